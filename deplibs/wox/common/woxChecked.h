@@ -1,0 +1,37 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+/// The product of sizes from a file, if none is negative and it fits `Result`.
+template <std::integral Result = uint64_t>
+constexpr std::optional<Result> checkedProduct(std::integral auto... factors) {
+    Result product = 1;
+    const bool fits = ((factors >= decltype(factors){} && !__builtin_mul_overflow(product, factors, &product)) && ...);
+    return fits ? std::optional(product) : std::nullopt;
+}
+
+/// The sum of sizes from a file, if none is negative and it fits `Result`.
+template <std::integral Result = uint64_t>
+constexpr std::optional<Result> checkedSum(std::integral auto... terms) {
+    Result sum = 0;
+    const bool fits = ((terms >= decltype(terms){} && !__builtin_add_overflow(sum, terms, &sum)) && ...);
+    return fits ? std::optional(sum) : std::nullopt;
+}
+
+/// Truncates towards zero as a cast does, but is defined for every value: the range's ends hold, and NaN gives 0.
+template <std::integral Result>
+constexpr Result saturatingCast(double value) {
+    using Limits = std::numeric_limits<Result>;
+    if (value != value) return 0;
+    if (value <= static_cast<double>(Limits::min())) return Limits::min();
+    if (value >= static_cast<double>(Limits::max())) return Limits::max();
+    return static_cast<Result>(value);
+}
+
+/// The whole bytes that a row of pixels takes.
+constexpr uint64_t bytesPerRow(uint64_t width, uint64_t bitsPerPixel) {
+    return (width * bitsPerPixel + 7) / 8;
+}

@@ -1,0 +1,48 @@
+#include "deplibs/wox/common/woxText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string formatText(const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    std::string text = formatTextList(format, values);
+    va_end(values);
+    return text;
+}
+
+std::string formatTextList(const char* format, va_list values) {
+    char shortText[256];
+    va_list firstTry;
+    va_copy(firstTry, values);
+    const int length = std::vsnprintf(shortText, sizeof shortText, format, firstTry);
+    va_end(firstTry);
+    if (length < 0) return {};
+    if (static_cast<size_t>(length) < sizeof shortText) return std::string(shortText, length);
+
+    std::string text(length, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, values);
+    return text;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = lowerCase(c);
+    return result;
+}
+
+std::string upperCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = upperCase(c);
+    return result;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return lowerCase(x) == lowerCase(y); });
+}
+
+std::string_view trimmed(std::string_view text, std::string_view characters) {
+    const size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos) return text.substr(text.size());
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/common/woxTempFile.h"
+#include "deplibs/wox/common/woxText.h"
+#include "tests/support/Paths.h"
+
+TEST(ByteReader, ExtendsTheSignAndRemembersAnOverrun) {
+    const woxBytes bytes{0xFF, 0xFF, 0xFE, 0x12};
+    woxByteReader reader(bytes);
+    EXPECT_EQ(reader.s24(), -2);
+    EXPECT_FALSE(reader.overran());
+    EXPECT_EQ(reader.u16(), 0);
+    EXPECT_TRUE(reader.overran());
+    EXPECT_TRUE(reader.take(UINT64_MAX).empty());
+    EXPECT_FALSE(readBigEndian<uint16_t>(bytes, UINT64_MAX));
+}
+
+TEST(CheckedSizes, RefuseNegativeAndOverflowingValues) {
+    EXPECT_EQ(checkedProduct<uint32_t>(65535, 65535u), 0xFFFE0001u);
+    EXPECT_FALSE(checkedProduct<uint32_t>(65536, 65536));
+    EXPECT_FALSE(checkedProduct(0, -1));
+    EXPECT_FALSE(checkedSum(UINT64_MAX, 1));
+    EXPECT_EQ(saturatingCast<int>(1e30), INT32_MAX);
+    EXPECT_EQ(saturatingCast<int>(NAN), 0);
+}
+
+TEST(Text, FormatsAnyLengthAndSurvivesSelfAssignment) {
+    const std::string longText(1000, 'x');
+    woxNullableText text = formatText("%s%d", longText.c_str(), 7);
+    text = text.get();
+    EXPECT_EQ(text.view(), longText + "7");
+}
+
+TEST(TempFile, LeavesNothingBehindAndFollowsNoLink) {
+    const test::TempDir dir;
+    EXPECT_TRUE(std::filesystem::exists(woxTempFile::create(dir.path(), ".pdf")->path()));
+    const woxFileHandle unnamed = woxTempFile::createUnnamed(dir.path());
+    EXPECT_TRUE(unnamed);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    std::filesystem::create_symlink(dir.write("victim", "precious"), dir / "link");
+    EXPECT_FALSE(createFileNoFollow((dir / "link").c_str()));
+    EXPECT_EQ(test::readFile(dir / "victim"), "precious");
+}

@@ -1,0 +1,45 @@
+#include "tests/support/Process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "tests/support/Paths.h"
+
+namespace test {
+
+ProcessResult run(const std::vector<std::string>& command, std::string_view input) {
+    const TempDir dir;
+    const std::string in = dir.write("in", input), out = dir.write("out", ""), err = dir.write("err", "");
+
+    posix_spawn_file_actions_t redirections;
+    posix_spawn_file_actions_init(&redirections);
+    posix_spawn_file_actions_addopen(&redirections, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&redirections, STDOUT_FILENO, out.c_str(), O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&redirections, STDERR_FILENO, err.c_str(), O_WRONLY, 0);
+
+    std::vector<char*> arguments;
+    for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+    arguments.push_back(nullptr);
+
+    pid_t child = 0;
+    const int failure = posix_spawnp(&child, arguments[0], &redirections, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&redirections);
+    int state = 0;
+    if (failure || waitpid(child, &state, 0) < 0) throw std::runtime_error("cannot run " + command.front());
+    return {WIFEXITED(state) ? WEXITSTATUS(state) : 128 + WTERMSIG(state), readFile(out), readFile(err)};
+}
+
+std::string outputOf(const std::vector<std::string>& command, std::string_view input) {
+    ProcessResult result = run(command, input);
+    if (result.status != 0) {
+        throw std::runtime_error(command.front() + " ended with " + std::to_string(result.status) + ": " + result.err +
+                                 result.out);
+    }
+    return std::move(result.out);
+}
+
+}  // namespace test

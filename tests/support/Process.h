@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+struct ProcessResult {
+    int status = 0;  ///< As a shell shows it: 128 + the signal for a crash.
+    std::string out;
+    std::string err;
+};
+
+/// Runs a program from the search path, without a shell, and waits for it.
+ProcessResult run(const std::vector<std::string>& command, std::string_view input = {});
+
+/// The standard output of a program that must succeed; throws with its messages when it does not.
+std::string outputOf(const std::vector<std::string>& command, std::string_view input = {});
+
+}  // namespace test
