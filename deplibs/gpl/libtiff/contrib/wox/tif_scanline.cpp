@@ -1,0 +1,66 @@
+#include "deplibs/gpl/libtiff/contrib/wox/tif_scanline.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace {
+
+TIFFScanlineBadLengthHandler _TIFFScanlineBadLengthHandler = nullptr;
+TIFFScanlinePrematureEOFHandler _TIFFScanlinePrematureEOFHandler = nullptr;
+bool dataEndedInsideRow = false;
+
+int raiseHookForWarning(TIFF* tiff, void*, const char* module, const char* format, va_list arguments) {
+    constexpr int kPassWarningOn = 0;
+    const bool badLength = std::strcmp(format, kTIFFBadLengthWarning) == 0;
+    if (!badLength && std::strcmp(format, kTIFFPrematureEOFWarning) != 0) return kPassWarningOn;
+
+    va_list values;
+    va_copy(values, arguments);
+    if (badLength) va_arg(values, const char*);  // the fault's name
+    const uint32_t line = va_arg(values, uint32_t);
+    va_arg(values, const char*);  // "strip" or "tile"
+    va_arg(values, uint32_t);     // and its number
+    const uint32_t actualWidth = va_arg(values, uint32_t);
+    const uint32_t expectedWidth = badLength ? va_arg(values, uint32_t) : 0;
+    va_end(values);
+
+    if (badLength) {
+        TIFFScanlineBadLength(tiff, module, line, actualWidth, expectedWidth);
+    } else {
+        dataEndedInsideRow = true;
+        TIFFScanlinePrematureEOF(tiff, module, line, actualWidth);
+    }
+    return kPassWarningOn;
+}
+
+}  // namespace
+
+TIFFScanlineBadLengthHandler TIFFSetScanlineBadLengthHandler(TIFFScanlineBadLengthHandler handler) {
+    return std::exchange(_TIFFScanlineBadLengthHandler, handler);
+}
+
+TIFFScanlinePrematureEOFHandler TIFFSetScanlinePrematureEOFHandler(TIFFScanlinePrematureEOFHandler handler) {
+    return std::exchange(_TIFFScanlinePrematureEOFHandler, handler);
+}
+
+void TIFFScanlineBadLength(TIFF* tiff, const char* module, uint32_t line, uint32_t actualWidth,
+                           uint32_t expectedWidth) {
+    if (_TIFFScanlineBadLengthHandler) _TIFFScanlineBadLengthHandler(tiff, module, line, actualWidth, expectedWidth);
+}
+
+void TIFFScanlinePrematureEOF(TIFF* tiff, const char* module, uint32_t line, uint32_t actualWidth) {
+    if (_TIFFScanlinePrematureEOFHandler) _TIFFScanlinePrematureEOFHandler(tiff, module, line, actualWidth);
+}
+
+bool TIFFTakePrematureEOF() {
+    return std::exchange(dataEndedInsideRow, false);
+}
+
+woxTIFFOpenOptions makeTIFFOpenOptions() {
+    woxTIFFOpenOptions options(TIFFOpenOptionsAlloc());
+    if (!options) throw std::bad_alloc();
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), raiseHookForWarning, nullptr);
+    return options;
+}
