@@ -20,7 +20,7 @@ public:
     woxString();
     explicit woxString(int length);
     explicit woxString(const char* text);
-    /// The first `count` characters, filled up with zero bytes. A count of 0 takes the whole text.
+    /// The first `count` characters, filled up with zero bytes.
     woxString(const char* text, int count);
     /// The other's text, without any raw bytes behind it, in a buffer of the other's length.
     explicit woxString(const woxString* other);
@@ -58,10 +58,10 @@ public:
     static int strLength(const char* text);
 
     // Appending joins at the end of the text and grows the buffer by the size of the addition, surplus or not.
-    // A count of zero or less takes the whole text.
+    // A count of zero or less changes nothing.
 
     woxString& append(char character);
-    woxString& append(const char* text) { return append(text, 0); }
+    woxString& append(const char* text);
     woxString& append(const char* text, int count);
     woxString& append(const woxString* other);
     woxString& append(int number, const char* format);
@@ -70,6 +70,7 @@ public:
 
     // These write to the caller's buffer, which must have room, and return it.
 
+    /// A count of zero or less appends the whole text.
     static char* append(char* destination, const char* source, int count);
     /// At least two digits; hexadecimal ones are lower case.
     static char* append(char* destination, int number, bool hexadecimal);
@@ -79,7 +80,7 @@ public:
 
     // Editing leaves the offset alone. A position outside the buffer changes nothing.
 
-    woxString& insert(int position, const char* text) { return insert(position, text, 0); }
+    woxString& insert(int position, const char* text) { return insert(position, text, strLength(text)); }
     woxString& insert(int position, const char* bytes, int count);
     woxString& insert(int position, char character) { return insert(position, &character, 1); }
     woxString& insert(int position, const woxString* other) { return insert(position, textOf(other)); }
@@ -204,6 +205,7 @@ private:
         return value_.get();
     }
 
+    void grow(int growth);
     void reallocate(int capacity, const char* failure);
     void assign(std::string_view text, int length);
     woxString& appendText(std::string_view text, int growth);

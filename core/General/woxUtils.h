@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxHandles.h"
@@ -171,6 +172,9 @@ public:
     static int makePath(const char* path);
     /// Creates one directory with the permissions of its parent. 0, also when it is there and writable, or -1.
     static int makeDirectory(const char* path);
+
+    /// All names, "." and ".." too, in the directory's own order. Nothing when it cannot be read to its end.
+    static std::optional<std::vector<std::string>> listDirectory(const char* path);
 
     static constexpr int kCannotOpenDirectory = -2;
     /// Links inside are deleted, never followed. 0, -1 when something was left, or `kCannotOpenDirectory`.

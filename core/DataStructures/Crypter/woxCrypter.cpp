@@ -1,0 +1,11 @@
+#include "core/DataStructures/Crypter/woxCrypter.h"
+
+#include "core/General/woxUtils.h"
+
+int woxCrypter::charToHex(char character) {
+    return woxUtils::charToHex(character);
+}
+
+long woxCrypter::strToHex(const char* text) {
+    return woxUtils::strToHex(text);
+}
