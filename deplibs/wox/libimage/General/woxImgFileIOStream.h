@@ -1,0 +1,29 @@
+#pragma once
+
+#include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/libimage/General/woxImgIOStream.h"
+
+/// A stream over the file of its name. While it is closed, reads and writes give -1.
+/// Only `close` tells whether all data reached the file; the destructor closes silently.
+class woxImgFileIOStream final : public woxImgIOStream {
+public:
+    using woxImgIOStream::woxImgIOStream;
+
+    void setOffset(unsigned long offset) override;
+    long getOffset() override;
+    /// Creates or empties the file, unless it is open already. Raises TIL008 without a name, TIL018 on failure.
+    int open() override;
+    /// Raises TIL039 when any write to the file has failed.
+    int close() override;
+    int readByte() override;
+    long readBytes(std::span<uint8_t> buffer) override;
+    int skipBytes(unsigned long count) override;
+    long writeBytes(woxByteSpan bytes) override;
+    int writeByte(uint8_t byte) override;
+    woxImgStreamKind getType() const override { return woxImgStreamKind::File; }
+
+private:
+    void extendDataLength();
+
+    woxFileHandle file_;
+};
