@@ -1,0 +1,260 @@
+#include "deplibs/wox/libpdf/Content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "deplibs/wox/common/woxEnum.h"
+
+namespace zpdf {
+namespace {
+
+constexpr char kFont = 'F', kImage = 'I', kPattern = 'P';
+
+template <typename T>
+bool change(T& current, const std::type_identity_t<T>& wanted) {
+    return std::exchange(current, wanted) != wanted;
+}
+
+void setResources(Dict& resources, std::string_view key, char kind, std::vector<Ref> used) {
+    if (used.empty()) return;
+    std::ranges::sort(used);
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    Dict named;
+    for (Ref object : used) named.set(kind + std::to_string(object.number), object);
+    resources.set(key, named);
+}
+
+}  // namespace
+
+void Content::save() {
+    leaveText();
+    brackets_.emplace_back(state_);
+    put({}, "q");
+}
+
+void Content::restore() {
+    if (!brackets_.empty() && brackets_.back()) closeBracket();
+}
+
+void Content::transform(const Matrix& matrix) {
+    leaveText();
+    putMatrix(matrix, "cm");
+}
+
+void Content::setFillColor(const Color& color) {
+    if (change(state_.fillColor, color)) putColor(color, false);
+}
+
+void Content::setStrokeColor(const Color& color) {
+    if (change(state_.strokeColor, color)) putColor(color, true);
+}
+
+void Content::setFillPattern(Ref pattern) {
+    state_.fillColor.reset();
+    operators_ += "/Pattern cs ";
+    putResource(kPattern, pattern, patterns_);
+    put({}, "scn");
+}
+
+void Content::setLineWidth(double width) {
+    if (change(state_.lineWidth, width)) put({width}, "w");
+}
+
+void Content::setLineCap(LineCap cap) {
+    if (change(state_.lineCap, cap)) put({static_cast<double>(toNumber(cap))}, "J");
+}
+
+void Content::setLineJoin(LineJoin join) {
+    if (change(state_.lineJoin, join)) put({static_cast<double>(toNumber(join))}, "j");
+}
+
+void Content::setDash(std::span<const double> lengths, double phase) {
+    // Readers refuse a negative length, and lengths that are all zero.
+    const bool dashed = !lengths.empty() && std::ranges::min(lengths) >= 0 && std::ranges::max(lengths) >= 0.001;
+    if (!change(state_.dashed, dashed) && !dashed) return;
+    operators_ += (dashed ? Array::of(lengths) : Array()).notation();
+    put({dashed ? phase : 0}, "d");
+}
+
+void Content::moveTo(Point p) {
+    leaveText();
+    put({p.x, p.y}, "m");
+}
+
+void Content::lineTo(Point p) {
+    put({p.x, p.y}, "l");
+}
+
+void Content::curveTo(Point control1, Point control2, Point end) {
+    put({control1.x, control1.y, control2.x, control2.y, end.x, end.y}, "c");
+}
+
+void Content::rectangle(Point corner, double width, double height) {
+    leaveText();
+    put({corner.x, corner.y, width, height}, "re");
+}
+
+void Content::closePath() {
+    put({}, "h");
+}
+
+void Content::stroke() {
+    put({}, "S");
+}
+
+void Content::fill(FillRule rule) {
+    put({}, rule == FillRule::EvenOdd ? "f*" : "f");
+}
+
+void Content::fillAndStroke(FillRule rule) {
+    put({}, rule == FillRule::EvenOdd ? "B*" : "B");
+}
+
+void Content::clip(FillRule rule) {
+    put({}, rule == FillRule::EvenOdd ? "W* n" : "W n");
+}
+
+void Content::drawImage(Ref image, const Matrix& placement) {
+    save();
+    transform(placement);
+    putResource(kImage, image, images_);
+    put({}, "Do");
+    restore();
+}
+
+void Content::setFont(Ref font, double size) {
+    const bool otherFont = change(state_.font, font);
+    if (!change(state_.fontSize, size) && !otherFont) return;
+    enterText();
+    putResource(kFont, font, fonts_);
+    put({size}, "Tf");
+}
+
+void Content::setCharacterSpacing(double spacing) {
+    if (change(state_.characterSpacing, spacing)) put({spacing}, "Tc", 4);
+}
+
+void Content::setWordSpacing(double spacing) {
+    if (change(state_.wordSpacing, spacing)) put({spacing}, "Tw", 4);
+}
+
+void Content::setTextMatrix(const Matrix& matrix) {
+    enterText();
+    putMatrix(matrix, "Tm");
+}
+
+void Content::showText(std::string_view codes) {
+    appendString(operators_, codes);
+    put({}, "Tj");
+}
+
+void Content::showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances) {
+    constexpr double kVisible = 0.05;
+    const auto isVisible = [](double advance) { return std::abs(advance) >= kVisible; };
+    extraAdvances = extraAdvances.first(std::min(extraAdvances.size(), codes.size() / codeSize));
+    if (std::ranges::none_of(extraAdvances, isVisible)) return showText(codes);
+
+    operators_ += '[';
+    size_t shown = 0;
+    for (size_t i = 0; i < extraAdvances.size(); ++i) {
+        if (!isVisible(extraAdvances[i])) continue;
+        const size_t end = (i + 1) * codeSize;
+        appendString(operators_, codes.substr(shown, end - shown));
+        appendReal(operators_, -extraAdvances[i], 1);
+        shown = end;
+    }
+    if (shown < codes.size()) appendString(operators_, codes.substr(shown));
+    put({}, "]TJ");
+}
+
+void Content::beginTagged(std::string_view structureType, int id) {
+    leaveText();
+    brackets_.emplace_back();
+    appendName(operators_, structureType);
+    operators_ += Dict().set("MCID", id).notation();
+    put({}, " BDC");
+}
+
+void Content::beginArtifact() {
+    leaveText();
+    brackets_.emplace_back();
+    put({}, "/Artifact BMC");
+}
+
+void Content::endMarked() {
+    if (!brackets_.empty() && !brackets_.back()) closeBracket();
+}
+
+std::string_view Content::finish() {
+    leaveText();
+    while (!brackets_.empty()) closeBracket();
+    return operators_;
+}
+
+Dict Content::resources() const {
+    Dict resources;
+    setResources(resources, "Font", kFont, fonts_);
+    setResources(resources, "XObject", kImage, images_);
+    setResources(resources, "Pattern", kPattern, patterns_);
+    return resources;
+}
+
+void Content::clear() {
+    std::string memory = std::move(operators_);
+    *this = Content();
+    operators_ = std::move(memory);
+    operators_.clear();
+}
+
+void Content::put(std::initializer_list<double> operands, std::string_view op, int decimals) {
+    for (double operand : operands) {
+        appendReal(operators_, operand, decimals);
+        operators_ += ' ';
+    }
+    operators_ += op;
+    operators_ += '\n';
+}
+
+void Content::putMatrix(const Matrix& matrix, std::string_view op) {
+    // An error in a factor grows with the distance from the origin, so these get more places.
+    for (double factor : {matrix.a, matrix.b, matrix.c, matrix.d}) {
+        appendReal(operators_, factor, 6);
+        operators_ += ' ';
+    }
+    put({matrix.e, matrix.f}, op);
+}
+
+void Content::putColor(const Color& color, bool stroking) {
+    const auto& c = color.components;
+    switch (color.space) {
+    case ColorSpace::Gray: return put({c[0]}, stroking ? "G" : "g", 4);
+    case ColorSpace::RGB: return put({c[0], c[1], c[2]}, stroking ? "RG" : "rg", 4);
+    case ColorSpace::CMYK: return put({c[0], c[1], c[2], c[3]}, stroking ? "K" : "k", 4);
+    }
+}
+
+void Content::putResource(char kind, Ref object, std::vector<Ref>& used) {
+    used.push_back(object);
+    operators_.append({'/', kind});
+    appendInteger(operators_, object.number);
+    operators_ += ' ';
+}
+
+void Content::enterText() {
+    if (change(inText_, true)) put({}, "BT");
+}
+
+void Content::leaveText() {
+    if (change(inText_, false)) put({}, "ET");
+}
+
+void Content::closeBracket() {
+    leaveText();
+    const Bracket& bracket = brackets_.back();
+    if (bracket) state_ = *bracket;
+    put({}, bracket ? "Q" : "EMC");
+    brackets_.pop_back();
+}
+
+}  // namespace zpdf

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deplibs/wox/libpdf/Syntax.h"
+
+namespace zpdf {
+
+enum class FillRule { NonZero, EvenOdd };
+enum class LineCap { Butt, Round, Square };
+enum class LineJoin { Miter, Round, Bevel };
+
+/// The drawing operators of a page or a pattern cell, in points with y upward.
+///
+/// It opens and closes text objects by itself and drops settings that change nothing, so callers simply set all
+/// that an object needs. Settings come before the path that they paint.
+class Content {
+public:
+    void save();
+    /// Does nothing without a matching `save`.
+    void restore();
+    void transform(const Matrix& matrix);
+
+    void setFillColor(const Color& color);
+    void setStrokeColor(const Color& color);
+    void setFillPattern(Ref pattern);
+    void setLineWidth(double width);
+    void setLineCap(LineCap cap);
+    void setLineJoin(LineJoin join);
+    /// No lengths give a solid line.
+    void setDash(std::span<const double> lengths, double phase = 0);
+
+    void moveTo(Point p);
+    void lineTo(Point p);
+    void curveTo(Point control1, Point control2, Point end);
+    void rectangle(Point corner, double width, double height);
+    void closePath();
+
+    void stroke();
+    void fill(FillRule rule = FillRule::NonZero);
+    void fillAndStroke(FillRule rule = FillRule::NonZero);
+    void clip(FillRule rule = FillRule::NonZero);
+
+    /// Draws an image into the unit square as the matrix maps it.
+    void drawImage(Ref image, const Matrix& placement);
+
+    void setFont(Ref font, double size);
+    void setCharacterSpacing(double spacing);
+    /// Applies to the single-byte code 32 alone.
+    void setWordSpacing(double spacing);
+    /// Places the next text. Needed again after anything but text or a setting.
+    void setTextMatrix(const Matrix& matrix);
+    void showText(std::string_view codes);
+    /// Moves on after each code of `codeSize` bytes by its extra advance, in thousandths of the font size.
+    void showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances);
+
+    /// Marked content, which nests with `save` and `restore`. `id` is unique on the page.
+    void beginTagged(std::string_view structureType, int id);
+    void beginArtifact();
+    void endMarked();
+
+    /// Closes whatever is open and gives the operators. Only `resources` and `clear` may follow.
+    std::string_view finish();
+    Dict resources() const;
+    /// Makes it empty again but keeps its memory, for the next page.
+    void clear();
+
+private:
+    struct State {
+        std::optional<Color> fillColor = Color();  ///< Nothing for a pattern.
+        Color strokeColor;
+        double lineWidth = 1;
+        LineCap lineCap = LineCap::Butt;
+        LineJoin lineJoin = LineJoin::Miter;
+        bool dashed = false;
+        Ref font;
+        double fontSize = 0;
+        double characterSpacing = 0;
+        double wordSpacing = 0;
+    };
+    /// A saved state, or nothing for marked content.
+    using Bracket = std::optional<State>;
+
+    void put(std::initializer_list<double> operands, std::string_view op, int decimals = 3);
+    void putMatrix(const Matrix& matrix, std::string_view op);
+    void putColor(const Color& color, bool stroking);
+    void putResource(char kind, Ref object, std::vector<Ref>& used);
+    void enterText();
+    void leaveText();
+    void closeBracket();
+
+    std::string operators_;
+    State state_;
+    std::vector<Bracket> brackets_;
+    bool inText_ = false;
+    std::vector<Ref> fonts_, images_, patterns_;
+};
+
+}  // namespace zpdf

@@ -1,0 +1,208 @@
+#include "deplibs/wox/libpdf/File.h"
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/common/woxEnum.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libpdf/Error.h"
+
+namespace zpdf {
+namespace {
+
+constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kOffsetDigits = 10;
+
+}  // namespace
+
+/// One zlib state serves all streams: setting one up costs more than compressing a short page.
+class File::Compressor {
+public:
+    Compressor() {
+        // Page descriptions are so repetitive that higher levels take twice the time for a few per cent.
+        constexpr int kLevel = 2;
+        if (deflateInit(&stream_, kLevel) != Z_OK) throw Error("Cannot set up compression");
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    ~Compressor() { deflateEnd(&stream_); }
+
+    /// The result lasts until the next call.
+    std::string_view compress(std::string_view data) {
+        deflateReset(&stream_);
+        const uLong bound = deflateBound(&stream_, data.size());
+        if (bound > UINT_MAX) throw Error("A stream is too large to compress");
+        if (buffer_.size() < bound) buffer_.resize(bound);
+        stream_.next_in = asBytes(data).data();
+        stream_.avail_in = static_cast<uInt>(data.size());
+        stream_.next_out = buffer_.data();
+        stream_.avail_out = static_cast<uInt>(bound);
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) throw Error("Cannot compress a stream");
+        return asText({buffer_.data(), stream_.total_out});
+    }
+
+private:
+    z_stream stream_{};
+    woxBytes buffer_;
+};
+
+File::File(std::unique_ptr<Output> output, const FileOptions& options, Version headerVersion)
+    : output_(std::move(output)), id_(md5(options.identity)), requiredVersion_(headerVersion) {
+    if (options.compress) compressor_ = std::make_unique<Compressor>();
+    if (options.security) encryption_.emplace(*options.security, id_);
+    if (options.signature) signer_.emplace(*options.signature);
+    // The second line tells transfer programs that the file is binary.
+    pending_ = formatText("%%PDF-1.%d\n%%\xE2\xE3\xCF\xD3\n", toNumber(headerVersion));
+}
+
+File::~File() = default;
+
+Ref File::reserve() {
+    offsets_.push_back(0);
+    return {static_cast<uint32_t>(offsets_.size())};
+}
+
+void File::write(Ref object, const Value& value) {
+    beginObject(object);
+    appendValue(object, value);
+    endObject();
+}
+
+Ref File::add(const Value& value) {
+    const Ref object = reserve();
+    write(object, value);
+    return object;
+}
+
+Ref File::addStream(Dict entries, std::string_view data) {
+    if (!compressor_) return addEncodedStream(std::move(entries), data);
+    entries.setName("Filter", "FlateDecode");
+    return addEncodedStream(std::move(entries), compressor_->compress(data));
+}
+
+Ref File::addEncodedStream(Dict entries, std::string_view data) {
+    const Ref object = reserve();
+    beginObject(object);
+    appendValue(object, entries.set("Length", data.size()));
+    pending_ += "\nstream\n";
+    if (encryption_) {
+        pending_ += encryption_->encrypt(object, data);
+    } else {
+        pending_ += data;
+    }
+    pending_ += "\nendstream";
+    endObject();
+    return object;
+}
+
+void File::addComment(std::string_view text) {
+    pending_ += "% ";
+    for (char c : text) {
+        // A line break must not let the rest of the text be read as part of the file's structure.
+        if (c == '\n' || c == '\r') {
+            pending_ += "\n% ";
+        } else {
+            pending_ += c;
+        }
+    }
+    pending_ += '\n';
+}
+
+void File::require(Version version) {
+    requiredVersion_ = std::max(requiredVersion_, version);
+}
+
+Ref File::addSignature(Dict entries) {
+    signatureEntries_ = std::move(entries);
+    return signature_ = reserve();
+}
+
+void File::finish(Ref catalog, Ref information) {
+    Dict trailer;
+    trailer.set("Root", catalog).setRef("Info", information);
+    trailer.set("ID", Array{Value::clearBytes(id_), Value::clearBytes(id_)});
+    if (encryption_) trailer.set("Encrypt", add(encryption_->dictionary()));
+    trailer.set("Size", offsets_.size() + 1);
+
+    if (signer_) {
+        signAndAppendTrailer(trailer);
+    } else {
+        appendTrailer(trailer);
+    }
+    flush();
+    output_->close();
+}
+
+void File::beginObject(Ref object) {
+    uint64_t& offset = offsets_.at(object.number - 1);
+    if (offset != 0) throw Error(formatText("Object %u was written twice", object.number));
+    offset = position();
+    appendInteger(pending_, object.number);
+    pending_ += " 0 obj\n";
+}
+
+void File::appendValue(Ref object, const Value& value) {
+    if (encryption_) {
+        pending_ += encryption_->encryptStrings(object, value.notation());
+    } else {
+        pending_ += value.notation();
+    }
+}
+
+void File::endObject() {
+    pending_ += "\nendobj\n";
+    if (pending_.size() >= kBlockSize) flush();
+}
+
+void File::flush() {
+    if (signer_) signer_->update(pending_);
+    output_->write(pending_);
+    flushed_ += pending_.size();
+    pending_.clear();
+}
+
+void File::appendTrailer(const Dict& trailer) {
+    const uint64_t tablePosition = position();
+    pending_ += formatText("xref\n0 %zu\n0000000000 65535 f \n", offsets_.size() + 1);
+    for (uint64_t offset : offsets_) {
+        const std::string digits = std::to_string(offset);
+        if (offset == 0) throw Error("An object that the document refers to was never written");
+        if (digits.size() > kOffsetDigits) throw Error("The file is too large for its cross-reference table");
+        pending_.append(kOffsetDigits - digits.size(), '0').append(digits).append(" 00000 n \n");
+        if (pending_.size() >= kBlockSize && !signer_) flush();
+    }
+    pending_.append("trailer\n").append(trailer.notation());
+    pending_ += formatText("\nstartxref\n%lu\n%%%%EOF\n", tablePosition);
+}
+
+// The signature covers what follows it too, so the end of the file is held back until it has been filled in.
+void File::signAndAppendTrailer(const Dict& trailer) {
+    constexpr size_t kByteRangeWidth = 40;
+    flush();
+    beginObject(signature_);
+    appendValue(signature_, signatureEntries_);
+    pending_.replace(pending_.size() - 2, 2, "/ByteRange ");
+    const size_t byteRange = pending_.size();
+    pending_.append(kByteRangeWidth, ' ').append("/Contents ");
+    const size_t gapBegin = pending_.size();
+    pending_.append("<").append(2 * signer_->largestSize(), '0').append(">");
+    const size_t gapEnd = pending_.size();
+    pending_ += ">>\nendobj\n";
+    appendTrailer(trailer);
+
+    const Array covered{0, flushed_ + gapBegin, flushed_ + gapEnd, pending_.size() - gapEnd};
+    pending_.replace(byteRange, covered.notation().size(), covered.notation());
+    signer_->update(std::string_view(pending_).substr(0, gapBegin));
+    signer_->update(std::string_view(pending_).substr(gapEnd));
+    std::string signature;
+    appendHex(signature, signer_->finish());
+    pending_.replace(gapBegin + 1, signature.size(), signature);
+    signer_.reset();
+}
+
+}  // namespace zpdf

@@ -1,0 +1,191 @@
+#include "deplibs/wox/libpdf/Fonts.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libpdf/Error.h"
+#include "deplibs/wox/libpdf/File.h"
+
+namespace zpdf {
+namespace {
+
+/// Clear text, encrypted part and closing zeros.
+using Type1Sections = std::array<std::string, 3>;
+
+constexpr uint8_t kSegmentMarker = 0x80, kBinarySegment = 2, kEndSegment = 3;
+
+Type1Sections joinSegments(woxByteSpan data) {
+    Type1Sections sections;
+    woxByteReader reader(data);
+    while (reader.u8() == kSegmentMarker) {
+        const uint8_t type = reader.u8();
+        if (type == kEndSegment) break;
+        const uint32_t length = reader.littleEndian<uint32_t>();
+        const size_t section = type == kBinarySegment ? 1 : sections[1].empty() ? 0 : 2;
+        sections[section] += asText(reader.take(std::min<size_t>(length, reader.remaining())));
+    }
+    return sections;
+}
+
+Type1Sections splitPlainProgram(std::string_view text) {
+    constexpr std::string_view kSwitch = "currentfile eexec";
+    const size_t keyword = text.find(kSwitch);
+    if (keyword == std::string_view::npos) return {};
+    const size_t begin = std::min(text.find_first_not_of(" \t\r\n", keyword + kSwitch.size()), text.size());
+    const size_t end = std::min(text.find(std::string(32, '0'), begin), text.size());
+    return {std::string(text.substr(0, begin)), std::string(text.substr(begin, end - begin)),
+            std::string(text.substr(end))};
+}
+
+Ref addType1Program(File& file, woxByteSpan data) {
+    const bool segmented = !data.empty() && data[0] == kSegmentMarker;
+    const auto [clear, encrypted, trailer] = segmented ? joinSegments(data) : splitPlainProgram(asText(data));
+    if (clear.empty() || encrypted.empty()) throw Error("A Type 1 font program is damaged");
+    return file.addStream(
+        Dict().set("Length1", clear.size()).set("Length2", encrypted.size()).set("Length3", trailer.size()),
+        clear + encrypted + trailer);
+}
+
+/// The bare table can be embedded in every PDF version and in PDF/A-1; the OpenType file around it cannot.
+woxByteSpan compactFontTable(woxByteSpan data) {
+    woxByteReader reader(data);
+    if (asText(reader.take(4)) != "OTTO") return data;
+    int tables = reader.u16();
+    reader.skip(6);
+    while (tables-- > 0 && !reader.overran()) {
+        const std::string_view tag = asText(reader.take(4));
+        reader.skip(4);
+        const uint32_t offset = reader.u32(), length = reader.u32();
+        if (tag == "CFF " && hasBytes(data, offset, length)) return data.subspan(offset, length);
+    }
+    throw Error("An OpenType font has no CFF table");
+}
+
+Ref addDescriptor(File& file, const std::string& name, const FontDescriptor& font) {
+    constexpr int kFixedPitch = 1, kSerif = 2, kSymbolic = 4, kNonSymbolic = 32, kItalic = 64, kForceBold = 1 << 18;
+    const int flags = font.fixedPitch * kFixedPitch | font.serif * kSerif | font.italic * kItalic |
+                      font.bold * kForceBold | (font.symbolic ? kSymbolic : kNonSymbolic);
+    Dict entries("FontDescriptor");
+    entries.setName("FontName", name).set("Flags", flags).set("FontBBox", font.boundingBox);
+    entries.set("ItalicAngle", font.italicAngle).set("Ascent", font.ascent).set("Descent", font.descent);
+    entries.set("CapHeight", font.capHeight).set("StemV", font.stemV);
+    if (font.program) {
+        entries.set(font.program->kind == FontProgram::Kind::Type1      ? "FontFile"
+                    : font.program->kind == FontProgram::Kind::TrueType ? "FontFile2"
+                                                                        : "FontFile3",
+                    font.program->stream);
+    }
+    return file.add(entries);
+}
+
+Ref addToUnicode(File& file, const Characters& characters, int codeSize) {
+    constexpr size_t kLargestBlock = 100;
+    const int digits = 2 * codeSize;
+    std::vector<std::string> lines;
+    for (const auto& [code, character] : characters) {
+        if (character.unicode.empty()) continue;
+        appendHex(lines.emplace_back(formatText("<%0*X> <", digits, code)), toUtf16(character.unicode));
+    }
+
+    std::string map = formatText(
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<%.*s> <%.*s>\nendcodespacerange\n",
+        digits, "0000", digits, "FFFF");
+    for (size_t first = 0; first < lines.size(); first += kLargestBlock) {
+        const size_t count = std::min(kLargestBlock, lines.size() - first);
+        map += formatText("%zu beginbfchar\n", count);
+        for (size_t i = first; i < first + count; ++i) map.append(lines[i]).append(">\n");
+        map += "endbfchar\n";
+    }
+    map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return file.addStream({}, map);
+}
+
+void setSingleByteCharacters(File& file, Dict& entries, const Characters& characters) {
+    const int first = characters.empty() ? 0 : characters.begin()->first;
+    const int last = characters.empty() ? 0 : characters.rbegin()->first;
+    std::vector<double> widths(last - first + 1);
+    for (const auto& [code, character] : characters) widths[code - first] = character.width;
+    entries.set("FirstChar", first).set("LastChar", last).set("Widths", Array::of(widths));
+    entries.set("ToUnicode", addToUnicode(file, characters, 1));
+}
+
+Array differences(const Characters& characters) {
+    Array names;
+    int next = -1;
+    for (const auto& [code, character] : characters) {
+        if (character.glyphName.empty()) continue;
+        if (code != next) names.add(code);
+        names.add(Value::name(character.glyphName));
+        next = code + 1;
+    }
+    return names;
+}
+
+Ref addGlyphMap(File& file, const Characters& characters) {
+    woxBytes map(characters.empty() ? 2 : 2 * (characters.rbegin()->first + 1));
+    for (const auto& [code, character] : characters) storeBigEndian<2>(&map[2 * code], character.glyphId);
+    return file.addStream({}, asText(map));
+}
+
+}  // namespace
+
+FontProgram addFontProgram(File& file, FontProgram::Kind kind, woxByteSpan data) {
+    if (kind == FontProgram::Kind::Type1) return {kind, addType1Program(file, data)};
+    if (kind == FontProgram::Kind::TrueType) {
+        return {kind, file.addStream(Dict().set("Length1", data.size()), asText(data))};
+    }
+    const char* subtype = kind == FontProgram::Kind::CFF ? "Type1C" : "CIDFontType0C";
+    return {kind, file.addStream(Dict().setName("Subtype", subtype), asText(compactFontTable(data)))};
+}
+
+void writeFont(File& file, Ref object, const SimpleFont& font) {
+    Dict entries("Font", font.isTrueType ? "TrueType" : "Type1");
+    entries.setName("BaseFont", font.name);
+    setSingleByteCharacters(file, entries, font.characters);
+    if (const Array names = differences(font.characters); !names.empty()) {
+        Dict encoding("Encoding");
+        if (font.winAnsiBase) encoding.setName("BaseEncoding", "WinAnsiEncoding");
+        entries.set("Encoding", encoding.set("Differences", names));
+    } else if (font.winAnsiBase) {
+        entries.setName("Encoding", "WinAnsiEncoding");
+    }
+    if (font.descriptor) entries.set("FontDescriptor", addDescriptor(file, font.name, *font.descriptor));
+    file.write(object, entries);
+}
+
+void writeFont(File& file, Ref object, const CompositeFont& font) {
+    const bool isTrueType = font.descriptor.program && font.descriptor.program->kind == FontProgram::Kind::TrueType;
+    Array widths;
+    for (const auto& [code, character] : font.characters) widths.add(code).add(Array{character.width});
+
+    Dict glyphs("Font", isTrueType ? "CIDFontType2" : "CIDFontType0");
+    glyphs.setName("BaseFont", font.name).set("W", widths);
+    glyphs.set("CIDSystemInfo",
+               Dict().setText("Registry", "Adobe").setText("Ordering", "Identity").set("Supplement", 0));
+    glyphs.set("FontDescriptor", addDescriptor(file, font.name, font.descriptor));
+    if (isTrueType) glyphs.set("CIDToGIDMap", addGlyphMap(file, font.characters));
+
+    Dict entries("Font", "Type0");
+    entries.setName("BaseFont", font.name).setName("Encoding", "Identity-H");
+    entries.set("DescendantFonts", Array{file.add(glyphs)});
+    file.write(object, entries.set("ToUnicode", addToUnicode(file, font.characters, 2)));
+}
+
+void writeFont(File& file, Ref object, const Type3Font& font) {
+    Dict procedures;
+    for (const auto& [name, procedure] : font.procedures) procedures.set(name, file.addStream({}, procedure));
+
+    Dict entries("Font", "Type3");
+    entries.set("FontBBox", font.boundingBox).set("FontMatrix", Matrix::scaling(0.001, 0.001));
+    entries.set("CharProcs", procedures).set("Resources", Dict());
+    entries.set("Encoding", Dict("Encoding").set("Differences", differences(font.characters)));
+    setSingleByteCharacters(file, entries, font.characters);
+    file.write(object, entries);
+}
+
+}  // namespace zpdf

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "deplibs/wox/common/woxHandles.h"
+
+namespace zpdf {
+
+/// Where the bytes of a document go. Every failure raises `OutputError`.
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual void write(std::string_view bytes) = 0;
+    /// Returning from this means that every byte has arrived.
+    virtual void close() = 0;
+};
+
+/// A stream that somebody else owns, such as standard output.
+class StreamOutput : public Output {
+public:
+    explicit StreamOutput(std::FILE* stream) : stream_(stream) {}
+    void write(std::string_view bytes) override;
+    void close() override;
+
+private:
+    std::FILE* stream_;
+};
+
+/// A file that is removed again unless it was closed with success, so that no fragment passes for a result.
+class FileOutput : public Output {
+public:
+    explicit FileOutput(std::string path);
+    ~FileOutput() override;
+    void write(std::string_view bytes) override;
+    void close() override;
+
+private:
+    std::string path_;
+    woxFileHandle file_;
+    bool removeAtEnd_ = false;
+};
+
+/// Appends to a text that outlives the document.
+class MemoryOutput : public Output {
+public:
+    explicit MemoryOutput(std::string& bytes) : bytes_(bytes) {}
+    void write(std::string_view bytes) override { bytes_ += bytes; }
+    void close() override {}
+
+private:
+    std::string& bytes_;
+};
+
+}  // namespace zpdf

@@ -1,0 +1,198 @@
+#include "deplibs/wox/libpdf/Document.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "deplibs/wox/libpdf/Error.h"
+#include "deplibs/wox/libpdf/Fonts.h"
+#include "deplibs/wox/libpdf/Images.h"
+#include "tests/support/Paths.h"
+#include "tests/support/Process.h"
+
+namespace zpdf {
+namespace {
+
+using test::outputOf;
+using testing::AllOf;
+using testing::ContainsRegex;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+
+class PdfDocument : public testing::Test {
+protected:
+    Document& open(Options options = {}) {
+        document_.emplace(std::make_unique<FileOutput>(path_), std::move(options));
+        font_ = document_->file().reserve();
+        SimpleFont helvetica;
+        helvetica.name = "Helvetica";
+        for (char32_t c = ' '; c <= '~'; ++c) helvetica.characters[c] = {550, {c}, "", 0};
+        writeFont(document_->file(), font_, helvetica);
+        page_.width = page_.height = 200;
+        return *document_;
+    }
+
+    void draw(const std::string& text) {
+        page_.content.setFont(font_, 10);
+        page_.content.setTextMatrix(Matrix::translation(20, 100));
+        page_.content.showText(text);
+    }
+
+    void finishWithPage(const std::string& text) {
+        draw(text);
+        document_->addPage(page_);
+        document_->finish();
+    }
+
+    test::TempDir dir_;
+    std::string path_ = dir_ / "out.pdf";
+    std::optional<Document> document_;
+    Page page_;
+    Ref font_;
+};
+
+TEST(PdfSyntax, WritesNumbersWithoutExponentsOrNoise) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},   {-0.0001, "0"},        {12.5, "12.5"}, {100, "100"}, {-0.0625, "-0.063"},
+        {NAN, "0"}, {1e300, "2000000000"}, {9.9996, "10"}};
+    for (const auto& [value, expected] : cases) {
+        std::string text;
+        appendReal(text, value);
+        EXPECT_EQ(text, expected);
+    }
+}
+
+TEST_F(PdfDocument, KeepsPagesAndBookmarksInOrderAcrossPageGroups) {
+    Document& document = open();
+    for (int i = 1; i < 600; ++i) {
+        draw("page (" + std::to_string(i) + "\\");
+        document.addPage(page_);
+    }
+    document.file().addComment("harmless\r1 0 obj");
+    document.addBookmark({"M\xFCller",
+                          0,
+                          {{"Gr\xC3\xBC\xC3\x9F"
+                            "e",
+                            299,
+                            {}}}});
+    finishWithPage("last");
+
+    outputOf({"qpdf", "--check", path_});
+    EXPECT_THAT(outputOf({"pdftotext", "-f", "257", "-l", "257", path_, "-"}), HasSubstr("page (257\\"));
+    EXPECT_THAT(outputOf({"mutool", "show", path_, "outline"}), ContainsRegex("Müller.*page=1&.*Grüße.*page=300&"));
+    EXPECT_THAT(test::readFile(path_), HasSubstr("% harmless\n% 1 0 obj\n"));
+}
+
+TEST_F(PdfDocument, LeavesNoFileUnlessFinished) {
+    open().addPage(page_);
+    document_->file().reserve();
+    EXPECT_THROW(document_->finish(), Error);
+    document_.reset();
+    EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(PdfDocument, ReportsAFullDisk) {
+    path_ = "/dev/full";
+    open();
+    EXPECT_THROW(finishWithPage("lost"), OutputError);
+}
+
+TEST_F(PdfDocument, EncryptsStreamsAndStringsWithEitherKeyLength) {
+    for (const auto& [bits, revision] : {std::pair{40, "R = 2"}, std::pair{128, "R = 3"}}) {
+        Options options;
+        options.compress = false;
+        options.security = Security{"boss", "clerk", bits, 4};
+        open(options).metadata().title = "Secret (title\\";
+        finishWithPage("Secret text");
+
+        EXPECT_THAT(test::readFile(path_), Not(HasSubstr("Secret")));
+        EXPECT_NE(test::run({"qpdf", "--check", path_}).status, 0);
+        EXPECT_THAT(outputOf({"qpdf", "--show-encryption", "--password=boss", path_}),
+                    AllOf(HasSubstr(revision), HasSubstr("is owner password"), HasSubstr("low resolution: allowed"),
+                          HasSubstr("modify anything: not allowed")));
+        EXPECT_THAT(outputOf({"pdftotext", "-upw", "clerk", path_, "-"}), HasSubstr("Secret text"));
+        EXPECT_THAT(outputOf({"pdfinfo", "-upw", "clerk", path_}), HasSubstr("Secret (title\\"));
+    }
+}
+
+TEST_F(PdfDocument, SignsTheWholeFile) {
+    outputOf({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=Bank", "-keyout", dir_ / "key",
+              "-out", dir_ / "cert"});
+    outputOf({"openssl", "pkcs12", "-export", "-inkey", dir_ / "key", "-in", dir_ / "cert", "-passout", "pass:right",
+              "-out", dir_ / "id.p12"});
+    Options options;
+    options.signature = Signature{dir_ / "id.p12", "wrong", "Bank", "Statement", "Here"};
+    EXPECT_THROW(open(options), Error);
+
+    options.signature->password = "right";
+    options.compress = false;
+    open(options);
+    finishWithPage(std::string(100'000, 'x'));
+    outputOf({"qpdf", "--check", path_});
+    EXPECT_THAT(test::run({"pdfsig", "-nocert", path_}).out,
+                AllOf(HasSubstr("Signature is Valid"), HasSubstr("SHA-512"), HasSubstr("Total document signed")));
+}
+
+TEST_F(PdfDocument, KeepsAttachmentsOfTheSameNameApart) {
+    Document& document = open();
+    for (const char* data : {"one", "two"}) document.addAttachment({"a.txt", "", "text/plain", {}, 0, asBytes(data)});
+    finishWithPage("");
+    outputOf({"pdfdetach", "-save", "2", "-o", dir_ / "saved", path_});
+    EXPECT_EQ(test::readFile(dir_ / "saved"), "two");
+}
+
+TEST_F(PdfDocument, KeepsALinkFromEscapingItsScript) {
+    open();
+    Link& link = page_.links.emplace_back();
+    link.url = "http://a.example/\");evil(\"\n";
+    link.inNewWindow = true;
+    finishWithPage("");
+    EXPECT_THAT(outputOf({"pdfinfo", "-js", path_}),
+                HasSubstr(R"js(app.launchURL("http://a.example/\");evil(\"%0A", true);)js"));
+}
+
+TEST_F(PdfDocument, TagsContentAndDeclaresBothStandards) {
+    Options options;
+    options.pdfA = options.pdfUA = Conformance();
+    open(options).metadata().title = "Fish & <chips>";
+    page_.content.beginTagged("TD", 0);
+    draw("cell");
+    page_.content.endMarked();
+    page_.structure = {{"Table", "", "", {}, {{"TR", "", "", {}, {{"TD", "", "", {0}, {}}}}}}};
+    page_.content.beginArtifact();
+    finishWithPage("footer");
+
+    EXPECT_THAT(outputOf({"pdfinfo", "-struct-text", path_}),
+                AllOf(ContainsRegex("Table.*TR.*TD.*\"cell\""), Not(HasSubstr("footer"))));
+    EXPECT_THAT(outputOf({"xmllint", "-"}, outputOf({"pdfinfo", "-meta", path_})),
+                AllOf(HasSubstr("Fish &amp; &lt;chips&gt;"), HasSubstr("<pdfaSchema:prefix>pdfuaid<")));
+}
+
+TEST_F(PdfDocument, DrawsAPaletteImageThroughItsMask) {
+    File& file = open().file();
+    const woxBytes firstPixel{0x80}, secondPixel{0x40}, redAndBlue{255, 0, 0, 0, 0, 255};
+    Image image;
+    image.width = 2;
+    image.height = 1;
+    Image mask = image;
+    mask.isStencil = true;
+    mask.data = secondPixel;
+    image.colorSpace = ColorSpace::RGB;
+    image.palette = redAndBlue;
+    image.data = firstPixel;
+    image.stencilMask = addImage(file, mask);
+    page_.width = 2;
+    page_.height = 1;
+    page_.content.drawImage(addImage(file, image), Matrix::scaling(2, 1));
+    finishWithPage("");
+
+    EXPECT_THAT(outputOf({"mutool", "draw", "-q", "-F", "ppm", "-o", "-", path_}),
+                EndsWith(std::string("\0\0\xFF\xFF\xFF\xFF", 6)));
+    image.height = 2;
+    EXPECT_THROW(addImage(file, image), Error);
+}
+
+}  // namespace
+}  // namespace zpdf
