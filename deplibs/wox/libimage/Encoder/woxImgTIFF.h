@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/libimage/General/woxImgImage.h"
+
+/// One nameless temporary file for the strips of any number of pages. Its operations raise TIL018, TIL039 and TIL007.
+class woxImgTIFFSpool {
+public:
+    /// Gives the offset of the data.
+    uint64_t append(woxByteSpan data);
+    void read(uint64_t offset, std::span<uint8_t> data);
+
+private:
+    woxFileHandle file_;
+    uint64_t length_ = 0;
+};
+
+/// A piece of a page's coded data: in `data`, or in `spool` at `offset`.
+struct _woxImgTIFFStrip {
+    woxBytes data;
+    std::shared_ptr<woxImgTIFFSpool> spool;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+};
+
+/// A coded page that waits for its TIFF file to be assembled.
+class woxImgTIFF final : public woxImgImage {
+public:
+    using ColorMap = std::vector<uint16_t>;
+
+    woxImgTIFF() : woxImgImage("TIFF") {}
+
+    /// Each takes as many entries as the colour table size says.
+    void setRed(std::span<const uint16_t> values) { red_ = copyMap(values); }
+    void setGreen(std::span<const uint16_t> values) { green_ = copyMap(values); }
+    void setBlue(std::span<const uint16_t> values) { blue_ = copyMap(values); }
+    const ColorMap& getRed() const { return red_; }
+    const ColorMap& getGreen() const { return green_; }
+    const ColorMap& getBlue() const { return blue_; }
+
+    void setJPEGTableData(woxByteSpan tables) { jpegTables_.assign(tables.begin(), tables.end()); }
+    woxByteSpan getJPEGTableData() const { return jpegTables_; }
+
+    void setRowsPerStrip(int rows) { rowsPerStrip_ = rows; }
+    int getRowsPerStrip() const { return rowsPerStrip_; }
+    void setPlanarConfiguration(uint16_t configuration) { planarConfiguration_ = configuration; }
+    uint16_t getPlanarConfiguration() const { return planarConfiguration_; }
+    void setScanLineSize(int size) { scanLineSize_ = size; }
+    int getScanLineSize() const { return scanLineSize_; }
+    void setPredictor(int predictor) { predictor_ = predictor; }
+    int getPredictor() const { return predictor_; }
+
+    /// Keeps a copy of the data, in `spool` when the library is to use temporary files. False for no data.
+    bool addStripData(woxByteSpan data, const std::shared_ptr<woxImgTIFFSpool>& spool);
+    int getStripCount() const { return static_cast<int>(strips_.size()); }
+    uint64_t getEncodedDataLength() const;
+    /// All strips joined.
+    woxBytes getEncodedData() const;
+
+private:
+    ColorMap copyMap(std::span<const uint16_t> values) const;
+
+    ColorMap red_;
+    ColorMap green_;
+    ColorMap blue_;
+    woxBytes jpegTables_;
+    int rowsPerStrip_ = 0;
+    uint16_t planarConfiguration_ = 0;
+    int scanLineSize_ = 0;
+    int predictor_ = 0;
+    std::vector<_woxImgTIFFStrip> strips_;
+};

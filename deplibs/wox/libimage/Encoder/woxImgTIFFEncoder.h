@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "deplibs/wox/libimage/Encoder/woxImgEncoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgTIFF.h"
+#include "deplibs/wox/libimage/General/woxImgErrorHandler.h"
+#include "deplibs/wox/libimage/General/woxImgTIFFClient.h"
+
+/// Writes TIFF files of one strip a page, compressed as the encode type says.
+///
+/// Each `encode` and `addEncodedPageData` keeps one coded page, in memory or in a temporary file; `finalize` writes
+/// them all. A failure while adding a page discards the pages kept so far. `initialize` is optional.
+class woxImgTIFFEncoder final : public woxImgEncoder {
+public:
+    explicit woxImgTIFFEncoder(woxImgIOStream* stream = nullptr) : woxImgEncoder(stream) {}
+
+    woxImgEncoderKind getType() const override { return woxImgEncoderKind::Tiff; }
+
+    /// Discards the pages kept so far.
+    void initialize(const woxImgParams* parameters, const _woxImgInfo* info) override;
+    /// Leaves the stream alone when there is no page. The pages stay.
+    void finalize() override;
+    /// Discards the pages.
+    void cleanup();
+
+    void encode(woxImgDecoder* decoder) override;
+    void encode(const _woxImgDIB* dib) override;
+    /// The data must be compressed as the encode type says.
+    void addEncodedPageData(const _woxImgInfo* info, woxByteSpan data) override;
+
+    /// Takes rows only while `encode` runs: it is how the dithering converter hands them back.
+    int writeLine(woxByteSpan row) override;
+    int writeColorTable(woxImgPaletteSpan colors) override;
+
+private:
+    static constexpr const char* kClass = "woxImgTIFFEncoder";
+
+    /// The page that `encode` is coding into a TIFF file in memory.
+    struct PageInProgress {
+        woxTIFFHandle tiff;
+        woxBytes row;
+        uint64_t sourceRowBits = 0;
+        uint32_t height = 0;
+        uint32_t nextRow = 0;
+        uint8_t white = 0;  ///< A byte of white pixels.
+        bool invert = false;
+    };
+
+    /// Raises the error that libtiff reported during `call`, if it did.
+    template <typename Result>
+    static Result checked(const char* call, Result result) {
+        woxImgErrorHandler::checkLibTIFFCall(kClass, call, static_cast<int64_t>(result));
+        return result;
+    }
+
+    int parameter(WOXIMG_PARAM id) const;
+    bool reducesToOneBit(const _woxImgInfo& source) const;
+
+    std::unique_ptr<woxImgTIFF> createNewTIFF(woxImgDecoder& decoder) const;
+    std::unique_ptr<woxImgTIFF> createNewTIFF(const _woxImgInfo& source, woxImgPaletteSpan colors) const;
+
+    void beginPage(woxImgTIFF& page, int sourceWidth);
+    void encodeRows(woxImgDecoder& decoder, bool threshold);
+    void ditherAndEncode(woxImgDecoder& decoder);
+    int writeRow(woxByteSpan row, const char* call);
+    void endPage(woxImgTIFF& page);
+    void keepJPEGTables(woxImgTIFF& page);
+
+    void writePage(TIFF* tiff, const woxImgTIFF& page) const;
+    void setProperties(TIFF* tiff, const woxImgTIFF& page) const;
+    void setJPEGProperties(TIFF* tiff, const _woxImgInfo& info) const;
+    void setDocProperties(TIFF* tiff) const;
+
+    std::vector<std::unique_ptr<woxImgTIFF>> pages_;
+    std::shared_ptr<woxImgTIFFSpool> spool_ = std::make_shared<woxImgTIFFSpool>();
+    PageInProgress current_;
+};
