@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/General/Config/woxIniFlags.h"
 #include "core/General/woxException.h"
 #include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxConsole.h"
@@ -65,18 +66,15 @@ void reportMessage(const woxMessage& message, const Values&... values) {
 
 // Traces for developers, on the console whatever the quiet setting.
 
-/// The two bits of "DevTestLevel" that ask for traces.
-enum class TraceLevel : uint16_t { Structure = 0x1, Content = 0x2 };
-
-bool isTracing(TraceLevel level = TraceLevel::Structure);
+bool isTracing(DevTestLevel level = DevTestLevel::StructureTrace);
 /// A trace line that is not one of a pair.
-[[gnu::format(printf, 2, 3)]] void printTrace(TraceLevel level, const char* format, ...);
+[[gnu::format(printf, 2, 3)]] void printTrace(DevTestLevel level, const char* format, ...);
 
 /// Prints "[PageParser]: (Begin): readPage\n" now, and the "(End)" line when the scope is left other than by an
 /// exception. Both texts must outlive it.
 class [[nodiscard]] woxTraceScope {
 public:
-    woxTraceScope(const char* component, const char* operation, TraceLevel level = TraceLevel::Structure)
+    woxTraceScope(const char* component, const char* operation, DevTestLevel level = DevTestLevel::StructureTrace)
         : component_(component), operation_(operation), active_(isTracing(level)) {
         if (active_) begin();
     }

@@ -128,6 +128,12 @@ public:
     const char* getPKEYParam() const { return switchParameters_.get(); }
     void setPKEYParam(const char* text) { switchParameters_ = setMutator(text); }
 
+    /// The AES key and vector of encrypted passwords. A text of the wrong length is refused. No key reads them back.
+    const char* getPasswordKey() const { return passwordKey_.c_str(); }
+    void setPasswordKey(const char* text);
+    const char* getPasswordIV() const { return passwordIV_.c_str(); }
+    void setPasswordIV(const char* text);
+
     // ---- Console, log and reports ----------------------------------------------------------------------------------
 
     bool isQuiet() const { return quiet_; }
@@ -991,6 +997,10 @@ private:
     const char* resourceGroup_ = "n";
     TextFidelity textFidelity_ = TextFidelity::Char;
     std::array<PTXProcessingFlag, 256> ptxFlags_{};
+
+    // Stored passwords were encrypted with this pair, unless their site has set its own.
+    std::string passwordKey_ = "Korv7TildeQ83X5nuvPlimHr6GatZe9K";
+    std::string passwordIV_ = "QRTVLEX58kojwnhz";
 
     std::unique_ptr<woxPDFOutConfig> pdfOutConfig_;
     bool pdfCompression_ = true;

@@ -36,6 +36,21 @@ typedef struct _zul_NameElement {
     struct _zul_NameElement* next;
 } _zul_NameElement;
 
+/** The counts of a run. The texts may be null, and are valid only during the callback. */
+typedef struct _zul_Statistics {
+    int inputPageCount;
+    int pageCount;
+    int documentCount;
+    int fileCount;
+    long elapsedTime; /**< In seconds. */
+    char* parameters;
+    char* inputFileName;
+    char* outputFileName;
+} _zul_Statistics;
+
+/** Receives the statistics of a run in place of the report file. Its result is not used. */
+typedef int (*_zul_StatisticsHandler)(_zul_Statistics* statistics);
+
 /** Receives each finished document of a check-in. The record is freed after the call: copy what you keep. */
 typedef int (*_zul_DocumentWriter)(_zul_DocumentObject* document);
 

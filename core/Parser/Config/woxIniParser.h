@@ -60,6 +60,9 @@ protected:
     /// The untrimmed items after the first '='; none when the first is empty.
     static Items valuesOf(std::string_view line, char separator);
     static Items trimmedValuesOf(std::string_view line, char separator);
+    static woxNullableText firstValueOf(std::string_view line, char separator);
+    /// A separator at the very end starts no further item.
+    static Items split(std::string_view text, char separator);
 
 private:
     std::optional<std::string> readUntrimmedLine();

@@ -1,0 +1,27 @@
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+
+namespace {
+
+bool assignIfLengthIsOneOf(std::initializer_list<size_t> lengths, std::string& setting, const char* text) {
+    const woxNullableText value = woxIni::setMutator(text);
+    if (std::ranges::find(lengths, value.view().size()) == lengths.end()) return false;
+    setting = value.view();
+    return true;
+}
+
+}  // namespace
+
+void woxIni::setPasswordKey(const char* text) {
+    if (assignIfLengthIsOneOf({16, 24, 32}, passwordKey_, text)) return;
+    if (!isQuiet()) printConsole("Warning! PasswordKey must have 16, 24 or 32 characters, Keeping the previous one\n");
+}
+
+void woxIni::setPasswordIV(const char* text) {
+    if (assignIfLengthIsOneOf({16}, passwordIV_, text)) return;
+    if (!isQuiet()) printConsole("Warning! PasswordIV must have 16 characters, Keeping the previous one\n");
+}

@@ -1,0 +1,76 @@
+#include "core/General/Reports/woxStatistic.h"
+
+#include <vector>
+
+#include "core/General/SDK/woxStatisticsHandler.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+
+namespace {
+
+struct IndexFileEntry {
+    const char* documentType;
+    const char* fileName;
+};
+
+std::vector<IndexFileEntry> openIndexFiles() {
+    // TODO(metadata): list the open files of the pool's woxIndexFile when it is active.
+    return {};
+}
+
+}  // namespace
+
+void woxStatistic::incrementOutputFileCount() {
+    ++iOutputFileCount;
+    ++iTotalOutputFileCount;
+}
+
+void woxStatistic::resetAll() {
+    iProcessedPageCount = iIgnoredPageCount = iSkippedPageCount = iTotalPageCount = 0;
+    iDocumentCounter = iInputPageCount = iOutputFileCount = 0;
+}
+
+void woxStatistic::reInitialize() {
+    resetAll();
+    iTotalInputPageCount = iTotalOutputFileCount = 0;
+}
+
+void woxStatistic::write() {
+    if (useCallback_) return callHandler();
+    open("stat", theIni().getOutputFilePath());
+    if (!isOpen()) return;
+
+    woxProcessInfo::write();
+    if (const char* additional = getAdditionalProcessInfo()) print("%s\r\n", additional);
+    const float perMinute = getElapsedTime() > 0 ? 60.0F / static_cast<float>(getElapsedTime()) : 0.0F;
+    print("Document processed:          %i (%.0f Documents/min)\r\n\r\n", iDocumentCounter,
+          static_cast<float>(iDocumentCounter) * perMinute);
+    print("Total Input Pages processed: %i (%.0f Pages/min)\r\n\r\n", iTotalPageCount,
+          static_cast<float>(iTotalPageCount) * perMinute);
+    writeIndexFiles();
+    close();
+}
+
+void woxStatistic::writeIndexFiles() {
+    const std::vector<IndexFileEntry> files = openIndexFiles();
+    if (files.empty()) return;
+    print("List of Document Types and the Index Files:\r\n\r\n");
+    print("DocType                      IndexFile\r\n");
+    print("-------                      ---------\r\n");
+    for (const IndexFileEntry& file : files) print("[%s]              %s\r\n", file.documentType, file.fileName);
+}
+
+void woxStatistic::callHandler() const {
+    // The C record cannot say that its texts are read-only.
+    _zul_Statistics statistics{
+        .inputPageCount = iTotalInputPageCount,
+        .pageCount = iTotalPageCount,
+        .documentCount = iDocumentCounter,
+        .fileCount = iTotalOutputFileCount,
+        .elapsedTime = getElapsedTime(),
+        .parameters = const_cast<char*>(getParmList()),
+        .inputFileName = const_cast<char*>(getInputFileName()),
+        .outputFileName = const_cast<char*>(getOutputFilename()),
+    };
+    invokeStatisticsHandlerCallback(&statistics);
+}

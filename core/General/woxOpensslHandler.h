@@ -1,0 +1,28 @@
+#pragma once
+
+#include "deplibs/wox/common/woxNullableText.h"
+
+/// Turns the passwords of the configuration into their stored form and back: AES in CFB-128 mode, written as
+/// hexadecimal digits in groups of eight.
+class woxOpensslHandler {
+public:
+    woxOpensslHandler() { loadOpenssl(); }
+    ~woxOpensslHandler() { unloadOpenssl(); }
+
+    // OpenSSL sets itself up on first use. It is never shut down, because an SDK caller may run again in this process.
+    void loadOpenssl() { loaded_ = true; }
+    void unloadOpenssl() { loaded_ = false; }
+    bool isLoaded() const { return loaded_; }
+
+    /// The key has 16, 24 or 32 characters and the vector 16. Otherwise, and for a null argument, there is no text.
+    woxNullableText encryptAES(const char* key, const char* iv, const char* password) const;
+    /// Skips whatever is no hexadecimal digit.
+    woxNullableText decryptAES(const char* key, const char* iv, const char* text) const;
+
+private:
+    bool loaded_ = false;
+};
+
+/// The same with the pool's handler and the settings "PasswordKey" and "PasswordIV".
+woxNullableText encryptConfiguredPassword(const char* password);
+woxNullableText decryptConfiguredPassword(const char* text);

@@ -1,0 +1,5 @@
+#include "core/Parser/TIFFParser/woxTiffParser.h"
+
+#include "core/DataStructures/woxGlobalDSPool.h"
+
+WOX_POOL_SERVICE(woxTiffParser, TiffParser, DS_TIFF_PARSER);
