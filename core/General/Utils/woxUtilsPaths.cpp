@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "core/DataStructures/woxString.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 
 namespace {
@@ -81,4 +83,8 @@ bool woxUtils::isAbsolutePath(const char* path) {
 
 bool woxUtils::isFTPPath(const char* path) {
     return woxString::startsWith(path, "@");
+}
+
+bool woxUtils::isFTPPathValid(const char* path) {
+    return !isNullOrEmpty(path) && theIni().getLogicalLocation(path + 1);
 }
