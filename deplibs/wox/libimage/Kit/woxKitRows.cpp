@@ -1,0 +1,116 @@
+#include "deplibs/wox/libimage/Kit/woxKitRows.h"
+
+#include <algorithm>
+#include <array>
+
+#include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
+
+namespace wox::kit {
+namespace {
+
+template <int Bits>
+void unpack(const uint8_t* packed, size_t width, uint8_t* indexes) {
+    constexpr size_t kPerByte = 8 / Bits;
+    for (size_t x = 0; x < width; ++x) {
+        indexes[x] = packed[x / kPerByte] >> (8 - Bits - x % kPerByte * Bits) & ((1 << Bits) - 1);
+    }
+}
+
+template <int Bits>
+void pack(const uint8_t* indexes, size_t width, uint8_t* packed) {
+    constexpr size_t kPerByte = 8 / Bits;
+    for (size_t first = 0; first < width; first += kPerByte) {
+        unsigned byte = 0;
+        for (size_t x = first; x < first + kPerByte; ++x) byte = byte << Bits | (x < width ? indexes[x] : 0);
+        *packed++ = static_cast<uint8_t>(byte);
+    }
+}
+
+/// Reverses whole bytes, then shifts out the padding, which that has brought to the front.
+void mirrorPacked(uint8_t* row, int width, int bits) {
+    const size_t size = bytesPerRow(width, bits);
+    const auto paddingBits = static_cast<int>(size * 8 - static_cast<size_t>(width) * bits);
+    const auto padding = static_cast<uint8_t>(row[size - 1] << (8 - paddingBits));
+    std::reverse(row, row + size);
+    for (uint8_t& byte : std::span(row, size)) {
+        byte = bits == 1 ? woxImgUtils::reverseByte(byte) : static_cast<uint8_t>(byte << 4 | byte >> 4);
+    }
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t next = i + 1 < size ? row[i + 1] : padding;
+        row[i] = static_cast<uint8_t>(row[i] << paddingBits | next >> (8 - paddingBits));
+    }
+}
+
+}  // namespace
+
+void unpackIndexes(const uint8_t* packed, int width, int bits, uint8_t* indexes) {
+    switch (bits) {
+    case 1: return unpack<1>(packed, width, indexes);
+    case 2: return unpack<2>(packed, width, indexes);
+    case 4: return unpack<4>(packed, width, indexes);
+    default: std::copy_n(packed, width, indexes);
+    }
+}
+
+void packIndexes(const uint8_t* indexes, int width, int bits, uint8_t* packed) {
+    switch (bits) {
+    case 1: return pack<1>(indexes, width, packed);
+    case 2: return pack<2>(indexes, width, packed);
+    case 4: return pack<4>(indexes, width, packed);
+    default: std::copy_n(indexes, width, packed);
+    }
+}
+
+void readRgbRow(const Raster& source, int y, uint8_t* rgb) {
+    const uint8_t* row = source.row(y);
+    switch (source.bits) {
+    case 24: std::copy_n(row, source.rowSize(), rgb); break;
+    case 32: woxImgDIBUtils::convertCMYKtoRGB(row, rgb, source.width); break;
+    case 48:
+        // The high bytes of little-endian samples.
+        for (size_t i = 0, count = source.rowSize() / 2; i < count; ++i) rgb[i] = row[2 * i + 1];
+        break;
+    default: woxImgDIBUtils::changeDataAsRGB(row, source.bits, source.width, source.palette, rgb);
+    }
+}
+
+void readGrayRow(const Raster& source, int y, uint8_t* gray) {
+    if (source.isIndexed()) {
+        std::array<uint8_t, 256> levels = {};
+        std::ranges::transform(source.palette, levels.begin(), [](const _woxRGBQuad& color) {
+            return woxImgUtils::rgb2gs(color.red, color.green, color.blue);
+        });
+        unpackIndexes(source.row(y), source.width, source.bits, gray);
+        for (uint8_t& pixel : std::span(gray, source.width)) pixel = levels[pixel];
+        return;
+    }
+
+    woxBytes converted;
+    const uint8_t* rgb = source.row(y);
+    if (source.bits != 24) {
+        converted.resize(bytesPerRow(source.width, 24));
+        readRgbRow(source, y, converted.data());
+        rgb = converted.data();
+    }
+    for (int x = 0; x < source.width; ++x, rgb += kRgbSize) gray[x] = woxImgUtils::rgb2gs(rgb[0], rgb[1], rgb[2]);
+}
+
+void mirrorRow(uint8_t* row, int width, int bits) {
+    if (bits < 8) return mirrorPacked(row, width, bits);
+    const size_t pixelSize = bits / 8;
+    for (uint8_t *left = row, *right = row + (width - 1) * pixelSize; left < right;
+         left += pixelSize, right -= pixelSize) {
+        std::swap_ranges(left, left + pixelSize, right);
+    }
+}
+
+CxImage toRgb(const Raster& source) {
+    CxImage result(source.width, source.height, 24);
+    result.setResolution(source.xDpi, source.yDpi);
+    for (int y = 0; y < source.height; ++y) readRgbRow(source, y, result.row(y));
+    return result;
+}
+
+}  // namespace wox::kit
