@@ -2,13 +2,7 @@
 
 #include <cstdint>
 
-/// A width and a height.
-struct tagSIZE {
-    long cx = 0;
-    long cy = 0;
-
-    bool operator==(const tagSIZE&) const = default;
-};
+#include "deplibs/wox/common/woxSize.h"
 
 struct _woxFloatPoint {
     float x = 0;

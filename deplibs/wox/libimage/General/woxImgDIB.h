@@ -1,32 +1,14 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 
+#include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libimage/General/woxImgPixels.h"
-
-/// The Windows bitmap information header, byte for byte.
-struct tagBITMAPINFOHEADER {
-    uint32_t biSize = 40;
-    int32_t biWidth = 0;
-    int32_t biHeight = 0;
-    uint16_t biPlanes = 1;
-    uint16_t biBitCount = 0;
-    uint32_t biCompression = 0;
-    uint32_t biSizeImage = 0;
-    int32_t biXPelsPerMeter = 0;
-    int32_t biYPelsPerMeter = 0;
-    uint32_t biClrUsed = 0;
-    uint32_t biClrImportant = 0;
-};
-using BITMAPINFOHEADER = tagBITMAPINFOHEADER;
-
-static_assert(sizeof(tagBITMAPINFOHEADER) == 40 && std::endian::native == std::endian::little);
 
 /// A bitmap that owns its one block: header, palette (2, 16 or 256 entries up to 8 bits per pixel), rows.
 ///

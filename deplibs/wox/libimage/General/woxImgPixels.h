@@ -4,16 +4,7 @@
 #include <span>
 #include <vector>
 
-/// A palette entry.
-struct _woxRGBQuad {
-    uint8_t blue = 0;
-    uint8_t green = 0;
-    uint8_t red = 0;
-    uint8_t reserved = 0;
-
-    static constexpr _woxRGBQuad gray(uint8_t level) { return {level, level, level, 0}; }
-    bool operator==(const _woxRGBQuad&) const = default;
-};
+#include "deplibs/wox/common/woxBitmapHeader.h"
 
 /// A colour in the byte order of BMP files. The library's own 24-bit pixels are red, green, blue instead.
 struct _woxRGBTRIPLE {
