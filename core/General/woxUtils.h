@@ -8,10 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataStructures/woxColorSpace.h"
+#include "core/DataStructures/woxGeometry.h"
+#include "core/General/woxFormats.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxColor;
+class woxStream;
 class woxString;
 struct _zul_NameElement;
 struct timeb;
@@ -285,6 +290,51 @@ public:
     static void deleteFilenameList(_zul_NameElement* first);
     /// As many leading names as fit into `maxLength` characters, joined with ','.
     static std::string getFilenameAsString(const _zul_NameElement* first, int maxLength);
+
+    // ---- Input formats. One that the user configured is given without a look at the data.
+
+    /// Text, line data and mixed-mode data are never recognised.
+    static _woxFileFormat getFileFormat(woxByteSpan data);
+    /// Unknown for "stdin" and for anything but a regular file. File errors throw `woxException*`.
+    static _woxFileFormat getFileFormat(const char* fileName);
+    /// Opens the stream if need be and keeps its offset. Warns and gives Unknown when the header cannot be read.
+    static _woxFileFormat getFileFormat(woxStream* stream);
+    /// "afp", "pdf", ...; the empty text for no format.
+    static const char* getFileFormatAsString(_woxFileFormat format);
+    static const char* getFileFormatAsString(woxByteSpan data) { return getFileFormatAsString(getFileFormat(data)); }
+    static const char* getFileFormatAsString(const char* fileName) {
+        return getFileFormatAsString(getFileFormat(fileName));
+    }
+
+    // ---- Colours. A table is that of `woxIni::getAFPColorTable`; it and any of its slots may be null.
+
+    /// The packed RGB of a standard OCA value. A value of any other space, CMYK too, is returned as it is.
+    static unsigned long toRGB(woxColorSpace space, unsigned long value);
+    /// Whether an OCA or RGB value is a named colour. `ocaValue` is written only if the name is a standard one.
+    static bool doesAFPSOCAColorExist(unsigned long value, woxColorSpace space, unsigned long* ocaValue);
+    /// Whether the value is a standard OCA value or matches a colour of the configured table.
+    static bool isSOCAColor(woxColorSpace space, unsigned long value, bool withinTolerance);
+    /// The first colour that matches.
+    static woxColor* getSpotColorFromRGB(woxColor* const* table, woxRGB color, bool withinTolerance);
+    static woxColor* getSpotColorFromCMYK(woxColor* const* table, woxCMYK color, bool withinTolerance);
+    /// A grey within the shading range of the gray slot gives that slot and leaves `distance` unwritten.
+    static woxColor* getNearestSOCAColorFromRGB(woxColor* const* table, woxRGB color, double* distance);
+    static woxColor* getNearestSOCAColorFromCMYK(woxColor* const* table, woxCMYK color, double* distance);
+    static bool isWhite(woxColorSpace space, unsigned long value);
+    /// Reads every space but CMYK as RGB.
+    static bool isMediumColor(woxColorSpace space, unsigned long value);
+
+    // ---- Paper sizes and trimming
+
+    /// Width and height in inches; (0, 0) for an unknown name.
+    static _woxFloatPoint getPaperSize(const char* name);
+    /// The pixels that remain, at least one each way, of an image placed at an offset in an area; (0, 0) when it
+    /// fits. The area and the offsets are in `areaUnits` per inch.
+    static tagSIZE getTrimSize(tagSIZE imageSize, int imageResolution, tagSIZE areaSize, int areaUnits,
+                               woxOrientation orientation, uint16_t offsetX, uint16_t offsetY);
+    /// The leading rows and columns of a bitmap whose rows are rounded up to whole bytes. A requested dimension
+    /// below 1 keeps all. `size` becomes that of the result, with a width that fills the last byte of a row.
+    static woxBytes trimDIBImage(woxByteSpan bits, int bitsPerPixel, tagSIZE* size, tagSIZE requested);
 
 private:
     static constexpr unsigned bitRun(int position, int count) {

@@ -48,7 +48,7 @@ private:
     const uint8_t* data_ = nullptr;
     size_t filled_ = 0;  ///< The bytes at `data_` that have a value; the length may have been set lower.
 
-    const void* namedAddress_ = nullptr;
+    uintptr_t namedAddress_ = 0;
     long namedLength_ = 0;
     mutable std::string name_;
 };

@@ -36,7 +36,8 @@ public:
 private:
     woxByteSpan nextWindow() override;
     bool isDocumentUsedUp() const { return getOffset() >= content_.getDataLen(); }
-    void beginDocument();
+    void beginDocument(woxCheckedOutDocument document);
+    void releaseDocument();
     void warnOfMissingDocument(const char* name) const;
 
     _zul_NameElement* nextElement_;

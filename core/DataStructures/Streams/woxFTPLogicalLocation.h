@@ -17,11 +17,12 @@ public:
 
     Type getType() const override { return Type::FTP; }
 
-    void setHostName(const char* host) { setMutator(hostName_, host); }
+    // Host name and start directory are stored without enclosing double quotes.
+    void setHostName(const char* host);
     const char* getHostName() const { return hostName_.get(); }
     void setPort(uint16_t port) { port_ = port; }
     uint16_t getPort() const { return port_; }
-    void setStartDirectory(const char* directory) { setMutator(startDirectory_, directory); }
+    void setStartDirectory(const char* directory);
     const char* getStartDirectory() const { return startDirectory_.get(); }
 
     /// Appends a copy to the commands that are sent after login; null is ignored.

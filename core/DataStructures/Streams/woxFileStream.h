@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/DataStructures/Streams/woxStream.h"
 #include "deplibs/wox/common/woxHandles.h"
@@ -59,12 +61,17 @@ public:
 private:
     woxByteSpan nextWindow() override;
     bool isInChunk(long offset) const { return offset >= chunkStart_ && offset < chunkEnd_; }
+    /// False at the end of the file.
+    bool readChunk();
     void seek(long offset);
     void requireFile() const;
+
+    bool isNamed(std::string_view name) const { return orEmpty(getName()) == name; }
+    std::string directory() const;
     void expandName();
+    bool warnIfOpen() const;
     void openFile(const char* mode);
     void openStandardInput();
-    const char* nameForMessage() const;
 
     Operation operation_;
     woxNullableText path_;

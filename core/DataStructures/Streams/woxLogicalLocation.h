@@ -32,8 +32,6 @@ protected:
 
     /// Appends " label=value" when there is a value.
     static void appendSetting(std::string& text, const char* label, const char* value);
-    /// Stores `text` without its enclosing double quotes. It may be the field's own value.
-    static void setMutator(woxNullableText& field, const char* text);
 
 private:
     woxNullableText name_;

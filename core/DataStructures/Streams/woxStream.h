@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
@@ -66,7 +67,7 @@ public:
 
     /// Finds out from the first byte whether the records begin with the carriage-control byte 0x5A.
     virtual void setIf5A() = 0;
-    virtual void set5A(bool flag) { is5A_ = flag; }
+    void set5A(bool flag) { is5A_ = flag; }
     bool is5A() const { return is5A_; }
     void setIfResourceFile(bool flag) { resource_ = flag; }
     bool isResource() const { return resource_; }
