@@ -41,6 +41,9 @@ public:
     static tagBITMAPINFOHEADER makeHeader(int64_t width, int64_t height, int bitCount, int xDpi, int yDpi);
     /// The bit count that `createDIBHeader` gives a depth.
     static int storedBitCount(int bitsPerPixel);
+    /// The debug lines with which every `createDIBHeader` begins and ends.
+    static void logHeaderRequest(const char* className, int64_t width, int64_t height, int bitsPerPixel, int xDpi);
+    static void logHeaderSizes(const tagBITMAPINFOHEADER& header);
 
     /// At 1 bit the pixels are 0 and the palette follows `photometric` alone: black first for BlackIsZero, else white
     /// first. At other depths the pixels are 255, and `palette` is copied as far as there is room.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/libimage/General/woxImgIOStream.h"
 
@@ -23,7 +25,7 @@ public:
     woxImgStreamKind getType() const override { return woxImgStreamKind::File; }
 
 private:
-    void extendDataLength();
+    long advance(size_t transferred, size_t wanted);
 
     woxFileHandle file_;
 };

@@ -14,6 +14,7 @@ void imgTrace(const char* className, const char* operation);
 [[gnu::format(printf, 1, 2)]] void imgLogWarn(const char* format, ...);
 [[gnu::format(printf, 1, 2)]] void imgLogError(const char* format, ...);
 
+bool imgHasLogger();
 /// Whether the logger is at its most detailed level, which also turns on the debug files.
 bool imgIsDebugging();
 

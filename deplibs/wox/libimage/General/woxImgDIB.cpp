@@ -1,0 +1,71 @@
+#include "deplibs/wox/libimage/General/woxImgDIB.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgException.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = sizeof(tagBITMAPINFOHEADER);
+
+size_t pixelOffsetOf(const tagBITMAPINFOHEADER& header) {
+    return header.biSize + sizeof(_woxRGBQuad) * woxImgDIBUtils::getDIBNumColors(header.biBitCount);
+}
+
+/// The header's image size, raised to what its rows take where it says less.
+uint32_t imageSizeOf(const tagBITMAPINFOHEADER& header) {
+    std::optional<uint32_t> size;
+    if (header.biWidth >= 0) {
+        size = checkedProduct<uint32_t>(bytesPerRow(header.biWidth, header.biBitCount), header.biHeight);
+    }
+    if (!size) throwImgError(woxImgMsg::OutOfMemory);
+    return std::max(*size, header.biSizeImage);
+}
+
+void requireLength(const woxBytes& block, size_t length) {
+    if (block.size() < length) throwImgError(woxImgMsg::InsufficientData, "DIB", length, block.size());
+}
+
+}  // namespace
+
+_woxImgDIB::_woxImgDIB(const tagBITMAPINFOHEADER& header, uint8_t fill) {
+    tagBITMAPINFOHEADER own = header;
+    own.biSize = kHeaderSize;
+    own.biSizeImage = imageSizeOf(header);
+    pixelOffset_ = pixelOffsetOf(own);
+    try {
+        block_.assign(pixelOffset_ + own.biSizeImage, fill);
+    } catch (const std::bad_alloc&) {
+        throwImgError(woxImgMsg::OutOfMemory);
+    }
+    std::fill_n(block_.begin(), pixelOffset_, 0);
+    std::memcpy(block_.data(), &own, kHeaderSize);
+}
+
+_woxImgDIB::_woxImgDIB(woxBytes block) : block_(std::move(block)) {
+    requireLength(block_, kHeaderSize);
+    if (header().biSize < kHeaderSize) {
+        throwImgError(woxImgMsg::InsufficientData, "DIB", kHeaderSize, header().biSize);
+    }
+    header().biSizeImage = imageSizeOf(header());
+    pixelOffset_ = pixelOffsetOf(header());
+    requireLength(block_, pixelOffset_ + header().biSizeImage);
+    hasPalette_ = paletteSize() > 0;
+}
+
+void _woxImgDIB::setPalette(woxImgPaletteSpan colors) {
+    const size_t count = std::min(colors.size(), paletteSize());
+    if (count == 0) return;
+    std::memmove(block_.data() + header().biSize, colors.data(), count * sizeof(_woxRGBQuad));
+    hasPalette_ = true;
+}
+
+void _woxImgDIB::keepRows(int64_t count) {
+    header().biHeight = static_cast<int32_t>(std::clamp<int64_t>(count, 0, height()));
+    header().biSizeImage = static_cast<uint32_t>(rowLength() * height());
+}

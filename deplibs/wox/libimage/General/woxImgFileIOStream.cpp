@@ -1,0 +1,70 @@
+#include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "deplibs/wox/libimage/General/woxImgException.h"
+
+int woxImgFileIOStream::open() {
+    if (file_) return 1;
+    if (isNullOrEmpty(getName())) throwImgError(woxImgMsg::FileNameEmpty);
+    file_.reset(std::fopen(getName(), "wb+"));
+    if (!file_) {
+        const int error = errno;
+        throwImgError(woxImgMsg::OpenFailed, getName(), error, std::strerror(error));
+    }
+    offset_ = 0;
+    dataLength_ = 0;
+    return 1;
+}
+
+int woxImgFileIOStream::close() {
+    if (!file_) return 1;
+    const bool failedEarlier = std::ferror(file_.get()) != 0;
+    if (std::fclose(file_.release()) != 0 || failedEarlier) throwImgError(woxImgMsg::WriteFailed, getName());
+    return 1;
+}
+
+void woxImgFileIOStream::setOffset(unsigned long offset) {
+    if (!file_) return;
+    offset_ = offset;
+    std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET);
+}
+
+long woxImgFileIOStream::getOffset() {
+    const long position = file_ ? std::ftell(file_.get()) : -1;
+    if (position >= 0) offset_ = static_cast<unsigned long>(position);
+    return position;
+}
+
+int woxImgFileIOStream::skipBytes(unsigned long count) {
+    setOffset(offset_ + count);
+    return 1;
+}
+
+int woxImgFileIOStream::readByte() {
+    uint8_t byte = 0;
+    return readBytes({&byte, 1}) == 1 ? byte : -1;
+}
+
+long woxImgFileIOStream::readBytes(std::span<uint8_t> buffer) {
+    if (!file_) return -1;
+    return buffer.empty() ? 0 : advance(std::fread(buffer.data(), 1, buffer.size(), file_.get()), buffer.size());
+}
+
+int woxImgFileIOStream::writeByte(uint8_t byte) {
+    return writeBytes({&byte, 1}) == 1 ? 1 : -1;
+}
+
+long woxImgFileIOStream::writeBytes(woxByteSpan bytes) {
+    if (!file_) return -1;
+    return bytes.empty() ? 0 : advance(std::fwrite(bytes.data(), 1, bytes.size(), file_.get()), bytes.size());
+}
+
+long woxImgFileIOStream::advance(size_t transferred, size_t wanted) {
+    offset_ += transferred;
+    if (transferred == wanted) dataLength_ = std::max(dataLength_, offset_);
+    return static_cast<long>(transferred);
+}

@@ -1,0 +1,62 @@
+#include "deplibs/wox/libimage/General/woxImgSignatures.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/General/woxImgDIB.h"
+
+using namespace std::string_view_literals;
+
+namespace {
+
+bool hasAt(woxByteSpan data, size_t offset, std::string_view signature) {
+    return asText(clampedSpan(data, offset)).starts_with(signature);
+}
+
+}  // namespace
+
+namespace woxImgSignatures {
+
+bool isTIFF(woxByteSpan data) {
+    return hasAt(data, 0, "MM\0*"sv) || hasAt(data, 0, "II*\0"sv);
+}
+
+bool isJPEG(woxByteSpan data) {
+    return hasAt(data, 0, "\xFF\xD8\xFF");
+}
+
+bool isIOCA(woxByteSpan data) {
+    constexpr uint8_t kBeginSegment = 0x70;
+    constexpr size_t kMaxNameLength = 4;
+    constexpr std::string_view kBeginImageContent = "\x91\x01\xFF";
+    if (data.size() < 2 || data[0] != kBeginSegment) return false;
+    const size_t nameLength = data[1];
+    return nameLength <= kMaxNameLength && hasAt(data, 2 + nameLength, kBeginImageContent);
+}
+
+bool isDIB(woxByteSpan data) {
+    constexpr size_t kHeaderSize = sizeof(tagBITMAPINFOHEADER);
+    return data.size() >= kHeaderSize && loadLittleEndian<uint32_t>(data.data()) == kHeaderSize;
+}
+
+bool isGIF(woxByteSpan data) {
+    return hasAt(data, 0, "GIF8");
+}
+
+bool isBMP(woxByteSpan data) {
+    constexpr size_t kFileHeaderSize = 14;
+    return data.size() >= kFileHeaderSize && (hasAt(data, 0, "BM") || hasAt(data, 0, "IC") || hasAt(data, 0, "PT"));
+}
+
+bool isPCX(woxByteSpan data) {
+    return hasAt(data, 0, "\x0A");
+}
+
+bool isPNG(woxByteSpan data) {
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1A\n";
+    return equalsIgnoringCase(asText(clampedSpan(data, 0, kSignature.size())), kSignature);
+}
+
+}  // namespace woxImgSignatures
