@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+
+#include <vector>
+
+#include "core/General/woxIni.h"
+#include "core/Parser/Config/woxOptionsParser.h"
+#include "core/Parser/Config/woxZULIniParser.h"
+#include "tests/support/PoolTest.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using Arguments = std::vector<const char*>;
+
+class Options : public test::PoolTest {
+protected:
+    /// A parser over a fresh configuration.
+    woxOptionsParser parserOf(Arguments arguments) {
+        woxGlobalDSPool::destroy();
+        arguments.insert(arguments.begin(), "skarvel");
+        return {static_cast<int>(arguments.size()), arguments.data()};
+    }
+};
+
+TEST_F(Options, OverrideTheProfileWhichOverridesTheIniFile) {
+    const std::string iniOption = "-IF:" + dir.write("run.ini", "[Settings]\nResolution=200\n[Fine]\nResolution=300\n");
+    const auto resolutionWith = [&](const Arguments& arguments) {
+        woxOptionsParser options = parserOf(arguments);
+        options.parsePrimaryConfigOptions();
+        woxZULIniParser().parse();
+        woxZULIniParser().parseSection(theIni().getTransformationProfile());
+        options.parse();
+        return theIni().getPageResolution();
+    };
+    EXPECT_EQ(resolutionWith({iniOption.c_str()}), 200);
+    EXPECT_EQ(resolutionWith({iniOption.c_str(), "-tpr:Fine"}), 300);
+    EXPECT_EQ(resolutionWith({"-pr:400", iniOption.c_str(), "-tpr:Fine"}), 400);
+}
+
+TEST_F(Options, SetTheirSettings) {
+    const struct {
+        Arguments arguments;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {{"-Q"}, "QuietMode", "on"},
+        {{"-tiff", "-pdf"}, "OutputFormat", "PDF"},
+        {{"-tiffin"}, "InputFormat", "TIFF"},
+        {{"-std"}, "IOMode", "std"},
+        {{"-lzw"}, "FormatType", "LZW"},
+        {{"-TIF:jpeg"}, "FormatType", "JPG"},
+        {{"-PDFA:U"}, "PDFALevel", "U"},
+        {{"-sa:a:b"}, "ScriptArgument", "a:b"},
+        {{"-sName:Ann"}, "SignName", "Ann"},
+        {{"-jq:0"}, "JPEGQuality", "0"},
+        {{"-pr:0"}, "Resolution", "240"},
+        {{"-pr:300.9"}, "Resolution", "300"},
+        {{"-glwf:0.5"}, "GOCALineWidthFactor", "0.500000"},
+        {{"-mvsr:300"}, "MaxValueForSOCAResolve", "44"},
+        {{"-mvsr:-3"}, "MaxValueForSOCAResolve", "145"},
+        {{"-pp:5"}, "EndingPage", "-1"},
+        {{"-pp:5-9"}, "StartingPage", "5"},
+        {{"-pp:x-9"}, "EndingPage", "9"},
+        {{"-pp:1-4294967297"}, "EndingPage", "2147483647"},
+        {{"-xft:CSV", "-DOC_INDEX"}, "IndexFormat", "xml"},
+        {{"-DOC_INDEX:XML", "-xft:CSV"}, "IndexFormat", "csv"},
+        {{"-sdk:CHECKIN", "-PDF"}, "OutputFormat", "AFP"},
+        {{"-sdk:checkout"}, "FilenamePattern", "\"build\""},
+        {{"-sdk:zul", "-sd:3"}, "StartingDocument", "0"},
+        {{"-sdk:t2p"}, "FileCreationMode", "DOC_MERGE"},
+    };
+    for (const auto& [arguments, key, value] : cases) {
+        SCOPED_TRACE(arguments.front());
+        EXPECT_EQ(parserOf(arguments).parse(), 0);
+        EXPECT_STREQ(theIni().getAttribute(key), value);
+        EXPECT_EQ(console.take(), "");
+    }
+}
+
+TEST_F(Options, WarnOfValuesTheyCannotUse) {
+    const struct {
+        Arguments arguments;
+        const char* warning;
+    } cases[] = {
+        {{"-jq:101"}, "Warning! Invalid JPEG Quality (101)\n"},
+        {{"-q", "-rt:%n"}, "Warning! Invalid Rectangle Thickness Value:(%n). Using default(5).\n"},
+        {{"-pr:abc"}, "Warning! Invalid resolution. Using Resolution from Ini file\n"},
+        {{"-q", "-pr:abc"}, ""},
+        {{"-ed:0"}, "Warning! End Document ID Value is Zero. Option is ignored.\n"},
+        {{"-pp:x"}, "Warning! Invalid parse from page value, Using default(1).\n"},
+        {{"-AFP:G4"}, "Warning! Invalid AFP format type \"G4\". Ignoring format type.\n"},
+    };
+    for (const auto& [arguments, warning] : cases) {
+        EXPECT_EQ(parserOf(arguments).parse(), 0);
+        EXPECT_EQ(console.take(), warning);
+    }
+}
+
+TEST_F(Options, TellAMistakeFromAnAnswer) {
+    const struct {
+        const char* argument;
+        int result;
+        bool unknown;
+        const char* text;
+    } cases[] = {
+        {"-h", -2, false, "\nUsage : skarvel [Options] AFP-File\n  Options:\n  -pr:200/240/300 "},
+        {"-?", -2, false, "its sub components\n\n"},
+        {"-v", -3, false, "\nRunning "},
+        {"-epwd:secret", -5, false, "Encrypted Password: 46D35E59-9254\n"},
+        {"-q:1", -2, true, "\n ==> Unknown or wrong use of Option: -q:1\n\n\nRunning "},
+        {"-", -5, true, "Option: -\n\n"},
+    };
+    for (const auto& [argument, result, unknown, text] : cases) {
+        SCOPED_TRACE(argument);
+        woxOptionsParser options = parserOf({argument, "in.afp"});
+        EXPECT_EQ(options.parse(), result);
+        EXPECT_EQ(options.stoppedOnUnknownOption(), unknown);
+        EXPECT_THAT(console.take(), HasSubstr(text));
+        EXPECT_TRUE(theIni().getInputFilenameList().empty());
+    }
+}
+
+TEST_F(Options, CollectInputFiles) {
+    parserOf({"a.afp", "-c", "b:c.afp"}).parse();
+    EXPECT_THAT(theIni().getInputFilenameList(), ElementsAre("a.afp", "b:c.afp"));
+    EXPECT_STREQ(theIni().getFilenameList(), "a.afp b:c.afp");
+}
+
+TEST_F(Options, NeverShowPasswords) {
+    woxOptionsParser options = parserOf({"-PS:Own,Usr", "-psp:res", "-spwd:46", "-devtest", "-epwd:secret"});
+    options.parsePrimaryConfigOptions();
+    options.parse();
+    EXPECT_STREQ(theIni().getCommandLineArguments(), "-ps:*** -psp:res -spwd:*** -devtest -epwd:*** ");
+    EXPECT_STREQ(theIni().getPDFSecurityUserPwd(), "Usr");
+    EXPECT_THAT(console.take(), EndsWith("Decrypted Password: ***\n"));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "tests/support/Console.h"
+#include "tests/support/Paths.h"
+
+namespace test {
+
+/// A test with a fresh service pool, a captured console and a directory of its own.
+class PoolTest : public ::testing::Test {
+protected:
+    PoolTest() { woxGlobalDSPool::destroy(); }
+    ~PoolTest() override { woxGlobalDSPool::destroy(); }
+
+    void startLog(const char* level) {
+        theLog().setLogLevel(level);
+        theLog().open((dir / "test.log").c_str());
+    }
+
+    /// Ends the log and gives its text.
+    std::string finishLog() {
+        theLog().close();
+        return readFile(dir / "test.log");
+    }
+
+    ConsoleCapture console;
+    TempDir dir;
+};
+
+/// The message of the `woxException` that an action throws; empty when it throws none.
+template <typename Action>
+std::string messageThrownBy(Action&& action) {
+    try {
+        action();
+    } catch (woxException* caught) {
+        return std::unique_ptr<woxException>(caught)->getExcMsg();
+    }
+    return {};
+}
+
+}  // namespace test
