@@ -7,7 +7,7 @@
 /// The data is read once: `decode` goes on from where `readNextLine` stands, and nothing rewinds.
 class woxImgRawDataDecoder final : public woxImgDecoder {
 public:
-    woxImgRawDataDecoder(const _woxImgInfo* info, woxByteSpan data, woxImgPaletteSpan palette = {});
+    woxImgRawDataDecoder(const _woxImgInfo& info, woxByteSpan data, woxImgPaletteSpan palette = {});
     /// Without a description until `setImgInfo`.
     explicit woxImgRawDataDecoder(woxByteSpan data);
     /// Both always raise TIL026.

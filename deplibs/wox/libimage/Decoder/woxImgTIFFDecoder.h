@@ -38,7 +38,7 @@ public:
     explicit woxImgTIFFDecoder(const char* path);
     explicit woxImgTIFFDecoder(woxByteSpan data);
     /// For bare coded data without any TIFF structure, which `info` describes.
-    woxImgTIFFDecoder(const _woxImgInfo* info, woxByteSpan data, woxImgPaletteSpan palette = {});
+    woxImgTIFFDecoder(const _woxImgInfo& info, woxByteSpan data, woxImgPaletteSpan palette = {});
     /// Always raises TIL026.
     explicit woxImgTIFFDecoder(int fileDescriptor);
     ~woxImgTIFFDecoder() override;
