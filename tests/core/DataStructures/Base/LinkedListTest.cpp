@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/DataStructures/woxLinkedList.h"
+#include "tests/support/Console.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ void expectChange(const PositionCase& expected, Change change) {
     TextList list(true);
     fill(list, expected.before);
     contentOf(list);
-    testing::internal::CaptureStderr();
+    test::ConsoleCapture console;
     change(list);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected.warning);
+    EXPECT_EQ(console.take(), expected.warning);
     EXPECT_EQ(contentOf(list), expected.after);
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/DataStructures/woxString.h"
 #include "core/General/woxUtils.h"
+#include "tests/support/Console.h"
 #include "tests/support/Paths.h"
 
 namespace {
@@ -100,12 +101,12 @@ TEST(Files, AreWrittenAndReadWhole) {
 TEST(Files, FailuresAreReported) {
     EXPECT_EQ(woxUtils::writeFile("/dev/full", asBytes("abc")), -1);
 
-    testing::internal::CaptureStderr();
+    test::ConsoleCapture console;
     EXPECT_FALSE(woxUtils::openFile("/no/such", 'r'));
     woxFileHandle full = woxUtils::openFile("/dev/full", 'w');
     std::fputs("abc", full.get());
     EXPECT_EQ(woxUtils::closeFile(std::move(full)), EOF);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(console.take(),
               "Warning! Unable to open file /no/such : No such file or directory (rc=2)\n"
               "Warning! cannot close the file \n");
 }

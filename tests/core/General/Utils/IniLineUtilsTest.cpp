@@ -1,33 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "core/General/woxException.h"
 #include "core/General/woxUtils.h"
-#include "tests/support/Paths.h"
+#include "tests/support/PoolTest.h"
 
 namespace {
 
-class IniLines : public testing::Test {
+using test::messageThrownBy;
+
+class IniLines : public test::PoolTest {
 protected:
     woxFileHandle fileWith(const std::string& content) const {
-        return woxUtils::openEBCDIC(directory_.write("test.ini", content).c_str());
+        return woxUtils::openEBCDIC(dir.write("test.ini", content).c_str());
     }
-
-    test::TempDir directory_;
 };
-
-template <typename Action>
-std::string errorOf(Action action) {
-    try {
-        action();
-    } catch (woxException* caught) {
-        return std::unique_ptr<woxException>(caught)->getExcMsg();
-    }
-    return "no error";
-}
 
 TEST_F(IniLines, SkipsWholeCommentsButReadsOtherLongLinesInPieces) {
     const auto file = fileWith(";a long comment key=value\n;\n ;kept\r\n0123456789\n;last");
@@ -93,14 +81,15 @@ TEST_F(IniLines, ReadsTheBytesThatAreLeft) {
 }
 
 TEST_F(IniLines, AFailedReadIsNotTheEndOfTheFile) {
-    const auto file = woxUtils::openEBCDIC(directory_.path().c_str());
+    const auto file = woxUtils::openEBCDIC(dir.path().c_str());
     char buffer[8];
-    EXPECT_EQ(errorOf([&] { woxUtils::readLine(file.get(), buffer, sizeof buffer, false); }), "E068: File read error");
-    EXPECT_EQ(errorOf([&] { woxUtils::getBytes(file.get(), 8); }),
+    EXPECT_EQ(messageThrownBy([&] { woxUtils::readLine(file.get(), buffer, sizeof buffer, false); }),
+              "E068: File read error");
+    EXPECT_EQ(messageThrownBy([&] { woxUtils::getBytes(file.get(), 8); }),
               "E073: Unable to read data from the stream: File Name: N/A, ErrorMsg: Is a directory");
 
     const woxHandle<std::FILE, pclose> pipe(popen("true", "r"));
-    EXPECT_EQ(errorOf([&] { woxUtils::goToSection("Main", pipe.get(), nullptr); }),
+    EXPECT_EQ(messageThrownBy([&] { woxUtils::goToSection("Main", pipe.get(), nullptr); }),
               "E070: Unable to move a file pointer to specified location. File Name: NULL");
 }
 
