@@ -21,8 +21,8 @@ class woxImgIOStream;
 class woxImgLogger;
 struct _til_exif;
 
-/// The winner among several encodings. When there was no candidate, `data` is empty and `type` is None.
-struct woxImgBestEncoding {
+/// An encoded image. When a choice among encodings had no candidate, `data` is empty and `type` is None.
+struct woxImgEncoding {
     WOXIMG_ENCODETYPE type = WOXIMG_ENCODETYPE::None;
     woxBytes data;
     std::optional<_woxImgInfo> info;
@@ -243,8 +243,8 @@ public:
     woxBytes encode(const _woxImgDIB* dib, WOXIMG_ENCODETYPE type);
     /// The smallest of the encodings that suit the image, the earlier on a tie. Repeated entries are overwritten with
     /// None. The data of TiffLzw is bare, and so is that of a type whose compression the source has already.
-    woxImgBestEncoding encode(std::span<WOXIMG_ENCODETYPE> types,
-                              WOXIMG_BEST_COMP_ALG_FACTOR factor = WOXIMG_BEST_COMP_ALG_FACTOR::Size);
+    woxImgEncoding encode(std::span<WOXIMG_ENCODETYPE> types,
+                          WOXIMG_BEST_COMP_ALG_FACTOR factor = WOXIMG_BEST_COMP_ALG_FACTOR::Size);
 
     static bool isEncodingCompatible(WOXIMG_ENCODETYPE type, int bitsPerPixel);
     static WOXIMG_COMPRESSION getCompression(WOXIMG_ENCODETYPE type);
@@ -267,7 +267,7 @@ public:
     static woxImgDIBPtr convertToGrayscale(const _woxImgDIB* dib, const woxImgParams* parameters);
     /// The corners are included, and counted in the order of the stored rows.
     static woxImgDIBPtr crop(const _woxImgDIB* dib, long left, long top, long right, long bottom);
-    static void transparentMix(_woxImgDIB* dib, _woxImgDIB* other, unsigned long color);
+    static void transparentMix(_woxImgDIB* dib, const _woxImgDIB* mask, unsigned long color);
     woxImgDIBPtr rotateDIB(const _woxImgDIB* dib, WOXIMG_ROTATION rotation, WOXIMG_IPM filter);
     /// Rotates the opened image, whatever the name.
     woxImgDIBPtr rotateFile(const char* name, WOXIMG_ROTATION rotation, WOXIMG_IPM filter);
@@ -284,7 +284,7 @@ public:
     void bitPromote(int bitsPerPixel);
 
     static constexpr int kNoColorLimit = -1;
-    enum ColorCountFailure : int { kInvalidLimit = -3, kNoDecoder = -4, kNoInfo = -5, kUnsupportedDepth = -6 };
+    enum ColorCountFailure : int { kInvalidLimit = -3, kNoDecoder = -4, kUnsupportedDepth = -6 };
 
     /// Counts the distinct pixel values row by row until `limit` is reached, which the last row may overshoot.
     /// A negative result is a ColorCountFailure.
@@ -294,17 +294,22 @@ private:
     static constexpr const char* kClass = "woxImgProcessor";
 
     static void initAttributes();
+    static void requireFileName(const char* file);
     void openFile(WOXIMG_IMGTYPE type, const char* file);
     void openMemory(WOXIMG_IMGTYPE type, woxByteSpan data);
     void adoptOpenedImage();
     woxImgDecoder& requireDecoder() const;
+    _woxImgDIB* decodedBitmap();
     void selectPage(int page);
 
-    void encodeOpenedImage(WOXIMG_ENCODETYPE type, woxImgIOStream& stream, std::optional<_woxImgInfo>& info);
+    void encodePage(const _woxImgDIB* dib);
+    woxImgEncoding encodeToMemory(WOXIMG_ENCODETYPE type);
+    std::optional<_woxImgInfo> encodeOpenedImage(WOXIMG_ENCODETYPE type, woxImgIOStream& stream);
     _woxImgInfo encodeBitmap(const _woxImgDIB* dib, WOXIMG_ENCODETYPE type, woxImgIOStream& stream);
     void encodeFromDecoder(WOXIMG_ENCODETYPE type, woxImgIOStream* stream);
-    woxImgBestEncoding encodeCandidate(WOXIMG_ENCODETYPE type);
-    bool canKeepSourceData();
+    woxImgEncoding encodeCandidate(WOXIMG_ENCODETYPE type);
+    woxImgEncoding sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded);
+    bool canKeepSourceData(int decodedDepth);
     bool wantsResize() const;
     bool wantsFlip() const;
 

@@ -1,9 +1,14 @@
+#include <tiffio.h>
+
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/Decoder/woxImgCxDecoder.h"
 #include "deplibs/wox/libimage/General/woxImgErrorHandler.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFIOStreamProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
+#include "deplibs/wox/libioca/General/zioca.h"
 
 namespace {
 
@@ -156,4 +161,12 @@ const char* woxImgProcessor::getImageTypeName(WOXIMG_IMGTYPE type) {
 
 const char* woxImgProcessor::getCompressionName(WOXIMG_COMPRESSION compression) {
     return woxImgUtils::getCompressionName(compression);
+}
+
+std::string woxImgProcessor::getSubComponentList() {
+    const auto line = [](const char* component, const char* prefix, const char* version) {
+        return formatText("%4s%-32s: %s%s\n", "", component, prefix, version);
+    };
+    return line("Tarm IOCA Library", "V", zioca_getVersion()) + line("TIFF Library", "", TIFFGetVersion()) +
+           line("JPEG Library", "V", "6") + line("CxImage Library", "V", woxImgCxDecoder::getVersion().c_str());
 }

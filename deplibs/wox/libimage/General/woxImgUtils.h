@@ -51,6 +51,8 @@ public:
 
     /// The encoder that writes `type` into the caller's stream; TIL050 when there is none.
     static std::unique_ptr<woxImgEncoder> getEncoder(WOXIMG_ENCODETYPE type, woxImgIOStream* stream);
+    /// The same, but null when there is none.
+    static std::unique_ptr<woxImgEncoder> findEncoder(WOXIMG_ENCODETYPE type, woxImgIOStream* stream);
 
     static _woxImgInfo getImgInfo(const tagBITMAPINFOHEADER& header);
 
