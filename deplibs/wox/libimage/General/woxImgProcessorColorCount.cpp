@@ -53,6 +53,7 @@ int woxImgProcessor::getUniqueColorsCount(int limit) {
     if (!decoder_) return kNoDecoder;
     if (limit == 1) return 1;
 
+    decoder_->setParameters(&parameters_);
     const int width = decoder_->getInfo()->width;
     const int depth = decoder_->getDecodeBPS();
     if (!PixelValueSet::handles(depth) || width < 0) return kUnsupportedDepth;

@@ -34,10 +34,10 @@ std::unique_ptr<woxImgDecoder> makeDecoder(const _woxImgInfo& info, woxByteSpan 
     using enum WOXIMG_IMGTYPE;
     switch (info.imageType) {
     case Jpeg: return std::make_unique<woxImgJPEGDecoder>(info, data);
-    case Tiff: return std::make_unique<woxImgTIFFDecoder>(&info, data, palette);
+    case Tiff: return std::make_unique<woxImgTIFFDecoder>(info, data, palette);
     case Ioca: return std::make_unique<woxImgIOCADecoder>(info, data);
     case Dib: return std::make_unique<woxImgDIBDecoder>(info, data);
-    case Raw: return std::make_unique<woxImgRawDataDecoder>(&info, data, palette);
+    case Raw: return std::make_unique<woxImgRawDataDecoder>(info, data, palette);
     case Bmp:
     case Png:
     case Pcx:
