@@ -2,6 +2,8 @@
 
 #include "deplibs/wox/libimage/Afp/woxImgVisitor.h"
 
+struct woxImgAFPExtent;
+
 /// Writes overlays and IOCA images as AFP. A field that cannot be written raises TIL047 with its name.
 class woxImgAFPVisitor final : public woxImgVisitor {
 public:
@@ -26,7 +28,7 @@ public:
 
 private:
     bool isWrapped() const;
-    void writeSegmentStart(const woxImgAFPIOCAImage& image);
+    void writeSegmentStart(const woxImgAFPIOCAImage& image, const woxImgAFPExtent& extent);
 
     bool prefix_ = true;
     int pageNr_ = -1;

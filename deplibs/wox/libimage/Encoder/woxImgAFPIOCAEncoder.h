@@ -50,7 +50,7 @@ private:
     void initializeForFS11();
     void encodeAsFS10(woxImgDecoder& decoder);
     void encodeAsFS11(woxImgDecoder& decoder);
-    bool canPassThrough() const;
+    bool canPassThrough(const woxImgDecoder& decoder) const;
     void passThrough(woxImgDecoder& decoder);
     void finishCompression(Compressor& compressor);
     /// Of the output description, at the parameters' resolution.

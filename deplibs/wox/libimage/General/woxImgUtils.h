@@ -12,9 +12,11 @@
 #include <string_view>
 
 #include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/common/woxCmyk.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
+#include "deplibs/wox/libioca/General/woxFaxCodes.h"
 
 class woxImgEncoder;
 class woxImgIOStream;
@@ -59,8 +61,7 @@ public:
     // Colours. Packed RGB has red in its lowest byte; packed CMYK has black there.
 
     static _woxRGBTRIPLE cmyk2rgb(uint8_t c, uint8_t m, uint8_t y, uint8_t k) {
-        const ByteTable& light = kLightUnderInk[k];
-        return {.blue = light[y], .green = light[m], .red = light[c]};
+        return {.blue = lightThroughInk(y, k), .green = lightThroughInk(m, k), .red = lightThroughInk(c, k)};
     }
     static long cmyk2rgb(long cmyk);
 
@@ -128,11 +129,7 @@ public:
 
     // Bits, numbers and time
 
-    static constexpr uint8_t reverseByte(uint8_t byte) {
-        int bits = byte << 4 | byte >> 4;
-        bits = (bits & 0x33) << 2 | (bits & 0xCC) >> 2;
-        return static_cast<uint8_t>((bits & 0x55) << 1 | (bits & 0xAA) >> 1);
-    }
+    static constexpr uint8_t reverseByte(uint8_t byte) { return zioca::reverseByte(byte); }
     /// Gives the length.
     static unsigned long inverseBytes(std::span<uint8_t> data);
 
@@ -150,9 +147,6 @@ public:
     static long getTimeDifference(const timeb& start, const timeb& end);
 
 private:
-    using ByteTable = std::array<uint8_t, 256>;
-
-    static const std::array<ByteTable, 256> kLightUnderInk;  ///< By black, then by the coloured ink.
     static const std::array<double, 256> kRedWeight;
     static const std::array<double, 256> kGreenWeight;
     static const std::array<double, 256> kBlueWeight;

@@ -18,18 +18,6 @@ constinit const std::array<double, 256> woxImgUtils::kRedWeight = weighted(0.3);
 constinit const std::array<double, 256> woxImgUtils::kGreenWeight = weighted(0.59);
 constinit const std::array<double, 256> woxImgUtils::kBlueWeight = weighted(0.11);
 
-constinit const std::array<woxImgUtils::ByteTable, 256> woxImgUtils::kLightUnderInk = [] {
-    std::array<ByteTable, 256> table = {};
-    for (int black = 0; black < 256; ++black) {
-        const double k = black / 255.0;
-        uint8_t* light = table[black].data();
-        for (int ink = 0; ink < 256; ++ink) {
-            light[ink] = static_cast<uint8_t>(0.5 + (1 - ((1 - k) * ink / 255 + k)) * 255);
-        }
-    }
-    return table;
-}();
-
 long woxImgUtils::cmyk2rgb(long cmyk) {
     const _woxRGBTRIPLE color = cmyk2rgb(byteAt(cmyk, 3), byteAt(cmyk, 2), byteAt(cmyk, 1), byteAt(cmyk, 0));
     return color.red | color.green << 8 | color.blue << 16;
