@@ -175,8 +175,7 @@ public:
     void setOutputFormat(const char* text);
     void setOutputFormat(OutputFormat format) { outputFormat_ = format; }
 
-    /// Two format types that the user can name have no encoder of their own.
-    static constexpr auto kFormatTypeHuffman = static_cast<WOXIMG_ENCODETYPE>(1);
+    /// Black-and-white images in AFP output: the one format type that is no encode type of the image library.
     static constexpr auto kFormatTypeBW = static_cast<WOXIMG_ENCODETYPE>(33);
     WOXIMG_ENCODETYPE getFormatType() const { return formatType_; }
     /// Null for the types that only follow from an output format.
@@ -810,6 +809,7 @@ private:
 
     void validateLineDataMode();
     void validateSinglePageOutput();
+    void validateHTMLOutput();
     void validateFileCreationMode();
     void validateFilenamePattern();
     void validateDocumentRange();

@@ -8,7 +8,7 @@
 /// A parsed pattern for output file names, such as `"%s_%05d",SPOOLNAME,DOCID`.
 ///
 /// The quoted format is cut after each conversion, and each piece is filled with the value of the word in the same
-/// position. The pattern is the user's text, so no part of it ever reaches printf.
+/// position. The pattern is the user's text: a conversion that does not fit its value gives the value alone.
 class woxFilenamePattern {
 public:
     enum class Status : int { Parsed = 0, NoPattern = -1, EmptyFormat = -2, NoWords = -3 };

@@ -33,13 +33,14 @@ public:
     void setQuiet(bool on) { quiet_ = on; }
 
     bool isSign() const { return sign_; }
+    const char* getSignAsText() const;
     void setSign(const char* text);
     const char* getSignEncryptedPassword() const { return encryptedPassword_.get(); }
     /// Also forgets the clear form of the previous password.
     void setSignEncryptedPassword(const char* text);
     /// The clear password, which the PDF output keeps here once it has decrypted it. No key reads or sets it.
     const char* getSignDecryptedPassword() const { return decryptedPassword_.get(); }
-    void setSignDecryptedPassword(const char* text);
+    void setSignDecryptedPassword(const char* text) { decryptedPassword_ = text; }
     const char* getSignCerficateFile() const { return certificateFile_.get(); }
     void setSignCerficateFile(const char* text);
     const char* getSignName() const { return signName_.get(); }

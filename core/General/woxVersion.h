@@ -1,0 +1,11 @@
+#pragma once
+
+/// "major.minor.patch".
+extern const char kBuildVersion[];
+
+/// Name, version and build time of the command-line program and of the SDK.
+extern const char sSkarvel_Version[];
+extern const char sSkarvelSDK_Version[];
+
+/// The one of the two that is running: the SDK's, until the program entry says otherwise.
+extern const char* pcVersionString;
