@@ -24,6 +24,9 @@ public:
     virtual int convert(woxImgDecoder* decoder, woxImgEncoder* encoder, const woxImgParams* parameters) = 0;
 
 protected:
+    /// A blank bitmap of the size of the source, with the resolution that the parameters state.
+    static woxImgDIBPtr createResult(const _woxImgDIB& source, int bits, const woxImgParams* parameters);
+
     const woxImgParams* parameters_ = nullptr;
 };
 

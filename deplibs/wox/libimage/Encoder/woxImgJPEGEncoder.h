@@ -36,4 +36,5 @@ private:
     void writeRowsOf(woxImgDecoder& decoder);
 
     std::unique_ptr<Compressor> compressor_;
+    _woxImgInfo ownInfo_;
 };

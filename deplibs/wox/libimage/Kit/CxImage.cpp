@@ -10,6 +10,16 @@
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 
 namespace wox::kit {
+namespace {
+
+woxImgPaletteSpan grayRamp(int bits) {
+    static const woxImgPalette kRamps[] = {woxImgDIBUtils::getGrayColorTable(2, true),
+                                           woxImgDIBUtils::getGrayColorTable(16, true),
+                                           woxImgDIBUtils::getGrayColorTable(256, true)};
+    return bits <= 8 ? kRamps[bits / 4] : woxImgPaletteSpan();
+}
+
+}  // namespace
 
 Raster rasterOf(const _woxImgDIB& dib) {
     if (dib.width() <= 0 || dib.height() <= 0) throw Error("The image is empty");
@@ -18,7 +28,7 @@ Raster rasterOf(const _woxImgDIB& dib) {
             .height = dib.height(),
             .bits = dib.bitCount(),
             .pixels = dib.pixels().data(),
-            .palette = dib.palette(),
+            .palette = dib.hasPalette() ? dib.palette() : grayRamp(dib.bitCount()),
             .xDpi = woxImgUtils::toDotsPerInch(dib.header().biXPelsPerMeter),
             .yDpi = woxImgUtils::toDotsPerInch(dib.header().biYPelsPerMeter)};
 }

@@ -46,7 +46,7 @@ constexpr bool isKnownDepth(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32 || bits == 48;
 }
 
-/// Throws for a bitmap without pixels or of an unknown depth.
+/// Throws for a bitmap without pixels or of an unknown depth. Indexes without a palette are taken as greys.
 Raster rasterOf(const _woxImgDIB& dib);
 
 /// Throws unless a bitmap can have this size. Decoders call it before they compute anything from a header.

@@ -97,6 +97,12 @@ void readGrayRow(const Raster& source, int y, uint8_t* gray) {
     for (int x = 0; x < source.width; ++x, rgb += kRgbSize) gray[x] = woxImgUtils::rgb2gs(rgb[0], rgb[1], rgb[2]);
 }
 
+void fillPaddingBits(uint8_t* row, int width, bool withOnes) {
+    if (width % 8 == 0) return;
+    const uint8_t padding = 0xFF >> width % 8;
+    row[width / 8] = withOnes ? row[width / 8] | padding : row[width / 8] & ~padding;
+}
+
 void mirrorRow(uint8_t* row, int width, int bits) {
     if (bits < 8) return mirrorPacked(row, width, bits);
     const size_t pixelSize = bits / 8;

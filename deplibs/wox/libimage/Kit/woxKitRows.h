@@ -17,6 +17,8 @@ void readRgbRow(const Raster& source, int y, uint8_t* rgb);
 /// Row `y` of any depth as grey levels.
 void readGrayRow(const Raster& source, int y, uint8_t* gray);
 
+/// Sets the bits behind the last pixel of a 1-bit row.
+void fillPaddingBits(uint8_t* row, int width, bool withOnes);
 /// Keeps the padding bits where they are.
 void mirrorRow(uint8_t* row, int width, int bits);
 

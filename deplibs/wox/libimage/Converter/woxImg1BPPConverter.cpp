@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <vector>
+
+#include "deplibs/wox/libimage/Converter/woxImgConverters.h"
+#include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgEncoder.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgException.h"
+#include "deplibs/wox/libimage/General/woxImgLog.h"
+#include "deplibs/wox/libimage/Kit/woxKitRows.h"
+
+namespace kit = wox::kit;
+
+namespace {
+
+constexpr const char* kClass = "woxImg1BPPConverter";
+constexpr int kDefaultThreshold = 128;
+constexpr int kWhite = 255;
+
+constexpr uint8_t kBayerThresholds[4][4] = {
+    {0, 192, 48, 240},
+    {128, 64, 176, 112},
+    {32, 224, 16, 208},
+    {160, 96, 144, 80},
+};
+
+/// The order in which the dots of a cell turn white.
+constexpr uint8_t kClusteredDotRanks[8][8] = {
+    {18, 27, 26, 23, 13, 4, 5, 8},    //
+    {20, 28, 31, 25, 11, 3, 0, 6},    //
+    {19, 29, 30, 24, 12, 2, 1, 7},    //
+    {16, 22, 21, 17, 15, 9, 10, 14},  //
+    {13, 4, 5, 8, 18, 27, 26, 23},    //
+    {11, 3, 0, 6, 20, 28, 31, 25},    //
+    {12, 2, 1, 7, 19, 29, 30, 24},    //
+    {15, 9, 10, 14, 16, 22, 21, 17},
+};
+constexpr int kLevelsPerRank = 8;
+
+/// Turns rows of grey levels, from the top down, into rows of bits.
+class Ditherer {
+public:
+    Ditherer(const woxImgParams* parameters, int width)
+        : method_(parameters ? parameters->ditherMethod() : WOXIMG_DITHER::ClusteredDot),
+          threshold_(parameters ? parameters->getInt(WOXIMG_PARAM::Threshold) : kDefaultThreshold),
+          white_(width),
+          errors_(white_.size() + 2),
+          errorsBelow_(errors_) {
+        if (method_ == WOXIMG_DITHER::FloydSteinberg) imgTrace(kClass, "fsDither");
+        if (method_ == WOXIMG_DITHER::Bayer) imgTrace(kClass, "bayerOrderedDither");
+    }
+
+    void ditherRow(const uint8_t* gray, uint8_t* bits) {
+        switch (method_) {
+        case WOXIMG_DITHER::FloydSteinberg: fsDither(gray); break;
+        case WOXIMG_DITHER::Bayer: bayerOrderedDither(gray); break;
+        default: OrderedClusteredDot(gray);
+        }
+        kit::packIndexes(white_.data(), static_cast<int>(white_.size()), 1, bits);
+        ++y_;
+    }
+
+private:
+    void fsDither(const uint8_t* gray) {
+        errors_.swap(errorsBelow_);
+        std::ranges::fill(errorsBelow_, 0);
+        int* here = errors_.data() + 1;
+        int* below = errorsBelow_.data() + 1;
+        for (uint8_t& white : white_) {
+            const int level = std::clamp(*gray++ + *here, 0, kWhite);
+            white = level > threshold_;
+            const int error = white ? level - kWhite : level;
+            here[1] += 7 * error / 16;
+            below[-1] += 3 * error / 16;
+            below[0] += 5 * error / 16;
+            below[1] += error / 16;
+            ++here;
+            ++below;
+        }
+    }
+
+    void bayerOrderedDither(const uint8_t* gray) {
+        const uint8_t* thresholds = kBayerThresholds[y_ % 4];
+        size_t x = 0;
+        for (uint8_t& white : white_) white = *gray++ > thresholds[x++ % 4];
+    }
+
+    void OrderedClusteredDot(const uint8_t* gray) {
+        const uint8_t* ranks = kClusteredDotRanks[y_ % 8];
+        size_t x = 0;
+        for (uint8_t& white : white_) white = *gray++ >= kLevelsPerRank * ranks[x++ % 8];
+    }
+
+    WOXIMG_DITHER method_;
+    int threshold_;
+    size_t y_ = 0;
+    woxBytes white_;
+    std::vector<int> errors_;  ///< With a spare entry at each end for the shares that fall off the image.
+    std::vector<int> errorsBelow_;
+};
+
+void requireGray(int bitsPerPixel) {
+    if (bitsPerPixel != 8) throwImgError(woxImgMsg::UnsupportedBlackWhiteDepth, bitsPerPixel);
+}
+
+}  // namespace
+
+woxImgDIBPtr woxImg1BPPConverter::convert(const _woxImgDIB* dib, const woxImgParams* parameters) {
+    imgTrace(kClass, "convert(woxImgDIB*, woxImgParamValue)");
+    if (!dib) return nullptr;
+    if (parameters) parameters_ = parameters;
+    requireGray(dib->bitCount());
+
+    woxImgDIBPtr result = createResult(*dib, 1, parameters);
+    result->setPalette(woxImgDIBUtils::getGrayColorTable(2, true));
+    Ditherer ditherer(parameters_, dib->width());
+    for (int y = 0; y < dib->height(); ++y) ditherer.ditherRow(dib->row(y).data(), result->row(y).data());
+    imgWriteDebugFile("mono.dib", result->block());
+    return result;
+}
+
+int woxImg1BPPConverter::convert(woxImgDecoder* decoder, woxImgEncoder* encoder, const woxImgParams* parameters) {
+    imgTrace(kClass, "convert(woxImgDecoder*, woxImgEncoder*, woxImgParamValue)");
+    if (!decoder) throwImgError(woxImgMsg::DecoderIsNull, "");
+    if (!encoder) return kFailed;
+    if (parameters) parameters_ = parameters;
+    const _woxImgInfo info = *decoder->getInfo();
+    requireGray(info.bitsPerPixel);
+
+    // The decoder's own parameters may have it expand its palette.
+    const bool deliversRgb = decoder->getDecodeBPS() == 24;
+    woxBytes row(std::max<size_t>(decoder->getScanLineSize(), info.width));
+    const kit::Raster rgb = {.width = info.width, .height = 1, .bits = 24, .pixels = row.data()};
+    woxBytes bits(bytesPerRow(info.width, 1));
+    Ditherer ditherer(parameters_, info.width);
+    for (int y = 0; y < info.height; ++y) {
+        const woxImgRowStatus status = decoder->readNextLine(row);
+        if (status == woxImgRowStatus::Failed) return kFailed;
+        if (status == woxImgRowStatus::End) std::ranges::fill(row, kWhite);
+        if (deliversRgb) kit::readGrayRow(rgb, 0, row.data());
+        ditherer.ditherRow(row.data(), bits.data());
+        encoder->writeLine(bits);
+    }
+    return kConverted;
+}
