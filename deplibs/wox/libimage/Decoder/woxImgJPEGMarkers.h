@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxEnum.h"
@@ -9,6 +11,7 @@
 enum class JPEGMarker : uint8_t {
     BaselineFrame = 0xC0,
     ExtendedFrame = 0xC1,
+    ProgressiveFrame = 0xC2,
     LosslessFrame = 0xC3,
     HuffmanTables = 0xC4,
     ArithmeticFrame = 0xC9,
@@ -19,6 +22,7 @@ enum class JPEGMarker : uint8_t {
     StartOfScan = 0xDA,
     QuantisationTables = 0xDB,
     RestartInterval = 0xDD,
+    Adobe = 0xEE,
 };
 
 constexpr uint8_t kJPEGMarkerPrefix = 0xFF;
@@ -26,6 +30,26 @@ constexpr size_t kJPEGMarkerLength = 2;
 constexpr size_t kJPEGBlockSide = 8;
 constexpr size_t kJPEGQuantisationValues = 64;
 constexpr size_t kJPEGHuffmanCounts = 16;
+
+struct JPEGSegment {
+    JPEGMarker marker;
+    woxByteSpan content;
+};
+
+/// Nothing where no whole segment stands.
+inline std::optional<JPEGSegment> readJPEGSegment(woxByteReader& reader) {
+    if (reader.u8() != kJPEGMarkerPrefix) return std::nullopt;
+    uint8_t code = reader.u8();
+    while (code == kJPEGMarkerPrefix) code = reader.u8();
+
+    JPEGSegment segment{static_cast<JPEGMarker>(code), {}};
+    if (segment.marker != JPEGMarker::StartOfImage) {
+        const uint16_t length = reader.u16();
+        if (length < sizeof length) return std::nullopt;
+        segment.content = reader.take(length - sizeof length);
+    }
+    return reader.overran() ? std::nullopt : std::optional(segment);
+}
 
 inline void appendJPEGMarker(woxBytes& stream, JPEGMarker marker) {
     stream.push_back(kJPEGMarkerPrefix);

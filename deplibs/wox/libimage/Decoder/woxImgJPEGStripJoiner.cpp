@@ -6,25 +6,6 @@
 
 namespace {
 
-struct Segment {
-    JPEGMarker marker;
-    woxByteSpan content;
-};
-
-std::optional<Segment> readSegment(woxByteReader& reader) {
-    if (reader.u8() != kJPEGMarkerPrefix) return std::nullopt;
-    uint8_t code = reader.u8();
-    while (code == kJPEGMarkerPrefix) code = reader.u8();
-
-    Segment segment{static_cast<JPEGMarker>(code), {}};
-    if (segment.marker != JPEGMarker::StartOfImage) {
-        const uint16_t length = reader.u16();
-        if (length < sizeof length) return std::nullopt;
-        segment.content = reader.take(length - sizeof length);
-    }
-    return reader.overran() ? std::nullopt : std::optional(segment);
-}
-
 bool definesTables(JPEGMarker marker) {
     return marker == JPEGMarker::HuffmanTables || marker == JPEGMarker::QuantisationTables;
 }
@@ -46,14 +27,14 @@ woxImgJPEGStripJoiner::woxImgJPEGStripJoiner(woxByteSpan tables, uint32_t pageHe
     }
     appendBytes(stream_, tables.first(tables.size() - kJPEGMarkerLength));
     woxByteReader reader(tables);
-    while (const std::optional<Segment> segment = readSegment(reader)) {
+    while (const std::optional<JPEGSegment> segment = readJPEGSegment(reader)) {
         if (definesTables(segment->marker)) noteTables(segment->marker, segment->content);
     }
 }
 
 bool woxImgJPEGStripJoiner::processJPEGStrip(woxByteSpan strip) {
     woxByteReader reader(strip);
-    while (const std::optional<Segment> segment = readSegment(reader)) {
+    while (const std::optional<JPEGSegment> segment = readJPEGSegment(reader)) {
         if (segment->marker == JPEGMarker::StartOfScan) return takeScan(segment->content, reader.rest());
         if (!takeSegment(segment->marker, segment->content)) return false;
     }

@@ -13,7 +13,7 @@
 class woxImgTIFFPixelLayout;
 class woxImgTIFFStream;
 
-/// One entry of a classic TIFF directory, in the byte order of its file.
+/// One entry of a classic TIFF directory, in the byte order of this machine.
 struct TIFFDirEntry {
     uint16_t tdir_tag;
     uint16_t tdir_type;
@@ -105,9 +105,18 @@ private:
         return result;
     }
 
+    template <typename T>
+    std::optional<T> readTag(uint32_t tag, const char* call) {
+        T value{};
+        return checked(call, TIFFGetField(handle(), tag, &value)) == 1 ? std::optional(value) : std::nullopt;
+    }
+
     /// A zeroed buffer. Raises TIL021, logged in the name of `caller`, for a size that no bitmap could have.
     static woxBytes allocate(uint64_t size, const char* caller);
+    [[noreturn]] static void failAllocation(const char* caller);
 
+    /// Both raise TIL046 once the handle is closed.
+    void requireHandle() const;
     TIFF* handle() const;
     [[noreturn]] void failRead(const char* reason);
     /// Bytes of the file, fewer where it ends.
@@ -117,8 +126,6 @@ private:
     void openFirstPage(TIFF* opened, const char* call, const char* sourceName);
     void findDirectories();
     void selectDirectory();
-    template <typename T>
-    std::optional<T> readTag(uint32_t tag, const char* call);
     uint16_t readDefaultedTag(uint32_t tag, const char* call, uint16_t fallback);
     int readSize(uint32_t tag, const char* call, const char* failure);
     void readGeometry(_woxImgInfo& page);
@@ -148,18 +155,25 @@ private:
     /// Nothing when the bytes are not all in the file.
     std::optional<woxBytes> readRawTile(uint32_t tile) const;
     std::optional<woxBytes> readRawStrip(uint32_t strip) const;
-    std::span<const uint64_t> readStripByteCounts(const char* call);
+    /// Raises TIL020 when they are missing or add up to more than a buffer may hold.
+    uint64_t sumStripByteCounts(const char* call);
     woxBytes getJoinedStrips();
+    void appendRawStrip(woxBytes& data, int strip);
+    woxByteSpan readJPEGTables(const char* call);
     woxBytes getRawJPEG();
+    [[noreturn]] void failJPEGStrip(uint32_t strip);
+
+    // Old-style JPEG
     woxBytes getRawOldJPEG();
+    woxBytes readOldJPEGInterchange(uint64_t offset, uint64_t stripTotal);
     void appendOldJPEGStrips(woxBytes& stream);
     void appendOldJPEGRestartInterval(woxBytes& stream, const char* call);
     /// The JPEG header that the page's table tags describe; nothing, after an error line, when they do not.
     std::optional<woxBytes> processOJPEGTables();
-    std::optional<std::span<const uint64_t>> readOldJPEGOffsets(uint32_t tag, const char* call);
+    std::span<const uint64_t> readOldJPEGOffsets(uint32_t tag, const char* call);
     std::optional<uint16_t> readLosslessSetting(uint32_t tag, const char* call);
+    bool appendQuantisationTables(woxBytes& header, std::span<const uint64_t> offsets, size_t count);
     bool appendHuffmanTables(woxBytes& header, std::span<const uint64_t> offsets, size_t count, uint8_t tableClass);
-    [[noreturn]] void failJPEGStrip(uint32_t strip);
 
     // Only for bare data. The handle reads from these two, so it is declared after them.
     woxBytes syntheticHeader_;

@@ -24,7 +24,7 @@ public:
     void initialize(int width, int height, int bitsPerPixel);
     void finalize() override;
 
-    /// A row narrower than the image is filled up with white, here and in `encode(decoder)`.
+    /// Rows narrower than the image are filled up with white, however they arrive.
     int writeLine(woxByteSpan row) override;
     int writeColorTable(woxImgPaletteSpan colors) override;
     void encode(woxImgDecoder* decoder) override;
@@ -32,6 +32,7 @@ public:
 
 private:
     void requireReady() const;
+    void codeRow();
     woxBytes closeAndTakeStrip();
 
     // libtiff codes the rows into a TIFF file of one strip in this stream.

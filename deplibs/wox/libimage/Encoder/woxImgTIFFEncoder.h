@@ -59,7 +59,6 @@ private:
     int parameter(WOXIMG_PARAM id) const;
     bool reducesToOneBit(const _woxImgInfo& source) const;
 
-    std::unique_ptr<woxImgTIFF> createNewTIFF(woxImgDecoder& decoder) const;
     std::unique_ptr<woxImgTIFF> createNewTIFF(const _woxImgInfo& source, woxImgPaletteSpan colors) const;
 
     void beginPage(woxImgTIFF& page, int sourceWidth);
@@ -70,6 +69,7 @@ private:
     void keepJPEGTables(woxImgTIFF& page);
 
     void writePage(TIFF* tiff, const woxImgTIFF& page) const;
+    static void describeJPEGData(TIFF* tiff, woxByteSpan tables, woxByteSpan data);
     void setProperties(TIFF* tiff, const woxImgTIFF& page) const;
     void setJPEGProperties(TIFF* tiff, const _woxImgInfo& info) const;
     void setDocProperties(TIFF* tiff) const;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "deplibs/wox/common/woxBytes.h"
 
@@ -33,6 +34,9 @@ woxBytes makeTIFFG3Header(const woxTIFFHeaderFields& fields, bool twoDimensional
 
 /// Writes the size of an image and of its data into a plain header.
 void setTIFFHeaderSize(woxBytes& header, uint32_t width, uint32_t height, uint32_t dataLength);
+
+/// Reads from a header and its data as if they were one file, and gives the number of bytes read.
+size_t readBehindTIFFHeader(woxByteSpan header, woxByteSpan data, uint64_t offset, std::span<uint8_t> buffer);
 
 extern "C" {
 

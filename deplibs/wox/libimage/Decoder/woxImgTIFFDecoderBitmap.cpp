@@ -1,0 +1,319 @@
+// Decoding a page to pixels: whole, by tile and by row.
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "deplibs/gpl/libtiff/contrib/wox/tif_scanline.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/Decoder/woxImgJPEGDecoder.h"
+#include "deplibs/wox/libimage/Decoder/woxImgTIFFDecoder.h"
+#include "deplibs/wox/libimage/Decoder/woxImgTIFFPixelLayout.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgLog.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
+
+namespace {
+
+using Colors = woxImgTIFFPixelLayout::Colors;
+
+template <typename T>
+bool isOneOf(T value, std::initializer_list<T> choices) {
+    return std::ranges::find(choices, value) != choices.end();
+}
+
+/// Raises TIL038 for a compression that no TIFF page has.
+bool codecTakesDepth(WOXIMG_COMPRESSION compression, int bitsPerPixel) {
+    using enum WOXIMG_COMPRESSION;
+    if (isG3OrG4(compression)) return bitsPerPixel == 1;
+    if (compression == Jpeg || compression == OldJpeg) return isOneOf(bitsPerPixel, {8, 24, 32});
+    if (isOneOf(compression, {Uncompressed, Lzw, PackBits}) || (compression >= CcittRle && compression <= Jp2000)) {
+        return isOneOf(bitsPerPixel, {1, 4, 8, 24, 32, 48});
+    }
+    throwImgError(woxImgMsg::UnsupportedDecompression, "TIFF", woxImgUtils::getCompressionName(compression));
+}
+
+/// libjpeg converts YCbCr by itself; for any other codec libtiff's RGBA reader has to.
+bool needsYCbCrConversion(const _woxImgInfo& page) {
+    return page.photometric == WOXIMG_PHOTOMETRIC::YCbCr && page.samplesPerPixel > 1 &&
+           page.compression != WOXIMG_COMPRESSION::Jpeg;
+}
+
+/// Runs one of libtiff's decoding calls, and gives -1 also where it passes cut fax data as a success.
+tmsize_t decodeCompletely(auto call) {
+    TIFFTakePrematureEOF();
+    const tmsize_t result = call();
+    return TIFFTakePrematureEOF() ? -1 : result;
+}
+
+/// Has `read` fill as many stored rows as `pixels` holds, in place where they need no conversion.
+bool readRows(const woxImgTIFFPixelLayout& layout, std::span<uint8_t> pixels, std::span<uint8_t> mask, auto allocate,
+              auto read) {
+    woxBytes buffer;
+    if (!layout.keepsRows()) buffer = allocate(pixels.size() / layout.rowSize() * layout.storedRowSize());
+    const std::span<uint8_t> stored = layout.keepsRows() ? pixels : buffer;
+    std::fill(stored.begin(), stored.end(), layout.blankByte());
+    if (read(stored) == -1) return false;
+
+    if (!layout.keepsRows()) layout.convert(stored, pixels, mask);
+    layout.blankPadding(pixels);
+    return true;
+}
+
+}  // namespace
+
+woxImgTIFFPixelLayout woxImgTIFFDecoder::pixelLayout(int width) const {
+    return {page_, width, colorTable_, parameters_ && parameters_->isOn(WOXIMG_PARAM::DecodePaletteAsRgb)};
+}
+
+void woxImgTIFFDecoder::chkDecodable() {
+    using enum WOXIMG_PHOTOMETRIC;
+    if (planarConfiguration_ != PLANARCONFIG_CONTIG) throwImgError(woxImgMsg::PlanarTiffNotSupported);
+    if (!codecTakesDepth(page_.compression, page_.bitsPerPixel)) {
+        throwImgError(woxImgMsg::UnsupportedDepth, page_.bitsPerPixel, "TIFF");
+    }
+    if (!isOneOf(page_.photometric, {WhiteIsZero, BlackIsZero, Rgb, Palette, Cmyk, YCbCr})) {
+        throwImgError(woxImgMsg::UnsupportedPhotometric, "TIFF", woxImgUtils::getPhotometricName(page_.photometric));
+    }
+    if (!pixelLayout(std::max(page_.width, page_.tileWidth)).isSupported()) {
+        throwImgError(woxImgMsg::UnsupportedDepth, page_.bitsPerPixel, "TIFF");
+    }
+}
+
+int woxImgTIFFDecoder::getDecodeBPS() {
+    imgTrace(kClass, "getDecodeBPP");
+    const int bitsPerPixel = pixelLayout(page_.width).bitsPerPixel();
+    imgLogDebug("\t\tDecode BPP=>%d", bitsPerPixel);
+    return bitsPerPixel;
+}
+
+size_t woxImgTIFFDecoder::getScanLineSize() {
+    imgTrace(kClass, "getScanLineSize");
+    if (!info_) throwImgError(woxImgMsg::InfoIsNull);
+    const uint64_t size = bytesPerRow(page_.width, getDecodeBPS());
+    if (size > UINT32_MAX) throwImgError(woxImgMsg::OutOfMemory);
+    imgLogDebug("\t\tScanLineSizeTmp=>%lu", size);
+    return size;
+}
+
+void woxImgTIFFDecoder::decode(const woxImgParams* parameters) {
+    imgTrace(kClass, "decode");
+    if (dib_) return imgLogDebug("Image is already decoded");
+    setParameters(parameters);
+    chkDecodable();
+    if (page_.compression == WOXIMG_COMPRESSION::OldJpeg) return decodeJPEG();
+
+    try {
+        decodeStrips();
+    } catch (woxImgException* caught) {
+        woxImgExceptionPtr error(caught);
+        if (page_.compression != WOXIMG_COMPRESSION::Jpeg) throw error.release();
+        imgLogInfo("Libtiff gives error on decoding JPEG data on page %d. Trying to decode with JPEG library",
+                   pageNumber_);
+        decodeJPEG();
+    } catch (const char* text) {
+        if (page_.compression != WOXIMG_COMPRESSION::Jpeg) throw;
+        imgLogInfo("Libtiff gives error on decoding JPEG data on page %d. Msg:%s. Trying to decode with JPEG library",
+                   pageNumber_, text);
+        decodeJPEG();
+    }
+    imgLogDebug("\t\tDecoded successfully");
+    imgWriteDebugFile("tifdecoded.dib", dib_->block());
+}
+
+_woxImgDIB& woxImgTIFFDecoder::createBitmap(int width, int height) {
+    _woxImgDIB& dib = createDIB(createDIBHeader(width, height, getDecodeBPS(), page_.xResolution, page_.yResolution));
+    // A new 1-bit bitmap is black and white, but a palette page has two colours of its own.
+    if (dib.bitCount() == 1 && page_.photometric == WOXIMG_PHOTOMETRIC::Palette) dib.setPalette(colorTable_);
+    return dib;
+}
+
+void woxImgTIFFDecoder::decodeStrips() {
+    const woxImgTIFFGuard guard;
+    requireHandle();
+    _woxImgDIB& dib = createBitmap(page_.width, page_.height);
+    maskDib_ = page_.extraSamples > 0 ? woxImgDIBUtils::createAlphaData(&page_) : nullptr;
+    if (page_.extraSamples > 0 && !page_.associatedAlpha && !maskDib_) {
+        failAllocation("woxImgTIFFDecoder::decode()");
+    }
+
+    for (uint32_t row = 0; row < static_cast<uint32_t>(page_.height); row += rowsPerStrip_) {
+        Strip strip = stripAt(row, "decode()->TIFFComputeStrip(1) ");
+        const auto rowsOf = [&strip](_woxImgDIB& bitmap) {
+            return bitmap.pixels().subspan(strip.firstRow * bitmap.rowLength(), strip.rowCount * bitmap.rowLength());
+        };
+        strip.pixels = rowsOf(dib);
+        if (maskDib_) strip.mask = rowsOf(*maskDib_);
+        decodeStrip(strip);
+    }
+}
+
+woxImgTIFFDecoder::Strip woxImgTIFFDecoder::stripAt(uint32_t firstRow, const char* call) const {
+    const uint32_t number = checked(call, TIFFComputeStrip(handle(), firstRow, 0));
+    return {number, firstRow, std::min(rowsPerStrip_, page_.height - firstRow), {}, {}};
+}
+
+void woxImgTIFFDecoder::decodeStrip(const Strip& strip) {
+    imgTrace(kClass, "decodeStrip");
+    imgLogDebug("\t\tStrip Number=>%u", strip.number);
+    if (needsYCbCrConversion(page_)) return decodeYCbCrArea(0, strip.firstRow, page_.width, strip.pixels);
+
+    const woxImgTIFFPixelLayout layout = pixelLayout(page_.width);
+    switch (layout.colors()) {
+    case Colors::Indexes:
+        return layout.convertsToRGB() ? decodePaletteStripAsRGB(strip) : decodePaletteGrayStrip(strip);
+    case Colors::Rgb: return decodeRGBStrip(strip);
+    case Colors::Cmyk: return decodeCMYKContigStrip(strip);
+    }
+}
+
+void woxImgTIFFDecoder::decodePaletteGrayStrip(const Strip& strip) {
+    if (readStrip(strip, "decodePaletteGrayStrip", "decodePaletteGrayStrip()->TIFFReadEncodedStrip()")) return;
+    imgLogDebug("\t\tError at line %u, Width: Actual=%u Expected=%u", woxImgErrorHandler::getLine(),
+                woxImgErrorHandler::getActualWidth(), woxImgErrorHandler::getExpected());
+    failStrip("TIFFReadEncodedStrip() Failed. Error while decompressing data strip from the tiff handle");
+}
+
+void woxImgTIFFDecoder::decodePaletteStripAsRGB(const Strip& strip) {
+    if (readStrip(strip, "decodePaletteStripAsRGB", "decodePaletteStripAsRGB->TIFFGetField(1)")) return;
+    failStrip("TIFFReadRGBAStrip() Failed. Error while decompressing data strip from the tiff handle");
+}
+
+void woxImgTIFFDecoder::decodeRGBStrip(const Strip& strip) {
+    if (readStrip(strip, "decodeRGBStrip", "decodeRGBStrip()->TIFFReadEncodedStrip()")) return;
+    failStrip(formatText("Error while decompressing RGB strip %u from the tiff handle. "
+                         "Reason: TIFFReadEncodedStrip failed with -1.",
+                         strip.number)
+                  .c_str());
+}
+
+void woxImgTIFFDecoder::decodeCMYKContigStrip(const Strip& strip) {
+    if (readStrip(strip, "decodeCMYKContigStrip", "decodeCMYKContigStrip()->TIFFReadEncodedStrip()")) return;
+    failStrip("TIFFReadEncodedStrip() Failed. Error while decompressing CMYK data strip from the tiff handle");
+}
+
+bool woxImgTIFFDecoder::readStrip(const Strip& strip, const char* routine, const char* call) {
+    const woxImgTIFFPixelLayout layout = pixelLayout(page_.width);
+    imgTrace(kClass, routine);
+    imgLogDebug("\t\tRowsToRead=>%u", strip.rowCount);
+    imgLogDebug("\t\tScanLineSize=>%zu", layout.rowSize());
+
+    const auto allocateStrip = [routine](uint64_t size) {
+        return allocate(size, formatText("%s::%s( strip buffer )", kClass, routine).c_str());
+    };
+    return readRows(layout, strip.pixels, strip.mask, allocateStrip, [&](std::span<uint8_t> stored) {
+        return checked(call, decodeCompletely([&] {
+                           return TIFFReadEncodedStrip(handle(), strip.number, stored.data(), std::ssize(stored));
+                       }));
+    });
+}
+
+void woxImgTIFFDecoder::failStrip(const char* reason) {
+    // The JPEG decoder still gets its turn, through this handle.
+    if (page_.compression == WOXIMG_COMPRESSION::Jpeg) throwImgError(woxImgMsg::TiffLibraryError, reason);
+    failRead(reason);
+}
+
+/// Fills rows of `width` RGB pixels as far as they lie on the page.
+void woxImgTIFFDecoder::decodeYCbCrArea(uint32_t left, uint32_t top, uint32_t width, std::span<uint8_t> pixels) {
+    constexpr size_t kRgbBytes = 3;
+    constexpr int kStopOnError = 1;
+    const auto columns = std::min<uint32_t>(width, page_.width - left);
+    const auto rows = static_cast<uint32_t>(std::min<size_t>(pixels.size() / kRgbBytes / width, page_.height - top));
+
+    TIFFRGBAImage reader;
+    char refusal[1024] = "";
+    if (!TIFFRGBAImageBegin(&reader, handle(), kStopOnError, refusal)) failRead(refusal);
+    const woxScopeExit endReading([&reader] { TIFFRGBAImageEnd(&reader); });
+    reader.req_orientation = reader.orientation;
+    reader.col_offset = static_cast<int>(left);
+    reader.row_offset = static_cast<int>(top);
+
+    std::vector<uint32_t> raster(size_t{columns} * rows);
+    if (!checked("decodeYCbCrArea()->TIFFRGBAImageGet()", TIFFRGBAImageGet(&reader, raster.data(), columns, rows))) {
+        failRead("TIFFReadRGBAStrip() Failed. Error while decompressing data strip from the tiff handle");
+    }
+    for (size_t y = 0; y < rows; ++y) {
+        uint8_t* pixel = &pixels[y * width * kRgbBytes];
+        for (size_t x = 0; x < columns; ++x, pixel += kRgbBytes)
+            storeLittleEndian<kRgbBytes>(pixel, raster[y * columns + x]);
+    }
+}
+
+void woxImgTIFFDecoder::decodeJPEG() {
+    imgTrace(kClass, "decodeJPEG");
+    const woxBytes stream = getEncodedData();
+    woxImgJPEGDecoder decoder(stream);
+    decoder.decode(parameters_);
+    dib_ = decoder.takeDIB();
+}
+
+void woxImgTIFFDecoder::decodeTileImage(const woxImgParams* parameters, int tile) {
+    imgTrace(kClass, "decodeTileImage");
+    setParameters(parameters);
+    chkDecodable();
+    setCurrentTileNumber(tile);
+
+    const woxImgTIFFGuard guard;
+    requireHandle();
+    woxScopeExit dropOnFailure([this] { dib_.reset(); });
+    const std::string failure = formatText("Error while decompressing tile %d from the tiff handle", tile);
+    if (tile < 0 || tile >= page_.tileCount) throwImgError(woxImgMsg::TiffLibraryError, failure);
+    const std::span<uint8_t> pixels = createBitmap(page_.tileWidth, page_.tileHeight).pixels();
+
+    const auto allocateTile = [](uint64_t size) { return allocate(size, "woxImgTIFFDecoder::decodeTileImage()"); };
+    const auto readTile = [&](std::span<uint8_t> stored) {
+        return checked("decode()->TIFFReadEncodedTile(1) ", decodeCompletely([&] {
+                           return TIFFReadEncodedTile(handle(), tile, stored.data(), std::ssize(stored));
+                       }));
+    };
+    if (needsYCbCrConversion(page_)) {
+        const uint32_t column = tile % page_.tilesAcross;
+        const uint32_t row = tile / page_.tilesAcross % page_.tilesDown;
+        decodeYCbCrArea(column * page_.tileWidth, row * page_.tileHeight, page_.tileWidth, pixels);
+    } else if (!readRows(pixelLayout(page_.tileWidth), pixels, {}, allocateTile, readTile)) {
+        failRead(failure.c_str());
+    }
+    dropOnFailure.dismiss();
+    imgLogDebug("\t\tDecoded Tile Image successfully");
+}
+
+woxImgRowStatus woxImgTIFFDecoder::readNextLine(std::span<uint8_t> row) {
+    if (row.empty()) return woxImgRowStatus::Failed;
+    const uint32_t line = lines_.nextLine;
+    if (line >= static_cast<uint32_t>(page_.height)) return woxImgRowStatus::End;
+    requireHandle();
+    imgLogDebug("\twoxImgTIFFDecoder::readNextLine.LineNr=>%u", line);
+
+    const uint32_t lineInStrip = line % rowsPerStrip_;
+    if (lineInStrip == 0) {
+        chkDecodable();
+        const woxImgTIFFGuard guard;
+        Strip strip = stripAt(line, "readNextLine()->TIFFComputeStrip");
+        lines_.rowSize = pixelLayout(page_.width).rowSize();
+        lines_.strip = woxBytes();
+        lines_.strip = allocate(checkedProduct(lines_.rowSize, strip.rowCount).value_or(UINT64_MAX),
+                                "woxImgTIFFDecoder::readNextLine()");
+        strip.pixels = lines_.strip;
+        decodeStrip(strip);
+    }
+
+    if (row.size() < lines_.rowSize) return woxImgRowStatus::Failed;
+    std::copy_n(&lines_.strip[lineInStrip * lines_.rowSize], lines_.rowSize, row.data());
+    ++lines_.nextLine;
+    return woxImgRowStatus::Delivered;
+}
+
+woxImgRowStatus woxImgTIFFDecoder::decodeLine(unsigned long line, std::span<uint8_t> row) {
+    imgTrace(kClass, "decodeLine");
+    if (row.empty() || !tiff_) return woxImgRowStatus::Failed;
+    if (line >= static_cast<unsigned long>(page_.height)) return woxImgRowStatus::End;
+    imgLogDebug("\twoxImgTIFFDecoder::decodeLine.LineNr=>%lu", line);
+
+    const woxImgTIFFGuard guard;
+    if (row.size() < TIFFScanlineSize64(handle())) return woxImgRowStatus::Failed;
+    const tmsize_t result =
+        decodeCompletely([&] { return TIFFReadScanline(handle(), row.data(), static_cast<uint32_t>(line), 0); });
+    return checked("decodeLine()->TIFFReadScanline() ", result) == 1 ? woxImgRowStatus::Delivered
+                                                                     : woxImgRowStatus::Failed;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "deplibs/wox/common/woxBytes.h"
+
+/// Makes an output row of a source row whose pixels take `sourceBits`: cut where the output is narrower, complemented
+/// if asked, and continued with bytes of `white` where the output is wider.
+inline void fitRow(woxByteSpan source, uint64_t sourceBits, bool invert, uint8_t white, std::span<uint8_t> row) {
+    const uint64_t bits = std::min({sourceBits, 8 * source.size(), 8 * row.size()});
+    const auto used = row.first((bits + 7) / 8);
+    std::copy_n(source.data(), used.size(), used.data());
+    if (invert) {
+        for (uint8_t& byte : used) byte = static_cast<uint8_t>(~byte);
+    }
+    if (const int padding = 0xFF >> bits % 8; bits % 8 != 0) {
+        used.back() = static_cast<uint8_t>((used.back() & ~padding) | (white & padding));
+    }
+    std::fill(row.begin() + std::ssize(used), row.end(), white);
+}

@@ -1,0 +1,275 @@
+// Coding pages and keeping them.
+
+#include "deplibs/wox/libimage/Encoder/woxImgTIFFEncoder.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "deplibs/wox/libimage/Converter/woxImgConverters.h"
+#include "deplibs/wox/libimage/Decoder/woxImgDIBDecoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgRowWidening.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgLog.h"
+#include "deplibs/wox/libimage/General/woxImgTIFFProcessor.h"
+
+namespace {
+
+using enum WOXIMG_PHOTOMETRIC;
+
+constexpr int kGrayBits = 8;
+constexpr int kRgbSamples = 3;
+constexpr int kCmykBits = 32;
+constexpr const char* kRowCall = "encode()->TIFFWriteScanline()";
+
+int brightness(const _woxRGBQuad& color) {
+    return color.red + color.green + color.blue;
+}
+
+/// A decoder's description is of its source; this one is of the rows that it delivers.
+_woxImgInfo describeRows(woxImgDecoder& decoder) {
+    _woxImgInfo rows = *decoder.getInfo();
+    if (decoder.getDecodeBPS() == kRgbSamples * kGrayBits) {
+        rows.bitsPerPixel = kRgbSamples * kGrayBits;
+        rows.bitsPerSample = kGrayBits;
+        rows.samplesPerPixel = kRgbSamples;
+        rows.photometric = Rgb;
+    }
+    // A page of 1 bit gets no colour map.
+    if (const woxImgPaletteSpan colors = decoder.getColorTable();
+        rows.bitsPerPixel == 1 && rows.photometric == Palette && colors.size() >= 2) {
+        rows.photometric = brightness(colors[0]) < brightness(colors[1]) ? BlackIsZero : WhiteIsZero;
+    }
+    return rows;
+}
+
+void setColorMap(woxImgTIFF& page, woxImgPaletteSpan colors, int entryCount) {
+    const auto mapOf = [&](uint8_t _woxRGBQuad::*component) {
+        woxImgTIFF::ColorMap map(entryCount);
+        for (size_t i = 0; i < std::min(map.size(), colors.size()); ++i) map[i] = colors[i].*component << 8;
+        return map;
+    };
+    page.setColorTableSize(entryCount);
+    page.setRed(mapOf(&_woxRGBQuad::red));
+    page.setGreen(mapOf(&_woxRGBQuad::green));
+    page.setBlue(mapOf(&_woxRGBQuad::blue));
+}
+
+/// A byte whose pixels are white, or as near to it as the page's palette comes.
+uint8_t whiteByte(const woxImgTIFF& page) {
+    const _woxImgInfo& info = *page.getInfo();
+    if (info.photometric != Palette) return info.photometric == Rgb ? 0xFF : 0x00;
+
+    const auto level = [&page](size_t i) { return page.getRed()[i] + page.getGreen()[i] + page.getBlue()[i]; };
+    size_t brightest = 0;
+    for (size_t i = 1; i < page.getRed().size(); ++i) {
+        if (level(i) > level(brightest)) brightest = i;
+    }
+    return static_cast<uint8_t>(info.bitsPerPixel == 4 ? brightest << 4 | brightest : brightest);
+}
+
+void thresholdRow(woxByteSpan gray, int threshold, woxBytes& bits) {
+    bits.assign(bytesPerRow(gray.size(), 1), 0);
+    for (size_t x = 0; x < gray.size(); ++x) {
+        if (gray[x] >= threshold) bits[x / 8] |= 0x80 >> x % 8;
+    }
+}
+
+}  // namespace
+
+void woxImgTIFFEncoder::initialize(const woxImgParams* parameters, const _woxImgInfo* info) {
+    imgTrace(kClass, "initialize");
+    if (!info) return;
+    parameters_ = parameters;
+    info_ = info;
+    initialized_ = true;
+    cleanup();
+}
+
+void woxImgTIFFEncoder::cleanup() {
+    current_ = {};
+    pages_.clear();
+    spool_ = std::make_shared<woxImgTIFFSpool>();
+}
+
+int woxImgTIFFEncoder::writeColorTable(woxImgPaletteSpan) {
+    imgTrace(kClass, "writeColorTable");
+    return 0;
+}
+
+int woxImgTIFFEncoder::parameter(WOXIMG_PARAM id) const {
+    static const woxImgParams kDefaults = woxImgParams::defaults();
+    return (parameters_ ? *parameters_ : kDefaults).getInt(id);
+}
+
+bool woxImgTIFFEncoder::reducesToOneBit(const _woxImgInfo& source) const {
+    using enum WOXIMG_ENCODETYPE;
+    const WOXIMG_ENCODETYPE type = getEncodeType();
+    return source.bitsPerPixel == kGrayBits && (type == TiffG3_1D || type == TiffG3_2D || type == TiffG4);
+}
+
+std::unique_ptr<woxImgTIFF> woxImgTIFFEncoder::createNewTIFF(const _woxImgInfo& source,
+                                                             woxImgPaletteSpan colors) const {
+    const auto asked = [this](WOXIMG_PARAM id, int otherwise) { return parameter(id) > 0 ? parameter(id) : otherwise; };
+    const bool reduced = reducesToOneBit(source);
+
+    _woxImgInfo info;
+    info.width = asked(WOXIMG_PARAM::OutputWidth, source.width);
+    info.height = asked(WOXIMG_PARAM::OutputHeight, source.height);
+    info.xResolution = source.xResolution;
+    info.yResolution = source.yResolution > 0 ? source.yResolution : source.xResolution;
+    info.compression = source.compression;
+    info.fillOrder = source.fillOrder;
+    info.bitsPerPixel = reduced ? 1 : source.bitsPerPixel;
+    info.bitsPerSample = reduced ? 1 : source.bitsPerSample;
+    info.samplesPerPixel = reduced ? 1 : source.samplesPerPixel;
+    info.photometric = reduced ? WOXIMG_PHOTOMETRIC{parameter(WOXIMG_PARAM::Photometric)} : source.photometric;
+    info.colorCount = woxImgDIBUtils::getDIBNumColors(info.bitsPerPixel);
+    if (info.bitsPerSample < 1) throwImgError(woxImgMsg::CannotConvertDepth, info.bitsPerPixel, "TIFF");
+
+    auto page = std::make_unique<woxImgTIFF>();
+    page->setInfo(info);
+    const bool mapped = info.bitsPerPixel == 4 || (info.bitsPerPixel == kGrayBits && info.photometric == Palette);
+    if (mapped && !colors.empty()) setColorMap(*page, colors, info.colorCount);
+    return page;
+}
+
+void woxImgTIFFEncoder::addEncodedPageData(const _woxImgInfo* info, woxByteSpan data) {
+    imgTrace(kClass, "addEncodedPageData");
+    if (!info || data.empty()) return;
+    woxScopeExit discardOnFailure([this] { cleanup(); });
+
+    _woxImgInfo source = *info;
+    if (parameters_) {
+        if (const int x = parameter(WOXIMG_PARAM::XResolution); x > 0) source.xResolution = x;
+        if (const int y = parameter(WOXIMG_PARAM::YResolution); y > 0) source.yResolution = y;
+    }
+    try {
+        std::unique_ptr<woxImgTIFF> page = createNewTIFF(source, {});
+        page->setPredictor(info->predictor);
+        page->addStripData(data, spool_);
+        pages_.push_back(std::move(page));
+    } catch (const std::bad_alloc&) {
+        throw "Unable to allocate new TIFF page with encoded data";
+    }
+    discardOnFailure.dismiss();
+}
+
+void woxImgTIFFEncoder::encode(const _woxImgDIB* dib) {
+    if (!dib) return;
+    woxImgDIBDecoder decoder(dib->block());
+    encode(&decoder);
+}
+
+void woxImgTIFFEncoder::encode(woxImgDecoder* decoder) {
+    imgTrace(kClass, "encode");
+    if (!decoder) return;
+    const woxImgTIFFGuard guard;
+    woxScopeExit discardOnFailure([this] { cleanup(); });
+    decoder->setParameters(parameters_);
+
+    const _woxImgInfo source = describeRows(*decoder);
+    std::unique_ptr<woxImgTIFF> page = createNewTIFF(source, decoder->getColorTable());
+    beginPage(*page, source.width);
+    const bool reduced = reducesToOneBit(source);
+    if (reduced && parameter(WOXIMG_PARAM::DitherMethod) != 0) {
+        ditherAndEncode(*decoder);
+    } else {
+        encodeRows(*decoder, reduced);
+    }
+    endPage(*page);
+    pages_.push_back(std::move(page));
+    discardOnFailure.dismiss();
+}
+
+void woxImgTIFFEncoder::beginPage(woxImgTIFF& page, int sourceWidth) {
+    _woxImgInfo& info = *page.getInfo();
+    const auto rowSize = checkedSum<uint32_t>(bytesPerRow(info.width, info.bitsPerPixel));
+    if (info.width < 0 || info.height < 0 || !rowSize) throwImgError(woxImgMsg::OutOfMemory);
+
+    current_ = {};
+    current_.tiff.reset(woxImg_openTIFFMemoryToWrite());
+    checked("woxImgTIFFEncoder::encode()->TIFFClientOpen(openTIFFMemoryToWrite)", 0);
+    if (!current_.tiff) throwImgError(woxImgMsg::TiffHandleIsNull);
+
+    current_.invert = info.photometric == BlackIsZero;
+    if (current_.invert) info.photometric = WhiteIsZero;
+    // In the library 32-bit pixels are CMYK, and the JPEG decoder calls inverted ones black-is-zero.
+    if (info.bitsPerPixel == kCmykBits && info.photometric == WhiteIsZero) info.photometric = Cmyk;
+    current_.white = whiteByte(page);
+    current_.height = info.height;
+    current_.sourceRowBits = static_cast<uint64_t>(sourceWidth) * info.bitsPerPixel;
+    current_.row.resize(*rowSize);
+    setProperties(current_.tiff.get(), page);
+}
+
+void woxImgTIFFEncoder::encodeRows(woxImgDecoder& decoder, bool threshold) {
+    woxBytes source(decoder.getScanLineSize());
+    woxBytes bits;
+    while (current_.nextRow < current_.height) {
+        const woxImgRowStatus status = decoder.readNextLine(source);
+        if (status == woxImgRowStatus::End) return;
+        if (status == woxImgRowStatus::Failed)
+            throwImgError(woxImgMsg::DecodeFailedAtLine, decoder.getName(), current_.nextRow);
+        if (threshold) thresholdRow(source, parameter(WOXIMG_PARAM::Threshold), bits);
+        writeRow(threshold ? bits : source, kRowCall);
+    }
+}
+
+void woxImgTIFFEncoder::ditherAndEncode(woxImgDecoder& decoder) {
+    imgTrace(kClass, "ditherAndEncode");
+    woxImg1BPPConverter converter;
+    converter.initialize(parameters_);
+    if (converter.convert(&decoder, this, parameters_) < 0) {
+        throwImgError(woxImgMsg::DecodeFailedAtLine, decoder.getName(), current_.nextRow);
+    }
+    converter.finalize();
+}
+
+int woxImgTIFFEncoder::writeLine(woxByteSpan row) {
+    imgTrace(kClass, "writeLine");
+    return current_.tiff ? writeRow(row, "writeLine()->TIFFWriteScanline()") : -1;
+}
+
+int woxImgTIFFEncoder::writeRow(woxByteSpan row, const char* call) {
+    if (current_.nextRow >= current_.height) return 1;
+    fitRow(row, current_.sourceRowBits, current_.invert, current_.white, current_.row);
+    return checked(call, TIFFWriteScanline(current_.tiff.get(), current_.row.data(), current_.nextRow++, 0));
+}
+
+void woxImgTIFFEncoder::endPage(woxImgTIFF& page) {
+    // A page that is higher than its source ends in white rows.
+    while (current_.nextRow < current_.height) writeRow({}, kRowCall);
+
+    TIFF* tiff = current_.tiff.get();
+    checked("encode()->TIFFWriteDirectory()", TIFFWriteDirectory(tiff));
+    checked("encode()->TIFFFlush()", TIFFFlush(tiff));
+    checked("encode()->TIFFSetDirectory()", TIFFSetDirectory(tiff, 0));
+    if (getEncodeType() == WOXIMG_ENCODETYPE::TiffJpeg) keepJPEGTables(page);
+
+    const tmsize_t size = checked("encode()->TIFFRawStripSize()", TIFFRawStripSize(tiff, 0));
+    try {
+        woxBytes data(std::max<tmsize_t>(size, 0));
+        const tmsize_t count = TIFFReadRawStrip(tiff, 0, data.data(), std::ssize(data));
+        if (checked("encode()->TIFFReadRawStrip()", count) != size || !page.addStripData(data, spool_)) {
+            throwImgError(woxImgMsg::StripExtractionFailed, 1);
+        }
+    } catch (const std::bad_alloc&) {
+        imgLogDebug("%s: Memory allocation failure", "woxImgTIFFEncoder::encode()");
+        throwImgError(woxImgMsg::OutOfMemory);
+    }
+    current_ = {};
+}
+
+void woxImgTIFFEncoder::keepJPEGTables(woxImgTIFF& page) {
+    uint32_t length = 0;
+    const uint8_t* tables = nullptr;
+    const int result = TIFFGetField(current_.tiff.get(), TIFFTAG_JPEGTABLES, &length, &tables);
+    woxImgErrorHandler::checkLibTIFFCall("woxImgTIFFEncode", "Encode()->TIFFGetField(TIFFTAG_JPEGTABLES) ", result);
+    if (length == 0 && !tables) return;
+    if (!tables || result != 1) {
+        throwImgError(woxImgMsg::TiffLibraryError,
+                      "Error while getting TIFFTAG_JPEGTABLES from the tiff output handle");
+    }
+    page.setJPEGTableData({tables, length});
+}
