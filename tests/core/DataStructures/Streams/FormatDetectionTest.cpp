@@ -1,0 +1,64 @@
+#include "core/DataStructures/Streams/woxBufferStream.h"
+#include "core/DataStructures/Streams/woxFileStream.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "tests/core/DataStructures/Streams/StreamTestSupport.h"
+#include "tests/support/Process.h"
+
+using test::hex;
+
+using FormatDetection = test::PoolTest;
+
+TEST_F(FormatDetection, RecognisesFilesOfOtherPrograms) {
+    const std::string path = dir / "input";
+    for (const std::string format : {"tiff", "jpeg", "gif", "bmp", "pcx", "png"}) {
+        for (const char* byteOrder : {"tiff:endian=lsb", "tiff:endian=msb"}) {
+            test::outputOf({"convert", "rose:", "-define", byteOrder, format + ":" + path});
+            EXPECT_EQ(woxUtils::getFileFormatAsString(path.c_str()), format);
+        }
+    }
+    test::outputOf({"qpdf", "--empty", path});
+    EXPECT_STREQ(woxUtils::getFileFormatAsString(path.c_str()), "pdf");
+    EXPECT_STREQ(woxUtils::getFileFormatAsString(test::samplePath("letter.afp").c_str()), "afp");
+}
+
+TEST_F(FormatDetection, JudgesByTheFirstBytes) {
+    const std::pair<std::string, const char*> cases[] = {
+        {hex("5A 0010 D3A8A8"), "afp"},
+        {hex("0010 D3A8"), "afp"},
+        {hex("5A 0000 D3A8A8"), ""},
+        {hex("5A"), ""},
+        {"", ""},
+        {" %PDF-1.4", ""},
+        {"plain text", ""},
+        {"<xml> <HTML>", "html"},
+        {"text <XML>", "xml"},
+        {"<?xml version", ""},
+        {"\n<html>", "pcx"},
+        {std::string(1020, ' ') + "<html>", ""},
+        {"a" + hex("00") + "<html>", ""},
+    };
+    for (const auto& [data, format] : cases)
+        EXPECT_STREQ(woxUtils::getFileFormatAsString(asBytes(data)), format) << data;
+}
+
+TEST_F(FormatDetection, TheUsersChoiceWinsOverTheData) {
+    theIni().setInputFormat("PDF");
+    EXPECT_EQ(woxUtils::getFileFormat(test::samplePath("letter.afp").c_str()), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat(dir.write("empty", "").c_str()), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat((dir / "missing").c_str()), _woxFileFormat::Unknown);
+    EXPECT_EQ(woxUtils::getFileFormat("StdIn"), _woxFileFormat::Unknown);
+}
+
+TEST_F(FormatDetection, LeavesAStreamWhereItWasEvenWhenItIsTooShort) {
+    woxBufferStream memory(asBytes("%PDF-" + patternOf(75)), false);
+    memory.setOffset(7);
+    EXPECT_EQ(woxUtils::getFileFormat(&memory), _woxFileFormat::PDF);
+    EXPECT_EQ(memory.getOffset(), 7);
+
+    woxFileStream file(dir.write("short", "%PDF-").c_str());
+    EXPECT_EQ(woxUtils::getFileFormat(&file), _woxFileFormat::Unknown);
+    EXPECT_EQ(console.take(), "Warning! Unable to read header details from " + dir / "short" + "\n");
+    EXPECT_EQ(restOf(file, "I001"), "%PDF-");
+}
