@@ -1,6 +1,6 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-#include "core/General/woxProduct.h"
+#include "core/General/woxVersion.h"
 #include "core/Parser/Config/woxOptionsParser.h"
 
 namespace {
