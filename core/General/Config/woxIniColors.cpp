@@ -16,6 +16,11 @@ constexpr int kDefaultColorMapPercent = 40;
 
 static_assert(std::tuple_size_v<woxIni::ColorTable> == woxColor::kTableSize);
 
+/// The standard table calls magenta "Pink".
+const char* configuredName(const woxStandardColor& color) {
+    return color.value == woxOCAColor::Magenta ? "Magenta" : color.name;
+}
+
 uint8_t componentOf(const char* text) {
     return static_cast<uint8_t>(wholeNumber(text).value_or(0));
 }
@@ -62,7 +67,7 @@ void woxIni::setLightColorLimit(uint8_t red, uint8_t green, uint8_t blue) {
 
 void woxIni::addDefaultAFPColors() {
     const auto add = [this](const woxStandardColor& color) {
-        addAFPColor(color.name, color.rgb.red, color.rgb.green, color.rgb.blue);
+        addAFPColor(configuredName(color), color.rgb.red, color.rgb.green, color.rgb.blue);
     };
     // "Default" goes last, so that a search of the list by value finds "Black" first.
     const auto colors = woxColor::standardColors();
@@ -120,5 +125,7 @@ void woxIni::processAFPColors() {
         color->evaluateToleranceRange(colorTolerance_);
     }
     ColorTable& table = afpColorTable_.emplace();
-    for (size_t slot = 0; slot < table.size(); ++slot) table[slot] = getAFPColor(woxColor::standardColors()[slot].name);
+    for (size_t slot = 0; slot < table.size(); ++slot) {
+        table[slot] = getAFPColor(configuredName(woxColor::standardColors()[slot]));
+    }
 }

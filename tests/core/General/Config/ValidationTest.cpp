@@ -162,6 +162,7 @@ TEST_F(Validation, BuildsTheColourTableFromDefaultsAndEntries) {
     const woxColor& blue = *ini().getAFPColorTable()[woxOCAColor::Blue];
     EXPECT_TRUE(blue.doesRGBMatch(0, 3, 131, true));
     EXPECT_EQ(std::pair(blue.getMinShadingValue(), blue.getMaxShadingValue()), std::pair(30, 235));
+    EXPECT_EQ(ini().getAFPColorTable()[woxOCAColor::Magenta], ini().getAFPColor("magenta"));
     EXPECT_STREQ(ini().getAFPColorTable()[woxColor::kMediumSlot]->getName(), "Medium");
 }
 
