@@ -62,6 +62,11 @@ void woxImgRawDataDecoder::setPageNumber(int) {
     lastRow_ = -1;
 }
 
+void woxImgRawDataDecoder::reset() {
+    dataStream_.setOffset(0);
+    lastRow_ = -1;
+}
+
 bool woxImgRawDataDecoder::expandsPalette() const {
     return parameters_ && parameters_->isOn(WOXIMG_PARAM::DecodePaletteAsRgb) && !colorTable_.empty() &&
            info_->bitsPerPixel != kRgbBits && info_->bitsPerPixel != kCmykBits;

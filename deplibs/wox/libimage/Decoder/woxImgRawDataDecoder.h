@@ -23,6 +23,7 @@ public:
 
     void initialize() override {}
     void finalize() override {}
+    void reset() override;
     void readHeader() override {}
     void chkDecodable() override {}
 

@@ -49,6 +49,7 @@ public:
 
     void initialize() override;
     void finalize() override;
+    void reset() override { lines_.nextLine = 0; }
 
     int getPageCount() override { return pageCount_; }
     bool doesPageExist(int page) override;

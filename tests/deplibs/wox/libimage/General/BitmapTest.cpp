@@ -1,0 +1,78 @@
+#include <tuple>
+
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgInfo.h"
+#include "tests/deplibs/wox/libimage/ImageLibraryTest.h"
+
+using test::imageErrorOf;
+using testing::Each;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+namespace {
+
+using Utils = woxImgDIBUtils;
+constexpr auto gray = _woxRGBQuad::gray;
+
+woxImgDIBPtr blank(int bits, WOXIMG_PHOTOMETRIC photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero) {
+    return Utils::createDIB(13, 2, bits, 300, 300, {}, photometric);
+}
+
+TEST(Bitmap, RoundsTheDepthUpAndPadsRowsToBytesOnly) {
+    for (const auto& [asked, stored, rowLength] :
+         {std::tuple{1, 1, 2U}, {2, 4, 7U}, {8, 8, 13U}, {12, 24, 39U}, {32, 32, 52U}, {48, 48, 78U}}) {
+        const woxImgDIBPtr dib = blank(asked);
+        EXPECT_EQ(dib->bitCount(), stored);
+        EXPECT_EQ(dib->rowLength(), rowLength);
+        EXPECT_EQ(dib->block().size(), Utils::getDIBDataLength(stored, 13, 2));
+        EXPECT_THAT(woxBytes(dib->pixels().begin(), dib->pixels().end()), Each(stored == 1 ? 0 : 255));
+        EXPECT_EQ(dib->hasPalette(), stored == 1);
+    }
+    EXPECT_EQ(blank(1)->palette()[0].red, 255);
+    EXPECT_EQ(blank(1, WOXIMG_PHOTOMETRIC::BlackIsZero)->palette()[0].red, 0);
+}
+
+TEST(Bitmap, RefusesSizesThatItsBlockCannotHold) {
+    EXPECT_THAT(imageErrorOf([] { blank(64); }), StartsWith("TIL052"));
+    EXPECT_THAT(imageErrorOf([] { Utils::createDIBHeader(65536, 65536, 8, 0, 0); }), StartsWith("TIL021"));
+    EXPECT_THAT(imageErrorOf([] { Utils::createDIBHeader(-8, 1, 8, 0, 0); }), StartsWith("TIL021"));
+
+    const woxImgDIBPtr dib = blank(8);
+    dib->header().biHeight = 3;
+    EXPECT_THAT(imageErrorOf([&] { Utils::copyDIB(*dib); }), StartsWith("TIL055"));
+    EXPECT_THAT(imageErrorOf([] { Utils::copyDIB(woxBytes(39)); }), StartsWith("TIL055"));
+}
+
+TEST(Bitmap, PixelIndexesLeaveTheirNeighboursAlone) {
+    const woxImgDIBPtr nibbles = blank(4);
+    Utils::setPixelIndex(nibbles.get(), 2, 1, 0x13);
+    Utils::setPixelIndex(nibbles.get(), 13, 0, 0);
+    EXPECT_EQ(nibbles->row(1)[1], 0x3F);
+    EXPECT_EQ(nibbles->row(0)[6], 0xFF);
+    EXPECT_EQ(Utils::getPixelIndex(nibbles.get(), 2, 1), 3);
+
+    const woxImgDIBPtr bits = blank(1);
+    Utils::setPixelIndex(bits.get(), 9, 0, 1);
+    EXPECT_THAT(bits->row(0), ElementsAre(0, 0x40));
+}
+
+TEST(Bitmap, MakesPalettes) {
+    EXPECT_THAT(Utils::getGrayColorTable(4, false), ElementsAre(gray(255), gray(170), gray(85), gray(0)));
+    EXPECT_THAT(Utils::getGradientColorTable(0x0000FF, 3, true),
+                ElementsAre(_woxRGBQuad{0, 0, 255, 0}, _woxRGBQuad{127, 127, 255, 0}, gray(255)));
+    EXPECT_EQ(Utils::getCMYKColorTableFor4BPP()[9], (_woxRGBQuad{255, 0, 0, 255}));
+    EXPECT_EQ(Utils::getRGBColorTableFor4BPPCMYK()[8], (_woxRGBQuad{.blue = 255, .green = 255, .red = 0}));
+    EXPECT_TRUE(Utils::isColorTableGray(Utils::getGrayColorTable(256, false)));
+    EXPECT_FALSE(Utils::isColorTableGray(Utils::getGrayColorTable(2, true)));
+}
+
+TEST(ImageInfo, KeepsADecodeParameterOfZero) {
+    _woxImgInfo info;
+    info.addDecodeParm(WOXIMG_PARAM::DecodeEarlyChange, 0);
+    info.addDecodeParm(WOXIMG_PARAM::ResizeHeight, 5);
+    EXPECT_EQ(info.getDecodeParm(WOXIMG_PARAM::DecodeEarlyChange), 0);
+    EXPECT_EQ(info.getDecodeParm(WOXIMG_PARAM::DecodeK), std::nullopt);
+    EXPECT_EQ(info.getDecodeParm(WOXIMG_PARAM::ResizeHeight), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
+#include "tests/deplibs/wox/libimage/ImageLibraryTest.h"
+#include "tests/support/Process.h"
+
+using test::imageErrorOf;
+using test::outputOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+using enum WOXIMG_ENCODETYPE;
+
+namespace {
+
+using Options = std::vector<std::string>;
+
+const Options kBilevel = {"-monochrome", "-define", "quantum:polarity=min-is-white", "-compress", "Group4"};
+const Options kPalette = {"-colors", "40", "-depth", "8", "-type", "Palette"};
+const Options kColor = {"-type", "TrueColor"};
+
+class ImageProcessor : public test::ImageLibraryTest {
+protected:
+    /// A picture whose rows do not end on a byte.
+    std::string picture(const std::string& name, const Options& options) {
+        Options command = {"convert", "rose:", "-resize", "13x9!", "-depth", "8"};
+        command.insert(command.end(), options.begin(), options.end());
+        command.push_back(dir / name);
+        outputOf(command);
+        return dir / name;
+    }
+
+    static std::string rgbOfFile(const std::string& path) {
+        return outputOf({"convert", path, "-depth", "8", "rgb:-"});
+    }
+
+    static std::string rgbOf(const _woxImgDIB& dib) {
+        if (dib.bitCount() == 24) return std::string(asText(dib.pixels()));
+        std::string rgb;
+        woxBytes row(dib.width() * 3);
+        for (int y = 0; y < dib.height(); ++y) {
+            woxImgDIBUtils::changeDataAsRGB(dib.row(y).data(), dib.bitCount(), dib.width(), dib.palette(), row.data());
+            rgb += asText(row);
+        }
+        return rgb;
+    }
+};
+
+TEST_F(ImageProcessor, SettingsLastUntilTheLibraryIsFinalized) {
+    woxImgProcessor::setProducer("Print shop");
+    woxImgProcessor::setProducer(nullptr);
+    woxImgProcessor::initializeLibrary();
+    EXPECT_STREQ(woxImgProcessor().getParameterAsString(WOXIMG_PARAM::Producer), "Print shop");
+
+    woxImgProcessor::setTempPath("/no/such/directory");
+    EXPECT_STREQ(woxImgProcessor::getTempPath(), woxImgUtils::getSystemTempPath().get());
+    woxImgProcessor::setTempPath(('"' + dir.path() + '"').c_str());
+    EXPECT_EQ(woxImgProcessor::getTempPath(), dir.path() + '/');
+
+    woxImgProcessor::finalizeLibrary();
+    EXPECT_STREQ(woxImgProcessor::getProducer(), "Tarn Image Library V1.14");
+    EXPECT_EQ(woxImgProcessor::getLogger(), nullptr);
+    EXPECT_EQ(woxImgProcessor::getTempPath(), nullptr);
+}
+
+TEST_F(ImageProcessor, ParametersAreItsOwnAndBounded) {
+    woxImgProcessor::setGlobalParameter(WOXIMG_PARAM::JpegQuality, 90);
+    woxImgProcessor processor;
+    EXPECT_EQ(processor.getParameterAsInt(WOXIMG_PARAM::JpegQuality), 50);
+
+    processor.setParameter(WOXIMG_PARAM::Title, std::string(2000, 'x').c_str());
+    EXPECT_EQ(processor.getParameterAsString(WOXIMG_PARAM::Title), std::string(1023, 'x'));
+    EXPECT_EQ(imageErrorOf([&] { processor.setParameter(WOXIMG_PARAM{51}, 1); }),
+              "TIL013: Invalid compression parameter id: 51");
+}
+
+TEST_F(ImageProcessor, RefusesWhatItCannotDo) {
+    woxImgProcessor empty;
+    const woxBytes text = {'h', 'i'};
+    EXPECT_THAT(imageErrorOf([] { woxImgProcessor(""); }), StartsWith("TIL008"));
+    EXPECT_THAT(imageErrorOf([] { woxImgProcessor{woxByteSpan()}; }), StartsWith("TIL012"));
+    EXPECT_THAT(imageErrorOf([&] { woxImgProcessor{text}; }), StartsWith("TIL009"));
+    EXPECT_THAT(imageErrorOf([&] { empty.createEncoder(Dib, nullptr); }), StartsWith("TIL009"));
+    EXPECT_THAT(imageErrorOf([&] { empty.setPageNumber(1); }), StartsWith("TIL024"));
+    EXPECT_EQ(empty.getUniqueColorsCount(1), woxImgProcessor::kNoDecoder);
+
+    woxImgProcessor lzw(picture("lzw.tif", {"-compress", "LZW"}).c_str());
+    EXPECT_EQ(imageErrorOf([&] { lzw.encode(IocaTiffLzw); }), "TIL050: IOCA TIFF LZW compression is not supported");
+    EXPECT_EQ(imageErrorOf([&] { lzw.encode((dir / "o.oly").c_str(), AfpOverlay); }),
+              "TIL022: Compression LZW is not supported for AFP Output");
+}
+
+TEST_F(ImageProcessor, DetectsAndDecodesEveryFileType) {
+    using Type = WOXIMG_IMGTYPE;
+    const std::pair<std::string, Type> formats[] = {
+        {"a.tif", Type::Tiff}, {"a.png", Type::Png}, {"a.gif", Type::Gif}, {"a.bmp", Type::Bmp}, {"a.pcx", Type::Pcx}};
+    for (const auto& [name, type] : formats) {
+        for (const Options& options : {Options{"-monochrome"}, kPalette, kColor}) {
+            SCOPED_TRACE(name + ' ' + options.back());
+            const std::string path = picture(name, options);
+            woxImgProcessor processor(path.c_str());
+            EXPECT_EQ(processor.getType(), type);
+            EXPECT_TRUE(rgbOf(*processor.getDIBData()) == rgbOfFile(path));
+        }
+    }
+}
+
+TEST_F(ImageProcessor, WritesPagesToAStreamAndReadsThemBack) {
+    const std::string path = dir / "pages.tif";
+    std::vector<std::string> pages;
+    woxImgFileIOStream stream(path.c_str(), WOXIMG_SRM_OPRN_TYPE::Write);
+    woxImgProcessor writer(&stream, TiffLzw);
+    _woxImgInfo info;
+    for (const char* angle : {"0", "90", "180"}) {
+        woxImgProcessor source(picture("page.tif", {"-rotate", angle}).c_str());
+        pages.push_back(rgbOfFile(dir / "page.tif"));
+        info = woxImgUtils::getImgInfo(source.getDIBData()->header());
+        if (pages.size() == 1) writer.initialize(&info);
+        writer.pageInitialize(&info);
+        writer.encode(source.getDIBData()->block());
+        writer.pageFinalize();
+    }
+    writer.finalize();
+
+    woxImgProcessor walker(path.c_str());
+    std::vector<std::string> walked;
+    for (bool more = walker.readFirst(); more; more = walker.readNext()) walked.push_back(rgbOf(*walker.getDIBData()));
+    EXPECT_TRUE(walked == pages);
+
+    woxImgProcessor reader(path.c_str());
+    reader.skipPage(2);
+    reader.readPageInfo();
+    _woxImgDIB* last = nullptr;
+    reader.readPage(last);
+    EXPECT_TRUE(rgbOf(*last) == pages[2]);
+    EXPECT_FALSE(reader.hasMorePages());
+}
+
+TEST_F(ImageProcessor, EncodesFilesThatAnotherProgramReads) {
+    const std::tuple<Options, WOXIMG_ENCODETYPE, std::string> cases[] = {{kColor, TiffUncompressed, "TIFF None"},
+                                                                         {kColor, TiffLzw, "TIFF LZW"},
+                                                                         {kColor, TiffPackBits, "TIFF RLE"},
+                                                                         {kColor, Bmp, "BMP"},
+                                                                         {kColor, Png, "PNG"},
+                                                                         {kBilevel, TiffG4, "TIFF Group4"}};
+    for (const auto& [options, type, format] : cases) {
+        SCOPED_TRACE(format);
+        const std::string source = picture("source.tif", options);
+        woxImgProcessor processor(source.c_str());
+        processor.setParameter(WOXIMG_PARAM::SwapRgbToBgr, type == Bmp || type == Png ? 1 : 0);
+        processor.encode((dir / "out").c_str(), type);
+        EXPECT_THAT(outputOf({"identify", "-format", "%m %C", dir / "out"}), StartsWith(format));
+        EXPECT_TRUE(rgbOfFile(dir / "out") == rgbOfFile(source));
+    }
+}
+
+TEST_F(ImageProcessor, AFullDiskFailsTheEncodeAndNothingElse) {
+    woxImgProcessor processor(picture("a.tif", kBilevel).c_str());
+    for (const WOXIMG_ENCODETYPE type : {TiffG4, Bmp, Dib, CcittG4, Ioca, AfpOverlay, Png, Flate}) {
+        EXPECT_NE(imageErrorOf([&] { processor.encode("/dev/full", type); }), "")
+            << woxImgUtils::getEncodeTypeName(type);
+    }
+    EXPECT_EQ(woxImgProcessor::getLogger(), &log);
+    EXPECT_EQ(woxImgUtils::getImageType(processor.encode(TiffG4)), WOXIMG_IMGTYPE::Tiff);
+}
+
+TEST_F(ImageProcessor, ADamagedImageDoesNotAffectTheNext) {
+    const std::string tiff = test::readFile(picture("a.tif", kColor));
+    std::string jpeg = test::readFile(picture("a.jpg", kColor));
+    jpeg.replace(jpeg.find("\xFF\xC0") + 2, 2, "\x00\x03", 2);
+
+    EXPECT_THAT(imageErrorOf([&] { woxImgProcessor(asBytes(tiff).first(60)).decode(); }), StartsWith("TIL020"));
+    EXPECT_THAT(imageErrorOf([&] { woxImgProcessor(asBytes(jpeg)).decode(); }), StartsWith("TIL044"));
+    EXPECT_TRUE(rgbOf(*woxImgProcessor(asBytes(tiff)).getDIBData()) == rgbOfFile(dir / "a.tif"));
+}
+
+TEST_F(ImageProcessor, EveryEncodeIsFlippedAndResizedAlike) {
+    woxImgProcessor processor(picture("a.tif", kColor).c_str());
+    const std::string flipped = rgbOfFile(picture("flipped.tif", {"-flip"}));
+    processor.setParameter(WOXIMG_PARAM::FlipImage, 1);
+    for (int run = 0; run < 2; ++run) EXPECT_TRUE(rgbOf(_woxImgDIB(processor.encode(Dib))) == flipped);
+
+    processor.setParameter(WOXIMG_PARAM::ResizeWidth, 100);
+    processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::GrayScale);
+    std::optional<_woxImgInfo> info;
+    processor.encode(info, Flate);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(std::tie(info->width, info->height, info->bitsPerPixel), std::tuple(100, 9, 8));
+    EXPECT_EQ(info->compression, WOXIMG_COMPRESSION::AdobeDeflate);
+}
+
+TEST_F(ImageProcessor, ChoosesTheSmallestEncoding) {
+    woxImgProcessor processor(picture("a.tif", kBilevel).c_str());
+    const woxBytes g4 = processor.encode(CcittG4);
+    const woxBytes flate = processor.encode(Flate);
+
+    WOXIMG_ENCODETYPE types[] = {Dib, CcittG4, Flate, CcittG4, Png};
+    const woxImgEncoding best = processor.encode(types);
+    EXPECT_EQ(best.type, flate.size() < g4.size() ? Flate : CcittG4);
+    EXPECT_EQ(best.data, best.type == Flate ? flate : g4);
+    EXPECT_THAT(types, ElementsAre(Dib, CcittG4, Flate, None, Png));
+
+    WOXIMG_ENCODETYPE unsuitable[] = {Png, Jpeg};
+    EXPECT_EQ(processor.encode(unsuitable).type, None);
+}
+
+TEST_F(ImageProcessor, KeepsTheSourceDataOnlyWhenNothingIsToChange) {
+    woxImgProcessor processor(picture("a.tif", kBilevel).c_str());
+    processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::BlackWhite);
+    log.setLogLevel(WOXIMG_LOGLEVEL::Info);
+    WOXIMG_ENCODETYPE types[] = {CcittG4};
+
+    EXPECT_EQ(processor.encode(types).data, processor.getEncodedData());
+    EXPECT_THAT(std::exchange(log.text, {}), HasSubstr("same as input image"));
+
+    processor.setParameter(WOXIMG_PARAM::FlipImage, 1);
+    EXPECT_EQ(processor.encode(types).data, processor.encode(CcittG4));
+    EXPECT_THAT(log.text, Not(HasSubstr("same as input image")));
+}
+
+TEST_F(ImageProcessor, PassesFaxDataToIocaUnlessItMustBeAligned) {
+    woxImgProcessor processor(picture("a.tif", kBilevel).c_str());
+    std::optional<_woxImgInfo> info;
+    const woxBytes ioca = processor.encode(info, Ioca);
+    EXPECT_NE(asText(ioca).find(asText(processor.getEncodedData())), std::string_view::npos);
+    EXPECT_FALSE(info);
+
+    processor.setParameter(WOXIMG_PARAM::ByteAlignData, 1);
+    processor.encode(info, Ioca);
+    EXPECT_TRUE(info);
+}
+
+TEST_F(ImageProcessor, CountsColorsButNotPadding) {
+    const woxImgDIBPtr dib = woxImgDIBUtils::createDIB(13, 1, 1, 300, 300, {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    for (int x = 0; x < 13; ++x) woxImgDIBUtils::setPixelIndex(dib.get(), x, 0, 1);
+    EXPECT_EQ(woxImgProcessor(dib->block()).getUniqueColorsCount(woxImgProcessor::kNoColorLimit), 1);
+
+    for (const char* name : {"a.tif", "a.png"}) {
+        const std::string path = picture(name, kColor);
+        woxImgProcessor processor(path.c_str());
+        EXPECT_LE(processor.getUniqueColorsCount(4), 13) << name;
+        EXPECT_EQ(processor.getUniqueColorsCount(1000), std::stoi(outputOf({"identify", "-format", "%k", path})));
+        EXPECT_TRUE(rgbOf(*processor.getDIBData()) == rgbOfFile(path)) << name;
+    }
+}
+
+TEST_F(ImageProcessor, DemotesOnlyToALowerKnownDepth) {
+    woxImgProcessor processor(picture("a.tif", kColor).c_str());
+    for (const int depth : {1, 4, 8}) EXPECT_EQ(processor.bitDemote(depth, WOXIMG_DITHER::Bayer)->bitCount(), depth);
+    for (const int depth : {0, 2, 24}) EXPECT_EQ(processor.bitDemote(depth, WOXIMG_DITHER::Bayer), nullptr);
+
+    processor.setParameter(WOXIMG_PARAM::SkipGrayscaleForDither, 1);
+    EXPECT_THAT(imageErrorOf([&] { processor.bitDemote(1, WOXIMG_DITHER::Bayer); }), StartsWith("TIL034"));
+}
+
+}  // namespace
