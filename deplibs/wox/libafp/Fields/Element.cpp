@@ -1,0 +1,59 @@
+#include "deplibs/wox/libafp/Fields/Element.h"
+
+#include "deplibs/wox/libafp/General/DataStream.h"
+#include "deplibs/wox/libafp/Triplets/Triplet.h"
+
+namespace wox::afp {
+namespace {
+
+constexpr Traces kTripletGroup{"TripletRepeatingGroup", "\tStream or pLstWritableContext or TotalLength = (NULL)"};
+
+}  // namespace
+
+int Element::write(DataStream* stream, WriteMode mode, ResumePoint) {
+    traceWrite();
+    if (!stream) return refuse(traces_.noStream);
+    ByteWriter out;
+    precede(out, mode);
+    const size_t start = out.size();
+    frame(out);
+    return out.size() == start ? kRefused : stream->write(out.written());
+}
+
+void Element::appendTo(ByteWriter& out) {
+    traceWrite();
+    frame(out);
+}
+
+void Element::traceWrite() const {
+    if (traces_.className && isLogged(LogLevel::Debug)) _ao_logDebugInfoVA("wox::afp::%s::write", traces_.className);
+}
+
+void RepeatingGroup::addEntry(SelfIdentifyingParameter* entry) {
+    if (!entry) {
+        _ao_logDebugInfo("\tTriplet = (NULL)");
+        return;
+    }
+    length_ += entry->evaluateLength();
+    entries_.emplace_back(entry);
+}
+
+void RepeatingGroup::appendEntries(ByteWriter& out) const {
+    for (Element* entry : entries_) entry->appendTo(out);
+}
+
+TripletRepeatingGroup::TripletRepeatingGroup() : RepeatingGroup(kTripletGroup) {}
+
+void TripletRepeatingGroup::addTriplet(Triplet* triplet) {
+    addEntry(triplet);
+}
+
+void TripletRepeatingGroup::encode(ByteWriter& out) {
+    if (entries().empty()) {
+        _ao_logDebugInfo(kTripletGroup.noStream);
+        return;
+    }
+    appendEntries(out.u16(length_));
+}
+
+}  // namespace wox::afp

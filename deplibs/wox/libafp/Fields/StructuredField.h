@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/libafp/Fields/Element.h"
+
+namespace wox::afp {
+
+constexpr uint16_t kIntroducerLength = 8;
+
+/// What all structured fields of one kind share. Each kind has one constant, named after its acronym:
+///
+///     constexpr FieldTemplate SFI_EDT{FieldId::EndDocument, 16, {"EndDocument"}};
+struct FieldTemplate {
+    FieldId id;
+    uint16_t length;  ///< Of introducer and fixed data. What `encode` leaves of it is zero.
+    Traces traces;
+};
+
+/// A structured field. A derived class gives its template and appends its fixed data in `encode`; X'5A', the
+/// introducer with the true length, and the triplets and groups that were added are written for it.
+///
+/// Made without a template, it writes the data it is given, which must be one whole field.
+class StructuredField : public Element {
+public:
+    StructuredField();
+
+    /// Keeps a copy. Empty data change nothing.
+    void setData(woxByteSpan data);
+    woxByteSpan getData() const { return data_; }
+    size_t getDataLength() const { return data_.size(); }
+    void setName(const char* name);
+    const char* getName() const { return name_.get(); }
+
+    /// The template's length and that of everything added, for containers that must split their fields.
+    void setTotalLength(uint16_t value) { totalLength_ = value; }
+    uint16_t getTotalLength() const { return totalLength_; }
+
+    virtual void addTriplet(Triplet* triplet);
+
+protected:
+    explicit StructuredField(const FieldTemplate& kind);
+
+    /// Appends the data.
+    void encode(ByteWriter& out) override;
+    /// Adds a triplet, group, order or control sequence of this length. They follow the fixed data, in order.
+    void addParameter(Element* parameter, size_t length);
+    const Elements& parameters() const { return parameters_; }
+
+private:
+    void frame(ByteWriter& out) override;
+    void precede(ByteWriter& out, WriteMode mode) const override;
+
+    const FieldTemplate* kind_ = nullptr;
+    woxNullableText name_;
+    woxBytes data_;
+    uint16_t totalLength_ = 0;
+    Elements parameters_;
+};
+
+/// A field that holds just its name, or nothing when its template has no room for one: most Begin and End fields.
+class MarkerField : public StructuredField {
+protected:
+    /// `announcement` is the information line that writing it logs; null for none.
+    MarkerField(const FieldTemplate& kind, const char* announcement, const char* name = nullptr);
+    void encode(ByteWriter& out) override;
+
+private:
+    const char* announcement_;
+    bool named_;
+};
+
+/// The base of the fields that state a measurement system and an extent.
+class Descriptor : public StructuredField {
+public:
+    Descriptor() = default;
+    Descriptor(uint8_t xUnitBase, uint8_t yUnitBase, uint16_t xUnits, uint16_t yUnits, uint16_t xExtent,
+               uint16_t yExtent)
+        : measures_{xUnitBase, yUnitBase, xUnits, yUnits, xExtent, yExtent} {}
+
+    void setXUnitBase(uint8_t value) { measures_.xUnitBase = value; }
+    uint8_t getXUnitBase() const { return measures_.xUnitBase; }
+    void setYUnitBase(uint8_t value) { measures_.yUnitBase = value; }
+    uint8_t getYUnitBase() const { return measures_.yUnitBase; }
+    void setXUnits(uint16_t value) { measures_.xUnits = value; }
+    uint16_t getXUnits() const { return measures_.xUnits; }
+    void setYUnits(uint16_t value) { measures_.yUnits = value; }
+    uint16_t getYUnits() const { return measures_.yUnits; }
+    void setXExtent(uint16_t value) { measures_.xExtent = value; }
+    uint16_t getXExtent() const { return measures_.xExtent; }
+    void setYExtent(uint16_t value) { measures_.yExtent = value; }
+    uint16_t getYExtent() const { return measures_.yExtent; }
+
+protected:
+    struct Measures {
+        uint8_t xUnitBase = 0, yUnitBase = 0;  ///< 0 is ten inches, 1 ten centimetres.
+        uint16_t xUnits = 0, yUnits = 0;       ///< Per unit base.
+        uint16_t xExtent = 0, yExtent = 0;
+    };
+
+    Descriptor(const FieldTemplate& kind, const Measures& measures) : StructuredField(kind), measures_(measures) {}
+
+private:
+    Measures measures_;
+};
+
+}  // namespace wox::afp

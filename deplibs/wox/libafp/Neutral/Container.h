@@ -1,0 +1,41 @@
+#pragma once
+
+#include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/libafp/General/Writable.h"
+
+namespace wox {
+
+/// A writable with children. It goes from created to initialized (its begin field is in place) to finalized.
+class Container : public Writable {
+public:
+    virtual int initialize() {
+        initialized_ = true;
+        return kDone;
+    }
+    virtual int finalize() {
+        finalized_ = true;
+        return kDone;
+    }
+    bool isInitialized() const { return initialized_; }
+    bool isFinalized() const { return finalized_; }
+
+protected:
+    static constexpr const char* kNothingToWriteTo = "\tpmDataStreamPar or pLstWritableContext =(null)";
+
+    bool canWriteTo(const DataStream* stream) const { return stream && children_.exists(); }
+    /// Refuses null with the given trace.
+    int addChild(Writable* child, const char* missingTrace) {
+        if (!child) return refuse(missingTrace);
+        children_.add(child);
+        return kDone;
+    }
+
+    Children children_;
+    bool initialized_ = false;
+    bool finalized_ = false;
+};
+
+/// The base of the active, object and document environment groups.
+class EnvironmentGroup : public Container {};
+
+}  // namespace wox
