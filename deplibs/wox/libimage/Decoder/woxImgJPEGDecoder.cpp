@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "deplibs/wox/libimage/Decoder/woxImgInputResolution.h"
 #include "deplibs/wox/libimage/Decoder/woxImgMetaUtils.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgJPEGSupport.h"
@@ -28,22 +29,6 @@ int densityToDpi(uint16_t density, DensityUnit unit) {
     case DensityUnit::Centimetre: return static_cast<int>(density / kInchesPerCentimetre);
     }
     return 0;
-}
-
-/// The first of the host's resolutions at which the image fits an A4 page, or 0.
-int firstFittingResolution(float width, float height) {
-    const auto [across, down] = width > height ? std::pair(11.69F, 8.27F) : std::pair(8.27F, 11.69F);
-    for (const int dpi : woxImgProcessor::getInputResolutions()) {
-        if (dpi > 0 && width / static_cast<float>(dpi) <= across && height / static_cast<float>(dpi) <= down)
-            return dpi;
-    }
-    return 0;
-}
-
-int resolutionFillingA4(float width, float height) {
-    constexpr float kPointsPerInch = 72;
-    const auto [across, down] = width < height ? std::pair(595.0F, 842.0F) : std::pair(842.0F, 595.0F);
-    return woxImgUtils::roundOff(kPointsPerInch * std::max(width / across, height / down));
 }
 
 }  // namespace
@@ -211,18 +196,7 @@ void woxImgJPEGDecoder::findResolution() {
     info.yResolution = densityToDpi(jpeg.Y_density, DensityUnit{jpeg.density_unit});
     if (info.xResolution < 1) info.xResolution = info.yResolution;
     if (info.xResolution < 1) takeResolutionFromExif();
-    if (info.xResolution >= 1) return;
-
-    const auto width = static_cast<float>(info.width);
-    const auto height = static_cast<float>(info.height);
-    long resolution = firstFittingResolution(width, height);
-    if (resolution > 0) {
-        imgLogDebug("\t\tDetermined resolution from input resolutions list:>%ld<", resolution);
-    } else {
-        resolution = resolutionFillingA4(width, height);
-        imgLogDebug("\t\tAuto evaluated resolution:>%ld<", resolution);
-    }
-    info.xResolution = info.yResolution = static_cast<int>(resolution);
+    if (info.xResolution < 1) info.xResolution = info.yResolution = guessInputResolution(info.width, info.height);
 }
 
 void woxImgJPEGDecoder::takeResolutionFromExif() {

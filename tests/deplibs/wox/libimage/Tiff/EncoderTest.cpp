@@ -1,0 +1,208 @@
+#include "deplibs/wox/libimage/Encoder/woxImgCCITTEncoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgTIFFEncoder.h"
+#include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
+#include "tests/deplibs/wox/libimage/Tiff/TiffFixture.h"
+
+namespace {
+
+using enum WOXIMG_ENCODETYPE;
+
+class TiffEncoder : public TiffFixture {
+protected:
+    /// The file of what `feed` gives an encoder.
+    std::string written(WOXIMG_ENCODETYPE type, auto feed, std::string path = {}) {
+        if (path.empty()) path = newPath();
+        woxImgFileIOStream stream(path.c_str(), WOXIMG_SRM_OPRN_TYPE::Write);
+        woxImgTIFFEncoder encoder(&stream);
+        encoder.setEncodeType(type);
+        encoder.pageInitialize(&parameters, nullptr);
+        feed(encoder);
+        encoder.finalize();
+        return path;
+    }
+
+    std::string encoded(WOXIMG_ENCODETYPE type, const Words& sources, const std::string& path = {}) {
+        const auto feed = [&](woxImgEncoder& encoder) {
+            for (const std::string& source : sources) {
+                woxImgTIFFDecoder decoder(source.c_str());
+                encoder.encode(&decoder);
+            }
+        };
+        return written(type, feed, path);
+    }
+
+    static std::string tiffinfo(const std::string& file) {
+        const test::ProcessResult result = test::run({"tiffinfo", "-D", "-s", file});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    }
+};
+
+using CcittEncoder = TiffFixture;
+
+TEST_F(TiffEncoder, WritesPagesThatOthersReadBack) {
+    const Words bilevel = {picture(kBilevel), picture(kBilevel, "200x9"),
+                           picture(kBilevel + Words{"-define", "quantum:polarity=min-is-white"})};
+    const Words mixed = {picture(kRgb, "300x200"), picture(kGray), picture(kCmyk), bilevel[0]};
+    const std::tuple<WOXIMG_ENCODETYPE, Words, const char*> cases[] = {
+        {TiffUncompressed, mixed, "None"},
+        {TiffG3_1D, bilevel, "CCITT Group 3"},
+        {TiffG3_2D, bilevel, "2-d encoding"},
+        {TiffG4, bilevel, "CCITT Group 4"},
+        {TiffLzw, mixed, "LZW"},
+        {TiffPackBits, mixed, "PackBits"},
+        {TiffJpeg, {mixed[0], mixed[1], mixed[0]}, "JPEG"},
+    };
+    parameters.set(WOXIMG_PARAM::JpegQuality, 95);
+    for (const auto& [type, sources, compression] : cases) {
+        SCOPED_TRACE(compression);
+        const std::string file = encoded(type, sources);
+        EXPECT_THAT(tiffinfo(file), HasSubstr(compression));
+        std::string expected;
+        for (const std::string& source : sources) expected += rgbOf(source);
+        EXPECT_LE(meanDifference(rgbOf(file), expected), type == TiffJpeg ? 2 : 0);
+    }
+}
+
+TEST_F(TiffEncoder, KeepsThePalette) {
+    for (const Words& kind : {kPalette, kPalette4}) {
+        const std::string source = picture(kind);
+        const std::string file = encoded(TiffLzw, {source});
+        EXPECT_TRUE(rgbOf(*decoded(file)) == rgbOf(source));
+        // A colour map holds each byte times 256, which ImageMagick may round down by one.
+        EXPECT_LE(meanDifference(rgbOf(file), rgbOf(source)), 1);
+    }
+}
+
+TEST_F(TiffEncoder, EncodesABitmapWithBothResolutions) {
+    const std::string source = picture(kBilevel + Words{"-units", "PixelsPerInch", "-density", "204x98"});
+    const std::string file = written(TiffG4, [&](woxImgEncoder& encoder) { encoder.encode(decoded(source).get()); });
+    EXPECT_THAT(tiffinfo(file), HasSubstr("Resolution: 204, 98 pixels/inch"));
+    EXPECT_TRUE(rgbOf(file) == rgbOf(source));
+}
+
+TEST_F(TiffEncoder, ReducesGrayForTheFaxCodings) {
+    const std::string source = picture(kGray);
+    parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    const Words average = {"-scale", "1x1!"};
+    EXPECT_LT(meanDifference(rgbOf(encoded(TiffG4, {source}), average), rgbOf(source, average)), 10);
+
+    parameters.set(WOXIMG_PARAM::DitherMethod, 0);
+    EXPECT_TRUE(rgbOf(encoded(TiffG4, {source})) == rgbOf(source, {"-threshold", "50%"}));
+}
+
+TEST_F(TiffEncoder, FillsALargerPageWithWhite) {
+    parameters.set(WOXIMG_PARAM::OutputWidth, 70);
+    parameters.set(WOXIMG_PARAM::OutputHeight, 33);
+    for (const Words& kind : {kBilevel, kGray, kRgb}) {
+        const std::string source = picture(kind);
+        EXPECT_TRUE(rgbOf(encoded(TiffLzw, {source})) == rgbOf(source, {"-background", "white", "-extent", "70x33"}));
+    }
+}
+
+TEST_F(TiffEncoder, TakesPagesThatAreCodedAlready) {
+    const std::tuple<WOXIMG_ENCODETYPE, Words, const char*> cases[] = {
+        {TiffG4, kBilevel, "g4"}, {TiffLzw, kRgb, "lzw:2"}, {TiffJpeg, kRgb, "jpeg"}, {TiffJpeg, kRgb, "jpeg:r"}};
+    for (const auto& [type, kind, compression] : cases) {
+        const std::string source = tiffcp(picture(kind), {"-c", compression, "-r", "32"});
+        woxImgTIFFDecoder page(source.c_str());
+        const std::string file = written(
+            type, [&](woxImgEncoder& encoder) { encoder.addEncodedPageData(page.getInfo(), page.getEncodedData()); });
+        EXPECT_TRUE(rgbOf(file) == rgbOf(source)) << compression;
+    }
+}
+
+TEST_F(TiffEncoder, WritesTheDocumentProperties) {
+    const Words pages(2, picture(kBilevel));
+    parameters[WOXIMG_PARAM::Title].setText("100%s");
+    parameters[WOXIMG_PARAM::Keywords].setText("k");
+    parameters[WOXIMG_PARAM::Copyright].setText("ours");
+    parameters[WOXIMG_PARAM::Producer].setText("Maker");
+    const std::string dated = test::outputOf({"tiffdump", encoded(TiffG4, pages)});
+    const std::string secondPage = dated.substr(dated.find("Directory 1"));
+    for (const char* text : {"<Maker\\0>", "(0x29b) ASCII (2) 11<Keywords=k", "(0x29d) ASCII (2) 12<Title=100%s",
+                             "DateTime (306) ASCII (2) 20<", "<ours\\0>"}) {
+        EXPECT_THAT(secondPage, HasSubstr(text));
+    }
+
+    parameters[WOXIMG_PARAM::Producer].setText("DevTest");
+    const std::string repeatable = test::outputOf({"tiffdump", encoded(TiffG4, pages)});
+    EXPECT_THAT(repeatable, testing::AllOf(HasSubstr("Title="), Not(HasSubstr("DateTime")), Not(HasSubstr("ours"))));
+}
+
+TEST_F(TiffEncoder, ReportsAFullDisk) {
+    EXPECT_NE(errorOf([&] { encoded(TiffG4, {picture(kBilevel)}, "/dev/full"); }), "no error");
+}
+
+TEST_F(TiffEncoder, WritesMorePagesThanSixteenBitsCount) {
+    constexpr int kPages = 70'000;
+    _woxImgInfo info;
+    info.width = 32;
+    info.height = 1;
+    for (const auto usage : {WOXIMG_MEM_USAGE::TempFiles, WOXIMG_MEM_USAGE::Memory}) {
+        woxImgProcessor::setMemUsage(usage);
+        const std::string file = written(TiffUncompressed, [&](woxImgEncoder& encoder) {
+            for (int page = 0; page < kPages; ++page) {
+                uint8_t row[4];
+                storeBigEndian<4>(row, page);
+                encoder.addEncodedPageData(&info, row);
+            }
+        });
+
+        woxImgTIFFDecoder decoder(file.c_str());
+        ASSERT_EQ(decoder.getPageCount(), kPages);
+        for (int page = 0; page < kPages; ++page) {
+            decoder.setPageNumber(page);
+            ASSERT_EQ(readBigEndian<int>(decoder.getEncodedData(), 0), page);
+        }
+    }
+}
+
+TEST_F(CcittEncoder, WritesBareFaxData) {
+    const std::string source = picture(kBilevel + Words{"-define", "quantum:polarity=min-is-black"});
+    for (const auto& [type, option] : {std::pair(CcittG3, "-3"), {CcittG4, "-4"}}) {
+        woxImgTIFFDecoder decoder(source.c_str());
+        _woxImgInfo wider = *decoder.getInfo();
+        wider.width = 64;
+        woxImgBufferIOStream stream("fax", WOXIMG_SRM_OPRN_TYPE::Write);
+        woxImgCCITTEncoder encoder(&stream);
+        encoder.setEncodeType(type);
+        encoder.setInvert(true);
+        encoder.initialize(&parameters, &wider);
+        encoder.encode(&decoder);
+        EXPECT_TRUE(stream.view().empty());
+        encoder.finalize();
+
+        const std::string file = newPath();
+        test::outputOf({"fax2tiff", "-M", option, "-X", "64", "-o", file, dir.write("bare", asText(stream.view()))});
+        EXPECT_TRUE(rgbOf(file, {"-crop", "64x29+0+0"}) == rgbOf(source, {"-background", "white", "-extent", "64x29"}))
+            << option;
+    }
+}
+
+TEST_F(CcittEncoder, NeverInvertsBitmapsOrSingleRows) {
+    const std::string source = picture(kBilevel + Words{"-define", "quantum:polarity=min-is-white"});
+    woxImgTIFFDecoder reference(tiffcp(source, {"-c", "g4"}).c_str());
+    const woxImgDIBPtr dib = decoded(source);
+    for (const bool whole : {true, false}) {
+        woxImgBufferIOStream stream("fax", WOXIMG_SRM_OPRN_TYPE::Write);
+        woxImgCCITTEncoder encoder(&stream);
+        encoder.setInvert(true);
+        encoder.initialize(&parameters, reference.getInfo());
+        if (whole) encoder.encode(dib.get());
+        for (int y = 0; !whole && y < kHeight; ++y) encoder.writeLine(dib->row(y));
+        encoder.finalize();
+        EXPECT_EQ(stream.getData(), reference.getEncodedData());
+    }
+}
+
+TEST_F(CcittEncoder, RefusesWhatItCannotCode) {
+    woxImgTIFFDecoder gray(picture(kGray).c_str());
+    woxImgCCITTEncoder encoder;
+    EXPECT_THAT(errorOf([&] { encoder.initialize(&parameters, gray.getInfo()); }), StartsWith("TIL045"));
+    EXPECT_THAT(errorOf([&] { encoder.encode(&gray); }), StartsWith("TIL064"));
+    EXPECT_THAT(errorOf([&] { encoder.writeLine({}); }), StartsWith("TIL046"));
+}
+
+}  // namespace
