@@ -18,6 +18,8 @@ constexpr uint32_t kShortOs2HeaderSize = 16;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kAlphaHeaderSize = 56;
 constexpr uint32_t kLongestHeaderSize = 124;
+/// The format sets no limit, as two bytes can end a blank row. This allows rows of 65,536 bytes.
+constexpr uint64_t kBestRunLengthRatio = 32768;
 
 enum class Compression : uint32_t { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, AlphaBitFields = 6 };
 
@@ -226,7 +228,8 @@ bool isBmp(woxByteSpan head) {
 Picture decodeBmp(woxByteSpan file, int) {
     const Header header = readHeader(file);
     checkSize(header.width, header.height, header.imageBits());
-    if (!header.isRunLength()) checkEnoughData(bytesPerRow(header.width, header.bits) * header.height, file.size());
+    checkEnoughData(bytesPerRow(header.width, header.bits) * header.height,
+                    file.size() * (header.isRunLength() ? kBestRunLengthRatio : 1));
 
     Picture picture{CxImage(header.width, header.height, header.imageBits())};
     picture.image.setResolution(header.xDpi, header.yDpi);

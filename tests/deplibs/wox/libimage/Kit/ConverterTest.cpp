@@ -1,0 +1,159 @@
+#include "deplibs/wox/libimage/Converter/woxImgColorQuantizer.h"
+#include "deplibs/wox/libimage/Converter/woxImgColorUtils.h"
+#include "deplibs/wox/libimage/Converter/woxImgConverters.h"
+#include "deplibs/wox/libimage/Converter/woxImgGrayscaleConverter.h"
+#include "deplibs/wox/libimage/Decoder/woxImgDIBDecoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgCxEncoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgDIBEncoder.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "tests/deplibs/wox/libimage/Kit/KitTestSupport.h"
+#include "tests/support/AfpBuilder.h"
+
+using namespace test;
+using testing::StartsWith;
+
+namespace {
+
+class Converter : public ImageTest {
+protected:
+    /// The rows of the bitmap form, which those of the streaming form must equal.
+    std::string convertedRows(woxImgConverter&& converter, const _woxImgDIB& dib) {
+        const std::string rows(asText(converter.convert(&dib, &parameters)->pixels()));
+        woxImgDIBDecoder decoder(dib.block());
+        decoder.setDIBRef(&dib);
+        woxImgDIBEncoder encoder(&stream);
+        encoder.initialize(&parameters, decoder.getInfo());
+        EXPECT_GE(converter.convert(&decoder, &encoder, &parameters), 0);
+        EXPECT_TRUE(asText(stream.takeData()).ends_with(rows));
+        return rows;
+    }
+
+    const std::string primaries = hex("FF0000 00FF00 0000FF FFFFFF");
+};
+
+TEST_F(Converter, Dithers) {
+    using enum WOXIMG_DITHER;
+    const struct {
+        WOXIMG_DITHER method;
+        int gray;
+        int width;
+        const char* rows;
+    } kCases[] = {
+        {FloydSteinberg, 128, 8, "55 AA"},
+        {FloydSteinberg, 100, 4, "40"},
+        {FloydSteinberg, 255, 10, "FFC0"},
+        {Bayer, 0, 8, "00 00 00 00"},
+        {Bayer, 128, 8, "AA 55 AA 55"},
+        {Bayer, 241, 8, "FF FF FF FF"},
+        {ClusteredDot, 0, 8, "00 02 00 00 00 20 00 00"},
+        {Default, 127, 8, "0F 0F 0F 0F F0 F0 F0 F0"},
+    };
+    for (const auto& [method, gray, width, rows] : kCases) {
+        const auto height = static_cast<int>(hex(rows).size() / bytesPerRow(width, 1));
+        const woxImgDIBPtr dib = bitmapOf(width, height, 8, std::string(width * height, static_cast<char>(gray)));
+        parameters.set(WOXIMG_PARAM::DitherMethod, method);
+        EXPECT_EQ(convertedRows(woxImg1BPPConverter(), *dib), hex(rows)) << rows;
+    }
+    EXPECT_EQ(rgbOf(*woxImg1BPPConverter().convert(bitmapOf(1, 1, 8, {}).get(), &parameters)), hex("FFFFFF"));
+    EXPECT_THAT(imageErrorOf([&] { woxImg1BPPConverter().convert(scrambled(24).get(), &parameters); }),
+                StartsWith("TIL034"));
+}
+
+TEST_F(Converter, KeepsFewColoursExactlyInAPalette) {
+    const woxImgDIBPtr rgb = bitmapOf(4, 1, 24, primaries);
+    const woxImgDIBPtr eightBits = woxImg8BPPConverter().convert(rgb.get(), &parameters);
+    EXPECT_EQ(eightBits->bitCount(), 8);
+    EXPECT_EQ(rgbOf(*eightBits), primaries);
+    EXPECT_EQ(rgbOf(*woxImg4BPPConverter().convert(rgb.get(), &parameters)), primaries);
+    EXPECT_EQ(rgbOf(*woxImg4BPPConverter().convert(eightBits.get(), &parameters)), primaries);
+    EXPECT_EQ(convertedRows(woxImg4BPPConverter(), *rgb).size(), 2U);
+    EXPECT_THROW(woxImg4BPPConverter().convert(scrambled(48).get(), &parameters), const char*);
+}
+
+TEST_F(Converter, ReducesAPhotographFaithfully) {
+    const woxImgDIBPtr rose = bitmapOf(70, 46, 24, magick("rose: -depth 8 rgb:-"));
+    EXPECT_GT(psnr(rgbOf(*woxImg8BPPConverter().convert(rose.get(), &parameters)), rgbOf(*rose)), 32);
+    EXPECT_GT(psnr(rgbOf(*woxImg4BPPConverter().convert(rose.get(), &parameters)), rgbOf(*rose)), 20);
+}
+
+TEST_F(Converter, TurnsDeepPixelsIntoRgb) {
+    EXPECT_EQ(convertedRows(woxImg24BPPConverter(), *bitmapOf(2, 1, 32, hex("00FFFF00 000000FF"))),
+              hex("FF0000 000000"));
+    EXPECT_EQ(convertedRows(woxImg24BPPConverter(), *bitmapOf(1, 1, 48, hex("0102 0304 0506"))), hex("020406"));
+    EXPECT_EQ(woxImg24BPPConverter().convert(scrambled(8).get(), &parameters), nullptr);
+}
+
+TEST_F(Converter, GivesGrayLevelsUnderARisingPalette) {
+    const woxImgDIBPtr rgb = bitmapOf(4, 1, 24, primaries);
+    const woxImgDIBPtr fourBits = woxImg4BPPConverter().convert(rgb.get(), &parameters);
+    const woxImgDIBPtr eightBits = woxImg8BPPConverter().convert(rgb.get(), &parameters);
+    const woxImgGrayscaleConverter converter(&parameters);
+    for (const int photometric : {0, 1}) {
+        parameters.set(WOXIMG_PARAM::Photometric, photometric);
+        for (const _woxImgDIB* source : {rgb.get(), fourBits.get(), eightBits.get()}) {
+            const woxImgDIBPtr gray = converter.convert(source);
+            EXPECT_THAT(gray->pixels(), testing::ElementsAre(77, 150, 28, 255));
+            EXPECT_EQ(magick("png:- gray:-", encodeWith(woxImgCxEncoder(&stream), *gray)), asText(gray->pixels()));
+        }
+    }
+    EXPECT_EQ(asText(converter.convert(bitmapOf(2, 1, 1, hex("40")).get())->pixels()), hex("00 FF"));
+
+    parameters.set(WOXIMG_PARAM::FillDataWithGrayscaleValue, false);
+    const woxImgDIBPtr kept = converter.convert(eightBits.get());
+    EXPECT_EQ(asText(kept->pixels()), asText(eightBits->pixels()));
+    EXPECT_EQ(rgbOf(*kept), hex("4D4D4D 969696 1C1C1C FFFFFF"));
+    EXPECT_THAT(imageErrorOf([&] { converter.convert(scrambled(32).get()); }), StartsWith("TIL033"));
+}
+
+TEST_F(Converter, LeavesDebugFilesAtTheMostDetailedLevel) {
+    log.setLogLevel(WOXIMG_LOGLEVEL::Debug);
+    woxImg8BPPConverter().convert(bitmapOf(4, 1, 24, primaries).get(), &parameters);
+    EXPECT_EQ(rgbSeenIn("png", readFile(dir / "8bpp.cximg.png")), primaries);
+    EXPECT_EQ(readFile(dir / "8bpp.dib").size(), 1068U);
+}
+
+TEST(Quantizer, MergesLeavesByTheirPixelCounts) {
+    woxImgColorQuantizer quantizer(1, 4);
+    EXPECT_FALSE(quantizer.processImage(scrambled(32).get()));
+    EXPECT_TRUE(quantizer.processImage(bitmapOf(4, 1, 24, hex("F00000 F80000 F40000 000040")).get()));
+    EXPECT_EQ(quantizer.getColorCount(), 2U);
+    woxImgPalette palette(1);
+    quantizer.setColorTable(palette);
+    EXPECT_EQ(palette[0], (_woxRGBQuad{.blue = 16, .red = 183}));
+}
+
+TEST(Quantizer, KeepsAHugeWhiteImageWhite) {
+    woxImgColorQuantizer quantizer(16, 4);
+    quantizer.processImage(bitmapOf(5000, 4000, 8, {}).get());
+    woxImgPalette palette(1);
+    quantizer.setColorTable(palette);
+    EXPECT_EQ(palette[0], _woxRGBQuad::gray(255));
+}
+
+TEST(Threshold, CutsAtAShareOfFullBrightness) {
+    const woxImgDIBPtr dib = bitmapOf(4, 1, 24, hex("7F7F7F 808080 FF0000 0000FF"));
+    EXPECT_EQ(asText(woxImgColorUtils::threshold(dib.get(), 50)->pixels()), hex("4F"));
+    EXPECT_EQ(rgbOf(*woxImgColorUtils::threshold(dib.get(), 20)), hex("FFFFFF FFFFFF FFFFFF 000000"));
+    EXPECT_EQ(woxImgColorUtils::threshold(dib.get(), 0), nullptr);
+    EXPECT_EQ(woxImgColorUtils::threshold(dib.get(), 101), nullptr);
+}
+
+TEST(Threshold, AdaptsToUnevenLighting) {
+    // The ink at the right edge is lighter than the paper at the left, so no single level would do.
+    const auto isInk = [](int x, int y) { return (x + y) % 2 == 0; };
+    const woxImgDIBPtr page = bitmapOf(500, 70, 8, {});
+    for (int y = 0; y < page->height(); ++y) {
+        for (int x = 0; x < page->width(); ++x)
+            page->row(y)[x] = static_cast<uint8_t>((isInk(x, y) ? 10 : 110) + x / 4);
+    }
+    const woxImgDIBPtr result = woxImgColorUtils::adaptiveThreshold(page.get());
+    int wrong = 0;
+    for (int y = 0; y < page->height(); ++y) {
+        for (int x = 0; x < page->width(); ++x)
+            wrong += woxImgDIBUtils::getPixelIndex(result.get(), x, y) == isInk(x, y);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(rgbOf(*woxImgColorUtils::adaptiveThreshold(bitmapOf(1, 1, 8, {}).get())), hex("FFFFFF"));
+}
+
+}  // namespace
