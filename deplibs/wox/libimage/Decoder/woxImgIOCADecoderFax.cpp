@@ -20,9 +20,11 @@
 namespace {
 
 constexpr size_t kMaxWarningLength = 1030;
+// libtiff clears 16 bytes for each pixel of a row before it reads any data. This is 22 metres at 1200 dpi.
+constexpr int kMaxFaxWidth = 1 << 20;
 
 woxBytes wrapInTIFF(const _woxImgInfo& info, woxByteSpan data) {
-    if (info.width < 0 || info.height < 0) throwImgError(woxImgMsg::OutOfMemory);
+    if (info.width < 0 || info.width > kMaxFaxWidth || info.height < 0) throwImgError(woxImgMsg::OutOfMemory);
     const woxTIFFHeaderFields fields{.width = info.width,
                                      .height = info.height,
                                      .bitsPerSample = info.bitsPerSample,

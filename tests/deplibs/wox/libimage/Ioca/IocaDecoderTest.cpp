@@ -208,6 +208,7 @@ TEST_F(IocaDecoder, SaysWhyItCannotDecode) {
         {image({1, 1, 1, {}}, Compression{0x55}, "x"), "\"IOCA\" \"Unknown\""},
         {image({65535, 65535, 24, {}}, Compression::None, "x"), "TIL021"},
         {segment(tile(0, 0, {-8, 1, 1, {}}, encoding(Compression::G4) + imageData("x"))), "TIL021"},
+        {segment(tile(0, 0, {1 << 27, 1, 1, {}}, encoding(Compression::G4) + imageData("x"))), "TIL021"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_THAT(failure(bytes), HasSubstr(text));
 
