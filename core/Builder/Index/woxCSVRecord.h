@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+/// A line of a CSV index: the configured template, and the values that stand in for its keywords.
+/// Keywords are sought in the template alone, so a value may hold anything.
+class woxCSVRecord {
+public:
+    static constexpr std::string_view kFileName = "FILE_NAME";
+    static constexpr std::string_view kFileType = "FILE_TYPE";
+    static constexpr std::string_view kFileSize = "FILE_SIZE";
+    static constexpr std::string_view kPageCount = "PAGE_COUNT";
+    static constexpr std::string_view kPageName = "PAGE_NAME";
+    static constexpr std::string_view kPageGroupName = "PAGE_GROUP_NAME";
+    static constexpr std::string_view kIndex = "INDEX";
+
+    explicit woxCSVRecord(std::string pattern = {}) : pattern_(std::move(pattern)) {}
+
+    const std::string& pattern() const { return pattern_; }
+    /// For the keyword's first occurrence only. A keyword that gets no value stays in the line.
+    void set(std::string_view keyword, std::string value);
+    std::string text() const;
+
+private:
+    struct Replacement {
+        size_t length;
+        std::string value;
+    };
+
+    std::string pattern_;
+    std::map<size_t, Replacement> replacements_;  // by position in the pattern
+};
