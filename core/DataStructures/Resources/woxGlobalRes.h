@@ -1,0 +1,253 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/DataStructures/Metadata/DLinkedList.h"
+#include "core/DataStructures/Resources/woxCSAndCPReference.h"
+#include "core/DataStructures/Resources/woxRes.h"
+#include "core/DataStructures/Resources/woxResList.h"
+#include "core/DataStructures/Resources/woxResourceSource.h"
+
+class woxCell;
+class woxImageObject;
+class woxPage;
+class woxResourceAliasName;
+class woxResPageDef;
+class woxResParser;
+
+namespace de::tarn::ips::metainfo {
+class Tag;
+}
+
+/// The registry that holds every resource once, and loads it on the first request.
+///
+/// It owns whatever it hands out as a plain pointer. Such a pointer lasts until the end of the input
+/// (`deleteSpoolGlobalResList`), except for the default font, the PDF code pages, the page definition and what scripts
+/// made for documents or as pages, which last for the run.
+///
+/// Names are compared ignoring case. Every pointer argument may be null. A name or alias with a '/' in it is never
+/// sought on disk.
+class woxGlobalRes {
+public:
+    using ResType = woxRes::ResType;
+    using TagList = de::tarn::utils::DLinkedList<de::tarn::ips::metainfo::Tag>;
+
+    /// In the `flags` of a font request: the font is named by a font global id.
+    static constexpr uint16_t kFGIDFont = 0x1;
+    /// The kinds of data-object font.
+    static constexpr uint8_t kTrueTypeFont = 1;
+    static constexpr uint8_t kTrueTypeCollection = 2;
+
+    woxGlobalRes();
+    explicit woxGlobalRes(std::unique_ptr<woxResourceSource> source);
+    ~woxGlobalRes();
+
+    // Lookup and loading
+
+    /// The resource, loaded if need be. One that cannot be loaded is registered as a placeholder whose `isFound()` is
+    /// false, or with "Strict" on raises `E084`. Null for an empty name, for a font that begins with neither C nor X,
+    /// and for a medium map that its form definition, already loaded, does not have.
+    woxRes* get(const char* name, ResType type);
+    /// Only what is registered, inline resources first. The alias takes no part.
+    woxRes* getResource(const char* name, ResType type, const char* alias = nullptr) const;
+    static woxRes* getResourceFromList(const char* name, ResType type, const woxResList* list);
+    /// Null for a type, or the name of a font, that has no list.
+    woxResList* getResourceList(ResType type, woxResLocation location, const char* name);
+
+    static woxResParser* getResourceParser(ResType type, const char* name);
+    static woxResParser* getCharsetParser() { return getResourceParser(ResType::Font, "C0000000"); }
+    static std::unique_ptr<woxRes> parseResource(woxResParser* parser, const char* name, const char* alias);
+
+    // These three make a resource and do not register it: pass it to `add` for that.
+
+    /// Read from the resource path; null when that fails.
+    std::unique_ptr<woxRes> parseExternalResource(const char* name, ResType type, const char* alias = nullptr);
+    /// A placeholder; null for a font that the font mappers cannot supply.
+    std::unique_ptr<woxRes> createResource(const char* name, ResType type, const char* alias);
+    /// The font or code page "DEFAULT" of the mapping definition. There is no such font without that file.
+    std::unique_ptr<woxRes> createMappingDefDEFAULT(ResType type);
+    /// Gives a code page the id that its name holds.
+    static void fillAttrUsingName(woxRes* resource);
+
+    // Registration
+
+    /// Gives the resource back as a borrowed pointer, or null when it has no list and is discarded. Of two with one
+    /// name the first wins.
+    woxRes* add(std::unique_ptr<woxRes> resource);
+    /// Deletes the first in the resource's list whose name or alias name is the resource's name.
+    bool remove(const woxRes* resource);
+    /// The number of external resources.
+    int getCount() const;
+    void setResCount(int count) { resCount_ = count; }
+    /// From the inline resources of a type other than font.
+    woxRes* getNotUsed(int index, ResType type) const;
+    /// A walk over the external medium maps, and nothing else. After its null it starts again.
+    woxRes* getFirstRes(ResType type, woxResLocation location);
+    woxRes* getNextRes(ResType type, woxResLocation location);
+    /// Ends an input.
+    void deleteSpoolGlobalResList();
+
+    // Fonts
+
+    void getCharSetAndCodePage(const char* charSetName, const char* codePageName, _woxCSAndCPReference* ref,
+                               uint16_t flags = 0, const char* fgidName = nullptr, int size1 = 0, int size2 = 0);
+    woxRes* getFont(const char* name, uint16_t flags = 0, const char* fgidName = nullptr, int size1 = 0, int size2 = 0);
+    /// Registers under `name` the font that the mappers have for the id, or else their default font.
+    woxRes* createFGIDFont(const char* name, const char* fgidName, int size1, int size2);
+    /// A font of PDF input, named by its object number. With `add` false, a new font is not found by later requests.
+    woxAFPFont* getFontResource(const char* name, const char* typeface, const char* afpName, bool bold, bool italic,
+                                float size, bool add);
+    /// A TrueType font that is stored as the object container `name`.
+    woxAFPFont* getDataObjectFont(const char* name, uint8_t kind, uint16_t height, uint16_t width);
+    /// Does nothing while no mapping definition is open.
+    void fillFromMappingDef(woxAFPFont* font, woxMappingSections sections);
+
+    /// The font that raster output falls back on.
+    woxAFPFont* getDefaultFont() const { return defaultFont_.get(); }
+    void setDefaultFont(std::unique_ptr<woxAFPFont> font);
+
+    // The code pages of PDF encodings, each read on the first request
+
+    woxCodePage* getMacRomanCP();
+    woxCodePage* getMacExpertCP();
+    woxCodePage* getWinAnsiCP();
+    woxCodePage* getAdobeStdCP();
+    woxCodePage* getSymbolCP();
+    woxCodePage* getZapfDingbatsCP();
+    void setMacRomanCP(std::unique_ptr<woxCodePage> codePage);
+    void setMacExpertCP(std::unique_ptr<woxCodePage> codePage);
+    void setWinAnsiCP(std::unique_ptr<woxCodePage> codePage);
+    void setAdobeStdCP(std::unique_ptr<woxCodePage> codePage);
+    void setSymbolCP(std::unique_ptr<woxCodePage> codePage);
+    void setZapfDingbatsCP(std::unique_ptr<woxCodePage> codePage);
+    /// By the name of its encoding.
+    woxCodePage* getCodePage(const char* name);
+
+    // Other things that pages share
+
+    woxResPageDef* getResPageDef() const { return pageDef_; }
+    /// The page definition held before stays alive, since its data maps may be in use.
+    void setResPageDef(std::unique_ptr<woxResPageDef> pageDef);
+    /// The document or page that fills the list shares it, so neither is left with a deleted one.
+    const std::shared_ptr<TagList>& getMetainfoTagList() const { return tags_; }
+    void setMetainfoTagList(std::shared_ptr<TagList> tags) { tags_ = std::move(tags); }
+    /// The image is filed under the unique name that it has now.
+    woxImageObject* addImage(std::unique_ptr<woxImageObject> image);
+    woxImageObject* getImage(const char* name) const;
+    woxCell* addCell(std::unique_ptr<woxCell> cell);
+    /// The first that was added with these sizes, whatever its content.
+    woxCell* getCell(tagSIZE cellSize, tagSIZE fillRectSize, uint64_t dataLength) const;
+
+    // What scripts make. Global fonts serve one input; the others stay while a text object uses them.
+
+    woxRes* addResourceToSFGlobalList(std::unique_ptr<woxRes> resource);
+    woxRes* addResourceToSFDocumentList(std::unique_ptr<woxRes> resource);
+    woxRes* getResourceFromSFGlobalList(const char* name, ResType type) const;
+    woxRes* getResourceFromSFDocumentList(const char* name, ResType type) const;
+    woxPage* addPageToSFGlobalList(std::unique_ptr<woxPage> page);
+    static woxPage* getPageFromSFGlobalList(unsigned int, const char*) { return nullptr; }
+    /// Ends a document.
+    void resetSFDocumentList();
+    void fillSFGlobalResourcesWithMappingInfo();
+    /// For these two a missing resource becomes a placeholder even with "Strict" on.
+    woxAFPFont* getCodedFont(const char* codedFontName, _woxCSAndCPReference* ref, bool global);
+    void getCharSetAndCodePage2(const char* charSetName, const char* codePageName, _woxCSAndCPReference* ref,
+                                bool global);
+
+    // The listing in the log
+
+    /// The legend, once.
+    void printShortForms();
+    void printSpoolResourceInfo() const { printResourceInfo(woxResLocation::Inline); }
+    void printProcessResourceInfo() const { printResourceInfo(woxResLocation::External); }
+    void printResourceInfo(woxResLocation location) const;
+    void printResourceInfo(ResType type, woxResLocation location, const char* name) const;
+    /// On the console.
+    static void print(const woxResList* list);
+
+private:
+    // Text objects read their font as they are destroyed, so the kinds that can hold them come first.
+    enum ListKind {
+        Overlays,
+        PageSegments,
+        GraphicsObjects,
+        ObjectContainers,
+        CodedFonts,
+        CharSets,
+        CodePages,
+        MediumMaps,
+        FormDefs,
+        ListKindCount
+    };
+
+    /// Everything that belongs to one input.
+    struct InputResources {
+        woxResList& list(ListKind kind, woxResLocation location) { return lists[kind][static_cast<int>(location)]; }
+        void deleteContent();
+
+        std::array<std::array<woxResList, 2>, ListKindCount> lists;
+        woxResList scriptResources;
+        std::vector<std::unique_ptr<woxRes>> unlisted;
+        std::vector<std::unique_ptr<woxCell>> cells;
+    };
+
+    struct FontRequest;
+    using CellKey = std::array<int64_t, 5>;
+
+    static std::optional<ListKind> listKindOf(ResType type, const char* name);
+    woxResList* findList(ResType type, woxResLocation location, const char* name) const;
+    woxRes* load(const char* name, ResType type, const char* alias);
+    woxRes* addDefault(ResType type);
+    void complete(woxRes& resource, const woxResourceAliasName* aliasEntry);
+    void completeFont(woxAFPFont& font, const woxResourceAliasName* aliasEntry);
+    void fillByName(woxAFPFont& font);
+    static woxCodePage* standardCodePage(std::unique_ptr<woxCodePage>& slot, const char* fileName);
+
+    std::unique_ptr<woxAFPFont> createFontFromMetric(const FontRequest& request);
+    static std::unique_ptr<woxRes> createCodePageForMetric(const FontRequest& request);
+    void pairUp(woxAFPFont* font, woxCodePage* codePage, const FontRequest& request, _woxCSAndCPReference& ref);
+    void setPDFFontSize(woxAFPFont& font, float size);
+
+    woxResList& scriptList(bool global) { return global ? input_->scriptResources : scriptDocumentResources_; }
+    woxRes* addToScriptList(std::unique_ptr<woxRes> resource, bool global);
+    std::unique_ptr<woxRes> readForScript(const char* name, ResType type, const char* alias);
+    std::unique_ptr<woxRes> readCodePageForScript(const FontRequest& request);
+
+    std::unique_ptr<woxResourceSource> source_;
+
+    std::unique_ptr<InputResources> input_;
+    /// Those of earlier inputs, to which a script's page may still point.
+    std::vector<std::unique_ptr<InputResources>> retired_;
+    std::map<CellKey, woxCell*> cellsBySize_;
+    std::vector<std::unique_ptr<woxImageObject>> images_;
+    std::unordered_map<std::string, woxImageObject*> imagesByName_;
+    std::shared_ptr<TagList> tags_;
+    std::optional<int> mediumMapCursor_;
+
+    woxResList scriptDocumentResources_;
+    std::vector<std::unique_ptr<woxPage>> scriptPages_;
+
+    std::unique_ptr<woxAFPFont> defaultFont_;
+    std::unique_ptr<woxCodePage> macRoman_;
+    std::unique_ptr<woxCodePage> macExpert_;
+    std::unique_ptr<woxCodePage> winAnsi_;
+    std::unique_ptr<woxCodePage> adobeStd_;
+    std::unique_ptr<woxCodePage> symbol_;
+    std::unique_ptr<woxCodePage> zapfDingbats_;
+    std::unordered_map<std::string, std::unique_ptr<woxCodePage>> namedCodePages_;
+    std::vector<std::unique_ptr<woxResPageDef>> pageDefs_;
+    woxResPageDef* pageDef_ = nullptr;
+
+    bool legendPrinted_ = false;
+    int resCount_ = 0;
+};
+
+/// The registry of the service pool.
+woxGlobalRes& theResources();
