@@ -249,3 +249,11 @@ private:
     mutable Node* cursor_ = nullptr;
     mutable int cursorPosition_ = 0;
 };
+
+/// Appends to an owning list that is made on first use, and gives the element back. Ignores null.
+template <typename T, typename U>
+U* addToOwningList(std::unique_ptr<woxLinkedList<T>>& list, std::unique_ptr<U> element) {
+    if (!element) return nullptr;
+    if (!list) list = std::make_unique<woxLinkedList<T>>(true);
+    return list->add(std::move(element));
+}

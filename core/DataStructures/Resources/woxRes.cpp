@@ -1,0 +1,51 @@
+#include "core/DataStructures/Resources/woxRes.h"
+
+#include "core/DataStructures/Resources/woxResNames.h"
+#include "core/General/woxDiagnostics.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+const char* fontTypeText(const char* name) {
+    if (isCodedFontName(name)) return "XFNT";
+    return !name || isCharSetName(name) || isDefaultName(name) ? "CFNT" : "Unknown Type";
+}
+
+}  // namespace
+
+woxRes::Visit::Visit(woxRes& resource) : resource_(resource.visited_ ? nullptr : &resource) {
+    if (resource_) {
+        resource.visited_ = true;
+    } else {
+        logLine(LogFlag::Detail, "Warning! Resource (%s) includes itself. The inclusion is skipped.",
+                orEmpty(resource.getName()));
+    }
+}
+
+woxRes::Visit::~Visit() {
+    if (resource_) resource_->visited_ = false;
+}
+
+const char* woxRes::getTypeAsString(ResType type, const char* name) {
+    switch (type) {
+    case ResType::Overlay: return "OLY";
+    case ResType::PageSegment: return "PSEG";
+    case ResType::Font: return fontTypeText(name);
+    case ResType::CodePage: return "CDP";
+    case ResType::MediumMap: return "MMAP";
+    case ResType::FormDef: return "FDEF";
+    case ResType::GOCA: return "GOCA";
+    case ResType::ObjectContainer: return "IOB";
+    default: return "None";
+    }
+}
+
+std::string woxRes::toString() {
+    return formatText("Type:%s Name:%s  Alias Name:%s", getTypeAsString(type_, getName()), name_.orElse("(null)"),
+                      aliasName_.orElse("(null)"));
+}
+
+std::string woxRes::listingHead() const {
+    const std::string name = name_ ? std::string(getName()) + (found_ ? "" : "(*)") : "NULL";
+    return formatText("\r\n%-7s%-13s%-8s", "", name.c_str(), inline_ ? "Yes" : "No");
+}
