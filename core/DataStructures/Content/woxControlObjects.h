@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "deplibs/wox/common/woxEnum.h"
+
+/// What a pair of control objects encloses.
+enum class ControlFlag : int32_t {
+    None = 0,
+    RasterBlockBegin = 0x001,
+    RasterBlockEnd = 0x002,
+    FirstSubpath = 0x004,
+    LastSubpath = 0x008,
+    OpenSubpath = 0x010,
+    ClosedSubpath = 0x020,
+    Stroked = 0x080,
+    ClipBegin = 0x100,
+    ClipEnd = 0x200,
+    OnlyText = 0x400,    ///< No image, line or area has been drawn inside the clip.
+    OnlyImages = 0x800,  ///< No text, line or area has been drawn inside the clip.
+};
+WOX_FLAG_ENUM(ControlFlag);
+
+/// Opens a clip region or a raster block in a page's objects, or a subpath in an area's.
+class woxBeginControlObject : public woxGraphicObject {
+public:
+    void write(woxVisitor* visitor) override;
+    void fixAbsPosition() override {}
+    void findBBox() override {}
+    GraphObjectType getType() const override { return GraphObjectType::BeginControl; }
+
+    ControlFlag getFlags() const { return flags_; }
+    void setFlags(ControlFlag flags) { flags_ = flags; }
+    void addFlags(ControlFlag flags) { flags_ |= flags; }
+    void removeFlags(ControlFlag flags) { flags_ &= ~flags; }
+
+    woxAreaObject* getClipObject() const { return clipPath_.get(); }
+    void setClipObject(std::unique_ptr<woxAreaObject> path) { clipPath_ = std::move(path); }
+    /// The corners of the clip rectangle.
+    _woxFloatPoint getRTMinPoint() const { return minPoint_; }
+    _woxFloatPoint getRTMaxPoint() const { return maxPoint_; }
+    void setRTMinPoint(_woxFloatPoint point) { minPoint_ = point; }
+    void setRTMaxPoint(_woxFloatPoint point) { maxPoint_ = point; }
+
+    // What is known of the enclosed content.
+    bool isSOCAColor() const { return socaColor_; }
+    void setSOCAColor(bool standard) { socaColor_ = standard; }
+    bool isUniqueColor() const { return uniqueColor_; }
+    void setUniqueColor(bool unique) { uniqueColor_ = unique; }
+    GraphObjectType getContentType() const { return contentType_; }
+    void setContentType(GraphObjectType type) { contentType_ = type; }
+    int32_t getColorDepth() const { return colorDepth_; }
+    /// Keeps the greatest depth it is given.
+    void setColorDepth(int32_t bitsPerPixel) { colorDepth_ = std::max(colorDepth_, bitsPerPixel); }
+
+private:
+    std::unique_ptr<woxAreaObject> clipPath_;
+    ControlFlag flags_ = ControlFlag::None;
+    _woxFloatPoint minPoint_;
+    _woxFloatPoint maxPoint_;
+    int32_t colorDepth_ = 1;
+    GraphObjectType contentType_ = GraphObjectType::Undetermined;
+    bool socaColor_ = false;
+    bool uniqueColor_ = false;
+};
+
+/// Closes what a `woxBeginControlObject` opened.
+class woxEndControlObject : public woxGraphicObject {
+public:
+    void write(woxVisitor* visitor) override;
+    void fixAbsPosition() override {}
+    void findBBox() override {}
+    GraphObjectType getType() const override { return GraphObjectType::EndControl; }
+
+    ControlFlag getFlags() const { return flags_; }
+    void setFlags(ControlFlag flags) { flags_ = flags; }
+    void addFlags(ControlFlag flags) { flags_ |= flags; }
+
+    /// Not owned.
+    woxBeginControlObject* getBeginControlRef() const { return begin_; }
+    void setBeginControlRef(woxBeginControlObject* begin) { begin_ = begin; }
+
+private:
+    ControlFlag flags_ = ControlFlag::None;
+    woxBeginControlObject* begin_ = nullptr;
+};

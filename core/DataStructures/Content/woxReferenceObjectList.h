@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/DataStructures/woxLinkedList.h"
+
+/// Places the content of an included resource, its parent, at its include position.
+///
+/// The content stays the resource's. Each object is lent this placement while it is written, so one resource can
+/// appear in many places.
+class woxReferenceObjectList : public woxGraphicObject {
+public:
+    /// Forgets the resource and its placement.
+    void initialize();
+
+    void write(woxVisitor* visitor) override;
+    void fixAbsPosition() override {}
+    void findBBox() override {}
+    GraphObjectType getType() const override { return GraphObjectType::ReferenceList; }
+
+    woxLinkedList<woxGraphicObject>* getObjectList() const { return objects_; }
+    void setObjectList(woxLinkedList<woxGraphicObject>* objects) { objects_ = objects; }
+    uint16_t getIncludedRotation() const { return includedRotation_; }
+    void setIncludedRotation(uint16_t degrees) { includedRotation_ = degrees; }
+
+private:
+    void logBegin(woxVisitor& visitor) const;
+    void logEnd(woxVisitor& visitor) const;
+    void writePlaced(woxGraphicObject& object, woxVisitor& visitor) const;
+
+    woxLinkedList<woxGraphicObject>* objects_ = nullptr;
+    uint16_t includedRotation_ = 0;
+};
