@@ -52,7 +52,7 @@ struct _ScaleSize;
 struct _woxFontMetricHeader;
 struct _woxImgInfo;
 struct tagCODEPAGE_USEDCHAR;
-enum class WOX_FONT_TYPE : int32_t;
+enum WOX_FONT_TYPE : int;
 
 /// The base of every output: the operations through which the model writes itself, and the services that all outputs
 /// share. The model owns what it passes, and uses no status that a `write...Object` returns.

@@ -96,8 +96,5 @@ woxIni* woxGlobalDSPool::getIni() {
 
 WOX_POOL_SETTER(woxIni, Ini, DS_INI);
 
-// TODO(font-afp): define addFontRep (ignores null, appends to fontRepresentations_) and getFontRep (null for a null
-// id; else the first whose getUniqueId() equals it ignoring case, a null id counting as "") beside the class.
-
 // TODO(mixed-mode): define getMMDDocumentParser beside the parsers, with find and store on DS_MMD_DOCUMENT_PARSER, and
 // WOX_POOL_SETTER(woxMMDDataParser, MMDDocumentParser, DS_MMD_DOCUMENT_PARSER).

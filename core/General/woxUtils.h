@@ -16,10 +16,12 @@
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxColor;
+class woxLogStream;
 class woxStream;
 class woxString;
 struct _zul_NameElement;
 struct timeb;
+enum WOX_FONT_TYPE : int;
 
 /// The program's utility functions, by topic; each topic has its source in `Utils/`.
 ///
@@ -323,6 +325,22 @@ public:
     static bool isWhite(woxColorSpace space, unsigned long value);
     /// Reads every space but CMYK as RGB.
     static bool isMediumColor(woxColorSpace space, unsigned long value);
+
+    // ---- Font files
+
+    static constexpr int kFontFileFound = 1;
+    static constexpr int kFontFileNotFound = -1;
+    /// Looks for "name + suffix + .*", ignoring case, in a directory that ends with '/', and never outside it.
+    /// A TrueType or OpenType file is taken as it comes. Of a Type 1 font the flags ask for the PFM file, the PFB
+    /// file or the pair. A single file goes into both results, and both are emptied when nothing is found; a null
+    /// name touches nothing. `type` gets the kind of the last file examined. `type` and `log` must not be null.
+    static int findExternalFontFile(const char* directory, const char* name, const char* suffix,
+                                    std::string& metricFile, std::string& dataFile, bool wantMetric, bool wantData,
+                                    WOX_FONT_TYPE* type, const char* characterSet, woxLogStream* log);
+    /// The same, with `logPrefix` where the log lines would say "CS=name ".
+    static int searchFontDirectory(const char* directory, const char* name, const char* suffix, std::string& metricFile,
+                                   std::string& dataFile, bool wantMetric, bool wantData, WOX_FONT_TYPE* type,
+                                   const char* logPrefix, woxLogStream* log);
 
     // ---- Paper sizes and trimming
 

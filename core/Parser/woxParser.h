@@ -27,6 +27,11 @@ public:
         PDFDocument = 31,
         RasterPage = 32,
         RasterDocument = 33,
+        Font = 36,
+        AFPFont = 37,
+        TrueTypeFont = 38,
+        Type1PFM = 39,
+        Type1PFB = 40,
         MixedMode = 41,
     };
 

@@ -1,0 +1,135 @@
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
+
+namespace {
+
+constexpr const char* kUnhandledType = "Unhandled font type";
+
+/// 0 when the file filled the buffer.
+int readStart(const char* path, std::span<uint8_t> buffer) {
+    const woxFileHandle file(std::fopen(path, "rb"));
+    if (!file) return errno;
+    if (std::fread(buffer.data(), 1, buffer.size(), file.get()) == buffer.size()) return 0;
+    return std::ferror(file.get()) ? errno : woxFontUtils::kUnexpectedEnd;
+}
+
+bool hasTextAt(woxByteSpan bytes, size_t offset, std::string_view text) {
+    return asText(clampedSpan(bytes, offset)).starts_with(text);
+}
+
+bool isTrueType(woxByteSpan start) {
+    constexpr uint32_t kVersion = 0x00010000;
+    constexpr int kFewestTables = 8;
+    constexpr int kMostTables = 64;
+    woxByteReader reader(start);
+    const uint32_t version = reader.u32();
+    const int tables = reader.u16();
+    return version == kVersion && tables >= kFewestTables && tables <= kMostTables;
+}
+
+bool isPFM(woxByteSpan start, long fileSize) {
+    constexpr size_t kDeviceName = sizeof(WOX_FONT_PFM_Header) + sizeof(WOX_FONT_PFM_ExtTextMetrics);
+    const auto version = loadLittleEndian<uint16_t>(&start[offsetof(WOX_FONT_PFM_Header, dfVersion)]);
+    const auto driverInfo = loadLittleEndian<uint32_t>(&start[offsetof(WOX_FONT_PFM_Header, dfDriverInfo)]);
+    return (version == 0x0100 || version == 0x0200) && driverInfo <= fileSize &&
+           hasTextAt(start, kDeviceName, tagWOX_FONT_PFM_PSInfo::kPostScriptDevice);
+}
+
+bool isPFB(woxByteSpan start) {
+    constexpr size_t kSegmentHeaderSize = 6;
+    const bool segmented =
+        start[0] == woxType1PFBRepresentation::kSegmentMarker && start[1] == woxType1PFBRepresentation::kASCIISegment;
+    return hasTextAt(start, segmented ? kSegmentHeaderSize : 0, "%!PS");
+}
+
+}  // namespace
+
+int woxFontUtils::getFontType(const char* path, WOX_FONT_TYPE* type) {
+    const int result = getTrueTypeFontType(path, type);
+    return result != 0 || *type != WOX_FT_NONE ? result : getType1FontType(path, type);
+}
+
+int woxFontUtils::getTrueTypeFontType(const char* path, WOX_FONT_TYPE* type) {
+    *type = WOX_FT_NONE;
+    std::array<uint8_t, 8> start;
+    if (woxUtils::getFileSize(path) < std::ssize(start)) return 0;
+    if (const int failure = readStart(path, start)) return failure;
+
+    if (isTrueType(start)) *type = WOX_FT_TRUETYPE;
+    if (hasTextAt(start, 0, "OTTO")) *type = WOX_FT_OPENTYPE;
+    return 0;
+}
+
+int woxFontUtils::getType1FontType(const char* path, WOX_FONT_TYPE* type) {
+    *type = WOX_FT_NONE;
+    std::array<uint8_t, 250> start;
+    const long size = woxUtils::getFileSize(path);
+    if (size <= 0) return kEmptyFile;
+    if (size < std::ssize(start)) return 0;
+    if (const int failure = readStart(path, start)) return failure;
+
+    if (isPFM(start, size)) {
+        *type = WOX_FT_PFM;
+    } else if (isPFB(start)) {
+        *type = WOX_FT_PFB;
+    }
+    return 0;
+}
+
+const char* woxFontUtils::getFontTypeAsString(WOX_FONT_TYPE type) {
+    switch (type) {
+    case WOX_FT_AFP: return "AFP";
+    case WOX_FT_TYPE1: return "TYPE1";
+    case WOX_FT_PFM: return "PFM(TYPE1 Metric)";
+    case WOX_FT_PFB: return "PFB(TYPE1 Data)";
+    case WOX_FT_TYPE3: return "TYPE3";
+    case WOX_FT_TRUETYPE: return "TrueType";
+    case WOX_FT_OPENTYPE: return "OpenType";
+    case WOX_FT_AFP_CHARSET: return "AFP Characterset";
+    default: return kUnhandledType;
+    }
+}
+
+const char* woxFontUtils::getFontRepTypeAsString(WOX_REP_TYPE type) {
+    switch (type) {
+    case WOX_RT_AFP: return getFontTypeAsString(WOX_FT_AFP);
+    case WOX_RT_PFM: return getFontTypeAsString(WOX_FT_PFM);
+    case WOX_RT_PFB: return getFontTypeAsString(WOX_FT_PFB);
+    case WOX_RT_TYPE3: return getFontTypeAsString(WOX_FT_TYPE3);
+    case WOX_RT_TRUETYPE: return getFontTypeAsString(WOX_FT_TRUETYPE);
+    case WOX_RT_OPENTYPE: return getFontTypeAsString(WOX_FT_OPENTYPE);
+    case WOX_RT_AFP_CHARSET: return getFontTypeAsString(WOX_FT_AFP_CHARSET);
+    case WOX_RT_AFP_CODEPAGE: return "AFP CodePage";
+    default: return kUnhandledType;
+    }
+}
+
+std::string woxFontUtils::toFileName(std::string_view name) {
+    std::string fileName(name);
+    std::ranges::replace_if(
+        fileName, [](char c) { return c == '/' || c == '|'; }, '_');
+    return fileName;
+}
+
+void woxFontUtils::writeDumpFile(std::string_view name, woxByteSpan content) {
+    const std::string path = orEmpty(theIni().getTempPath()) + toFileName(name);
+    // A dump that fails must not fail the conversion.
+    static_cast<void>(woxUtils::writeFile(path.c_str(), content));
+}
+
+std::span<uint8_t> woxFontUtils::cr2lf(std::span<uint8_t> bytes) {
+    std::ranges::replace(bytes, '\r', '\n');
+    return bytes;
+}
