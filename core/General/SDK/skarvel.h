@@ -48,6 +48,26 @@ typedef struct _zul_Statistics {
     char* outputFileName;
 } _zul_Statistics;
 
+/** The font of a user text. */
+typedef struct _c_woxFontObject {
+    char* name; /**< The AFP font name. */
+    void* reserved;
+    char* codePage;
+    int width;
+    int height;
+} _c_woxFontObject;
+
+/** A text to put on pages. */
+typedef struct _c_woxTextObject {
+    char* text;
+    int x;
+    int y;
+    int rotation; /**< In degrees. */
+    long color;   /**< RGB, with red in the lowest byte. */
+    unsigned short unitsPerInch;
+    _c_woxFontObject* font; /**< May be null. */
+} _c_woxTextObject;
+
 /** Receives the statistics of a run in place of the report file. Its result is not used. */
 typedef int (*_zul_StatisticsHandler)(_zul_Statistics* statistics);
 

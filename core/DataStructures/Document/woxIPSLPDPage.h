@@ -1,0 +1,22 @@
+#pragma once
+
+#include <algorithm>
+
+#include "core/DataStructures/Document/woxFormPage.h"
+
+/// A page of line data.
+class woxIPSLPDPage : public woxFormPage {
+public:
+    woxIPSLPDPage() : woxFormPage(mediaType::LineDataPage) {}
+
+    Type getSubType() const override { return Type::LineData; }
+    void bind() override;
+    void write(woxVisitor* visitor) override;
+
+    int getMaxRecordLength() const { return maxRecordLength_; }
+    void setMaxRecordLength(int length) { maxRecordLength_ = length; }
+    void updateMaxRecordLength(int length) { maxRecordLength_ = std::max(maxRecordLength_, length); }
+
+private:
+    int maxRecordLength_ = 0;
+};
