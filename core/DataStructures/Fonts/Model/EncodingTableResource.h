@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "deplibs/wox/common/woxNullableText.h"
+
+namespace de::tarn::ips {
+
+struct _EncTable {
+    uint32_t code = 0;
+    std::string glyphName;
+    uint16_t glyphIndex = 0;
+    bool custom = false;  ///< the font's own encoding defines the code
+};
+
+/// The glyph of each character code, or of each CID, under one encoding.
+class EncodingTableResource {
+public:
+    explicit EncodingTableResource(int length) : entries_(length > 0 ? length : 0), length_(length) {}
+
+    const char* getName() const { return name_.get(); }
+    void setName(const char* name) { name_ = name; }
+    const char* getBaseEnconding() const { return baseEncoding_.get(); }
+    void setBaseEnconding(const char* name) { baseEncoding_ = name; }
+
+    /// 0, or -1 for a code beyond the table. The name, which may be null, is cut to 255 characters.
+    int setInfo(uint32_t code, const char* glyphName, uint16_t glyphIndex, bool custom);
+    /// Null for a code without a glyph.
+    const _EncTable* getEntry(uint32_t code) const {
+        return code < entries_.size() && entries_[code] ? &*entries_[code] : nullptr;
+    }
+    std::span<const std::optional<_EncTable>> getEncondingTable() const { return entries_; }
+    int getEncondingTableLength() const { return length_; }
+
+private:
+    woxNullableText name_;
+    woxNullableText baseEncoding_;
+    std::vector<std::optional<_EncTable>> entries_;
+    int length_;
+};
+
+}  // namespace de::tarn::ips
