@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/DataStructures/Content/woxGraphicTypes.h"
+#include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxObjectCategory.h"
 #include "core/DataStructures/Resources/woxRes.h"
@@ -18,7 +18,6 @@
 class woxAFPFont;
 class woxAFPFontRepresentation;
 class woxBarcodeObject;
-class woxGraphicObject;
 class woxImageObject;
 class woxIncludedRes;
 class woxLineObject;

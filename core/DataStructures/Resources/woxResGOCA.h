@@ -15,7 +15,7 @@ public:
     void write(woxVisitor* visitor, _woxFloatPoint position) override;
     void fixAbsPosition() override;
     void writeObjectReference(woxVisitor*) override {}
-    const char* getPtocaMediaName() override { return getName(); }
+    const char* getPtocaMediaName() const override { return getName(); }
     /// Unlike other media it neither numbers the object nor follows its colour depth.
     void addObject(std::unique_ptr<woxGraphicObject> object) override;
 

@@ -16,7 +16,7 @@ public:
     /// Acts only once.
     void fixAbsPosition() override;
     void writeObjectReference(woxVisitor* visitor) override;
-    const char* getPtocaMediaName() override { return getName(); }
+    const char* getPtocaMediaName() const override { return getName(); }
 
     /// The first half of `write`: only the included resources.
     void writeIncludedRes(woxVisitor* visitor, _woxFloatPoint position);
