@@ -22,8 +22,8 @@ class woxIndexImplementor {
 public:
     virtual ~woxIndexImplementor() = default;
 
-    /// Collects the document's index entries, then those of its pages.
-    void addIndexes(woxDocument* document);
+    /// Collects the index entries of a document that has been written, then those of its pages.
+    void addIndexes(const woxDocument* document);
     /// Takes an entry out of the registry, found by offset or else by name, and collects it if it has attributes.
     void addIndexToList(int64_t position, const char* name, ObjectType type);
 

@@ -1,24 +1,10 @@
 #include "core/General/Reports/woxStatistic.h"
 
-#include <vector>
-
+#include "core/DataStructures/Index/woxIndexFile.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/SDK/woxStatisticsHandler.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-
-namespace {
-
-struct IndexFileEntry {
-    const char* documentType;
-    const char* fileName;
-};
-
-std::vector<IndexFileEntry> openIndexFiles() {
-    // TODO(metadata): list the open files of the pool's woxIndexFile when it is active.
-    return {};
-}
-
-}  // namespace
 
 void woxStatistic::incrementOutputFileCount() {
     ++iOutputFileCount;
@@ -52,12 +38,14 @@ void woxStatistic::write() {
 }
 
 void woxStatistic::writeIndexFiles() {
-    const std::vector<IndexFileEntry> files = openIndexFiles();
-    if (files.empty()) return;
+    const woxIndexFile* indexFile = woxGlobalDSPool::getSingleton()->getIndexFile();
+    if (!indexFile->isActive() || indexFile->getIndexFileHdlList().empty()) return;
     print("List of Document Types and the Index Files:\r\n\r\n");
     print("DocType                      IndexFile\r\n");
     print("-------                      ---------\r\n");
-    for (const IndexFileEntry& file : files) print("[%s]              %s\r\n", file.documentType, file.fileName);
+    for (const FILEHANDLE& file : indexFile->getIndexFileHdlList()) {
+        print("[%s]              %s\r\n", file.documentType.orElse(""), file.documentIndexFile.c_str());
+    }
 }
 
 void woxStatistic::callHandler() const {

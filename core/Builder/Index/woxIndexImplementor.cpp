@@ -1,0 +1,113 @@
+#include "core/Builder/Index/woxIndexImplementor.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/Config/woxSwitches.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+woxNullableText outputPathOf(const woxPage& page) {
+    const char* name = page.getOutputFilename();
+    if (isNullOrEmpty(name)) return {};
+    return formatText("%s%s", orEmpty(theIni().getOutputFilePath()), name);
+}
+
+}  // namespace
+
+void woxIndexImplementor::addIndexes(const woxDocument* document) {
+    if (!document) return;
+    if (const auto* entries = document->getIndexList()) {
+        for (const woxPagePageGroupIndex* entry : *entries) collect(*entry, {});
+    }
+    for (const woxPage* page : document->getPlacedPages()) {
+        const auto* entries = page->getIndexList();
+        if (!entries) continue;
+        const woxNullableText path = outputPathOf(*page);
+        for (const woxPagePageGroupIndex* entry : *entries) collect(*entry, path);
+    }
+    totalPageCount_ += document->getPageCount();
+}
+
+void woxIndexImplementor::addIndexToList(int64_t position, const char* name, ObjectType type) {
+    woxGlobalAFPIndex* registry = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex();
+    if (!registry->getAFPIndex(position) && !registry->getAFPIndex(name, type)) return;
+    const auto entry = registry->remove();
+    if (entry->getAttributeList()) collect(*entry, {});
+}
+
+void woxIndexImplementor::collect(const woxPagePageGroupIndex& entry, const woxNullableText& pageFileName) {
+    CollectedIndex index{entry.getIndexedObjectName(), entry.getObjectType(), nullptr, {}};
+    if (index.type == ObjectType::Page) index.pageFileName = pageFileName;
+    if (const woxAttributeList* attributes = entry.getAttributeList()) {
+        index.attributes = std::make_unique<woxAttributeList>(true);
+        for (const auto* attribute : *attributes)
+            index.attributes->add(std::make_unique<woxAttributeElement>(*attribute));
+    }
+    indexes_.push_back(std::move(index));
+}
+
+void woxIndexImplementor::writeIndex(const char* outputFileName) {
+    if (indexes_.empty() || !outputFileName) return;
+    openIndexFile(outputFileName);
+    woxScopeExit discard([this] {
+        file_.reset();
+        std::remove(indexFileName_.get());
+    });
+
+    writeDocInfo(outputFileName);
+    bool written = false;
+    for (const CollectedIndex& index : indexes_) {
+        if (!index.attributes) continue;
+        writeObjectIndex(index.name.get(), index.type, index.attributes.get(), index.pageFileName.get());
+        written = true;
+    }
+    if (!written) writeObjectIndex(nullptr, ObjectType::None, nullptr, nullptr);
+    closeIndexFile();
+    discard.dismiss();
+}
+
+void woxIndexImplementor::openIndexFile(const char* outputFileName) {
+    if (!outputFileName) return;
+    indexFileName_ =
+        formatText("%s%s.%s", orEmpty(theIni().getIndexFilePath()),
+                   woxUtils::getFileNameOnly(outputFileName, false).orElse(""), orEmpty(theIni().getIndexFormat()));
+    file_.reset(std::fopen(indexFileName_.get(), "wb"));
+    if (!file_) throwMessage(ErrorId::FileOpenFailed, indexFileName_, std::strerror(errno));
+}
+
+void woxIndexImplementor::closeIndexFile() {
+    if (!file_) return;
+    writeDocCloseInfo();
+    if (std::fclose(file_.release()) != 0)
+        throwMessage(ErrorId::StreamWriteFailed, indexFileName_, std::strerror(errno));
+}
+
+void woxIndexImplementor::print(const char* format, ...) {
+    if (!file_) return;
+    va_list values;
+    va_start(values, format);
+    const int result = std::vfprintf(file_.get(), format, values);
+    va_end(values);
+    if (result < 0) throwMessage(ErrorId::StreamWriteFailed, indexFileName_, std::strerror(errno));
+}
+
+std::string woxIndexImplementor::listedName(const char* path) {
+    if (!theIni().isCustomer(switches::kQuarrelby)) return orEmpty(path);
+    return woxUtils::getFileNameOnly(path, true).orElse("");
+}
+
+const char* woxIndexImplementor::outputFormatText() {
+    return orEmpty(theIni().getOutputFormatAsText());
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/DataStructures/Metadata/Comment.h"
+#include "core/DataStructures/Metadata/ContentTag.h"
+
+namespace {
+
+using namespace de::tarn::ips::metainfo;
+using de::tarn::utils::DLinkedList;
+
+std::unique_ptr<ContentTag> bookmark(const char* title, const char* target, int level = 1) {
+    auto tag = std::make_unique<ContentTag>();
+    tag->setName(title);
+    tag->setTargetName(target);
+    tag->setLevelNr(level);
+    return tag;
+}
+
+TEST(MetadataList, DeletesElementsOnlyWhenItOwnsThem) {
+    const auto witness = std::make_shared<int>();
+    using Element = std::shared_ptr<int>;
+    DLinkedList<Element> owning(true);
+    for (int i = 0; i < 3; ++i) owning.add(std::make_unique<Element>(witness));
+    {
+        DLinkedList<Element> linking(false);
+        for (Element* element : owning) linking.add(std::make_unique<DLinkedList<Element>::Node>(element));
+        linking.remove(linking.getCount());
+        EXPECT_EQ(linking.getLast()->getInfo(), owning.getElementAt(1));
+    }
+    EXPECT_EQ(witness.use_count(), 4);
+    owning.removeAllAfter(owning.getFirst());
+    EXPECT_EQ(witness.use_count(), 2);
+    EXPECT_EQ(owning.getLast(), owning.getFirst());
+
+    try {
+        owning.insert(nullptr, -1);
+        ADD_FAILURE();
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "Warning! Invalid element position (-1) to delete");
+    }
+}
+
+TEST(Bookmark, RootGathersEachTargetOfItsTreeOnce) {
+    const auto root = bookmark("Root", "3", 0);
+    root->addChildInfo(root.get());
+    Tag* child = root->addChild(bookmark("Child", "3"));
+    child->addChild(bookmark("Grandchild", "12"));
+    child->addChild(bookmark("Aimless", nullptr));
+
+    EXPECT_STREQ(root->getAllTargets(), ",3,12,");
+    for (const char* name : {"3", "12", "3,12"}) EXPECT_TRUE(root->isTargetExist(name)) << name;
+    for (const char* name : {"1", "13", ""}) EXPECT_FALSE(root->isTargetExist(name)) << name;
+    EXPECT_FALSE(child->isTargetExist("12"));
+
+    root->setAllTargets("5,6,7");
+    EXPECT_TRUE(root->isTargetExist("6"));
+    for (const char* name : {"3", "5", "7"}) EXPECT_FALSE(root->isTargetExist(name)) << name;
+}
+
+TEST(Bookmark, WalkGoesOnAfterARemovalAndRestartsAfterItsEnd) {
+    ContentTag parent;
+    for (const char* title : {"A", "B", "C"}) parent.addChild(bookmark(title, nullptr));
+
+    parent.getFirstChild();
+    parent.remove();
+    EXPECT_STREQ(parent.getNextChild()->getName(), "B");
+    EXPECT_STREQ(parent.getNextChild()->getName(), "C");
+    parent.remove();
+    EXPECT_EQ(parent.getNextChild(), nullptr);
+    EXPECT_STREQ(parent.getNextChild()->getName(), "B");
+    parent.remove();
+    EXPECT_EQ(parent.getFirstChild(), nullptr);
+    EXPECT_TRUE(parent.hasChildren());
+}
+
+TEST(Bookmark, DescribesItself) {
+    EXPECT_STREQ(ContentTag().toString().get(),
+                 "Name=(null), Type=None, Parent=None, Level=0, Children=0, Root=(null), AllTargets=None, "
+                 "Target=(null), TargetType=None");
+
+    const auto root = bookmark("Top", "1", 0);
+    root->setType(Tag::TagType::Content);
+    root->setTargetType(ContentTag::TargetType::Page);
+    Tag* child = root->addChild(bookmark("Sub", "2"));
+    child->setTagParent(root.get());
+    EXPECT_STREQ(root->toString().get(),
+                 "Name=Top, Type=Content, Parent=None, Level=0, Children=1, Root=(null), AllTargets==,2,, "
+                 "Target=1, TargetType=Page");
+    EXPECT_STREQ(child->toString().get(),
+                 "Name=Sub, Type=None,Parent=Tag, Level=1, Children=0, Root=Top, AllTargets=None, "
+                 "Target=2, TargetType=None");
+}
+
+TEST(Comment, TranslatesBetweenItsFormsAndIsNeverReadPastEither) {
+    const unsigned char abc[] = {0xC1, 0xC2, 0xC3};
+    Comment comment;
+    comment.setEBCDICValueAll(abc, 3);
+    EXPECT_STREQ(comment.getValue(), "ABC");
+    comment.setValueAll("01");
+    EXPECT_EQ(asText(comment.ebcdicBytes()), "\xF0\xF1");
+
+    comment.setValue("much longer");
+    EXPECT_EQ(comment.ebcdicBytes().size(), 2U);
+    comment.setValue("");
+    EXPECT_EQ(comment.getValue(), nullptr);
+    EXPECT_EQ(comment.getLength(), 11);
+    EXPECT_EQ(comment.text(), "");
+}
+
+}  // namespace
