@@ -1,0 +1,149 @@
+#include "core/DataStructures/Content/woxAreaObject.h"
+
+#include <cstddef>
+#include <unordered_set>
+#include <utility>
+
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Content/woxCurveObject.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+constexpr woxGOCAOrderCount kAreaBracket = {.orders = 1, .bytes = 2};
+/// What every area needs, but for the bytes of its colour order.
+constexpr woxGOCAOrderCount kAreaOverhead = {.orders = 3, .bytes = 20};
+constexpr int64_t kMaxFieldBytes = 8192;
+constexpr int64_t kOrdersPerField = 2;
+
+/// A single segment stands between two control objects.
+constexpr int kObjectsOfOneSegment = 3;
+constexpr size_t kMaxUniqueColors = 0xFFFFFF;
+
+woxGOCAOrderCount ordersOf(const woxGraphicObject& object, bool filled) {
+    const auto bracketIf = [filled](bool marked) { return filled && marked ? kAreaBracket : woxGOCAOrderCount(); };
+
+    switch (object.getType()) {
+    case GraphObjectType::Line: return static_cast<const woxLineObject&>(object).getGOCAOrderCount();
+    case GraphObjectType::Curve:
+        return static_cast<const woxCurveObject&>(object).getGOCAOrderCount(theIni().getCurveSamplingFactor());
+    case GraphObjectType::BeginControl:
+        return bracketIf(
+            hasAny(static_cast<const woxBeginControlObject&>(object).getFlags(), ControlFlag::FirstSubpath));
+    case GraphObjectType::EndControl:
+        return bracketIf(hasAny(static_cast<const woxEndControlObject&>(object).getFlags(), ControlFlag::LastSubpath));
+    default: return {};
+    }
+}
+
+int64_t colorOrderBytes(woxColorSpace space, bool interchangeSet2) {
+    if (interchangeSet2) return 4;
+    switch (space) {
+    case woxColorSpace::RGB: return 15;
+    case woxColorSpace::CMYK:
+    case woxColorSpace::Highlight:
+    case woxColorSpace::CIELab: return 16;
+    default: return 0;
+    }
+}
+
+bool isControlObject(const woxGraphicObject& object) {
+    return object.getType() == GraphObjectType::BeginControl || object.getType() == GraphObjectType::EndControl;
+}
+
+}  // namespace
+
+woxAreaObject::woxAreaObject(bool drawBoundary, LineType lineType, float lineWidth, uint8_t patternSet, long color,
+                             PatternSymbolType patternSymbol, ColorMixType patternForeMix, ColorMixType patternBackMix)
+    : patternSymbol_(patternSymbol),
+      patternForeMix_(patternForeMix),
+      patternBackMix_(patternBackMix),
+      lineWidth_(lineWidth),
+      lineType_(lineType),
+      patternSet_(patternSet),
+      drawBoundary_(drawBoundary) {
+    setForeColor(color);
+}
+
+void woxAreaObject::addObject(std::unique_ptr<woxGraphicObject> object) {
+    addToOwningList(objects_, std::move(object));
+}
+
+void woxAreaObject::write(woxVisitor* visitor) {
+    woxTraceScope trace("AreaObject", "write");
+    if (isSuppressed() && theLog().isLevelAll()) {
+        theLog().logInfo("\n @(%.2f,%.2f) Area Object is Skipped!", getAbsoluteXPos(), getAbsoluteYPos());
+    }
+    if (isSuppressed() || !objects_) return trace.dismiss();
+
+    visitor->beginAreaObject(this);
+    for (woxGraphicObject* object : *objects_) {
+        if (!object) {
+            warnLineAndLog(LogFlag::Detail, "Warning! Cannot display null goca object.");
+            continue;
+        }
+        object->setIncludePos(getIncludePos());
+        object->write(visitor);
+    }
+    visitor->endAreaObject(this);
+}
+
+void woxAreaObject::fixAbsPosition() {
+    if (!objects_) return;
+    for (woxGraphicObject* object : *objects_) {
+        if (!object) continue;
+        object->setPresentationMedia(MediaType::Graphics);
+        object->fixAbsPosition();
+    }
+}
+
+int woxAreaObject::getGOCAObjectCount() {
+    if (!gocaObjectCount_) gocaObjectCount_ = objects_ ? countGOCAObjects() : 0;
+    return *gocaObjectCount_;
+}
+
+int woxAreaObject::countGOCAObjects() const {
+    woxGOCAOrderCount count = kAreaOverhead;
+    for (const woxGraphicObject* object : *objects_) {
+        if (object) count += ordersOf(*object, fillType_ != eFillType::None);
+    }
+
+    const bool interchangeSet2 = equalsIgnoringCase(orEmpty(theIni().getAFPComplianceLevel()), "modcais2");
+    count.bytes += colorOrderBytes(getFGColorSpace(), interchangeSet2);
+    if (lineWidth_ != 0) count += {.orders = 1, .bytes = interchangeSet2 ? 2 : 4};
+
+    const int64_t fields = (count.bytes + kMaxFieldBytes - 1) / kMaxFieldBytes;
+    return saturatingCast<int>(static_cast<double>(count.orders + fields * kOrdersPerField));
+}
+
+bool woxAreaObject::hasObjectTobeRasterized(int extraObjectCount) {
+    const int limit = theIni().getMaxVectorObjects();
+    if (limit == 0) return true;
+    if (limit != kNoLimit && int64_t{getGOCAObjectCount()} + extraObjectCount > limit) return true;
+    if (!objects_) return true;
+
+    if (subPathCount_ == 1) {
+        if (rectangle_) return false;
+        if (objects_->getCount() <= kObjectsOfOneSegment) return !horizontalLine_ && !verticalLine_;
+    }
+    return fillType_ == eFillType::NonZeroWinding && !rectangle_ && !rectangleOfMinSize_;
+}
+
+int woxAreaObject::getUniqueColorsCount(int limit) const {
+    if (limit == 0) return 0;
+    if (limit < kNoLimit) return -1;
+    if (!objects_) return 1;
+
+    const size_t enough = limit == kNoLimit ? kMaxUniqueColors : static_cast<size_t>(limit);
+    std::unordered_set<uint32_t> colors = {static_cast<uint32_t>(getColor())};
+    for (const woxGraphicObject* object : *objects_) {
+        if (colors.size() >= enough) break;
+        if (object && !isControlObject(*object)) colors.insert(static_cast<uint32_t>(object->getColor()));
+    }
+    return static_cast<int>(colors.size());
+}
