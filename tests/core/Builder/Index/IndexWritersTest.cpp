@@ -87,7 +87,7 @@ TEST_F(IndexWriters, CsvFillsTheFirstOfEachKeywordInTheTemplateOnly) {
 
 TEST_F(IndexWriters, SinglePageCsvGivesEachPageItsOwnFile) {
     theIni().setIndexRecordStructure("PAGE_GROUP_NAME;PAGE_NAME;FILE_NAME;FILE_SIZE;PAGE_COUNT;INDEX");
-    theIni().setAlias("QUARRELBY");
+    theIni().addPrivateKey("QUARRELBY");
     woxPage& first = addPage("P1");
     first.addIndex(group("G", "g", "0"));
     first.addIndex("a", "1");
