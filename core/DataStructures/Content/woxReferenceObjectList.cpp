@@ -1,0 +1,115 @@
+#include "core/DataStructures/Content/woxReferenceObjectList.h"
+
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Resources/woxRes.h"
+#include "core/General/woxDiagnostics.h"
+
+namespace {
+
+using MediaType = woxGraphicObject::MediaType;
+
+/// Gives an object its own placement back at the end of a scope, whatever the output has used up or left of the lent
+/// one. The next inclusion of the resource would be displaced otherwise.
+class PlacementLoan {
+public:
+    explicit PlacementLoan(woxGraphicObject& object)
+        : object_(object),
+          parent_(object.getParent()),
+          containerSequenceId_(object.getContainerSequenceId()),
+          includePos_(object.getIncludePos()),
+          media_(object.getPresentationMedia()),
+          rotation_(object.getIAxisRot()) {}
+    PlacementLoan(const PlacementLoan&) = delete;
+    PlacementLoan& operator=(const PlacementLoan&) = delete;
+
+    ~PlacementLoan() {
+        object_.setParent(parent_);
+        object_.setContainerSequenceId(containerSequenceId_);
+        object_.setIncludePos(includePos_);
+        object_.setPresentationMedia(media_);
+        object_.setIAxisRot(rotation_);
+    }
+
+private:
+    woxGraphicObject& object_;
+    woxRes* parent_;
+    int64_t containerSequenceId_;
+    _woxFloatPoint includePos_;
+    MediaType media_;
+    uint16_t rotation_;
+};
+
+/// Two rotations that make exactly a full turn leave the object's own.
+uint16_t turned(uint16_t own, uint16_t included) {
+    if (included != 90 && included != 180 && included != 270) return own;
+    const int sum = own + included;
+    if (sum == 360) return own;
+    return static_cast<uint16_t>(sum > 360 ? sum - 360 : sum);
+}
+
+bool isLogged(MediaType media) {
+    return logWants(LogFlag::General) &&
+           (media == MediaType::Overlay || media == MediaType::PageSegment || media == MediaType::ObjectContainer);
+}
+
+}  // namespace
+
+void woxReferenceObjectList::initialize() {
+    objects_ = nullptr;
+    includedRotation_ = 0;
+    setIncludePos({});
+    setParent(nullptr);
+    setPresentationMedia(MediaType::Unknown);
+}
+
+void woxReferenceObjectList::write(woxVisitor* visitor) {
+    if (!visitor || !objects_ || !getParent()) return;
+
+    visitor->setCurrentFontLocalMapId(woxVisitor::kNoFontLocalMapId);
+    logBegin(*visitor);
+    for (woxGraphicObject* object : *objects_) {
+        if (object) {
+            writePlaced(*object, *visitor);
+        } else {
+            warnLineAndLog(LogFlag::Detail, "Warning! Cannot display null object.");
+        }
+    }
+    visitor->setCurrentFontLocalMapId(woxVisitor::kNoFontLocalMapId);
+    logEnd(*visitor);
+}
+
+void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& visitor) const {
+    woxRes& resource = *getParent();
+    const PlacementLoan loan(object);
+    const woxScopeExit straighten([&resource] { resource.setIncludedRotation(0); });
+
+    // A nested inclusion is positioned in the units of this one.
+    const woxGraphicObject& measured = object.getType() == GraphObjectType::ReferenceList ? *this : object;
+    const float scale = measured.scaleTo(theCoordinateSystem().getResolution());
+    const _woxFloatPoint own = object.getIncludePos();
+    object.setIncludePos(own.x * scale + getIncludePos().x, own.y * scale + getIncludePos().y);
+    object.setIAxisRot(turned(object.getIAxisRot(), includedRotation_));
+    object.setPresentationMedia(getPresentationMedia());
+    object.setContainerSequenceId(getSequenceId());
+    object.setParent(&resource);
+    resource.setIncludedRotation(includedRotation_);
+    resource.setIncludePos(getIncludePos());
+
+    object.write(&visitor);
+}
+
+void woxReferenceObjectList::logBegin(woxVisitor& visitor) const {
+    if (!isLogged(getPresentationMedia())) return;
+
+    const auto* overlay = dynamic_cast<const woxMedia*>(getParent());
+    const uint16_t resolution = overlay && getPresentationMedia() == MediaType::Overlay
+                                    ? overlay->getResolution()
+                                    : theCoordinateSystem().getResolution();
+    visitor.logContainerBegin(getParent(), getIncludePos(), resolution, false);
+}
+
+void woxReferenceObjectList::logEnd(woxVisitor& visitor) const {
+    if (isLogged(getPresentationMedia())) visitor.logContainerEnd(getParent());
+}
