@@ -8,15 +8,6 @@ namespace wox::kit {
 class CxImage;
 }
 
-/// The values of the parameter FlipImage.
-enum class woxImgFlip : int {
-    None = 0,
-    Vertical = 1,
-    Horizontal = 2,
-    VerticalThenHorizontal = 3,
-    HorizontalThenVertical = 4,
-};
-
 /// What a filter sees beyond the edge of an image. The kit has one rule, which stands for the numbers 1 to 6.
 enum class WOXIM_OFM : int { Default = 5 };
 

@@ -4,11 +4,14 @@
 // A variable may hold a number that has no name here.
 
 enum class WOXIMG_IMGTYPE : int {
+    Im = 0,  ///< This and the next are kinds of page content, which the library cannot open.
+    Goca = 1,
     Jpeg = 2,
     Tiff = 3,
     Ioca = 4,
     Dib = 5,
     Bmp = 6,
+    CcittG4 = 8,  ///< Only marks an output image.
     Raw = 9,
     Png = 10,
     Pcx = 12,
@@ -164,6 +167,15 @@ enum class WOXIMG_TRANSPARENCY_TYPE : int {
     Binary = 1,  ///< One palette index is transparent.
     Alpha = 2,   ///< Associated alpha samples.
     Mask = 3,    ///< Unassociated alpha, kept as a mask image of its own.
+};
+
+/// The values of the parameter FlipImage.
+enum class woxImgFlip : int {
+    None = 0,
+    Vertical = 1,
+    Horizontal = 2,
+    VerticalThenHorizontal = 3,
+    HorizontalThenVertical = 4,
 };
 
 enum class WOXIMG_ROTATION : int { Degrees90 = 90, Degrees180 = 180, Degrees270 = 270 };

@@ -100,6 +100,6 @@ enum class UnitBase : uint8_t { TenInches = 0, TenCentimeters = 1 };
 
 enum class ColorSpace : uint8_t { Unset = 0, Rgb = 0x01, YCrCb = 0x02, Cmyk = 0x04, CieLab = 0x08, YCbCr = 0x12 };
 
-enum class FunctionSet : uint8_t { Fs10 = 10, Fs11 = 11, Fs45 = 45 };
+enum class FunctionSet : uint8_t { Fs10 = 10, Fs11 = 11, Fs20 = 20, Fs40 = 40, Fs42 = 42, Fs45 = 45, NotGiven = 255 };
 
 }  // namespace zioca
