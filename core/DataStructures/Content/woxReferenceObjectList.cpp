@@ -1,5 +1,7 @@
 #include "core/DataStructures/Content/woxReferenceObjectList.h"
 
+#include <utility>
+
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -59,6 +61,7 @@ bool isLogged(MediaType media) {
 void woxReferenceObjectList::initialize() {
     objects_ = nullptr;
     includedRotation_ = 0;
+    inclusion_.reset();
     setIncludePos({});
     setParent(nullptr);
     setPresentationMedia(MediaType::Unknown);
@@ -67,17 +70,31 @@ void woxReferenceObjectList::initialize() {
 void woxReferenceObjectList::write(woxVisitor* visitor) {
     if (!visitor || !objects_ || !getParent()) return;
 
-    visitor->setCurrentFontLocalMapId(woxVisitor::kNoFontLocalMapId);
-    logBegin(*visitor);
+    // The parent will not do here: that of a nested list is the outer resource.
+    woxRes* resource = inclusion_ ? inclusion_->getIncludeRes() : nullptr;
+    if (!resource) return writeObjects(*visitor);
+
+    const woxRes::Visit visit(*resource);
+    if (visit.isCircular()) return;
+    resource->setParent(inclusion_->getParent());
+    resource->setSequenceId(inclusion_->getSequenceId());
+    woxIncludedRes::updateResObjects(objects_);
+    writeObjects(*visitor);
+    resource->setParent(nullptr);
+}
+
+void woxReferenceObjectList::writeObjects(woxVisitor& visitor) const {
+    visitor.setCurrentFontLocalMapId(woxVisitor::kNoFontLocalMapId);
+    logBegin(visitor);
     for (woxGraphicObject* object : *objects_) {
         if (object) {
-            writePlaced(*object, *visitor);
+            writePlaced(*object, visitor);
         } else {
             warnLineAndLog(LogFlag::Detail, "Warning! Cannot display null object.");
         }
     }
-    visitor->setCurrentFontLocalMapId(woxVisitor::kNoFontLocalMapId);
-    logEnd(*visitor);
+    visitor.setCurrentFontLocalMapId(woxVisitor::kNoFontLocalMapId);
+    logEnd(visitor);
 }
 
 void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& visitor) const {
@@ -86,7 +103,8 @@ void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& v
     const woxScopeExit straighten([&resource] { resource.setIncludedRotation(0); });
 
     // A nested inclusion is positioned in the units of this one.
-    const woxGraphicObject& measured = object.getType() == GraphObjectType::ReferenceList ? *this : object;
+    const woxGraphicObject& measured =
+        object.getType() == GraphObjectType::ReferenceList ? *this : std::as_const(object);
     const float scale = measured.scaleTo(theCoordinateSystem().getResolution());
     const _woxFloatPoint own = object.getIncludePos();
     object.setIncludePos(own.x * scale + getIncludePos().x, own.y * scale + getIncludePos().y);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/woxLinkedList.h"
 
 /// Places the content of an included resource, its parent, at its include position.
@@ -23,12 +25,17 @@ public:
     void setObjectList(woxLinkedList<woxGraphicObject>* objects) { objects_ = objects; }
     uint16_t getIncludedRotation() const { return includedRotation_; }
     void setIncludedRotation(uint16_t degrees) { includedRotation_ = degrees; }
+    /// Copies the entry that filled the list. Its settings go back on the shared resource for each write, since other
+    /// inclusions of that resource may have come in between.
+    void setInclusion(const woxIncludedRes& entry) { inclusion_ = entry; }
 
 private:
+    void writeObjects(woxVisitor& visitor) const;
     void logBegin(woxVisitor& visitor) const;
     void logEnd(woxVisitor& visitor) const;
     void writePlaced(woxGraphicObject& object, woxVisitor& visitor) const;
 
     woxLinkedList<woxGraphicObject>* objects_ = nullptr;
     uint16_t includedRotation_ = 0;
+    std::optional<woxIncludedRes> inclusion_;
 };

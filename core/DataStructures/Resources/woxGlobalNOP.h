@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/DataStructures/woxLinkedList.h"
+#include "core/DataStructures/Document/woxListWalk.h"
 
 class woxNOP;
 
@@ -29,13 +29,13 @@ public:
     void remove(const char*) {}
     void removeAll();
 
-    woxNOP* getFirst();
+    woxNOP* getFirst() { return walk_.first(list_.get()); }
     /// Null at the end, after which the walk starts again.
-    woxNOP* getNext();
+    woxNOP* getNext() { return walk_.next(list_.get()); }
     woxNOP* getLast() const;
     int getCount() const { return list_ ? list_->getCount() : 0; }
 
 private:
     std::unique_ptr<NopList> list_;
-    woxNode<woxNOP>* cursor_ = nullptr;
+    woxListWalk<woxNode<woxNOP>> walk_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -59,7 +60,7 @@ public:
     woxRes* getResource(const char* name, ResType type, const char* alias = nullptr) const;
     static woxRes* getResourceFromList(const char* name, ResType type, const woxResList* list);
     /// Null for a type, or the name of a font, that has no list.
-    woxResList* getResourceList(ResType type, woxResLocation location, const char* name);
+    woxResList* getResourceList(ResType type, woxResLocation location, const char* name) const;
 
     static woxResParser* getResourceParser(ResType type, const char* name);
     static woxResParser* getCharsetParser() { return getResourceParser(ResType::Font, "C0000000"); }
@@ -78,8 +79,8 @@ public:
 
     // Registration
 
-    /// Gives the resource back as a borrowed pointer, or null when it has no list and is discarded. Of two with one
-    /// name the first wins.
+    /// Gives the resource back as a borrowed pointer. Of two with one name the first wins. One that has no list is
+    /// kept like the others, but never found.
     woxRes* add(std::unique_ptr<woxRes> resource);
     /// Deletes the first in the resource's list whose name or alias name is the resource's name.
     bool remove(const woxRes* resource);
@@ -133,7 +134,7 @@ public:
     // Other things that pages share
 
     woxResPageDef* getResPageDef() const { return pageDef_; }
-    /// The page definition held before stays alive, since its data maps may be in use.
+    /// The page definition held before lasts to the end of the input, since its data maps may be in use.
     void setResPageDef(std::unique_ptr<woxResPageDef> pageDef);
     /// The document or page that fills the list shares it, so neither is left with a deleted one.
     const std::shared_ptr<TagList>& getMetainfoTagList() const { return tags_; }
@@ -173,7 +174,6 @@ public:
     static void print(const woxResList* list);
 
 private:
-    // Text objects read their font as they are destroyed, so the kinds that can hold them come first.
     enum ListKind {
         Overlays,
         PageSegments,
@@ -190,34 +190,53 @@ private:
     /// Everything that belongs to one input.
     struct InputResources {
         woxResList& list(ListKind kind, woxResLocation location) { return lists[kind][static_cast<int>(location)]; }
+        bool isDefault(const woxRes* resource) const { return std::ranges::count(defaults, resource) != 0; }
+        /// Deletes what can hold text objects. They read their font as they go, so this comes before any font.
         void deleteContent();
 
         std::array<std::array<woxResList, 2>, ListKindCount> lists;
         woxResList scriptResources;
         std::vector<std::unique_ptr<woxRes>> unlisted;
         std::vector<std::unique_ptr<woxCell>> cells;
+        /// The "DEFAULT" font and code page, which are in no file and yet not missing.
+        std::vector<woxRes*> defaults;
     };
 
-    struct FontRequest;
+    /// A character set with a code page, and the aliases under which they are stored.
+    struct FontRequest {
+        FontRequest(const char* charSetName, const char* codePageName);
+
+        const char* charSet;
+        const char* codePage;
+        const woxResourceAliasName* charSetEntry;
+        const char* charSetAlias;
+        const char* codePageAlias = nullptr;
+    };
+
     using CellKey = std::array<int64_t, 5>;
 
     static std::optional<ListKind> listKindOf(ResType type, const char* name);
-    woxResList* findList(ResType type, woxResLocation location, const char* name) const;
+    static CellKey cellKey(tagSIZE cellSize, tagSIZE fillRectSize, uint64_t dataLength);
+    woxRes* keepUnlisted(std::unique_ptr<woxRes> resource);
+
+    static const woxResourceAliasName* findAlias(const char* name, ResType type);
+    static bool hasParser(ResType type, const char* name);
+    bool canLoad(const char* name, ResType type) const;
     woxRes* load(const char* name, ResType type, const char* alias);
     woxRes* addDefault(ResType type);
-    void complete(woxRes& resource, const woxResourceAliasName* aliasEntry);
-    void completeFont(woxAFPFont& font, const woxResourceAliasName* aliasEntry);
-    void fillByName(woxAFPFont& font);
-    static woxCodePage* standardCodePage(std::unique_ptr<woxCodePage>& slot, const char* fileName);
+    std::unique_ptr<woxRes> createEmptyResource(const char* name, ResType type);
+    static std::unique_ptr<woxCodePage> createMappedCodePage(const char* name, bool fromMetric = false);
+    static void completeCodePage(woxCodePage& codePage);
 
+    void completeFont(woxAFPFont& font, const woxResourceAliasName* aliasEntry);
     std::unique_ptr<woxAFPFont> createFontFromMetric(const FontRequest& request);
     static std::unique_ptr<woxRes> createCodePageForMetric(const FontRequest& request);
-    void pairUp(woxAFPFont* font, woxCodePage* codePage, const FontRequest& request, _woxCSAndCPReference& ref);
+    void pairUp(woxAFPFont& font, woxCodePage* codePage);
     void setPDFFontSize(woxAFPFont& font, float size);
 
     woxResList& scriptList(bool global) { return global ? input_->scriptResources : scriptDocumentResources_; }
     woxRes* addToScriptList(std::unique_ptr<woxRes> resource, bool global);
-    std::unique_ptr<woxRes> readForScript(const char* name, ResType type, const char* alias);
+    std::unique_ptr<woxRes> readFontForScript(const char* name, const char* alias);
     std::unique_ptr<woxRes> readCodePageForScript(const FontRequest& request);
 
     std::unique_ptr<woxResourceSource> source_;

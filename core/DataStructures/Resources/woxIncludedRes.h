@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/DataStructures/Container/woxObjectTypes.h"
@@ -30,6 +31,8 @@ public:
     int writeIndirectObjectReference(woxVisitor* visitor);
     /// Hands the content of the resource to the list.
     void setObjectList(woxRes* resource, woxReferenceObjectList* list, woxVisitor* visitor);
+    /// Whether the resource is one that is being worked on further up, which makes it include itself. Warns if so.
+    bool isCircular() const;
     /// Puts the objects at the origin, since the list that refers to them carries the position.
     static void updateResObjects(woxLinkedList<woxGraphicObject>* objects);
     /// The entry as the resource listing shows it.
@@ -97,6 +100,10 @@ public:
 private:
     void writeIncludedRes(woxVisitor& visitor);
     void writeMediumIncludedRes(woxVisitor& visitor);
+    /// The resource, if the visitor wants its content now.
+    woxRes* offer(woxVisitor& visitor, bool mediumLevel);
+    /// Without a resolution the log does not show the resource.
+    void writeInPlace(woxVisitor& visitor, std::optional<uint16_t> loggedResolution, bool mediumLevel);
     void applyObjectArea(woxGraphicObject& object) const;
 
     _woxFloatPoint position_;

@@ -26,6 +26,7 @@ public:
     static inline _woxFloatPoint fptInclResPos;
 
 private:
+    void writeInclusions(woxVisitor* visitor);
     void writeObjects(woxVisitor* visitor, _woxFloatPoint position);
     void fixIncluded(woxRes& resource);
 };

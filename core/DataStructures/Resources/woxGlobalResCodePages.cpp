@@ -1,0 +1,112 @@
+#include <string>
+#include <utility>
+
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxResNames.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+
+namespace {
+
+constexpr char kAdobeStandardFile[] = "pdfstandard";
+
+std::unique_ptr<woxCodePage> newCodePage(const char* name) {
+    return std::make_unique<woxCodePage>(name, theIni().getCodePagePath());
+}
+
+woxCodePage* standardCodePage(std::unique_ptr<woxCodePage>& slot, const char* fileName) {
+    if (!slot) {
+        slot = newCodePage(fileName);
+        slot->mapCodePage(false);
+    }
+    return slot.get();
+}
+
+}  // namespace
+
+void woxGlobalRes::fillAttrUsingName(woxRes* resource) {
+    if (!resource || resource->getType() != ResType::CodePage) return;
+    const char* name = orEmpty(resource->getName());
+    const std::string id = isDefaultName(name) ? "" : woxCodePage::cpgidFromName(name);
+    static_cast<woxCodePage*>(resource)->setCPGID(id.c_str());
+}
+
+std::unique_ptr<woxCodePage> woxGlobalRes::createMappedCodePage(const char* name, bool fromMetric) {
+    std::unique_ptr<woxCodePage> codePage = newCodePage(name);
+    if (fromMetric) {
+        codePage->setFound(true);
+        codePage->setFontMetricExist(true);
+    }
+    if (!isDefaultName(name)) fillAttrUsingName(codePage.get());
+    completeCodePage(*codePage);
+    return codePage;
+}
+
+void woxGlobalRes::completeCodePage(woxCodePage& codePage) {
+    if (codePage.isMappingDefFilled()) return;
+    codePage.mapCodePage(true);
+    codePage.setMappingDefFilled(true);
+}
+
+woxCodePage* woxGlobalRes::getCodePage(const char* name) {
+    if (!name) return nullptr;
+
+    std::unique_ptr<woxCodePage>& known = namedCodePages_[lowerCase(name)];
+    if (!known) {
+        // PDF input has a name of its own for this one encoding.
+        auto codePage = newCodePage(equalsIgnoringCase(name, "AdobeStandard") ? kAdobeStandardFile : name);
+        codePage->setEncoding(name);
+        codePage->mapCodePage(false);
+        known = std::move(codePage);
+    }
+    return known.get();
+}
+
+woxCodePage* woxGlobalRes::getMacRomanCP() {
+    return standardCodePage(macRoman_, "macroman");
+}
+
+void woxGlobalRes::setMacRomanCP(std::unique_ptr<woxCodePage> codePage) {
+    macRoman_ = std::move(codePage);
+}
+
+woxCodePage* woxGlobalRes::getMacExpertCP() {
+    return standardCodePage(macExpert_, "macexpert");
+}
+
+void woxGlobalRes::setMacExpertCP(std::unique_ptr<woxCodePage> codePage) {
+    macExpert_ = std::move(codePage);
+}
+
+woxCodePage* woxGlobalRes::getWinAnsiCP() {
+    return standardCodePage(winAnsi_, "winansi");
+}
+
+void woxGlobalRes::setWinAnsiCP(std::unique_ptr<woxCodePage> codePage) {
+    winAnsi_ = std::move(codePage);
+}
+
+woxCodePage* woxGlobalRes::getAdobeStdCP() {
+    return standardCodePage(adobeStd_, kAdobeStandardFile);
+}
+
+void woxGlobalRes::setAdobeStdCP(std::unique_ptr<woxCodePage> codePage) {
+    adobeStd_ = std::move(codePage);
+}
+
+woxCodePage* woxGlobalRes::getSymbolCP() {
+    return standardCodePage(symbol_, "symbol");
+}
+
+void woxGlobalRes::setSymbolCP(std::unique_ptr<woxCodePage> codePage) {
+    symbol_ = std::move(codePage);
+}
+
+woxCodePage* woxGlobalRes::getZapfDingbatsCP() {
+    return standardCodePage(zapfDingbats_, "zapfdingbats");
+}
+
+void woxGlobalRes::setZapfDingbatsCP(std::unique_ptr<woxCodePage> codePage) {
+    zapfDingbats_ = std::move(codePage);
+}

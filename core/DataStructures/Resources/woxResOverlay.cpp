@@ -1,0 +1,119 @@
+#include "core/DataStructures/Resources/woxResOverlay.h"
+
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Resources/woxIncludedRes.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Resources/woxResContent.h"
+#include "core/DataStructures/Resources/woxResPSEG.h"
+#include "core/General/woxDiagnostics.h"
+
+namespace {
+
+using MediaKind = woxGraphicObject::MediaType;
+
+void trace(const char* point, const char* operation, const char* name) {
+    printTrace(DevTestLevel::StructureTrace, "[ResOverlay]: (%s): %s(%s)\n", point, operation, name);
+}
+
+template <typename Entry>
+std::string listEntries(const woxLinkedList<Entry>* entries) {
+    if (!entries || entries->isEmpty()) return "None";
+    std::string text;
+    for (const Entry* entry : *entries) text += entry->toString();
+    return text;
+}
+
+}  // namespace
+
+woxResOverlay::woxResOverlay(const char* name) : woxRes(ResType::Overlay, name) {
+    setMediaType(mediaType::Overlay);
+}
+
+std::string woxResOverlay::toString() {
+    const std::string newLine = std::string("\r\n") + kListingIndent;
+    return listingHead() + "Mapped Resources=" + listEntries(getMappedResList()) +         //
+           newLine + "Medium Included Resources=" + listEntries(getMediumInclResList()) +  //
+           newLine + "Included Resources=" + listEntries(getInclResList()) + "\r\n";
+}
+
+void woxResOverlay::fixAbsPosition() {
+    if (isAbsolutePositionFixed()) return;
+    const Visit visit(*this);
+    if (visit.isCircular()) return;
+
+    for (woxIncludedRes* entry : elementsOf(getInclResList())) {
+        if (woxRes* resource = entry->getIncludeRes()) fixIncluded(*resource);
+    }
+
+    woxCoordinateSystem& coordinates = theCoordinateSystem();
+    coordinates.setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
+    coordinates.setIExtent(static_cast<uint16_t>(getWidth()));
+    coordinates.setBExtent(static_cast<uint16_t>(getHeight()));
+    coordinates.setResolution(getResolution());
+    fixResourceObjects(getObjectList(), MediaKind::Overlay, getResolution());
+    setAbsolutePositionFixed(true);
+}
+
+void woxResOverlay::fixIncluded(woxRes& resource) {
+    if (resource.getType() == ResType::PageSegment) {
+        static_cast<woxResPSEG&>(resource).setContainerResolution(getResolution());
+    }
+    resource.fixAbsPosition();
+}
+
+void woxResOverlay::write(woxVisitor* visitor, _woxFloatPoint position) {
+    trace("Begin", "write", getName());
+    fptInclResPos = position;
+    if (!getObjectList() && !getInclResList()) return;
+
+    const Visit visit(*this);
+    if (visit.isCircular()) return;
+    writeInclusions(visitor);
+    writeObjects(visitor, position);
+    trace("End", "write", getName());
+}
+
+void woxResOverlay::writeIncludedRes(woxVisitor* visitor, _woxFloatPoint) {
+    const Visit visit(*this);
+    if (!visit.isCircular()) writeInclusions(visitor);
+}
+
+void woxResOverlay::writeInclusions(woxVisitor* visitor) {
+    const uint16_t resolution = theCoordinateSystem().getResolution();
+    for (woxIncludedRes* entry : elementsOf(getInclResList())) {
+        woxRes* resource = entry->getIncludeRes();
+        if (!resource) continue;
+        if (resource->getType() != ResType::Overlay) fixIncluded(*resource);
+        entry->setParent(this);
+        entry->write(visitor, false);
+        entry->setParent(nullptr);
+    }
+    theCoordinateSystem().setResolution(resolution);
+}
+
+void woxResOverlay::writeObjects(woxVisitor* visitor, _woxFloatPoint position) {
+    for (woxGraphicObject* object : elementsOf(getObjectList())) {
+        if (!object) continue;
+        object->setPresentationMedia(MediaKind::Overlay);
+        if (object->getType() != GraphObjectType::ReferenceList) {
+            object->setIncludePos(position);
+            object->setParent(this);
+        }
+        object->setContainerSequenceId(getSequenceId());
+        object->write(visitor);
+        object->setContainerSequenceId(0);
+        object->setParent(nullptr);
+    }
+}
+
+void woxResOverlay::writeObjectReference(woxVisitor* visitor) {
+    const Visit visit(*this);
+    if (visit.isCircular()) return;
+
+    trace("Begin", "writeObjectReference", getName());
+    for (woxMappedRes* entry : elementsOf(getMappedResList())) entry->writeIndirectObjectReference(visitor);
+    for (woxIncludedRes* entry : elementsOf(getInclResList())) {
+        if (!entry->isCircular()) entry->writeIndirectObjectReference(visitor);
+    }
+    trace("End", "writeObjectReference", getName());
+}
