@@ -3,6 +3,8 @@ option(SKARVEL_WERROR "Treat warnings as errors" OFF)
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_options(-Wall -Wextra $<$<BOOL:${SKARVEL_WERROR}>:-Werror>)
+# GCC 12 sees overlapping copies in plain std::string concatenations (GCC bug 105329).
+add_compile_options($<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-restrict>)
 
 if(SKARVEL_SANITIZE)
     add_compile_options(-g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all)

@@ -37,6 +37,14 @@ void StructuredField::addParameter(Element* parameter, size_t length) {
     parameters_.emplace_back(parameter);
 }
 
+void StructuredField::addGroup(RepeatingGroup* group) {
+    if (!group) {
+        _ao_logDebugInfo("\tRepeatingGroup = (NULL)");
+        return;
+    }
+    addParameter(group, group->evaluateLength());
+}
+
 void StructuredField::encode(ByteWriter& out) {
     out.bytes(data_);
 }
@@ -65,8 +73,40 @@ MarkerField::MarkerField(const FieldTemplate& kind, const char* announcement, co
 }
 
 void MarkerField::encode(ByteWriter& out) {
-    _ao_logInfo(announcement_);
+    _ao_logInfoVA(announcement_, orNullText(getName()));
     if (named_) out.name(getName());
+}
+
+SplitDataField::SplitDataField(const FieldTemplate& kind, size_t pieceSize, woxByteSpan data)
+    : StructuredField(kind), pieceSize_(pieceSize), noData_(kind.traces.noStream) {
+    setData(data);
+}
+
+int SplitDataField::write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) {
+    if (!stream || getData().empty()) return refuse(noData_);
+    int result = kDone;
+    for (size_t offset = 0; offset < getDataLength(); offset += pieceSize_) {
+        piece_ = clampedSpan(getData(), offset, pieceSize_);
+        result = StructuredField::write(stream, mode, resumeAt);
+    }
+    return result;
+}
+
+void Descriptor::appendPageMeasures(ByteWriter& out) const {
+    const auto logUnitBase = [](char axis, uint8_t base) {
+        if (base <= 1) {
+            _ao_logInfoVA("Unit base for %c axis (%cpBase) : ten %s", axis, axis, base == 0 ? "inches" : "centimeters");
+        } else {
+            _ao_logInfoVA("Unit base for %c axis (%cpBase) : invalid value( %d )", axis, axis, base);
+        }
+    };
+    logUnitBase('X', getXUnitBase());
+    logUnitBase('Y', getYUnitBase());
+    _ao_logInfoVA("Units per unit base for X axis (Xpunits) : %d ", getXUnits());
+    _ao_logInfoVA("Units per unit base for Y axis (Ypunits) : %d ", getYUnits());
+    _ao_logInfoVA("Page extents for X axis (Xpextent) : %d ", getXExtent());
+    _ao_logInfoVA("Page extents for Y axis (Ypextent) : %d ", getYExtent());
+    out.u8(getXUnitBase()).u8(getYUnitBase()).u16(getXUnits()).u16(getYUnits()).u24(getXExtent()).u24(getYExtent());
 }
 
 }  // namespace wox::afp

@@ -9,6 +9,7 @@
 namespace wox::afp {
 
 constexpr uint16_t kIntroducerLength = 8;
+constexpr size_t kLongestField = 32767;
 
 /// What all structured fields of one kind share. Each kind has one constant, named after its acronym:
 ///
@@ -47,6 +48,8 @@ protected:
     void encode(ByteWriter& out) override;
     /// Adds a triplet, group, order or control sequence of this length. They follow the fixed data, in order.
     void addParameter(Element* parameter, size_t length);
+    /// Refuses null.
+    void addGroup(RepeatingGroup* group);
     const Elements& parameters() const { return parameters_; }
 
 private:
@@ -62,9 +65,11 @@ private:
 
 /// A field that holds just its name, or nothing when its template has no room for one: most Begin and End fields.
 class MarkerField : public StructuredField {
-protected:
-    /// `announcement` is the information line that writing it logs; null for none.
+public:
+    /// `announcement` is the information line that writing it logs, with "%s" for the name if wanted; null for none.
     MarkerField(const FieldTemplate& kind, const char* announcement, const char* name = nullptr);
+
+protected:
     void encode(ByteWriter& out) override;
 
 private:
@@ -72,13 +77,39 @@ private:
     bool named_;
 };
 
+/// Data of any length, written as so many fields of one kind. Without data it writes nothing.
+class SplitDataField : public StructuredField {
+public:
+    /// Takes these data instead of a copy. They must last until the field is written.
+    void borrowData(woxByteSpan data) { borrowed_ = data; }
+    woxByteSpan getData() const { return borrowed_.empty() ? StructuredField::getData() : borrowed_; }
+    size_t getDataLength() const { return getData().size(); }
+
+    int write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) override;
+
+protected:
+    SplitDataField(const FieldTemplate& kind, size_t pieceSize, woxByteSpan data);
+    virtual void encodePiece(ByteWriter& out, woxByteSpan piece) = 0;
+
+private:
+    void encode(ByteWriter& out) final { encodePiece(out, piece_); }
+
+    size_t pieceSize_;
+    const char* noData_;
+    woxByteSpan borrowed_, piece_;
+};
+
 /// The base of the fields that state a measurement system and an extent.
 class Descriptor : public StructuredField {
 public:
+    struct Measures {
+        uint8_t xUnitBase = 0, yUnitBase = 0;  ///< 0 is ten inches, 1 ten centimetres.
+        uint16_t xUnits = 0, yUnits = 0;       ///< Per unit base.
+        uint16_t xExtent = 0, yExtent = 0;
+    };
+
     Descriptor() = default;
-    Descriptor(uint8_t xUnitBase, uint8_t yUnitBase, uint16_t xUnits, uint16_t yUnits, uint16_t xExtent,
-               uint16_t yExtent)
-        : measures_{xUnitBase, yUnitBase, xUnits, yUnits, xExtent, yExtent} {}
+    explicit Descriptor(const Measures& measures) : measures_(measures) {}
 
     void setXUnitBase(uint8_t value) { measures_.xUnitBase = value; }
     uint8_t getXUnitBase() const { return measures_.xUnitBase; }
@@ -94,13 +125,9 @@ public:
     uint16_t getYExtent() const { return measures_.yExtent; }
 
 protected:
-    struct Measures {
-        uint8_t xUnitBase = 0, yUnitBase = 0;  ///< 0 is ten inches, 1 ten centimetres.
-        uint16_t xUnits = 0, yUnits = 0;       ///< Per unit base.
-        uint16_t xExtent = 0, yExtent = 0;
-    };
-
     Descriptor(const FieldTemplate& kind, const Measures& measures) : StructuredField(kind), measures_(measures) {}
+    /// Appends and logs the six values as the descriptors of a page and of its text have them.
+    void appendPageMeasures(ByteWriter& out) const;
 
 private:
     Measures measures_;

@@ -30,6 +30,13 @@ protected:
         return kDone;
     }
 
+    /// Puts the begin and the end field in place, if they are not yet, and writes all children.
+    int writeWhole(DataStream* stream, WriteMode mode) {
+        if (!initialized_) initialize();
+        if (!finalized_) finalize();
+        return children_.write(stream, mode);
+    }
+
     Children children_;
     bool initialized_ = false;
     bool finalized_ = false;

@@ -4,12 +4,12 @@
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libafp/General/Utils.h"
-#include "deplibs/wox/libafp/General/Writable.h"
+#include "deplibs/wox/libafp/Neutral/Container.h"
 
 namespace wox {
 
 /// What every image object has, whatever its MO:DCA form. It keeps a copy of the data.
-class Image : public Writable {
+class Image : public Container {
 public:
     struct Geometry {
         uint16_t xPosition = 0, yPosition = 0;
@@ -33,6 +33,7 @@ public:
     woxByteSpan getData() const { return data_; }
     size_t getDataLength() const { return data_.size(); }
 
+    const Geometry& getGeometry() const { return geometry_; }
     void setColor(long value) {
         _ao_logDebugInfoVA("wox::Image::setColor( %d )", static_cast<int>(value));
         color_ = value;

@@ -127,24 +127,28 @@ ColorSpecificationTriplet::ColorSpecificationTriplet(ColorSpace space, uint32_t 
     : Triplet(TRP_CS), space_(space), value_(value) {}
 
 uint8_t ColorSpecificationTriplet::currentLength() const {
-    return space_ == ColorSpace::RGB || space_ == ColorSpace::CMYK ? TRP_CS.length : 0;
+    return isWritten(space_) ? TRP_CS.length : 0;
 }
 
 void ColorSpecificationTriplet::encode(ByteWriter& out) {
-    const bool isRGB = space_ == ColorSpace::RGB;
     _ao_logInfo("ColorSpecificationTriplet");
+    appendColor(out, space_, value_);
+}
+
+void ColorSpecificationTriplet::appendColor(ByteWriter& out, ColorSpace space, uint32_t value) {
+    const bool isRGB = space == ColorSpace::RGB;
     _ao_logInfoVA("Color Space: %s", isRGB ? "RGB" : "CMYK");
-    out.u8(0).u8(space_).fill(4);
+    out.u8(0).u8(space).fill(4);
     for (int component = 1; component <= 4; ++component) {
         const int bits = isRGB && component == 4 ? 0 : 8;
         _ao_logInfoVA("No. of bits in Component %d: 0x%02X", component, bits);
         out.u8(bits);
     }
-    _ao_logInfoVA("Color value: 0x%08X", value_);
+    _ao_logInfoVA("Color value: 0x%08X", value);
     if (isRGB) {
-        out.u8(value_).u8(value_ >> 8).u8(value_ >> 16);
+        out.u8(value).u8(value >> 8).u8(value >> 16).u8(0);
     } else {
-        out.u32(value_);
+        out.u32(value);
     }
 }
 

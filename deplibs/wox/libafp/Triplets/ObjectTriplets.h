@@ -130,6 +130,10 @@ public:
     enum class ColorSpace : uint8_t { None = 0, RGB = 1, CMYK = 4, Highlight = 6, CIELab = 8, StandardOCA = 0x40 };
 
     explicit ColorSpecificationTriplet(ColorSpace space = ColorSpace::None, uint32_t value = 0);
+    static bool isWritten(ColorSpace space) { return space == ColorSpace::RGB || space == ColorSpace::CMYK; }
+    /// Appends and logs the fourteen bytes of such a colour, which presentation text has in the same form.
+    static void appendColor(ByteWriter& out, ColorSpace space, uint32_t value);
+
     void setColorSpace(ColorSpace value) {
         _ao_logDebugInfoVA("wox::afp::ColorSpecificationTriplet::setColorSpace ( %d )", static_cast<int>(value));
         space_ = value;

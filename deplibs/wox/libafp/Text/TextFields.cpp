@@ -1,0 +1,43 @@
+#include "deplibs/wox/libafp/Text/TextFields.h"
+
+#include "deplibs/wox/libafp/Text/ControlSequences.h"
+
+namespace wox::afp {
+namespace {
+
+constexpr FieldTemplate SFI_PTX{FieldId::PresentationTextData, 10, {"PresentationTextData"}};
+constexpr FieldTemplate SFI_PTD{FieldId::PresentationTextDescriptor, 22, {"PresentationTextDescriptor"}};
+
+}  // namespace
+
+PresentationTextData::PresentationTextData() : StructuredField(SFI_PTX) {}
+
+void PresentationTextData::addControlSequence(ControlSequence* sequence) {
+    if (!sequence) {
+        _ao_logDebugInfo("\tControlSequence = (NULL)");
+        return;
+    }
+    addParameter(sequence, sequence->evaluateLength());
+}
+
+int PresentationTextData::write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) {
+    return parameters().empty() ? refuse(SFI_PTX.traces.noStream) : StructuredField::write(stream, mode, resumeAt);
+}
+
+void PresentationTextData::encode(ByteWriter& out) {
+    constexpr uint16_t kChainEscape = 0x2BD3;
+    const auto closing = make<PTXNOPControlSequence>();
+    closing->setChain(false);
+    addControlSequence(closing);
+    _ao_logInfo("Presentation Text Data");
+    out.u16(kChainEscape);
+}
+
+PresentationTextDescriptor::PresentationTextDescriptor(const Measures& measures) : Descriptor(SFI_PTD, measures) {}
+
+void PresentationTextDescriptor::encode(ByteWriter& out) {
+    _ao_logInfo("Presentation Text Descriptor");
+    appendPageMeasures(out);
+}
+
+}  // namespace wox::afp

@@ -1,0 +1,105 @@
+#include <gmock/gmock.h>
+
+#include "deplibs/wox/libafp/General/DataPool.h"
+#include "deplibs/wox/libafp/Graphics/GOCA.h"
+#include "deplibs/wox/libafp/Graphics/Orders.h"
+#include "deplibs/wox/libafp/Images/IOCAImage.h"
+#include "deplibs/wox/libafp/Images/ImImage.h"
+#include "tests/deplibs/wox/libafp/Written.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpWalker.h"
+
+namespace wox::afp {
+namespace {
+
+using test::dataOf, test::hex, test::idsOf, test::walkAfp, test::written;
+using testing::ElementsAre, testing::SizeIs;
+using enum FieldId;
+
+constexpr wox::Image::Geometry kGeometry{6000, 100, 0, 0, 2400, 2400, 90, 180};
+
+TEST(DrawingOrders, WriteExactlyTheBytesThatTheyAnnounce) {
+    using Space = SetProcessColorOrder::eColorSpace;
+    const auto line = make<LineOrder>();
+    while (line->addEndPoint(0, 0) == 0) {
+    }
+    const std::pair<Ref<GOCAOrder>, std::string> cases[] = {
+        {line, hex("C1 FC") + std::string(252, '\0')},
+        {make<BeginSegmentOrder>(), hex("70 0C 00000000 00 06 0000 00000000")},
+        {make<BeginAreaOrder>(), hex("68 C0")},
+        {make<EndAreaOrder>(), hex("60 00")},
+        {make<SetCurrentPositionOrder>(_SPOINT{-1, 2}), hex("21 04 FFFF 0002")},
+        {make<SetFractionalLineWidthOrder>(1, 128), hex("11 02 01 80")},
+        {make<SetProcessColorOrder>(Space::RGB, 0x336699), hex("B2 0D 0001 00000000 08080800 996633")},
+        {make<SetProcessColorOrder>(Space::CMYK, 0x11223344), hex("B2 0E 0004 00000000 08080808 11223344")},
+        {make<SetProcessColorOrder>(Space::Highlight, 0x00050000), hex("B2 0C 0006 00000000 10000000 0005")},
+        {make<SetProcessColorOrder>(Space::StandardOCA, 2), hex("B2 0C 0040 00000000 10000000 0002")},
+    };
+    for (const auto& [order, expected] : cases) {
+        EXPECT_EQ(order->evaluateLength(), expected.size());
+        EXPECT_EQ(written(order), expected);
+    }
+}
+
+TEST(GraphicsObject, ContinuesOneSegmentAcrossItsFields) {
+    GOCA graphics("G1", kGeometry, {});
+    std::string orders;
+    for (int16_t i = 0; i < 10'000; ++i) {
+        const auto line = make<LineAtCPOrder>();
+        line->addEndPoint(i, -i);
+        graphics.addOrder(line);
+        orders += hex("81 04") + test::u16(i) + test::u16(-i);
+    }
+    const auto fields = walkAfp(written(&graphics));
+    std::string joined;
+    for (const std::string& data : dataOf(fields, FieldId::GraphicsData)) {
+        EXPECT_LE(data.size() + 8, 8192u);
+        EXPECT_EQ(data.substr(0, 16), hex("700C 00000000 00") + test::u8(joined.empty() ? 0 : 6) +
+                                          test::u16(data.size() - 14) + hex("00000000 0D05"));
+        joined += data.substr(16);
+    }
+    EXPECT_EQ(joined, orders);
+    EXPECT_THAT(dataOf(fields, FieldId::GraphicsDataDescriptor),
+                ElementsAre(hex("F707B0000002000100 F612") + std::string(18, '\0')));
+}
+
+TEST(IOCAImageObject, WrapsItsSegmentAndKeepsToTheInterchangeRange) {
+    outputProfile().setActiveComplianceLevel(OutputProfile::eComplianceLevel::ModcaIS2);
+    const std::string segment = std::string(8192, 'a') + 'b';
+    IOCAImage image("I1", asBytes(segment), kGeometry);
+    image.setMappingOption(0x20);
+    image.setIOCA_FCNSET(ImageSpace::kBilevelFunctionSet);
+    image.setColor(8);
+    image.setYocPos(-5);
+    const auto fields = walkAfp(written(&image));
+    finalizeLibrary();
+
+    ASSERT_THAT(idsOf(fields),
+                ElementsAre(FieldId::BeginImageObject, BeginObjectEnvironmentGroup, FieldId::ObjectAreaDescriptor,
+                            FieldId::ObjectAreaPosition, FieldId::MapImageObject, FieldId::ImageDataDescriptor,
+                            EndObjectEnvironmentGroup, FieldId::ImagePictureData, FieldId::ImagePictureData,
+                            FieldId::EndImageObject));
+    EXPECT_EQ(fields[2].data, hex("034300 084B000009600960 094C00000000000000"));
+    EXPECT_EQ(fields[3].data, hex("00 17 001555 000064 2D00 5A00 00 000000 000000 0000 0000 00"));
+    EXPECT_EQ(fields[4].data, hex("0005 030420"));
+    EXPECT_EQ(fields[5].data, hex("00 0000 0000 0000 0000 F702010A F60400000008"));
+    EXPECT_EQ(fields[7].data + fields[8].data, segment);
+}
+
+TEST(IMImageObject, PutsItsDescriptionBeforeTheBitsOrCells) {
+    const std::string bits(32760, 'a');
+    ImImage whole("I1", asBytes(bits), kGeometry);
+    const auto fields = walkAfp(written(&whole));
+    EXPECT_THAT(dataOf(fields, ImageRasterData), ElementsAre(SizeIs(32759), SizeIs(1)));
+    EXPECT_THAT(dataOf(fields, ImageOutputControl),
+                ElementsAre(hex("001770 000064 2D00 5A00 0000000000000000 0000 0000 FFFF")));
+    EXPECT_THAT(dataOf(fields, ImageInputDescriptor), ElementsAre(SizeIs(36)));
+
+    ImImage celled("I2", {}, kGeometry);
+    celled.addCell(asBytes("c"), {1, 2, 8, 1, 8, 1});
+    EXPECT_THAT(idsOf(walkAfp(written(&celled))), ElementsAre(BeginIMImage, ImageOutputControl, ImageInputDescriptor,
+                                                              ImageCellPosition, ImageRasterData, EndIMImage));
+}
+
+}  // namespace
+}  // namespace wox::afp
