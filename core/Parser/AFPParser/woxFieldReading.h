@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include "deplibs/wox/common/woxBytes.h"
+
+class woxIOStream;
+class woxLogStream;
+class woxStructuredField;
+
+// What the parsers of documents and resources share with the character-set parser of the font library.
+
+/// The next field that is no NOP. Each NOP on the way goes to `onNop`, and every field to the segment dumper.
+///
+/// A field of unknown type is skipped. After bytes that are no field, reading resumes at the next class byte, or ends
+/// with E076 when none comes within 4 KB. The end of the input and all other failures pass through.
+woxStructuredField* readNextField(woxIOStream& input, const std::function<void(woxStructuredField&)>& onNop);
+
+/// The field as it stands in a file, with its 0x5A.
+woxBytes encodeField(const woxStructuredField& field);
+
+inline constexpr int kNothingToDump = -1;
+inline constexpr int kDumperNotOpen = -2;
+/// Writes the field to a segment dumper. 0, `kNothingToDump` for a null argument, or `kDumperNotOpen`.
+int dumpField(woxIOStream* dumper, const woxStructuredField* field);
+
+/// The bytes in hexadecimal, 40 to a line.
+void logHexLines(woxLogStream& log, woxByteSpan bytes);
