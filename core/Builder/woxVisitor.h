@@ -422,10 +422,12 @@ protected:
 private:
     void nameOutputOfPages(woxDocument& document);
     void nameOutputOfDocument(woxDocument& document);
+    void refuseToOverwriteInput(const std::string& path) const;
     void forgetOutputFont();
     void storeOCDataToDisk(woxContainerObject* container);
 
-    void moveWithOffsetTo(_woxFloatPoint position);
+    void moveInlineWithOffset(float i);
+    void moveBaselineWithOffset(float b);
     void moveToContainer(const woxContainerObject& container, _woxFloatPoint point);
     _woxFloatPoint placeContainer(woxContainerObject& container, _woxFloatPoint size, bool startAtBottom);
     void logChangedColor(const woxGraphicObject& object);
@@ -434,6 +436,7 @@ private:
 
     OperationMode operationMode_ = OperationMode::OutputEngine;
     woxNullableText visitorType_;
+    woxNullableText inputFileName_;
     woxNullableText outputFileName_;
     woxMallocHandle<char> outputBuffer_;
     long outputBufferLength_ = 0;

@@ -300,6 +300,7 @@ public:
     woxByteSpan getOPImageBuffer() const { return output_.bytes; }
     size_t getOPImageLength() const { return output_.bytes.size(); }
     void setOPImageBuffer(woxBytes data) { output_.bytes = std::move(data); }
+    woxBytes takeOPImageBuffer() { return std::exchange(output_.bytes, {}); }
     _woxImgInfo* getOPImgInfo() const { return output_.info.get(); }
     void setOPImgInfo(const _woxImgInfo* info) { output_.info.setNormalized(info); }
     _woxImgBandData* getImgBandData() const { return bands_.get(); }

@@ -1,0 +1,123 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/General/Reports/woxStatistic.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+
+namespace {
+
+using enum FileCreationMode;
+
+constexpr char kMergedSpoolName[] = "Merge";
+
+int64_t nextUniqueFileNumber() {
+    return ++woxUtils::uiUniqueFileCount;
+}
+
+std::string withExtension(const woxIni& ini, const woxNullableText& name) {
+    const char* custom = ini.getCustomFileExtension();
+    return std::string(name.view()) + '.' + orEmpty(custom ? custom : ini.getDefaultOutputFormatExt());
+}
+
+std::string inOutputDirectory(const woxIni& ini, const char* name) {
+    return std::string(orEmpty(ini.getOutputFilePath())) + name;
+}
+
+/// The DOCID of the files of a document whose pages are written singly.
+int64_t numberOfPageFiles(const woxIni& ini, const woxDocument& document) {
+    switch (ini.getOPFileCreationMode()) {
+    case ALL:
+    case DOC_MERGE: return 1;
+    case DOC:
+    case PAGE: return nextUniqueFileNumber();
+    case DOC_INDEX:
+    case DOC_COLD: return document.getId();
+    }
+    return ini.isUniqueFileName() ? nextUniqueFileNumber() : document.getId();
+}
+
+/// The DOCID of the file that holds a whole document.
+int64_t numberOfDocumentFile(const woxIni& ini, const woxDocument& document) {
+    switch (ini.getOPFileCreationMode()) {
+    case ALL: return 1;
+    case PAGE:
+    case DOC_MERGE: return nextUniqueFileNumber();
+    case DOC_INDEX:
+    case DOC_COLD: return document.getId();
+    default: return ini.isUniqueFileName() ? nextUniqueFileNumber() : 0;
+    }
+}
+
+}  // namespace
+
+void woxVisitor::setOutputFileName(const char* name) {
+    if (!name) return outputFileName_.reset();
+
+    const std::string path = inOutputDirectory(*ini_, name);
+    refuseToOverwriteInput(path);
+    outputFileName_ = path;
+}
+
+void woxVisitor::refuseToOverwriteInput(const std::string& path) const {
+    if (!inputFileName_ || ini_->isStdout() || ini_->isMemoryOutputStream()) return;
+    if (std::error_code missing; std::filesystem::equivalent(path, inputFileName_.get(), missing)) {
+        throwMessage(ErrorId::FileOpenFailed, path, "The output file is the input file");
+    }
+}
+
+void woxVisitor::nameOutputOfPages(woxDocument& document) {
+    outputFileNumber_ = numberOfPageFiles(*ini_, document);
+    const woxNullableText name =
+        ini_->buildFilename(1, outputFileNumber_, woxUtils::getProcessId(), documentName_.get());
+    if (!name) return;
+
+    setOutputFileName(withExtension(*ini_, name).c_str());
+    document.setSimpleFilename(name.get());
+}
+
+void woxVisitor::nameOutputOfDocument(woxDocument& document) {
+    const FileCreationMode mode = ini_->getOPFileCreationMode();
+    const bool alreadyCounted = mode == DOC_MERGE && woxStatistic::getTotalOutputFileCount() > 0;
+    if (operationMode_ == OperationMode::OutputEngine && !alreadyCounted) woxStatistic::incrementOutputFileCount();
+    if (document.getOutputFilename()) return setOutputFileName(document.getOutputFilename());
+
+    const woxNullableText name =
+        ini_->buildFilename(mode == PAGE ? 1 : 0, numberOfDocumentFile(*ini_, document), woxUtils::getProcessId(),
+                            mode == DOC_MERGE ? kMergedSpoolName : documentName_.get());
+    if (!name) return;
+
+    const std::string fileName = withExtension(*ini_, name);
+    setOutputFileName(fileName.c_str());
+    document.setSimpleFilename(name.get());
+    document.setOutputFilename(fileName.c_str());
+}
+
+void woxVisitor::buildSinglePageOPFileName(woxPage* page) {
+    if (!page || page->getOutputFilename()) return;
+
+    const FileCreationMode mode = ini_->getOPFileCreationMode();
+    int pageId = 0;
+    switch (mode) {
+    case ALL:
+    case DOC_MERGE: pageId = currentPageNo_; break;
+    case DOC:
+    case DOC_INDEX:
+    case DOC_COLD: pageId = documentPageNo_; break;
+    case PAGE: pageId = 1; break;
+    }
+
+    const woxNullableText name = ini_->buildFilename(pageId, outputFileNumber_, woxUtils::getProcessId(),
+                                                     mode == DOC_MERGE ? kMergedSpoolName : documentName_.get());
+    if (!name) return;
+
+    const std::string fileName = withExtension(*ini_, name);
+    refuseToOverwriteInput(inOutputDirectory(*ini_, fileName.c_str()));
+    page->setSimpleFilename(name.get());
+    page->setOutputFilename(fileName.c_str());
+}
