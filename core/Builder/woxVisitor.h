@@ -131,6 +131,8 @@ public:
     virtual const char* getOutputFileName() { return outputFileName_.get(); }
     virtual void setSkipPageContent(bool /*skip*/) {}
     virtual bool isSkipPageContent() { return false; }
+    /// In the ASCII information mode: whether two runs met in a cell of the grid. A composite asks its output engine.
+    virtual bool isTextOverlaps() { return false; }
     void setOperationMode(OperationMode mode) { operationMode_ = mode; }
     OperationMode operatingAs() const { return operationMode_; }
     /// The name is not copied.

@@ -48,6 +48,12 @@ constexpr bool isPDFOutput(OutputFormat format) {
     return hasAny(format, OutputFormat::PDF | OutputFormat::PDFA | OutputFormat::PDFUA);
 }
 
+/// Whether the pages are written as images.
+constexpr bool isRasterOutput(OutputFormat format) {
+    using enum OutputFormat;
+    return hasAny(format, GIF | JPEG | PNG | TIFF | PCX);
+}
+
 enum class FileCreationMode : int32_t {
     ALL = 0,        ///< one file for all documents
     DOC = 1,        ///< one file per document

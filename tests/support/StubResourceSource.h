@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
         return file == files.end() ? nullptr : file->second();
     }
 
+    bool hasCharSetFile(const char* name) override { return files.contains(checked.emplace_back(name)); }
+
+    std::optional<int> defaultCharSetHeight() override { return kDefaultHeight; }
     bool isMappingOpen() override { return mappingOpen; }
     void fillFromMappingDef(woxAFPFont& font, woxMappingSections sections) override {
         filled[font.getName()] = sections;
@@ -44,9 +48,12 @@ public:
     }
     std::unique_ptr<woxAFPFont> fetchFGIDFont(const char*, int, int) override { return fetchCharacterSet("DEFAULT"); }
 
+    static constexpr int kDefaultHeight = 80;
+
     std::map<std::string, std::function<std::unique_ptr<woxRes>()>> files;
     bool mappingOpen = true;
     std::vector<std::string> sought;
+    std::vector<std::string> checked;
     std::map<std::string, woxMappingSections> filled;
 
 private:

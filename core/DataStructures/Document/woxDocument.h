@@ -224,7 +224,7 @@ public:
     int addIndex(const char* name, const char* value);
     int addIndex(std::unique_ptr<woxAttributeElement> attribute);
     const woxLinkedList<woxPagePageGroupIndex>* getIndexList() const;
-    /// The attributes of all entries of that list.
+    /// The attributes of all entries of that list. A walk must not outlast the registry's list.
     woxAttributeElement* getFirstIndex();
     woxAttributeElement* getNextIndex();
 
@@ -253,8 +253,8 @@ private:
     uint32_t nextFreePageId();
     void recordPage(woxPage& page, uint32_t id);
     void placePages();
-    void forgetPages();
-    woxPage* placedPage(uint32_t id) const;
+    void writePlacedPages(woxVisitor& visitor);
+    void emptyPageLists();
     woxAttributeElement* firstAttributeFrom(woxPagePageGroupIndex* entry);
 
     woxNullableText name_;
@@ -297,7 +297,7 @@ private:
     std::unique_ptr<woxBookMarkList> bookmarks_;
     std::unique_ptr<UserDataList> userData_;
     woxListWalk<woxNode<woxUserData>> userDataWalk_;
-    woxPagePageGroupIndex* indexCursor_ = nullptr;
+    woxListWalk<woxNode<woxPagePageGroupIndex>> indexWalk_;
 
     std::array<std::unique_ptr<de::tarn::ips::metainfo::PropertyTag>, pcInfoProperty.size()> properties_;
     woxNullableText metaDataStream_;

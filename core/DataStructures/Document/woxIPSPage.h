@@ -5,8 +5,6 @@
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
 
-class woxTraceScope;
-
 /// The base of the pages of line-data, mixed-mode, raster and PDF input. Their parsers bind them, not the document.
 class woxIPSPage : public woxPage, public woxMedia {
 public:
@@ -47,8 +45,8 @@ public:
     void removeTag();
 
 protected:
-    /// All of `write`. The trace is null for a page that leaves none.
-    void writePage(woxVisitor* visitor, woxTraceScope* trace);
+    /// All of `write` but the trace. Gives the label by which a trace tells the way it ended.
+    const char* writePage(woxVisitor* visitor);
     /// What lies between the objects that a script put below and those it put above.
     virtual void writeContent(woxVisitor& visitor);
 

@@ -11,5 +11,5 @@ public:
 
     Type getSubType() const override { return Type::MixedMode; }
     void bind() override;
-    void write(woxVisitor* visitor) override { writePage(visitor, nullptr); }
+    void write(woxVisitor* visitor) override { writePage(visitor); }
 };

@@ -18,6 +18,7 @@
 class woxAFPFont;
 class woxAFPFontRepresentation;
 class woxBarcodeObject;
+class woxCodePage;
 class woxImageObject;
 class woxIncludedRes;
 class woxLineObject;
@@ -286,7 +287,6 @@ protected:
     void shareContentOf(const woxMedia& original);
     /// Appends and counts an object, and does no more.
     void storeObject(std::unique_ptr<woxGraphicObject> object);
-    void clearInclResList();
 
     // For the pages. Each list may be null.
 
@@ -321,14 +321,14 @@ private:
     ObjectNode* firstObjectNode() const { return objects_ ? objects_->getFirst() : nullptr; }
     IncludedResNode** includedCursor(woxRes::ResType type);
     woxGraphicObject* firstContainerFrom(woxRes* resource);
-    void includeContainer(std::unique_ptr<woxIncludedRes> entry, const char* path, const char* fileType, bool below);
-    void deleteContent();
-    void deleteMediumOverlays();
-    void deleteScriptAdditions();
+    void placeContainer(woxIncludedRes& entry, const char* path, const char* fileType, bool below);
 
+    void bindMappedEntry(woxMappedRes& entry);
     void bindContentOf(woxRes& resource);
+    void bindNestedMedia(woxRes& resource, woxMedia& content);
     void coverMediumOverlay(const woxMedia& overlay);
     void bindText(woxTextObject& text);
+    woxCodePage* codePageOfScriptText(woxTextObject& text);
     void bindScriptText(woxTextObject& text);
     void bindHRIText(woxTextObject& text, woxBarcodeObject& barcode);
     woxAFPFont* defaultFont(const char* failure);

@@ -13,7 +13,7 @@ public:
 
     /// Whether there is nothing to show, or only one IOCA image smaller than "SkipObjectSize".
     bool isEmpty() const;
-    void removeAllInclRes() { clearInclResList(); }
+    void removeAllInclRes();
 
     tagSIZE getPresentationSize() const { return presentationSize_; }
     void setPresentationSize(tagSIZE size) { presentationSize_ = size; }

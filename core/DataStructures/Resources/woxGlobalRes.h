@@ -65,6 +65,8 @@ public:
     static woxResParser* getResourceParser(ResType type, const char* name);
     static woxResParser* getCharsetParser() { return getResourceParser(ResType::Font, "C0000000"); }
     static std::unique_ptr<woxRes> parseResource(woxResParser* parser, const char* name, const char* alias);
+    /// To be called before `get` of an object container, whose file may not say what it holds.
+    void expectContainer(IOBObjIdentifier type, const char* extension) { source_->expectContainer(type, extension); }
 
     // These three make a resource and do not register it: pass it to `add` for that.
 
@@ -107,6 +109,9 @@ public:
                                 float size, bool add);
     /// A TrueType font that is stored as the object container `name`.
     woxAFPFont* getDataObjectFont(const char* name, uint8_t kind, uint16_t height, uint16_t width);
+    /// Whether the resource path has a file for the character set. The disk is asked once for each input.
+    bool hasCharSetFile(const char* name);
+    std::optional<int> getDefaultCharSetHeight() const { return source_->defaultCharSetHeight(); }
     /// Does nothing while no mapping definition is open.
     void fillFromMappingDef(woxAFPFont* font, woxMappingSections sections);
 
@@ -200,6 +205,7 @@ private:
         std::vector<std::unique_ptr<woxCell>> cells;
         /// The "DEFAULT" font and code page, which are in no file and yet not missing.
         std::vector<woxRes*> defaults;
+        std::unordered_map<std::string, bool> charSetFiles;
     };
 
     /// A character set with a code page, and the aliases under which they are stored.

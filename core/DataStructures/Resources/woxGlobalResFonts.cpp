@@ -66,6 +66,13 @@ void writeMetricFileIfDue(woxAFPFont& font, woxCodePage* codePage) {
 
 // The mapping definition
 
+bool woxGlobalRes::hasCharSetFile(const char* name) {
+    if (isNullOrEmpty(name) || hasDirectory(name)) return false;
+    auto& files = input_->charSetFiles;
+    const auto known = files.find(name);
+    return known != files.end() ? known->second : files.emplace(name, source_->hasCharSetFile(name)).first->second;
+}
+
 void woxGlobalRes::fillFromMappingDef(woxAFPFont* font, woxMappingSections sections) {
     if (!font || !source_->isMappingOpen()) return;
     source_->fillFromMappingDef(*font, sections);

@@ -40,6 +40,21 @@ std::unique_ptr<woxRes> woxResourceSource::parse(const char* name, woxRes::ResTy
     return woxGlobalRes::parseResource(woxGlobalRes::getResourceParser(type, name), name, alias);
 }
 
+void woxResourceSource::expectContainer(IOBObjIdentifier, const char*) {
+    // TODO(afp-triplets): setIOBObjIdentifier(type) and setResExt(extension) on the pool's triplet parser.
+}
+
+bool woxResourceSource::hasCharSetFile(const char*) {
+    // TODO(font-mapping): on woxGlobalRes::getCharsetParser(): initialize() unless isPathValidityChecked(); set the
+    // name as its resource name and physical name; answer whether getResFile() gives a file.
+    throwNotBuilt("Reading fonts");
+}
+
+std::optional<int> woxResourceSource::defaultCharSetHeight() {
+    throwNotBuilt(
+        "Font mapping");  // TODO(font-mapping): the height of woxMappingDef::getCharSet(kDefaultResName, true)
+}
+
 bool woxResourceSource::isMappingOpen() {
     return false;  // TODO(font-mapping): the pool's file font mapper's isOpen()
 }

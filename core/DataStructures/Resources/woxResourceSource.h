@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/DataStructures/Resources/woxRes.h"
 #include "deplibs/wox/common/woxEnum.h"
 
 class woxAFPFont;
+enum class IOBObjIdentifier : int32_t;
 
 /// The sections of the mapping definition from which a font is filled.
 enum class woxMappingSections : uint8_t {
@@ -29,8 +31,14 @@ public:
 
     /// Reads a resource from the resource path, where it is stored under the alias if there is one. Null on failure.
     virtual std::unique_ptr<woxRes> parse(const char* name, woxRes::ResType type, const char* alias);
+    /// Says what the object container that may be parsed next holds, and under which extension it is stored.
+    virtual void expectContainer(IOBObjIdentifier type, const char* extension);
+    /// Whether the resource path has a file for the character set.
+    virtual bool hasCharSetFile(const char* name);
 
     virtual bool isMappingOpen();
+    /// The height of the character set "DEFAULT", if the mapping definition has one.
+    virtual std::optional<int> defaultCharSetHeight();
     /// Only while the mapping definition is open.
     virtual void fillFromMappingDef(woxAFPFont& font, woxMappingSections sections);
     /// Whether the mapping definition lets a metric file stand for the character set.

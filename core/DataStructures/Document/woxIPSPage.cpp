@@ -1,0 +1,137 @@
+#include "core/DataStructures/Document/woxIPSPage.h"
+
+#include <string>
+#include <utility>
+
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Document/woxFontBinding.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Metadata/Tag.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+
+namespace {
+
+void bindUntranslatedText(woxTextObject& text) {
+    woxAFPFont* font = woxFontBinding::fontOf(text);
+    if (!font) font = woxFontBinding::defaultFont(woxFontBinding::kNoDefaultFontForText);
+    text.setAfpFont(font);
+
+    if (!font->isMappingDefFilled()) {
+        theResources().fillFromMappingDef(font, woxMappingSections::All);
+        font->setMappingDefFilled(true);
+    }
+    woxFontBinding::sizeByCodedFont(text, *font);
+
+    if (isRasterOutput(theIni().getOutputFormat())) {
+        woxAFPFont* glyphs = font->getCharacterSetFont();
+        if (woxFontBinding::lacksGlyphImages(glyphs))
+            woxFontBinding::createGlyphImages(glyphs, font->getMappedCodePage());
+    }
+    text.fillCodePageUsedChar();
+}
+
+}  // namespace
+
+woxIPSPage::woxIPSPage() : woxMedia(mediaType::None) {
+    setResolution(static_cast<uint16_t>(theIni().getIPSPageResolution()));
+}
+
+void woxIPSPage::deleteObjects(_obj_category category) {
+    woxMedia::deleteObjects(category);
+    woxPage::deleteObjects(category);
+}
+
+void woxIPSPage::bind() {
+    if (!isIncludedResListBounded()) bindIncludedRes();
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
+    if (!isTextObjectBounded()) bindTextObjects();
+}
+
+void woxIPSPage::bindTextObjects() {
+    for (woxGraphicObject* object : elementsOf(getObjectList())) {
+        if (object && object->getType() == GraphObjectType::Text)
+            bindUntranslatedText(static_cast<woxTextObject&>(*object));
+    }
+    setBind(BindStep::TextObjects);
+}
+
+void woxIPSPage::write(woxVisitor* visitor) {
+    woxTraceScope trace("IPSPage", "write");
+    trace.endAs(writePage(visitor));
+}
+
+const char* woxIPSPage::writePage(woxVisitor* visitor) {
+    if (!visitor) return "End1";
+    if (isFlushed()) return "End2";
+    if (!visitor->isInitialized()) return "End3";
+
+    writePageStart(*visitor);
+    fixAbsolutePosition();
+    visitor->setCoordinateSystemAxisOrigin();
+    visitor->writeWatermark();
+    theCoordinateSystem().setResolution(getResolution());
+
+    writeScriptIncludedResources(visitor);
+    writeObjects(getBelowSFObjectsList(), *visitor);
+    writeContent(*visitor);
+    writeObjects(getAboveSFObjectsList(), *visitor);
+    writeContentBlocks(*visitor);
+    visitor->finalizePage();
+
+    keepMemoryOutput(*visitor);
+    setFlushed(true);
+    return "End";
+}
+
+void woxIPSPage::writeContent(woxVisitor& visitor) {
+    writeIncludedResources(&visitor);
+    writeObjects(getObjectList(), visitor);
+}
+
+void woxIPSPage::writeIncludedResources(woxVisitor* visitor) {
+    if (visitor) writeResources(getInclResList(), *visitor, false);
+}
+
+void woxIPSPage::writeScriptIncludedResources(woxVisitor* visitor) {
+    if (visitor) writeResources(getScriptIncludedResList(), *visitor, false);
+}
+
+void woxIPSPage::fixAbsolutePosition() {
+    fixResourcePositions(getScriptIncludedResList());
+    fixIncludedResPositions();
+    setUpCoordinateSystem();
+    fixObjectPositions();
+}
+
+void woxIPSPage::setMetainfoTagList(std::shared_ptr<woxTagList> list) {
+    tagWalk_.reset();
+    tags_ = std::move(list);
+}
+
+void woxIPSPage::addTag(std::unique_ptr<woxTag> tag) {
+    appendTag(tags_, std::move(tag));
+}
+
+woxTag* woxIPSPage::getFirstTag() {
+    tagWalk_.reset();
+    return getNextTag();
+}
+
+woxTag* woxIPSPage::getNextTag() {
+    const std::string target = std::to_string(getId());
+    auto search = tagWalk_;
+    while (woxTag* tag = search.next(tags_.get())) {
+        if (!tag->isTargetExist(target.c_str())) continue;
+        tagWalk_ = search;
+        return tag;
+    }
+    return nullptr;
+}
+
+void woxIPSPage::removeTag() {
+    tagWalk_.remove(tags_.get(), tagWalk_.current());
+}

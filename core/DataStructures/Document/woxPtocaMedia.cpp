@@ -1,0 +1,38 @@
+#include "core/DataStructures/Document/woxPtocaMedia.h"
+
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxIncludedRes.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+
+namespace {
+
+bool isNegligible(woxGraphicObject& object) {
+    if (object.getType() != GraphObjectType::Image) return false;
+    auto& image = static_cast<woxImageObject&>(object);
+    return image.isIocaImage() && image.getImageDataLength() < theIni().getSkipObjSize();
+}
+
+}  // namespace
+
+void woxPtocaMedia::bind() {
+    if (!isMappedResListBounded()) bindMappedRes();
+    if (!isTextObjectBounded()) bindTextObjects();
+    if (!isIncludedResListBounded()) bindIncludedRes();
+    if (!isMediumResListBounded()) bindMediumRes();
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
+}
+
+bool woxPtocaMedia::isEmpty() const {
+    if (!elementsOf(getMediumInclResList()).isEmpty() || !elementsOf(getInclResList()).isEmpty()) return false;
+
+    const ObjectList& objects = elementsOf(getObjectList());
+    if (objects.getCount() > 1) return false;
+    woxGraphicObject* only = objects.getElementAt(0);
+    return !only || isNegligible(*only);
+}
+
+void woxPtocaMedia::removeAllInclRes() {
+    // A new list, since the old one may be shared with a copy page.
+    if (getInclResList()) setInclResList(std::make_shared<IncludedResList>(true));
+}

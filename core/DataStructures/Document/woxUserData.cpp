@@ -1,0 +1,12 @@
+#include "core/DataStructures/Document/woxUserData.h"
+
+#include <algorithm>
+
+woxByteSpan woxUserData::bytes() const {
+    return woxByteSpan(data_).first(std::min(length_, data_.size()));
+}
+
+void woxUserData::setData(const unsigned char* bytes, unsigned long length) {
+    data_ = bytes ? woxBytes(bytes, bytes + length) : woxBytes();
+    if (!data_.empty()) length_ = length;
+}

@@ -1,0 +1,112 @@
+#include "core/DataStructures/Text/woxTextEncoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <span>
+
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxMapCodedFont.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+
+namespace {
+
+using Translator = int (*)(woxByteSpan, std::span<char>);
+
+// A scheme has the encoding structure in its top nibble, and the bytes per code point in the next.
+constexpr uint16_t kUCS2Scheme = 0x8200;
+constexpr char kUnicodeCPGID[] = "1200";
+
+constexpr int structureOf(uint16_t scheme) {
+    return scheme >> 12;
+}
+
+constexpr int codePointLengthOf(uint16_t scheme) {
+    return scheme >> 8 & 0xF;
+}
+
+const char* reasonFor(int error) {
+    switch (error) {
+    case E2BIG: return "Insufficient space on output buffer";
+    case EINVAL: return "Incomplete multibyte sequence has been encountered in the input";
+    case EILSEQ: return "Invalid multibyte sequence has been encountered in the input";
+    default: return nullptr;
+    }
+}
+
+void logFailure(int result, const char* occasion) {
+    if (const char* reason = reasonFor(-result)) {
+        logLine(LogFlag::General, "Warning! Unable to translate double byte text %s. Reason: %s", occasion, reason);
+    } else {
+        logLine(LogFlag::General, "Warning! Unable to translate double byte text %s. Translation returned %d", occasion,
+                result);
+    }
+}
+
+bool beginsWithSurrogatePair(woxByteSpan text) {
+    constexpr uint8_t kMask = 0xFC;
+    constexpr uint8_t kHighSurrogate = 0xD8;
+    constexpr uint8_t kLowSurrogate = 0xDC;
+    return text.size() >= 4 && (text[0] & kMask) == kHighSurrogate && (text[2] & kMask) == kLowSurrogate;
+}
+
+std::string translateEachCharacter(woxByteSpan text, Translator translate) {
+    std::string result;
+    while (!text.empty()) {
+        const size_t length = std::min<size_t>(beginsWithSurrogatePair(text) ? 4 : 2, text.size());
+        char character = '\0';
+        if (translate(text.first(length), {&character, 1}) < 0) character = theIni().getCodePageDefaultCharacter();
+        if (character) result += character;
+        text = text.subspan(length);
+    }
+    return result;
+}
+
+}  // namespace
+
+woxTextEncoding::woxTextEncoding(const woxMapCodedFont* mapping, const woxCodePage* codePage) {
+    if (mapping) {
+        userDataScheme_ = mapping->getEncodingSchemeForUserData();
+        codePageScheme_ = mapping->getEncodingSchemeForCodePage();
+    }
+    if (userDataScheme_ == 0 && codePageScheme_ == 0 && codePage && codePage->getEncodingScheme() == kUCS2Scheme &&
+        woxUtils::areStringsEqual(codePage->getCPGID(), kUnicodeCPGID)) {
+        codePageScheme_ = kUCS2Scheme;
+    }
+}
+
+bool woxTextEncoding::isDoubleByte() const {
+    return codePointLengthOf(userDataScheme_) == 2 || codePointLengthOf(codePageScheme_) == 2;
+}
+
+bool woxTextEncoding::hasStructure(Structure structure) const {
+    const int wanted = static_cast<int>(structure);
+    return structureOf(userDataScheme_) == wanted || structureOf(codePageScheme_) == wanted;
+}
+
+std::optional<std::string> woxTextEncoding::translateUnicode(woxByteSpan text, const char* occasion) const {
+    const bool utf16 = hasStructure(Structure::UTF16);
+    if (!isDoubleByte() || !(utf16 || hasStructure(Structure::UCS2))) return std::nullopt;
+    const Translator translate = utf16 ? woxUtils::translateUTF16BEtoCP1252 : woxUtils::translateUCS2toCP1252;
+
+    std::string translated(text.size(), '\0');
+    const int result = translate(text, translated);
+    if (result >= 0) {
+        translated.resize(std::strlen(translated.c_str()));
+        return translated;
+    }
+
+    logFailure(result, occasion);
+    if (result == -EILSEQ) return translateEachCharacter(text, translate);
+    return std::nullopt;
+}
+
+std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codePage) {
+    if (!codePage) return woxUtils::XlateData(text);
+    std::string mapped(text.size(), '\0');
+    codePage->mapData(text, reinterpret_cast<uint8_t*>(mapped.data()));
+    return mapped;
+}

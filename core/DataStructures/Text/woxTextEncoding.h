@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "deplibs/wox/common/woxBytes.h"
+
+class woxCodePage;
+class woxMapCodedFont;
+
+/// How the bytes of an AFP text are encoded, by the MO:DCA encoding schemes of its font, and how they become the
+/// single-byte text that the outputs use.
+class woxTextEncoding {
+public:
+    /// Either may be null.
+    woxTextEncoding(const woxMapCodedFont* mapping, const woxCodePage* codePage);
+
+    bool isDoubleByte() const;
+
+    /// UTF-16 or UCS-2 as Windows-1252, with "CodePageDefaultChar" for each character which that lacks. Nothing for
+    /// any other encoding or for broken data. `occasion`, such as "in PTX", is for the warning in the log.
+    std::optional<std::string> translateUnicode(woxByteSpan text, const char* occasion) const;
+    /// Byte by byte through the code page, or without one through the program's table.
+    static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage);
+
+private:
+    enum class Structure : uint8_t { UTF16 = 7, UCS2 = 8 };
+
+    bool hasStructure(Structure structure) const;
+
+    uint16_t userDataScheme_ = 0;
+    uint16_t codePageScheme_ = 0;
+};
