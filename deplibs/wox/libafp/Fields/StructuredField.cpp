@@ -77,6 +77,11 @@ void MarkerField::encode(ByteWriter& out) {
     if (named_) out.name(getName());
 }
 
+int ListField::write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) {
+    const int result = StructuredField::write(stream, mode, resumeAt);
+    return result == kDone && parameters().empty() ? kNothingToWrite : result;
+}
+
 SplitDataField::SplitDataField(const FieldTemplate& kind, size_t pieceSize, woxByteSpan data)
     : StructuredField(kind), pieceSize_(pieceSize), noData_(kind.traces.noStream) {
     setData(data);
@@ -90,23 +95,6 @@ int SplitDataField::write(DataStream* stream, WriteMode mode, ResumePoint resume
         result = StructuredField::write(stream, mode, resumeAt);
     }
     return result;
-}
-
-void Descriptor::appendPageMeasures(ByteWriter& out) const {
-    const auto logUnitBase = [](char axis, uint8_t base) {
-        if (base <= 1) {
-            _ao_logInfoVA("Unit base for %c axis (%cpBase) : ten %s", axis, axis, base == 0 ? "inches" : "centimeters");
-        } else {
-            _ao_logInfoVA("Unit base for %c axis (%cpBase) : invalid value( %d )", axis, axis, base);
-        }
-    };
-    logUnitBase('X', getXUnitBase());
-    logUnitBase('Y', getYUnitBase());
-    _ao_logInfoVA("Units per unit base for X axis (Xpunits) : %d ", getXUnits());
-    _ao_logInfoVA("Units per unit base for Y axis (Ypunits) : %d ", getYUnits());
-    _ao_logInfoVA("Page extents for X axis (Xpextent) : %d ", getXExtent());
-    _ao_logInfoVA("Page extents for Y axis (Ypextent) : %d ", getYExtent());
-    out.u8(getXUnitBase()).u8(getYUnitBase()).u16(getXUnits()).u16(getYUnits()).u24(getXExtent()).u24(getYExtent());
 }
 
 }  // namespace wox::afp

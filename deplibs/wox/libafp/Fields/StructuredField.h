@@ -77,6 +77,15 @@ private:
     bool named_;
 };
 
+/// A field that counts on triplets or groups. Without any it is written all the same, but answers -2.
+class ListField : public StructuredField {
+public:
+    int write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) override;
+
+protected:
+    using StructuredField::StructuredField;
+};
+
 /// Data of any length, written as so many fields of one kind. Without data it writes nothing.
 class SplitDataField : public StructuredField {
 public:
@@ -106,6 +115,11 @@ public:
         uint8_t xUnitBase = 0, yUnitBase = 0;  ///< 0 is ten inches, 1 ten centimetres.
         uint16_t xUnits = 0, yUnits = 0;       ///< Per unit base.
         uint16_t xExtent = 0, yExtent = 0;
+
+        /// With extents of three bytes.
+        void appendTo(ByteWriter& out) const {
+            out.u8(xUnitBase).u8(yUnitBase).u16(xUnits).u16(yUnits).u24(xExtent).u24(yExtent);
+        }
     };
 
     Descriptor() = default;
@@ -126,8 +140,7 @@ public:
 
 protected:
     Descriptor(const FieldTemplate& kind, const Measures& measures) : StructuredField(kind), measures_(measures) {}
-    /// Appends and logs the six values as the descriptors of a page and of its text have them.
-    void appendPageMeasures(ByteWriter& out) const;
+    void appendMeasures(ByteWriter& out) const { measures_.appendTo(out); }
 
 private:
     Measures measures_;

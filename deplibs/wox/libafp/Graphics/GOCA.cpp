@@ -47,10 +47,6 @@ void GOCA::closeSegment() {
     segment_->setSegmentDataLength(graphicsData_->getTotalLength() - kIntroducerLength - segment_->evaluateLength());
 }
 
-void GOCA::addStructuredField(StructuredField* field, Position position) {
-    if (field) children_.insert(field, position == Position::Back ? children_.entries().getCount() : 0);
-}
-
 void GOCA::addObjectEnvironmentGroup() {
     _ao_logDebugInfo("wox::afp::GOCA::addObjectEnvironmentGroup");
     const auto group = make<ObjectEnvironmentGroup>();

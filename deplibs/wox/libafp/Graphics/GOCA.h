@@ -55,8 +55,7 @@ public:
     /// Sets the count of the fields that are closed.
     void setOrderCount(int count) { orderCount_ = count; }
 
-    enum class Position : uint8_t { Front = 0, Back = 2 };
-    void addStructuredField(StructuredField* field, Position position);
+    void addStructuredField(StructuredField* field, Position position) { placeChild(field, position); }
     void addObjectEnvironmentGroup();
 
     int initialize() override;

@@ -35,11 +35,6 @@ void DOSControlInstruction::encode(ByteWriter& out) {
     out.u8(subsetLevel_).u8(version_).u8(fieldLength_).u8(coordinateFormat_);
 }
 
-int ListField::write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) {
-    const int result = StructuredField::write(stream, mode, resumeAt);
-    return result == kDone && parameters().empty() ? kNothingToWrite : result;
-}
-
 GraphicsDataDescriptor::GraphicsDataDescriptor() : ListField(SFI_GDD) {}
 
 void GraphicsDataDescriptor::addControlInstruction(ControlInstruction* instruction) {

@@ -79,15 +79,6 @@ private:
     uint8_t coordinateFormat_ = 0;
 };
 
-/// A field that is a list of parameters. Without any it is written all the same, but answers -2.
-class ListField : public StructuredField {
-public:
-    int write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) override;
-
-protected:
-    using StructuredField::StructuredField;
-};
-
 class GraphicsDataDescriptor : public ListField {
 public:
     GraphicsDataDescriptor();

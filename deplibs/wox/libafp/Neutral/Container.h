@@ -1,9 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libafp/General/Writable.h"
 
 namespace wox {
+
+/// Where a child goes among the others.
+enum class Position : uint8_t { Front = 0, Back = 2 };
+
+/// The brackets that a container leaves out.
+enum class Omit : uint16_t { Nothing = 0, BeginField = 1, EndField = 2 };
+WOX_FLAG_ENUM(Omit);
 
 /// A writable with children. It goes from created to initialized (its begin field is in place) to finalized.
 class Container : public Writable {
@@ -24,11 +33,18 @@ protected:
 
     bool canWriteTo(const DataStream* stream) const { return stream && children_.exists(); }
     /// Refuses null with the given trace.
-    int addChild(Writable* child, const char* missingTrace) {
+    int addChild(Writable* child, const char* missingTrace = nullptr) {
         if (!child) return refuse(missingTrace);
         children_.add(child);
         return kDone;
     }
+
+    int placeChild(Writable* child, Position position) {
+        if (!child || position == Position::Back) return addChild(child);
+        children_.insert(child, 0);
+        return kDone;
+    }
+    static bool isOpen(const Container* container) { return container && !container->isFinalized(); }
 
     /// Puts the begin and the end field in place, if they are not yet, and writes all children.
     int writeWhole(DataStream* stream, WriteMode mode) {

@@ -10,7 +10,7 @@ namespace wox {
 class ResFont : public Resource {
 public:
     enum class Weight { Normal = 0, Light = 1, Bold = 2 };
-    enum class Type { NameOnly = 0, CodedFont = 1, Type1Outline = 3, CIDKeyedOutline = 4 };
+    enum class Type { NameOnly = 0, CodedFont = 1, Outline = 2, Type1Outline = 3, CIDKeyedOutline = 4 };
     enum class TranslationEncoding { None = 0, EBCDIC = 1 };
 
     ResFont(const char* name, const char* codedFontName, const char* characterSetName, const char* codePageName,

@@ -37,7 +37,20 @@ PresentationTextDescriptor::PresentationTextDescriptor(const Measures& measures)
 
 void PresentationTextDescriptor::encode(ByteWriter& out) {
     _ao_logInfo("Presentation Text Descriptor");
-    appendPageMeasures(out);
+    const auto logUnitBase = [](char axis, uint8_t base) {
+        if (base <= 1) {
+            _ao_logInfoVA("Unit base for %c axis (%cpBase) : ten %s", axis, axis, base == 0 ? "inches" : "centimeters");
+        } else {
+            _ao_logInfoVA("Unit base for %c axis (%cpBase) : invalid value( %d )", axis, axis, base);
+        }
+    };
+    logUnitBase('X', getXUnitBase());
+    logUnitBase('Y', getYUnitBase());
+    _ao_logInfoVA("Units per unit base for X axis (Xpunits) : %d ", getXUnits());
+    _ao_logInfoVA("Units per unit base for Y axis (Ypunits) : %d ", getYUnits());
+    _ao_logInfoVA("Page extents for X axis (Xpextent) : %d ", getXExtent());
+    _ao_logInfoVA("Page extents for Y axis (Ypextent) : %d ", getYExtent());
+    appendMeasures(out);
 }
 
 }  // namespace wox::afp

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "deplibs/wox/libafp/Document/DocumentFields.h"
+#include "deplibs/wox/libafp/Neutral/Page.h"
+
+namespace wox::afp {
+
+class ActiveEnvironmentGroup;
+class GOCA;
+class IncludeObject;
+class PresentationText;
+
+/// A MO:DCA page, written once. Its content stands in the order added. Texts and rules in a row share one
+/// presentation text object, which anything else that draws closes. Null arguments are ignored.
+class Page : public wox::Page {
+public:
+    Page(const char* name, const Descriptor::Measures& page, const Descriptor::Measures& text);
+    /// The same measures for page and text, and the same units on both axes.
+    Page(const char* name, uint8_t unitBase, uint16_t units, uint16_t width, uint16_t height);
+
+    ActiveEnvironmentGroup* getActiveEnvironmentGroup() const { return environment_; }
+    /// The open one, or null.
+    PresentationText* getPresentationText() const { return text_; }
+
+    // These take what they need from the item at once, so it may be changed and added again.
+    void addText(wox::Text* text) override;
+    void addLine(wox::Line* line) override;
+    void addPTXNoOperation(NoOperation* comment);
+
+    void addImage(Image* image) override;
+    void addGraphicObject(GOCA* graphics);
+    /// IS/2 takes only overlays.
+    void includeObject(IncludeObject* include);
+    void addNoOperation(NoOperation* comment);
+    /// IS/2 takes none.
+    void addTaglogicalElement(TagLogicalElement* element);
+    void addStructuredField(StructuredField* field, Position position);
+    void addSFIList(SFIList* fields) { addChild(fields); }
+
+    int initialize() override;
+    int finalize() override;
+    int write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) override;
+
+private:
+    PresentationText& openText();
+    bool accepts(const Writable* child, const char* operation, const char* what) const;
+
+    Ref<ActiveEnvironmentGroup> environment_;
+    Ref<PresentationText> text_;
+    bool hasText_ = false;
+    bool written_ = false;
+};
+
+}  // namespace wox::afp

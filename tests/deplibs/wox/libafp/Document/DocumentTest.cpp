@@ -1,0 +1,222 @@
+#include "deplibs/wox/libafp/Document/Document.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "deplibs/wox/libafp/Document/PageGroup.h"
+#include "deplibs/wox/libafp/Document/Spool.h"
+#include "deplibs/wox/libafp/FormMap/ResFormMap.h"
+#include "deplibs/wox/libafp/General/DataPool.h"
+#include "deplibs/wox/libafp/General/Error.h"
+#include "deplibs/wox/libafp/Neutral/ResFont.h"
+#include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
+#include "deplibs/wox/libafp/Page/Includes.h"
+#include "deplibs/wox/libafp/Page/Page.h"
+#include "deplibs/wox/libafp/Resources/ResourceGroup.h"
+#include "deplibs/wox/libafp/Text/TextItems.h"
+#include "tests/deplibs/wox/libafp/Written.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpWalker.h"
+
+namespace wox::afp {
+namespace {
+
+using test::dataOf, test::ebcdic, test::field, test::hex, test::idsOf, test::name, test::walkAfp, test::written;
+using testing::ElementsAre;
+
+Ref<Page> page(const char* pageName) {
+    return make<Page>(pageName, 0, 2400, 2040, 2640);
+}
+
+Ref<Text> textIn(ResFont* font) {
+    const auto text = make<Text>("x", Placement{}, TextOrientation{0, 90});
+    text->setFont(font);
+    return text;
+}
+
+Ref<ResFont> font(const char* fontName, float size, const char* codedFont = nullptr) {
+    return make<ResFont>(fontName, codedFont, nullptr, nullptr, size, ResFont::Weight::Bold, false, 0);
+}
+
+/// Groups, an empty open group, loose pages after a closed group, and medium maps on both levels.
+std::string writeTree(bool flushEachTime) {
+    Spool spool;
+    spool.set5A(true);
+    spool.attachOutputStream(test::memoryStream());
+    spool.initialize();
+    const auto document = make<Document>("D");
+    const auto group = make<PageGroup>("G1");
+    const std::function<int()> steps[] = {
+        [&] { return spool.addDocument(document); },
+        [&] { return document->addInvokeMediumMap("M1"); },
+        [&] { return document->addInvokeMediumMap("M1"); },
+        [&] { return document->addPageGroup(group); },
+        [&] { return kDone; },
+        [&] { return group->addInvokeMediumMap("M2"); },
+        [&] { return group->addPage(page("P1")); },
+        [&] { return group->addPage(page("P2")); },
+        [&] { return group->finalize(); },
+        [&] { return document->addInvokeMediumMap("M1"); },
+        [&] { return document->addPage(page("P3")); },
+        [&] { return document->addPageGroup(make<PageGroup>("G2")); },
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(step(), kDone);
+        if (flushEachTime) spool.flush(spool.getOutputStream(), spool.getWriteControlFlags(), nullptr);
+    }
+    EXPECT_EQ(document->addNoOperation(make<NoOperation>()), kRefused);
+    EXPECT_EQ(spool.addDocument(make<Document>("E")), kRefused);
+    spool.finalize();
+    return test::contentOf(*spool.getOutputStream());
+}
+
+TEST(AfpSpool, WritesTheSameHoweverOftenItIsFlushed) {
+    const std::string output = writeTree(true);
+    EXPECT_EQ(output, writeTree(false));
+    const auto fields = walkAfp(output);
+    EXPECT_THAT(dataOf(fields, FieldId::BeginPage), ElementsAre(name("P1"), name("P2"), name("P3")));
+    EXPECT_THAT(dataOf(fields, FieldId::InvokeMediumMap), ElementsAre(name("M1"), name("M2"), name("M1")));
+    EXPECT_THAT(dataOf(fields, FieldId::EndPageGroup), ElementsAre(name("G1"), name("G2")));
+}
+
+TEST(AfpSpool, LetsGoOfAFlushedPage) {
+    Spool spool;
+    spool.attachOutputStream(test::memoryStream());
+    spool.initialize();
+    const auto document = make<Document>("D");
+    spool.addDocument(document);
+    const auto first = page("P1");
+    document->addPage(first);
+    spool.flush(spool.getOutputStream(), WriteMode::Plain, nullptr);
+    EXPECT_EQ(first->getReferenceCount(), 1);
+}
+
+TEST(AfpFields, HaveTheirExactBytes) {
+    const auto begin = make<BeginDocument>("LONGERNAME");
+    begin->setCPGID(500);
+    const auto container = make<IncludeObject>("O1", -1, 2, 0);
+    container->setXOrientation(90);
+    const auto fonts = make<MapCodedFont1>();
+    fonts->addRepeatingGroup(5, 0, nullptr, "C0", "T1", MapCodedFont1::kNoRotation);
+    fonts->addRepeatingGroup(128, 0, "X0", nullptr, nullptr, 0);
+    const std::string comment(8193, 'a');
+    const std::pair<Ref<Writable>, std::string> cases[] = {
+        {begin,
+         field(FieldId::BeginDocument, name("LONGERNA") + hex("0000 0601FFFF01F4 0E020100") + ebcdic("LONGERNAME"))},
+        {make<NoOperation>(asBytes(comment)),
+         field(FieldId::NoOperation, std::string(8192, '\x81')) + field(FieldId::NoOperation, "\x81")},
+        {make<TagLogicalElement>("N", "V", 0, 0), field(FieldId::TagLogicalElement, hex("05020B00 4E 05360000 56"))},
+        {make<InvokeMediumMap>(), field(FieldId::InvokeMediumMap, std::string(8, '\0'))},
+        {make<IncludePageOverlay>("O1", 1, 2, 90),
+         field(FieldId::IncludePageOverlay, name("O1") + hex("000001 000002 2D00"))},
+        {container,
+         field(FieldId::IncludeObject, name("O1") + hex("0092 FFFFFF 000002 2D00 0000 000000 000000 00 030420"))},
+        {fonts,
+         field(FieldId::MapCodedFontFormat1, hex("00000000 05000000 0000000000000000") + name("T1") + name("C0"))},
+    };
+    for (const auto& [object, expected] : cases) EXPECT_EQ(written(object), expected);
+}
+
+TEST(AfpPage, StartsANewTextObjectAfterAnythingThatMayPaint) {
+    const auto sheet = page("P1");
+    const auto passedThrough = make<StructuredField>();
+    passedThrough->setData(asBytes(field(FieldId::ObjectContainerData).substr(1)));
+    sheet->addText(textIn(nullptr));
+    sheet->addNoOperation(make<NoOperation>(asBytes("a")));
+    sheet->addText(textIn(nullptr));
+    sheet->includeObject(make<IncludePageOverlay>("O1", 0, 0, 0));
+    sheet->addText(textIn(nullptr));
+    sheet->addStructuredField(passedThrough, Position::Back);
+    sheet->addText(textIn(nullptr));
+    sheet->finalize();
+
+    std::vector<FieldId> order = idsOf(walkAfp(written(sheet)));
+    std::erase_if(
+        order, [](FieldId id) { return id == FieldId::BeginPresentationText || id == FieldId::EndPresentationText; });
+    EXPECT_THAT(order, ElementsAre(FieldId::BeginPage, FieldId::BeginActiveEnvironmentGroup, FieldId::MapPageOverlay,
+                                   FieldId::PageDescriptor, FieldId::PresentationTextDescriptor,
+                                   FieldId::EndActiveEnvironmentGroup, FieldId::PresentationTextData,
+                                   FieldId::NoOperation, FieldId::IncludePageOverlay, FieldId::PresentationTextData,
+                                   FieldId::ObjectContainerData, FieldId::PresentationTextData, FieldId::EndPage));
+    EXPECT_EQ(written(sheet), "");
+}
+
+TEST(AfpPage, LeavesOutWhatInterchangeSet2Forbids) {
+    outputProfile().setActiveComplianceLevel(OutputProfile::eComplianceLevel::ModcaIS2);
+    const auto sheet = page("P1");
+    sheet->includeObject(make<IncludePageSegment>("S1", 0, 0));
+    sheet->addTaglogicalElement(make<TagLogicalElement>("N", "V", 0, 0));
+    EXPECT_THAT(idsOf(walkAfp(written(sheet))),
+                ElementsAre(FieldId::BeginPage, FieldId::BeginActiveEnvironmentGroup, FieldId::PageDescriptor,
+                            FieldId::EndActiveEnvironmentGroup, FieldId::EndPage));
+    finalizeLibrary();
+}
+
+TEST(AfpPage, MapsEachFontOnce) {
+    const auto sheet = page("P1");
+    ActiveEnvironmentGroup& environment = *sheet->getActiveEnvironmentGroup();
+    const auto outline = font(nullptr, 11.5f, "DEFAULT");
+    outline->setType(ResFont::Type::Type1Outline);
+    for (int run = 0; run < 300; ++run) {
+        EXPECT_EQ(environment.generateFontLocalId(font("Times New Roman", 12)), 1);
+        EXPECT_EQ(environment.generateFontLocalId(outline), 2);
+    }
+    EXPECT_THAT(dataOf(walkAfp(written(sheet)), FieldId::MapCodedFont),
+                ElementsAre(hex("0012 0C028600") + name("C0N400B0") + hex("04240501 0026 0C028E00") + name("DEFAULT") +
+                            hex("141F 0705 00E6 0000 00 00000000000000000000 60 04240502")));
+
+    for (int size = 13; size < 13 + 252; ++size) environment.generateFontLocalId(font("A", size));
+    try {
+        environment.generateFontLocalId(font("One too many", 10));
+        FAIL();
+    } catch (Error* caught) {
+        EXPECT_EQ(std::unique_ptr<Error>(caught)->getCode(), Error::AddingText);
+    }
+}
+
+TEST(AfpResourceGroup, WritesEachResourceOnceAndKindByKind) {
+    using enum ResourceGroup::ResType;
+    ResourceGroup group;
+    EXPECT_EQ(written(&group), "");
+    for (ResourceGroup::ResType type : {CodePage, Overlay, FormMap, CharacterSet, Overlay}) {
+        const auto resource = make<Resource>(7);
+        resource->setName("R1");
+        group.addResource(resource, type, true);
+    }
+    int pageId = 0;
+    EXPECT_FALSE(group.isResourceFound("R1", PageSegment, &pageId));
+    EXPECT_TRUE(group.isResourceFound("R1", Overlay, &pageId));
+    EXPECT_EQ(pageId, 7);
+    std::string types;
+    for (const std::string& data : dataOf(walkAfp(written(&group)), FieldId::BeginResource)) types += data[12];
+    EXPECT_EQ(types, hex("FE FC 40 41"));
+}
+
+TEST(AfpFormMap, HasItsExactBytes) {
+    ResFormMap form("F1");
+    form.initialize();
+    form.getDocumentEnvironmentGroup()->createAndSetPagePosition1(100, 200);
+    EXPECT_EQ(form.getDocumentEnvironmentGroup()->createAndSetPagePosition2(), kRefused);
+    const auto map = make<MediumMap>("M1");
+    map->createAndSetPagePosition2();
+    map->addPGP2RepeatingGroup({.xOffset = -10, .modificationId = 3});
+    map->createAndSetMediumDescriptor({0, 0, 14400, 14400, 0, 0}, 0, MediumDescriptor::eOrientation::Landscape);
+    map->createAndSetMediumCopyCount();
+    map->addMCCRepeatingGroup(1, 1, 1);
+    map->createAndAddMediumModificationControl(1)->setKeyword(MediumModificationControl::eKeyword{0xF4}, 1);
+    form.addMediumMap(map);
+
+    const std::string environment = field(FieldId::BeginDocumentEnvironmentGroup, name("")) +
+                                    field(FieldId::PagePositionFormat1, hex("000064 0000C8")) +
+                                    field(FieldId::EndDocumentEnvironmentGroup);
+    const std::string medium = field(FieldId::PagePosition, hex("01 0C FFFFF6 000000 0000 00 00 03")) +
+                               field(FieldId::MediumDescriptor, hex("0000 3840 3840 000000 000000 00 036801")) +
+                               field(FieldId::MediumCopyCount, hex("0001 0001 00 01")) +
+                               field(FieldId::MediumModificationControl, hex("01FF F401"));
+    EXPECT_EQ(written(&form), test::enclosed(FieldId::BeginFormMap, "F1",
+                                             environment + test::enclosed(FieldId::BeginMediumMap, "M1", medium)));
+}
+
+}  // namespace
+}  // namespace wox::afp
