@@ -9,6 +9,11 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxAFPFont;
+class woxMappedRes;
+class woxTextObject;
+struct tagCODEPAGE_USEDCHAR;
+
 /// What the user wants logged, with the "LoggingLevel" token that asks for it.
 enum class LogFlag : uint32_t {
     None = 0,
@@ -99,7 +104,34 @@ public:
                    const char* details);
     void logSFInfo(int level, uint64_t offset, uint16_t id, const char* details);
 
-    // TODO(text): declare the font usage lines here and define them in a source file of their own.
+    // The font of a text: "==>" for what the input asks for, "-->" for what the output uses. The caller tests the
+    // log flags. Every pointer may be null; the "default" values describe the font that an output falls back on.
+
+    void logInputFontDetails(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font);
+    void logOutputFontDetails(bool presented, woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font,
+                              int defaultHeight, const char* defaultFont, const char* defaultTypeface,
+                              const char* defaultKind, tagCODEPAGE_USEDCHAR* record);
+
+    /// The descriptions alone, by the font's representation and by the output format.
+    void logInputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record,
+                      bool omitType3Id);
+    void logOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
+                       const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
+                       tagCODEPAGE_USEDCHAR* record);
+    void logAFPInputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record,
+                         bool omitType3Id);
+    void logPDFInputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, bool omitType3Id);
+    /// Line data has no fonts of its own to describe.
+    void logLPDInputFont(woxTextObject*, woxMappedRes*, woxAFPFont*, tagCODEPAGE_USEDCHAR*, bool) {}
+    void logAFPOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record);
+    void logPDFOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
+                          const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
+                          tagCODEPAGE_USEDCHAR* record);
+    void logRasterOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
+                             const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
+                             tagCODEPAGE_USEDCHAR* record);
+    void logFontWeightAndSlant(woxAFPFont* font);
+    /// Set while `logInputFontDetails` writes.
     void setInputFont(bool inputFont) { inputFont_ = inputFont; }
 
     const char* getSpaceBuffer() const { return indentation_.orElse(""); }

@@ -1,0 +1,61 @@
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxAliasFont.h"
+#include "core/DataStructures/Resources/woxResNames.h"
+#include "core/General/woxUtils.h"
+
+// The font's aliases and its files on disk.
+
+void woxAFPFont::setAliasNamesList(const woxLinkedList<woxAliasFont>* aliases) {
+    std::unique_ptr<woxLinkedList<woxAliasFont>> copies;
+    if (aliases) {
+        for (const woxAliasFont* alias : *aliases) addToOwningList(copies, std::make_unique<woxAliasFont>(*alias));
+    }
+    aliases_ = std::move(copies);
+}
+
+void woxAFPFont::addAliasName(const char* name, const char* pfbName) {
+    if (!name) return;
+    auto alias = std::make_unique<woxAliasFont>();
+    alias->setName(name);
+    alias->setPFBName(pfbName);
+    addToOwningList(aliases_, std::move(alias));
+}
+
+int woxAFPFont::findExtFontFile(const char* typeFaceName, const char* familyName, bool bold, bool italic,
+                                const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
+                                std::string& dataFile, WOX_FONT_TYPE* type) {
+    constexpr int kDefaultFontFound = 2;
+
+    if (!typeFaceName || !familyName) return woxUtils::kFontFileNotFound;
+
+    const auto finds = [&](const char* name, bool withStyle, const woxLinkedList<woxAliasFont>* insteadOfName) {
+        return woxVisitor::findExternalFontFile(nullptr, name, withStyle && bold, withStyle && italic, insteadOfName,
+                                                metricFile, dataFile, true, true, type,
+                                                insteadOfName != nullptr) == woxUtils::kFontFileFound;
+    };
+    if (finds(typeFaceName, false, nullptr) || finds(familyName, true, aliases)) return woxUtils::kFontFileFound;
+
+    const tagInputFontAlias* fallback = theMappingDef().getInputFontAlias(kDefaultResName, false);
+    if (!fallback) return woxUtils::kFontFileNotFound;
+    const woxLinkedList<woxAliasFont>* defaults = fallback->aliases.get();
+    const bool found = finds(kDefaultResName, true, defaults) || finds(kDefaultResName, false, defaults);
+    return found ? kDefaultFontFound : woxUtils::kFontFileNotFound;
+}
+
+void woxAFPFont::addOFFilename(const char* paths) {
+    if (paths) temporaryFiles_.emplace_back(paths);
+}
+
+void woxAFPFont::deleteTempFontFiles() {
+    for (const std::string& paths : std::exchange(temporaryFiles_, {})) {
+        const size_t bar = paths.find('|');
+        if (bar == 0 || bar == paths.npos) {
+            woxUtils::deleteFile(paths.c_str());
+        } else {
+            woxUtils::deleteFile(paths.substr(0, bar).c_str());
+            woxUtils::deleteFile(paths.substr(bar + 1).c_str());
+        }
+    }
+}

@@ -1,0 +1,81 @@
+#include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/General/woxDiagnostics.h"
+#include "deplibs/wox/common/woxText.h"
+
+// The glyphs of a font of PDF input.
+
+using namespace de::tarn::ips;
+
+namespace {
+
+/// The font's table, if it has entries.
+const EncodingTableResource* usableEncodingTable(const woxAFPFont& font) {
+    const EncodingTableResource* table = font.getEncodingTableResource(font.getEncoding());
+    if (table && !table->getEncondingTable().empty()) return table;
+
+    logText(LogFlag::Font, "\n==>Font=%s Warning! Encoding Table%s is not available to get Glyph Indexes",
+            font.getFontTypeFaceName(), table ? " Array" : "");
+    return nullptr;
+}
+
+}  // namespace
+
+void woxAFPFont::setFontResource(std::unique_ptr<FontResource> resource) {
+    fontResource_ = std::move(resource);
+}
+
+const char* woxAFPFont::getFontProgramFile() const {
+    if (!fontResource_) return nullptr;
+    const auto* glyphs = dynamic_cast<const FileGlyphCollection*>(fontResource_->getGlyphCollection());
+    return glyphs ? glyphs->getFilename() : nullptr;
+}
+
+bool woxAFPFont::hasIdentityEncoding() const {
+    return equalsIgnoringCase(encoding_.view(), "identity-h") || equalsIgnoringCase(encoding_.view(), "identity-v");
+}
+
+EncodingTableResource* woxAFPFont::getEncodingTableResource(const char* name) const {
+    if (!name || !fontResource_) return nullptr;
+
+    EncodingTableResource* first = fontResource_->getFirstEncodingTableResource();
+    for (auto* table = first; table; table = fontResource_->getNextEncodingTableResource()) {
+        if (table->getBaseEnconding() && equalsIgnoringCase(table->getBaseEnconding(), name)) return table;
+    }
+    return first;
+}
+
+woxBytes woxAFPFont::getTextGID(woxByteSpan text) const {
+    const EncodingTableResource* table = text.empty() ? nullptr : usableEncodingTable(*this);
+    if (!table) return {};
+
+    woxBytes glyphs(2 * text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (const _EncTable* entry = table->getEntry(text[i])) {
+            storeBigEndian<2>(&glyphs[2 * i], entry->glyphIndex);
+        } else {
+            logText(LogFlag::Font,
+                    "\n==>Font=%s Warning! Encoding Table Array does not have Glyph Index for Character:%d(%c)",
+                    getFontTypeFaceName(), text[i], text[i]);
+        }
+    }
+    return glyphs;
+}
+
+woxBytes woxAFPFont::getTextGIDFromCID(woxByteSpan cids) const {
+    const EncodingTableResource* table = cids.empty() ? nullptr : usableEncodingTable(*this);
+    if (!table) return {};
+
+    // An unknown id keeps its place, because callers pair glyphs and codes by position.
+    woxBytes glyphs(cids.size());
+    for (size_t offset = 0; const auto cid = readBigEndian<uint16_t>(cids, offset); offset += 2) {
+        if (const _EncTable* entry = table->getEntry(*cid)) {
+            storeBigEndian<2>(&glyphs[offset], entry->glyphIndex);
+        } else {
+            logText(LogFlag::Font,
+                    "\n==>Font=%s Warning! Encoding Table Array does not have Glyph Index for CharacterID:%d",
+                    getFontTypeFaceName(), *cid);
+        }
+    }
+    return glyphs;
+}

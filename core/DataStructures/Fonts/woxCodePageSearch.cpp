@@ -1,0 +1,99 @@
+#include <algorithm>
+
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxResNames.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+
+// Which file a code page is loaded from. Installed code page directories rely on the order.
+
+namespace {
+
+constexpr char kAnsi[] = "ANSI";
+constexpr char kFallbackFile[] = "382.cp";
+
+/// The files of the encodings of PDF have lower-case names.
+std::string lookupName(std::string_view name) {
+    constexpr std::string_view kPDFEncodings[] = {
+        "winansi", "macroman", "macexpert", "symbol", "zapfdingbats", "pdfstandard", woxCodePage::kNonStandardEncoding};
+
+    const std::string lower = lowerCase(name);
+    return std::ranges::count(kPDFEncodings, lower) ? lower : std::string(name);
+}
+
+}  // namespace
+
+std::string woxCodePage::cpgidFromName(std::string_view name) {
+    constexpr size_t kDigitCount = 4;
+
+    const bool endsInSS = name.size() >= kResNameLength && (name.substr(6, 2) == "SS" || name.substr(6, 2) == "ss");
+    const std::string_view digits = name.substr(std::min<size_t>(endsInSS ? 2 : 4, name.size()), kDigitCount);
+    return std::string(digits.substr(std::min(digits.find_first_not_of('0'), digits.size())));
+}
+
+void woxCodePage::mapCodePage(bool useDefaultEntry) {
+    if (!chooseMapFile(useDefaultEntry)) {
+        setMapFileName(nullptr);
+        setMapFileLocation(woxMapFileLocation::BuiltIn);
+    }
+    fillCodePageArray();
+}
+
+bool woxCodePage::chooseMapFile(bool useDefaultEntry) {
+    using enum woxMapFileLocation;
+    const std::string name = lookupName(settings_.codePageName.view());
+    const char* cpgid = getCPGID();
+    const bool hasCPGID = !isNullOrEmpty(cpgid);
+
+    if (tryMappingEntry(name.c_str(), false, MappingDef)) return true;
+
+    const woxMapFileLocation cpgidSource = settings_.location == Descriptor ? Descriptor : CPGID;
+    if (hasCPGID && tryMapFile(std::string(cpgid) + ".cp", kAnsi, cpgidSource)) return true;
+
+    if (useDefaultEntry && tryMappingEntry(kDefaultResName, true, MappingDefDefault)) {
+        if (hasCPGID) {
+            printUnlessQuiet("Warning! Unable to load codepage %s.cp, using DEFAULT Codepage (%s) of Mappingdef\n",
+                             cpgid, getMapFileName());
+        }
+        return true;
+    }
+
+    const char* extension = isNonStandardEncoding() ? ".def" : ".cp";
+    if (!name.empty() && settings_.path && tryMapFile(name + extension, kAnsi, settings_.location)) return true;
+
+    if (tryConfiguredDefault()) {
+        printUnlessQuiet("Warning! Unable to load codepage %s.cp, using DEFAULT Codepage (%s) of INI File\n", cpgid,
+                         getMapFileName());
+        return true;
+    }
+
+    if (!tryMapFile(kFallbackFile, kAnsi, Fallback)) return false;
+    printUnlessQuiet("Warning! Unable to load codepage %s.cp, using default Codepage 382.cp\n", cpgid);
+    return true;
+}
+
+bool woxCodePage::tryMapFile(const std::string& fileName, const char* encoding, woxMapFileLocation location) {
+    if (hasDirectory(fileName.c_str()) || !woxUtils::isFileExists(fileName.c_str(), getCodePagePath())) return false;
+    setMapFileName(fileName.c_str());
+    setEncoding(encoding);
+    setMapFileLocation(location);
+    return true;
+}
+
+bool woxCodePage::tryMappingEntry(const char* name, bool withDefault, woxMapFileLocation location) {
+    const woxMappingDef& mapping = theMappingDef();
+    const FOCA_CODEPAGEMAP* entry = mapping.isOpen() ? mapping.getCodePage(name, withDefault) : nullptr;
+    return entry && !entry->cpgid.empty() && tryMapFile(entry->cpgid + ".cp", entry->windowsCodePage.c_str(), location);
+}
+
+bool woxCodePage::tryConfiguredDefault() {
+    const woxMappingDef& mapping = theMappingDef();
+    const char* name = theIni().getDefaultAFPCodePage();
+    if (!mapping.isOpen() || !name || isDefaultName(name)) return false;
+
+    const FOCA_CODEPAGEMAP* entry = mapping.getCodePage(name, true);
+    const std::string cpgid = entry && !entry->cpgid.empty() ? entry->cpgid : cpgidFromName(name);
+    return !cpgid.empty() && tryMapFile(cpgid + ".cp", kAnsi, woxMapFileLocation::IniDefault);
+}

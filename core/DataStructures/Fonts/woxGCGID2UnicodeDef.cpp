@@ -1,0 +1,44 @@
+#include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
+
+#include <utility>
+
+#include "core/DataStructures/Fonts/woxCodePageLines.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+
+WOX_POOL_SERVICE(woxGCGID2UnicodeDef, GCGID2UnicodeDef, DS_GCGID2UNICODE_DEF);
+
+bool woxGCGID2UnicodeDef::open() {
+    file_ = woxUtils::openFile(theIni().getCodePagePath(), theIni().getGCGID2UnicodeDef(), 'r');
+    return file_ != nullptr;
+}
+
+void woxGCGID2UnicodeDef::load() {
+    loaded_ = false;
+    if (!open()) return;
+
+    const woxFileHandle file = std::move(file_);
+    forEachEntryLine(file.get(), [this](const std::string& line) {
+        const size_t equals = line.find('=');
+        const std::string rest = equals == line.npos ? "" : line.substr(equals + 1);
+        const int unicode = parseUnicodeField(trimmed(rest.substr(0, rest.find(';')), woxString::kWhiteSpace));
+        if (unicode < 0) {
+            logLine(LogFlag::Detail, "Warning! %s: No matching unicode entry: %s\n", theIni().getGCGID2UnicodeDef(),
+                    line.c_str());
+            return;
+        }
+        add(std::string(trimmed(line.substr(0, equals), woxString::kWhiteSpace)).c_str(), unicode);
+    });
+    loaded_ = true;
+}
+
+void woxGCGID2UnicodeDef::add(const char* gcgid, int unicode) {
+    if (gcgid) byLowerCaseName_.try_emplace(lowerCase(gcgid), unicode);
+}
+
+int woxGCGID2UnicodeDef::getUnicodeValue(const char* gcgid) const {
+    if (!gcgid) return -1;
+    const auto found = byLowerCaseName_.find(lowerCase(gcgid));
+    return found == byLowerCaseName_.end() ? -1 : found->second;
+}

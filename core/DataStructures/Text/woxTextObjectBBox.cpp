@@ -1,0 +1,165 @@
+#include <cmath>
+
+#include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/Text/woxTextUnits.h"
+#include "core/DataStructures/woxString.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "deplibs/wox/common/woxText.h"
+
+// Which measurement a run gets, and how its extent becomes a box on the page.
+
+namespace {
+
+const de::tarn::ips::FontHeader* headerOf(const woxAFPFont& font) {
+    return font.getFontResource() ? font.getFontResource()->getHeader() : nullptr;
+}
+
+float radians(float degrees) {
+    constexpr float kPi = 3.1415927f;
+    return degrees * kPi / 180;
+}
+
+/// The box around a run at any angle from 0 to 360 degrees.
+_BBox boxOfSlantedRun(_woxFloatPoint origin, float width, float height, float rotation) {
+    const int quadrant = std::max(static_cast<int>(std::ceil(rotation / 90)) - 1, 0);
+    const float intoQuadrant = rotation - 90.0f * static_cast<float>(quadrant);
+    const float baselineAngle = quadrant % 2 == 0 ? intoQuadrant : 90 - intoQuadrant;
+
+    const float c1 = std::cos(radians(90 - baselineAngle)) * height;
+    const float s1 = std::sin(radians(90 - baselineAngle)) * height;
+    const float c2 = std::cos(radians(baselineAngle)) * width;
+    const float s2 = std::sin(radians(baselineAngle)) * width;
+    if (theLog().isLevelAll()) theLog().log("\n\tTextBB: T1: W=%f H=%f T2: W=%f H=%f\n", c1, s1, c2, s2);
+
+    const auto [x, y] = origin;
+    switch (quadrant) {
+    case 0: return {{x - c1, y - (s1 + s2)}, {x + c2, y}};
+    case 1: return {{x - (c1 + c2), y - s2}, {x, y + s1}};
+    case 2: return {{x - c2, y}, {x + c1, y + s1 + s2}};
+    default: return {{x, y - s1}, {x + c1 + c2, y + s2}};
+    }
+}
+
+}  // namespace
+
+void woxTextObject::findBBox() {
+    if (hasBBox()) return;
+    logDevTestText("\nfindBBox=> Text:%s", getText());
+    if (!font_) return;
+
+    if (length_ == 0 || (spaceIncrement_ != 0 && isBlank())) {
+        findBBoxForBlankText();
+    } else if (font_->isType3()) {
+        findBBoxUsingType3Font();
+    } else if (hasTobeRasterized()) {
+        findBBoxUsingRasterLibrary(true, false);
+    } else if (findBBoxUsingRasterLibrary(false, false) == -1 && findBBoxUsingAFPFont() == -1) {
+        findBBoxUsingRasterLibrary(false, true);
+    }
+}
+
+int woxTextObject::findBBoxForBlankText() {
+    _BBox extent;
+    if (length_ > 0) {
+        extent.min.y = -emSize(fontHeight_);
+        extent.max.x = length_ * spaceIncrement_;
+    }
+    setBBoxUsingTextPos(&extent);
+    return 1;
+}
+
+void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
+    if (!extent || !font_) return;
+
+    const auto* header = headerOf(*font_);
+    float width = header && header->getWidthExceptCount() > 0 ? getTextWidthUsingFontWidthInfo() : 0;
+    if (width == 0) width = extent->max.x - extent->min.x;
+    width = width * horizontalScale_ + characterIncrement_ * static_cast<float>(length_ - 1);
+
+    const auto [x, y] = getAbsolutePos();
+    _BBox box;
+    evaluateBBox(x, y, width, extent->max.y - extent->min.y, getRotation(), extent, &box.min, &box.max);
+    setBBox(&box);
+
+    if (!theLog().isLevelAll()) return;
+    theLog().log(
+        "\n\t@(%.2f,%.2f)>%s< Font=%s, Encoding=%s%s, Rotation=%.2f, Width=%.2f, TL=(%.2f,%.2f), "
+        "BR=(%.2f,%.2f), Rasterize=%s",
+        x, y, getText(), font_->getName(), font_->getEncoding(), customEncoding_ ? "(Custom Encoding)" : "",
+        getRotation(), width, box.min.x, box.min.y, box.max.x, box.max.y, hasTobeRasterized() ? "Y" : "N");
+}
+
+void woxTextObject::evaluateBBox(float x, float y, float width, float height, float rotation, const _BBox* extent,
+                                 _woxFloatPoint* topLeft, _woxFloatPoint* bottomRight) {
+    const float top = extent->min.y;
+    const float bottom = extent->max.y;
+    const float degrees = std::trunc(rotation);
+
+    _BBox box{*topLeft, *bottomRight};
+    if (degrees == 0 || degrees == 360) {
+        box = {{x, y + top}, {x + width, y + bottom}};
+    } else if (degrees == 90) {
+        box = {{x + top, y - width}, {x + bottom, y}};
+    } else if (degrees == 180) {
+        box = {{x - width, y - bottom}, {x, y - top}};
+    } else if (degrees == 270) {
+        box = {{x - bottom, y}, {x - top, y + width}};
+    } else if (rotation > 0 && rotation < 360) {
+        box = boxOfSlantedRun({x, y}, width, height, rotation);
+    }
+    *topLeft = box.min;
+    *bottomRight = box.max;
+}
+
+float woxTextObject::getTextWidthUsingFontWidthInfo() const {
+    const woxByteSpan bytes = getOrgBytes();
+    if (bytes.empty() || !font_) return 0;
+    const auto* header = headerOf(*font_);
+    if (!header) {
+        if (theIni().isDevTest()) theLog().logInfo("PDF Font does not have width array information\n");
+        return 0;
+    }
+
+    const bool doubleByte = font_->hasIdentityEncoding();
+    const size_t count = doubleByte ? bytes.size() / 2 : bytes.size();
+    double width = 0;
+    for (size_t index = 0; index < count; ++index) {
+        const int code = doubleByte ? loadBigEndian<uint16_t>(&bytes[2 * index]) : bytes[index];
+        if (spaceIncrement_ != 0 && (isUnicodeSpace(index) || (!doubleByte && code == ' '))) {
+            width += spaceIncrement_;
+        } else if (const double advance = header->getWidthExcept(code); advance > 0) {
+            width += advance * pointSize(fontHeight_);
+        } else if (!doubleByte) {
+            logDevTestText("\n\tWarning! Character Width is zero. Font:%s, Character:%d(0x%02X)", font_->getName(),
+                           code, code);
+        }
+    }
+    return static_cast<float>(width);
+}
+
+bool woxTextObject::hasAsciiSpaces() const {
+    if (customEncoding_) return false;
+    return !font_ || !(font_->hasIdentityEncoding() || equalsIgnoringCase(orEmpty(font_->getEncoding()), "Built-in"));
+}
+
+float woxTextObject::getTextWidthUsingFontHeight() const {
+    constexpr float kAverageWidthPerEm = 0.8f;
+
+    const float characterWidth = kAverageWidthPerEm * emSize(fontHeight_);
+    if (spaceIncrement_ == 0 || !hasAsciiSpaces()) return length_ * characterWidth;
+
+    const auto visible = static_cast<float>(trimmed(orEmpty(getText()), woxString::kWhiteSpace).size());
+    return visible * characterWidth + (length_ - visible) * spaceIncrement_;
+}
+
+int woxTextObject::getSpaceCount() const {
+    const woxByteSpan bytes = hasAsciiSpaces() ? getOrgBytes() : woxByteSpan();
+    int count = 0;
+    for (size_t index = 0; index < length_; ++index) {
+        if (isUnicodeSpace(index) || (index < bytes.size() && bytes[index] == ' ')) ++count;
+    }
+    return count;
+}

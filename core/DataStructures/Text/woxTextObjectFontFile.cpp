@@ -1,0 +1,143 @@
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/Text/woxTextUnits.h"
+#include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxNotBuilt.h"
+
+// Measuring a run with a font file, through the raster library.
+
+namespace {
+
+enum CornerIndex { LowerRightX = 2, LowerRightY = 3, UpperRightX = 4, UpperLeftX = 6, UpperLeftY = 7 };
+
+/// What the library is asked to measure. It reads `count` ids of a CID-keyed font, else `count` bytes of the text.
+struct Sample {
+    std::string text;
+    std::vector<unsigned> ids;
+    size_t count = 0;
+    size_t spacesLeftOut = 0;
+    bool onlySpaces = false;
+};
+
+bool isCIDKeyed(const woxAFPFont& font) {
+    return de::tarn::ips::isCIDKeyed(font.getFontType());
+}
+
+Sample wholeRun(const woxTextObject& run) {
+    Sample sample;
+    sample.text = asText(run.getOrgBytes());
+    sample.ids.assign(run.getCIDs().begin(), run.getCIDs().end());
+    sample.count = run.getUnicodeTextLen();
+    return sample;
+}
+
+/// The font does not know how wide the run's spaces are, so they are taken out. Of nothing but spaces one stays, which
+/// gives the height.
+Sample withoutSpaces(const woxTextObject& run) {
+    const woxAFPFont& font = *run.getAfpFont();
+    const std::span<const int> unicode = run.getUnicodeText();
+    const woxByteSpan bytes = run.getOrgBytes();
+    const auto isSpace = [&](size_t index) {
+        return unicode.empty() ? index < bytes.size() && bytes[index] == ' '
+                               : index < unicode.size() && unicode[index] == ' ';
+    };
+
+    Sample whole = wholeRun(run);
+    // Without an encoding table the library finds the glyphs by their Unicode values.
+    if (isCIDKeyed(font) && !unicode.empty() && !font.getEncodingTableResource(font.getEncoding())) {
+        whole.ids.assign(unicode.begin(), unicode.end());
+    }
+
+    Sample kept;
+    const size_t length = isCIDKeyed(font) ? std::min(whole.count, whole.ids.size()) : bytes.size();
+    for (size_t index = 0; index < length; ++index) {
+        if (isSpace(index)) {
+            ++kept.spacesLeftOut;
+        } else if (isCIDKeyed(font)) {
+            kept.ids.push_back(whole.ids[index]);
+        } else {
+            kept.text += whole.text[index];
+        }
+    }
+
+    if (kept.spacesLeftOut == 0) return wholeRun(run);
+    kept.count = length - kept.spacesLeftOut;
+    if (kept.count == 0) return {whole.text.substr(0, 1), whole.ids, 1, kept.spacesLeftOut, true};
+    return kept;
+}
+
+bool measure(const woxTextObject& run, const Sample& sample, const char* fontFile, woxTextObject::Corners& corners) {
+    woxAFPFont* font = run.getAfpFont();
+    [[maybe_unused]] const size_t count =
+        std::min(sample.count, isCIDKeyed(*font) ? sample.ids.size() : sample.text.size());
+
+    woxCoordinateSystem& system = theCoordinateSystem();
+    const woxScopeExit restore([&system, resolution = system.getResolution()] { system.setResolution(resolution); });
+    system.setResolution(run.getUnitsPerInch());
+
+    // TODO(raster-backend): return woxGDImplementor::getTextBoundingBox(font, sample.text, sample.ids, count, 0.0,
+    // fontFile, pointSize(run.getCurrentFontHeight()), corners, font->getEncoding(), run.isUsesCustomEnc(),
+    // theIni().getPageResolution()) != -1;
+    static_cast<void>(fontFile);
+    static_cast<void>(corners);
+    throwNotBuilt("Measuring text with a font file");
+}
+
+}  // namespace
+
+int woxTextObject::getFontFilename(std::string& fileName, bool searchExternal) const {
+    fileName = font_ ? orEmpty(font_->getFontProgramFile()) : "";
+    if (fileName.empty() && font_ && searchExternal) {
+        const tagInputFontAlias* entry = theMappingDef().getInputFontAlias(font_->getFamilyName(), true);
+        std::string metricFile;
+        WOX_FONT_TYPE type = WOX_FT_NONE;
+        woxAFPFont::findExtFontFile(font_->getFontTypeFaceName(), font_->getFamilyName(), font_->isBold(),
+                                    font_->isItalic(), entry ? entry->aliases.get() : nullptr, metricFile, fileName,
+                                    &type);
+    }
+    return fileName.empty() ? -1 : 1;
+}
+
+int woxTextObject::findBBoxUsingRasterLibrary(bool rasterize, bool searchExternal) {
+    if (!font_) return -1;
+
+    const char* fontName = font_->getName() ? font_->getName() : "null";
+    std::string fontFile;
+    if (getFontFilename(fontFile, searchExternal) != 1) {
+        logDevTestText("\n\tFont:%s  Text:%s Fontfile needed for rasterization not found.", fontName, getText());
+        if (!rasterize) return -1;
+        throwMessage(ErrorId::TextWidthFailed, fontName, getText(),
+                     "Fontfile needed for text rasterization not found.");
+    }
+    logDevTestText("\n\tFont:%s, FileName:%s", fontName, fontFile.c_str());
+
+    Corners corners = {};
+    const int result = getBBoxUsingRasterLibary(fontFile.c_str(), corners);
+    if (result == -1) return -2;
+
+    _BBox extent{{corners[UpperLeftX], corners[UpperLeftY]}, {corners[LowerRightX], corners[LowerRightY]}};
+    // An empty box would hide the run from those who ask what it overlaps, so a guess is the safer answer.
+    if (result == 0) extent = {{0, -emSize(fontHeight_)}, {getTextWidthUsingFontHeight(), 0}};
+    logDevTestText("\n\tGD TL=(%.2f,%.2f), BR=(%.2f,%.2f)", extent.min.x, extent.min.y, extent.max.x, extent.max.y);
+    setBBoxUsingTextPos(&extent);
+    return 1;
+}
+
+int woxTextObject::getBBoxUsingRasterLibary(const char* fontFile, Corners& corners) const {
+    if (!fontFile || !font_) return -1;
+
+    const Sample sample = spaceIncrement_ == 0 ? wholeRun(*this) : withoutSpaces(*this);
+    const bool measured = measure(*this, sample, fontFile, corners);
+    if (!measured && theLog().isLevelAll()) {
+        theLog().logInfo("Error while getting text width from raster library for Font : %s  Text : %s\n",
+                         font_->getName(), getText());
+    }
+
+    for (const CornerIndex right : {LowerRightX, UpperRightX}) {
+        if (sample.onlySpaces) corners[right] = 0;
+        corners[right] += static_cast<float>(sample.spacesLeftOut) * spaceIncrement_;
+    }
+    return measured ? 1 : 0;
+}

@@ -1,0 +1,233 @@
+#include <cmath>
+#include <optional>
+
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/Text/woxTextUnits.h"
+#include "core/General/Config/woxSwitches.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+
+// Measuring a run with the metrics of an AFP or a Type 3 font.
+
+namespace {
+
+struct GlyphSize {
+    float width = 0;
+    float ascender = 0;
+    float descender = 0;
+};
+
+/// The part of a PDF matrix that turns and scales.
+struct LinearMap {
+    double a, b, c, d;
+
+    static LinearMap of(const woxTextObject::Matrix& matrix) { return {matrix[0], matrix[1], matrix[2], matrix[3]}; }
+    LinearMap then(const LinearMap& next) const {
+        return {a * next.a + b * next.c, a * next.b + b * next.d, c * next.a + d * next.c, c * next.b + d * next.d};
+    }
+};
+
+/// The whole pixels, with a margin, that a glyph can cover along one axis.
+struct CellSide {
+    double offset;
+    double length;
+};
+
+/// A point (x, y) of the font's box lands on the axis at `xFactor * x + yFactor * y + origin`.
+CellSide cellSide(const woxTextObject::FontBox& box, double xFactor, double yFactor, double origin) {
+    constexpr double kMargin = 2;
+
+    const auto [x0, y0, x1, y1] = box;
+    const auto [low, high] = std::minmax({xFactor * x0 + yFactor * y0, xFactor * x0 + yFactor * y1,
+                                          xFactor * x1 + yFactor * y0, xFactor * x1 + yFactor * y1});
+    return {std::floor(low) - kMargin, std::ceil(high + origin) - std::floor(low + origin) + 2 * kMargin};
+}
+
+const char* orNull(const char* text) {
+    return text ? text : "null";
+}
+
+void logExtent(const _BBox& extent) {
+    logDevTestText("\n\tBBOX=>TL=(%.2f,%.2f), BR=(%.2f,%.2f)", extent.min.x, extent.min.y, extent.max.x, extent.max.y);
+}
+
+float dividedBy(float value, int resolution) {
+    return resolution == 0 ? 1 : value / static_cast<float>(resolution);
+}
+
+std::optional<GlyphSize> findGlyphSize(const woxTextObject& run, const woxAFPFont& font, const woxCodePage& codePage,
+                                       uint8_t code, float type3Scale) {
+    woxLogStream& log = theLog();
+    const char* name = codePage.getCharName(code);
+    if (!name) {
+        if (log.isLevelAll()) {
+            log.log("\n\tWarning! Font:%s Text:%s Charname not found for codepoint:%d", font.getName(), run.getText(),
+                    code);
+        }
+        return std::nullopt;
+    }
+
+    const woxCharMetrics* metrics = font.getIPFontRepresentation()->getFontMetrics()->getCharMetrics(name);
+    if (const auto* afp = dynamic_cast<const woxAFPCharMetrics*>(metrics)) {
+        return GlyphSize{static_cast<float>(afp->getWidth()), static_cast<float>(afp->getAscender()),
+                         static_cast<float>(afp->getDescender())};
+    }
+    if (const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(metrics)) {
+        return GlyphSize{type3->getWidth() * type3Scale, type3->getAscender() * type3Scale,
+                         type3->getDescender() * type3Scale};
+    }
+    if (log.isLevelAll()) {
+        log.log("\n\tWarning! Font:%s Text:%s Character Metrics not found for Character:%s, codepoint:%d",
+                font.getName(), run.getText(), name, code);
+    }
+    return std::nullopt;
+}
+
+/// Whether the metrics are in thousandths of the em, and not in pels.
+bool hasRelativeMetrics(const woxAFPFont& font) {
+    using enum woxAFPFont::FONT_TYPE;
+    return (font.getFontType() == AFPRaster || font.getFontType() == AFPOutline) && font.isRelativeMetricUnitBase();
+}
+
+struct AFPResources {
+    woxAFPFont* characterSet;
+    woxCodePage* codePage;
+};
+
+/// The character set and code page that the mapping definition gave the font for a height.
+std::optional<AFPResources> findAFPResources(woxAFPFont& font, int runHeight) {
+    woxAFPFont* characterSet = font.getCodedFontName() ? font.getCharacterSetFont() : nullptr;
+    const auto height = static_cast<float>(runHeight == 0 && !font.isOutlineFont() ? font.getHeight() : runHeight);
+    const char* name = orNull(font.getName());
+
+    const woxAFPFont::PhysicalFile* entry = font.getPhysicalFileName(height);
+    if (!entry && font.isOutlineFont()) entry = font.getPhysicalFileName(0);
+    if (!entry && characterSet) entry = characterSet->getPhysicalFileName(height);
+    if (entry && entry->characterSetFont) characterSet = entry->characterSetFont;
+
+    if (!entry) {
+        logDevTestText("\n\tFont:%s. FontHt=%.2f, Font not mapped to AFP Fonts", name, height);
+    } else if (!characterSet) {
+        logDevTestText("\n\tFont:%s. FontHt=%.2f, Font not mapped to AFP character set resource", name, height);
+    } else if (!entry->codePage) {
+        if (theIni().isDevTest()) {
+            theLog().logInfo("Font:%s FontHt=%.2f, Font not mapped to AFP code page resource", name, height);
+        }
+    } else if (!entry->characterSetPhysicalName || !entry->codePagePhysicalName) {
+        logDevTestText("\n\tFont:%s, CS=%s, CP=%s, Charset or codepage not found.", name, entry->characterSetName.get(),
+                       entry->codePageName.get());
+    } else {
+        return AFPResources{characterSet, entry->codePage};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int woxTextObject::findBBoxUsingAFPFont() {
+    if (getOrgBytes().empty()) return 0;
+    const std::optional<AFPResources> resources = font_ ? findAFPResources(*font_, fontHeight_) : std::nullopt;
+    if (!resources) return -1;
+
+    woxBytes codes;
+    if (getUnicodeText().empty()) {
+        appendBytes(codes, getOrgBytes());
+        resources->codePage->mapDataToEbcdic(codes, codes.data());
+    } else {
+        appendBytes(codes, asBytes(resources->codePage->mapUnicodeToEbcdic(getUnicodeText())));
+    }
+
+    _BBox extent;
+    getBBoxUsingRasterFont(resources->characterSet, resources->codePage, codes, &extent);
+    setBBoxUsingTextPos(&extent);
+    return 1;
+}
+
+int woxTextObject::findBBoxUsingType3Font() {
+    const woxByteSpan codes = getOrgBytes();
+    if (codes.empty()) return 0;
+    woxCodePage* codePage = font_ ? font_->getMappedCodePage() : nullptr;
+    if (!codePage) return -1;
+
+    if (theIni().isDevTest()) {
+        std::string listed;
+        for (const uint8_t code : codes) listed += formatText("0x%0X ", code);
+        logDevTestText("\findBBoxUsingType3Font=> Text:%s", listed.c_str());
+    }
+
+    _BBox extent;
+    if (theIni().isCustomer(switches::kEvalT3GD)) {
+        getBBoxUsingRasterFont(font_, codePage, codes, &extent);
+    } else {
+        getBBoxUsingType3Font(font_, codePage, codes, &extent);
+    }
+    setBBoxUsingTextPos(&extent);
+    return 1;
+}
+
+int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePage, woxByteSpan codes,
+                                          _BBox* extent) const {
+    constexpr float kRelativeUnitsPerEm = 1000;
+
+    if (codes.empty()) return 0;
+    const woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
+    if (!codePage || !extent || !representation || !representation->getFontMetrics()) return -1;
+    logDevTestText("\n\tCS=%s, CP=%s", font->getCharacterSetName(), codePage->getName());
+
+    const float pelSize = dividedBy(static_cast<float>(theIni().getIPSPageResolution()), font->getFontResolution());
+    const float type3Scale = font->hasRepresentation(WOX_RT_TYPE3) ? static_cast<float>(fontHeight_) * pelSize : 1;
+
+    std::optional<GlyphSize> total;
+    float spaces = 0;
+    for (size_t index = 0; index < codes.size(); ++index) {
+        const std::optional<GlyphSize> glyph = findGlyphSize(*this, *font, *codePage, codes[index], type3Scale);
+        if (!glyph) continue;
+
+        if (!total) total = GlyphSize{0, glyph->ascender, glyph->descender};
+        total->ascender = std::max(total->ascender, glyph->ascender);
+        total->descender = std::max(total->descender, glyph->descender);
+        if (spaceIncrement_ != 0 && (isUnicodeSpace(index) || codes[index] == ' ')) {
+            ++spaces;
+        } else {
+            total->width += glyph->width;
+        }
+    }
+
+    const float scale = hasRelativeMetrics(*font) ? emSize(fontHeight_) / kRelativeUnitsPerEm : pelSize;
+    const GlyphSize size = total.value_or(GlyphSize());
+    const float increments =
+        spaces * spaceIncrement_ + (static_cast<float>(codes.size()) - spaces) * characterIncrement_;
+    *extent = {{0, -size.ascender * scale}, {size.width * scale + increments, size.descender * scale}};
+    logExtent(*extent);
+    return 1;
+}
+
+int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage, woxByteSpan codes,
+                                         _BBox* extent) const {
+    if (codes.empty()) return 0;
+    if (!font || !codePage || !extent || !font->getIPFontRepresentation()) return -1;
+    if (!font->getIPFontRepresentation()->getFontMetrics()) return -2;
+    if (!font->isType3()) return -3;
+    if (!font->hasRepresentation(WOX_RT_TYPE3)) return -4;
+
+    const Matrix& ctm = getCTM();
+    const LinearMap toPage =
+        LinearMap::of(getFontMatrix()).then(LinearMap::of(getTextMatrix()).then(LinearMap::of(ctm)));
+    const double yScale = getFontSize();
+    const double xScale = yScale * horizontalScale_;
+    const auto [x, y] = getAbsolutePos();
+    const CellSide across =
+        cellSide(getFontBBox(), toPage.a * xScale, toPage.c * xScale, ctm[0] * x + ctm[2] * y + ctm[4]);
+    const CellSide down =
+        cellSide(getFontBBox(), toPage.b * yScale, toPage.d * yScale, ctm[1] * x + ctm[3] * y + ctm[5]);
+
+    const double width = across.length * static_cast<double>(codes.size());
+    *extent = {{static_cast<float>(across.offset), static_cast<float>(down.offset)},
+               {static_cast<float>(width), static_cast<float>(down.length)}};
+    logDevTestText("\n\t Glyph  X=%.0f, Y=%.0f, W=%.0f, H=%.0f", across.offset, down.offset, across.length,
+                   down.length);
+    logExtent(*extent);
+    return 1;
+}
