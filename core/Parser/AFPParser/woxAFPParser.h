@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <source_location>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DataStructures/woxColorSpace.h"
+#include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
+#include "core/General/woxException.h"
+#include "core/Parser/AFPParser/Triplets/woxTripletMask.h"
+#include "core/Parser/AFPParser/woxFieldReading.h"
+#include "core/Parser/AFPParser/woxTextCondition.h"
+#include "core/Parser/woxParser.h"
+#include "deplibs/wox/common/woxNullableText.h"
+
+class woxPtocaMedia;
+class woxPtocaPage;
+class woxTripletParser;
+
+/// The data of one No Operation field.
+struct _NoOperationData {
+    std::string text;  ///< translated to ASCII
+    woxBytes ebcdic;
+};
+
+/// The base of every parser of AFP data. It fetches structured fields and has the steps that recur in reading them.
+///
+/// The *current field* is the reader's one record, which the next read overwrites, whichever parser makes it. A
+/// typical parser reads:
+///
+///     setSFIBlock(begin);
+///     readNamedField("BPT", "Begin Presentation Text", TripletMask::BeginObject);
+///     readFieldsThrough(FieldId::EndPresentationText, [this](woxStructuredField& field) {
+///         switch (field.id()) {
+///         case FieldId::PresentationTextData: return ptocaTextData();
+///         case FieldId::EndPresentationText: return endPresentationText();
+///         default: return unknownSFIId(field.getSFTypeID());
+///         }
+///     });
+class woxAFPParser : public virtual woxParser {
+public:
+    /// The kind of resource that a parser reads.
+    enum class objectType : int {
+        None = 0,
+        Overlay = 1,
+        PageSegment = 2,
+        FormDef = 3,
+        CharacterSet = 5,
+        CodePage = 6,
+        CodedFont = 7,
+        Graphics = 8,
+        ObjectContainer = 9,
+        PageDef = 10,
+    };
+
+    static constexpr int kIllegalAngle = -1;
+
+    woxAFPParser();
+    /// Takes the pool's triplet parser and the resource date along.
+    ~woxAFPParser() override;
+
+    int open() override { return 0; }
+    Type getType() const override { return Type::AFP; }
+    /// The indentation of this parser's lines in the log. Those that nest give `level_`.
+    virtual int getLevelToShift() const { return 0; }
+
+    objectType getObjectType() const { return objectType_; }
+    void setObjectType(objectType type) { objTypePrev = std::exchange(objectType_, type); }
+    static objectType getPrevParsedObject() { return objTypePrev; }
+    /// Between two inputs: forgets the previous object type, the resource date and the count of unnamed overlays.
+    static void resetStaticState();
+
+    // ---- Fields
+
+    /// Makes the next field that is no NOP current, as `readNextField` finds it. Null stands for `pmIOStream`.
+    woxStructuredField* getSFIBlock(woxIOStream* input = nullptr);
+    woxStructuredField* getCurSFIBlock() const { return field_; }
+    void setSFIBlock(woxStructuredField* field) { field_ = field; }
+
+    /// As `dumpField`.
+    static int dumpSFI(woxIOStream* dumper, const woxStructuredField* field) { return dumpField(dumper, field); }
+    /// Makes the field current and appends a copy of it without the 0x5A. Gives the length of the copy.
+    int readSFI(std::vector<woxBytes>& copies, woxStructuredField* field);
+
+    // ---- No Operation fields
+
+    /// Gets each NOP that `getSFIBlock` passes over, as the current field. This one logs it and drops it.
+    virtual void noOperation() { readNoOperation(); }
+    /// Defines a resource alias if the text is such a definition, and else keeps the record for the next page.
+    static void processNoOperationData(_NoOperationData data);
+
+    /// Eight digits, or null.
+    static const char* getResourceDate() { return pmsResourceDate.get(); }
+    static void setResourceDate(const char* date) { pmsResourceDate = date; }
+    /// Takes the resource date from a text such as "RESDATE 20240131", which it cuts behind the date.
+    static void extractTimeStamp(std::string& text);
+    static bool isValidTimeStamp(const char* date);
+    /// 0 when the characters are no number, -1 for a null text.
+    static int extractInt(const char* text, int offset, int count);
+
+    // ---- The log
+
+    /// The line of the current field. Both write nothing unless `LogFlag::Fields` is set.
+    void logStructuredField(const char* shortName, const char* longName, const char* detail = nullptr) const;
+    void logStructuredField(uint16_t typeId, const char* detail = nullptr) const;
+    static void writeLog(const char* text);
+    /// Reports the current field as unexpected.
+    void unknownSFIId(int typeId) const;
+    static void logImageColor(long color);
+    /// The name of a field's type id, a drawing order or a control sequence; empty for an unknown code.
+    static const char* fetchSFINameASString(int code);
+    [[noreturn]] static void throwParserException(ErrorId id,
+                                                  woxException::Severity severity = woxException::Severity::Fatal,
+                                                  std::source_location where = std::source_location::current());
+
+    // ---- Names, angles and colours
+
+    /// "Ovl1", "Ovl2" and so on.
+    static std::string getUniqueOvlId();
+    /// 0, 90, 180, 270 or `kIllegalAngle`.
+    static int getAngleInDegress(uint16_t orientation);
+    static void setInitialTextValues(textCondition* conditions) { *conditions = {}; }
+
+    unsigned long getPPDefColor() const { return defaultColor_; }
+    void setPPDefColor(unsigned long color) { defaultColor_ = color; }
+    woxColorSpace getPPDefColorSpace() const { return defaultColorSpace_; }
+    void setPPDefColorSpace(woxColorSpace space) { defaultColorSpace_ = space; }
+    woxColorSpace getColorSpecSpace() const { return colorSpecSpace_; }
+    void setColorSpecSpace(woxColorSpace space) { colorSpecSpace_ = space; }
+    /// Reads the parameters of Set Extended Text Color from the current field, and lowers `remaining` by what it read.
+    void setExtendedTextColor(uint8_t& remaining);
+
+    // ---- Objects of a page
+
+    /// These three add a whole object to the page as raw fields, for the AFP output to pass through.
+    void readBarCodeObject(woxPtocaPage* page, woxStructuredField* begin);
+    void readGraphicsObject(woxPtocaPage* page, woxStructuredField* begin);
+    void readObjectContainer(woxPtocaPage* page, woxStructuredField* begin);
+    /// Registers the container as a resource and includes it on the media, which may be null.
+    void parseObjectContainer(woxPtocaMedia* media, woxStructuredField* begin);
+
+protected:
+    woxStructuredField& field() const { return *field_; }
+    /// The pool's. Do not keep it: it goes with any AFP parser that is deleted.
+    static woxTripletParser& triplets();
+
+    /// Fetches fields and hands each to `handle`, the last being `end`. A field that is too short for its handler
+    /// (I199) is given up, and reading goes on. Whatever the fetch raises passes, the end of the input too.
+    void readFieldsThrough(FieldId end, const std::function<void(woxStructuredField&)>& handle,
+                           woxIOStream* input = nullptr);
+    /// Passes over fields without looking into them, the last being `end`.
+    void skipFieldsThrough(FieldId end);
+
+    /// Reads the rest of the current field as triplets, and gives the parser with what they said. A field that has
+    /// none lacks nothing, and leaves the parser's reset values.
+    woxTripletParser& readTriplets(TripletMask mandatory, TripletMask optional);
+    /// Clears the triplet parser's replace-first name and resource name.
+    static void forgetTripletNames();
+    /// Reads the name with which the current field begins, and logs the field with it.
+    std::string readAndLogName(const char* shortName, const char* longName);
+    /// The same for a begin or end field whose triplets are only checked.
+    std::string readNamedField(const char* shortName, const char* longName, TripletMask optional);
+
+    /// Logs the current field as a NOP, and gives its data if it has any.
+    std::optional<_NoOperationData> readNoOperation();
+    /// Puts the record into the registry of those that wait for their page.
+    static void keepNoOperation(_NoOperationData data);
+
+    int level_ = 0;
+
+private:
+    void copyObject(woxPtocaPage& page, woxStructuredField* begin, FieldId end, std::span<const FieldId> accepted);
+
+    static inline objectType objTypePrev = objectType::None;
+    static inline woxNullableText pmsResourceDate;
+    static inline int iLastOvlNrThe = 0;
+
+    woxStructuredField* field_ = nullptr;
+    unsigned long defaultColor_ = 0;
+    woxColorSpace colorSpecSpace_ = woxColorSpace::SOCA;
+    woxColorSpace defaultColorSpace_ = woxColorSpace::SOCA;
+    objectType objectType_ = objTypePrev;
+};
