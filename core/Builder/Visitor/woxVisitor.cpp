@@ -53,7 +53,11 @@ int woxVisitor::initializeDoc(woxDocument* document) {
     inputFileName_ = document->getInputFilename();
     outputFileNumber_ = document->getId();
     if (operationMode_ == OperationMode::OutputEngine) woxStatistic::setDocumentCounter(woxStatistic::kAddOne);
-    if (documentName_) ini_->isSinglePageOutput() ? nameOutputOfPages(*document) : nameOutputOfDocument(*document);
+    if (documentName_ && ini_->isSinglePageOutput()) {
+        nameOutputOfPages(*document);
+    } else if (documentName_) {
+        nameOutputOfDocument(*document);
+    }
     forgetOutputFont();
 
     printTrace(DevTestLevel::ContentTrace, "[woxVisitor]: End: initializeDoc\n");

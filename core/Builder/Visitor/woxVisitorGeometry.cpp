@@ -4,6 +4,7 @@
 #include "core/Builder/woxVisitor.h"
 #include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxEnum.h"
 
 namespace {
 

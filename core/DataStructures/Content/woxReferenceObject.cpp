@@ -47,7 +47,11 @@ void woxReferenceObject::write(woxVisitor* visitor) {
     auto& image = static_cast<woxImageObject&>(*object_);
     if (hasSpecialOutput(image)) dropOutput(image);
     place(image);
-    hasSpecialOutput(image) ? writeWithOwnOutput(image, *visitor) : image.write(visitor);
+    if (hasSpecialOutput(image)) {
+        writeWithOwnOutput(image, *visitor);
+    } else {
+        image.write(visitor);
+    }
 }
 
 void woxReferenceObject::place(woxImageObject& image) const {

@@ -15,7 +15,7 @@ namespace {
 struct VisitorLifeCycle : VisitorTest {
     VisitorLifeCycle() {
         woxStatistic::reInitialize();
-        theIni().setOutputFilePath(dir.path().c_str());
+        theIni().setOutputFilePath(inDirectory("").c_str());
         theIni().setFilenamePattern(R"("%s_%ld_%ld",SPOOLNAME,DOCID,PAGEID)");
     }
 
