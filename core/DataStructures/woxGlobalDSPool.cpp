@@ -16,6 +16,7 @@ woxGlobalDSPool::~woxGlobalDSPool() {
                                      DS_PAGEDEF_PARSER,
                                      DS_TIFF_PARSER,
                                      DS_GLOBAL_RES,
+                                     kImageIdTableSlot,
                                      DS_GLOBAL_NOP,
                                      DS_GLOBAL_AFP_INDEX,
                                      DS_GLOBAL_QFM,

@@ -25,6 +25,7 @@ class woxGlobalNOP;
 class woxGlobalQFM;
 class woxGlobalRes;
 class woxGocaParser;
+class woxImageIdTable;
 class woxImImageParser;
 class woxIndexFile;
 class woxIni;
@@ -237,6 +238,8 @@ public:
     woxFontRepresentation* getFontRep(const char* uniqueId);
     void addFontRep(std::unique_ptr<woxFontRepresentation> representation);
 
+    woxImageIdTable* getImageIdTable();
+
     /// The times of the run, in seconds since the epoch.
     int64_t getStartTime() const { return startTime_; }
     void setStartTime(int64_t time) { startTime_ = time; }
@@ -244,8 +247,9 @@ public:
     void setEndTime(int64_t time) { endTime_ = time; }
 
 private:
-    // The two loggers have a slot but no kind.
-    static constexpr int kFileLoggerSlot = DS_OPENSSL_HANDLER + 1;
+    // These have a slot but no kind.
+    static constexpr int kImageIdTableSlot = DS_OPENSSL_HANDLER + 1;
+    static constexpr int kFileLoggerSlot = kImageIdTableSlot + 1;
     static constexpr int kConsoleLoggerSlot = kFileLoggerSlot + 1;
 
     static woxGlobalDSPool* create();

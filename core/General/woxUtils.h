@@ -349,7 +349,7 @@ public:
     /// The pixels that remain, at least one each way, of an image placed at an offset in an area; (0, 0) when it
     /// fits. The area and the offsets are in `areaUnits` per inch.
     static tagSIZE getTrimSize(tagSIZE imageSize, int imageResolution, tagSIZE areaSize, int areaUnits,
-                               woxOrientation orientation, uint16_t offsetX, uint16_t offsetY);
+                               woxOrientation orientation, int offsetX, int offsetY);
     /// The leading rows and columns of a bitmap whose rows are rounded up to whole bytes. A requested dimension
     /// below 1 keeps all. `size` becomes that of the result, with a width that fills the last byte of a row.
     static woxBytes trimDIBImage(woxByteSpan bits, int bitsPerPixel, tagSIZE* size, tagSIZE requested);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
@@ -10,7 +11,10 @@ class woxOptionalImgInfo {
 public:
     woxOptionalImgInfo() = default;
     woxOptionalImgInfo(const woxOptionalImgInfo& other) { set(other.get()); }
-    woxOptionalImgInfo& operator=(const woxOptionalImgInfo&) = delete;
+    woxOptionalImgInfo& operator=(woxOptionalImgInfo other) {
+        info_ = std::move(other.info_);
+        return *this;
+    }
 
     _woxImgInfo* get() const { return info_.get(); }
     _woxImgInfo* operator->() const { return get(); }

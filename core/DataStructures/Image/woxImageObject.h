@@ -165,9 +165,9 @@ public:
     _woxImgInfo* getIPImgInfo();
     void setIPImgInfo(const _woxImgInfo* info) { input_.info.setNormalized(info); }
     /// That of the input, until a preparation stores that of the output image.
-    woxImgPaletteSpan getColorTable() const { return colorTable_; }
-    int getColorTableSize() const { return static_cast<int>(colorTable_.size()); }
-    void setColorTable(woxImgPaletteSpan colors) { colorTable_ = woxImgPalette(colors.begin(), colors.end()); }
+    woxImgPaletteSpan getColorTable() const { return outputColorTable_ ? *outputColorTable_ : colorTable_; }
+    int getColorTableSize() const { return static_cast<int>(getColorTable().size()); }
+    void setColorTable(woxImgPaletteSpan colors);
     WOXIMG_PHOTOMETRIC getPhotometric() const { return photometric_; }
     void setPhotometric(WOXIMG_PHOTOMETRIC photometric) { photometric_ = photometric; }
     woxImgFlip getFlip() const { return flip_; }
@@ -230,8 +230,8 @@ public:
     void setObjectId(int id) { objectId_ = id; }
     const char* getMD5Id() const { return md5Id_.get(); }
     void setMD5Id(const char* id) { md5Id_ = id; }
-    /// Digests the compressed data, else the image buffer, and does nothing without either. Images that are flipped,
-    /// rotated or, as stencils, coloured differently get different digests.
+    /// Digests the compressed data, else the image buffer, and does nothing without either. An image of a PDF input
+    /// gets another digest for each flip, rotation and stencil colour.
     void generateMD5Id();
     const char* getUniqueId() const { return uniqueId_.get(); }
     void setUniqueId(const char* id) { uniqueId_ = id; }
@@ -305,6 +305,8 @@ public:
     void setOPImgInfo(const _woxImgInfo* info) { output_.info.setNormalized(info); }
     _woxImgBandData* getImgBandData() const { return bands_.get(); }
     void setImgBandData(std::unique_ptr<_woxImgBandData> bands) { bands_ = std::move(bands); }
+    /// Leaves the input its own table.
+    void setOPColorTable(woxImgPaletteSpan colors) { outputColorTable_ = woxImgPalette(colors.begin(), colors.end()); }
     /// Null unless the image is tiled.
     woxLinkedList<woxImageSegment>* getOPImageSegmentList() const { return segments_.get(); }
 
@@ -337,13 +339,26 @@ public:
     /// Opens the input, down-sampled and reduced in depth where the configuration asks. The processor reads from this
     /// object, and must be gone before the next is made.
     std::unique_ptr<woxImgProcessor> getImgProcessor();
+    /// Gives a description without resolution that of the Image Data Descriptor.
+    void applyResolutionFallback(_woxImgInfo& info) const;
+    /// Makes the description of the processor's current segment that of the input, and the start of the output's.
+    void adoptDescription(woxImgProcessor& processor);
+    /// "IOCA", "DIB" or nothing, for messages.
+    const char* getKindName() const;
+    /// Whether it came as a raster file or a bitmap, and so brings its own colours.
+    bool isFileImage() const;
     /// Raises E018 or E019.
     void chkHandled(const _woxImgInfo& info) const;
     /// Stores the rows of the processor's mask, if it has one.
     void decompressMask(woxImgProcessor& processor);
+    /// Makes the decoded rows the output image, with their palette and mask.
+    void storeDecodedRows(woxImgProcessor& processor);
+    /// Appends a segment of the present descriptions and colour table. It takes the band data over.
+    woxImageSegment* addAndRetOPImageSegment(int number, woxBytes data);
 
     enum class TrimResult : int { NothingToTrim = 0, AlreadyMade = 1, Made = 2 };
-    /// Cuts the output image to the trim size. The processor, which may be null, decodes it if there is none yet.
+    /// Cuts the output image to the trim size. Unless that is rows already, the input is decoded first: by the
+    /// processor, or by a new one for null.
     TrimResult chkAndCreateTrimImage(woxImgProcessor* processor, bool compress);
     /// These two need an uncompressed output image.
     void checkAndCreateTrimCells();
@@ -358,6 +373,28 @@ public:
     woxImgDIBPtr rotateImage(const _woxImgInfo* info, woxByteSpan data, woxImgPaletteSpan palette);
 
 private:
+    bool isRasterOfCells() const { return isPtocaImage() || isGocaImage(); }
+    const char* skipMessage() const;
+
+    _woxFloatPoint positionInHolder(woxRes& holder, woxRes* including) const;
+    _woxFloatPoint positionInOverlay(woxRes& overlay, woxRes* including) const;
+    _woxFloatPoint placedBySegment(_woxFloatPoint position, const woxRes& segment, uint16_t resolution) const;
+
+    void copyRowsToImg(woxByteSpan rows, tagSIZE size, long rowBits, long rowCount, long x, long y);
+    void warnIfDataEndsBefore(const woxCell& cell, int64_t bitCount) const;
+
+    std::unique_ptr<woxImgProcessor> openInput() const;
+    std::unique_ptr<woxImgProcessor> openForTransform(const _woxImgInfo& info, woxByteSpan data,
+                                                      woxImgPaletteSpan palette) const;
+    woxImgDIBPtr reduceDepth(woxImgProcessor& processor) const;
+    void useUnitsAsMissingResolution(woxImgProcessor& processor) const;
+    void setUpForSaving(woxImgProcessor& processor, WOXIMG_ENCODETYPE type) const;
+
+    void prepareForPDF(void (*prepare)(woxImageObject&), bool compressesTrim);
+    woxImageData cutMask(tagSIZE imagePixels) const;
+    void compressTrimImage();
+    void storeRasterRows(const _woxImgDIB& bitmap);
+
     WOXIMG_IMGTYPE imageType_ = WOXIMG_IMGTYPE::Im;
     woxNullableText name_;
     woxNullableText actualName_;
@@ -420,7 +457,9 @@ private:
     woxImageData output_;
     std::unique_ptr<_woxImgBandData> bands_;
     std::unique_ptr<woxLinkedList<woxImageSegment>> segments_;
+    std::optional<woxImgPalette> outputColorTable_;
     woxImageData trim_;
+    tagSIZE trimmedTo_;
     woxImageData trimMask_;
     std::unique_ptr<_TrimCelltag> hTrimCell_;
     std::unique_ptr<_TrimCelltag> vTrimCell_;

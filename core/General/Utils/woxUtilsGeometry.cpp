@@ -29,7 +29,7 @@ constexpr PaperSize stdPaperSize[] = {
 };
 
 /// The pixels by which an image overruns an area in one direction. The single precision decides how they round.
-long overrun(long pixels, int resolution, long areaExtent, int areaUnits, uint16_t offset) {
+long overrun(long pixels, int resolution, long areaExtent, int areaUnits, int offset) {
     const float extent = static_cast<float>(static_cast<double>(areaUnits) * static_cast<double>(pixels)) /
                          static_cast<float>(resolution);
     const float excess = static_cast<float>(offset) + extent - static_cast<float>(areaExtent);
@@ -55,7 +55,7 @@ _woxFloatPoint woxUtils::getPaperSize(const char* name) {
 }
 
 tagSIZE woxUtils::getTrimSize(tagSIZE imageSize, int imageResolution, tagSIZE areaSize, int areaUnits,
-                              woxOrientation orientation, uint16_t offsetX, uint16_t offsetY) {
+                              woxOrientation orientation, int offsetX, int offsetY) {
     if (imageResolution <= 0 || areaUnits <= 0 || !isRightAngle(orientation)) return {};
     const long trimX = overrun(imageSize.cx, imageResolution, areaSize.cx, areaUnits, offsetX);
     const long trimY = overrun(imageSize.cy, imageResolution, areaSize.cy, areaUnits, offsetY);

@@ -1,5 +1,8 @@
 #include "deplibs/wox/libimage/General/woxImgIOCACMYKHandler.h"
 
+#include <iterator>
+#include <vector>
+
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgIOCAPlanes.h"
@@ -27,8 +30,18 @@ int outputDepth(int bitsPerPixel, WOXIMG_COLORSPACE colorSpace) {
 woxImgPalette paletteFor(int depth, WOXIMG_COLORSPACE colorSpace) {
     if (depth == 8) return woxImgDIBUtils::getGrayColorTable(256, true);
     if (depth != kBilevelPlanesDepth) return {};
-    return colorSpace == WOXIMG_COLORSPACE::Rgb ? woxImgDIBUtils::getRGBColorTableFor4BPPCMYK()
-                                                : woxImgDIBUtils::getGSColorTableFor4BPPCMYK();
+    const bool colored = colorSpace == WOXIMG_COLORSPACE::Rgb || colorSpace == WOXIMG_COLORSPACE::YCbCr;
+    return colored ? woxImgDIBUtils::getRGBColorTableFor4BPPCMYK() : woxImgDIBUtils::getGSColorTableFor4BPPCMYK();
+}
+
+/// JPEG and IOCA have no palette for the 16 mixtures of one-bit inks.
+bool needsWholeSamples(WOXIMG_ENCODETYPE type) {
+    using enum WOXIMG_ENCODETYPE;
+    return type == Jpeg || type == Ioca || type == IocaJpeg;
+}
+
+void spreadToSamples(const uint8_t* bits, woxBytes& samples) {
+    for (size_t x = 0; x < samples.size(); ++x) samples[x] = bits[x / 8] & 0x80 >> x % 8 ? 255 : 0;
 }
 
 /// Moves each bit of a byte to the bottom of a nibble of its own.
@@ -71,7 +84,9 @@ void woxImgIOCACMYKHandler::convert(WOXIMG_ENCODETYPE type, const woxImgParams* 
     if (!parameters) throwImgError(woxImgMsg::ParametersAreNull);
     const WOXIMG_COLORSPACE colorSpace = parameters->colorSpace();
     _woxImgInfo output = *info_;
-    output.bitsPerPixel = outputDepth(info_->bitsPerPixel, colorSpace);
+    const bool spreads = info_->bitsPerPixel == kBilevelPlanesDepth && needsWholeSamples(type);
+    const int inkDepth = spreads ? 32 : info_->bitsPerPixel;
+    output.bitsPerPixel = outputDepth(inkDepth, colorSpace);
 
     woxImgIOCAPlane planes[] = {
         {{kModel, "Cyan", "c", true}, *info_, planes_[0], *parameters},
@@ -83,8 +98,14 @@ void woxImgIOCACMYKHandler::convert(WOXIMG_ENCODETYPE type, const woxImgParams* 
         for (woxImgIOCAPlane& plane : planes) plane.reduceQuality(*parameters);
     }
 
+    std::vector samples(std::size(planes), woxBytes(spreads ? info_->width : 0));
     const auto combine = [&](const uint8_t* const* rows, uint8_t* out) {
-        convertLine(info_->width, info_->bitsPerPixel, colorSpace, rows[0], rows[1], rows[2], rows[3], out);
+        const auto ink = [&](size_t plane) -> const uint8_t* {
+            if (!spreads) return rows[plane];
+            spreadToSamples(rows[plane], samples[plane]);
+            return samples[plane].data();
+        };
+        convertLine(info_->width, inkDepth, colorSpace, ink(0), ink(1), ink(2), ink(3), out);
     };
     const woxImgIOCAPlane& black = planes[3];
     encodeIOCAPlanes(planes, black, combine, output, paletteFor(output.bitsPerPixel, colorSpace), type, *parameters,

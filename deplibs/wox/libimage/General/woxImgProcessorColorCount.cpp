@@ -53,6 +53,11 @@ int woxImgProcessor::getUniqueColorsCount(int limit) {
     if (!decoder_) return kNoDecoder;
     if (limit == 1) return 1;
 
+    // IOCA data cannot be read row by row.
+    if (decoder_->getType() == woxImgDecoderKind::Ioca) {
+        return woxImgProcessor(WOXIMG_IMGTYPE::Dib, decodedBitmap()->block()).getUniqueColorsCount(limit);
+    }
+
     decoder_->setParameters(&parameters_);
     const int width = decoder_->getInfo()->width;
     const int depth = decoder_->getDecodeBPS();

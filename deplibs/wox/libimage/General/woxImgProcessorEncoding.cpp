@@ -35,6 +35,21 @@ bool needsGrayConversion(WOXIMG_ENCODETYPE type, const _woxImgDIB& dib) {
     }
 }
 
+/// The JPEG encoder makes nothing but CMYK of CMYK rows.
+woxImgDIBPtr inksToRgb(const _woxImgDIB& cmyk, const _woxImgInfo& source) {
+    const bool inverted =
+        source.imageType == WOXIMG_IMGTYPE::Jpeg && source.photometric == WOXIMG_PHOTOMETRIC::BlackIsZero;
+    auto rgb = std::make_unique<_woxImgDIB>(
+        woxImgDIBUtils::makeHeader(cmyk.width(), cmyk.height(), 24, source.xResolution, source.yResolution));
+    woxBytes inks;
+    for (int y = 0; y < cmyk.height(); ++y) {
+        inks.assign(cmyk.row(y).begin(), cmyk.row(y).end());
+        if (inverted) woxImgUtils::inverseBytes(inks);
+        woxImgDIBUtils::convertCMYKtoRGB(inks.data(), rgb->row(y).data(), cmyk.width());
+    }
+    return rgb;
+}
+
 }  // namespace
 
 void woxImgProcessor::createEncoder(WOXIMG_ENCODETYPE type, woxImgIOStream* stream) {
@@ -138,7 +153,12 @@ std::optional<_woxImgInfo> woxImgProcessor::encodeOpenedImage(WOXIMG_ENCODETYPE 
     if (chkAndProcessIOCAPlaneImages(type, &stream)) return std::nullopt;
     if (type == Ioca && chkAndProcessIOCA(type, &stream)) return std::nullopt;
     chkAddParameters(type);
-    return encodeBitmap(decodedBitmap(), type, stream);
+    const _woxImgDIB* dib = decodedBitmap();
+    if (dib && dib->bitCount() == 32 && (type == Jpeg || type == IocaJpeg) &&
+        parameters_.colorSpace() != WOXIMG_COLORSPACE::Cmyk) {
+        return encodeBitmap(inksToRgb(*dib, *decoder_->getInfo()).get(), type, stream);
+    }
+    return encodeBitmap(dib, type, stream);
 }
 
 _woxImgInfo woxImgProcessor::encodeBitmap(const _woxImgDIB* dib, WOXIMG_ENCODETYPE type, woxImgIOStream& stream) {

@@ -1,0 +1,61 @@
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+
+bool woxImageObject::hasToDither(int bitsPerPixel) {
+    if (bitsPerPixel <= 1 || theIni().isApplyDither()) return false;
+    using enum WOXIMG_ENCODETYPE;
+    const WOXIMG_ENCODETYPE format = theIni().getFormatType();
+    return format == TiffG3_1D || format == TiffG3_2D || format == TiffG4;
+}
+
+void woxImageObject::createOPImageForTIFF() {
+    if (!output_.bytes.empty() || bands_) return;
+    callImageLibrary([this] {
+        woxImgProcessor processor(input_.bytes);
+        adoptDescription(processor);
+        const _woxImgInfo& input = *input_.info;
+        chkHandled(input);
+
+        using enum WOXIMG_PARAM;
+        processor.setParameter(IgnoreDecompressionError, int{ignoresImageErrors()});
+        setResolution(processor, input.xResolution, input.yResolution);
+        processor.setParameter(Photometric, photometric_);
+        processor.setParameter(ColorSpace, input.bitsPerPixel == 1 ? WOXIMG_COLORSPACE::BlackWhite : rgbOrGray());
+
+        const _woxImgDIB* bitmap = processor.getDIBData();
+        woxImgDIBPtr reduced;
+        if (bitmap && bitmap->bitCount() > 1) {
+            if (hasToDither(bitmap->bitCount())) {
+                reduced = processor.bitDemote(1, theIni().getDitherMethodId());
+            } else if (!theIni().isColor()) {
+                reduced = processor.convertToGrayscale();
+            }
+        }
+        if (bitmap) storeRasterRows(reduced ? *reduced : *bitmap);
+    });
+}
+
+void woxImageObject::storeRasterRows(const _woxImgDIB& bitmap) {
+    _woxImgInfo& output = *output_.info;
+    describeRows(output, bitmap);
+    output.colorCount = static_cast<int>(bitmap.palette().size());
+    if (output.colorCount > 0) setOPColorTable(bitmap.palette());
+
+    if (mappingOption_ == woxMappingOption::PositionAndTrim && getUnitsPerInch() != 0) {
+        const auto pixels = [this](long extent, int resolution) {
+            return saturatingCast<long>(woxUtils::round(static_cast<double>(extent) * resolution / getUnitsPerInch()));
+        };
+        const tagSIZE area{pixels(fullSize_.cx, output.xResolution), pixels(fullSize_.cy, output.yResolution)};
+        if (tagSIZE size = sizeOf(output); area.cx < size.cx || area.cy < size.cy) {
+            output_.bytes = woxUtils::trimDIBImage(bitmap.pixels(), bitmap.bitCount(), &size, area);
+            output.width = static_cast<int>(size.cx);
+            output.height = static_cast<int>(size.cy);
+            return;
+        }
+    }
+    output_.bytes = copyRows(bitmap);
+    if (mappingOption_ == woxMappingOption::ReplicateAndTrim) checkAndCreateTrimCells();
+}

@@ -1,0 +1,113 @@
+#include "core/DataStructures/Image/woxImageSupport.h"
+
+#include <algorithm>
+
+#include "core/General/Config/woxSwitches.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
+
+void throwImageLibraryError(woxImgException* caught) {
+    const woxImgExceptionPtr error(caught);
+    throwMessage(ErrorId::ImageLibraryMessage, error->getExceptionMessage());
+}
+
+bool ignoresImageErrors() {
+    return theIni().isCustomer(switches::kIgnoreImageError) || theIni().isIgnoreImageDecompErrorEnabled();
+}
+
+WOXIMG_COLORSPACE rgbOrGray() {
+    return theIni().isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale;
+}
+
+void setResolution(woxImgProcessor& processor, int x, int y) {
+    processor.setParameter(WOXIMG_PARAM::XResolution, x);
+    processor.setParameter(WOXIMG_PARAM::YResolution, y);
+}
+
+WOXIMG_IPM resizeFilterFor(tagSIZE from, tagSIZE to) {
+    return to.cx < from.cx && to.cy < from.cy ? theIni().getShrinkResizeFilter() : theIni().getStretchResizeFilter();
+}
+
+void describeDepth(_woxImgInfo& info, int bitsPerPixel) {
+    info.bitsPerPixel = bitsPerPixel;
+    info.samplesPerPixel = std::max(bitsPerPixel / 8, 1);
+    info.bitsPerSample = bitsPerPixel / info.samplesPerPixel;
+}
+
+void describeRows(_woxImgInfo& info, const _woxImgDIB& bitmap) {
+    info.compression = WOXIMG_COMPRESSION::Uncompressed;
+    info.fillOrder = WOXIMG_FILLORDER::MsbFirst;
+    info.width = bitmap.width();
+    info.height = bitmap.height();
+    describeDepth(info, bitmap.bitCount());
+}
+
+_woxImgInfo describeBilevelRows(long width, long height, int resolution) {
+    _woxImgInfo info;
+    info.imageType = WOXIMG_IMGTYPE::Raw;
+    info.width = static_cast<int>(width);
+    info.height = static_cast<int>(height);
+    info.bandCount = 0;
+    info.xResolution = info.yResolution = resolution;
+    info.colorCount = 2;
+    info.relativeResolution = 0;
+    info.predictor = 0;
+    return info;
+}
+
+woxBytes copyRows(const _woxImgDIB& bitmap) {
+    return {bitmap.pixels().begin(), bitmap.pixels().end()};
+}
+
+std::unique_ptr<woxImgProcessor> openImageData(const _woxImgInfo& info, woxByteSpan data, woxImgPaletteSpan palette) {
+    using enum WOXIMG_IMGTYPE;
+    switch (info.imageType) {
+    case Jpeg:
+    case Ioca:
+    case Dib:
+    case Bmp:
+    case Png:
+    case Pcx:
+    case Gif: return std::make_unique<woxImgProcessor>(data);
+    default: return std::make_unique<woxImgProcessor>(&info, data, palette);
+    }
+}
+
+void requireBitmapDepth(const _woxImgInfo& info) {
+    const int bits = info.bitsPerPixel;
+    if (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) return;
+    throwMessage(ErrorId::UnsupportedBitsPerPixel, bits, woxImgProcessor::getCompressionName(info.compression));
+}
+
+woxImgDIBPtr downSample(woxImgProcessor& processor, woxMappingOption mapping, const char* name, const char* subject) {
+    constexpr int kBilevelLimit = 450;
+    constexpr int kDeepLimit = 225;
+    if (mapping == woxMappingOption::PositionAndTrim || mapping == woxMappingOption::ReplicateAndTrim ||
+        !theIni().isCustomer(switches::kDownSampleImage)) {
+        return nullptr;
+    }
+    const _woxImgInfo info = *processor.getInfo();
+    if (std::max(info.width, info.height) <= (info.bitsPerPixel == 1 ? kBilevelLimit : kDeepLimit)) return nullptr;
+
+    const WOXIMG_IPM filter = theIni().getShrinkResizeFilter();
+    processor.setParameter(WOXIMG_PARAM::ResizeFilter, filter);
+    woxImgDIBPtr halved = processor.resize(name, info.width / 2, info.height / 2);
+    if (theLog().isLevelAll()) {
+        theLog().log("\nDown sampling image %s from (%d,%d) to (%d,%d) size using filter %s: %s", subject, info.width,
+                     info.height, info.width / 2, info.height / 2, woxImgUtils::getResizeFilterName(filter),
+                     halved ? "Done" : "Failed");
+    }
+    return halved;
+}
+
+_woxImgInfo* bilevelMaskOf(woxImgProcessor& processor, int defaultResolution) {
+    _woxImgInfo* mask = processor.getMaskInfo();
+    if (!mask) return nullptr;
+    if (mask->bitsPerPixel != 1) {
+        warnLineAndLog(LogFlag::Detail, "Warning! Image Mask with %d Bits/Pixel not supported", mask->bitsPerPixel);
+        return nullptr;
+    }
+    if (mask->xResolution == 0) mask->xResolution = mask->yResolution = defaultResolution;
+    return mask;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include "core/DataStructures/Image/woxMappingOption.h"
+#include "deplibs/wox/common/woxSize.h"
+#include "deplibs/wox/libimage/General/woxImgException.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
+
+// What the objects that hold pictures share in their use of the image library.
+
+/// Raises E013 with the text of an exception that was just caught, and deletes that.
+[[noreturn]] void throwImageLibraryError(woxImgException* caught);
+
+/// Runs calls of the image library and turns its failure into E013.
+template <typename Action>
+decltype(auto) callImageLibrary(Action&& action) {
+    try {
+        return action();
+    } catch (woxImgException* caught) {
+        throwImageLibraryError(caught);
+    }
+}
+
+/// Whether the configuration wants as much of a damaged image as can be decoded.
+bool ignoresImageErrors();
+/// RGB, or grey when colour output is off.
+WOXIMG_COLORSPACE rgbOrGray();
+void setResolution(woxImgProcessor& processor, int x, int y);
+/// The shrink filter when both dimensions get smaller, else the stretch filter.
+WOXIMG_IPM resizeFilterFor(tagSIZE from, tagSIZE to);
+
+inline tagSIZE sizeOf(const _woxImgInfo& info) {
+    return {info.width, info.height};
+}
+
+/// Sets the depth and the samples that make it up.
+void describeDepth(_woxImgInfo& info, int bitsPerPixel);
+/// Makes a description that of the bitmap's uncompressed rows.
+void describeRows(_woxImgInfo& info, const _woxImgDIB& bitmap);
+/// Bare rows of one bit per pixel, 1 for black.
+_woxImgInfo describeBilevelRows(long width, long height, int resolution);
+woxBytes copyRows(const _woxImgDIB& bitmap);
+
+/// TIFF and raw data is opened by the description, all else by its own header.
+std::unique_ptr<woxImgProcessor> openImageData(const _woxImgInfo& info, woxByteSpan data, woxImgPaletteSpan palette);
+/// Raises E019 for a depth that no bitmap for an output can have.
+void requireBitmapDepth(const _woxImgInfo& info);
+
+/// The image at half its size, if the configuration asks for that and it is large; else null. Images that are
+/// trimmed keep their pixels. `subject` names it in the log.
+woxImgDIBPtr downSample(woxImgProcessor& processor, woxMappingOption mapping, const char* name, const char* subject);
+
+/// The processor's mask, with the resolution given here if it states none. Null when there is no mask, and after a
+/// warning when it is not bilevel.
+_woxImgInfo* bilevelMaskOf(woxImgProcessor& processor, int defaultResolution);
