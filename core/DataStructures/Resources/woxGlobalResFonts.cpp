@@ -192,6 +192,8 @@ woxRes* woxGlobalRes::createFGIDFont(const char* name, const char* fgidName, int
 
 woxAFPFont* woxGlobalRes::getFontResource(const char* name, const char* typeface, const char* afpName, bool bold,
                                           bool italic, float size, bool add) {
+    if (!name) return nullptr;
+
     const woxResList* fonts = getResourceList(ResType::Font, woxResLocation::Inline, name);
     if (auto* known = static_cast<woxAFPFont*>(fonts ? fonts->find(name) : nullptr)) {
         if (size > 0 && !known->getPhysicalFileName(size)) setPDFFontSize(*known, size);
