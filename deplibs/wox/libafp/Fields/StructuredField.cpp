@@ -77,6 +77,11 @@ void MarkerField::encode(ByteWriter& out) {
     if (named_) out.name(getName());
 }
 
+void OptionalNameField::encode(ByteWriter& out) {
+    MarkerField::encode(out);
+    if (getName()) out.name(getName());
+}
+
 int ListField::write(DataStream* stream, WriteMode mode, ResumePoint resumeAt) {
     const int result = StructuredField::write(stream, mode, resumeAt);
     return result == kDone && parameters().empty() ? kNothingToWrite : result;

@@ -77,6 +77,15 @@ private:
     bool named_;
 };
 
+/// A begin or end field that has no room for a name unless it has one.
+class OptionalNameField : public MarkerField {
+protected:
+    using MarkerField::MarkerField;
+
+private:
+    void encode(ByteWriter& out) override;
+};
+
 /// A field that counts on triplets or groups. Without any it is written all the same, but answers -2.
 class ListField : public StructuredField {
 public:

@@ -32,19 +32,14 @@ void FormBeginField::encode(ByteWriter& out) {
     out.name(getName());
 }
 
-void FormEndField::encode(ByteWriter& out) {
-    MarkerField::encode(out);
-    if (getName()) out.name(getName());
-}
-
 BeginFormMap::BeginFormMap(const char* name) : FormBeginField(SFI_BFM, "Begin Form Map", name) {}
-EndFormMap::EndFormMap(const char* name) : FormEndField(SFI_EFM, "End Form Map", name) {}
+EndFormMap::EndFormMap(const char* name) : OptionalNameField(SFI_EFM, "End Form Map", name) {}
 BeginDocumentEnvironmentGroup::BeginDocumentEnvironmentGroup(const char* name)
     : FormBeginField(SFI_BDG, "Begin Document Environment Group", name) {}
 EndDocumentEnvironmentGroup::EndDocumentEnvironmentGroup(const char* name)
-    : FormEndField(SFI_EDG, "End Document Environment Group", name) {}
+    : OptionalNameField(SFI_EDG, "End Document Environment Group", name) {}
 BeginMediumMap::BeginMediumMap(const char* name) : FormBeginField(SFI_BMM, "Begin Medium Map", name) {}
-EndMediumMap::EndMediumMap(const char* name) : FormEndField(SFI_EMM, "End Medium Map", name) {}
+EndMediumMap::EndMediumMap(const char* name) : OptionalNameField(SFI_EMM, "End Medium Map", name) {}
 
 PagePosition1::PagePosition1(uint16_t xOffset, uint16_t yOffset)
     : StructuredField(SFI_PGP1), xOffset_(xOffset), yOffset_(yOffset) {}

@@ -19,21 +19,12 @@ private:
     const char* announcement_;
 };
 
-/// Its end field, which has no room for a name unless it has one.
-class FormEndField : public MarkerField {
-protected:
-    using MarkerField::MarkerField;
-
-private:
-    void encode(ByteWriter& out) override;
-};
-
 class BeginFormMap : public FormBeginField {
 public:
     explicit BeginFormMap(const char* name = nullptr);
 };
 
-class EndFormMap : public FormEndField {
+class EndFormMap : public OptionalNameField {
 public:
     explicit EndFormMap(const char* name = nullptr);
 };
@@ -43,7 +34,7 @@ public:
     explicit BeginDocumentEnvironmentGroup(const char* name = nullptr);
 };
 
-class EndDocumentEnvironmentGroup : public FormEndField {
+class EndDocumentEnvironmentGroup : public OptionalNameField {
 public:
     explicit EndDocumentEnvironmentGroup(const char* name = nullptr);
 };
@@ -53,7 +44,7 @@ public:
     explicit BeginMediumMap(const char* name = nullptr);
 };
 
-class EndMediumMap : public FormEndField {
+class EndMediumMap : public OptionalNameField {
 public:
     explicit EndMediumMap(const char* name = nullptr);
 };
