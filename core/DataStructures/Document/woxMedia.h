@@ -265,6 +265,8 @@ public:
     virtual void bindTextObjects();
 
     void bindIncludedResources(IncludedResList* entries, bool fromScript);
+    /// The steps do this for each entry that they bind, but not for one that came with its resource.
+    void bindContentOf(woxRes& resource);
     void bindSFObjects(ObjectList* objects);
     void bindBarcodeHRIText(woxBarcodeObject* barcode);
     /// Has the glyph images built, once.
@@ -324,7 +326,6 @@ private:
     void placeContainer(woxIncludedRes& entry, const char* path, const char* fileType, bool below);
 
     void bindMappedEntry(woxMappedRes& entry);
-    void bindContentOf(woxRes& resource);
     void bindNestedMedia(woxRes& resource, woxMedia& content);
     void coverMediumOverlay(const woxMedia& overlay);
     void bindText(woxTextObject& text);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/DataStructures/Container/woxObjectTypes.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
@@ -41,6 +43,8 @@ public:
     /// Null until bound. The content of an object container first takes on the settings of this entry.
     woxRes* getIncludeRes();
     void setIncludeRes(woxRes* resource) { resource_ = resource; }
+    /// Keeps the content of the resource, as `woxResWithObjects::leaseObjects` gives it, while the entry lasts.
+    void setContentLease(std::shared_ptr<void> lease) { contentLease_ = std::move(lease); }
     const char* getResName() const { return name_.get(); }
     void setResName(const char* name) { name_ = name; }
     woxRes::ResType getResType() const { return type_; }
@@ -108,6 +112,7 @@ private:
 
     _woxFloatPoint position_;
     woxRes* resource_ = nullptr;
+    std::shared_ptr<void> contentLease_;
     woxNullableText name_;
     woxRes::ResType type_ = woxRes::ResType::None;
     woxNullableText extension_;

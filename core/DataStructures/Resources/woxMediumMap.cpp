@@ -1,7 +1,7 @@
 #include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/woxUnits.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "core/DataStructures/Resources/woxFORMDEF.h"
@@ -108,8 +108,7 @@ std::span<const uint8_t> woxMediumMap::getTextSuppressionID() const {
 // The medium
 
 float woxMediumMap::getUnitsPerInch() const {
-    const double units = static_cast<double>(xmUnits_) / kInchesPerBase;
-    return static_cast<float>(xmBase_ == kTenCentimetres ? std::round(units * kCentimetresPerInch) : units);
+    return static_cast<float>(unitsPerInch(xmBase_, xmUnits_));
 }
 
 uint16_t woxMediumMap::getResolution() const {

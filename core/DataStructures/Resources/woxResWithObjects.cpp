@@ -24,3 +24,10 @@ void woxResWithObjects::removeAllObjects() {
     resetCursors();
     if (objects_) objects_->removeAll();
 }
+
+std::shared_ptr<void> woxResWithObjects::leaseObjects() {
+    if (!self_) self_ = std::make_shared<woxResWithObjects*>(this);
+    return {nullptr, [resource = std::weak_ptr(self_)](void*) {
+                if (const auto alive = resource.lock()) (*alive)->removeAllObjects();
+            }};
+}

@@ -23,6 +23,8 @@ public:
     /// Ignores null.
     virtual void addObject(std::unique_ptr<woxGraphicObject> object);
     void removeAllObjects();
+    /// For a resource that only one page shows: its objects are deleted when the last copy of the result goes.
+    [[nodiscard]] std::shared_ptr<void> leaseObjects();
 
     int getColorDepth() const { return colorDepth_; }
     /// Never lowers the depth.
@@ -39,6 +41,8 @@ protected:
 
 private:
     std::unique_ptr<ObjectList> objects_;
+    /// Tells a lease whether the resource is still there.
+    std::shared_ptr<woxResWithObjects*> self_;
     int colorDepth_ = 1;
     bool objectFixed_ = false;
 };

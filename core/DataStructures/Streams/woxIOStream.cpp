@@ -115,6 +115,12 @@ void woxIOStream::open(std::unique_ptr<woxStream> stream) {
     openStream();
 }
 
+void woxIOStream::open(woxStream* stream) {
+    stream_.reset(stream, [](woxStream*) {});
+    initialize();
+    openStream();
+}
+
 void woxIOStream::open(const char* fileName, bool forWriting) {
     if (!fileName) return;
     auto file = std::make_unique<woxFileStream>();

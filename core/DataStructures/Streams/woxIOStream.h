@@ -29,9 +29,11 @@ public:
     /// Forgets the position, the flags and the segment dumper. The stream is left alone.
     void initialize();
     void open();
-    // These two replace the stream and start afresh.
+    // These three replace the stream and start afresh.
     void open(woxByteSpan data);
     void open(std::unique_ptr<woxStream> stream);
+    /// The stream stays the caller's, and must last while it is read.
+    void open(woxStream* stream);
     // These two replace the stream only. They do nothing without a name.
     void open(const char* fileName, bool forWriting);
     void open(const woxLogicalLocation* location, const char* remoteFileName);
@@ -125,7 +127,8 @@ private:
     void readCarriageControl(woxStream& input);
     void warnOfGap(bool blanks, bool lineEnd);
 
-    std::unique_ptr<woxStream> stream_;
+    /// Never shared: the type is used because it can also point to a stream without owning it.
+    std::shared_ptr<woxStream> stream_;
     woxStructuredField field_;
     long fieldOffset_ = 0;  ///< Where the length of the current field stands in the input.
     woxIOStream* segmentDumper_ = nullptr;

@@ -159,12 +159,17 @@ protected:
     /// Reads the rest of the current field as triplets, and gives the parser with what they said. A field that has
     /// none lacks nothing, and leaves the parser's reset values.
     woxTripletParser& readTriplets(TripletMask mandatory, TripletMask optional);
+    /// The same where none is required, for a field that must take effect even if a triplet is cut short.
+    woxTripletParser& readOptionalTriplets(TripletMask optional);
     /// Clears the triplet parser's replace-first name and resource name.
     static void forgetTripletNames();
     /// Reads the name with which the current field begins, and logs the field with it.
     std::string readAndLogName(const char* shortName, const char* longName);
     /// The same for a begin or end field whose triplets are only checked.
     std::string readNamedField(const char* shortName, const char* longName, TripletMask optional);
+
+    /// `setExtendedTextColor` on any parameters. With `ignoreSizes` the components are not cut to their bit counts.
+    void readExtendedTextColor(woxByteReader& parameters, bool ignoreSizes);
 
     /// Logs the current field as a NOP, and gives its data if it has any.
     std::optional<_NoOperationData> readNoOperation();

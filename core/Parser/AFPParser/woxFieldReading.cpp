@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/woxString.h"
 #include "core/General/woxDiagnostics.h"
+#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {
@@ -58,9 +60,26 @@ woxStructuredField* readNextField(woxIOStream& input, const std::function<void(w
     }
 }
 
+bool handleUnlessShort(const std::function<void()>& handle) {
+    try {
+        handle();
+        return true;
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!error->is(InfoId::ReadBeyondBounds)) throw error.release();
+        return false;
+    }
+}
+
+std::string readFieldName(woxRecordData& data) {
+    if (data.getAvailableBytes() < kFieldNameSize) return {};
+    const std::string name = woxUtils::XlateData(data.getBytes(kFieldNameSize));
+    return std::string(trimmed(name.c_str(), woxString::kWhiteSpace));
+}
+
 woxBytes encodeField(const woxStructuredField& field) {
-    woxBytes record = {kFieldCarriageControl};
-    appendBigEndian<2>(record, field.getSFLength());
+    // The length comes last, from what is really held: the reader also delivers fields that state less than 8.
+    woxBytes record = {kFieldCarriageControl, 0, 0};
     appendBigEndian<3>(record, toNumber(field.id()));
     appendBigEndian<1>(record, field.getFlag());
     appendBigEndian<2>(record, field.getSeqNo());
@@ -69,6 +88,7 @@ woxBytes encodeField(const woxStructuredField& field) {
         appendBytes(record, field.getExtensionData());
     }
     appendBytes(record, field.bytes());
+    storeBigEndian<2>(&record[1], record.size() - 1);
     return record;
 }
 

@@ -7,6 +7,7 @@
 #include "core/DataStructures/woxString.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxUtils.h"
+#include "core/Parser/AFPParser/woxAFPParser.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
@@ -125,8 +126,7 @@ void woxAFPFontParser::unknownSFIId(int id) {
     if (!logWants(LogFlag::Detail)) return;
 
     woxLogStream& log = *getLogStream();
-    // TODO(afp-parser): the name is woxAFPParser::fetchSFINameASString(id).
-    log.logInfo("Warning! Unexpected SFType ID : 0x%x==>%s", id, "");
+    log.logInfo("Warning! Unexpected SFType ID : 0x%x==>%s", id, woxAFPParser::fetchSFINameASString(id));
     if (fieldData().empty()) return;
     logHexLines(log, fieldData());
     log.logInfo("%s", woxUtils::XlateData(fieldData()).c_str());

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "core/Parser/AFPParser/woxAFPParser.h"
+
+class woxMappedRes;
+class woxMedia;
+
+/// Reads the active environment group of a page or an overlay, and records its size, resolution and fonts on the
+/// media. What else a group may hold is only checked and logged.
+class woxAEGParser : public woxAFPParser {
+public:
+    Type getType() const override { return Type::ActiveEnvironmentGroup; }
+    int getLevelToShift() const override { return level_; }
+
+    /// Reads from the begin field through the end field.
+    void parse(woxMedia* media, woxStructuredField* beginGroup);
+    /// Reads one Map Coded Font field of format 2.
+    void parseMapCodedFont(woxMedia* media, woxStructuredField* mapCodedFont);
+    /// Hands over the initial text conditions of the last group; null when it had none.
+    std::unique_ptr<textCondition> getTextCondition() { return std::move(textConditions_); }
+
+private:
+    void initialize();
+    void readField(const woxStructuredField& field);
+    void beginActiveEnvGroup();
+    void endActiveEnvGroup();
+    void pageDescriptor();
+
+    void mapCodedFontFormat1();
+    void mapCodedFontFormat1Group(bool hasRotation);
+    void mapCodedFontFormat2();
+    void mapDataResource();
+    bool takesFonts() const;
+    void addFont(std::unique_ptr<woxMappedRes> font);
+
+    void presentationTextDescriptor();
+    void presentationTextDescriptor2();
+    void initialTextCondition();
+    void readInitialControlSequence(uint8_t type, uint8_t& remaining);
+
+    void mapPageOverlay();
+    void pageSegmentMigration();
+    void composedTextControl();
+    void objectAreaDescriptor();
+    void objectAreaPosition();
+
+    woxMedia* media_ = nullptr;
+    std::unique_ptr<textCondition> textConditions_;
+};

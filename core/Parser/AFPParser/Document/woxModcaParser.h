@@ -1,0 +1,183 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/Parser/AFPParser/woxAFPParser.h"
+#include "core/Parser/woxDocumentParser.h"
+#include "deplibs/wox/common/woxEnum.h"
+
+class woxAttributeElement;
+class woxMediumMap;
+class woxPagePageGroupIndex;
+enum class ObjectType : int;
+
+/// The begin and end fields that an input has shown. A begin field clears the bit of its end.
+enum class FoundField : uint8_t {
+    None = 0,
+    BeginDocument = 0x01,
+    EndDocument = 0x02,
+    BeginPageGroup = 0x04,
+    EndPageGroup = 0x08,
+    BeginPage = 0x10,
+    EndPage = 0x20,
+    BeginOverlay = 0x40,
+    EndOverlay = 0x80,
+};
+WOX_FLAG_ENUM(FoundField);
+
+/// Turns an AFP print stream into documents, one for each call. The file-creation mode says where one ends:
+///
+/// - ALL, DOC, DOC_MERGE and PAGE: at End Document; for PAGE and with immediate page write, after each page too;
+/// - DOC_INDEX, and DOC_COLD with "AutoSplit": after each outermost page group, and each page outside a group;
+/// - DOC_COLD: where the user's script says.
+///
+/// A document may come without pages, as the last one of an input usually does. `getParserStatus` tells why a call
+/// returned. The parser serves one input, and takes the pool's other AFP parsers along when it is deleted.
+class woxModcaParser : public woxAFPParser, public woxDocumentParser {
+public:
+    woxModcaParser();
+    ~woxModcaParser() override;
+
+    Type getType() const override { return Type::Modca; }
+    int getLevelToShift() const override { return level_; }
+    void noOperation() override;
+
+    /// Opens the input. A caller's stream stays the caller's.
+    void initialize();
+    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
+    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
+
+    bool doesAFPDocumentIndexExist() const { return documentIndexExists_; }
+    void setAFPDocumentIndexExist(bool exists) { documentIndexExists_ = exists; }
+    bool isFormDefParsed() const { return formDefParsed_; }
+    void setFormDefParsed(bool parsed) { formDefParsed_ = parsed; }
+
+    // ---- The medium map in force, which the registry owns
+
+    woxMediumMap* getActiveMediumMap() const { return activeMediumMap_; }
+    void setActiveMediumMap(woxMediumMap* map);
+    const char* getActiveMedMapName() const { return activeMediumMapName_.get(); }
+    void setActiveMedMapName(const char* name) { activeMediumMapName_ = name; }
+    /// An unknown name is stored, and leaves the map as it is.
+    void activateMediumMap(const char* name);
+    /// The same, unless the name is empty or that of the map in force.
+    void changeMediumMap(const char* name);
+
+    // ---- Where the input stands
+
+    uint16_t getGCSGID() const { return gcsgid_; }
+    void setGCSGID(uint16_t id) { gcsgid_ = id; }
+    uint16_t getCPGID() const { return cpgid_; }
+    void setCPGID(uint16_t id) { cpgid_ = id; }
+    uint16_t getCCSID() const { return ccsid_; }
+    void setCCSID(uint16_t id) { ccsid_ = id; }
+    long getCurrentDocOffset() const { return documentOffset_; }
+    void setCurrentDocOffset(long offset) { documentOffset_ = offset; }
+    /// These two are of the outermost open page group. The offset counts from that of the document.
+    long getCurrentPageGroupOffset() const { return pageGroupOffset_; }
+    const char* getCurrentPageGroupName() const { return pageGroupName_.get(); }
+
+    void setSFIFound(FoundField fields) { found_ |= fields; }
+    void resetSFIFound(FoundField fields) { found_ &= ~fields; }
+    bool isSFIFound(FoundField fields) const { return hasAny(found_, fields); }
+
+private:
+    /// A page that was read, and after it those that its medium map adds.
+    using PageList = std::vector<std::unique_ptr<woxPtocaPage>>;
+    enum class Reading { GoesOn, Stops };
+
+    // One call
+    void openInput();
+    std::unique_ptr<woxDocument> parse();
+    void readDocument();
+    void recoverFrom(std::unique_ptr<woxException> exception);
+    void endInput(const woxException& end);
+    std::optional<ErrorId> checkSpoolBegEndSFI() const;
+    void initializeDocForScript();
+
+    // The fields between pages
+    void readFields(woxStructuredField* first, const std::function<Reading(FieldId)>& handle);
+    void readCommonField(FieldId id);
+    woxStructuredField* parseTillBDT();
+    void beginDocument();
+    void addStreamIndexes();
+    void endDocument();
+    Reading finishDocument();
+    void docUnknownId() const { unknownSFIId(field().getSFTypeID()); }
+
+    // The modes
+    void parseOneDoc(woxStructuredField* first);
+    Reading addPageInOneDoc(FieldId begin);
+    void pageGroup(woxStructuredField* begin, const std::function<Reading()>& readPage);
+    void addPageList(PageList pages);
+
+    void parseIndexedDocument(woxStructuredField* first);
+    void countDocument();
+    bool isDocumentSkipped() const;
+    void processIndexedPageGroup();
+    void processIndexedPage();
+    void processIndexedOverlay();
+    void addIndexedPageList(PageList pages);
+    void skipDocument(woxStructuredField* first);
+    void skipPage();
+    void skipOverlay();
+    void skipPageGroup();
+
+    void parseSFDocument(woxStructuredField* first);
+    Reading addSFPageList(PageList pages);
+    int runPageScript(woxPtocaPage& page);
+
+    // Pages and page groups
+    bool countPage(const char* kind);
+    PageList pageParser();
+    PageList overlayParser();
+    PageList getQualifiedPages(std::unique_ptr<woxPtocaPage> page);
+    void beginPageGroup();
+    void endPageGroup();
+    void closePageGroups();
+    void invokeMediumMap();
+
+    // Indexes
+    void processTagLogicalElement();
+    void processStrayTagLogicalElement();
+    woxPagePageGroupIndex* findIndexFor(const woxAttributeElement& attribute) const;
+    bool checkPageIndexed(woxPtocaPage& page);
+    bool checkPageGroupIndexed();
+    bool adoptPageGroupIndex();
+    void moveDocumentNameIndexTo(woxPtocaPage& page);
+    void moveDocIndexesTo(woxPtocaPage& page);
+    void giveIndex(woxPtocaPage& page, std::unique_ptr<woxPagePageGroupIndex> entry);
+    void clearDocIndexes();
+
+    bool moreDocuments_ = false;
+    bool formDefParsed_ = false;
+    bool documentIndexExists_ = false;
+    bool checkoutInput_ = false;
+    uint16_t gcsgid_ = 0;
+    uint16_t cpgid_ = 0;
+    uint16_t ccsid_ = 0;
+    FoundField found_ = FoundField::None;
+    /// What it would be if the input ended now, in the middle of a page or the like.
+    std::optional<ErrorId> unfinished_;
+
+    int documentCount_ = 0;
+    long documentOffset_ = 0;
+    std::unique_ptr<woxDocument> document_;
+    /// Those with which the script has asked to begin the next document.
+    PageList heldOverPages_;
+
+    int pageGroupDepth_ = 0;
+    long pageGroupOffset_ = 0;
+    woxNullableText pageGroupName_;
+    woxNullableText activeMediumMapName_;
+    woxMediumMap* activeMediumMap_ = nullptr;
+    /// Where Tag Logical Elements go. Only ever an entry that the index registry holds.
+    woxPagePageGroupIndex* currentIndex_ = nullptr;
+};
+
+/// The parser of the service pool.
+woxModcaParser& theModcaParser();

@@ -1,0 +1,110 @@
+#include "core/Parser/AFPParser/woxAFPParser.h"
+
+#include <string>
+
+#include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxUtils.h"
+
+woxAFPParser::woxAFPParser() {
+    setLogStream(&theLog());
+}
+
+woxAFPParser::~woxAFPParser() {
+    woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_TRIPLET_PARSER);
+    setResourceDate(nullptr);
+}
+
+void woxAFPParser::resetStaticState() {
+    objTypePrev = objectType::None;
+    setResourceDate(nullptr);
+    iLastOvlNrThe = 0;
+}
+
+// Fields
+
+woxStructuredField* woxAFPParser::getSFIBlock(woxIOStream* input) {
+    field_ = readNextField(input ? *input : *pmIOStream, [this](woxStructuredField& nop) {
+        field_ = &nop;
+        noOperation();
+    });
+    return field_;
+}
+
+void woxAFPParser::readFieldsThrough(FieldId end, const std::function<void(woxStructuredField&)>& handle,
+                                     woxIOStream* input) {
+    while (true) {
+        woxStructuredField& next = *getSFIBlock(input);
+        const bool isLast = next.id() == end;
+        handleUnlessShort([&] { handle(next); });
+        if (isLast) return;
+    }
+}
+
+void woxAFPParser::skipFieldsThrough(FieldId end) {
+    while (getSFIBlock()->id() != end) continue;
+}
+
+int woxAFPParser::readSFI(std::vector<woxBytes>& copies, woxStructuredField* field) {
+    field_ = field;
+    woxBytes& copy = copies.emplace_back(encodeField(*field));
+    copy.erase(copy.begin());
+    return static_cast<int>(copy.size());
+}
+
+std::string woxAFPParser::readAndLogName(const char* shortName, const char* longName) {
+    std::string name = readFieldName(field());
+    logStructuredField(shortName, longName, name.c_str());
+    return name;
+}
+
+// The log
+
+void woxAFPParser::logStructuredField(const char* shortName, const char* longName, const char* detail) const {
+    woxLogStream* log = getLogStream();
+    if (!log || !field_ || !log->wants(LogFlag::Fields)) return;
+    log->logSFInfo(getLevelToShift(), field_->getOffsetInFile(), field_->getSFTypeID(), shortName, longName,
+                   orEmpty(detail));
+}
+
+void woxAFPParser::logStructuredField(uint16_t typeId, const char* detail) const {
+    woxLogStream* log = getLogStream();
+    if (!log || !field_ || !log->wants(LogFlag::Fields)) return;
+    log->logSFInfo(getLevelToShift(), field_->getOffsetInFile(), typeId, orEmpty(detail));
+}
+
+void woxAFPParser::writeLog(const char* text) {
+    logLine(LogFlag::General, "%s", text);
+}
+
+void woxAFPParser::unknownSFIId(int typeId) const {
+    printUnlessQuiet("Warning! Unexpected SFType ID : 0x%x\n", typeId);
+    if (!logWants(LogFlag::Detail)) return;
+
+    woxLogStream& log = theLog();
+    log.logInfo("Warning! Unexpected SFType ID : 0x%x==>%s", typeId, fetchSFINameASString(typeId));
+    if (!field_ || field_->unreadBytes().empty()) return;
+    logHexLines(log, field_->unreadBytes());
+    log.logInfo("%s", woxUtils::XlateData(field_->unreadBytes()).c_str());
+}
+
+void woxAFPParser::throwParserException(ErrorId id, woxException::Severity severity, std::source_location where) {
+    const woxMessage message(id, where);
+    throwMessage(severity == woxException::Severity::Fatal ? message : message.recoverable());
+}
+
+// Names and angles
+
+std::string woxAFPParser::getUniqueOvlId() {
+    return "Ovl" + std::to_string(++iLastOvlNrThe);
+}
+
+int woxAFPParser::getAngleInDegress(uint16_t orientation) {
+    // The degrees stand in the top nine bits, above the minutes.
+    constexpr int kMinuteBits = 7;
+    for (const int degrees : {0, 90, 180, 270}) {
+        if (orientation == degrees << kMinuteBits) return degrees;
+    }
+    return kIllegalAngle;
+}
