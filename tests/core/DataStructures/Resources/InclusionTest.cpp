@@ -35,10 +35,9 @@ public:
     int writeBoxObject(woxBoxObject* box) override {
         return note(formatText("%s@%g", box->getParent()->getName(), box->getIncludePos().x));
     }
-    int writeIntContainerObject(woxContainerObject* container) override {
-        return note(formatText("%ld wide@%g", container->getSize().cx, container->getIncludePos().x));
+    void writeContainerObject(woxContainerObject* container) override {
+        note(formatText("%ld wide@%g", container->getSize().cx, container->getIncludePos().x));
     }
-    int writeExtContainerObject(woxContainerObject* container) override { return writeIntContainerObject(container); }
 
     bool expands = true;
     std::vector<std::string> seen;
