@@ -1,7 +1,6 @@
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
-#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -45,12 +44,6 @@ struct AFPResourceNames {
     const char* codePage = nullptr;
 };
 
-woxAFPFont* findScriptFont(const char* name) {
-    woxRes* found = theResources().getResourceFromSFGlobalList(name, woxRes::ResType::Font);
-    if (!found) found = theResources().getResourceFromSFDocumentList(name, woxRes::ResType::Font);
-    return dynamic_cast<woxAFPFont*>(found);
-}
-
 const char* describeOrigin(PhysicalFile::Origin origin) {
     if (origin == PhysicalFile::Origin::MappingDefault) return "(MD-DEF)";
     return origin == PhysicalFile::Origin::ProgramDefault ? "(PG-DEF)" : "";
@@ -77,7 +70,7 @@ void logMappedCharacterSet(woxLogStream& log, woxAFPFont* font, const PhysicalFi
     AFPResourceNames names;
     if (font->isSFResource()) {
         names = {font->getCodedFontName(), font->getCharacterSetName()};
-        if (woxAFPFont* characterSet = findScriptFont(names.characterSet)) font = characterSet;
+        if (woxAFPFont* characterSet = woxAFPFont::findScriptFont(names.characterSet)) font = characterSet;
         names.codePage = font->getCodePageName();
     } else if (entry) {
         names = {entry->codedFontName.get(), entry->characterSetName.get(), entry->codePageName.get()};
@@ -213,13 +206,12 @@ void woxLogStream::logOutputFontDetails(bool, woxTextObject* text, woxMappedRes*
 void woxLogStream::logOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
                                  const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
                                  Record* record) {
-    using enum OutputFormat;
     const OutputFormat format = theIni().getOutputFormat();
-    if (format == AFP) {
+    if (format == OutputFormat::AFP) {
         logAFPOutputFont(text, mapped, font, record);
     } else if (isPDFOutput(format)) {
         logPDFOutputFont(text, mapped, font, defaultHeight, defaultFont, defaultTypeface, defaultKind, record);
-    } else if (hasAny(format, GIF | JPEG | PNG | TIFF | BMP | PCX)) {
+    } else if (isRasterOutput(format) || format == OutputFormat::BMP) {
         logRasterOutputFont(text, mapped, font, defaultHeight, defaultFont, defaultTypeface, defaultKind, record);
     }
 }

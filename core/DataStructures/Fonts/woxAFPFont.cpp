@@ -33,15 +33,6 @@ bool usesStandardFontNames() {
            (ini.getOutputFormat() == OutputFormat::PDFUA && ini.getPDFUAConformanceLevel() != 'R');
 }
 
-woxRes* findCharacterSet(const char* name, bool ofScript) {
-    constexpr auto kFont = woxRes::ResType::Font;
-    woxGlobalRes& registry = theResources();
-    if (!ofScript) return registry.get(name, kFont);
-
-    woxRes* global = registry.getResourceFromSFGlobalList(name, kFont);
-    return global ? global : registry.getResourceFromSFDocumentList(name, kFont);
-}
-
 }  // namespace
 
 woxAFPFont::woxAFPFont(WOX_REP_TYPE type) : woxRes(ResType::Font, nullptr) {
@@ -115,13 +106,20 @@ woxAFPFont::Lookups& woxAFPFont::currentLookups() {
     return lookups_;
 }
 
+woxAFPFont* woxAFPFont::findScriptFont(const char* name) {
+    woxRes* found = theResources().getResourceFromSFGlobalList(name, ResType::Font);
+    if (!found) found = theResources().getResourceFromSFDocumentList(name, ResType::Font);
+    return dynamic_cast<woxAFPFont*>(found);
+}
+
 woxAFPFont* woxAFPFont::getCharacterSetFont() {
     if (!codedFontName_) return this;
 
     Lookups& lookups = currentLookups();
     if (!lookups.characterSetFont) {
-        woxRes* found = findCharacterSet(lookups.characterSetName.get(), isSFResource());
-        lookups.characterSetFont = dynamic_cast<woxAFPFont*>(found);
+        const char* name = getCharacterSetName();
+        lookups.characterSetFont =
+            isSFResource() ? findScriptFont(name) : dynamic_cast<woxAFPFont*>(theResources().get(name, ResType::Font));
     }
     return lookups.characterSetFont;
 }

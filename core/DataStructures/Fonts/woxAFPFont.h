@@ -163,6 +163,8 @@ public:
     /// The font with the glyphs: this one, or for a coded font the registry's font of its character set name, which
     /// may be null. That of a script's font is sought among the scripts' resources.
     woxAFPFont* getCharacterSetFont();
+    /// Among the global resources of scripts, then among those of the document; null when there is none.
+    static woxAFPFont* findScriptFont(const char* name);
     /// What the mapping definition asks for this font's character set.
     WOX_MD_CSR_FLAG getRenderingFlag();
 

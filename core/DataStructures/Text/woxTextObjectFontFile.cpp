@@ -68,7 +68,8 @@ Sample withoutSpaces(const woxTextObject& run) {
     return kept;
 }
 
-bool measure(const woxTextObject& run, const Sample& sample, const char* fontFile, woxTextObject::Corners& corners) {
+bool measure(const woxTextObject& run, const Sample& sample, [[maybe_unused]] const char* fontFile,
+             [[maybe_unused]] woxTextObject::Corners& corners) {
     woxAFPFont* font = run.getAfpFont();
     [[maybe_unused]] const size_t count =
         std::min(sample.count, isCIDKeyed(*font) ? sample.ids.size() : sample.text.size());
@@ -80,8 +81,6 @@ bool measure(const woxTextObject& run, const Sample& sample, const char* fontFil
     // TODO(raster-backend): return woxGDImplementor::getTextBoundingBox(font, sample.text, sample.ids, count, 0.0,
     // fontFile, pointSize(run.getCurrentFontHeight()), corners, font->getEncoding(), run.isUsesCustomEnc(),
     // theIni().getPageResolution()) != -1;
-    static_cast<void>(fontFile);
-    static_cast<void>(corners);
     throwNotBuilt("Measuring text with a font file");
 }
 

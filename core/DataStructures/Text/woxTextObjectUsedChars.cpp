@@ -62,11 +62,6 @@ bool isDrawnWithOwnGlyphs(const woxTextObject& run, woxAFPFont& font) {
     return font.isType3() || font.getRenderingFlag() == WOX_MD_CSR_FLAG::AFPFont;
 }
 
-bool isPageImageOutput() {
-    using enum OutputFormat;
-    return hasAny(theIni().getOutputFormat(), TIFF | JPEG | PNG | GIF | PCX);
-}
-
 woxByteSpan presentedBytes(const woxTextObject& run) {
     return asBytes(orEmpty(run.getText()));
 }
@@ -206,7 +201,7 @@ void woxTextObject::fillCodePageUsedChar() {
 
     if (ownGlyphs && cidKeyed) {
         fillCodePageUsedCharForCIDFont(font, codePage);
-    } else if (ownGlyphs && technology == Type1 && isPageImageOutput()) {
+    } else if (ownGlyphs && technology == Type1 && isRasterOutput(theIni().getOutputFormat())) {
         fillCodePageUsedCharForOF(font, codePage);
     } else if (ownGlyphs || font->isType3()) {
         CodeRecorder(*this, source, getOrgBytes()).record();

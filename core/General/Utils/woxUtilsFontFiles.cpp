@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,40 +15,52 @@
 
 namespace {
 
+/// An entry of a font directory. Once it is known to be a font, it is not opened again.
+struct FontFile {
+    std::string path;
+    WOX_FONT_TYPE type = WOX_FT_NONE;
+
+    int examine() { return type == WOX_FT_NONE ? woxFontUtils::getFontType(path.c_str(), &type) : 0; }
+};
+
 /// The entries of a font directory in its own order. It is searched once for every name, suffix and alias, so it is
 /// read again only when it has changed.
 class FontDirectory {
 public:
-    const std::vector<std::string>& list(const std::string& path) {
+    std::vector<FontFile>& list(const std::string& path) {
         struct stat status = {};
         const bool exists = ::stat(path.c_str(), &status) == 0;
-        if (exists && settled_ && status.st_ino == inode_ && status.st_mtime == modified_) return names_;
+        if (exists && settled_ && status.st_ino == inode_ && status.st_mtime == modified_) return files_;
 
         // A listing taken right after a change may be overtaken by another change with the same time stamp.
         settled_ = exists && std::time(nullptr) > status.st_mtime + 1;
         inode_ = status.st_ino;
         modified_ = status.st_mtime;
-        names_ = woxUtils::listDirectory(path.c_str()).value_or(std::vector<std::string>());
-        return names_;
+        files_.clear();
+        for (const std::string& name : woxUtils::listDirectory(path.c_str()).value_or(std::vector<std::string>())) {
+            files_.push_back({path + name});
+        }
+        return files_;
     }
 
 private:
     bool settled_ = false;
     ino_t inode_ = 0;
     time_t modified_ = 0;
-    std::vector<std::string> names_;
+    std::vector<FontFile> files_;
 };
 
-std::vector<std::string> filesMatching(const std::string& pattern) {
+/// The files that are named "stem.anything", ignoring case. The stem may come from the input, so it is no pattern.
+std::vector<FontFile*> filesWithStem(const std::string& stem) {
     static std::unordered_map<std::string, FontDirectory> directories;
 
-    const std::string directory = woxUtils::getPathString(pattern.c_str()).orElse("./");
+    const std::string directory = woxUtils::getPathString(stem.c_str()).orElse("./");
     if (!directories.contains(directory) && !woxUtils::isDirectory(directory.c_str())) return {};
 
-    const woxNullableText namePattern = woxUtils::getFileNameOnly(pattern.c_str(), true);
-    std::vector<std::string> files;
-    for (const std::string& name : directories[directory].list(directory)) {
-        if (woxString::isLike(name.c_str(), namePattern.get(), '*', '?', true)) files.push_back(directory + name);
+    const std::string start = directory + stem.substr(stem.rfind('/') + 1) + '.';
+    std::vector<FontFile*> files;
+    for (FontFile& file : directories[directory].list(directory)) {
+        if (equalsIgnoringCase(std::string_view(file.path).substr(0, start.size()), start)) files.push_back(&file);
     }
     return files;
 }
@@ -109,16 +122,18 @@ int woxUtils::searchFontDirectory(const char* directory, const char* name, const
     const std::string typeface(trimmed(name, woxString::kWhiteSpace));
     const std::string stem = typeface + orEmpty(suffix);
 
-    std::vector<std::string> files;
-    if (!leavesItsDirectory(stem)) files = filesMatching(orEmpty(directory) + stem + ".*");
+    std::vector<FontFile*> files;
+    if (!leavesItsDirectory(stem)) files = filesWithStem(orEmpty(directory) + stem);
     if (files.empty() && log->isLevelAll()) {
         log->log("\n==>%sTF=%s Warning! No File found matching \"%s.*\" in dir \"%s\".", logPrefix, typeface.c_str(),
                  stem.c_str(), orEmpty(directory));
     }
 
     FontChoice choice{wantMetric, wantData};
-    for (const std::string& file : files) {
-        const int examination = woxFontUtils::getFontType(file.c_str(), type);
+    for (FontFile* entry : files) {
+        const std::string& file = entry->path;
+        const int examination = entry->examine();
+        *type = entry->type;
         if (examination != 0 || *type == WOX_FT_NONE) {
             if (log->wants(LogFlag::Font)) {
                 log->log("\n==>%sTF=%s Warning! Font File Name=\"%s\". %s", logPrefix, typeface.c_str(), file.c_str(),

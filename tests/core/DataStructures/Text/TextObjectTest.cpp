@@ -1,0 +1,168 @@
+#include <stdexcept>
+
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
+#include "tests/core/DataStructures/Text/TextTest.h"
+#include "tests/support/NullVisitor.h"
+
+namespace test {
+namespace {
+
+using namespace de::tarn::ips;
+using TextObject = TextTest;
+using TextBox = TextTest;
+
+void expectBox(const _BBox* box, _BBox expected) {
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(box->min.x, expected.min.x, 0.01);
+    EXPECT_NEAR(box->min.y, expected.min.y, 0.01);
+    EXPECT_NEAR(box->max.x, expected.max.x, 0.01);
+    EXPECT_NEAR(box->max.y, expected.max.y, 0.01);
+}
+
+class TextRecorder : public NullVisitor {
+public:
+    int writeTextObject(woxTextObject* text) override {
+        seen.push_back(formatText("%s/%d in %d at %g+%g%s", text->getText(), text->getTextLen(),
+                                  text->getFontSubsetId(), text->getAbsoluteXPos(), text->getIncludePos().x,
+                                  text->isIAbsolute() ? " I" : ""));
+        theCoordinateSystem().setNativePos(640, 700);
+        if (seen.size() == failingCall) throw std::runtime_error("disk full");
+        return 0;
+    }
+
+    std::vector<std::string> seen;
+    size_t failingCall = 0;
+};
+
+TEST_F(TextObject, WritesChunksOneAfterAnotherAndIsUnchangedAfterwards) {
+    const std::string_view readText("\x41\0\x42\x43\x50\x51", 6);
+    const auto text = run(readText, "abc");
+    text->setIAbsolute(true);
+    text->setIncludePos(9, 9);
+    text->setTextChunks({{{}, "ab", 1}, {{}, "c", 2}});
+
+    TextRecorder visitor;
+    text->write(&visitor);
+    visitor.failingCall = 4;
+    EXPECT_THROW(text->write(&visitor), std::runtime_error);
+    text->setTextChunks({});
+    text->write(&visitor);
+
+    EXPECT_EQ(visitor.seen,
+              (std::vector<std::string>{"ab/2 in 1 at 500+9 I", "c/1 in 2 at 640+0", "ab/2 in 1 at 500+9 I",
+                                        "c/1 in 2 at 640+0", "abc/6 in -1 at 500+9 I"}));
+    EXPECT_EQ(asText(text->getOrgBytes()), readText);
+}
+
+TEST_F(TextObject, FixesOnlyAbsolutePositionsAndCutsThemTo16Bits) {
+    theCoordinateSystem().setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
+    woxTextObject text;
+    text.setAbsolutePos(70000.7f, 20.9f);
+    text.fixAbsPosition();
+    EXPECT_EQ(text.getAbsoluteXPos(), 70000.7f);
+
+    text.setIAbsolute(true);
+    text.fixAbsPosition();
+    EXPECT_EQ(text.getAbsolutePos(), (_woxFloatPoint{4464, 20}));
+
+    text.setIAxisRot(270);
+    text.setBAxisRot(0);
+    text.fixAbsPosition();
+    EXPECT_TRUE(text.isBAbsolute() && !text.isIAbsolute());
+}
+
+TEST_F(TextObject, KnowsSpacesByItsEncoding) {
+    const auto text = pdfRun("    ");
+    EXPECT_FALSE(text->isBlank());
+    pdfFont.setEncoding("winansi");
+    EXPECT_TRUE(text->isBlank());
+    text->setTextLen(1000);
+    EXPECT_EQ(text->getSpaceCount(), 4);
+
+    pdfFont.setEncoding("Identity-H");
+    text->setUnicodeText(std::vector{32, 65});
+    EXPECT_FALSE(text->isBlank());
+    EXPECT_EQ(text->getSpaceCount(), 1);
+}
+
+TEST_F(TextObject, GivesBackItsReferenceToAScriptsFont) {
+    pdfFont.setSFResource(true);
+    pdfFont.setReferenceCount(2);
+    pdfRun("a").reset();
+    EXPECT_EQ(pdfFont.getReferenceCount(), 1);
+}
+
+TEST_F(TextBox, TurnsWithTheRun) {
+    const std::pair<float, _BBox> cases[] = {
+        {0, {{500, 670}, {600, 710}}},           {360, {{500, 670}, {600, 710}}},
+        {90.7f, {{470, 600}, {510, 700}}},       {180, {{400, 690}, {500, 730}}},
+        {270, {{490, 700}, {530, 800}}},         {30, {{480, 615.36f}, {586.60f, 700}}},
+        {150, {{393.40f, 650}, {500, 734.64f}}}, {210, {{413.40f, 700}, {520, 784.64f}}},
+        {330, {{500, 665.36f}, {606.60f, 750}}}, {-5, {}},
+    };
+    const _BBox extent{{0, -30}, {100, 10}};
+    for (const auto& [rotation, expected] : cases) {
+        SCOPED_TRACE(rotation);
+        _BBox box;
+        woxTextObject::evaluateBBox(500, 700, 100, 40, rotation, &extent, &box.min, &box.max);
+        expectBox(&box, expected);
+    }
+}
+
+TEST_F(TextBox, OfBlanksFollowsTheSpaceIncrement) {
+    pdfFont.setEncoding("WinAnsi");
+    const auto blanks = pdfRun("    ");
+    blanks->setVariableSpaceIncrement(5);
+    expectBox(blanks->getBBox(), {{500, 666.67f}, {520, 700}});
+    expectBox(pdfRun("")->getBBox(), {{500, 700}, {500, 700}});
+    EXPECT_EQ(woxTextObject().getBBox(), nullptr);
+}
+
+TEST_F(TextBox, ComesFromTheMappedCharacterSetAndThePDFWidths) {
+    EXPECT_EQ(pdfRun("AB")->getBBox(), nullptr);
+
+    theIni().setIPSPageResolution(480);
+    pdfFont.setPhysicalFileName(100, nullptr, "C0H20000", "T1V10500", nullptr, "C0H20000", "T1V10500", &codePage,
+                                characterSet, {});
+    expectBox(pdfRun("A B?")->getBBox(), {{500, 690}, {578, 700}});
+
+    FontHeader::Widths widths(256);
+    widths['A'] = _WidthExcept{'A', 'A', 3};
+    pdfResource().setHeader(std::make_unique<FontHeader>());
+    pdfResource().getHeader()->setFontType(FONT_TYPE::Type1);
+    pdfResource().getHeader()->setWidthExcept(widths);
+    const auto text = pdfRun("A BA");
+    text->setVariableSpaceIncrement(5);
+    text->setHScaleFactor(2);
+    text->setInterCharacterIncrement(1);
+    expectBox(text->getBBox(), {{500, 690}, {500 + (30 + 5 + 0 + 30) * 2 + 3, 700}});
+}
+
+TEST_F(TextBox, OfAType3RunComesFromTheFontsBox) {
+    pdfFont.setFontType(FONT_TYPE::Type3);
+    pdfFont.setMappedCodePage(&codePage);
+    expectBox(pdfRun("ab")->getBBox(), {{500, 700}, {500, 700}});
+
+    pdfFont.setIPFontRepresentation(std::make_unique<woxType3FontRepresentation>());
+    pdfFont.getIPFontRepresentation()->setFontMetrics(std::make_unique<woxType3FontMetrics>());
+    const auto text = pdfRun("ab");
+    text->setCTM(woxTextObject::Matrix{2, 0, 0, -2, 0, 0});
+    text->setTextMatrix(woxTextObject::Matrix{1, 0, 0, 1, 0, 0});
+    text->setFontMatrix(woxTextObject::Matrix{0.5, 0, 0, 0.5, 0, 0});
+    text->setFontBBox(woxTextObject::FontBox{0, -1, 3, 4});
+    text->setFontSize(10);
+    expectBox(text->getBBox(), {{500, 658}, {570, 754}});
+}
+
+TEST_F(TextBox, ARunToBeRasterisedNeedsAFontFile) {
+    const auto text = pdfRun("ab");
+    text->setRasterize(true);
+    EXPECT_EQ(
+        messageThrownBy([&] { text->getBBox(); }),
+        "E232: Error while finding text width for Font:null Text:ab Reason:Fontfile needed for text rasterization "
+        "not found.");
+}
+
+}  // namespace
+}  // namespace test
