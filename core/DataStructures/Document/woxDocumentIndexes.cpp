@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPage.h"

@@ -52,8 +52,8 @@ TEST_F(Media, FindsAnImageBehindAReference) {
 TEST_F(Media, OneSmallIocaImageCountsAsEmpty) {
     auto image = std::make_unique<woxImageObject>();
     image->setImageType(WOXIMG_IMGTYPE::Ioca);
-    image->setData(woxBytes(100));
     media.addObject(std::move(image));
+    media.getFirstImage()->setData(woxBytes(100));
 
     theIni().setSkipObjSize(100);
     EXPECT_FALSE(page.isEmpty());

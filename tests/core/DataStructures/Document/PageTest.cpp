@@ -26,7 +26,9 @@ protected:
         woxMedia& media = page.getMedia();
         auto block = std::make_unique<woxContentBlock>();
         block->setType(woxContentBlock::Type::Paragraph);
+        block->addObject(sharedObjects.getElementAt(0), 7);
         page.addContentBlock(std::move(block));
+        EXPECT_EQ(page.getTaggedObjectMap()->find(7)->object, sharedObjects.getElementAt(0));
         page.setCustomMediaObjectsList(&sharedObjects);
         page.setCustomObjectsList(std::make_unique<woxPage::ObjectList>(true));
         page.getCustomObjectsList()->add(line("custom"));
