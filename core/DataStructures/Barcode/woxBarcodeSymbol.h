@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/DataStructures/Barcode/woxBarcodeTypes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxBarcodeObject;
 class woxTextObject;
+struct woxBarcodePrint;
 
 /// One symbol of a bar code object. This class itself serves the symbologies that we cannot draw.
 ///
@@ -92,6 +94,7 @@ public:
 
 protected:
     static int noProperty(const char* name) { return name ? kUnknownProperty : kNoPropertyName; }
+    void takePrint(woxBarcodePrint print);
     /// The settings "BarcodeWidth" and "BarcodeHeight" override the size of a linear symbol.
     void applyConfiguredSize(const woxBarcodeObject& barcode);
 

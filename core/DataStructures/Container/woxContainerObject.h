@@ -6,15 +6,17 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/DataStructures/Container/woxObjectTypes.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/DataStructures/Image/woxMappingOption.h"
 #include "core/General/woxFormats.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 
 class woxImageHandle;
@@ -98,6 +100,9 @@ public:
     bool isDataSavedToDisk() const { return savedToDisk_; }
     /// Moves inline data to a temporary file. When that fails it warns, and the data stays in memory.
     void saveObjCntrDataToDisk();
+    /// A new file in the temporary directory, named after the container. Gives nothing, with the reason in `errno`,
+    /// when it cannot be made. `extension` may be null.
+    std::optional<woxTempFile> createTempFile(const char* extension) const;
     /// Leaves a resource file alone.
     void deleteOCDataFile();
     /// Makes the output image of a container whose data is on disk.
@@ -206,8 +211,6 @@ public:
     void setRBSwap(bool swapped) { redBlueSwapped_ = swapped; }
 
 private:
-    static constexpr uint8_t kPositionAndTrim = 0x10;
-    static constexpr uint8_t kScaleToFit = 0x20;
     static constexpr uint8_t kNotGiven = 0xFF;
 
     struct Transparency {
@@ -223,23 +226,31 @@ private:
 
     bool loadData(const char* path);
     bool takeTypeFromData();
+    std::optional<std::string> writeTempFile(const char* extension, woxByteSpan data) const;
+    std::string requireTempFile(const char* extension, woxByteSpan data) const;
     /// Null without data.
     std::unique_ptr<woxImgProcessor> openData() const;
     void prepareDecoding(woxImgProcessor& processor) const;
     int resolutionFromUnits(const _woxImgInfo& info) const;
     int resolutionOf(const _woxImgInfo& info) const;
 
+    _woxFloatPoint positionInResource(const woxRes& resource, const woxRes* inner) const;
+
     void switchPage();
     uint64_t selectedPDFPage() const;
     void requireRasterizedPage(int bitsPerPixel);
-    const char* pdfFile();
+    int failRasterizing(RasterizeFailure failure, const char* reason);
 
     std::unique_ptr<woxImgProcessor> openForOutput();
     void storeOutput(woxContainerImage image);
     woxContainerImage& currentOutput();
     void moveToDisk(woxContainerImage& image);
+    bool belongsOnDisk() const;
+    woxContainerImage decodeForTrimming(woxImgProcessor* processor);
     void dropTrimImage();
-    void presentOutput();
+    void setOutput(woxContainerImage* image);
+    void presentationChanged();
+    void takeMissingSizeFromImage();
 
     woxNullableText name_;
     woxNullableText uniqueName_;
@@ -256,7 +267,7 @@ private:
     tagSIZE size_;
     bool sizeIsFromImage_ = false;
     tagSIZE presentationSize_;
-    uint8_t mappingOption_ = kScaleToFit;
+    uint8_t mappingOption_ = toNumber(woxMappingOption::ScaleToFit);
     uint8_t refCoordinateSystem_ = kNotGiven;
     uint16_t xContentOrientation_ = 0;
     uint16_t yContentOrientation_ = 0;
@@ -268,7 +279,6 @@ private:
     uint64_t currentPage_ = 0;
     woxContainerImage* output_ = nullptr;  ///< One of `pages_`.
     std::optional<woxContainerImage> trim_;
-    tagSIZE trimRequest_;  ///< The trim image may be wider, to fill the last byte of its rows.
     std::vector<_woxRGBQuad> colorTable_;
     Transparency transparency_;
 

@@ -46,6 +46,13 @@ woxTempFile::~woxTempFile() {
     if (file_) unlink(path_.c_str());
 }
 
+bool woxTempFile::keep() {
+    const bool failed = std::ferror(file_.get());
+    if (std::fclose(file_.release()) == 0 && !failed) return true;
+    unlink(path_.c_str());
+    return false;
+}
+
 woxFileHandle createFileNoFollow(const char* path) {
     return adoptDescriptor(open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666), "wb");
 }

@@ -27,6 +27,9 @@ public:
     const std::string& path() const { return path_; }
     std::FILE* file() const { return file_.get(); }
 
+    /// Closes the file and leaves its removal to the caller. When a write has failed it is removed, and false given.
+    [[nodiscard]] bool keep();
+
 private:
     woxTempFile(std::string path, woxFileHandle file) : path_(std::move(path)), file_(std::move(file)) {}
 

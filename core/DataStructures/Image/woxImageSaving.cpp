@@ -1,0 +1,86 @@
+#include "core/DataStructures/Image/woxImageSaving.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/DataStructures/Content/woxGraphicTypes.h"
+#include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+using EncodeType = WOXIMG_ENCODETYPE;
+
+struct SaveFormat {
+    std::string_view name;
+    EncodeType type;
+};
+
+constexpr SaveFormat kFormats[] = {
+    {"png", EncodeType::Png},        {"jpeg", EncodeType::Jpeg},  {"jpg", EncodeType::Jpeg},
+    {"tiff", EncodeType::TiffG4},    {"tif", EncodeType::TiffG4}, {"gif", EncodeType::Gif},
+    {"pcx", EncodeType::Pcx},        {"bmp", EncodeType::Bmp},    {"dib", EncodeType::Dib},
+    {"afp", EncodeType::AfpOverlay},
+};
+
+constexpr SaveFormat kTIFFOptions[] = {
+    {"uncompressed", EncodeType::TiffUncompressed},
+    {"g3", EncodeType::TiffG3_1D},
+    {"lzw", EncodeType::TiffLzw},
+    {"jpeg", EncodeType::TiffJpeg},
+    {"jpg", EncodeType::TiffJpeg},
+};
+
+std::optional<EncodeType> lookUp(std::span<const SaveFormat> table, std::string_view name) {
+    for (const SaveFormat& format : table) {
+        if (equalsIgnoringCase(format.name, name)) return format.type;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool needsRedBlueSwap(EncodeType type) {
+    return type == EncodeType::Png || type == EncodeType::Gif || type == EncodeType::Pcx || type == EncodeType::Bmp;
+}
+
+bool hasJPEGQuality(EncodeType type) {
+    return type == EncodeType::Jpeg || type == EncodeType::TiffJpeg;
+}
+
+EncodeType saveTypeOf(const char* format) {
+    const std::string_view text = format;
+    const size_t colon = text.find(':', 1);
+    const std::optional<EncodeType> type = lookUp(kFormats, text.substr(0, colon));
+    if (!type) logLine(LogFlag::General, "Warning! Unsupported format (%s) to save, using default (png)", format);
+    if (type == EncodeType::TiffG4 && colon != std::string_view::npos) {
+        return lookUp(kTIFFOptions, text.substr(colon + 1)).value_or(*type);
+    }
+    return type.value_or(EncodeType::Png);
+}
+
+std::string savePathOf(const char* fileName) {
+    if (woxUtils::isAbsolutePath(fileName)) return fileName;
+    std::string directory = orEmpty(theIni().getOutputFilePath());
+    return woxUtils::checkAndAddSlash(directory) + fileName;
+}
+
+void applySaveRequest(woxImgProcessor& processor, const _FormatParameters& request, EncodeType type, const char* kind,
+                      const char* name) {
+    if (hasJPEGQuality(type) && request.quality >= 1 && request.quality <= 100) {
+        processor.setParameter(WOXIMG_PARAM::JpegQuality, request.quality);
+    }
+    const tagSIZE from = sizeOf(*processor.getInfo());
+    const tagSIZE to{request.width > 0 ? request.width : from.cx, request.height > 0 ? request.height : from.cy};
+    if (to == from) return;
+
+    processor.setParameter(WOXIMG_PARAM::ResizeFilter, resizeFilterFor(from, to));
+    logLine(LogFlag::General, "saveAs: %s=%s Scaling %s image from (%ld, %ld) size to (%ld, %ld) size ", kind, name,
+            to.cx < from.cx && to.cy < from.cy ? "down" : "up", from.cx, from.cy, to.cx, to.cy);
+    if (to.cx != from.cx) processor.setParameter(WOXIMG_PARAM::ResizeWidth, request.width);
+    if (to.cy != from.cy) processor.setParameter(WOXIMG_PARAM::ResizeHeight, request.height);
+}
