@@ -1,0 +1,53 @@
+#include "core/Builder/PDF/woxPDFCanvas.h"
+
+#include <utility>
+
+#include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/DataStructures/woxColor.h"
+#include "core/General/woxUtils.h"
+
+namespace {
+
+double level(uint8_t component) {
+    return component / 255.0;
+}
+
+}  // namespace
+
+woxPDFCanvas::woxPDFCanvas(std::unique_ptr<zpdf::Output> output, const zpdf::Options& options, bool inColor)
+    : document_(std::move(output), options), pdfAPart_(options.pdfA ? options.pdfA->part : 0), inColor_(inColor) {}
+
+void woxPDFCanvas::beginPage(const Sheet& sheet) {
+    sheet_ = sheet;
+    pointsPerUnit_ = kPointsPerInch / sheet.resolution;
+    page_.width = toPoints(static_cast<double>(sheet.width));
+    page_.height = toPoints(static_cast<double>(sheet.height));
+    page_.rotation = sheet.rotation;
+}
+
+double woxPDFCanvas::toPoints(const woxGraphicObject& object, double length) const {
+    const uint16_t unitsPerInch = object.getUnitsPerInch();
+    return unitsPerInch != 0 ? length * kPointsPerInch / unitsPerInch : toPoints(length);
+}
+
+zpdf::Color woxPDFCanvas::colorOf(const woxGraphicObject& object) const {
+    const woxColorSpace space = object.getFGColorSpace();
+    if (space == woxColorSpace::CMYK) return toColor(space, static_cast<unsigned long>(object.getForeColor()));
+    return fromRGB(object.getColor());
+}
+
+zpdf::Color woxPDFCanvas::toColor(woxColorSpace space, unsigned long value) const {
+    if (space != woxColorSpace::CMYK) return fromRGB(woxUtils::toRGB(space, value));
+    if (!inColor_ || !allowsCMYK()) return fromRGB(woxColor::CMYK2RGB(value));
+
+    const woxCMYK inks = woxCMYK::unpack(value);
+    return zpdf::Color::cmyk(level(inks.cyan), level(inks.magenta), level(inks.yellow), level(inks.black));
+}
+
+zpdf::Color woxPDFCanvas::fromRGB(unsigned long rgb) const {
+    const woxRGB color = woxRGB::unpack(rgb);
+    // A neutral colour stays a grey, which a printer makes of black ink alone.
+    if (color.red == color.green && color.green == color.blue) return zpdf::Color::gray(level(color.red));
+    if (!inColor_) return zpdf::Color::gray(level(woxColor::RGB2GS(color)));
+    return zpdf::Color::rgb(level(color.red), level(color.green), level(color.blue));
+}

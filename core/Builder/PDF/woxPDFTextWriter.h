@@ -1,0 +1,36 @@
+#pragma once
+
+class woxAFPFont;
+class woxMappedRes;
+class woxPDFCanvas;
+class woxTextObject;
+class woxVisitor;
+
+/// Draws the texts of one PDF file and writes their fonts.
+///
+/// The visitor passes on only texts that are to be seen, has opened their marked content, and has turned the page
+/// for those of a rotated overlay or page segment. It translates a `zpdf::Error`.
+class woxPDFTextWriter {
+public:
+    woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
+    ~woxPDFTextWriter();
+
+    /// Moves to the text's position and leaves the coordinate system at its end. Writes its log lines.
+    void write(woxTextObject& text);
+    /// For a suppressed or removed text: moves the position as `write` does, but draws nothing.
+    void skip(woxTextObject& text);
+    /// How far the text advances, in page units. Leaves the position alone.
+    float measure(woxTextObject& text);
+    /// Only called when a watermark text is configured.
+    void writeWatermark();
+    void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented);
+
+    /// A further input begins; the inline resources of the one before have been deleted.
+    void forgetResources();
+    /// Writes the fonts, after the last page. The model's fonts may be gone by then.
+    void finish();
+
+private:
+    woxVisitor& visitor_;
+    woxPDFCanvas& canvas_;
+};
