@@ -22,6 +22,12 @@ enum class TripletMask : uint32_t {
     ResourceLocalId = 0x1000,
     AttributeValue = 0x2000,
     AttributeQualifier = 0x4000,
+    FontDescriptor = 0x8000,
+    FontCharacterSetId = 0x10000,
+    SectionNumber = 0x20000,
+    CharacterRotation = 0x40000,
+    EncodingScheme = 0x80000,
+    FontScale = 0x100000,
     Checksum = 0x200000,
     OriginId = 0x400000,
     MediumOrientation = Checksum | OriginId,
@@ -35,6 +41,7 @@ enum class TripletMask : uint32_t {
     DirectByteOffset = ObjectClassification,
     MediumMapPageNumber = 0x10000000,
     ExtensionFont = MediumMapPageNumber,
+    TextOrientation = MediumMapPageNumber,
     ColorSpecification = 0x20000000,
     ObjectByteExtent = ColorSpecification,
     PositionMigration = 0x40000000,
@@ -43,7 +50,8 @@ enum class TripletMask : uint32_t {
     PagePositionInformation = FieldExtent,
 
     /// What a repeating group of Map Coded Font may carry.
-    CodedFontGroup = 0x101F9003,
+    CodedFontGroup = CharacterSetId | Name | ResourceLocalId | FontDescriptor | FontCharacterSetId | SectionNumber |
+                     CharacterRotation | EncodingScheme | FontScale | TextOrientation,
     /// What the begin field of most objects and resources may carry.
     BeginObject = CharacterSetId | Name | TimeStamp | Comment,
     /// What an Object Area Descriptor must carry.
