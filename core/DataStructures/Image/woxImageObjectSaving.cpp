@@ -41,17 +41,13 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
 
 void woxImageObject::setUpForSaving(woxImgProcessor& processor, WOXIMG_ENCODETYPE type) const {
     using enum WOXIMG_PARAM;
-    const _woxImgInfo& info = *processor.getInfo();
-
     processor.setParameter(IgnoreDecompressionError, int{ignoresImageErrors()});
     processor.setParameter(SwapRgbToBgr, int{needsRedBlueSwap(type)});
-    processor.setParameter(Photometric, isFileImage() ? info.photometric : photometric_);
+    processor.setParameter(Photometric, isFileImage() ? processor.getInfo()->photometric : photometric_);
+    processor.setParameter(DecodePaletteAsRgb, int{processor.getInfo()->bitsPerPixel == 1});
     processor.setParameter(ColorSpace, rgbOrGray());
+    fitColorsToSaveType(processor, type);
     useUnitsAsMissingResolution(processor);
-    // A colour JPEG cannot be made of grey samples either.
-    if (info.bitsPerPixel == 1 || (type == EncodeType::Jpeg && info.bitsPerPixel <= 8)) {
-        processor.setParameter(DecodePaletteAsRgb, 1);
-    }
     if (hasJPEGQuality(type)) processor.setParameter(JpegQuality, theIni().getJPEGQuality());
 }
 

@@ -69,6 +69,23 @@ std::string savePathOf(const char* fileName) {
     return woxUtils::checkAndAddSlash(directory) + fileName;
 }
 
+void fitColorsToSaveType(woxImgProcessor& processor, EncodeType type) {
+    using enum WOXIMG_PARAM;
+    const int bits = processor.getInfo()->bitsPerPixel;
+    const bool fax = type == EncodeType::TiffG4 || type == EncodeType::TiffG3_1D;
+    if (fax) {
+        // The encoder takes bilevel rows, or grey ones that it dithers, but never RGB.
+        processor.setParameter(ColorSpace, bits == 1 ? WOXIMG_COLORSPACE::BlackWhite : WOXIMG_COLORSPACE::GrayScale);
+        processor.setParameter(DecodePaletteAsRgb, 0);
+    } else if (hasJPEGQuality(type) && bits <= 8) {
+        processor.setParameter(DecodePaletteAsRgb, 1);
+    }
+    // These encoders state the parameter for the grey levels that they are given.
+    if (bits > 1 && (fax || type == EncodeType::TiffJpeg)) {
+        processor.setParameter(Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    }
+}
+
 void applySaveRequest(woxImgProcessor& processor, const _FormatParameters& request, EncodeType type, const char* kind,
                       const char* name) {
     if (hasJPEGQuality(type) && request.quality >= 1 && request.quality <= 100) {

@@ -16,6 +16,8 @@ bool hasJPEGQuality(WOXIMG_ENCODETYPE type);
 bool needsRedBlueSwap(WOXIMG_ENCODETYPE type);
 /// A relative name lies in the output directory.
 std::string savePathOf(const char* fileName);
+/// Overrides those colour parameters with which the encoder would refuse the opened image, or invert it.
+void fitColorsToSaveType(woxImgProcessor& processor, WOXIMG_ENCODETYPE type);
 /// Sets the quality and the size that a script asks for. `kind` and `name` say in the log what is saved.
 void applySaveRequest(woxImgProcessor& processor, const _FormatParameters& request, WOXIMG_ENCODETYPE type,
                       const char* kind, const char* name);

@@ -128,7 +128,8 @@ bool woxImgProcessor::canKeepSourceData(int decodedDepth) {
     const bool bandedTile = source.imageType == WOXIMG_IMGTYPE::Ioca && source.isPositionedTile() &&
                             (decodedDepth == 32 || decodedDepth == 4);
     const bool keepsDepth = source.bitsPerPixel == decodedDepth && depthOf(parameters_.colorSpace()) == decodedDepth;
-    return keepsDepth && !bandedTile && !wantsFlip() && !wantsResize();
+    // The encoded data of an image in planes is its first plane only.
+    return keepsDepth && source.bandCount <= 1 && !bandedTile && !wantsFlip() && !wantsResize();
 }
 
 woxImgEncoding woxImgProcessor::sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded) {
