@@ -139,6 +139,8 @@ public:
     void setOPColorSpace(const char* name) { outputColorSpace_ = name; }
     const char* getOPColorSpace() const { return outputColorSpace_; }
     void buildSinglePageOPFileName(woxPage* page);
+    /// At the end of a run. Until then no name that counts its files is given out twice.
+    static void forgetUniqueFileNames();
 
     /// Also sets the id of the font that was logged last, which the "ET" pair reaches alone.
     virtual void setCurrentFontLocalMapId(int id) { currentFontLocalMapId_ = loggedFontLocalMapId_ = id; }

@@ -210,7 +210,6 @@ private:
     struct OpenOutput {
         bool documentOpen = false;
         bool protocolLineOpen = false;
-        woxNullableText documentName;
         /// The visitor names each document of a merge anew, but writes them all to the first name.
         woxNullableText mergedFileName;
         /// When single pages go to memory, the output is the first of them.
@@ -266,9 +265,6 @@ private:
     void finishOpenOutput();
     void finishMergedOutput();
     void endInput();
-
-    std::unique_ptr<woxVisitor> createCodedVisitor();
-    std::unique_ptr<woxVisitor> createNonCodedVisitor();
 
     bool initialized_ = false;
     bool processInitialized_ = false;

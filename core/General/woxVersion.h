@@ -2,6 +2,9 @@
 
 /// "major.minor.patch".
 extern const char kBuildVersion[];
+extern const char kMajorRelease[];
+extern const char kMinorRelease[];
+extern const char kPatchRelease[];
 
 /// Name, version and build time of the command-line program and of the SDK.
 extern const char sSkarvel_Version[];

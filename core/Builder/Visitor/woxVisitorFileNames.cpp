@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
 
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
@@ -16,8 +18,22 @@ using enum FileCreationMode;
 
 constexpr char kMergedSpoolName[] = "Merge";
 
-int64_t nextUniqueFileNumber() {
-    return ++woxUtils::uiUniqueFileCount;
+std::unordered_set<std::string> uniqueFileNames;
+
+/// The counter starts again with each input, and two inputs from different directories may have the same name.
+int64_t nextUniqueFileNumber(woxIni& ini, const woxDocument& document) {
+    const auto pathOf = [&](int64_t number) {
+        const woxNullableText name = ini.buildFilename(1, number, woxUtils::getProcessId(), document.getDocName());
+        return std::string(orEmpty(ini.getOutputFilePath())).append(name.view());
+    };
+
+    unsigned int& number = ++woxUtils::uiUniqueFileCount;
+    for (std::string path = pathOf(number); !uniqueFileNames.insert(path).second; ++number) {
+        std::string next = pathOf(number + 1);
+        if (next == path) break;  // The pattern does not show the number.
+        path = std::move(next);
+    }
+    return number;
 }
 
 std::string withExtension(const woxIni& ini, const woxNullableText& name) {
@@ -30,31 +46,35 @@ std::string inOutputDirectory(const woxIni& ini, const char* name) {
 }
 
 /// The DOCID of the files of a document whose pages are written singly.
-int64_t numberOfPageFiles(const woxIni& ini, const woxDocument& document) {
+int64_t numberOfPageFiles(woxIni& ini, const woxDocument& document) {
     switch (ini.getOPFileCreationMode()) {
     case ALL:
     case DOC_MERGE: return 1;
     case DOC:
-    case PAGE: return nextUniqueFileNumber();
+    case PAGE: return nextUniqueFileNumber(ini, document);
     case DOC_INDEX:
     case DOC_COLD: return document.getId();
     }
-    return ini.isUniqueFileName() ? nextUniqueFileNumber() : document.getId();
+    return ini.isUniqueFileName() ? nextUniqueFileNumber(ini, document) : document.getId();
 }
 
 /// The DOCID of the file that holds a whole document.
-int64_t numberOfDocumentFile(const woxIni& ini, const woxDocument& document) {
+int64_t numberOfDocumentFile(woxIni& ini, const woxDocument& document) {
     switch (ini.getOPFileCreationMode()) {
     case ALL: return 1;
-    case PAGE:
-    case DOC_MERGE: return nextUniqueFileNumber();
+    case PAGE: return nextUniqueFileNumber(ini, document);
+    case DOC_MERGE: return ++woxUtils::uiUniqueFileCount;
     case DOC_INDEX:
     case DOC_COLD: return document.getId();
-    default: return ini.isUniqueFileName() ? nextUniqueFileNumber() : 0;
+    default: return ini.isUniqueFileName() ? nextUniqueFileNumber(ini, document) : 0;
     }
 }
 
 }  // namespace
+
+void woxVisitor::forgetUniqueFileNames() {
+    uniqueFileNames.clear();
+}
 
 void woxVisitor::setOutputFileName(const char* name) {
     if (!name) return outputFileName_.reset();

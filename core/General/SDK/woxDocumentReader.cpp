@@ -64,3 +64,7 @@ woxCheckedOutDocument invokeDocumentReaderCallback(char* name) {
     if (!zulDocumentReaderHandler) zulDocumentReaderHandler = _zul_defaultDocumentReaderMem;
     return woxCheckedOutDocument(zulDocumentReaderHandler(name));
 }
+
+_zul_DocumentReader skarvel_setDocumentReader(_zul_DocumentReader reader) {
+    return std::exchange(zulDocumentReaderHandler, reader);
+}

@@ -14,7 +14,7 @@ using woxCheckedOutDocument = std::unique_ptr<_zul_DocumentObject, woxReleaseDoc
 extern _zul_DocumentReader zulDocumentReaderHandler;
 
 /// The default reader: takes the name as a path and reads that file. On failure it says why and gives null.
-_zul_DocumentObject* _zul_defaultDocumentReaderMem(char* name);
+SKARVEL_API _zul_DocumentObject* _zul_defaultDocumentReaderMem(char* name);
 
 /// The installed reader's document of that name, or null. Installs the default reader when there is none.
 woxCheckedOutDocument invokeDocumentReaderCallback(char* name);

@@ -1,6 +1,7 @@
 #include "core/General/SDK/woxStatisticsHandler.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/General/Reports/woxProcessInfo.h"
 
@@ -21,4 +22,8 @@ int _zul_defaultStatisticsHandler(_zul_Statistics* statistics) {
 int invokeStatisticsHandlerCallback(_zul_Statistics* statistics) {
     if (!cbStatistics) cbStatistics = _zul_defaultStatisticsHandler;
     return cbStatistics(statistics);
+}
+
+_zul_StatisticsHandler skarvel_setStatisticsHandler(_zul_StatisticsHandler handler) {
+    return std::exchange(cbStatistics, handler);
 }

@@ -1,9 +1,9 @@
 #include "core/General/Config/woxPDFOutConfig.h"
+#include "core/General/SDK/skarvel.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/Parser/Config/woxOptionTable.h"
 #include "core/Parser/Config/woxOptionsParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {
@@ -142,8 +142,7 @@ int woxOptionsParser::showInformation(std::string_view flag) const {
         return kVersionShown;
     }
     if (equalsIgnoringCase(flag, "vall")) {
-        // TODO(driver): printConsole("\nRunning %s", skarvel_getVersionAll());
-        throwNotBuilt("The component version report");
+        printConsole("\nRunning %s", skarvel_getVersionAll());
         return kComponentVersionsShown;
     }
     return kSuccess;

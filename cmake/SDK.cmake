@@ -1,0 +1,19 @@
+# The SDK: lib/libskarvel.so and include/skarvel.h. The library takes from the core what the header's functions need,
+# and exports only those.
+set(sdk_header ${PROJECT_SOURCE_DIR}/core/General/SDK/skarvel.h)
+configure_file(${sdk_header} include/skarvel.h COPYONLY)
+
+file(READ ${sdk_header} sdk_declarations)
+string(REGEX MATCHALL "\nSKARVEL_API [^(]+" sdk_functions "${sdk_declarations}")
+list(TRANSFORM sdk_functions REPLACE "^.* " "")
+set(sdk_exports ${PROJECT_BINARY_DIR}/libskarvel.map)
+file(CONFIGURE OUTPUT ${sdk_exports} CONTENT
+    "{ global: ${sdk_functions}; extern \"C++\" { _zul_defaultDocumentReaderMem*; }; local: *; };\n")
+list(TRANSFORM sdk_functions PREPEND LINKER:--undefined=)
+
+add_library(libskarvel SHARED core/General/woxVersion.cpp)
+set_target_properties(libskarvel PROPERTIES OUTPUT_NAME skarvel LINK_DEPENDS ${sdk_exports})
+target_include_directories(libskarvel INTERFACE ${PROJECT_BINARY_DIR}/include)
+target_link_libraries(libskarvel PRIVATE skarvel_core)
+# Symbolic, because a caller may well have a `parse` of its own.
+target_link_options(libskarvel PRIVATE ${sdk_functions} LINKER:--version-script=${sdk_exports} LINKER:-Bsymbolic)

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/Builder/ASCII/woxTextGrid.h"
+#include "core/Builder/woxVisitor.h"
+
+/// Writes pages as plain text: the runs are dropped into a grid of cells the size of the page's smallest font.
+/// Nothing else leaves a trace. An output file that is not completed is removed.
+///
+/// In the information mode ("-iASCII") it writes no text. It lays each document out in ever coarser grids until two
+/// runs meet, and prints the values that it suggests for "MaxCols" and "MaxRows".
+class woxASCIIVisitor final : public woxVisitor {
+public:
+    woxASCIIVisitor();
+    ~woxASCIIVisitor() override;
+
+    bool isInitialized() override { return initialized_; }
+    /// Raises E098 when the file cannot be opened. A write that fails later raises E075.
+    int initializeDoc(woxDocument* document) override;
+    void initializePage(woxPage* page) override;
+    void setCoordinateSystemAxisOrigin() override;
+    void finalizePage() override;
+    void finalizeDoc() override;
+    void cleanup() override;
+
+    int writeTextObject(woxTextObject* text) override;
+    void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) override;
+    int writeObjectReference(woxIncludedRes*, bool) override { return kExpandResource; }
+    bool isProcessable(const _woxImgInfo*) override { return true; }
+
+    // These write nothing, but the runs that follow may be placed relative to them.
+    int writeImageObject(woxImageObject* image) override;
+    int writeLineObject(woxLineObject* line) override;
+    int beginAreaObject(woxAreaObject* area) override;
+    void endAreaObject(woxAreaObject*) override { inArea_ = false; }
+    int writeBarcodeObject(woxBarcodeObject* barcode) override;
+
+    /// Finds the cell of a position on the page, for `writeTextToBuffer`.
+    void calculateXYLoc(int x, int y);
+    void writeTextToBuffer(std::string_view text, woxOrientation orientation);
+    static woxOrientation getTextOrientation(const woxTextObject* text);
+    int64_t calculateStringWidth(size_t length, uint16_t rotation) const;
+    /// The text of the page, with its footer.
+    std::string optimizePageBuffer();
+
+    uint16_t getPageRotation() const { return pageRotation_; }
+    void setPageRotation(uint16_t degrees) { pageRotation_ = degrees; }
+    void setCurrentPageNo(int number) { currentPageNo_ = number; }
+    void resetPageNo() { currentPageNo_ = 0; }
+
+    // The information mode. The ratios are the size of a cell, in 240ths of an inch.
+    int getDocMXRatio() const { return columnRatio_; }
+    int getDocMYRatio() const { return rowRatio_; }
+    void incrementRatioValues();
+    bool isTextOverlaps() override { return textOverlaps_; }
+    void setTextOverlap(bool overlaps) { textOverlaps_ = overlaps; }
+    bool isInAsciiInfo() const { return inInformationPass_; }
+    void setInAsciiInfo(bool inPass) { inInformationPass_ = inPass; }
+
+    // What plain text cannot show
+    void writeWatermark() override {}
+    void writeIndex(woxDocument*) override {}
+    void writeAttachments(woxDocument*) override {}
+    int writeIndirectObjectReference(woxIncludedRes*) override { return 0; }
+    int writeIndirectObjectReference(woxMappedRes*) override { return 0; }
+    void writePageUsedResource(woxRes*) override {}
+    void writeLineListObject(woxLineListObject*) override {}
+    int writeBoxObject(woxBoxObject*) override { return 0; }
+    int writeFilletObject(woxFilletObject*) override { return 0; }
+    int writeFullArcObject(woxFullArcObject*) override { return 0; }
+    int writePartialArcObject(woxPartialArcObject*) override { return 0; }
+    int writeMarkerObject(woxMarkerObject*) override { return 0; }
+    void writeCurveObject(woxCurveObject*) override {}
+    void addCurvePoint(float, float, bool) override {}
+    void beginGOCAObject(woxGOCAObject*) override {}
+    void endGOCAObject(woxGOCAObject*) override {}
+    void writeGOCATextObject(woxTextObject*) {}
+    int writeAnnotationObject(woxAnnotationObject*) override { return 0; }
+    void writeAFPObject(woxAFPObject*) override {}
+    void writeNOP(woxNOP*, bool) override {}
+    void displayIOCAImage(woxImageObject*) override {}
+    void displayRasterImage(woxImageObject*) override {}
+    void displayDIBImage(woxImageObject*) override {}
+    void writeCellObject(woxCell*) override {}
+    void writeTiffObject(woxTiffObject*) override {}
+    int writeIntContainerObject(woxContainerObject*) override { return 0; }
+    int writeExtContainerObject(woxContainerObject*) override { return 0; }
+
+private:
+    bool isPageSideways() const { return pageRotation_ == 90 || pageRotation_ == 270; }
+    void chooseFirstRatios(const woxDocument& document);
+    void layOutGrid(woxPage& page);
+    void placePiece(std::string_view piece, woxOrientation orientation, uint16_t inlineRotation);
+    void placeWords(std::string_view text, float spaceWidth, woxOrientation orientation, uint16_t inlineRotation);
+
+    void openOutput();
+    void closeOutput();
+    void discardFile();
+    [[noreturn]] void failToWrite();
+
+    void reportGridSize(woxDocument& document);
+
+    const bool toStandardOutput_;
+    const bool informationMode_;
+    bool initialized_ = false;
+    std::FILE* stream_ = nullptr;  ///< `file_`, standard output, or null.
+    woxFileHandle file_;
+    woxNullableText unfinishedPath_;  ///< In a merge the output file name moves on while this file stays open.
+    std::string memoryText_;
+
+    woxTextGrid grid_;
+    uint16_t pageRotation_ = 0;
+    int64_t cellWidth_ = 1;
+    int64_t cellHeight_ = 1;
+    int64_t column_ = 0;
+    int64_t row_ = 0;
+    int64_t lastBaseline_ = 0;
+    int64_t baselineTolerance_ = 0;  ///< Runs whose baselines are closer share a row.
+
+    woxDocument* informationDocument_ = nullptr;
+    woxTextGrid::Extent largestPage_;
+    int columnRatio_ = 0;
+    int rowRatio_ = 0;
+    bool textOverlaps_ = false;
+    bool textPlaced_ = false;
+    bool inInformationPass_ = false;
+};

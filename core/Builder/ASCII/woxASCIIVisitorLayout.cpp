@@ -1,0 +1,219 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/Builder/ASCII/woxASCIIVisitor.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxIPSLPDPage.h"
+#include "core/DataStructures/Document/woxRasterPage.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+constexpr int kBaseResolution = 240;
+constexpr int kLineDataResolution = 72;
+// In tenths of a point.
+constexpr int kDefaultFontWidth = 100;
+constexpr int kDefaultFontHeight = 120;
+constexpr int kDefaultBlankRowLimit = 5;
+
+int64_t roundedQuotient(double dividend, double divisor) {
+    return saturatingCast<int64_t>(woxUtils::round(dividend / divisor));
+}
+
+/// One unit of the base resolution for each point of the font, and never none.
+int cellSizeOf(int fontSize, int defaultSize) {
+    return std::max(1,
+                    static_cast<int>(roundedQuotient(fontSize == woxMedia::kNoFontSize ? defaultSize : fontSize, 10)));
+}
+
+struct PageMeasures {
+    int64_t width = 0;
+    int64_t height = 0;
+    int resolution = kBaseResolution;
+    int fontWidth = 0;
+    int fontHeight = 0;
+    int recordLength = 0;
+};
+
+PageMeasures measure(woxPage& page) {
+    if (page.getType() != woxPage::Type::Ptoca && page.getType() != woxPage::Type::IPS) return {};
+    const woxMedia& media = page.getMedia();
+    const auto* lineDataPage = dynamic_cast<woxIPSLPDPage*>(&page);
+    const int defaultResolution = lineDataPage ? kLineDataResolution : kBaseResolution;
+
+    PageMeasures measures{.width = media.getWidth(),
+                          .height = media.getHeight(),
+                          .resolution = media.getResolution() > 0 ? media.getResolution() : defaultResolution,
+                          .fontWidth = media.getMinFontWidth(),
+                          .fontHeight = media.getMinFontHeight(),
+                          .recordLength = lineDataPage ? lineDataPage->getMaxRecordLength() : 0};
+    if (const auto* rasterPage = dynamic_cast<woxRasterPage*>(&page)) {
+        const auto rescale = [&](int64_t pixels, int dpi) {
+            return pixels * measures.resolution / (dpi > 0 ? dpi : kBaseResolution);
+        };
+        measures.width = rescale(measures.width, rasterPage->getResolutionX());
+        measures.height = rescale(measures.height, rasterPage->getResolutionY());
+    }
+    return measures;
+}
+
+woxOrientation onRotatedPage(woxOrientation text, int pageRotation) {
+    const int degrees = toNumber(text);
+    return static_cast<woxOrientation>(degrees == 0 ? pageRotation : (degrees - pageRotation + 360) % 360);
+}
+
+}  // namespace
+
+void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
+    columnRatio_ = cellSizeOf(document.getDocumentMFWidth(), kDefaultFontWidth);
+    rowRatio_ = cellSizeOf(kDefaultFontHeight, kDefaultFontHeight);
+}
+
+void woxASCIIVisitor::layOutGrid(woxPage& page) {
+    const PageMeasures measures = measure(page);
+    const int64_t scale = std::max<int64_t>(1, roundedQuotient(measures.resolution, kBaseResolution));
+    baselineTolerance_ = measures.width / 100 / scale;
+    cellWidth_ = cellSizeOf(measures.fontWidth, kDefaultFontWidth) * scale;
+    cellHeight_ = cellSizeOf(measures.fontHeight, kDefaultFontHeight) * scale;
+    pageRotation_ = static_cast<uint16_t>(page.getRotation2());
+
+    if (informationMode_) {
+        return grid_.reset(measures.width / (columnRatio_ * scale), measures.height / (rowRatio_ * scale));
+    }
+
+    int64_t columns = measures.recordLength != 0 ? measures.recordLength : ini_->getMaxColumn();
+    if (columns > 0) {
+        cellWidth_ = std::max<int64_t>(1, measures.width / columns);
+    } else {
+        columns = isPageSideways() ? measures.height / cellHeight_ : measures.width / cellWidth_;
+    }
+    int64_t rows = ini_->getMaxRow();
+    if (rows > 0) {
+        cellHeight_ = std::max<int64_t>(1, measures.height / rows);
+    } else {
+        rows = isPageSideways() ? measures.width / cellWidth_ : measures.height / cellHeight_;
+    }
+    grid_.reset(columns, rows);
+}
+
+int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
+    if (!text) return 0;
+    moveAbsolutePosition(text);
+    text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
+    if (text->isSuppressed() || text->isRemoved()) {
+        logLine(LogFlag::Font, "\n\tText: %s: %s", text->getText(), text->isSuppressed() ? "Suppressed" : "Removed");
+        return 0;
+    }
+
+    const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
+    const float increment = text->getVariableSpaceIncrement();
+    const int spaceWidth = increment == woxTextObject::kIncrementNotSet
+                               ? 0
+                               : saturatingCast<int>(increment * text->scaleTo(coordinateSystem_->getResolution()));
+    if (spaceWidth == 0) {
+        placePiece(orEmpty(text->getText()), orientation, text->getIAxisRot());
+    } else {
+        placeWords(orEmpty(text->getText()), static_cast<float>(spaceWidth), orientation, text->getIAxisRot());
+    }
+    return 0;
+}
+
+void woxASCIIVisitor::placeWords(std::string_view text, float spaceWidth, woxOrientation orientation,
+                                 uint16_t inlineRotation) {
+    for (size_t space = text.find(' '); text.size() > 1 && space != text.npos; space = text.find(' ')) {
+        if (space > 0) placePiece(text.substr(0, space), orientation, inlineRotation);
+        coordinateSystem_->incrementIValue(spaceWidth);
+        text.remove_prefix(space + 1);
+    }
+    if (text.empty() || text == " ") return coordinateSystem_->incrementIValue(spaceWidth);
+    placePiece(text, orientation, inlineRotation);
+}
+
+void woxASCIIVisitor::placePiece(std::string_view piece, woxOrientation orientation, uint16_t inlineRotation) {
+    const _woxFloatPoint position = coordinateSystem_->getNativePos();
+    calculateXYLoc(saturatingCast<int>(position.x), saturatingCast<int>(position.y));
+    writeTextToBuffer(piece, orientation);
+    coordinateSystem_->incrementIValue(static_cast<float>(calculateStringWidth(piece.size(), inlineRotation)));
+}
+
+void woxASCIIVisitor::calculateXYLoc(int x, int y) {
+    if (lastBaseline_ == 0 || std::abs(lastBaseline_ - y) >= baselineTolerance_) lastBaseline_ = y;
+    const int64_t column = std::max<int64_t>(1, roundedQuotient(x, static_cast<double>(cellWidth_)));
+    const int64_t row = roundedQuotient(static_cast<double>(lastBaseline_), static_cast<double>(cellHeight_));
+
+    if (isPageSideways()) {
+        column_ = row;
+        row_ = grid_.rows() - column;
+    } else if (pageRotation_ == 180) {
+        column_ = grid_.columns() - column;
+        row_ = grid_.rows() - row;
+    } else {
+        column_ = column;
+        row_ = row;
+    }
+}
+
+void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
+    const woxTextGrid::Place place{column_, row_, orientation};
+    if (!(informationMode_ ? grid_.mark(text.size(), place) : grid_.write(text, place))) textOverlaps_ = true;
+    textPlaced_ = true;
+}
+
+woxOrientation woxASCIIVisitor::getTextOrientation(const woxTextObject* text) {
+    const float degrees = text->getRotation();
+    const bool rightAngle = degrees == 90 || degrees == 180 || degrees == 270;
+    return rightAngle ? static_cast<woxOrientation>(static_cast<int>(degrees)) : woxOrientation::Deg0;
+}
+
+int64_t woxASCIIVisitor::calculateStringWidth(size_t length, uint16_t rotation) const {
+    return static_cast<int64_t>(length) * (rotation == 90 || rotation == 270 ? cellHeight_ : cellWidth_);
+}
+
+std::string woxASCIIVisitor::optimizePageBuffer() {
+    const int maxRows = ini_->getMaxRow();
+    const int blankRowLimit = maxRows > 0 ? static_cast<int>(roundedQuotient(maxRows, 100)) : kDefaultBlankRowLimit;
+
+    std::string text;
+    const woxTextGrid::Extent extent = grid_.appendLines(text, blankRowLimit);
+    if (!ini_->isCustomer(switches::kTimbrell)) text += formatText("- Page %d - \n", currentPageNo_);
+
+    largestPage_.longestLine = std::max(largestPage_.longestLine, extent.longestLine);
+    largestPage_.lineCount = std::max(largestPage_.lineCount, extent.lineCount);
+    return text;
+}
+
+void woxASCIIVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
+    log_->logInputFontDetails(text, mappedFont, font);
+    if (presented && font) getCodePageUsedCharObj(text, font->getCharacterSetFont(), true);
+}
+
+int woxASCIIVisitor::writeImageObject(woxImageObject* image) {
+    if (!image) return 0;
+    coordinateSystem_->setAxisRotations(image->getIAxisRot(), image->getBAxisRot());
+    image->setRotation(image->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
+    coordinateSystem_->relativeMoveTo(static_cast<float>(pageOffset_.cx), static_cast<float>(pageOffset_.cy));
+    return 0;
+}
+
+int woxASCIIVisitor::writeLineObject(woxLineObject* line) {
+    moveAbsolutePosition(line);
+    return 0;
+}
+
+int woxASCIIVisitor::beginAreaObject(woxAreaObject*) {
+    inArea_ = true;
+    return 0;
+}
+
+int woxASCIIVisitor::writeBarcodeObject(woxBarcodeObject*) {
+    logLine(LogFlag::General, "writeBarcodeObject not implemented for ASCII Output");
+    return 0;
+}

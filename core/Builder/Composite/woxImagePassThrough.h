@@ -1,0 +1,9 @@
+#pragma once
+
+class woxImageObject;
+class woxMedia;
+class woxVisitor;
+
+/// For a page that is nothing but one image of its own size: that image, placed for the page's rotation and given a
+/// standard resolution, when the configured output can take it without a rendering. Otherwise null.
+woxImageObject* prepareImagePassThrough(woxMedia& page, int pageRotation, const woxVisitor& visitor);

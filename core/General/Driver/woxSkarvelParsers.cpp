@@ -1,0 +1,155 @@
+#include <utility>
+
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxSkarvel.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
+#include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
+#include "deplibs/wox/common/woxNotBuilt.h"
+
+namespace {
+
+using Format = _woxFileFormat;
+using CarriageControl = woxSpoolFileType::CarriageControlType;
+
+void loadFontMapping() {
+    if (theMappingDef().isOpen()) return;
+    // TODO(font-mapping): theMappingDef().load();
+    woxCodePage::fillCodePageArray(woxUtils::getASCIICodePage(), theIni().getDefaultAFPCodePage());
+}
+
+/// Null when the configuration names none. Raises E107 for a carriage control that no parser reads.
+const woxSpoolFileType* usableSpoolFileType() {
+    woxIni& ini = theIni();
+    if (!ini.isSectionLoaded(IniSection::SpoolFileType)) woxSkarvel::loadSpoolFileType(&ini);
+
+    const woxSpoolFileType* definition = ini.getSpoolFileType();
+    switch (definition ? definition->getType() : CarriageControl::ASA) {
+    case CarriageControl::ASCII:
+    case CarriageControl::SCS:
+    case CarriageControl::IBM1403:
+    case CarriageControl::IBMPrinter: throwMessage(ErrorId::InvalidSpoolFileType);
+    default: return definition;
+    }
+}
+
+std::unique_ptr<woxDocumentParser> createLineDataParser(const woxSpoolFileType* /*definition*/) {
+    // TODO(line-data): by the definition's type, MachineCode gives a woxMachineCodeDataParser, S1P a woxS1PDataParser,
+    // HexId a woxHexIDDataParser of getHexIdCC(), SF a woxSFDataParser, and any other, or none, a woxASADataParser.
+    throwNotBuilt("Line-data input");
+}
+
+woxDocumentParser& pooledMixedModeParser() {
+    throwNotBuilt("Mixed-mode input");  // TODO(mixed-mode): the pool's getMMDDocumentParser()
+}
+
+woxDocumentParser& pooledPDFParser() {
+    throwNotBuilt("PDF input");  // TODO(pdf-parser): the pool's getPDFDocumentParser()
+}
+
+woxDocumentParser& pooledRasterParser() {
+    throwNotBuilt("Image input");  // TODO(line-data): the pool's getRASTERDocumentParser()
+}
+
+/// Whoever asks for the resources in the log gets to see their files too.
+void removeResourceCache() {
+    woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();
+    if (logWants(LogFlag::ResourceKinds) || !pool->isInstanceCreated(woxGlobalDSPool::DS_RESGROUP_PARSER)) return;
+
+    woxResGroupParser* parser = pool->getResGroupParser();
+    if (const char* directory = parser->getResCachePath()) woxUtils::removeDirectory(directory, false);
+    parser->setResCachePath(nullptr);
+}
+
+[[noreturn]] void refuseInputFormat(Format format) {
+    throwMessage(ErrorId::FormatNotBuiltIn, woxUtils::getFileFormatAsString(format), "input format");
+}
+
+}  // namespace
+
+void woxSkarvel::loadSpoolFileType(woxIni* ini) {
+    if (!ini) return;
+    ini->addSectionLoaded(IniSection::SpoolFileType);
+    if (const char* section = ini->getSFTSectionName()) ini->setSpoolFileType(woxSpoolFileTypeParser().parse(section));
+}
+
+void woxSkarvel::chooseParser(const Source& source) {
+    using enum _woxFileFormat;
+    if (hasAny(inputFormat_, HTML | XML)) refuseInputFormat(inputFormat_);
+    theIni().setInputFormat(inputFormat_);
+    if (hasAny(inputFormat_, AFP | LPD | PDF | MMD)) loadFontMapping();
+
+    switch (inputFormat_) {
+    case AFP: return prepareAFPParser(source);
+    case LPD: return prepareLineDataParser(source);
+    case MMD: return prepareMixedModeParser(source);
+    default:
+        attachSource(inputFormat_ == PDF ? pooledPDFParser() : pooledRasterParser(), source);
+        return nameParser(*parser_, getInputFilename());
+    }
+}
+
+void woxSkarvel::prepareAFPParser(const Source& source) {
+    attachSource(*woxGlobalDSPool::getSingleton()->getModcaParser(), source);
+    const auto read = [&](ExternalFile kind, woxStream* stream) {
+        source.type == woxStream::TYPE_STREAM ? parseExternalFile(kind, parser_, stream)
+                                              : parseExternalFile(kind, parser_);
+    };
+
+    read(ExternalFile::DocumentIndex, source.documentIndex);
+    read(ExternalFile::ResourceGroup, source.resourceGroup);
+    nameParser(*parser_, getInputFilename());
+    read(ExternalFile::FormDef, source.formDef);
+}
+
+void woxSkarvel::prepareLineDataParser(const Source& source) {
+    const woxSpoolFileType* definition = usableSpoolFileType();
+    // Only a script can tell where the pages and documents of line data begin.
+    if (theIni().getOPFileCreationMode() != OPFileMode::DOC_COLD) refuseInputFormat(inputFormat_);
+
+    lineDataParser_ = createLineDataParser(definition);
+    attachSource(*lineDataParser_, source);
+    nameParser(*parser_, getInputFilename());
+    if (source.type == woxStream::TYPE_STREAM) return parseExternalFile(ExternalFile::FormDef, parser_, source.formDef);
+    if (source.type != woxStream::TYPE_CHECKOUT) parseExternalFile(ExternalFile::FormDef, parser_);
+}
+
+void woxSkarvel::prepareMixedModeParser(const Source& source) {
+    if (!usableSpoolFileType()) throwMessage(ErrorId::InvalidSpoolFileType);
+
+    attachSource(pooledMixedModeParser(), source);
+    nameParser(*parser_, getInputFilename());
+    if (source.type == woxStream::TYPE_STREAM) return;
+    parseExternalFile(ExternalFile::FormDef, parser_);
+    parseExternalFile(ExternalFile::PageDef, parser_);
+}
+
+void woxSkarvel::attachSource(woxDocumentParser& parser, const Source& source) {
+    parser_ = &parser;
+    parser.setStreamType(source.type);
+    parser.setStream(source.stream);
+    if (source.type == woxStream::TYPE_BUFFER) parser.setParseBuffer(source.buffer.data(), std::ssize(source.buffer));
+}
+
+void woxSkarvel::nameParser(woxDocumentParser& parser, const char* name) const {
+    parser.setFileName(name);
+    parser.setParmList(getParameterList());
+    parser.initializeLog();
+}
+
+void woxSkarvel::disposeOfParser() {
+    if (!parser_) return;
+    woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();
+    switch (std::exchange(parser_, nullptr)->getType()) {
+    case woxParser::Type::Modca: removeResourceCache(); return pool->deleteInstance(woxGlobalDSPool::DS_MODCA_PARSER);
+    case woxParser::Type::PDFDocument: return pool->deleteInstance(woxGlobalDSPool::DS_PDF_DOCUMENT_PARSER);
+    case woxParser::Type::RasterDocument: return pool->deleteInstance(woxGlobalDSPool::DS_RASTER_DOCUMENT_PARSER);
+    case woxParser::Type::MixedMode: return pool->deleteInstance(woxGlobalDSPool::DS_MMD_DOCUMENT_PARSER);
+    default: return lineDataParser_.reset();
+    }
+}

@@ -1,0 +1,127 @@
+#include <bit>
+#include <utility>
+
+#include "core/Builder/ASCII/woxASCIIVisitor.h"
+#include "core/Builder/Composite/woxCodedVisitor.h"
+#include "core/Builder/Composite/woxNonCodedVisitor.h"
+#include "core/Builder/Index/woxCListIndexImplementor.h"
+#include "core/Builder/Index/woxCSVIndexImplementor.h"
+#include "core/Builder/Index/woxXMLIndexImplementor.h"
+#include "core/General/Driver/woxFailures.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxSkarvel.h"
+#include "deplibs/wox/common/woxNotBuilt.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+constexpr char kOperation[] = "checkAndCreateVisitor";
+
+bool isWritable(OutputFormat format) {
+    return std::has_single_bit(toNumber(format)) && format <= OutputFormat::PDFUA && format != OutputFormat::XML;
+}
+
+std::unique_ptr<woxVisitor> createPDFEngine(bool /*archival*/, bool /*accessible*/) {
+    // TODO(pdf-engine): a woxPDFAVisitor if archival, else a woxPDFVisitor; setUniversalAccessibility if accessible.
+    throwNotBuilt("PDF output");
+}
+
+std::unique_ptr<woxVisitor> createAFPEngine() {
+    throwNotBuilt("AFP output");  // TODO(afp-output): a woxAFPVisitor
+}
+
+std::unique_ptr<woxVisitor> createRasterVisitor(bool /*simple*/) {
+    throwNotBuilt("Raster output");  // TODO(raster-visitor): a woxSimpleRasterVisitor if simple, else woxRasterVisitor
+}
+
+std::unique_ptr<woxVisitor> createPDFRasterizer() {
+    // TODO(pdf-images): allocateOrThrow<woxXPDFSplashVisitor>("Unable to allocate raster engine for coded visitor").
+    // checkAndCreateVisitor must then ask for it with PDF, PDF/A and PDF/UA output too.
+    throwNotBuilt("Rasterising PDF pages");
+}
+
+template <typename WholeFile, typename SinglePages>
+std::unique_ptr<woxIndexImplementor> createFileIndexWriter() {
+    if (theIni().isSinglePageOutput()) return std::make_unique<SinglePages>();
+    return std::make_unique<WholeFile>();
+}
+
+}  // namespace
+
+void woxSkarvel::checkAndCreateVisitor() {
+    trace("Begin", kOperation);
+    if (visitor_) return trace("End(E1)", kOperation);
+
+    const woxIni& ini = theIni();
+    if (!isWritable(ini.getOutputFormat())) {
+        trace("End(E2)", kOperation);
+        throwMessage(ErrorId::InvalidOutputFormat, ini.getOutputFormatAsText());
+    }
+
+    const char* wayOut = "End(E3)";
+    const woxScopeExit traceEnd([&] { trace(wayOut, kOperation); });
+    const auto require = [](std::unique_ptr<woxVisitor> engine, const char* failure) {
+        if (!engine) throw failure;
+        return engine;
+    };
+    const OutputFormat output = ini.getOutputFormat();
+
+    if (ini.isCodedOutput()) {
+        auto composite = allocateOrThrow<woxCodedVisitor>("Unable to allocate coded visitor");
+        wayOut = "End(E4)";
+        composite->setOutputEngine(
+            require(createOutputEngine(output, false), "Unable to allocate output engine for coded visitor"));
+        wayOut = "End(E5)";
+        if (ini.getInputFormat() == _woxFileFormat::PDF && output == OutputFormat::AFP) {
+            composite->setRasterEngine(createPDFRasterizer());
+        }
+        setVisitor(std::move(composite));
+    } else {
+        auto composite = allocateOrThrow<woxNonCodedVisitor>("Unable to allocate non coded visitor");
+        wayOut = "End(E4)";
+        const bool simple = ini.getOPFileCreationMode() != OPFileMode::DOC_COLD;
+        composite->setOutputEngine(
+            require(createOutputEngine(output, simple), "Unable to allocate output engine for non coded visitor"));
+        composite->setRasterEngine(require(createRasterEngine(ini.getInputFormat(), output),
+                                           "Unable to allocate raster engine for non coded visitor"));
+        setVisitor(std::move(composite));
+    }
+    wayOut = "End";
+}
+
+std::unique_ptr<woxVisitor> woxSkarvel::createOutputEngine(OutputFormat format, bool simple) {
+    using enum OutputFormat;
+    switch (format) {
+    case AFP: return createAFPEngine();
+    case ASCII: return std::make_unique<woxASCIIVisitor>();
+    case HTML: return createHTMLEngine();
+    case PDF: return createPDFEngine(false, false);
+    case PDFA: return createPDFEngine(true, false);
+    case PDFUA: return createPDFEngine(theIni().getPDFUAConformanceLevel() == 'R', true);
+    case GIF:
+    case JPEG:
+    case PCX:
+    case PNG:
+    case TIFF: return createRasterVisitor(simple);
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<woxVisitor> woxSkarvel::createRasterEngine(_woxFileFormat input, OutputFormat output) {
+    if (!isWritable(output) || output == OutputFormat::ASCII) return nullptr;
+    return input == _woxFileFormat::PDF ? createPDFRasterizer() : createRasterVisitor(false);
+}
+
+std::unique_ptr<woxIndexImplementor> woxSkarvel::createIndexImplementor() {
+    if (isSDKMemoryRun()) return std::make_unique<woxCListIndexImplementor>();
+
+    const woxIni& ini = theIni();
+    if (equalsIgnoringCase(ini.getIndexFormat(), "xml")) {
+        return createFileIndexWriter<woxXMLIndexImplementor, woxSPXMLIndexImplementor>();
+    }
+    if (equalsIgnoringCase(ini.getIndexFormat(), "csv") && !isNullOrEmpty(ini.getIndexRecordStructure())) {
+        return createFileIndexWriter<woxCSVIndexImplementor, woxSPCSVIndexImplementor>();
+    }
+    return nullptr;
+}

@@ -1,0 +1,74 @@
+#include <ctime>
+
+#include "core/General/Driver/woxFailures.h"
+#include "core/General/Driver/woxFrontEnd.h"
+#include "core/General/SDK/woxDocumentWriter.h"
+#include "core/General/SDK/woxErrorHandler.h"
+#include "core/General/SDK/woxSDKKernel.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+
+namespace {
+
+constexpr int kInputWithoutName = -2;
+
+bool bIsCheckInInitialized = false;
+
+int checkinProcess() {
+    forgetWrittenDocuments();
+    return zulm_processFiles();
+}
+
+int checkIn(const char* inputFile) {
+    woxIni& ini = theIni();
+    ini.setCheckIn(true);
+    ini.setMemoryOutputStream(true);
+    const bool usable = ini.validateSelf();
+    applySettings();
+    if (isNullOrEmpty(inputFile)) throwMessage(ErrorId::MissingInputFile);
+    if (!usable) return refuseSDKRun();
+
+    ini.addInputFilename(inputFile);
+    const int status = runDriver(checkinProcess);
+    completeSDKRun("CheckIn", status);
+    return status;
+}
+
+}  // namespace
+
+int initCheckIn() {
+    if (!zulDocumentWriterHandler) zulDocumentWriterHandler = _defaultDocumentWriterMem;
+    if (!zulErrorCallbackHandler) zulErrorCallbackHandler = _zul_defaultErrorHandler;
+    return beginSDKSession(bIsCheckInInitialized);
+}
+
+int parse(const char* inputFile) {
+    tStart = std::time(nullptr);
+    if (const int result = bIsCheckInInitialized ? 0 : initCheckIn(); result < 0) return result;
+    try {
+        return checkIn(inputFile);
+    } catch (...) {
+        return abandonRun(woxFailure::caught(), inputFile, true);
+    }
+}
+
+int cleanCheckIn() {
+    endSDKSession(bIsCheckInInitialized);
+    return 0;
+}
+
+int skarvel_Mem_Writer(_zul_AttributeKeyValue* properties, _zul_NameElement* inputs, _zul_DocumentWriter writer) {
+    if (!inputs) return kStatusRefused;
+    skarvel_setDocumentWriter(writer);
+    const _zul_ErrorHandler errorHandler = zulErrorCallbackHandler;
+
+    int status = 0;
+    for (const _zul_NameElement* input = inputs; input && status >= 0; input = input->next) {
+        if (!input->name) return kInputWithoutName;
+        // The end of each input removes it.
+        skarvel_setErrorHandler(errorHandler);
+        status = runSDKSession(
+            properties, initCheckIn, [input] { return parse(input->name); }, cleanCheckIn);
+    }
+    return status;
+}
