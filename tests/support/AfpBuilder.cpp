@@ -1,5 +1,7 @@
 #include "tests/support/AfpBuilder.h"
 
+#include "deplibs/wox/common/woxModcaIds.h"
+
 #include <iconv.h>
 
 #include <stdexcept>
@@ -40,5 +42,60 @@ std::string name(std::string_view text) {
     padded.resize(8, ' ');
     return ebcdic(padded);
 }
+
+namespace afp {
+
+std::string qualifiedName(int type, std::string_view text) {
+    return triplet(TripletId::FullyQualifiedName, u8(type) + u8(0) + ebcdic(text));
+}
+
+std::string tag(std::string_view attribute, std::string_view value, std::string_view triplets) {
+    const std::string pair =
+        qualifiedName(0x0B, attribute) + triplet(TripletId::AttributeValue, u16(0) + ebcdic(value));
+    return field(FieldId::TagLogicalElement, pair + std::string(triplets));
+}
+
+std::string pageDescriptor(int unitBase, int units, int width, int height) {
+    return field(FieldId::PageDescriptor,
+                 u8(unitBase) + u8(unitBase) + u16(units) + u16(units) + u24(width) + u24(height) + u24(0));
+}
+
+std::string mappedFont(int localId, std::string_view characterSet, std::string_view codePage) {
+    const std::string group = qualifiedName(0x86, characterSet) + qualifiedName(0x85, codePage) +
+                              triplet(TripletId::ResourceLocalId, u8(0x05) + u8(localId));
+    return field(FieldId::MapCodedFont, u16(group.size() + 2) + group);
+}
+
+std::string environment(std::string_view fields) {
+    return enclosed(FieldId::BeginActiveEnvironmentGroup, "", fields);
+}
+
+std::string text(std::string_view words, int x, int y) {
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(x) + hex("04D3") + u16(y) + u8(words.size() + 2) + hex("DA") + ebcdic(words);
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+std::string page(std::string_view pageName, std::string_view content, std::string_view triplets) {
+    return enclosed(FieldId::BeginPage, pageName, environment().append(content), triplets);
+}
+
+std::string overlay(std::string_view overlayName, std::string_view content) {
+    return enclosed(FieldId::BeginOverlay, overlayName, environment().append(content));
+}
+
+std::string pageGroup(std::string_view groupName, std::string_view content, std::string_view triplets) {
+    return enclosed(FieldId::BeginPageGroup, groupName, content, triplets);
+}
+
+std::string document(std::string_view content) {
+    return enclosed(FieldId::BeginDocument, "DOC", content, u16(0));
+}
+
+std::string resourceGroup(std::string_view resources) {
+    return enclosed(FieldId::BeginResourceGroup, "", resources);
+}
+
+}  // namespace afp
 
 }  // namespace test

@@ -48,4 +48,29 @@ std::string enclosed(auto beginId, std::string_view objectName, std::string_view
            field(static_cast<int64_t>(beginId) + kBeginToEnd, name(objectName));
 }
 
+/// Whole pieces of a print file.
+namespace afp {
+
+/// A Fully Qualified Name triplet.
+std::string qualifiedName(int type, std::string_view text);
+/// A Tag Logical Element.
+std::string tag(std::string_view attribute, std::string_view value, std::string_view triplets = {});
+
+/// A4 at 240 units to the inch, unless told otherwise.
+std::string pageDescriptor(int unitBase = 0, int units = 2400, int width = 1984, int height = 2806);
+/// A Map Coded Font field for one font.
+std::string mappedFont(int localId, std::string_view characterSet = "C0H20000", std::string_view codePage = "T1V10500");
+std::string environment(std::string_view fields = pageDescriptor() + mappedFont(1));
+/// A text object with one run in font 1.
+std::string text(std::string_view words, int x = 100, int y = 100);
+
+/// Both put the default environment in front of the content.
+std::string page(std::string_view pageName, std::string_view content = {}, std::string_view triplets = {});
+std::string overlay(std::string_view overlayName, std::string_view content = {});
+std::string pageGroup(std::string_view groupName, std::string_view content, std::string_view triplets = {});
+std::string document(std::string_view content);
+std::string resourceGroup(std::string_view resources);
+
+}  // namespace afp
+
 }  // namespace test

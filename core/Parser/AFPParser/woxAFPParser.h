@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -18,6 +19,7 @@
 #include "core/Parser/woxParser.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxAttributeElement;
 class woxPtocaMedia;
 class woxPtocaPage;
 class woxTripletParser;
@@ -167,6 +169,9 @@ protected:
     std::string readAndLogName(const char* shortName, const char* longName);
     /// The same for a begin or end field whose triplets are only checked.
     std::string readNamedField(const char* shortName, const char* longName, TripletMask optional);
+
+    /// The attribute of the current field; null when the field is empty.
+    std::unique_ptr<woxAttributeElement> readTagLogicalElement();
 
     /// `setExtendedTextColor` on any parameters. With `ignoreSizes` the components are not cut to their bit counts.
     void readExtendedTextColor(woxByteReader& parameters, bool ignoreSizes);

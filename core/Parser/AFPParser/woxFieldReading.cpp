@@ -49,6 +49,17 @@ woxStructuredField* readValidField(woxIOStream& input) {
     }
 }
 
+bool handleUnless(auto discardedId, const std::function<void()>& handle) {
+    try {
+        handle();
+        return true;
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!error->is(discardedId)) throw error.release();
+        return false;
+    }
+}
+
 }  // namespace
 
 woxStructuredField* readNextField(woxIOStream& input, const std::function<void(woxStructuredField&)>& onNop) {
@@ -61,14 +72,11 @@ woxStructuredField* readNextField(woxIOStream& input, const std::function<void(w
 }
 
 bool handleUnlessShort(const std::function<void()>& handle) {
-    try {
-        handle();
-        return true;
-    } catch (woxException* caught) {
-        std::unique_ptr<woxException> error(caught);
-        if (!error->is(InfoId::ReadBeyondBounds)) throw error.release();
-        return false;
-    }
+    return handleUnless(InfoId::ReadBeyondBounds, handle);
+}
+
+bool handleIfClassified(const std::function<void()>& handle) {
+    return handleUnless(WarningId::MissingMandatoryValue, handle);
 }
 
 std::string readFieldName(woxRecordData& data) {

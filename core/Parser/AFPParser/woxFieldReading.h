@@ -23,6 +23,9 @@ woxStructuredField* readNextField(woxIOStream& input, const std::function<void(w
 /// next field of a loop in here: the end of an input in memory raises I199 too, again and again.
 bool handleUnlessShort(const std::function<void()>& handle);
 
+/// Reads the triplets of an object. False when its Object Classification is unknown (W016), which is discarded.
+bool handleIfClassified(const std::function<void()>& handle);
+
 inline constexpr int kFieldNameSize = 8;
 /// An EBCDIC name, as ASCII without surrounding blanks. Empty, with nothing consumed, unless all of it is there.
 std::string readFieldName(woxRecordData& data);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -8,6 +9,7 @@
 
 class woxMappedRes;
 class woxMedia;
+enum class TextControl : uint8_t;
 
 /// Reads the active environment group of a page or an overlay, and records its size, resolution and fonts on the
 /// media. What else a group may hold is only checked and logged.
@@ -24,6 +26,8 @@ public:
     std::unique_ptr<textCondition> getTextCondition() { return std::move(textConditions_); }
 
 private:
+    static constexpr int kGroupLengthSize = 2;
+
     void initialize();
     void readField(const woxStructuredField& field);
     void beginActiveEnvGroup();
@@ -39,9 +43,11 @@ private:
 
     void presentationTextDescriptor();
     void presentationTextDescriptor2();
+    void checkReservedTextFlags();
     void initialTextCondition();
-    void readInitialControlSequence(uint8_t type, uint8_t& remaining);
+    void readInitialControlSequence(TextControl type, uint8_t& remaining);
 
+    void readRepeatingGroups(const std::function<void(int)>& readTripletsOfLength);
     void mapPageOverlay();
     void pageSegmentMigration();
     void composedTextControl();

@@ -10,10 +10,9 @@
 #include "core/Parser/woxDocumentParser.h"
 #include "deplibs/wox/common/woxEnum.h"
 
-class woxAttributeElement;
 class woxMediumMap;
 class woxPagePageGroupIndex;
-enum class ObjectType : int;
+class woxResOverlay;
 
 /// The begin and end fields that an input has shown. A begin field clears the bit of its end.
 enum class FoundField : uint8_t {
@@ -101,7 +100,7 @@ private:
 
     // The fields between pages
     void readFields(woxStructuredField* first, const std::function<Reading(FieldId)>& handle);
-    void readCommonField(FieldId id);
+    Reading readCommonField(FieldId id);
     woxStructuredField* parseTillBDT();
     void beginDocument();
     void addStreamIndexes();
@@ -112,6 +111,7 @@ private:
     // The modes
     void parseOneDoc(woxStructuredField* first);
     Reading addPageInOneDoc(FieldId begin);
+    /// Reads from `begin`, or for null goes on, until the outermost group ends or `readPage` stops.
     void pageGroup(woxStructuredField* begin, const std::function<Reading()>& readPage);
     void addPageList(PageList pages);
 
@@ -123,8 +123,6 @@ private:
     void processIndexedOverlay();
     void addIndexedPageList(PageList pages);
     void skipDocument(woxStructuredField* first);
-    void skipPage();
-    void skipOverlay();
     void skipPageGroup();
 
     void parseSFDocument(woxStructuredField* first);
@@ -132,9 +130,13 @@ private:
     int runPageScript(woxPtocaPage& page);
 
     // Pages and page groups
+    /// Whether the page is to be read.
     bool countPage(const char* kind);
     PageList pageParser();
     PageList overlayParser();
+    woxResOverlay* readOverlay();
+    void skipPage();
+    void skipOverlay();
     PageList getQualifiedPages(std::unique_ptr<woxPtocaPage> page);
     void beginPageGroup();
     void endPageGroup();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Resources/woxIncludedRes.h"
+#include "core/Parser/AFPParser/Triplets/woxTripletMask.h"
+
+class woxAFPParser;
+class woxPtocaMedia;
+class woxStructuredField;
+
+// What pages and overlays have in common in how content is put on them.
+
+/// Adds an included resource, and among the objects the placeholder at which it will be drawn.
+void includeOn(woxMedia& media, std::unique_ptr<woxIncludedRes> entry);
+void includeOn(woxMedia& media, woxRes::ResType type, const std::string& name, _woxFloatPoint position);
+
+/// Reads the three bytes of an include's offset. Only their low 16 bits count, and these are negative only when the
+/// high byte says so too. All ones ask for a default position, and give `kDefaultOffset`.
+int readIncludeOffset(woxStructuredField& field);
+inline constexpr int kDefaultOffset = 0xFFFF;
+
+/// What an Include Object field asks for.
+struct woxObjectInclude {
+    woxMedia::IncludeKind kind;
+    /// With all that the field and its triplets say for this kind, except the object area's units and the object
+    /// offset, which the triplet parser still holds.
+    std::unique_ptr<woxIncludedRes> entry;
+};
+
+/// Reads the parser's current field, and gives the parser its colour. Nothing for an object of unknown class (W016).
+std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletMask alsoAllowed);
+
+// These read the object whose begin field is given.
+
+void addGraphicsObject(woxPtocaMedia& media, woxStructuredField& begin);
+void addBarCodeObject(woxPtocaMedia& media, woxStructuredField& begin);
+/// Only the images of a page count as inline.
+void addIocaImage(woxPtocaMedia& media, woxStructuredField& begin);
+void addImImage(woxPtocaMedia& media, woxStructuredField& begin);

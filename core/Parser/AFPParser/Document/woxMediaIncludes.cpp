@@ -1,0 +1,151 @@
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "core/DataStructures/Content/woxReferenceObjectList.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/Parser/AFPParser/Document/woxMediaContent.h"
+#include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
+#include "core/Parser/AFPParser/woxAFPParser.h"
+
+namespace {
+
+using IncludeKind = woxMedia::IncludeKind;
+
+constexpr uint8_t kPageCoordinateSystem = 1;
+
+IncludeKind readObjectType(woxStructuredField& field) {
+    const uint8_t code = field.getByte();
+    const auto kind = static_cast<IncludeKind>(code);
+    const auto known = [&](const char* name) { logLine(LogFlag::Detail, "Object Type: 0x%02X <%s>", code, name); };
+    switch (kind) {
+    case IncludeKind::PageSegment: known("Page segment"); break;
+    case IncludeKind::ObjectContainer: known("Other object data"); break;
+    case IncludeKind::Graphics: known("GOCA"); break;
+    case IncludeKind::Barcode: known("BCOCA"); break;
+    case IncludeKind::Image: known("IOCA"); break;
+    default: logLine(LogFlag::Detail, "Warning! Illegal object type Value 0x%02X", code);
+    }
+    return kind;
+}
+
+float readAreaOrigin(woxStructuredField& field, char axis) {
+    const int offset = readIncludeOffset(field);
+    logLine(LogFlag::Detail, "%c axis origin of the object area : %d (0x%x)", axis, offset, offset);
+    return static_cast<float>(offset);
+}
+
+uint16_t readAreaRotation(woxStructuredField& field, char axis) {
+    const uint16_t orientation = field.getShort();
+    const int degrees = woxAFPParser::getAngleInDegress(orientation);
+    if (degrees == woxAFPParser::kIllegalAngle) {
+        logLineAt(LogFlag::Detail, field.getLastDataFileOffset(),
+                  "Warning! Illegal Value for object area's %c axis rotation : %d", axis, orientation);
+    } else if (axis == 'X') {
+        logLine(LogFlag::Detail, "object area's X axis rotation (XoaOrent) : %d degrees", degrees);
+    } else {
+        logLine(LogFlag::Detail, "object area's Y axis rotation (YoaOrent)  : %d degrees", degrees);
+    }
+    return static_cast<uint16_t>(degrees);
+}
+
+uint16_t readContentOrigin(woxStructuredField& field, char axis) {
+    const auto origin = static_cast<uint16_t>(readIncludeOffset(field));
+    logLine(LogFlag::Detail, "%c axis origin of the object content : 0x%x", axis, origin);
+    return origin;
+}
+
+void readPlacement(woxStructuredField& field, woxIncludedRes& entry) {
+    entry.setIncludePos({readAreaOrigin(field, 'X'), readAreaOrigin(field, 'Y')});
+    entry.setXOrientation(readAreaRotation(field, 'X'));
+    entry.setYOrientation(readAreaRotation(field, 'Y'));
+    entry.setXOriginOfObjectContent(readContentOrigin(field, 'X'));
+    entry.setYOriginOfObjectContent(readContentOrigin(field, 'Y'));
+    entry.setRefCoordinateSystem(field.getByte());
+    logLine(LogFlag::Detail, entry.getRefCoordinateSystem() == kPageCoordinateSystem
+                                 ? "Page/Overlay Coordinate system"
+                                 : "Reserved value for coordinate system");
+}
+
+bool isExtent(long value) {
+    return value >= 1 && value <= INT16_MAX;
+}
+
+void readObjectTriplets(woxTripletParser& triplets, woxStructuredField& field, const woxObjectInclude& include,
+                        TripletMask alsoAllowed) {
+    using enum TripletMask;
+    const bool hasContentOrigin = include.entry->getXOriginOfObjectContent() != kDefaultOffset ||
+                                  include.entry->getYOriginOfObjectContent() != kDefaultOffset;
+    TripletMask mandatory = None;
+    TripletMask optional = CharacterSetId | Name | MappingOption | ObjectAreaSize | ColorSpecification | alsoAllowed;
+    (include.kind == IncludeKind::ObjectContainer ? mandatory : optional) |= ObjectClassification;
+    (hasContentOrigin ? mandatory : optional) |= MeasurementUnits;
+    triplets.parse(mandatory, optional, &field);
+
+    // A size means nothing without its units.
+    const tagSIZE size = triplets.getObjectSize();
+    if (hasAny(optional, MeasurementUnits) && (isExtent(size.cx) || isExtent(size.cy))) {
+        throwMessage(ErrorId::MissingMandatoryTriplet, field.getOffsetInFile());
+    }
+}
+
+}  // namespace
+
+void includeOn(woxMedia& media, std::unique_ptr<woxIncludedRes> entry) {
+    if (media.getMediaType() == woxMedia::mediaType::AFPPage) {
+        entry->setContainerType(woxGraphicObject::MediaType::Page);
+    } else if (media.getMediaType() == woxMedia::mediaType::Overlay) {
+        entry->setContainerType(woxGraphicObject::MediaType::Overlay);
+    }
+    auto placeholder = std::make_unique<woxReferenceObjectList>();
+    entry->setMediaReferenceObject(placeholder.get());
+    media.addInclRes(std::move(entry));
+    media.addObject(std::move(placeholder));
+}
+
+void includeOn(woxMedia& media, woxRes::ResType type, const std::string& name, _woxFloatPoint position) {
+    includeOn(media, std::make_unique<woxIncludedRes>(position, nullptr, name.c_str(), type));
+}
+
+int readIncludeOffset(woxStructuredField& field) {
+    const auto offset = field.getBigEndian<int32_t, 3>();
+    return offset >= INT16_MIN && offset < -1 ? offset : static_cast<uint16_t>(offset);
+}
+
+std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletMask alsoAllowed) {
+    woxStructuredField& field = *parser.getCurSFIBlock();
+    const std::string name = readFieldName(field);
+    parser.logStructuredField("IOB", "Include Object", name.c_str());
+    if (field.getByte() != 0) {
+        logLineAt(LogFlag::Detail, field.getLastDataFileOffset(), "Warning! Reserved byte not equal to 0x00");
+    }
+
+    const IncludeKind kind = readObjectType(field);
+    const auto type =
+        kind == IncludeKind::PageSegment ? woxRes::ResType::PageSegment : woxRes::ResType::ObjectContainer;
+    woxObjectInclude include{kind, std::make_unique<woxIncludedRes>(_woxFloatPoint{}, nullptr, name.c_str(), type)};
+    woxIncludedRes& entry = *include.entry;
+    readPlacement(field, entry);
+
+    woxTripletParser& triplets = *woxGlobalDSPool::getSingleton()->getTripletParser();
+    if (field.unreadBytes().empty()) {
+        triplets.initialize();
+    } else {
+        if (!handleIfClassified([&] { readObjectTriplets(triplets, field, include, alsoAllowed); })) return {};
+        parser.setPPDefColor(triplets.getColorSpecValue());
+        parser.setPPDefColorSpace(triplets.getColorSpecSpace());
+        parser.setColorSpecSpace(triplets.getColorSpecSpace());
+        if (triplets.getReplaceFirstGID()) entry.setResName(triplets.getReplaceFirstGID());
+        triplets.setReplaceFirstGID(nullptr);
+        triplets.setResourceName(nullptr);
+    }
+
+    if (type == woxRes::ResType::ObjectContainer) {
+        entry.setResolution(static_cast<uint16_t>(triplets.getObjectResolution()));
+        entry.setObjectType(triplets.getIOBObjIdentifier());
+        entry.setObjectSize(triplets.getObjectSize());
+        entry.setMappingOption(triplets.getMappingOption());
+    }
+    return include;
+}
