@@ -37,6 +37,7 @@ TEST_F(VisitorLifeCycle, NamesFilesByCreationMode) {
             theIni().setOPFileCreationMode(c.mode);
             theIni().setSinglePageOutput(singlePages);
             woxUtils::uiUniqueFileCount = 40;
+            woxVisitor::forgetUniqueFileNames();
             woxDocument document("bills", woxDocument::kParsedDocType);
             document.setId(5);
             woxPtocaPage page;
