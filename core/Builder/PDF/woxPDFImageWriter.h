@@ -1,5 +1,10 @@
 #pragma once
 
+#include <map>
+#include <string>
+
+#include "deplibs/wox/libpdf/Types.h"
+
 class woxCell;
 class woxContainerObject;
 class woxImageObject;
@@ -31,6 +36,11 @@ public:
     void forgetResources();
 
 private:
+    /// Embeds the prepared output image of the object once per unique name.
+    zpdf::Ref embed(woxImageObject& image);
+    void place(woxImageObject& image, zpdf::Ref object);
+
+    std::map<std::string, zpdf::Ref> embedded_;
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
 };

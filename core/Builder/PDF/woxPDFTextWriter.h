@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "deplibs/wox/libpdf/Fonts.h"
+
 class woxAFPFont;
 class woxMappedRes;
 class woxPDFCanvas;
@@ -31,6 +38,25 @@ public:
     void finish();
 
 private:
+    /// A PDF font as the pages use it: the standard font that stands for an AFP character set and code page.
+    struct OutputFont {
+        zpdf::Ref object;
+        zpdf::SimpleFont font;
+    };
+    struct Glyph {
+        uint8_t code = 0;  ///< In the output font.
+        char32_t unicode = 0;
+        double advance = 0;  ///< In points.
+    };
+
+    /// Lays the run out: its glyphs and how far each moves on.
+    std::vector<Glyph> layOut(woxTextObject& text, double pointSize) const;
+    double pointSizeOf(const woxTextObject& text) const;
+    OutputFont& fontFor(woxTextObject& text);
+    void draw(woxTextObject& text, const std::vector<Glyph>& glyphs, double pointSize);
+
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
+    std::map<std::string, OutputFont> fonts_;
+    bool finished_ = false;
 };

@@ -7,6 +7,7 @@
 #include "core/Builder/Index/woxCListIndexImplementor.h"
 #include "core/Builder/Index/woxCSVIndexImplementor.h"
 #include "core/Builder/Index/woxXMLIndexImplementor.h"
+#include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/General/Driver/woxFailures.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -22,9 +23,11 @@ bool isWritable(OutputFormat format) {
     return std::has_single_bit(toNumber(format)) && format <= OutputFormat::PDFUA && format != OutputFormat::XML;
 }
 
-std::unique_ptr<woxVisitor> createPDFEngine(bool /*archival*/, bool /*accessible*/) {
-    // TODO(pdf-engine): a woxPDFAVisitor if archival, else a woxPDFVisitor; setUniversalAccessibility if accessible.
-    throwNotBuilt("PDF output");
+std::unique_ptr<woxVisitor> createPDFEngine(bool archival, bool accessible) {
+    std::unique_ptr<woxPDFVisitor> engine =
+        archival ? std::make_unique<woxPDFAVisitor>() : std::make_unique<woxPDFVisitor>();
+    engine->setUniversalAccessibility(accessible);
+    return engine;
 }
 
 std::unique_ptr<woxVisitor> createAFPEngine() {

@@ -1,0 +1,327 @@
+#include "core/Builder/PDF/woxPDFGraphicsWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/Builder/PDF/woxPDFCanvas.h"
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxBoxObject.h"
+#include "core/DataStructures/Content/woxCurveObject.h"
+#include "core/DataStructures/Content/woxCurvedLineObjects.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Content/woxMarkerObject.h"
+
+namespace {
+
+/// The thinnest line that a printer shows, in points.
+constexpr double kHairline = 0.24;
+
+/// Which way an axis of that clockwise rotation runs on the sheet, whose y goes up.
+zpdf::Point axisVector(uint16_t degrees) {
+    switch (degrees % 360) {
+    case 90: return {0, -1};
+    case 180: return {-1, 0};
+    case 270: return {0, 1};
+    default: return {1, 0};
+    }
+}
+
+zpdf::Point plus(zpdf::Point p, zpdf::Point v, double factor) {
+    return {p.x + v.x * factor, p.y + v.y * factor};
+}
+
+}  // namespace
+
+woxPDFGraphicsWriter::woxPDFGraphicsWriter(woxVisitor& visitor, woxPDFCanvas& canvas)
+    : visitor_(visitor), canvas_(canvas) {}
+
+zpdf::Point woxPDFGraphicsWriter::at(_woxFloatPoint native) const {
+    return canvas_.fromNative(native);
+}
+
+bool woxPDFGraphicsWriter::setPen(const woxLineObject& line) {
+    if (line.getLineType() == LineType::Invisible) return false;
+    zpdf::Content& content = canvas_.content();
+    const double width = std::max(kHairline, canvas_.toPoints(line, std::fabs(line.getLineWidth())));
+    content.setStrokeColor(canvas_.colorOf(line));
+    content.setLineWidth(width);
+
+    std::vector<double> dashes;
+    double phase = 0;
+    if (!line.getDashArray().empty()) {
+        for (const float length : line.getDashArray()) dashes.push_back(canvas_.toPoints(line, length));
+        phase = canvas_.toPoints(line, line.getDashStartPos());
+    } else {
+        for (const int length : woxLineObject::getDashSpec(line.getLineType())) dashes.push_back(length * width);
+    }
+    content.setDash(dashes, phase);
+    return true;
+}
+
+void woxPDFGraphicsWriter::startAt(zpdf::Point p, bool continues) {
+    zpdf::Content& content = canvas_.content();
+    if (continues && current_) {
+        if (!(*current_ == p)) content.lineTo(p);
+    } else {
+        content.moveTo(p);
+    }
+    current_ = p;
+}
+
+void woxPDFGraphicsWriter::paint(bool fill, bool stroke, bool evenOdd) {
+    if (area_) return;  // the area paints its whole path at its end
+    zpdf::Content& content = canvas_.content();
+    const zpdf::FillRule rule = evenOdd ? zpdf::FillRule::EvenOdd : zpdf::FillRule::NonZero;
+    if (fill && stroke) {
+        content.fillAndStroke(rule);
+    } else if (fill) {
+        content.fill(rule);
+    } else if (stroke) {
+        content.stroke();
+    } else {
+        content.fill(rule);  // a path that must not be painted still has to be ended
+    }
+    current_.reset();
+}
+
+void woxPDFGraphicsWriter::writeRule(woxLineObject& rule, _woxFloatPoint start) {
+    const double length = canvas_.toPoints(rule, rule.getLineLength());
+    const double width = canvas_.toPoints(rule, rule.getLineWidth());
+    if (length == 0 && width == 0) return;  // it only carries a position
+
+    const zpdf::Point inlineAxis = axisVector(rule.getIAxisRot());
+    const zpdf::Point baselineAxis = axisVector(rule.getBAxisRot());
+    const zpdf::Point along = rule.isILine() ? inlineAxis : baselineAxis;
+    const zpdf::Point across = rule.isILine() ? baselineAxis : inlineAxis;
+    // A rule that is drawn at all is at least a hairline thick and long.
+    const double drawnLength = std::fabs(length) < kHairline ? std::copysign(kHairline, length) : length;
+    const double drawnWidth = std::fabs(width) < kHairline ? std::copysign(kHairline, width) : width;
+
+    zpdf::Content& content = canvas_.content();
+    content.setFillColor(canvas_.colorOf(rule));
+    const zpdf::Point origin = at(start);
+    const zpdf::Point end = plus(origin, along, drawnLength);
+    content.moveTo(origin);
+    content.lineTo(end);
+    content.lineTo(plus(end, across, drawnWidth));
+    content.lineTo(plus(origin, across, drawnWidth));
+    content.closePath();
+    content.fill();
+}
+
+void woxPDFGraphicsWriter::writeLine(woxLineObject& line, _woxFloatPoint start, _woxFloatPoint end) {
+    if (!area_ && !setPen(line)) return;
+    startAt(at(start), line.isConsecutive());
+    canvas_.content().lineTo(at(end));
+    current_ = at(end);
+    paint(false, true);
+}
+
+void woxPDFGraphicsWriter::writeBox(woxBoxObject& box, _woxFloatPoint first, _woxFloatPoint diagonal) {
+    const bool stroke = box.hasToDrawBoundary() && setPen(box);
+    const bool fill = box.hasToFill();
+    if (!area_ && !stroke && !fill) return;
+    zpdf::Content& content = canvas_.content();
+    if (fill) content.setFillColor(canvas_.colorOf(box));
+
+    const zpdf::Point a = at(first), c = at(diagonal);
+    const double left = std::min(a.x, c.x), right = std::max(a.x, c.x);
+    const double bottom = std::min(a.y, c.y), top = std::max(a.y, c.y);
+    const double rx = std::min(canvas_.toPoints(box, box.getXDirRoundLen()), (right - left) / 2);
+    const double ry = std::min(canvas_.toPoints(box, box.getYDirRoundLen()), (top - bottom) / 2);
+    if (!box.isRoundCorner() || rx <= 0 || ry <= 0) {
+        content.rectangle({left, bottom}, right - left, top - bottom);
+    } else {
+        constexpr double k = 0.5523;  // the control distance of a quarter ellipse
+        content.moveTo({left + rx, bottom});
+        content.lineTo({right - rx, bottom});
+        content.curveTo({right - rx + k * rx, bottom}, {right, bottom + ry - k * ry}, {right, bottom + ry});
+        content.lineTo({right, top - ry});
+        content.curveTo({right, top - ry + k * ry}, {right - rx + k * rx, top}, {right - rx, top});
+        content.lineTo({left + rx, top});
+        content.curveTo({left + rx - k * rx, top}, {left, top - ry + k * ry}, {left, top - ry});
+        content.lineTo({left, bottom + ry});
+        content.curveTo({left, bottom + ry - k * ry}, {left + rx - k * rx, bottom}, {left + rx, bottom});
+        content.closePath();
+    }
+    current_.reset();
+    paint(fill, stroke);
+}
+
+void woxPDFGraphicsWriter::writeFillet(woxFilletObject& fillet, const std::vector<_woxFloatPoint>& points) {
+    if (points.size() < 2 || (!area_ && !setPen(fillet))) return;
+    zpdf::Content& content = canvas_.content();
+    std::vector<zpdf::Point> p;
+    for (const _woxFloatPoint point : points) p.push_back(at(point));
+    startAt(p.front(), fillet.isConsecutive());
+    if (p.size() == 2) {
+        content.lineTo(p[1]);
+    } else {
+        // Each inner point is a corner that the curve rounds, touching the midpoints of the lines.
+        zpdf::Point from = p[0];
+        for (size_t i = 1; i + 1 < p.size(); ++i) {
+            const zpdf::Point to = i + 2 == p.size() ? p[i + 1] : zpdf::Point{(p[i].x + p[i + 1].x) / 2,
+                                                                              (p[i].y + p[i + 1].y) / 2};
+            content.curveTo({from.x + 2.0 / 3 * (p[i].x - from.x), from.y + 2.0 / 3 * (p[i].y - from.y)},
+                            {to.x + 2.0 / 3 * (p[i].x - to.x), to.y + 2.0 / 3 * (p[i].y - to.y)}, to);
+            from = to;
+        }
+    }
+    current_ = p.back();
+    paint(false, true);
+}
+
+void woxPDFGraphicsWriter::writeArc(woxArcObject& arc, _woxFloatPoint center, _woxFloatPoint major,
+                                    _woxFloatPoint minor, std::optional<std::pair<float, float>> startAndSweep) {
+    if (!area_ && !setPen(arc)) return;
+    const zpdf::Point c = at(center);
+    const zpdf::Point pa = at(major), pb = at(minor);
+    const zpdf::Point m{pa.x - c.x, pa.y - c.y}, n{pb.x - c.x, pb.y - c.y};
+    const auto pointAt = [&](double t) {
+        return zpdf::Point{c.x + std::cos(t) * m.x + std::sin(t) * n.x, c.y + std::cos(t) * m.y + std::sin(t) * n.y};
+    };
+    const auto tangentAt = [&](double t) {
+        return zpdf::Point{-std::sin(t) * m.x + std::cos(t) * n.x, -std::sin(t) * m.y + std::cos(t) * n.y};
+    };
+
+    constexpr double kDegree = std::numbers::pi / 180;
+    const double first = startAndSweep ? startAndSweep->first * kDegree : 0;
+    const double sweep = startAndSweep ? startAndSweep->second * kDegree : 2 * std::numbers::pi;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2))));
+    const double step = sweep / pieces;
+    const double k = 4.0 / 3 * std::tan(step / 4);
+
+    zpdf::Content& content = canvas_.content();
+    startAt(pointAt(first), arc.isConsecutive() || startAndSweep.has_value());
+    for (int i = 0; i < pieces; ++i) {
+        const double a = first + i * step, b = a + step;
+        content.curveTo(plus(pointAt(a), tangentAt(a), k), plus(pointAt(b), tangentAt(b), -k), pointAt(b));
+    }
+    current_ = pointAt(first + sweep);
+    if (!startAndSweep) content.closePath();
+    paint(false, true);
+}
+
+void woxPDFGraphicsWriter::writeMarker(woxMarkerObject& marker, _woxFloatPoint position, float cellWidth,
+                                       float cellHeight) {
+    if (marker.getSymbolId() == MarkerSymbol::Blank) return;
+    zpdf::Content& content = canvas_.content();
+    const zpdf::Point c = at(position);
+    const double w = std::max(1.0, canvas_.toPoints(marker, cellWidth)) / 2;
+    const double h = std::max(1.0, canvas_.toPoints(marker, cellHeight)) / 2;
+    const zpdf::Color color = canvas_.colorOf(marker);
+    content.setStrokeColor(color);
+    content.setFillColor(color);
+    content.setLineWidth(kHairline * 2);
+    content.setDash({});
+
+    bool fill = false;
+    switch (marker.getSymbolId()) {
+    case MarkerSymbol::Plus:
+        content.moveTo({c.x - w, c.y});
+        content.lineTo({c.x + w, c.y});
+        content.moveTo({c.x, c.y - h});
+        content.lineTo({c.x, c.y + h});
+        break;
+    case MarkerSymbol::FilledDiamond: fill = true; [[fallthrough]];
+    case MarkerSymbol::Diamond:
+        content.moveTo({c.x, c.y - h});
+        content.lineTo({c.x + w, c.y});
+        content.lineTo({c.x, c.y + h});
+        content.lineTo({c.x - w, c.y});
+        content.closePath();
+        break;
+    case MarkerSymbol::FilledSquare: fill = true; [[fallthrough]];
+    case MarkerSymbol::Square: content.rectangle({c.x - w, c.y - h}, 2 * w, 2 * h); break;
+    case MarkerSymbol::Dot: fill = true; [[fallthrough]];
+    case MarkerSymbol::Circle: {
+        const double dw = fill ? w / 3 : w, dh = fill ? h / 3 : h, k = 0.5523;
+        content.moveTo({c.x + dw, c.y});
+        content.curveTo({c.x + dw, c.y + k * dh}, {c.x + k * dw, c.y + dh}, {c.x, c.y + dh});
+        content.curveTo({c.x - k * dw, c.y + dh}, {c.x - dw, c.y + k * dh}, {c.x - dw, c.y});
+        content.curveTo({c.x - dw, c.y - k * dh}, {c.x - k * dw, c.y - dh}, {c.x, c.y - dh});
+        content.curveTo({c.x + k * dw, c.y - dh}, {c.x + dw, c.y - k * dh}, {c.x + dw, c.y});
+        content.closePath();
+        break;
+    }
+    case MarkerSymbol::SixPointStar:
+    case MarkerSymbol::EightPointStar:
+        content.moveTo({c.x - w, c.y});
+        content.lineTo({c.x + w, c.y});
+        content.moveTo({c.x, c.y - h});
+        content.lineTo({c.x, c.y + h});
+        [[fallthrough]];
+    default:  // the cross of the default symbol
+        content.moveTo({c.x - w, c.y - h});
+        content.lineTo({c.x + w, c.y + h});
+        content.moveTo({c.x - w, c.y + h});
+        content.lineTo({c.x + w, c.y - h});
+        break;
+    }
+    if (fill) {
+        content.fill();
+    } else {
+        content.stroke();
+    }
+}
+
+void woxPDFGraphicsWriter::writeCurve(woxCurveObject& curve, const std::vector<_woxFloatPoint>& points) {
+    if (curve.getCurveType() != woxCurveObject::CurveType::CubicBezier || points.size() < 4) return;
+    zpdf::Content& content = canvas_.content();
+    if (!area_) {
+        content.setStrokeColor(canvas_.colorOf(curve));
+        content.setLineWidth(kHairline * 2);
+        content.setDash({});
+    }
+    startAt(at(points[0]), curve.isConsecutive());
+    for (size_t i = 1; i + 2 < points.size(); i += 3) {
+        content.curveTo(at(points[i]), at(points[i + 1]), at(points[i + 2]));
+        current_ = at(points[i + 2]);
+    }
+    paint(false, true);
+}
+
+void woxPDFGraphicsWriter::beginArea(woxAreaObject& area) {
+    area_ = &area;
+    current_.reset();
+}
+
+void woxPDFGraphicsWriter::endArea(woxAreaObject& area) {
+    area_ = nullptr;
+    current_.reset();
+    zpdf::Content& content = canvas_.content();
+    const PatternSymbolType pattern = area.getPatternSymbol();
+    const woxAreaObject::eFillType fillType = area.getFillType();
+    const bool fill = fillType != woxAreaObject::eFillType::None && pattern != PatternSymbolType::NO_FILL;
+    const bool stroke = fillType == woxAreaObject::eFillType::None || area.isDrawBoundary();
+    if (fill) content.setFillColor(canvas_.colorOf(area));
+    if (stroke) {
+        content.setStrokeColor(canvas_.colorOf(area));
+        content.setLineWidth(std::max(kHairline, canvas_.toPoints(area, area.getLineWidth())));
+        content.setDash({});
+    }
+    paint(fill, stroke, fillType == woxAreaObject::eFillType::EvenOdd);
+}
+
+void woxPDFGraphicsWriter::beginClip(std::vector<std::vector<_woxFloatPoint>> subpaths) {
+    if (clipOpen_) endClip();  // clips never nest
+    zpdf::Content& content = canvas_.content();
+    content.save();
+    clipOpen_ = true;
+    bool any = false;
+    for (const auto& subpath : subpaths) {
+        if (subpath.size() < 2) continue;
+        content.moveTo(at(subpath.front()));
+        for (size_t i = 1; i < subpath.size(); ++i) content.lineTo(at(subpath[i]));
+        content.closePath();
+        any = true;
+    }
+    if (any) content.clip(zpdf::FillRule::NonZero);
+}
+
+void woxPDFGraphicsWriter::endClip() {
+    if (!std::exchange(clipOpen_, false)) return;
+    canvas_.content().restore();
+}

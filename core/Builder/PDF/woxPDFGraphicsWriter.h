@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/DataStructures/woxGeometry.h"
+#include "deplibs/wox/libpdf/Types.h"
+
+class woxAreaObject;
+class woxArcObject;
+class woxBeginControlObject;
+class woxBoxObject;
+class woxCurveObject;
+class woxEndControlObject;
+class woxFilletObject;
+class woxGraphicObject;
+class woxLineObject;
+class woxMarkerObject;
+class woxPDFCanvas;
+class woxPartialArcObject;
+class woxVisitor;
+
+/// Draws the rules, GOCA shapes, areas and clips of one PDF file.
+///
+/// Inside an area the shapes add to the area's path, which `endArea` fills and strokes. Points arrive as native
+/// positions of the visitor's position services, in page units from the bottom left.
+class woxPDFGraphicsWriter {
+public:
+    woxPDFGraphicsWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
+
+    /// A rule along an axis; it starts at the coordinate system's current position, which it leaves alone.
+    void writeRule(woxLineObject& rule, _woxFloatPoint start);
+    void writeLine(woxLineObject& line, _woxFloatPoint start, _woxFloatPoint end);
+    void writeBox(woxBoxObject& box, _woxFloatPoint first, _woxFloatPoint diagonal);
+    void writeFillet(woxFilletObject& fillet, const std::vector<_woxFloatPoint>& points);
+    /// An ellipse given by its centre and the ends of its axes; a partial arc by its angles in degrees.
+    void writeArc(woxArcObject& arc, _woxFloatPoint center, _woxFloatPoint major, _woxFloatPoint minor,
+                  std::optional<std::pair<float, float>> startAndSweep);
+    void writeMarker(woxMarkerObject& marker, _woxFloatPoint position, float cellWidth, float cellHeight);
+    void writeCurve(woxCurveObject& curve, const std::vector<_woxFloatPoint>& points);
+
+    void beginArea(woxAreaObject& area);
+    void endArea(woxAreaObject& area);
+    bool inArea() const { return area_ != nullptr; }
+
+    /// A clip path of the area that the marker holds, in force until its end marker.
+    void beginClip(std::vector<std::vector<_woxFloatPoint>> subpaths);
+    void endClip();
+
+private:
+    zpdf::Point at(_woxFloatPoint native) const;
+    /// Sets the pen of a line; false when nothing is to be drawn.
+    bool setPen(const woxLineObject& line);
+    /// Begins a piece of path: a fresh figure, or one that goes on from the current point of the area.
+    void startAt(zpdf::Point p, bool continues);
+    void paint(bool fill, bool stroke, bool evenOdd = false);
+
+    woxVisitor& visitor_;
+    woxPDFCanvas& canvas_;
+    woxAreaObject* area_ = nullptr;
+    std::optional<zpdf::Point> current_;
+    bool clipOpen_ = false;
+};

@@ -1,0 +1,319 @@
+#include "core/Builder/PDF/woxPDFTextWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/Builder/PDF/woxPDFCanvas.h"
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/Text/woxTextUnits.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "deplibs/wox/common/woxNotBuilt.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
+
+namespace {
+
+constexpr double kUnitsPerEm = 1000;
+/// What a character without metrics advances, in thousandths of the em.
+constexpr double kAverageWidth = 556;
+constexpr char32_t kSpace = U' ';
+
+/// The characters of Windows-1252 from 0x80 to 0x9F; the rest of it is Latin-1.
+constexpr std::array<char16_t, 32> kWinAnsiHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t fromWinAnsi(uint8_t code) {
+    if (code >= 0x80 && code < 0xA0) return kWinAnsiHigh[code - 0x80] ? kWinAnsiHigh[code - 0x80] : U'?';
+    return code;
+}
+
+/// The code of a standard font for the character, or '?' for one that WinAnsiEncoding lacks.
+uint8_t toWinAnsi(char32_t unicode) {
+    if ((unicode >= 0x20 && unicode < 0x80) || (unicode >= 0xA0 && unicode <= 0xFF)) return unicode;
+    for (size_t i = 0; i < kWinAnsiHigh.size(); ++i) {
+        if (kWinAnsiHigh[i] != 0 && kWinAnsiHigh[i] == unicode) return static_cast<uint8_t>(0x80 + i);
+    }
+    return '?';
+}
+
+bool containsIgnoringCase(const char* text, const char* part) {
+    if (!text) return false;
+    std::string lower(text), wanted(part);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find(wanted) != std::string::npos;
+}
+
+/// The standard PDF font that looks most like the AFP font.
+std::string standardFontFor(woxAFPFont* font) {
+    const char* face = font ? font->getFontTypeFaceName() : nullptr;
+    const char* name = font ? font->getName() : nullptr;
+    const bool bold = font && font->isBold();
+    const bool italic = font && font->isItalic();
+    const bool fixed = containsIgnoringCase(face, "courier") || containsIgnoringCase(face, "gothic") ||
+                       containsIgnoringCase(face, "prestige") || containsIgnoringCase(face, "ocr") ||
+                       containsIgnoringCase(face, "proprinter");
+    const bool serif = !fixed && (containsIgnoringCase(face, "times") || containsIgnoringCase(face, "roman") ||
+                                  containsIgnoringCase(face, "serif") || containsIgnoringCase(face, "garamond") ||
+                                  containsIgnoringCase(face, "century") || containsIgnoringCase(name, "times"));
+    if (fixed) return bold && italic ? "Courier-BoldOblique" : bold ? "Courier-Bold" : italic ? "Courier-Oblique"
+                                                                                                : "Courier";
+    if (serif && !containsIgnoringCase(face, "sans")) {
+        return bold && italic ? "Times-BoldItalic" : bold ? "Times-Bold" : italic ? "Times-Italic" : "Times-Roman";
+    }
+    return bold && italic ? "Helvetica-BoldOblique" : bold ? "Helvetica-Bold" : italic ? "Helvetica-Oblique"
+                                                                                       : "Helvetica";
+}
+
+woxCodePage* codePageOf(const woxTextObject& text) {
+    if (woxMappedRes* mapped = text.getMappedFont(); mapped && mapped->getMappedCodePage()) {
+        return mapped->getMappedCodePage();
+    }
+    if (text.getLPDCodePage()) return text.getLPDCodePage();
+    return text.getAfpFont() ? text.getAfpFont()->getMappedCodePage() : nullptr;
+}
+
+woxAFPFont* characterSetOf(woxAFPFont* font) {
+    if (!font) return nullptr;
+    woxAFPFont* characterSet = font->getCodedFontName() ? font->getCharacterSetFont() : nullptr;
+    if (!characterSet) characterSet = font;
+    const woxFontRepresentation* representation = characterSet->getIPFontRepresentation();
+    return representation && representation->getFontMetrics() ? characterSet : nullptr;
+}
+
+/// The whole axis vector of a clockwise rotation, on a sheet whose y goes up.
+zpdf::Point axisVector(uint16_t degrees) {
+    switch (degrees % 360) {
+    case 90: return {0, -1};
+    case 180: return {-1, 0};
+    case 270: return {0, 1};
+    default: return {1, 0};
+    }
+}
+
+}  // namespace
+
+woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas) : visitor_(visitor), canvas_(canvas) {}
+
+woxPDFTextWriter::~woxPDFTextWriter() = default;
+
+double woxPDFTextWriter::pointSizeOf(const woxTextObject& text) const {
+    if (text.getCurrentFontHeight() > 0) return pointSize(text.getCurrentFontHeight());
+    if (woxAFPFont* font = text.getAfpFont(); font && font->getHeight() > 0) return pointSize(font->getHeight());
+    return pointSize(-1);
+}
+
+std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& text, double size) const {
+    const woxByteSpan codes = text.getOrgBytes();
+    woxCodePage* codePage = codePageOf(text);
+    woxAFPFont* characterSet = characterSetOf(text.getAfpFont());
+    const std::span<const int> unicode = text.getUnicodeText();
+    const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
+    std::vector<int> fromCodePage;
+    if (unicode.empty() && codePage && codePage->isCPUnicode()) fromCodePage = codePage->mapDataToUnicode(codes);
+
+    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codes.size();
+    const double resolution = canvas_.resolution();
+    const float scale = text.scaleTo(static_cast<float>(resolution));
+    const auto toPoints = [&](double units) { return canvas_.toPoints(units); };
+    const float spaceIncrement = text.getVariableSpaceIncrement();
+    const float characterIncrement = text.getInterCharacterIncrement();
+    const bool hasSpaceIncrement = spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0;
+    const double extra = characterIncrement == woxTextObject::kIncrementNotSet ? 0 : toPoints(characterIncrement * scale);
+
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        Glyph glyph;
+        if (!unicode.empty()) {
+            glyph.unicode = static_cast<char32_t>(unicode[i]);
+        } else if (i < fromCodePage.size() && fromCodePage[i] > 0 && fromCodePage[i] != 0x20) {
+            glyph.unicode = static_cast<char32_t>(fromCodePage[i]);
+        } else if (i < translated.size()) {
+            glyph.unicode = fromWinAnsi(static_cast<uint8_t>(translated[i]));
+        } else {
+            glyph.unicode = kSpace;
+        }
+        glyph.code = toWinAnsi(glyph.unicode);
+
+        double width = -1;
+        const bool isSpace = glyph.unicode == kSpace;
+        if (isSpace && hasSpaceIncrement) {
+            width = toPoints(spaceIncrement * scale);
+        } else if (characterSet && codePage && i < codes.size()) {
+            const int code = text.getCodePointLength() == 2 && 2 * i + 1 < codes.size()
+                                 ? codes[2 * i] << 8 | codes[2 * i + 1]
+                                 : codes[i];
+            const char* name = codePage->getCharName(code);
+            const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(
+                name ? characterSet->getIPFontRepresentation()->getFontMetrics()->getCharMetrics(name) : nullptr);
+            if (metrics) {
+                const double pels = metrics->getWidth();
+                width = characterSet->isRelativeMetricUnitBase()
+                            ? pels / kUnitsPerEm * size
+                            : pels * woxPDFCanvas::kPointsPerInch / std::max(1, characterSet->getFontResolution());
+            }
+        }
+        if (width < 0) width = kAverageWidth / kUnitsPerEm * size;
+        glyph.advance = width + extra;
+        glyphs.push_back(glyph);
+    }
+    return glyphs;
+}
+
+woxPDFTextWriter::OutputFont& woxPDFTextWriter::fontFor(woxTextObject& text) {
+    woxAFPFont* font = text.getAfpFont();
+    const std::string name = standardFontFor(font);
+    if (canvas_.embedsAllFonts()) {
+        // TODO(pdf-fonts): embed the AFP character set (Type 3 or Type 1) or a mapped font file instead.
+        throwNotBuilt("Embedding fonts in PDF/A and PDF/UA output");
+    }
+    const woxAFPFont* characterSet = characterSetOf(font);
+    const woxCodePage* codePage = codePageOf(text);
+    std::string key = name;
+    key.append("|").append(orEmpty(characterSet ? characterSet->getName() : nullptr));
+    key.append("|").append(orEmpty(codePage ? codePage->getName() : nullptr));
+    key.append("|").append(formatText("%.1f", pointSizeOf(text)));
+
+    auto [entry, added] = fonts_.try_emplace(key);
+    if (added) {
+        entry->second.object = canvas_.file().reserve();
+        entry->second.font.name = name;
+    }
+    return entry->second;
+}
+
+void woxPDFTextWriter::draw(woxTextObject& text, const std::vector<Glyph>& glyphs, double size) {
+    OutputFont& font = fontFor(text);
+    std::string codes;
+    std::vector<double> extraAdvances;
+    for (const Glyph& glyph : glyphs) {
+        const double wanted = glyph.advance / size * kUnitsPerEm;
+        auto [character, added] = font.font.characters.try_emplace(glyph.code);
+        if (added) {
+            character->second.width = wanted;
+            if (glyph.unicode >= 0x20) character->second.unicode = std::u32string(1, glyph.unicode);
+        }
+        codes += static_cast<char>(glyph.code);
+        extraAdvances.push_back(wanted - character->second.width);
+    }
+
+    const _woxFloatPoint native = theCoordinateSystem().getNativePos();
+    const zpdf::Point origin = canvas_.fromNative(native);
+    const zpdf::Point along = axisVector(text.getIAxisRot());
+    const zpdf::Point down = axisVector(text.getBAxisRot());
+    zpdf::Matrix placement{along.x, along.y, -down.x, -down.y, origin.x, origin.y};
+    if (const uint16_t turn = text.getCharRotation() % 360; turn != 0) {
+        placement = zpdf::Matrix::rotation(-static_cast<double>(turn)).then(placement);
+    }
+
+    zpdf::Content& content = canvas_.content();
+    content.setFillColor(canvas_.colorOf(text));
+    content.setFont(font.object, size);
+    content.setTextMatrix(placement);
+    content.showText(codes, 1, extraAdvances);
+
+    if (text.getUnderScore() != 0) {
+        double length = 0;
+        for (const Glyph& glyph : glyphs) length += glyph.advance;
+        const double offset = size * 0.12, thickness = std::max(0.5, size * 0.06);
+        const zpdf::Point start{origin.x + down.x * offset, origin.y + down.y * offset};
+        content.moveTo(start);
+        content.lineTo({start.x + along.x * length, start.y + along.y * length});
+        content.lineTo({start.x + along.x * length + down.x * thickness,
+                        start.y + along.y * length + down.y * thickness});
+        content.lineTo({start.x + down.x * thickness, start.y + down.y * thickness});
+        content.closePath();
+        content.fill();
+    }
+}
+
+void woxPDFTextWriter::write(woxTextObject& text) {
+    const double size = pointSizeOf(text);
+    const std::vector<Glyph> glyphs = layOut(text, size);
+    if (!glyphs.empty()) draw(text, glyphs, size);
+    if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
+
+    double length = 0;
+    for (const Glyph& glyph : glyphs) length += glyph.advance;
+    theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+}
+
+void woxPDFTextWriter::skip(woxTextObject& text) {
+    theCoordinateSystem().incrementIValue(measure(text));
+}
+
+float woxPDFTextWriter::measure(woxTextObject& text) {
+    double length = 0;
+    for (const Glyph& glyph : layOut(text, pointSizeOf(text))) length += glyph.advance;
+    return static_cast<float>(length / canvas_.toPoints(1.0));
+}
+
+void woxPDFTextWriter::writeWatermark() {
+    const woxIni& ini = theIni();
+    const char* text = ini.getWaterMarkText();
+    if (isNullOrEmpty(text)) return;
+    // The size is in tenths of a point.
+    const double size = std::max(1, ini.getWaterMarkFontSize()) / 10.0;
+    const char* fontName = isNullOrEmpty(ini.getWaterMarkFont()) ? "Helvetica" : ini.getWaterMarkFont();
+
+    auto [entry, added] = fonts_.try_emplace(std::string("watermark|") + fontName);
+    if (added) {
+        entry->second.object = canvas_.file().reserve();
+        entry->second.font.name = fontName;
+    }
+    std::string codes;
+    for (const char32_t c : zpdf::decodeText(text)) {
+        const uint8_t code = toWinAnsi(c);
+        codes += static_cast<char>(code);
+        auto [character, fresh] = entry->second.font.characters.try_emplace(code);
+        if (fresh) {
+            character->second.width = kAverageWidth;
+            character->second.unicode = std::u32string(1, c);
+        }
+    }
+    const double length = static_cast<double>(codes.size()) * kAverageWidth / kUnitsPerEm * size;
+    const double angle = ini.getWaterMarkAngle() * 3.14159265358979 / 180;
+    const double cx = canvas_.widthInPoints() / 2, cy = canvas_.heightInPoints() / 2;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const zpdf::Matrix placement{c, s, -s, c, cx - c * length / 2 + s * size / 3, cy - s * length / 2 - c * size / 3};
+
+    zpdf::Content& content = canvas_.content();
+    content.setFillColor(canvas_.toColor(woxColorSpace::RGB, static_cast<unsigned long>(
+                                                                 ini.getWaterMarkClrRed() |
+                                                                 ini.getWaterMarkClrGreen() << 8 |
+                                                                 ini.getWaterMarkClrBlue() << 16)));
+    content.setFont(entry->second.object, size);
+    content.setTextMatrix(placement);
+    content.showText(codes);
+}
+
+void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* /*mappedFont*/, woxAFPFont* font,
+                                      bool presented) {
+    if (!logWants(LogFlag::Font) || !text) return;
+    const double size = pointSizeOf(*text);
+    theLog().log("\n  Font: %s, PDF font: %s, size: %.1f%s", orEmpty(font ? font->getName() : nullptr),
+                 standardFontFor(font).c_str(), size, presented ? "" : " (not presented)");
+}
+
+void woxPDFTextWriter::forgetResources() {
+    // The output fonts keep only names and widths, none of the input's resources.
+}
+
+void woxPDFTextWriter::finish() {
+    if (std::exchange(finished_, true)) return;
+    for (auto& [key, font] : fonts_) {
+        if (font.font.characters.empty()) font.font.characters.try_emplace(' ').first->second.width = kAverageWidth;
+        zpdf::writeFont(canvas_.file(), font.object, font.font);
+    }
+}

@@ -1,0 +1,260 @@
+#include "core/Builder/PDF/woxPDFVisitor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "core/Builder/PDF/woxPDFCanvas.h"
+#include "core/Builder/PDF/woxPDFGraphicsWriter.h"
+#include "core/Builder/PDF/woxPDFImageWriter.h"
+#include "core/Builder/PDF/woxPDFTextWriter.h"
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxException.h"
+#include "core/General/Config/woxPDFOutConfig.h"
+#include "core/General/woxIni.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libpdf/Error.h"
+#include "deplibs/wox/libpdf/Output.h"
+#include "deplibs/wox/libpdf/zpdf.h"
+
+namespace {
+
+constexpr int kDefaultResolution = 240;
+
+std::optional<zpdf::Version> versionOf(const woxPDFOutConfig& config) {
+    const int major = config.getMajorVersion(), minor = config.getMinorVersion();
+    if (major != 1 || minor < 1 || minor > 7) return std::nullopt;
+    return static_cast<zpdf::Version>(minor);
+}
+
+}  // namespace
+
+woxPDFVisitor::woxPDFVisitor() {
+    setVisitorType("pdf");
+    setCoordinateSystemAxisOrigin();
+}
+
+woxPDFVisitor::~woxPDFVisitor() = default;
+
+void woxPDFVisitor::guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const zpdf::OutputError& error) {
+        throwMessage(ErrorId::StreamWriteFailed, orEmpty(getOutputFileName()), error.what());
+    } catch (const zpdf::Error& error) {
+        throwMessage(ErrorId::PdfLibrary, error.what());
+    }
+    throwCurrentException();
+}
+
+void woxPDFVisitor::initialize() {
+    woxVisitor::initialize();
+    if (text_) text_->forgetResources();
+    if (images_) images_->forgetResources();
+}
+
+void woxPDFVisitor::setCoordinateSystemAxisOrigin() {
+    coordinateSystem_->setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::BottomLeft);
+}
+
+int woxPDFVisitor::initializeDoc(woxDocument* document) {
+    if (!document) return -1;
+    const int result = woxVisitor::initializeDoc(document);
+    documentPageNo_ = 0;
+    documentNameRef_ = documentName_.get();
+    if (!canvas_) guarded([&] { openFile(*document); });
+    readBookmarks(*document);
+    documentOpen_ = true;
+    return result;
+}
+
+zpdf::Options woxPDFVisitor::makeOptions() {
+    woxIni& ini = *ini_;
+    const woxPDFOutConfig& config = *ini.getPDFOutConfig();
+    zpdf::Options options;
+    options.version = versionOf(config);
+    options.compress = ini.isPDFCompression();
+    options.identity = orEmpty(getOutputFileName()) + std::to_string(std::time(nullptr));
+    if (universalAccessibility_) {
+        const woxPDFStandardId& id = ini.getPDFUAIdentifier();
+        options.pdfUA.emplace().part = id.part > 0 ? id.part : 1;
+    }
+    if (const char* mode = config.getPageMode()) {
+        constexpr std::pair<const char*, zpdf::PageMode> kModes[] = {{"useoutlines", zpdf::PageMode::UseOutlines},
+                                                                    {"usethumbs", zpdf::PageMode::UseThumbs},
+                                                                    {"useattachments",
+                                                                     zpdf::PageMode::UseAttachments}};
+        for (const auto& [name, value] : kModes) {
+            if (strcasecmp(mode, name) == 0) options.pageMode = value;
+        }
+    }
+    const auto ui = toNumber(ini.getPDFUIOptions());
+    const auto window = toNumber(ini.getPDFWinOptions());
+    options.viewer = {.hideToolbar = (ui & 1) != 0,
+                      .hideMenubar = (ui & 2) != 0,
+                      .hideWindowUI = (ui & 4) != 0,
+                      .fitWindow = (window & 1) != 0,
+                      .centerWindow = (window & 2) != 0,
+                      .displayDocTitle = (window & 8) != 0};
+    if (window & 4) options.pageMode = zpdf::PageMode::FullScreen;
+    if (!isNullOrEmpty(ini.getPDFSecurity())) {
+        options.security = zpdf::Security{.ownerPassword = ini.getPDFSecurityOwnerPwd(),
+                                          .userPassword = ini.getPDFSecurityUserPwd(),
+                                          .keyBits = ini.getPDFSecurityKeyLength(),
+                                          .permissions = static_cast<uint32_t>(toNumber(ini.getPDFSecurityFlags()))};
+    }
+    if (const char* language = ini.getOutputLanguage()) options.language = language;
+    prepareOptions(options);
+    return options;
+}
+
+void woxPDFVisitor::prepareOptions(zpdf::Options& /*options*/) {}
+
+void woxPDFVisitor::openFile(woxDocument& /*document*/) {
+    zpdf::Options options = makeOptions();
+    std::unique_ptr<zpdf::Output> output;
+    if (ini_->isMemoryOutputStream()) {
+        memoryBytes_.clear();
+        output = std::make_unique<zpdf::MemoryOutput>(memoryBytes_);
+    } else if (ini_->isStdout()) {
+        output = std::make_unique<zpdf::StreamOutput>(stdout);
+    } else {
+        output = std::make_unique<zpdf::FileOutput>(orEmpty(getOutputFileName()));
+    }
+    canvas_ = std::make_unique<woxPDFCanvas>(std::move(output), options, ini_->isColor());
+    text_ = std::make_unique<woxPDFTextWriter>(*this, *canvas_);
+    graphics_ = std::make_unique<woxPDFGraphicsWriter>(*this, *canvas_);
+    images_ = std::make_unique<woxPDFImageWriter>(*this, *canvas_);
+}
+
+void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) const {
+    const woxIni& ini = *ini_;
+    metadata.title = orEmpty(ini.getTitle());
+    metadata.subject = orEmpty(ini.getSubject());
+    metadata.keywords = orEmpty(ini.getKeywords());
+    metadata.creator = orEmpty(ini.getCreator());
+    metadata.producer = std::string(_zpdf_getLibraryName()) + " " + _zpdf_getVersionNumber();
+    metadata.created = std::time(nullptr);
+}
+
+void woxPDFVisitor::describeDocument(woxDocument& /*document*/, zpdf::Metadata& /*metadata*/) {}
+
+void woxPDFVisitor::readBookmarks(woxDocument& document) {
+    const woxBookMarkList* list = document.getBookmarkList();
+    if (!list || !ini_->isPDFBookMarkOn()) return;
+    const size_t firstPage = canvas_->document().pageCount();
+    const auto convert = [&](const auto& self, const woxBookMarkList& items) -> std::vector<zpdf::Bookmark> {
+        std::vector<zpdf::Bookmark> result;
+        for (const woxPDFBookMark* entry : items) {
+            const woxPDFBookMark& item = *entry;
+            zpdf::Bookmark bookmark;
+            bookmark.title = orEmpty(item.getName());
+            bookmark.pageIndex = firstPage;
+            if (item.getPageNr() > 0) bookmark.pageIndex += static_cast<size_t>(item.getPageNr() - 1);
+            if (const woxBookMarkList* children = item.getSubBookMarkList()) bookmark.children = self(self, *children);
+            result.push_back(std::move(bookmark));
+        }
+        return result;
+    };
+    for (zpdf::Bookmark& bookmark : convert(convert, *list)) canvas_->document().addBookmark(std::move(bookmark));
+}
+
+void woxPDFVisitor::initializePage(woxPage* page) {
+    woxVisitor::initializePage(page);
+    if (!page || !canvas_) return;
+    ++currentPageNo_;
+    ++documentPageNo_;
+    resetPageOffset();
+
+    woxMedia& media = page->getMedia();
+    const uint16_t resolution = media.getResolution() > 0 ? media.getResolution() : kDefaultResolution;
+    const auto width = static_cast<int64_t>(page->getMediumWidth() > 0 ? page->getMediumWidth() : media.getWidth());
+    const auto height =
+        static_cast<int64_t>(page->getMediumHeight() > 0 ? page->getMediumHeight() : media.getHeight());
+    pageWidth_ = width;
+    pageHeight_ = height;
+    pageResolution_ = resolution;
+
+    coordinateSystem_->setResolution(resolution);
+    coordinateSystem_->setIExtent(static_cast<uint16_t>(std::clamp<int64_t>(width, 0, UINT16_MAX)));
+    coordinateSystem_->setBExtent(static_cast<uint16_t>(std::clamp<int64_t>(height, 0, UINT16_MAX)));
+    setCoordinateSystemAxisOrigin();
+    coordinateSystem_->setNativePos(0, static_cast<float>(height));
+
+    canvas_->beginPage({.width = width, .height = height, .resolution = resolution, .rotation = page->getRotation2()});
+    pageOpen_ = true;
+    fillBackground(*page);
+}
+
+void woxPDFVisitor::fillBackground(woxPage& page) {
+    const woxPage::BackgroundColor background = page.getBackgroundColor();
+    if (background.space != woxColorSpace::RGB && background.space != woxColorSpace::CMYK) return;
+    zpdf::Content& content = canvas_->content();
+    content.setFillColor(canvas_->toColor(background.space, background.value));
+    content.rectangle({0, 0}, canvas_->widthInPoints(), canvas_->heightInPoints());
+    content.fill();
+}
+
+void woxPDFVisitor::writeWatermark() {
+    if (!pageOpen_) return;
+    guarded([&] { text_->writeWatermark(); });
+}
+
+void woxPDFVisitor::finalizePage() {
+    if (!std::exchange(pageOpen_, false)) return;
+    guarded([&] {
+        graphics_->endClip();
+        canvas_->endPage();
+    });
+}
+
+void woxPDFVisitor::finalizeDoc() {
+    woxVisitor::finalizeDoc();
+    documentOpen_ = false;
+}
+
+void woxPDFVisitor::writeIndex(woxDocument* /*document*/) {}
+
+void woxPDFVisitor::writeAttachments(woxDocument* /*document*/) {
+    // TODO(pdf-attachments): embed the document's attachment list.
+}
+
+void woxPDFVisitor::finishFile() {
+    guarded([&] {
+        text_->finish();
+        zpdf::Metadata& metadata = canvas_->document().metadata();
+        describeFile(metadata);
+        canvas_->document().finish();
+    });
+}
+
+void woxPDFVisitor::discardFile() {
+    // Destroying an unfinished document removes its file.
+    images_.reset();
+    graphics_.reset();
+    text_.reset();
+    canvas_.reset();
+    memoryBytes_.clear();
+}
+
+void woxPDFVisitor::cleanup() {
+    documentOpen_ = false;
+    pageOpen_ = false;
+    if (!canvas_) return;
+    if (isExceptionProcess() || canvas_->document().pageCount() == 0) {
+        discardFile();
+        return;
+    }
+    try {
+        finishFile();
+    } catch (...) {
+        discardFile();
+        throw;
+    }
+    if (ini_->isMemoryOutputStream()) setOutputBuffer(memoryBytes_.data(), static_cast<long>(memoryBytes_.size()));
+    discardFile();
+}

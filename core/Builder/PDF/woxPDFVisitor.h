@@ -1,0 +1,116 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Builder/woxVisitor.h"
+#include "deplibs/wox/libpdf/Document.h"
+
+class woxPDFCanvas;
+class woxPDFGraphicsWriter;
+class woxPDFImageWriter;
+class woxPDFTextWriter;
+
+/// Writes the documents of one output file as one PDF file, page by page as they come.
+///
+/// The file is opened at the first `initializeDoc` and finished in `cleanup`; until then it exists only under its
+/// final name as a fragment that is removed when the run fails or is aborted, so no PDF passes for finished that is
+/// not. With memory output the finished file is handed over through `setOutputBuffer`.
+///
+/// The drawing is done by collaborators that share one `woxPDFCanvas`: text and fonts, graphics, images. This class
+/// keeps the life cycle, positions objects and translates the failures of the writing library.
+class woxPDFVisitor : public woxVisitor {
+public:
+    woxPDFVisitor();
+    ~woxPDFVisitor() override;
+
+    /// Switches PDF/UA output on: the document is tagged and all its fonts are embedded.
+    void setUniversalAccessibility(bool on) { universalAccessibility_ = on; }
+    bool isUniversalAccessibility() const { return universalAccessibility_; }
+
+    // Life cycle
+    void initialize() override;
+    bool isInitialized() override { return documentOpen_; }
+    int initializeDoc(woxDocument* document) override;
+    void initializePage(woxPage* page) override;
+    /// Origin 0: the bottom left of the sheet.
+    void setCoordinateSystemAxisOrigin() override;
+    void writeWatermark() override;
+    void finalizePage() override;
+    void finalizeDoc() override;
+    void writeIndex(woxDocument* document) override;
+    void writeAttachments(woxDocument* document) override;
+    void cleanup() override;
+
+    // Resources
+    int writeObjectReference(woxIncludedRes*, bool) override { return kExpandResource; }
+    int writeIndirectObjectReference(woxIncludedRes*) override { return 0; }
+    int writeIndirectObjectReference(woxMappedRes*) override { return 0; }
+    void writePageUsedResource(woxRes*) override {}
+
+    // Page content
+    int writeTextObject(woxTextObject* text) override;
+    int writeLineObject(woxLineObject* line) override;
+    void writeLineListObject(woxLineListObject*) override {}
+    int writeBoxObject(woxBoxObject* box) override;
+    int writeFilletObject(woxFilletObject* fillet) override;
+    int writeFullArcObject(woxFullArcObject* arc) override;
+    int writePartialArcObject(woxPartialArcObject* arc) override;
+    int writeMarkerObject(woxMarkerObject* marker) override;
+    void writeCurveObject(woxCurveObject* curve) override;
+    void addCurvePoint(float x, float y, bool connect) override;
+    void beginGOCAObject(woxGOCAObject*) override {}
+    void endGOCAObject(woxGOCAObject*) override {}
+    int beginAreaObject(woxAreaObject* area) override;
+    void endAreaObject(woxAreaObject* area) override;
+    void beginControlObject(woxBeginControlObject* marker) override;
+    void endControlObject(woxEndControlObject* marker) override;
+    int writeBarcodeObject(woxBarcodeObject* barcode) override;
+    int writeAnnotationObject(woxAnnotationObject* annotation) override;
+    void writeAFPObject(woxAFPObject*) override {}
+    void writeNOP(woxNOP* nop, bool fromModel) override;
+    void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) override;
+
+    // Pictures
+    int writeImageObject(woxImageObject* image) override;
+    void displayIOCAImage(woxImageObject* image) override;
+    void displayRasterImage(woxImageObject* image) override;
+    void displayDIBImage(woxImageObject* image) override;
+    void writeCellObject(woxCell* cell) override;
+    void writeTiffObject(woxTiffObject* tiff) override;
+    int writeIntContainerObject(woxContainerObject* container) override;
+    int writeExtContainerObject(woxContainerObject* container) override;
+    bool isProcessable(const _woxImgInfo* info) override;
+
+protected:
+    /// Called once, when the file is opened: what a derived output claims and adds.
+    virtual void prepareOptions(zpdf::Options& options);
+    /// Called for each document, before the file is finished.
+    virtual void describeDocument(woxDocument& document, zpdf::Metadata& metadata);
+
+    woxPDFCanvas* canvas() { return canvas_.get(); }
+
+private:
+    void openFile(woxDocument& document);
+    zpdf::Options makeOptions();
+    void describeFile(zpdf::Metadata& metadata) const;
+    void readBookmarks(woxDocument& document);
+    void finishFile();
+    void discardFile();
+    void fillBackground(woxPage& page);
+    /// Runs a drawing step and turns a failure of the writing library into a catalogue message.
+    void guarded(const std::function<void()>& step);
+
+    bool universalAccessibility_ = false;
+    bool documentOpen_ = false;
+    bool pageOpen_ = false;
+    std::string memoryBytes_;
+    std::unique_ptr<woxPDFCanvas> canvas_;
+    std::unique_ptr<woxPDFTextWriter> text_;
+    std::unique_ptr<woxPDFGraphicsWriter> graphics_;
+    std::unique_ptr<woxPDFImageWriter> images_;
+    size_t documentFirstPage_ = 0;
+    std::optional<zpdf::Metadata> firstMetadata_;
+};

@@ -1,0 +1,224 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Builder/PDF/woxPDFCanvas.h"
+#include "core/Builder/PDF/woxPDFGraphicsWriter.h"
+#include "core/Builder/PDF/woxPDFImageWriter.h"
+#include "core/Builder/PDF/woxPDFTextWriter.h"
+#include "core/Builder/PDF/woxPDFVisitor.h"
+#include "core/DataStructures/Content/woxAnnotationObject.h"
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxBoxObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Content/woxCurveObject.h"
+#include "core/DataStructures/Content/woxCurvedLineObjects.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Content/woxMarkerObject.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "deplibs/wox/common/woxNotBuilt.h"
+
+// The objects of a page: each is placed, tested for presentation and handed to its writer.
+
+
+int woxPDFVisitor::writeTextObject(woxTextObject* text) {
+    if (!text || !pageOpen_) return 0;
+    moveAbsolutePosition(text);
+    if (isTextSuppresed(text)) {
+        guarded([&] { text_->skip(*text); });
+        return 0;
+    }
+    if (isTextNULL(text, text->getOrgText() ? text->getOrgText() : text->getText(),
+                   std::max<int>(text->getTextLen(), text->getText() ? static_cast<int>(std::strlen(text->getText()))
+                                                                      : 0))) {
+        return 0;
+    }
+    guarded([&] { text_->write(*text); });
+    return 1;
+}
+
+int woxPDFVisitor::writeLineObject(woxLineObject* line) {
+    if (!line || !pageOpen_ || line->isRemoved() || line->isSuppressed()) return 0;
+    if (line->isGOCALine()) {
+        const _woxFloatPoint start = getAbsolutePosition(line, line->getAbsolutePos());
+        const _woxFloatPoint end = getAbsolutePosition(line, line->getLineTo());
+        guarded([&] { graphics_->writeLine(*line, start, end); });
+        return 1;
+    }
+    moveAbsolutePosition(line);
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    guarded([&] { graphics_->writeRule(*line, start); });
+    coordinateSystem_->setNativePos(start);  // a rule does not move the position
+    return 1;
+}
+
+int woxPDFVisitor::writeBoxObject(woxBoxObject* box) {
+    if (!box || !pageOpen_ || box->isRemoved() || box->isSuppressed()) return 0;
+    const _woxFloatPoint first = getAbsolutePosition(box, box->getFirstCorner());
+    const _woxFloatPoint diagonal = getAbsolutePosition(box, box->getDiagonalCorner());
+    guarded([&] { graphics_->writeBox(*box, first, diagonal); });
+    return 1;
+}
+
+int woxPDFVisitor::writeFilletObject(woxFilletObject* fillet) {
+    if (!fillet || !pageOpen_ || fillet->isRemoved() || fillet->isSuppressed()) return 0;
+    std::vector<_woxFloatPoint> points;
+    for (const _woxFloatPoint point : fillet->getPointsList()) points.push_back(getAbsolutePosition(fillet, point));
+    guarded([&] { graphics_->writeFillet(*fillet, points); });
+    return 1;
+}
+
+int woxPDFVisitor::writeFullArcObject(woxFullArcObject* arc) {
+    if (!arc || !pageOpen_ || arc->isRemoved() || arc->isSuppressed()) return 0;
+    const _woxFloatPoint center = getAbsolutePosition(arc, arc->getCenterPoint());
+    const _woxFloatPoint major = getAbsolutePosition(arc, arc->getMajorAxisPoint());
+    const _woxFloatPoint minor = getAbsolutePosition(arc, arc->getMinorAxisPoint());
+    guarded([&] { graphics_->writeArc(*arc, center, major, minor, std::nullopt); });
+    return 1;
+}
+
+int woxPDFVisitor::writePartialArcObject(woxPartialArcObject* arc) {
+    if (!arc || !pageOpen_ || arc->isRemoved() || arc->isSuppressed()) return 0;
+    const _woxFloatPoint center = getAbsolutePosition(arc, arc->getCenterPoint());
+    const _woxFloatPoint major = getAbsolutePosition(arc, arc->getMajorAxisPoint());
+    const _woxFloatPoint minor = getAbsolutePosition(arc, arc->getMinorAxisPoint());
+    guarded([&] {
+        graphics_->writeArc(*arc, center, major, minor, std::pair{arc->getStartAngle(), arc->getEndAngle()});
+    });
+    return 1;
+}
+
+int woxPDFVisitor::writeMarkerObject(woxMarkerObject* marker) {
+    if (!marker || !pageOpen_ || marker->isRemoved() || marker->isSuppressed()) return 0;
+    const _woxFloatPoint position = getAbsolutePosition(marker, marker->getAbsolutePos());
+    guarded([&] {
+        graphics_->writeMarker(*marker, position, static_cast<float>(marker->getUnitsPerInch() / 20.0f + 1),
+                               static_cast<float>(marker->getUnitsPerInch() / 20.0f + 1));
+    });
+    return 1;
+}
+
+void woxPDFVisitor::writeCurveObject(woxCurveObject* curve) {
+    if (!curve || !pageOpen_ || curve->isRemoved() || curve->isSuppressed()) return;
+    std::vector<_woxFloatPoint> points;
+    for (const _woxFloatPoint point : curve->getPointsList()) points.push_back(getAbsolutePosition(curve, point));
+    guarded([&] { graphics_->writeCurve(*curve, points); });
+}
+
+void woxPDFVisitor::addCurvePoint(float /*x*/, float /*y*/, bool /*connect*/) {
+    // Curves are drawn as Bézier segments themselves, not through computed points.
+}
+
+int woxPDFVisitor::beginAreaObject(woxAreaObject* area) {
+    if (!area || !pageOpen_) return 0;
+    inArea_ = true;
+    graphics_->beginArea(*area);
+    return 1;
+}
+
+void woxPDFVisitor::endAreaObject(woxAreaObject* area) {
+    if (!area || !inArea_) return;
+    inArea_ = false;
+    if (area->isRemoved() || area->isSuppressed()) {
+        // Its path has been built; it is ended without paint.
+        graphics_->beginArea(*area);
+        area->setPatternSymbol(PatternSymbolType::NO_FILL);
+    }
+    guarded([&] { graphics_->endArea(*area); });
+}
+
+void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
+    if (!marker || !pageOpen_ || !hasAny(marker->getFlags(), ControlFlag::ClipBegin)) return;
+    woxAreaObject* clip = marker->getClipObject();
+    std::vector<std::vector<_woxFloatPoint>> subpaths;
+    if (clip && clip->getObjectList()) {
+        for (woxGraphicObject* object : *clip->getObjectList()) {
+            auto* line = dynamic_cast<woxLineObject*>(object);
+            if (!line || !line->isGOCALine()) continue;
+            if (subpaths.empty() || !line->isConsecutive()) {
+                subpaths.push_back({getAbsolutePosition(line, line->getAbsolutePos())});
+            }
+            subpaths.back().push_back(getAbsolutePosition(line, line->getLineTo()));
+        }
+    }
+    guarded([&] { graphics_->beginClip(std::move(subpaths)); });
+}
+
+void woxPDFVisitor::endControlObject(woxEndControlObject* marker) {
+    if (!marker || !pageOpen_ || !hasAny(marker->getFlags(), ControlFlag::ClipEnd)) return;
+    guarded([&] { graphics_->endClip(); });
+}
+
+int woxPDFVisitor::writeBarcodeObject(woxBarcodeObject* /*barcode*/) {
+    // TODO(pdf-barcodes): draw the print data of Code 39, Code 128 and Data Matrix symbols with their readable text.
+    throwNotBuilt("Bar codes in PDF output");
+}
+
+int woxPDFVisitor::writeAnnotationObject(woxAnnotationObject* annotation) {
+    if (!annotation || !pageOpen_ || isNullOrEmpty(annotation->getUrlText())) return 0;
+    const _woxFloatPoint topLeft = getAbsolutePosition(annotation, annotation->getAbsolutePos());
+    const double width = canvas_->toPoints(*annotation, annotation->getWidth());
+    const double height = canvas_->toPoints(*annotation, annotation->getHeight());
+    const zpdf::Point corner = canvas_->fromNative(topLeft);
+    const woxRGB color = woxRGB::unpack(annotation->getColor());
+
+    zpdf::Link link;
+    link.area = {corner.x, corner.y - height, corner.x + width, corner.y};
+    link.inNewWindow = (annotation->getActionFlags() & 1) != 0;
+    // The library escapes a URL that a script opens for the script and then for the PDF string.
+    link.url = annotation->getUrlText();
+    link.borderWidth = canvas_->toPoints(*annotation, annotation->getBorderWidth());
+    link.color = zpdf::Color::rgb(color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+    link.flags = static_cast<uint32_t>(annotation->getFlags());
+    canvas_->page().links.push_back(std::move(link));
+    return 1;
+}
+
+void woxPDFVisitor::writeNOP(woxNOP* /*nop*/, bool /*fromModel*/) {
+    // NOP records carry nothing that a PDF shows.
+}
+
+void woxPDFVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
+    if (text_) text_->logFontDetails(text, mappedFont, font, presented);
+}
+
+int woxPDFVisitor::writeImageObject(woxImageObject* image) {
+    if (!image || !pageOpen_ || image->isRemoved() || image->isSuppressed()) return 0;
+    guarded([&] { images_->write(*image); });
+    return 1;
+}
+
+void woxPDFVisitor::displayIOCAImage(woxImageObject* image) {
+    if (image) images_->displayIOCAImage(*image);
+}
+
+void woxPDFVisitor::displayRasterImage(woxImageObject* image) {
+    if (image) images_->displayRasterImage(*image);
+}
+
+void woxPDFVisitor::displayDIBImage(woxImageObject* image) {
+    if (image) images_->displayDIBImage(*image);
+}
+
+void woxPDFVisitor::writeCellObject(woxCell* cell) {
+    if (cell && images_) images_->writeCell(*cell);
+}
+
+void woxPDFVisitor::writeTiffObject(woxTiffObject* /*tiff*/) {
+    // Nothing makes TIFF pages; their images arrive as image objects.
+}
+
+int woxPDFVisitor::writeIntContainerObject(woxContainerObject* container) {
+    if (!container || !pageOpen_) return 0;
+    guarded([&] { images_->writeContainer(*container); });
+    return 1;
+}
+
+int woxPDFVisitor::writeExtContainerObject(woxContainerObject* container) {
+    return writeIntContainerObject(container);
+}
+
+bool woxPDFVisitor::isProcessable(const _woxImgInfo* info) {
+    return woxPDFImageWriter::isProcessable(info);
+}
