@@ -4,6 +4,8 @@
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Parser/AFPParser/Document/woxOverlayParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
 // Every call from the registries into the parsers and the font mappers stands in this file.
@@ -13,7 +15,7 @@ woxResParser* woxGlobalRes::getResourceParser(ResType type, const char* name) {
 
     // Each of these returns the pool's parser.
     switch (type) {
-    case ResType::Overlay: throwNotBuilt("Reading overlays");           // TODO(afp-parser): getOverlayParser()
+    case ResType::Overlay: return woxGlobalDSPool::getSingleton()->getOverlayParser();
     case ResType::PageSegment: throwNotBuilt("Reading page segments");  // TODO(afp-triplets): getPSEGParser()
     case ResType::Font:
         throwNotBuilt("Reading fonts");  // TODO(font-mapping): isCodedFontName ? getCodedFontParser : getCharSetParser

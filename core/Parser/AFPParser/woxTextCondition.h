@@ -24,3 +24,16 @@ struct textCondition {
     int32_t baselineMinutes = 0;
     woxColorSpace colorSpace = woxColorSpace::SOCA;
 };
+
+/// The types of the PTOCA control sequences that initial text conditions may hold, without the chaining bit.
+enum class TextControl : uint8_t {
+    SetTextColor = 0x74,
+    SetExtendedTextColor = 0x80,
+    SetInlineMargin = 0xC0,
+    SetIntercharacterAdjustment = 0xC2,
+    AbsoluteMoveInline = 0xC6,
+    SetBaselineIncrement = 0xD0,
+    AbsoluteMoveBaseline = 0xD2,
+    SetCodedFontLocal = 0xF0,
+    SetTextOrientation = 0xF6,
+};

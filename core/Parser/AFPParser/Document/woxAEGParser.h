@@ -9,7 +9,7 @@
 
 class woxMappedRes;
 class woxMedia;
-enum class TextControl : uint8_t;
+struct _wox_MDRRepeatingGroup;
 
 /// Reads the active environment group of a page or an overlay, and records its size, resolution and fonts on the
 /// media. What else a group may hold is only checked and logged.
@@ -38,6 +38,7 @@ private:
     void mapCodedFontFormat1Group(bool hasRotation);
     void mapCodedFontFormat2();
     void mapDataResource();
+    void addDataObjectFont(const _wox_MDRRepeatingGroup& group);
     bool takesFonts() const;
     void addFont(std::unique_ptr<woxMappedRes> font);
 

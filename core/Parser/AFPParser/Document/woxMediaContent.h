@@ -12,6 +12,7 @@
 class woxAFPParser;
 class woxPtocaMedia;
 class woxStructuredField;
+struct textCondition;
 
 // What pages and overlays have in common in how content is put on them.
 
@@ -24,19 +25,30 @@ void includeOn(woxMedia& media, woxRes::ResType type, const std::string& name, _
 int readIncludeOffset(woxStructuredField& field);
 inline constexpr int kDefaultOffset = 0xFFFF;
 
+/// The same for an include on a page, whose offsets are signed 16-bit values.
+int readSignedIncludeOffset(woxStructuredField& field);
+
 /// What an Include Object field asks for.
 struct woxObjectInclude {
-    woxMedia::IncludeKind kind;
+    woxMedia::IncludeKind kind{};
     /// With all that the field and its triplets say for this kind, except the object area's units and the object
-    /// offset, which the triplet parser still holds.
+    /// offset, which only a page passes on.
     std::unique_ptr<woxIncludedRes> entry;
+    uint8_t xUnitBase = 0;
+    uint8_t yUnitBase = 0;
+    uint16_t xUnits = 0;
+    uint16_t yUnits = 0;
+    _zul_object_offset_triplet_data objectOffset;
 };
 
-/// Reads the parser's current field, and gives the parser its colour. Nothing for an object of unknown class (W016).
+/// Reads the parser's current field. When the field has triplets, they give the parser its colour. A field without
+/// triplets has the triplet parser's reset values. Nothing for an object of unknown class (W016).
 std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletMask alsoAllowed);
 
 // These read the object whose begin field is given.
 
+/// `conditions` may be null.
+void addPresentationText(woxPtocaMedia& media, woxStructuredField& begin, const textCondition* conditions);
 void addGraphicsObject(woxPtocaMedia& media, woxStructuredField& begin);
 void addBarCodeObject(woxPtocaMedia& media, woxStructuredField& begin);
 /// Only the images of a page count as inline.

@@ -113,6 +113,11 @@ int readIncludeOffset(woxStructuredField& field) {
     return offset >= INT16_MIN && offset < -1 ? offset : static_cast<uint16_t>(offset);
 }
 
+int readSignedIncludeOffset(woxStructuredField& field) {
+    field.skipBytes(1);
+    return field.getSignedShort();
+}
+
 std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletMask alsoAllowed) {
     woxStructuredField& field = *parser.getCurSFIBlock();
     const std::string name = readFieldName(field);
@@ -124,14 +129,17 @@ std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletM
     const IncludeKind kind = readObjectType(field);
     const auto type =
         kind == IncludeKind::PageSegment ? woxRes::ResType::PageSegment : woxRes::ResType::ObjectContainer;
-    woxObjectInclude include{kind, std::make_unique<woxIncludedRes>(_woxFloatPoint{}, nullptr, name.c_str(), type)};
+    woxObjectInclude include;
+    include.kind = kind;
+    include.entry = std::make_unique<woxIncludedRes>(_woxFloatPoint{}, nullptr, name.c_str(), type);
     woxIncludedRes& entry = *include.entry;
     readPlacement(field, entry);
 
-    woxTripletParser& triplets = *woxGlobalDSPool::getSingleton()->getTripletParser();
-    if (field.unreadBytes().empty()) {
-        triplets.initialize();
-    } else {
+    // Without triplets nothing is read, and the values of an earlier field must not be taken for this one's.
+    static const woxTripletParser kResetValues;
+    const woxTripletParser* found = &kResetValues;
+    if (!field.unreadBytes().empty()) {
+        woxTripletParser& triplets = *woxGlobalDSPool::getSingleton()->getTripletParser();
         if (!handleIfClassified([&] { readObjectTriplets(triplets, field, include, alsoAllowed); })) return {};
         parser.setPPDefColor(triplets.getColorSpecValue());
         parser.setPPDefColorSpace(triplets.getColorSpecSpace());
@@ -139,13 +147,19 @@ std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletM
         if (triplets.getReplaceFirstGID()) entry.setResName(triplets.getReplaceFirstGID());
         triplets.setReplaceFirstGID(nullptr);
         triplets.setResourceName(nullptr);
+        found = &triplets;
     }
 
     if (type == woxRes::ResType::ObjectContainer) {
-        entry.setResolution(static_cast<uint16_t>(triplets.getObjectResolution()));
-        entry.setObjectType(triplets.getIOBObjIdentifier());
-        entry.setObjectSize(triplets.getObjectSize());
-        entry.setMappingOption(triplets.getMappingOption());
+        entry.setResolution(static_cast<uint16_t>(found->getObjectResolution()));
+        entry.setObjectType(found->getIOBObjIdentifier());
+        entry.setObjectSize(found->getObjectSize());
+        entry.setMappingOption(found->getMappingOption());
     }
+    include.xUnitBase = found->getXUnitBase();
+    include.yUnitBase = found->getYUnitBase();
+    include.xUnits = found->getXUnit();
+    include.yUnits = found->getYUnit();
+    include.objectOffset = found->getObjectOffsetData();
     return include;
 }

@@ -6,8 +6,9 @@
 
 class woxResOverlay;
 
-/// Reads one overlay, from Begin Overlay to End Overlay. Its content is like a page's, but it includes no overlays
-/// and no images, and nothing in it is bound until a page that includes it is.
+/// Reads one overlay, from Begin Overlay to End Overlay. Its content is like a page's, but it includes no overlays,
+/// tags nothing, includes no images, graphics or bar codes by Include Object, and nothing in it is bound until a page
+/// that includes it is.
 class woxOverlayParser : public woxResParser {
 public:
     int getLevelToShift() const override { return level_; }

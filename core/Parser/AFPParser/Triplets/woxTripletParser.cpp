@@ -15,3 +15,15 @@ woxTripletParser* woxTripletParser::initialize() {
 void woxTripletParser::parse(TripletMask&, TripletMask&, woxStructuredField*) {
     throwNotBuilt("Reading triplets");
 }
+
+void woxTripletParser::repeatedTriplets(TripletMask, TripletMask, int, woxStructuredField*) {
+    throwNotBuilt("Reading triplets");
+}
+
+void woxTripletParser::MCF_Triplets(TripletMask, TripletMask, long, woxStructuredField*, woxMapCodedFont*) {
+    throwNotBuilt("Reading triplets");
+}
+
+void woxTripletParser::parseMDRRepeatingTriplets(uint16_t, woxStructuredField*, _wox_MDRRepeatingGroup*, uint8_t) {
+    throwNotBuilt("Reading triplets");
+}
