@@ -145,8 +145,8 @@ void woxAEGParser::mapCodedFontFormat2() {
             entry->setFontCharacterSetNameReference(name.c_str());
         }
 
-        auto font = std::make_unique<woxMappedRes>(entry->getResourceLocalID(), woxRes::ResType::Font,
-                                                   nullIfEmpty(name));
+        auto font =
+            std::make_unique<woxMappedRes>(entry->getResourceLocalID(), woxRes::ResType::Font, nullIfEmpty(name));
         font->setFGIDFont(byFontId);
         font->setMapCodedFont(std::move(entry));
         addFont(std::move(font));

@@ -84,7 +84,8 @@ void woxAEGParser::initialTextCondition() {
         // An unchained sequence ends the chain; the next one begins behind the next escape.
         const woxByteSpan rest = field().unreadBytes();
         const auto escape = std::ranges::find(rest, kEscape);
-        const auto skipped = escape == rest.end() ? rest.size() : std::min<size_t>(escape - rest.begin() + 2, rest.size());
+        const auto skipped =
+            escape == rest.end() ? rest.size() : std::min<size_t>(escape - rest.begin() + 2, rest.size());
         field().skipBytes(static_cast<int>(skipped));
     }
 }
@@ -98,7 +99,8 @@ void woxAEGParser::readInitialControlSequence(TextControl type, uint8_t& remaini
     switch (type) {
     case TextControl::AbsoluteMoveInline:
         conditions.inlinePosition = readShort();
-        return logLine(LogFlag::Content, "Absolute Move Inline: %lld", static_cast<long long>(conditions.inlinePosition));
+        return logLine(LogFlag::Content, "Absolute Move Inline: %lld",
+                       static_cast<long long>(conditions.inlinePosition));
     case TextControl::AbsoluteMoveBaseline:
         conditions.baselinePosition = readShort();
         return logLine(LogFlag::Content, "Absolute Move Baseline: %lld",

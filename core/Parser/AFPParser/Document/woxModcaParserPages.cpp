@@ -224,16 +224,24 @@ woxModcaParser::PageList woxModcaParser::getQualifiedPages(std::unique_ptr<woxPt
 void woxModcaParser::beginPageGroup() {
     const long offset = pmIOStream->getCurrentFileOffset() - documentOffset_;
     const std::string name = readAndLogName("BNG", "Begin Named Page Group");
-    const woxTripletParser& found =
-        readOptionalTriplets(TripletMask::CharacterSetId | TripletMask::Name | TripletMask::Comment);
+    // Without triplets the group has no other name and asks for no medium map, whatever an earlier field said.
+    std::string qualifiedName;
+    std::string mediumMap;
+    if (!field().unreadBytes().empty()) {
+        triplets().resetMediumMapName();
+        const woxTripletParser& found =
+            readOptionalTriplets(TripletMask::CharacterSetId | TripletMask::Name | TripletMask::Comment);
+        qualifiedName = orEmpty(found.getReplaceFirstGID());
+        mediumMap = found.getMediumMapName();
+        forgetTripletNames();
+    }
     if (++pageGroupDepth_ == 1) {
-        pageGroupName_ = found.getReplaceFirstGID() ? found.getReplaceFirstGID() : name.c_str();
+        pageGroupName_ = qualifiedName.empty() ? name.c_str() : qualifiedName.c_str();
         pageGroupOffset_ = offset;
     }
-    forgetTripletNames();
     setSFIFound(FoundField::BeginPageGroup);
     resetSFIFound(FoundField::EndPageGroup);
-    changeMediumMap(found.getMediumMapName());
+    changeMediumMap(mediumMap.c_str());
 }
 
 void woxModcaParser::endPageGroup() {

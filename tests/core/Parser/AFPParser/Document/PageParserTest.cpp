@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Resources/woxIncludedRes.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxResOverlay.h"
+#include "core/DataStructures/Streams/woxBufferStream.h"
+#include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxIni.h"
+#include "core/Parser/AFPParser/Document/woxAEGParser.h"
+#include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/PoolTest.h"
+#include "tests/support/StubResourceSource.h"
+
+namespace {
+
+using namespace test;
+
+/// A three-byte offset as a file holds it.
+std::string offset(int value) {
+    return u24(value & 0xFFFFFF);
+}
+
+/// A page whose environment group has only a descriptor: nothing in it needs the triplet reader.
+std::string plainPage(std::string_view pageName, std::string_view content = {},
+                      const std::string& descriptor = afp::pageDescriptor()) {
+    return enclosed(FieldId::BeginPage, pageName, afp::environment(descriptor).append(content));
+}
+
+std::string includeOverlay(std::string_view overlayName, int x, int y, int orientation = 0) {
+    return field(FieldId::IncludePageOverlay, name(overlayName) + offset(x) + offset(y) + u16(orientation));
+}
+
+std::string includeSegment(std::string_view segmentName, std::string x, std::string y) {
+    return field(FieldId::IncludePageSegment, name(segmentName) + x + y);
+}
+
+std::string includeObject(std::string_view objectName, int type, std::string x, std::string y) {
+    const std::string contentOrigin = u24(0xFFFF) + u24(0xFFFF);
+    return field(FieldId::IncludeObject,
+                 name(objectName) + u8(0) + u8(type) + x + y + u16(0) + u16(0) + contentOrigin + u8(1));
+}
+
+struct Include {
+    std::string name;
+    woxRes::ResType type;
+    float x;
+    float y;
+};
+
+std::vector<Include> includesOf(const woxMedia& media) {
+    std::vector<Include> found;
+    if (!media.getInclResList()) return found;
+    for (const woxIncludedRes* entry : *media.getInclResList()) {
+        found.push_back({entry->getResName(), entry->getResType(), entry->getIncludePos().x, entry->getIncludePos().y});
+    }
+    return found;
+}
+
+bool operator==(const Include& a, const Include& b) {
+    return a.name == b.name && a.type == b.type && a.x == b.x && a.y == b.y;
+}
+
+void PrintTo(const Include& include, std::ostream* out) {
+    *out << include.name << " (" << static_cast<int>(include.type) << ") at " << include.x << ", " << include.y;
+}
+
+class PageParserTest : public PoolTest {
+protected:
+    PageParserTest() {
+        woxAFPParser::resetStaticState();
+        prepareRegistry();
+    }
+
+    /// With a medium map in force, which the input invokes, a page needs no form definition.
+    static void prepareRegistry() {
+        theIni().setImmediatePageWrite("off");
+        StubResourceSource::install();
+        auto map = std::make_unique<woxMediumMap>("M1");
+        map->setFound(true);
+        woxGlobalDSPool::getSingleton()->getGlobalRes()->add(std::move(map));
+    }
+
+    std::unique_ptr<woxDocument> read(const std::string& afp) {
+        input_ = field(FieldId::InvokeMediumMap, name("M1")) + afp;
+        woxModcaParser& parser = theModcaParser();
+        parser.setStreamType(woxStream::TYPE_BUFFER);
+        parser.setParseBuffer(woxBytes(input_.begin(), input_.end()));
+        return parser.parseFirst(nullptr);
+    }
+
+    static woxPtocaPage& pageOf(woxDocument& document, uint32_t id) {
+        return *static_cast<woxPtocaPage*>(document.getPage(id, true));
+    }
+
+private:
+    std::string input_;
+};
+
+TEST_F(PageParserTest, PageDescriptorGivesResolutionAndSizeInUnitsPerInch) {
+    struct Case {
+        int unitBase;
+        int units;
+        uint16_t resolution;
+    };
+    // Units per ten centimetres stand for the same units per inch, on a medium still counted in inches.
+    for (const Case& c : {Case{0, 2400, 240}, Case{0, 14400, 1440}, Case{1, 945, 240}, Case{1, 5669, 1440},
+                          Case{0, 0, 240}}) {
+        SCOPED_TRACE(testing::Message() << "unit base " << c.unitBase << ", " << c.units << " units");
+        const auto document = read(afp::document(plainPage("P1", {}, afp::pageDescriptor(c.unitBase, c.units, 1200, 1700))));
+        ASSERT_EQ(document->getPageCount(), 1);
+        woxPtocaPage& page = pageOf(*document, 1);
+        EXPECT_EQ(page.getResolution(), c.resolution);
+        EXPECT_EQ(page.getUnitBase(), unitBase::TenInches);
+        EXPECT_EQ(page.getSize().cx, 1200);
+        EXPECT_EQ(page.getSize().cy, 1700);
+        EXPECT_EQ(page.getPresentationSize().cy, 1700);
+    }
+}
+
+TEST_F(PageParserTest, PageWithoutEnvironmentKeepsTheDefaults) {
+    const auto document = read(afp::document(enclosed(FieldId::BeginPage, "P1", "")));
+    woxPtocaPage& page = pageOf(*document, 1);
+    EXPECT_STREQ(page.getName(), "P1");
+    EXPECT_EQ(page.getResolution(), 240);
+    EXPECT_EQ(page.getSize().cx, 1975);
+}
+
+TEST_F(PageParserTest, IncludesOnAPageKeepTheirSignedOffsets) {
+    const std::string content =
+        includeOverlay("O1", -10, 20, 0x2D00) + includeSegment("S1", u24(0x00FFFF), u24(0xFFFF80)) +
+        includeObject("PSEG1", 0x5F, offset(-10), u24(0x00FFFF)) + includeObject("OBJ1", 0x92, u24(300), u24(0xFFFFFF)) +
+        includeObject("IMG1", 0xFB, u24(5), u24(6)) + includeObject("GOCA1", 0xBB, u24(0), u24(0)) +
+        includeObject("BAR1", 0xEB, u24(0), u24(0));
+    const auto document = read(afp::document(plainPage("P1", content)));
+
+    using enum woxRes::ResType;
+    const std::vector<Include> expected = {
+        {"O1", Overlay, -10, 20},         {"S1", PageSegment, -1, -128},          {"PSEG1", PageSegment, -10, 65535},
+        {"OBJ1", ObjectContainer, 300, 65535}, {"IMG1", ObjectContainer, 5, 6},
+    };
+    EXPECT_EQ(includesOf(pageOf(*document, 1)), expected);
+}
+
+TEST_F(PageParserTest, DocumentLevelOverlayBecomesAPageThatShowsIt) {
+    const std::string overlayContent =
+        afp::environment(afp::pageDescriptor(0, 14400, 4000, 5000)) +
+        includeSegment("S1", offset(-10), u24(0x00FFFF)) + includeObject("IMG1", 0xFB, u24(1), u24(2)) +
+        includeObject("OBJ1", 0x92, offset(-32768), offset(-2)) + includeObject("PSEG2", 0x5F, u24(7), u24(8));
+    const auto document = read(afp::document(enclosed(FieldId::BeginOverlay, "OVL1", overlayContent)));
+
+    ASSERT_EQ(document->getPageCount(), 1);
+    woxPtocaPage& page = pageOf(*document, 1);
+    EXPECT_STREQ(page.getName(), "OVL1");
+    EXPECT_EQ(page.getResolution(), 1440);
+    EXPECT_EQ(page.getSize().cx, 4000);
+
+    const std::vector<Include> onPage = includesOf(page);
+    ASSERT_EQ(onPage.size(), 1u);
+    EXPECT_EQ(onPage[0], (Include{"OVL1", woxRes::ResType::Overlay, 0, 0}));
+    auto* overlay = dynamic_cast<woxResOverlay*>(page.getInclResList()->getFirst()->getInfo()->getIncludeRes());
+    ASSERT_NE(overlay, nullptr);
+
+    // In an overlay only the IPS offsets from X'FF8000' up are negative, and images are not included.
+    using enum woxRes::ResType;
+    const std::vector<Include> expected = {
+        {"S1", PageSegment, -10, 65535}, {"OBJ1", ObjectContainer, -32768, -2}, {"PSEG2", PageSegment, 7, 8}};
+    EXPECT_EQ(includesOf(*overlay), expected);
+}
+
+TEST_F(PageParserTest, OverlaysWithoutNamesAreNumbered) {
+    const std::string unnamed = enclosed(FieldId::BeginOverlay, "", afp::environment(afp::pageDescriptor()));
+    const auto document = read(afp::document(unnamed + plainPage("P1") + unnamed));
+    ASSERT_EQ(document->getPageCount(), 3);
+    EXPECT_STREQ(pageOf(*document, 1).getName(), "Ovl1");
+    EXPECT_STREQ(pageOf(*document, 2).getName(), "P1");
+    EXPECT_STREQ(pageOf(*document, 3).getName(), "Ovl2");
+}
+
+TEST_F(PageParserTest, CountsPagesInAndOutsideGroups) {
+    const std::string group = afp::pageGroup("G1", plainPage("P2") + plainPage("P3"));
+    const std::string nested = afp::pageGroup("G2", afp::pageGroup("G3", plainPage("P4")) + plainPage("P5"));
+    const auto document = read(afp::document(plainPage("P1") + group + nested));
+    ASSERT_EQ(document->getPageCount(), 5);
+    for (uint32_t id = 1; id <= 5; ++id) {
+        EXPECT_EQ(pageOf(*document, id).getName(), "P" + std::to_string(id));
+        EXPECT_EQ(pageOf(*document, id).getParseId(), id);
+    }
+    EXPECT_STREQ(pageOf(*document, 2).getPageGroupName(), "G1");
+    EXPECT_STREQ(pageOf(*document, 4).getPageGroupName(), "G2");
+}
+
+TEST_F(PageParserTest, UnexpectedFieldInsidePageIsSkipped) {
+    const std::string stray = field(FieldId::BeginDocumentIndex, name("X"));
+    const auto document = read(afp::document(plainPage("P1", stray + includeOverlay("O1", 1, 2))));
+    EXPECT_EQ(includesOf(pageOf(*document, 1)).size(), 1u);
+    EXPECT_NE(console.take().find("Unexpected SFType ID : 0xa8a7"), std::string::npos);
+}
+
+TEST_F(PageParserTest, FontsOfMapCodedFontFormat1AreMappedByLocalId) {
+    constexpr int kGroupLength = 0x1C;
+    const std::string group = u8(1) + u8(0) + u8(0) + u8(0) + name("X0FONT01") + name("T1V10500") + name("C0FONT01");
+    const std::string withoutCodedFont = u8(2) + u8(0) + u8(0) + u8(0) + name("") + name("T1V10500") + name("C0FONT02");
+    const std::string mapping =
+        field(FieldId::MapCodedFontFormat1, u8(kGroupLength) + u16(0) + u8(0) + group + withoutCodedFont);
+    const auto document = read(afp::document(plainPage("P1", {}, afp::pageDescriptor() + mapping)));
+
+    woxPtocaPage& page = pageOf(*document, 1);
+    ASSERT_NE(page.getMappedRes(1), nullptr);
+    EXPECT_STREQ(page.getMappedRes(1)->getMappedResName(), "X0FONT01");
+    ASSERT_NE(page.getMappedRes(2), nullptr);
+    EXPECT_STREQ(page.getMappedRes(2)->getMappedResName(), "C0FONT02");
+    EXPECT_STREQ(page.getMappedRes(2)->getMapCodedFont()->getCodePageNameReference(), "T1V10500");
+}
+
+TEST_F(PageParserTest, InputCutInsideAPageEndsWithTheErrorOfTheOutermostBegin) {
+    const std::string page = plainPage("P1", includeOverlay("O1", 1, 2));
+    const std::string cutPage = page.substr(0, page.find(field(FieldId::EndPage, name("P1"))));
+    EXPECT_NE(messageThrownBy([&] { read(cutPage); }).find("E014"), std::string::npos);
+    EXPECT_NE(messageThrownBy([&] { read(afp::document(page).substr(0, cutPage.size() + 20)); }).find("E006"),
+              std::string::npos);
+}
+
+TEST_F(PageParserTest, InputCutAtAnyByteEndsWithoutHanging) {
+    const std::string whole = afp::document(
+        plainPage("P1", includeOverlay("O1", 1, 2) + includeObject("OBJ1", 0x92, u24(1), u24(1))) +
+        enclosed(FieldId::BeginOverlay, "OVL1", afp::environment(afp::pageDescriptor()) + includeSegment("S1", u24(1), u24(2))));
+    for (size_t length = 0; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        woxGlobalDSPool::destroy();
+        prepareRegistry();
+        try {
+            const auto document = read(whole.substr(0, length));
+            EXPECT_LE(document ? document->getPageCount() : 0, 1);
+        } catch (woxException* caught) {
+            EXPECT_TRUE(std::unique_ptr<woxException>(caught)->isError());
+        }
+    }
+}
+
+class EnvironmentGroupTest : public PoolTest {
+protected:
+    /// Reads a group into a page, and gives its text conditions.
+    std::unique_ptr<textCondition> readGroup(const std::string& fields) {
+        input_ = afp::environment(fields);
+        theModcaParser();  // the shared reader
+        woxParser::pmIOStream->open(std::make_unique<woxBufferStream>(
+            woxByteSpan(reinterpret_cast<const uint8_t*>(input_.data()), input_.size()), true));
+        woxAEGParser& parser = *woxGlobalDSPool::getSingleton()->getAEGParser();
+        parser.parse(&page_, parser.getSFIBlock());
+        return parser.getTextCondition();
+    }
+
+    static std::string textDescriptor(std::string_view conditions) {
+        return field(FieldId::PresentationTextDescriptor,
+                     u8(0) + u8(0) + u16(2400) + u16(2400) + u24(1000) + u24(1000) + u16(0) + std::string(conditions));
+    }
+
+    woxPtocaPage page_;
+
+private:
+    std::string input_;
+};
+
+TEST_F(EnvironmentGroupTest, InitialTextConditionsComeFromTheTextDescriptor) {
+    const auto conditions = readGroup(textDescriptor(hex("2BD3 04C7") + u16(150) + hex("04D3") + u16(300) +
+                                                     hex("03F1 05 04D1") + u16(40) + hex("0575 0003 01") +
+                                                     hex("06F6 5A00 8700")));
+    ASSERT_NE(conditions, nullptr);
+    EXPECT_EQ(conditions->inlinePosition, 150);
+    EXPECT_EQ(conditions->baselinePosition, 300);
+    EXPECT_EQ(conditions->fontLocalId, 5);
+    EXPECT_EQ(conditions->baselineIncrement, 40);
+    EXPECT_EQ(conditions->color, 3u);
+    EXPECT_EQ(conditions->inlineDegrees, 180);
+    EXPECT_EQ(conditions->baselineDegrees, 270);
+}
+
+TEST_F(EnvironmentGroupTest, TextOrientationFallsBackToTheDefaults) {
+    struct Case {
+        uint16_t inlineValue;
+        uint16_t baselineValue;
+        int inlineDegrees;
+        int baselineDegrees;
+    };
+    for (const Case& c : {Case{0x2D00, 0x8700, 0, 90}, Case{0x2D00, 0x5A00, 90, 180}, Case{45 << 7, 135 << 7, 0, 90},
+                          Case{0x2D00, 0x2D00, 0, 90}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.inlineValue << ", " << c.baselineValue);
+        const auto conditions = readGroup(textDescriptor(hex("2BD3 06F6") + u16(c.inlineValue) + u16(c.baselineValue)));
+        ASSERT_NE(conditions, nullptr);
+        EXPECT_EQ(conditions->inlineDegrees, c.inlineDegrees);
+        EXPECT_EQ(conditions->baselineDegrees, c.baselineDegrees);
+    }
+}
+
+TEST_F(EnvironmentGroupTest, GroupWithoutTextDescriptorGivesNoConditions) {
+    EXPECT_EQ(readGroup(afp::pageDescriptor()), nullptr);
+    EXPECT_EQ(page_.getSize().cx, 1984);
+}
+
+}  // namespace
