@@ -21,18 +21,25 @@ namespace {
 
 using Kind = IOBObjIdentifier;
 
-constexpr Kind kProcessable[] = {Kind::TIFF,         Kind::WindowsDIB,
-                                 Kind::OS2DIB,       Kind::PCX,
-                                 Kind::GIF,          Kind::JPEG,
-                                 Kind::PDFSinglePage, Kind::PDFMultiPage,
-                                 Kind::PDFResource,  Kind::PDFWithTransparency,
-                                 Kind::PDFMultiPageWithTransparency, Kind::TrueTypeFont,
-                                 Kind::JPEG2000,     Kind::PNG,
+constexpr Kind kProcessable[] = {Kind::TIFF,
+                                 Kind::WindowsDIB,
+                                 Kind::OS2DIB,
+                                 Kind::PCX,
+                                 Kind::GIF,
+                                 Kind::JPEG,
+                                 Kind::PDFSinglePage,
+                                 Kind::PDFMultiPage,
+                                 Kind::PDFResource,
+                                 Kind::PDFWithTransparency,
+                                 Kind::PDFMultiPageWithTransparency,
+                                 Kind::TrueTypeFont,
+                                 Kind::JPEG2000,
+                                 Kind::PNG,
                                  Kind::BMP};
 
-constexpr Kind kImages[] = {Kind::IocaFS10, Kind::IocaFS11, Kind::IocaFS45, Kind::TIFF,       Kind::WindowsDIB,
-                            Kind::OS2DIB,   Kind::PCX,      Kind::GIF,      Kind::JPEG,       Kind::IocaFS42,
-                            Kind::IocaFS45Tile, Kind::IocaFS40, Kind::JPEG2000, Kind::PNG,    Kind::BMP};
+constexpr Kind kImages[] = {Kind::IocaFS10,     Kind::IocaFS11, Kind::IocaFS45, Kind::TIFF, Kind::WindowsDIB,
+                            Kind::OS2DIB,       Kind::PCX,      Kind::GIF,      Kind::JPEG, Kind::IocaFS42,
+                            Kind::IocaFS45Tile, Kind::IocaFS40, Kind::JPEG2000, Kind::PNG,  Kind::BMP};
 
 bool isOneOf(const woxContainerObject* container, std::span<const Kind> kinds) {
     return container && std::ranges::find(kinds, container->getObjectType()) != kinds.end();
@@ -420,7 +427,8 @@ void woxObjectContainerParser::parseAsExternalResource() {
     if (container_->getObjectType() == IOBObjIdentifier::Raster) {
         extension = found.getResExt() ? found.getResExt() : kAnyExtension;
     }
-    const woxNullableText previousExtension = getResExtension() ? woxNullableText(getResExtension()) : woxNullableText();
+    const woxNullableText previousExtension =
+        getResExtension() ? woxNullableText(getResExtension()) : woxNullableText();
     if (extension) setResExtension(extension);
     const woxNullableText path = getResFile();
     setResExtension(previousExtension.get());
