@@ -15,3 +15,7 @@ woxTripletParser* woxTripletParser::initialize() {
 void woxTripletParser::parse(TripletMask&, TripletMask&, woxStructuredField*) {
     throwNotBuilt("Reading triplets");
 }
+
+void woxTripletParser::repeatedTriplets(TripletMask, TripletMask, int, woxStructuredField*) {
+    throwNotBuilt("Reading triplets");
+}
