@@ -214,16 +214,16 @@ std::string pagePosition(int x, int y) {
 }
 
 TEST_F(Resources, FormDefinitionsPassTheirEnvironmentToEveryMediumMap) {
-    const std::string environment = enclosed(FieldId::BeginDocumentEnvironmentGroup, "",
-                                             mediumDescriptor(2550, 3300) + pagePosition(10, 20));
-    const std::string form = enclosed(
-        FieldId::BeginFormMap, "F1TEST",
-        environment + mediumMap("M1") + mediumMap("M2", mediumDescriptor(100, 200) + pagePosition(30, 40)) +
-            mediumMap("M3", field(FieldId::MediumCopyCount, hex("0001 0003 00 01")) +
-                                field(FieldId::MediumModificationControl, hex("01FF F402 F901 FC04")) +
-                                field(FieldId::MediumModificationControl, hex("02FF 77F4 03")) +
-                                field(FieldId::MapMediumOverlay, hex("0C000000 05 00 0000") + name("O1BACK")) +
-                                field(FieldId::MediumModificationControl, hex("03FF F205"))));
+    const std::string environment =
+        enclosed(FieldId::BeginDocumentEnvironmentGroup, "", mediumDescriptor(2550, 3300) + pagePosition(10, 20));
+    const std::string form =
+        enclosed(FieldId::BeginFormMap, "F1TEST",
+                 environment + mediumMap("M1") + mediumMap("M2", mediumDescriptor(100, 200) + pagePosition(30, 40)) +
+                     mediumMap("M3", field(FieldId::MediumCopyCount, hex("0001 0003 00 01")) +
+                                         field(FieldId::MediumModificationControl, hex("01FF F402 F901 FC04")) +
+                                         field(FieldId::MediumModificationControl, hex("02FF 77F4 03")) +
+                                         field(FieldId::MapMediumOverlay, hex("0C000000 05 00 0000") + name("O1BACK")) +
+                                         field(FieldId::MediumModificationControl, hex("03FF F205"))));
     dir.write("res/F1TEST.fde", form);
     woxModcaParser& documents = *woxGlobalDSPool::getSingleton()->getModcaParser();
 
@@ -243,8 +243,8 @@ TEST_F(Resources, FormDefinitionsPassTheirEnvironmentToEveryMediumMap) {
     EXPECT_EQ(first->getPageOffsetPosition(), (tagSIZE{10, 20}));
     EXPECT_EQ(second->getXmSize(), 100);
     EXPECT_EQ(second->getPageOffsetPosition(), (tagSIZE{30, 40}));
-    EXPECT_EQ(third->getXmSize(), 2550);                             // the environment's, not the second map's
-    EXPECT_EQ(third->getPageOffsetPosition(), (tagSIZE{30, 40}));    // the last page position
+    EXPECT_EQ(third->getXmSize(), 2550);                           // the environment's, not the second map's
+    EXPECT_EQ(third->getPageOffsetPosition(), (tagSIZE{30, 40}));  // the last page position
     EXPECT_EQ(forms().getPageOffset(), (tagSIZE{10, 20}));
 
     const woxMediumModifications* duplex = third->fetchMedModifications(1);
