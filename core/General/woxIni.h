@@ -364,6 +364,9 @@ public:
     void setObjectContainerPathList(const char* text) { setPathList(objectContainerPaths_, text); }
     /// The text that the search path was last set to; null when it never was.
     const char* getPathListText(PathSetting list) const;
+    /// The directories of a search path, which the resource parsers clean once they have checked them. Null for a
+    /// setting that is no search path.
+    TextList* getSearchPathList(PathSetting list);
     /// Every element followed by ", ".
     static std::string getListPathAsString(const TextList& list);
 

@@ -6,6 +6,9 @@
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
+#include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
+#include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
+#include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
 // Every call from the registries into the parsers and the font mappers stands in this file.
@@ -14,24 +17,24 @@ woxResParser* woxGlobalRes::getResourceParser(ResType type, const char* name) {
     if (!hasParser(type, name)) return nullptr;
 
     // Each of these returns the pool's parser.
+    woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();
     switch (type) {
-    case ResType::Overlay: return woxGlobalDSPool::getSingleton()->getOverlayParser();
-    case ResType::PageSegment: throwNotBuilt("Reading page segments");  // TODO(afp-triplets): getPSEGParser()
+    case ResType::Overlay: return pool->getOverlayParser();
+    case ResType::PageSegment: return pool->getPSEGParser();
     case ResType::Font:
         throwNotBuilt("Reading fonts");  // TODO(font-mapping): isCodedFontName ? getCodedFontParser : getCharSetParser
     case ResType::CodePage: throwNotBuilt("Reading code pages");  // TODO(font-mapping): getCodePageParser()
     case ResType::MediumMap:
-    case ResType::FormDef: throwNotBuilt("Reading form definitions");  // TODO(afp-triplets): getFormDefParser()
-    case ResType::GOCA: throwNotBuilt("Reading graphics objects");     // TODO(afp-content): getGOCAParser()
-    case ResType::ObjectContainer:
-        throwNotBuilt("Reading object containers");  // TODO(containers): getObjectContainerParser()
+    case ResType::FormDef: return pool->getFormDefParser();
+    case ResType::GOCA: throwNotBuilt("Reading graphics objects");  // TODO(afp-content): getGOCAParser()
+    case ResType::ObjectContainer: return pool->getObjectContainerParser();
     default: return nullptr;
     }
 }
 
 std::unique_ptr<woxRes> woxGlobalRes::parseResource(woxResParser* parser, const char* name, const char* alias) {
     if (!parser || isNullOrEmpty(name) || hasDirectory(name) || hasDirectory(alias)) return nullptr;
-    throwNotBuilt("Reading resources");  // TODO(afp-triplets): return parser->parse(name, External, alias)
+    return parser->parse(name, woxResLocation::External, alias);
 }
 
 std::unique_ptr<woxTarnFontMetric> woxGlobalQFM::readMetricFile(const char*) {

@@ -154,6 +154,14 @@ const char* woxIni::getPathListText(PathSetting list) const {
     return nullptr;
 }
 
+woxIni::TextList* woxIni::getSearchPathList(PathSetting list) {
+    for (SearchPath* path :
+         {&overlayPaths_, &pageSegmentPaths_, &formDefPaths_, &pageDefPaths_, &afpFontPaths_, &objectContainerPaths_}) {
+        if (path->setting == list) return &path->current;
+    }
+    return nullptr;
+}
+
 std::string woxIni::getListPathAsString(const TextList& list) {
     std::string text;
     for (const std::string& path : list) text += path + ", ";

@@ -10,9 +10,10 @@
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
+#include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ bool belongsInAnyObject(FieldId id) {
            id == ObjectAreaPosition || id == MapDataResource;
 }
 
-std::unique_ptr<woxRes> parseInlineContainer(woxStructuredField*) {
-    // TODO(containers): the pool's getObjectContainerParser()->parse(woxResLocation::Inline, begin), at the call.
-    throwNotBuilt("Reading object containers");
+std::unique_ptr<woxRes> parseInlineContainer(woxStructuredField* begin) {
+    return woxGlobalDSPool::getSingleton()->getObjectContainerParser()->parse(woxResLocation::Inline, begin);
 }
 
 }  // namespace

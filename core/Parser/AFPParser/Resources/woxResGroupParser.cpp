@@ -1,21 +1,378 @@
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/AFPParser/Document/woxOverlayParser.h"
+#include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
+#include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
+#include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
+#include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
+#include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
+#include "deplibs/wox/common/woxText.h"
 
-// TODO(afp-resources): the resource group parser.
-woxResGroupParser* woxGlobalDSPool::getResGroupParser() {
-    throwNotBuilt("Reading resource groups");
+WOX_POOL_SERVICE(woxResGroupParser, ResGroupParser, DS_RESGROUP_PARSER);
+
+namespace {
+
+using Kind = woxResGroupParser::resObjectType;
+
+constexpr char kComponent[] = "ResGroupParser";
+
+/// The kind of a resource whose begin field stands in the group without a Begin Resource around it.
+struct MemberKind {
+    FieldId begin;
+    Kind kind;
+    bool pushedBack;
+};
+
+constexpr MemberKind kMembers[] = {
+    {FieldId::BeginPageSegment, Kind::PageSegment, true},
+    {FieldId::BeginCodePage, Kind::CodePage, true},
+    {FieldId::BeginFont, Kind::CharacterSet, true},
+    {FieldId::BeginCodedFont, Kind::CodedFont, true},
+    {FieldId::BeginObjectContainer, Kind::ObjectContainer, true},
+    {FieldId::BeginGraphicsObject, Kind::Graphics, false},
+    {FieldId::BeginPageMap, Kind::PageDef, true},
+    {FieldId::BeginFormMap, Kind::FormDef, true},
+    {FieldId::BeginOverlay, Kind::Overlay, true},
+    {FieldId::BeginBarCodeObject, Kind::BarCode, false},
+    {FieldId::BeginImageObject, Kind::Image, true},
+};
+
+const MemberKind* memberOf(FieldId id) {
+    const auto* found = std::ranges::find(kMembers, id, &MemberKind::begin);
+    return found == std::end(kMembers) ? nullptr : found;
 }
 
-void woxResGroupParser::parse(woxStructuredField*, woxIOStream*) {
-    throwNotBuilt("Reading resource groups");
+/// A name from the print data as one file name: what is not plainly safe is written as "%" and two digits.
+std::string asFileName(std::string_view name) {
+    std::string fileName;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte < 0x80 && std::isalnum(byte)) || std::strchr("@#$_-", c) != nullptr;
+        if (plain && c != '\0') {
+            fileName += c;
+        } else {
+            fileName += formatText("%%%02X", byte);
+        }
+    }
+    return fileName;
 }
 
-void woxResGroupParser::parse(const char*) {
-    throwNotBuilt("Reading resource groups");
+/// Makes a directory of its own, which nobody else may enter: under the name given, or that name with a number.
+woxNullableText makePrivateDirectory(const std::string& base) {
+    constexpr int kMostTries = 1000;
+    for (int attempt = 0; attempt < kMostTries; ++attempt) {
+        const std::string path = attempt == 0 ? base : base + '_' + std::to_string(attempt);
+        if (::mkdir(path.c_str(), S_IRWXU) == 0) return path;
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }
 
-void woxResGroupParser::parse(woxStream*) {
-    throwNotBuilt("Reading resource groups");
+}  // namespace
+
+woxResGroupParser::woxResGroupParser() = default;
+
+woxResGroupParser::~woxResGroupParser() {
+    // The shared stream may outlive this parser.
+    if (pmIOStream && dumper_ && pmIOStream->getSegmentDumper() == dumper_.get()) pmIOStream->setSegmentDumper(nullptr);
+}
+
+void woxResGroupParser::setResDumper(std::unique_ptr<woxIOStream> dumper) {
+    if (pmIOStream && dumper_ && pmIOStream->getSegmentDumper() == dumper_.get()) pmIOStream->setSegmentDumper(nullptr);
+    dumper_ = std::move(dumper);
+}
+
+void woxResGroupParser::initialize() {
+    kind_ = resObjectType::None;
+    name_.clear();
+    fullName_.clear();
+}
+
+// Reading a group
+
+void woxResGroupParser::parse(woxStructuredField* begin, woxIOStream* input) {
+    const woxTraceScope trace(kComponent, "parse(Overloaded)");
+    if (!begin || !input) return;
+
+    initialize();
+    setSFIBlock(begin);
+    beginResourceGroup();
+    readFieldsThrough(
+        FieldId::EndResourceGroup, [this, input](woxStructuredField&) { readMember(*input); }, input);
+    listResources();
+}
+
+void woxResGroupParser::parse(const char* fileName) {
+    const woxTraceScope trace(kComponent, "parse");
+    woxIOStream file(fileName);
+    file.open();
+    parseAlone(file);
+}
+
+void woxResGroupParser::parse(woxStream* stream) {
+    const woxTraceScope trace(kComponent, "parse");
+    if (!stream) return;
+    woxIOStream input;
+    input.open(stream);
+    parseAlone(input);
+}
+
+void woxResGroupParser::parseAlone(woxIOStream& input) {
+    woxIOStream* previous = std::exchange(pmIOStream, &input);
+    const woxScopeExit restore([&] {
+        input.setSegmentDumper(nullptr);
+        pmIOStream = previous;
+    });
+    woxStructuredField* first = getSFIBlock(&input);
+    if (first->id() != FieldId::BeginResourceGroup) return unknownSFIId(first->getSFTypeID());
+    parse(first, &input);
+}
+
+void woxResGroupParser::readMember(woxIOStream& input) {
+    woxStructuredField& current = field();
+    switch (current.id()) {
+    case FieldId::BeginResource: return parseResource(input);
+    case FieldId::EndResourceGroup: return endResourceGroup();
+    default: break;
+    }
+
+    const MemberKind* member = memberOf(current.id());
+    if (!member) return unknownSFIId(current.getSFTypeID());
+    initialize();
+    name_ = readFieldName(current);
+    current.setSFDataIndex(0);
+    // The resource's own parser begins with this field.
+    if (member->pushedBack) input.setRevertLastReadSFIBlock(true);
+    parseResource(member->kind);
+}
+
+void woxResGroupParser::beginResourceGroup() {
+    const woxTraceScope trace(kComponent, "BeginResourceGroup");
+    using enum TripletMask;
+    readNamedField("BRG", "Begin Resource Group", CharacterSetId | Name | TimeStamp | Comment);
+}
+
+void woxResGroupParser::endResourceGroup() {
+    const woxTraceScope trace(kComponent, "endResourceGroup");
+    readNamedField("ERG", "End Resource Group", TripletMask::Name);
+}
+
+void woxResGroupParser::listResources() {
+    if (!logWants(LogFlag::ResourceKinds)) return;
+    woxGlobalRes& resources = theResources();
+    resources.printShortForms();
+    const char* spoolName = pmIOStream && pmIOStream->getStream() ? pmIOStream->getName() : nullptr;
+    logLine(LogFlag::ResourceKinds, "\r\nList of Spool Level Global Resources at the end of resource group:");
+    logLine(LogFlag::ResourceKinds, "\r\n=================================================================");
+    logLine(LogFlag::ResourceKinds, "\r\nSpoolName: %s", orEmpty(spoolName));
+    resources.printSpoolResourceInfo();
+    logLine(LogFlag::ResourceKinds, "\r\nList of Process Level Global Resources at the end of resource group:");
+    logLine(LogFlag::ResourceKinds, "\r\n===================================================================");
+    resources.printProcessResourceInfo();
+}
+
+// Begin Resource
+
+void woxResGroupParser::parseResource(woxIOStream& input) {
+    const woxTraceScope trace(kComponent, "parseResource(overloaded)");
+    beginResource();
+    parseResource(kind_);
+    readFieldsThrough(
+        FieldId::EndResource,
+        [this](woxStructuredField& next) {
+            if (next.id() == FieldId::EndResource) return endResource();
+            unknownSFIId(next.getSFTypeID());
+        },
+        &input);
+}
+
+bool woxResGroupParser::beginResource() {
+    const woxTraceScope trace(kComponent, "beginResource");
+    initialize();
+    woxStructuredField& current = field();
+    name_ = readAndLogName("BRS", "Begin Resource");
+    constexpr int kReservedSize = 2;
+    if (current.getAvailableBytes() >= kReservedSize && current.getShort() != 0) {
+        logLineAt(LogFlag::Detail, current.getOffsetInFile(), "Warning! Reserved Bytes Not Equal to 0x00");
+    }
+
+    using enum TripletMask;
+    woxTripletParser& found = readTriplets(ResourceObjectType, ObjectClassification | CharacterSetId | Name | Comment);
+    if (kind_ == resObjectType::None) kind_ = static_cast<resObjectType>(found.getResourceType());
+    if (const char* fullName = found.getReplaceFirstGID()) {
+        fullName_ = fullName;
+        found.setReplaceFirstGID(nullptr);
+    }
+    return true;
+}
+
+void woxResGroupParser::endResource() {
+    const woxTraceScope trace(kComponent, "endResource");
+    readAndLogName("ERS", "End Resource");
+}
+
+// One resource
+
+void woxResGroupParser::parseResource(resObjectType kind) {
+    const woxTraceScope trace(kComponent, "parseResource");
+    woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
+    switch (kind) {
+    case resObjectType::CharacterSet:
+    case resObjectType::CodePage:
+    case resObjectType::CodedFont:
+        // TODO(font-mapping): parseFont with the pool's character set (".chs"), code page (".cdp") or coded font
+        // (".cdf") parser.
+        throwNotBuilt("Reading fonts");
+    case resObjectType::PageSegment: return parseNamed(*pool.getPSEGParser(), ".psg", "parsePageSegment");
+    case resObjectType::Overlay: return parseNamed(*pool.getOverlayParser(), ".oly", "parseOverlay");
+    case resObjectType::FormDef: return parseNamed(*pool.getFormDefParser(), ".fde", "parseFormMap");
+    case resObjectType::PageDef: return parsePageMap();
+    case resObjectType::ObjectContainer: return parseObjectContainer();
+    case resObjectType::Graphics: return parseGraphicsObject();
+    case resObjectType::Image: return parseImage();
+    case resObjectType::BarCode: return skipBarCode();
+    default: warnLineAndLog(LogFlag::Detail, "Warning! Unknown SF TYPE ID : 0x%x", field().getSFTypeID()); return;
+    }
+}
+
+void woxResGroupParser::parseFont(woxResParser& parser, const char* extension) {
+    setFoca(true);
+    const woxScopeExit endFoca([this] { setFoca(false); });
+    std::unique_ptr<woxRes> font = parseAndDump(parser, extension);
+    if (!font) return;
+    markAsRead(*font);
+    registerResource(std::move(font));
+}
+
+void woxResGroupParser::parseNamed(woxResParser& parser, const char* extension, const char* step) {
+    const woxTraceScope trace(kComponent, step);
+    std::unique_ptr<woxRes> resource = parseAndDump(parser, extension);
+    if (!resource) return;
+    applyName(*resource, name_);
+    markAsRead(*resource);
+    registerResource(std::move(resource));
+}
+
+void woxResGroupParser::parsePageMap() {
+    const woxTraceScope trace(kComponent, "parsePageMap");
+    // TODO(mixed-mode): parseAndDump with the pool's woxPageDefParser (".pde"); a result takes the naming rule, is
+    // marked as read and replaces the registry's page definition (setResPageDef).
+    throwNotBuilt("A page definition");
+}
+
+void woxResGroupParser::parseObjectContainer() {
+    const woxTraceScope trace(kComponent, "parseObjectContainer");
+    const std::string& name = name_.empty() ? fullName_ : name_;
+    std::unique_ptr<woxRes> container = woxGlobalDSPool::getSingleton()->getObjectContainerParser()->parse(
+        name.empty() ? nullptr : name.c_str(), woxResLocation::Inline, nullptr);
+    if (!container) return;
+    if (!fullName_.empty() && container->getName() && !equalsIgnoringCase(container->getName(), fullName_)) {
+        container->setAliasName(fullName_.c_str());
+    } else {
+        applyName(*container, name_);
+    }
+    markAsRead(*container);
+    registerResource(std::move(container));
+}
+
+void woxResGroupParser::parseGraphicsObject() {
+    const woxTraceScope trace(kComponent, "parseGrahicsObject");
+    writeLog("GOCA : Graphic Object in Page");
+    // TODO(afp-content): give the pool's woxGocaParser the field read last, parse it inline under the resource name,
+    // and register what it gives, marked as read.
+    throwNotBuilt("Reading graphics objects");
+}
+
+void woxResGroupParser::parseImage() {
+    // TODO(afp-content): hand the next field to the pool's woxIocaParser, and register its image as a
+    // woxResObjectContainer of type 8: named after the resource, with the image's name as alias, marked as read.
+    throwNotBuilt("Reading IOCA images");
+}
+
+void woxResGroupParser::skipBarCode() {
+    while (true) {
+        const woxStructuredField* next = getSFIBlock();
+        warnLineAndLog(LogFlag::Content, "Warning! Ignoring SF TYPE ID : 0x%x", next->getSFTypeID());
+        if (next->id() == FieldId::EndBarCodeObject) return;
+    }
+}
+
+void woxResGroupParser::applyName(woxRes& resource, const std::string& name) const {
+    if (isNullOrEmpty(resource.getName())) {
+        resource.setName(name.c_str());
+    } else if (!name.empty() && !equalsIgnoringCase(resource.getName(), name)) {
+        resource.setAliasName(name.c_str());
+    }
+}
+
+void woxResGroupParser::markAsRead(woxRes& resource) {
+    resource.setFound(true);
+    resource.setInline(pmIOStream && pmIOStream->isSpoolStream());
+}
+
+void woxResGroupParser::registerResource(std::unique_ptr<woxRes> resource) {
+    theResources().add(std::move(resource));
+}
+
+// The copies for the AFP output
+
+void woxResGroupParser::chkAndCreateResDumper() {
+    const woxTraceScope trace(kComponent, "chkAndCreateResDumper");
+    woxIni& ini = theIni();
+    if (equalsIgnoringCase(orEmpty(ini.getResourceGroup()), "0")) return;
+
+    if (!cachePath_) {
+        const std::time_t start = woxGlobalDSPool::getSingleton()->getStartTime();
+        std::tm local{};
+        localtime_r(&start, &local);
+        std::array<char, 32> stamp{};
+        std::strftime(stamp.data(), stamp.size(), "%d%m%Y_%H%M%S", &local);
+        // Two runs may start in the same second: each gets a directory of its own.
+        cachePath_ = makePrivateDirectory(std::string(orEmpty(ini.getTempPath())) + "zul" + stamp.data());
+        if (!cachePath_) return;
+    }
+    dumper_ = std::make_unique<woxIOStream>();
+}
+
+std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, const char* extension) {
+    if (!dumper_) chkAndCreateResDumper();
+
+    woxIOStream* input = pmIOStream;
+    const bool dumping = dumper_ && input && cachePath_;
+    std::string dumpPath;
+    if (dumping) {
+        dumpPath = std::string(cachePath_.view()) + "/" + asFileName(name_) + extension;
+        dumper_->open(dumpPath.c_str(), true);
+        input->setSegmentDumper(dumper_.get());
+    }
+    const woxScopeExit closeDump([&] {
+        if (!dumping) return;
+        input->setSegmentDumper(nullptr);
+        try {
+            dumper_->close();
+        } catch (woxException* caught) {
+            std::unique_ptr<woxException> ignored(caught);
+        }
+    });
+
+    std::unique_ptr<woxRes> resource = parser.parse(name_.c_str(), woxResLocation::Inline, nullptr);
+    if (resource && dumping) resource->setPhysicalName(dumpPath.c_str());
+    return resource;
 }

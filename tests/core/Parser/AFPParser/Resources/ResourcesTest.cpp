@@ -1,0 +1,325 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "core/DataStructures/Container/woxContainerObject.h"
+#include "core/DataStructures/Resources/woxFORMDEF.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
+#include "core/DataStructures/Resources/woxResPSEG.h"
+#include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/General/woxIni.h"
+#include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
+#include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
+#include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
+#include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
+#include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/PoolTest.h"
+
+namespace {
+
+using namespace test;
+using ::testing::HasSubstr;
+using enum woxRes::ResType;
+namespace fs = std::filesystem;
+
+std::string segment(std::string_view name, std::string_view content = {}) {
+    return enclosed(FieldId::BeginPageSegment, name, content);
+}
+
+/// Makes the bytes the shared input stream while it lives.
+class SharedInput {
+public:
+    explicit SharedInput(const std::string& bytes, bool spool = true) : input_(as_bytes(bytes)) {
+        input_.open();
+        input_.setSpoolStream(spool);
+        previous_ = std::exchange(woxParser::pmIOStream, &input_);
+    }
+    SharedInput(const SharedInput&) = delete;
+    SharedInput& operator=(const SharedInput&) = delete;
+    ~SharedInput() { woxParser::pmIOStream = previous_; }
+
+    woxIOStream& stream() { return input_; }
+
+private:
+    static woxByteSpan as_bytes(const std::string& text) {
+        return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    }
+
+    woxIOStream input_;
+    woxIOStream* previous_ = nullptr;
+};
+
+class Resources : public PoolTest {
+protected:
+    Resources() {
+        woxIni& ini = theIni();
+        ini.setQuiet("on");
+        ini.setTempPath(directory("tmp").c_str());
+        ini.setResourcePath(directory("res").c_str());
+        ini.setResourceGroup("0");
+    }
+
+    std::string directory(std::string_view name) const {
+        fs::create_directories(dir / name);
+        return (dir / name) + "/";
+    }
+
+    woxPSEGParser& segments() { return *woxGlobalDSPool::getSingleton()->getPSEGParser(); }
+    woxFormDefParser& forms() { return *woxGlobalDSPool::getSingleton()->getFormDefParser(); }
+
+    /// Whether a page segment of that name is found outside the input, and where.
+    std::string externalSegmentFile(const char* name) {
+        std::unique_ptr<woxRes> found = segments().parse(name, woxResLocation::External, nullptr);
+        return found ? orEmpty(found->getPhysicalName()) : "";
+    }
+};
+
+bool canReadTriplets() {
+    try {
+        woxGlobalDSPool::getSingleton()->getTripletParser();
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+// The search
+
+TEST_F(Resources, FindsANamedExtensionWhateverItsCase) {
+    theIni().setPageSegExtension("psg");
+    const std::string path = dir.write("res/S1LOGO.PSG", segment("S1LOGO"));
+    EXPECT_EQ(externalSegmentFile("s1logo"), path);
+}
+
+TEST_F(Resources, AnyExtensionPassesOverFilesOfOtherKinds) {
+    // Whatever the directory's order, neither the text, the empty file nor the overlay hides the page segment.
+    dir.write("res/S1LOGO.txt", "not AFP at all\n");
+    dir.write("res/S1LOGO.dat", "");
+    dir.write("res/S1LOGO.ovl", enclosed(FieldId::BeginOverlay, "S1LOGO", ""));
+    const std::string path = dir.write("res/s1logo.seg", field(FieldId::NoOperation, ebcdic("x")) + segment("S1LOGO"));
+    EXPECT_EQ(externalSegmentFile("S1LOGO"), path);
+}
+
+TEST_F(Resources, SearchesOwnPathsThenResourcePathThenTheInputsDirectory) {
+    theIni().setPageSegmentPathList(directory("own").c_str());
+    woxResParser::setInputFilename((dir / "input/spool.afp").c_str());
+    const std::string own = dir.write("own/S1.psg", segment("S1"));
+    const std::string resources = dir.write("res/S1.psg", segment("S1"));
+    const std::string input = dir.write("input/S1.psg", segment("S1"));
+
+    EXPECT_EQ(externalSegmentFile("S1"), own);
+    fs::remove(own);
+    woxResParser::setInputFilename((dir / "input/spool.afp").c_str());  // a new input asks the disk again
+    EXPECT_EQ(externalSegmentFile("S1"), resources);
+    fs::remove(resources);
+    woxResParser::setInputFilename((dir / "input/spool.afp").c_str());
+    EXPECT_EQ(externalSegmentFile("S1"), input);
+    woxResParser::setInputFilename(nullptr);
+}
+
+TEST_F(Resources, NamesThatLeaveTheDirectoryAreNeverFound) {
+    dir.write("S1.psg", segment("S1"));
+    dir.write("res/sub/S1.psg", segment("S1"));
+    for (const char* name : {"../S1", "sub/S1", "S*", "S1\x01"}) EXPECT_EQ(externalSegmentFile(name), "") << name;
+    EXPECT_EQ(woxGlobalRes::parseResource(&segments(), "../S1", nullptr), nullptr);
+}
+
+TEST_F(Resources, StrictFindsOnlyTheNamedExtension) {
+    theIni().setPageSegExtension("psg");
+    dir.write("res/S1.seg", segment("S1"));
+    EXPECT_NE(externalSegmentFile("S1"), "");
+    theIni().setStrict("on");
+    woxResParser::setInputFilename(nullptr);
+    EXPECT_EQ(externalSegmentFile("S1"), "");
+}
+
+TEST_F(Resources, ReadingAResourceFileGivesTheSharedStreamBack) {
+    dir.write("res/S1.psg", segment("S1"));
+    SharedInput input(field(FieldId::BeginPage, name("P1")) + field(FieldId::EndPage, name("P1")));
+    woxAFPParser reader;
+    ASSERT_EQ(reader.getSFIBlock()->id(), FieldId::BeginPage);
+
+    std::unique_ptr<woxRes> found = segments().parse("S1", woxResLocation::External, nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->getName(), "S1");
+    EXPECT_EQ(woxParser::pmIOStream, &input.stream());
+    EXPECT_EQ(reader.getSFIBlock()->id(), FieldId::EndPage);
+}
+
+// Resource groups
+
+TEST_F(Resources, RegistersThePageSegmentsOfAnInlineGroup) {
+    SharedInput input(afp::resourceGroup(segment("S1") + segment("")));
+    woxResGroupParser& groups = *woxGlobalDSPool::getSingleton()->getResGroupParser();
+    groups.parse(input.stream().getSFIBlock());
+
+    woxRes* first = theResources().getResource("S1", PageSegment);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isFound());
+    EXPECT_TRUE(first->isInline());
+    EXPECT_EQ(groups.getResCachePath(), nullptr);  // "ResourceGroup" is "0"
+}
+
+TEST_F(Resources, CopiesResourcesUnderSafeNamesIntoAPrivateDirectory) {
+    theIni().setResourceGroup("n");
+    const std::string copied = segment("../../x");
+    SharedInput input(afp::resourceGroup(copied));
+    woxResGroupParser& groups = *woxGlobalDSPool::getSingleton()->getResGroupParser();
+    groups.parse(input.stream().getSFIBlock());
+
+    ASSERT_NE(groups.getResCachePath(), nullptr);
+    const fs::path cache = groups.getResCachePath();
+    EXPECT_EQ(cache.parent_path(), fs::path(dir / "tmp"));
+    struct stat status {};
+    ASSERT_EQ(stat(cache.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700);
+    EXPECT_EQ(readFile(cache / "%2E%2E%2F%2E%2E%2Fx.psg"), copied);
+    EXPECT_FALSE(fs::exists(dir / "x.psg"));
+
+    woxRes* registered = theResources().getResource("../../x", PageSegment);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_STREQ(registered->getPhysicalName(), (cache / "%2E%2E%2F%2E%2E%2Fx.psg").c_str());
+}
+
+TEST_F(Resources, AGroupInAFileLeavesTheSharedStreamAlone) {
+    const std::string file = dir.write("group.afp", afp::resourceGroup(segment("S1")));
+    SharedInput input(field(FieldId::BeginPage, name("P1")));
+    woxGlobalDSPool::getSingleton()->getResGroupParser()->parse(file.c_str());
+
+    EXPECT_NE(theResources().getResource("S1", PageSegment), nullptr);
+    EXPECT_EQ(woxParser::pmIOStream, &input.stream());
+}
+
+// Form definitions
+
+std::string mediumMap(std::string_view name, std::string_view fields = {}) {
+    return enclosed(FieldId::BeginMediumMap, name, fields);
+}
+
+std::string mediumDescriptor(int width, int height) {
+    return field(FieldId::MediumDescriptor, hex("00 00") + u16(2400) + u16(2400) + u24(width) + u24(height) + u8(0));
+}
+
+std::string pagePosition(int x, int y) {
+    return field(FieldId::PagePositionFormat1, u24(x) + u24(y));
+}
+
+TEST_F(Resources, FormDefinitionsPassTheirEnvironmentToEveryMediumMap) {
+    const std::string environment =
+        enclosed(FieldId::BeginDocumentEnvironmentGroup, "", mediumDescriptor(2550, 3300) + pagePosition(10, 20));
+    const std::string form =
+        enclosed(FieldId::BeginFormMap, "F1TEST",
+                 environment + mediumMap("M1") + mediumMap("M2", mediumDescriptor(100, 200) + pagePosition(30, 40)) +
+                     mediumMap("M3", field(FieldId::MediumCopyCount, hex("0001 0003 00 01")) +
+                                         field(FieldId::MediumModificationControl, hex("01FF F402 F901 FC04")) +
+                                         field(FieldId::MediumModificationControl, hex("02FF 77F4 03")) +
+                                         field(FieldId::MapMediumOverlay, hex("0C000000 05 00 0000") + name("O1BACK")) +
+                                         field(FieldId::MediumModificationControl, hex("03FF F205"))));
+    dir.write("res/F1TEST.fde", form);
+    woxModcaParser& documents = *woxGlobalDSPool::getSingleton()->getModcaParser();
+
+    std::unique_ptr<woxRes> formDef = forms().parse("F1TEST", woxResLocation::External, nullptr);
+    ASSERT_NE(formDef, nullptr);
+    EXPECT_EQ(formDef->getType(), FormDef);
+
+    auto* first = dynamic_cast<woxMediumMap*>(theResources().getResource("M1", MediumMap));
+    auto* second = dynamic_cast<woxMediumMap*>(theResources().getResource("M2", MediumMap));
+    auto* third = dynamic_cast<woxMediumMap*>(theResources().getResource("M3", MediumMap));
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(documents.getActiveMediumMap(), first);
+    EXPECT_STREQ(documents.getActiveMedMapName(), "M1");
+
+    EXPECT_EQ(first->getXmSize(), 2550);
+    EXPECT_EQ(first->getYmSize(), 3300);
+    EXPECT_EQ(first->getPageOffsetPosition(), (tagSIZE{10, 20}));
+    EXPECT_EQ(second->getXmSize(), 100);
+    EXPECT_EQ(second->getPageOffsetPosition(), (tagSIZE{30, 40}));
+    EXPECT_EQ(third->getXmSize(), 2550);                           // the environment's, not the second map's
+    EXPECT_EQ(third->getPageOffsetPosition(), (tagSIZE{30, 40}));  // the last page position
+    EXPECT_EQ(forms().getPageOffset(), (tagSIZE{10, 20}));
+
+    const woxMediumModifications* duplex = third->fetchMedModifications(1);
+    ASSERT_NE(duplex, nullptr);
+    EXPECT_EQ(duplex->getDuplexControl(), woxMediumModifications::kDuplex);
+    EXPECT_EQ(duplex->getConstantFormsControl(), 1);
+    EXPECT_EQ(duplex->getNupFormatControl(), 4);
+    EXPECT_EQ(third->fetchMedModifications(2)->getDuplexControl(), woxMediumModifications::kTumbleDuplex);
+    EXPECT_THAT(third->fetchMedModifications(3)->getOverlayIDArray(), ::testing::ElementsAre(5));
+    EXPECT_STREQ(third->fetchOverlayName(5), "O1BACK");
+    const woxCopySubgroup* copies = third->fetchCopySubgroup(2);
+    ASSERT_NE(copies, nullptr);
+    EXPECT_EQ(copies->getMMCId(), 1);
+}
+
+TEST_F(Resources, TheRegistryLoadsAMediumMapWithItsFormDefinition) {
+    dir.write("res/F1TWO.fde", enclosed(FieldId::BeginFormMap, "F1TWO", mediumMap("F1TWO") + mediumMap("OTHER")));
+    woxRes* map = theResources().get("F1TWO", MediumMap);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isFound());
+    EXPECT_FALSE(map->isInline());
+    EXPECT_NE(theResources().getResource("OTHER", MediumMap), nullptr);
+}
+
+TEST_F(Resources, AFormDefinitionWithoutItsEndGivesNothing) {
+    dir.write("res/F1CUT.fde", field(FieldId::BeginFormMap, name("F1CUT")) + mediumMap("M1"));
+    EXPECT_EQ(forms().parse("F1CUT", woxResLocation::External, nullptr), nullptr);
+    auto* kept = dynamic_cast<woxMediumMap*>(theResources().getResource("M1", MediumMap));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getParent(), nullptr);  // its form definition is gone
+}
+
+// Object containers
+
+std::string container(std::string_view name, int registryId, std::string_view data) {
+    // Object Classification with a registered object identifier of the kind.
+    const std::string classification =
+        triplet(0x10, hex("00 01 0000 0000") + hex("06072B12000401") + u8(1) + u8(registryId) + std::string(7, '\0'));
+    std::string fields;
+    for (size_t start = 0; start < data.size(); start += 100) {
+        fields += field(FieldId::ObjectContainerData, data.substr(start, 100));
+    }
+    return enclosed(FieldId::BeginObjectContainer, name, fields, classification);
+}
+
+TEST_F(Resources, ContainersAboveTheLimitAreSpooledAndReadBack) {
+    if (!canReadTriplets()) GTEST_SKIP() << "needs the triplet parser";
+    const std::string jpeg = "\xFF\xD8\xFF" + std::string(400, 'j');
+    theIni().setImageMaxCacheSize(0.0001f);  // about 100 bytes
+    SharedInput input(container("C1", 23, jpeg));
+    woxObjectContainerParser& parser = *woxGlobalDSPool::getSingleton()->getObjectContainerParser();
+
+    std::unique_ptr<woxRes> read = parser.parse("C1", woxResLocation::Inline, nullptr);
+    ASSERT_NE(read, nullptr);
+    auto* object = static_cast<woxContainerObject*>(static_cast<woxResObjectContainer&>(*read).getFirstObject());
+    ASSERT_NE(object, nullptr);
+    const woxByteSpan data = object->getData();
+    EXPECT_EQ(std::string(data.begin(), data.end()), jpeg);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+TEST_F(Resources, FontsStayInAPrivateSpoolFileUnderTheirOwnExtension) {
+    if (!canReadTriplets()) GTEST_SKIP() << "needs the triplet parser";
+    const std::string font = "OTTO" + std::string(300, 'f');
+    SharedInput input(container("../F1", 51, font));
+
+    std::unique_ptr<woxRes> read =
+        woxGlobalDSPool::getSingleton()->getObjectContainerParser()->parse("../F1", woxResLocation::Inline, nullptr);
+    ASSERT_NE(read, nullptr);
+    auto* object = static_cast<woxContainerObject*>(static_cast<woxResObjectContainer&>(*read).getFirstObject());
+    const fs::path spooled = orEmpty(object->getFileName());
+    EXPECT_EQ(spooled.parent_path(), fs::path(dir / "tmp"));
+    EXPECT_EQ(spooled.extension(), ".otf");
+    EXPECT_EQ(readFile(spooled), font);
+    EXPECT_EQ(fs::status(spooled).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace
