@@ -239,7 +239,8 @@ void woxPresentationTextParser::drawRule(woxPresentationControlSequence& sequenc
 
     if (logWants(LogFlag::Content)) {
         const char axis = alongBAxis ? 'B' : 'I';
-        if (alongBAxis && length > kHyperRule) logLine(LogFlag::Content, "B Axis Rule - Hyper length value: %d", length);
+        if (alongBAxis && length > kHyperRule)
+            logLine(LogFlag::Content, "B Axis Rule - Hyper length value: %d", length);
         if (alongBAxis && width > kHyperRule) logLine(LogFlag::Content, "B Axis Rule - Hyper width value: %d", width);
         logLine(LogFlag::Content, "DRAW %c AXIS RULE at (%lld, %lld)", axis, static_cast<long long>(s.inlinePosition),
                 static_cast<long long>(s.baselinePosition));

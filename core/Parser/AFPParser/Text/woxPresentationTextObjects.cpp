@@ -51,7 +51,12 @@ std::vector<std::string> doubleByteDigitLines(woxByteSpan bytes) {
 
 const char* entityTypeName(CID_FONT_ENTITY_TYPE type) {
     constexpr const char* kNames[] = {
-        "None", "CID Font", "CMAP", "Rearranged Font", "PFB data (aka font subset)", "AFM data (aka font subset metrics)",
+        "None",
+        "CID Font",
+        "CMAP",
+        "Rearranged Font",
+        "PFB data (aka font subset)",
+        "AFM data (aka font subset metrics)",
         "Filename Map File",
     };
     const auto index = static_cast<size_t>(type);
@@ -171,8 +176,8 @@ woxPresentationTextParser::Translation woxPresentationTextParser::translate(woxB
 }
 
 std::vector<_zul_text_chunk> woxPresentationTextParser::translateCIDKeyedCodePoints(const woxAFPCIDFontData& fontData,
-                                                                                   woxByteSpan codePoints,
-                                                                                   std::string& codes) {
+                                                                                    woxByteSpan codePoints,
+                                                                                    std::string& codes) {
     std::vector<_zul_text_chunk> chunks;
     // A last byte without its partner is no code point.
     const size_t usable = codePoints.size() & ~size_t{1};
@@ -228,7 +233,8 @@ void woxPresentationTextParser::logText(woxByteSpan codePoints, const std::strin
 
     const std::string margin(indent, ' ');
     if (doubleByte) {
-        for (const std::string& line : doubleByteDigitLines(codePoints)) log.logInfo("%s%s", margin.c_str(), line.c_str());
+        for (const std::string& line : doubleByteDigitLines(codePoints))
+            log.logInfo("%s%s", margin.c_str(), line.c_str());
         return;
     }
     const woxByteSpan shown = codePoints.first(std::min(codePoints.size(), text.size()));

@@ -104,7 +104,9 @@ private:
         int32_t activeSuppressionId = -1;
         int32_t endingSuppressionId = -1;
 
-        bool hasPendingPosition() const { return inlineAbsolute || baselineAbsolute || inlineRelative || baselineRelative; }
+        bool hasPendingPosition() const {
+            return inlineAbsolute || baselineAbsolute || inlineRelative || baselineRelative;
+        }
         /// What each created object does: the next one carries only the moves made after it.
         void clearPendingPosition() {
             inlineAbsolute = baselineAbsolute = inlineRelative = baselineRelative = false;
