@@ -275,7 +275,7 @@ void woxBarcodeParser::barcodeDataDescriptor() {
     const uint8_t multiplier = readOrZero<uint8_t>(in);
     logLine(LogFlag::Detail, "Module Height Multiplier: 0x%X", multiplier);
     barcode_->setBarHeight(elementHeight == woxBarcodeObject::kDefaultBarHeight ? woxBarcodeObject::kDefaultBarHeight
-                                                                                 : elementHeight * multiplier);
+                                                                                : elementHeight * multiplier);
 
     const uint16_t ratio = readOrZero<uint16_t>(in);
     logLine(LogFlag::Detail, "Wide element to Narrow element Ratio: 0x%X", ratio);

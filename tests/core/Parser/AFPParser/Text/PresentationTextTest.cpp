@@ -155,8 +155,8 @@ protected:
 
 TEST_F(PresentationText, PlacesRunsAtTheMovesMadeSinceTheObjectBefore) {
     read(textObject(unchained({ami(100), amb(200), trn("ABC"), rmi(10), rmi(-4), trn("D")}) +
-                    unchained({control(0xD0, u16(200)), control(0xC0, u16(100)), control(0xD4, u16(30)),
-                               control(0xD8), trn("E"), trn("F")})));
+                    unchained({control(0xD0, u16(200)), control(0xC0, u16(100)), control(0xD4, u16(30)), control(0xD8),
+                               trn("E"), trn("F")})));
     EXPECT_THAT(summary(), ElementsAre("text \"ABC\" @100,200 +0,+0 IB-- rot 0/90 color ffff us 0",
                                        "text \"D\" @100,200 +6,+0 --i- rot 0/90 color ffff us 0",
                                        // BLN goes from the moved baseline, 200 + 30, which is absolute now.
@@ -201,9 +201,9 @@ TEST_F(PresentationText, TurnsTheTextAndRejectsImpossibleOrientations) {
 }
 
 TEST_F(PresentationText, DrawsRulesInTheTextColour) {
-    read(textObject(unchained({ami(10), amb(20), control(0x74, u16(0x0002) + u8(0)),
-                               control(0xE4, u16(500) + u16(3) + u8(0)), control(0xE6, u16(0x8000) + u16(4) + u8(0)),
-                               control(0x76, u8(1)), trn("U")})));
+    read(textObject(
+        unchained({ami(10), amb(20), control(0x74, u16(0x0002) + u8(0)), control(0xE4, u16(500) + u16(3) + u8(0)),
+                   control(0xE6, u16(0x8000) + u16(4) + u8(0)), control(0x76, u8(1)), trn("U")})));
     EXPECT_THAT(summary(), ElementsAre("rule I 500 x 3 @10,20 +0,+0 IB-- rot 0/90 color 2",
                                        "rule B -32768 x 4 negative @10,20 +0,+0 ---- rot 0/90 color 2",
                                        "text \"U\" @10,20 +0,+0 ---- rot 0/90 color 2 us 1"));
@@ -215,8 +215,8 @@ TEST_F(PresentationText, ExtendedColourSetsTheTextColourOnlyWhenItHasOne) {
     const std::string cielab = sec(0x08, hex("08080800"), hex("102030"));
     const std::string tooShort = sec(0x04, hex("08080808"), hex("0102"));
     const std::string unknownSpace = sec(0x77, hex("08080808"), hex("01020304"));
-    read(textObject(unchained({rgb, trn("A"), cielab, trn("B"), tooShort, trn("C"), unknownSpace, trn("D"),
-                               ocaOfEightBits, trn("E")})));
+    read(textObject(unchained(
+        {rgb, trn("A"), cielab, trn("B"), tooShort, trn("C"), unknownSpace, trn("D"), ocaOfEightBits, trn("E")})));
     const std::vector<woxTextObject*> runs = texts();
     ASSERT_EQ(runs.size(), 5u);
     for (int i = 0; i < 4; ++i) {
@@ -302,7 +302,8 @@ TEST_F(PresentationText, KeepsTheOtherCharactersOfADoubleByteRunWithOneThatCanno
     ASSERT_EQ(runs.size(), 2u);
     // One default character for the L with stroke, and one for the pair of surrogates.
     EXPECT_STREQ(runs[0]->getText(), "A?B?C");
-    EXPECT_EQ(std::string(runs[1]->getText()), test::outputOf({"iconv", "-f", "UTF-16BE", "-t", "CP1252"}, hex("0041 00E9")));
+    EXPECT_EQ(std::string(runs[1]->getText()),
+              test::outputOf({"iconv", "-f", "UTF-16BE", "-t", "CP1252"}, hex("0041 00E9")));
 }
 
 TEST_F(PresentationText, RepeatsAString) {
@@ -367,11 +368,11 @@ TEST_F(PresentationText, DropsASequenceThatTheObjectEndCutsOff) {
 }
 
 TEST_F(PresentationText, SkipsWhatDoesNotBelongAndKeepsComments) {
-    const std::string object =
-        field(FieldId::BeginPresentationText, name("PT1")) + field(FieldId::NoOperation, ebcdic("a remark")) +
-        field(FieldId::PresentationTextData, unchained({control(0x90), trn("A")})) +
-        field(FieldId::BeginPage, name("P")) + field(FieldId::EndPresentationText, name("PT1")) +
-        field(FieldId::EndPage, name("P"));
+    const std::string object = field(FieldId::BeginPresentationText, name("PT1")) +
+                               field(FieldId::NoOperation, ebcdic("a remark")) +
+                               field(FieldId::PresentationTextData, unchained({control(0x90), trn("A")})) +
+                               field(FieldId::BeginPage, name("P")) + field(FieldId::EndPresentationText, name("PT1")) +
+                               field(FieldId::EndPage, name("P"));
     startLog("3");
     read(object);
     const std::string log = finishLog();
