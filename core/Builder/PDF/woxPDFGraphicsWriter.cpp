@@ -162,8 +162,8 @@ void woxPDFGraphicsWriter::writeFillet(woxFilletObject& fillet, const std::vecto
         // Each inner point is a corner that the curve rounds, touching the midpoints of the lines.
         zpdf::Point from = p[0];
         for (size_t i = 1; i + 1 < p.size(); ++i) {
-            const zpdf::Point to = i + 2 == p.size() ? p[i + 1] : zpdf::Point{(p[i].x + p[i + 1].x) / 2,
-                                                                              (p[i].y + p[i + 1].y) / 2};
+            const zpdf::Point to =
+                i + 2 == p.size() ? p[i + 1] : zpdf::Point{(p[i].x + p[i + 1].x) / 2, (p[i].y + p[i + 1].y) / 2};
             content.curveTo({from.x + 2.0 / 3 * (p[i].x - from.x), from.y + 2.0 / 3 * (p[i].y - from.y)},
                             {to.x + 2.0 / 3 * (p[i].x - to.x), to.y + 2.0 / 3 * (p[i].y - to.y)}, to);
             from = to;

@@ -28,10 +28,10 @@ constexpr double kAverageWidth = 556;
 constexpr char32_t kSpace = U' ';
 
 /// The characters of Windows-1252 from 0x80 to 0x9F; the rest of it is Latin-1.
-constexpr std::array<char16_t, 32> kWinAnsiHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kWinAnsiHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char32_t fromWinAnsi(uint8_t code) {
     if (code >= 0x80 && code < 0xA0) return kWinAnsiHigh[code - 0x80] ? kWinAnsiHigh[code - 0x80] : U'?';
@@ -66,13 +66,15 @@ std::string standardFontFor(woxAFPFont* font) {
     const bool serif = !fixed && (containsIgnoringCase(face, "times") || containsIgnoringCase(face, "roman") ||
                                   containsIgnoringCase(face, "serif") || containsIgnoringCase(face, "garamond") ||
                                   containsIgnoringCase(face, "century") || containsIgnoringCase(name, "times"));
-    if (fixed) return bold && italic ? "Courier-BoldOblique" : bold ? "Courier-Bold" : italic ? "Courier-Oblique"
-                                                                                                : "Courier";
+    if (fixed)
+        return bold && italic ? "Courier-BoldOblique" : bold ? "Courier-Bold" : italic ? "Courier-Oblique" : "Courier";
     if (serif && !containsIgnoringCase(face, "sans")) {
         return bold && italic ? "Times-BoldItalic" : bold ? "Times-Bold" : italic ? "Times-Italic" : "Times-Roman";
     }
-    return bold && italic ? "Helvetica-BoldOblique" : bold ? "Helvetica-Bold" : italic ? "Helvetica-Oblique"
-                                                                                       : "Helvetica";
+    return bold && italic ? "Helvetica-BoldOblique"
+           : bold         ? "Helvetica-Bold"
+           : italic       ? "Helvetica-Oblique"
+                          : "Helvetica";
 }
 
 woxCodePage* codePageOf(const woxTextObject& text) {
@@ -129,7 +131,8 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
     const float spaceIncrement = text.getVariableSpaceIncrement();
     const float characterIncrement = text.getInterCharacterIncrement();
     const bool hasSpaceIncrement = spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0;
-    const double extra = characterIncrement == woxTextObject::kIncrementNotSet ? 0 : toPoints(characterIncrement * scale);
+    const double extra =
+        characterIncrement == woxTextObject::kIncrementNotSet ? 0 : toPoints(characterIncrement * scale);
 
     std::vector<Glyph> glyphs;
     glyphs.reserve(count);
@@ -230,8 +233,8 @@ void woxPDFTextWriter::draw(woxTextObject& text, const std::vector<Glyph>& glyph
         const zpdf::Point start{origin.x + down.x * offset, origin.y + down.y * offset};
         content.moveTo(start);
         content.lineTo({start.x + along.x * length, start.y + along.y * length});
-        content.lineTo({start.x + along.x * length + down.x * thickness,
-                        start.y + along.y * length + down.y * thickness});
+        content.lineTo(
+            {start.x + along.x * length + down.x * thickness, start.y + along.y * length + down.y * thickness});
         content.lineTo({start.x + down.x * thickness, start.y + down.y * thickness});
         content.closePath();
         content.fill();
@@ -289,10 +292,9 @@ void woxPDFTextWriter::writeWatermark() {
     const zpdf::Matrix placement{c, s, -s, c, cx - c * length / 2 + s * size / 3, cy - s * length / 2 - c * size / 3};
 
     zpdf::Content& content = canvas_.content();
-    content.setFillColor(canvas_.toColor(woxColorSpace::RGB, static_cast<unsigned long>(
-                                                                 ini.getWaterMarkClrRed() |
-                                                                 ini.getWaterMarkClrGreen() << 8 |
-                                                                 ini.getWaterMarkClrBlue() << 16)));
+    content.setFillColor(canvas_.toColor(
+        woxColorSpace::RGB, static_cast<unsigned long>(ini.getWaterMarkClrRed() | ini.getWaterMarkClrGreen() << 8 |
+                                                       ini.getWaterMarkClrBlue() << 16)));
     content.setFont(entry->second.object, size);
     content.setTextMatrix(placement);
     content.showText(codes);

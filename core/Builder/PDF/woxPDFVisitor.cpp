@@ -12,9 +12,9 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
+#include "core/General/Config/woxPDFOutConfig.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxException.h"
-#include "core/General/Config/woxPDFOutConfig.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/Error.h"
@@ -84,10 +84,10 @@ zpdf::Options woxPDFVisitor::makeOptions() {
         options.pdfUA.emplace().part = id.part > 0 ? id.part : 1;
     }
     if (const char* mode = config.getPageMode()) {
-        constexpr std::pair<const char*, zpdf::PageMode> kModes[] = {{"useoutlines", zpdf::PageMode::UseOutlines},
-                                                                    {"usethumbs", zpdf::PageMode::UseThumbs},
-                                                                    {"useattachments",
-                                                                     zpdf::PageMode::UseAttachments}};
+        constexpr std::pair<const char*, zpdf::PageMode> kModes[] = {
+            {"useoutlines", zpdf::PageMode::UseOutlines},
+            {"usethumbs", zpdf::PageMode::UseThumbs},
+            {"useattachments", zpdf::PageMode::UseAttachments}};
         for (const auto& [name, value] : kModes) {
             if (strcasecmp(mode, name) == 0) options.pageMode = value;
         }
@@ -173,8 +173,7 @@ void woxPDFVisitor::initializePage(woxPage* page) {
     woxMedia& media = page->getMedia();
     const uint16_t resolution = media.getResolution() > 0 ? media.getResolution() : kDefaultResolution;
     const auto width = static_cast<int64_t>(page->getMediumWidth() > 0 ? page->getMediumWidth() : media.getWidth());
-    const auto height =
-        static_cast<int64_t>(page->getMediumHeight() > 0 ? page->getMediumHeight() : media.getHeight());
+    const auto height = static_cast<int64_t>(page->getMediumHeight() > 0 ? page->getMediumHeight() : media.getHeight());
     pageWidth_ = width;
     pageHeight_ = height;
     pageResolution_ = resolution;

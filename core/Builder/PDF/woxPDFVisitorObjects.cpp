@@ -21,7 +21,6 @@
 
 // The objects of a page: each is placed, tested for presentation and handed to its writer.
 
-
 int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     if (!text || !pageOpen_) return 0;
     moveAbsolutePosition(text);
@@ -29,9 +28,9 @@ int woxPDFVisitor::writeTextObject(woxTextObject* text) {
         guarded([&] { text_->skip(*text); });
         return 0;
     }
-    if (isTextNULL(text, text->getOrgText() ? text->getOrgText() : text->getText(),
-                   std::max<int>(text->getTextLen(), text->getText() ? static_cast<int>(std::strlen(text->getText()))
-                                                                      : 0))) {
+    if (isTextNULL(
+            text, text->getOrgText() ? text->getOrgText() : text->getText(),
+            std::max<int>(text->getTextLen(), text->getText() ? static_cast<int>(std::strlen(text->getText())) : 0))) {
         return 0;
     }
     guarded([&] { text_->write(*text); });

@@ -36,9 +36,9 @@ struct Descriptor {
 };
 
 std::string descriptorData(const Descriptor& d) {
-    return u8(0) + u8(0) + u16(d.unitsPerTenInches) + u16(d.unitsPerTenInches) + u16(d.width) + u16(d.height) +
-           u16(0) + u8(d.type) + u8(d.modifier) + u8(d.fontId) + u16(0x0008) + u8(d.moduleWidth) +
-           u16(d.elementHeight) + u8(d.multiplier) + u16(d.ratio);
+    return u8(0) + u8(0) + u16(d.unitsPerTenInches) + u16(d.unitsPerTenInches) + u16(d.width) + u16(d.height) + u16(0) +
+           u8(d.type) + u8(d.modifier) + u8(d.fontId) + u16(0x0008) + u8(d.moduleWidth) + u16(d.elementHeight) +
+           u8(d.multiplier) + u16(d.ratio);
 }
 
 std::string descriptor(const Descriptor& d) {
@@ -179,8 +179,8 @@ TEST_F(BarcodeParser, DataMatrixIsTranslatedOnlyWhenItsFlagsSaySo) {
 TEST_F(BarcodeParser, AQRCodeGivesNoSymbolAndTheObjectGoesOn) {
     Descriptor d;
     d.type = 32;
-    const auto barcode = parse(barcodeObject(descriptor(d), symbolData(ebcdic("NOT SHOWN")) +
-                                                                field(FieldId::BeginPage, name("P"))));
+    const auto barcode =
+        parse(barcodeObject(descriptor(d), symbolData(ebcdic("NOT SHOWN")) + field(FieldId::BeginPage, name("P"))));
     EXPECT_EQ(barcode->getBarcodeType(), BarcodeType::QRCode);
     EXPECT_EQ(barcode->getBarcodeSymbolsList(), nullptr);
 }
@@ -224,9 +224,9 @@ TEST_F(BarcodeParser, WideToNarrowRatios) {
 }
 
 TEST_F(BarcodeParser, ReadableTextFollowsTheSymbolFlags) {
-    const auto barcode = parse(barcodeObject(descriptor({.fontId = 3}),
-                                             symbolData(hex("C1"), 0x80) + symbolData(hex("C2"), 0x00) +
-                                                 symbolData(hex("C3"), 0x20) + symbolData(hex("C4"), 0x60 | 0x14)));
+    const auto barcode = parse(
+        barcodeObject(descriptor({.fontId = 3}), symbolData(hex("C1"), 0x80) + symbolData(hex("C2"), 0x00) +
+                                                     symbolData(hex("C3"), 0x20) + symbolData(hex("C4"), 0x60 | 0x14)));
     const std::vector<woxBarcodeSymbol*> symbols = symbolsOf(*barcode);
     ASSERT_EQ(symbols.size(), 4u);
     EXPECT_EQ(symbols[0]->getHRIText(), nullptr);
