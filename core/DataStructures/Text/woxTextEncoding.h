@@ -17,6 +17,8 @@ public:
     woxTextEncoding(const woxMapCodedFont* mapping, const woxCodePage* codePage);
 
     bool isDoubleByte() const;
+    /// Whether either scheme gives UCS-2, as the code points of a CID-keyed font are.
+    bool hasUCS2Structure() const { return hasStructure(Structure::UCS2); }
 
     /// UTF-16 or UCS-2 as Windows-1252, with "CodePageDefaultChar" for each character which that lacks. Nothing for
     /// any other encoding or for broken data. `occasion`, such as "in PTX", is for the warning in the log.

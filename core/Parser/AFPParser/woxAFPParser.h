@@ -174,7 +174,8 @@ protected:
     std::unique_ptr<woxAttributeElement> readTagLogicalElement();
 
     /// `setExtendedTextColor` on any parameters. With `ignoreSizes` the components are not cut to their bit counts.
-    void readExtendedTextColor(woxByteReader& parameters, bool ignoreSizes);
+    /// Whether it set the presentation default colour.
+    bool readExtendedTextColor(woxByteReader& parameters, bool ignoreSizes);
 
     /// Logs the current field as a NOP, and gives its data if it has any.
     std::optional<_NoOperationData> readNoOperation();

@@ -93,7 +93,7 @@ void woxAFPParser::setExtendedTextColor(uint8_t& remaining) {
     remaining -= static_cast<uint8_t>(parameters.offset());
 }
 
-void woxAFPParser::readExtendedTextColor(woxByteReader& parameters, bool ignoreSizes) {
+bool woxAFPParser::readExtendedTextColor(woxByteReader& parameters, bool ignoreSizes) {
     constexpr size_t kReservedBytes = 4;
     parameters.skip(1);
     const uint8_t code = parameters.u8();
@@ -110,17 +110,21 @@ void woxAFPParser::readExtendedTextColor(woxByteReader& parameters, bool ignoreS
     for (size_t i = 0; i < bits.size(); ++i) {
         logLine(LogFlag::Content, "No. of bits in Component %zu: 0x%02x", i + 1, bits[i]);
     }
-    if (!isKnown) return logLine(LogFlag::Content, "Warning! Illegal Color value: 0x%08X", 0);
+    if (!isKnown) {
+        logLine(LogFlag::Content, "Warning! Illegal Color value: 0x%08X", 0);
+        return false;
+    }
 
     colorSpecSpace_ = space->space;
-    if (parameters.remaining() < space->valueSize) return;
+    if (parameters.remaining() < space->valueSize) return false;
 
     if (ignoreSizes) bits = {kColorNumberBits, kByteBits, kByteBits, kByteBits};
     const bool isNumber = space->space == woxColorSpace::Highlight || space->space == woxColorSpace::SOCA;
     const unsigned long color = (isNumber ? readColorNumber : readComponents)(parameters, *space, bits);
-    if (space->space == woxColorSpace::CIELab) return;
+    if (space->space == woxColorSpace::CIELab) return false;
     defaultColor_ = color;
     defaultColorSpace_ = space->space;
+    return true;
 }
 
 void woxAFPParser::logImageColor(long color) {

@@ -1,12 +1,18 @@
+#include <memory>
+#include <utility>
+
+#include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Parser/AFPParser/Barcode/woxBarcodeParser.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
+#include "core/Parser/AFPParser/Text/woxPresentationTextParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
 // The objects of pages and overlays, each read by the pool's parser of its kind.
 
-void addPresentationText(woxPtocaMedia&, woxStructuredField&, const textCondition*) {
-    // TODO(afp-content): getPresentationTextParser()->readPtocaText(begin, &media, conditions).
-    throwNotBuilt("Reading presentation text");
+void addPresentationText(woxPtocaMedia& media, woxStructuredField& begin, const textCondition* conditions) {
+    woxGlobalDSPool::getSingleton()->getPresentationTextParser()->readPtocaText(&begin, &media, conditions);
 }
 
 void addGraphicsObject(woxPtocaMedia&, woxStructuredField&) {
@@ -16,9 +22,11 @@ void addGraphicsObject(woxPtocaMedia&, woxStructuredField&) {
     throwNotBuilt("Reading graphics objects");
 }
 
-void addBarCodeObject(woxPtocaMedia&, woxStructuredField&) {
-    // TODO(afp-content): add the object that getBarcodeParser() reads from the begin field, unless it gives none.
-    throwNotBuilt("Reading bar codes");
+void addBarCodeObject(woxPtocaMedia& media, woxStructuredField& begin) {
+    if (std::unique_ptr<woxBarcodeObject> barcode =
+            woxGlobalDSPool::getSingleton()->getBarcodeParser()->parse(&begin)) {
+        media.addObject(std::move(barcode));
+    }
 }
 
 void addIocaImage(woxPtocaMedia&, woxStructuredField&) {

@@ -1,5 +1,6 @@
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -10,8 +11,8 @@
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "core/Parser/AFPParser/Text/woxPresentationTextParser.h"
 #include "deplibs/wox/common/woxHandles.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 
 WOX_POOL_SERVICE(woxOverlayParser, OverlayParser, DS_OVERLAY_PARSER);
@@ -32,9 +33,9 @@ void noteInDocument(FoundField seen, FoundField unseen = FoundField::None) {
 /// Where the last text that was read ended, in this overlay or before it.
 std::optional<_woxFloatPoint> lastTextPosition() {
     if (!pool().isInstanceCreated(woxGlobalDSPool::DS_PRESENTATION_TEXT_PARSER)) return std::nullopt;
-    // TODO(afp-content): the presentation text parser's last absolute position, when both its coordinates are above
-    // 0, cut to whole units.
-    throwNotBuilt("Reading presentation text");
+    const _woxFloatPoint position = pool().getPresentationTextParser()->getLastAbsolutePosition();
+    if (position.x <= 0 || position.y <= 0) return std::nullopt;
+    return _woxFloatPoint{std::trunc(position.x), std::trunc(position.y)};
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ TEST_F(PDFOutput, TheTextAdvancesByTheWidthsOfTheAFPFont) {
     });
     // A is 12 pels and B 20, at the character set's resolution.
     const float expected = 240 + (12.0f + 20.0f) * 240 / characterSet->getFontResolution();
-    EXPECT_NEAR(theCoordinateSystem().getNativeXPos(),
-                expected + 12.0f * 240 / characterSet->getFontResolution(), 0.01);
+    EXPECT_NEAR(theCoordinateSystem().getNativeXPos(), expected + 12.0f * 240 / characterSet->getFontResolution(),
+                0.01);
 }
 
 TEST_F(PDFOutput, DrawsRulesAndBoxesInGrey) {

@@ -6,10 +6,10 @@
 
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
-#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
@@ -113,10 +113,11 @@ TEST_F(PageParserTest, PageDescriptorGivesResolutionAndSizeInUnitsPerInch) {
         uint16_t resolution;
     };
     // Units per ten centimetres stand for the same units per inch, on a medium still counted in inches.
-    for (const Case& c : {Case{0, 2400, 240}, Case{0, 14400, 1440}, Case{1, 945, 240}, Case{1, 5669, 1440},
-                          Case{0, 0, 240}}) {
+    for (const Case& c :
+         {Case{0, 2400, 240}, Case{0, 14400, 1440}, Case{1, 945, 240}, Case{1, 5669, 1440}, Case{0, 0, 240}}) {
         SCOPED_TRACE(testing::Message() << "unit base " << c.unitBase << ", " << c.units << " units");
-        const auto document = read(afp::document(plainPage("P1", {}, afp::pageDescriptor(c.unitBase, c.units, 1200, 1700))));
+        const auto document =
+            read(afp::document(plainPage("P1", {}, afp::pageDescriptor(c.unitBase, c.units, 1200, 1700))));
         ASSERT_EQ(document->getPageCount(), 1);
         woxPtocaPage& page = pageOf(*document, 1);
         EXPECT_EQ(page.getResolution(), c.resolution);
@@ -138,24 +139,25 @@ TEST_F(PageParserTest, PageWithoutEnvironmentKeepsTheDefaults) {
 TEST_F(PageParserTest, IncludesOnAPageKeepTheirSignedOffsets) {
     const std::string content =
         includeOverlay("O1", -10, 20, 0x2D00) + includeSegment("S1", u24(0x00FFFF), u24(0xFFFF80)) +
-        includeObject("PSEG1", 0x5F, offset(-10), u24(0x00FFFF)) + includeObject("OBJ1", 0x92, u24(300), u24(0xFFFFFF)) +
-        includeObject("IMG1", 0xFB, u24(5), u24(6)) + includeObject("GOCA1", 0xBB, u24(0), u24(0)) +
-        includeObject("BAR1", 0xEB, u24(0), u24(0));
+        includeObject("PSEG1", 0x5F, offset(-10), u24(0x00FFFF)) +
+        includeObject("OBJ1", 0x92, u24(300), u24(0xFFFFFF)) + includeObject("IMG1", 0xFB, u24(5), u24(6)) +
+        includeObject("GOCA1", 0xBB, u24(0), u24(0)) + includeObject("BAR1", 0xEB, u24(0), u24(0));
     const auto document = read(afp::document(plainPage("P1", content)));
 
     using enum woxRes::ResType;
     const std::vector<Include> expected = {
-        {"O1", Overlay, -10, 20},         {"S1", PageSegment, -1, -128},          {"PSEG1", PageSegment, -10, 65535},
-        {"OBJ1", ObjectContainer, 300, 65535}, {"IMG1", ObjectContainer, 5, 6},
+        {"O1", Overlay, -10, 20},           {"S1", PageSegment, -1, -128},
+        {"PSEG1", PageSegment, -10, 65535}, {"OBJ1", ObjectContainer, 300, 65535},
+        {"IMG1", ObjectContainer, 5, 6},
     };
     EXPECT_EQ(includesOf(pageOf(*document, 1)), expected);
 }
 
 TEST_F(PageParserTest, DocumentLevelOverlayBecomesAPageThatShowsIt) {
     const std::string overlayContent =
-        afp::environment(afp::pageDescriptor(0, 14400, 4000, 5000)) +
-        includeSegment("S1", offset(-10), u24(0x00FFFF)) + includeObject("IMG1", 0xFB, u24(1), u24(2)) +
-        includeObject("OBJ1", 0x92, offset(-32768), offset(-2)) + includeObject("PSEG2", 0x5F, u24(7), u24(8));
+        afp::environment(afp::pageDescriptor(0, 14400, 4000, 5000)) + includeSegment("S1", offset(-10), u24(0x00FFFF)) +
+        includeObject("IMG1", 0xFB, u24(1), u24(2)) + includeObject("OBJ1", 0x92, offset(-32768), offset(-2)) +
+        includeObject("PSEG2", 0x5F, u24(7), u24(8));
     const auto document = read(afp::document(enclosed(FieldId::BeginOverlay, "OVL1", overlayContent)));
 
     ASSERT_EQ(document->getPageCount(), 1);
@@ -231,9 +233,10 @@ TEST_F(PageParserTest, InputCutInsideAPageEndsWithTheErrorOfTheOutermostBegin) {
 }
 
 TEST_F(PageParserTest, InputCutAtAnyByteEndsWithoutHanging) {
-    const std::string whole = afp::document(
-        plainPage("P1", includeOverlay("O1", 1, 2) + includeObject("OBJ1", 0x92, u24(1), u24(1))) +
-        enclosed(FieldId::BeginOverlay, "OVL1", afp::environment(afp::pageDescriptor()) + includeSegment("S1", u24(1), u24(2))));
+    const std::string whole =
+        afp::document(plainPage("P1", includeOverlay("O1", 1, 2) + includeObject("OBJ1", 0x92, u24(1), u24(1))) +
+                      enclosed(FieldId::BeginOverlay, "OVL1",
+                               afp::environment(afp::pageDescriptor()) + includeSegment("S1", u24(1), u24(2))));
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         woxGlobalDSPool::destroy();
@@ -272,9 +275,9 @@ private:
 };
 
 TEST_F(EnvironmentGroupTest, InitialTextConditionsComeFromTheTextDescriptor) {
-    const auto conditions = readGroup(textDescriptor(hex("2BD3 04C7") + u16(150) + hex("04D3") + u16(300) +
-                                                     hex("03F1 05 04D1") + u16(40) + hex("0575 0003 01") +
-                                                     hex("06F6 5A00 8700")));
+    const auto conditions =
+        readGroup(textDescriptor(hex("2BD3 04C7") + u16(150) + hex("04D3") + u16(300) + hex("03F1 05 04D1") + u16(40) +
+                                 hex("0575 0003 01") + hex("06F6 5A00 8700")));
     ASSERT_NE(conditions, nullptr);
     EXPECT_EQ(conditions->inlinePosition, 150);
     EXPECT_EQ(conditions->baselinePosition, 300);

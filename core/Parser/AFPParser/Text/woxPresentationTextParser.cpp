@@ -1,0 +1,234 @@
+#include "core/Parser/AFPParser/Text/woxPresentationTextParser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <span>
+
+#include "core/DataStructures/Document/woxPtocaMedia.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "deplibs/wox/common/woxHandles.h"
+
+WOX_POOL_SERVICE(woxPresentationTextParser, PresentationTextParser, DS_PRESENTATION_TEXT_PARSER);
+
+namespace {
+
+constexpr uint8_t kEscape = 0x2B;
+constexpr uint8_t kEscapeClass = 0xD3;
+constexpr uint8_t kTransparentData = 0xDA;
+/// The length and the type byte, which the length byte counts.
+constexpr uint8_t kSequenceHeader = 2;
+
+constexpr bool isChained(uint8_t type) {
+    return (type & 1) != 0;
+}
+
+/// The text-suppression ids of the medium map in force; none without one.
+std::vector<uint8_t> suppressionIdsInForce() {
+    woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
+    const woxMediumMap* map = nullptr;
+    if (pool.isInstanceCreated(woxGlobalDSPool::DS_MODCA_PARSER)) map = pool.getModcaParser()->getActiveMediumMap();
+    // TODO(mixed-mode): else, when the pool holds the mixed-mode parser, the medium map of woxMMDDataParser.
+    if (!map) return {};
+    const std::span<const uint8_t> ids = map->getTextSuppressionID();
+    return {ids.begin(), ids.end()};
+}
+
+}  // namespace
+
+// Reading the object
+
+long woxPresentationTextParser::readPtocaText(woxStructuredField* begin, woxPtocaMedia* media,
+                                              const textCondition* conditions) {
+    initialize();
+    setSFIBlock(begin);
+    media_ = media;
+    if (conditions) initializePTDValues(*conditions);
+
+    handleUnlessShort([this] { beginPresentationText(); });
+    readFieldsThrough(FieldId::EndPresentationText, [this](woxStructuredField& field) {
+        switch (field.id()) {
+        case FieldId::PresentationTextData: return ptocaTextData();
+        case FieldId::EndPresentationText: return endPresentationText();
+        default: return unknownSFIId(field.getSFTypeID());
+        }
+    });
+    return 0;
+}
+
+void woxPresentationTextParser::initialize() {
+    state_ = {};
+    setColorSpecSpace(woxColorSpace::SOCA);
+    media_ = nullptr;
+    lastText_ = nullptr;
+    suppressionIds_ = suppressionIdsInForce();
+    framing_ = Framing::SequenceStart;
+    sequence_.resetAll();
+    freeText_.clear();
+    inFreeText_ = false;
+    fontContextValid_ = false;
+}
+
+void woxPresentationTextParser::initializePTDValues(const textCondition& conditions) {
+    state_.textColor = conditions.color;
+    state_.rawInlineOrientation = static_cast<uint32_t>(conditions.inlineOrientation);
+    state_.rawBaselineOrientation = static_cast<uint32_t>(conditions.baselineOrientation);
+    state_.inlineDegrees = static_cast<uint32_t>(conditions.inlineDegrees);
+    state_.inlineMinutes = static_cast<uint32_t>(conditions.inlineMinutes);
+    state_.baselineDegrees = static_cast<uint32_t>(conditions.baselineDegrees);
+    state_.baselineMinutes = static_cast<uint32_t>(conditions.baselineMinutes);
+    state_.baselineIncrement = conditions.baselineIncrement;
+    state_.inlinePosition = conditions.inlinePosition;
+    state_.baselinePosition = conditions.baselinePosition;
+    state_.currentBaseline = conditions.baselinePosition;
+    state_.inlineMargin = conditions.inlineMargin;
+    state_.intercharacterAdjustment = conditions.intercharacterAdjustment;
+    // The local id stays 0 here: it names the font of a run only when the media maps none.
+    if (media_) media_->setActiveMappedRes(conditions.fontLocalId);
+    setColorSpecSpace(conditions.colorSpace);
+}
+
+void woxPresentationTextParser::beginPresentationText() {
+    readNamedField("BPT", "Begin Presentation Text", TripletMask::BeginObject);
+}
+
+void woxPresentationTextParser::endPresentationText() {
+    // A sequence that the object's end cuts off is lost; free text before it is not.
+    flushFreeText();
+    framing_ = Framing::SequenceStart;
+    sequence_.resetAll();
+    readNamedField("EPT", "End Presentation Text", TripletMask::Name);
+}
+
+void woxPresentationTextParser::noOperation() {
+    if (std::optional<_NoOperationData> data = readNoOperation()) keepNoOperation(std::move(*data));
+}
+
+_woxFloatPoint woxPresentationTextParser::getLastAbsolutePosition() const {
+    if (state_.inlinePosition <= 0 || state_.baselinePosition <= 0) return {0, 0};
+    return {static_cast<float>(state_.inlinePosition), static_cast<float>(state_.baselinePosition)};
+}
+
+// The framing of control sequences and free text, which goes on from one field into the next
+
+void woxPresentationTextParser::ptocaTextData() {
+    logStructuredField("PTX", "Presentation Text Data");
+    const woxByteSpan data = field().getBytes();
+    if (data.empty()) return;
+
+    // A malformed sequence swallows the rest of its own field only.
+    if (framing_ == Framing::Malformed) framing_ = Framing::SequenceStart;
+    firstOfField_ = framing_ == Framing::SequenceStart;
+    woxByteReader bytes(data);
+    readFieldBytes(bytes);
+    if (framing_ == Framing::Malformed) sequence_.resetAll();
+}
+
+void woxPresentationTextParser::readFieldBytes(woxByteReader& bytes) {
+    while (!bytes.atEnd()) {
+        switch (framing_) {
+        case Framing::SequenceStart: {
+            const uint8_t byte = bytes.u8();
+            if (byte == kEscape) {
+                framing_ = Framing::AfterEscape;
+            } else {
+                takeLengthByte(byte);
+            }
+            break;
+        }
+        case Framing::AfterEscape: {
+            const uint8_t byte = bytes.u8();
+            if (byte == kEscapeClass) {
+                logLine(LogFlag::Detail, "Unchained control sequence introducer (%02X%02X)", kEscape, kEscapeClass);
+                framing_ = Framing::EscapedLength;
+                firstOfField_ = false;
+            } else {
+                // Not an escape: the X'2B' was the length byte of a chained sequence, and this is its type.
+                takeLengthByte(kEscape);
+                takeTypeByte(byte);
+            }
+            break;
+        }
+        case Framing::EscapedLength: takeLengthByte(bytes.u8()); break;
+        case Framing::Type: takeTypeByte(bytes.u8()); break;
+        case Framing::Data: takeData(bytes); break;
+        case Framing::Malformed: bytes.skip(bytes.remaining()); break;
+        case Framing::FreeText: takeFreeText(bytes); break;
+        }
+    }
+}
+
+void woxPresentationTextParser::takeLengthByte(uint8_t length) {
+    sequence_.resetAll();
+    sequence_.setLength(length);
+    sequence_.setReadDataLength(1);
+    framing_ = Framing::Type;
+}
+
+void woxPresentationTextParser::takeTypeByte(uint8_t type) {
+    if (firstOfField_) logLine(LogFlag::Detail, "Chained control sequence introducer");
+    firstOfField_ = false;
+    sequence_.setId(type);
+    sequence_.incrementReadBytesCount(1);
+    if (sequence_.getLength() < kSequenceHeader) {
+        framing_ = Framing::Malformed;
+    } else if (sequence_.isQualified()) {
+        interpretSequence();
+    } else {
+        framing_ = Framing::Data;
+    }
+}
+
+void woxPresentationTextParser::takeData(woxByteReader& bytes) {
+    const size_t missing = sequence_.getLength() - sequence_.getReadDataLength();
+    const woxByteSpan part = bytes.take(std::min(missing, bytes.remaining()));
+    sequence_.appendData(part);
+    sequence_.incrementReadBytesCount(static_cast<uint8_t>(part.size()));
+    if (sequence_.isQualified()) interpretSequence();
+}
+
+void woxPresentationTextParser::interpretSequence() {
+    const bool chained = isChained(sequence_.getId());
+    processControlSequence(&sequence_);
+    sequence_.resetAll();
+    framing_ = chained ? Framing::SequenceStart : Framing::FreeText;
+}
+
+void woxPresentationTextParser::takeFreeText(woxByteReader& bytes) {
+    const woxByteSpan rest = bytes.rest();
+    const auto* escape = static_cast<const uint8_t*>(std::memchr(rest.data(), kEscape, rest.size()));
+    const size_t length = escape ? static_cast<size_t>(escape - rest.data()) : rest.size();
+
+    for (woxByteSpan text = bytes.take(length); !text.empty();) {
+        const size_t room = freeTextPiece() - std::min(freeText_.size(), freeTextPiece());
+        const woxByteSpan piece = text.first(std::min(room, text.size()));
+        freeText_.append(asText(piece));
+        text = text.subspan(piece.size());
+        if (freeText_.size() >= freeTextPiece()) flushFreeText();
+    }
+    // Free text that the field cuts off goes on in the next one, so that a run is not split by where a field ends.
+    if (!escape) return;
+    bytes.skip(1);
+    flushFreeText();
+    framing_ = Framing::AfterEscape;
+}
+
+size_t woxPresentationTextParser::freeTextPiece() {
+    return activeFontContext().doubleByte ? kDoubleByteFreeTextPiece : kFreeTextPiece;
+}
+
+void woxPresentationTextParser::flushFreeText() {
+    if (freeText_.empty()) return;
+    woxPresentationControlSequence transparent;
+    transparent.setId(kTransparentData);
+    transparent.setLength(static_cast<uint8_t>(freeText_.size() + kSequenceHeader));
+    transparent.setData(asBytes(freeText_));
+    freeText_.clear();
+
+    inFreeText_ = true;
+    const woxScopeExit leave([this] { inFreeText_ = false; });
+    processControlSequence(&transparent);
+}
