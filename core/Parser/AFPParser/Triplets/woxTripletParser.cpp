@@ -221,15 +221,3 @@ void woxTripletParser::setMediumMapName(const char* name) {
     constexpr size_t kNameSize = 8;
     found_.mediumMapName = std::string_view(orEmpty(name)).substr(0, kNameSize);
 }
-
-void woxTripletParser::repeatedTriplets(TripletMask, TripletMask, int, woxStructuredField*) {
-    throwNotBuilt("Reading triplets");
-}
-
-void woxTripletParser::MCF_Triplets(TripletMask, TripletMask, long, woxStructuredField*, woxMapCodedFont*) {
-    throwNotBuilt("Reading triplets");
-}
-
-void woxTripletParser::parseMDRRepeatingTriplets(uint16_t, woxStructuredField*, _wox_MDRRepeatingGroup*, uint8_t) {
-    throwNotBuilt("Reading triplets");
-}

@@ -1,5 +1,10 @@
 #include "tests/core/Parser/AFPParser/Triplets/TripletTestSupport.h"
 
+#include <iterator>
+#include <random>
+
+#include "core/DataStructures/Resources/woxMapCodedFont.h"
+
 using namespace test;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -166,6 +171,55 @@ TEST_F(RepeatingGroup, ReadsTheTripletsOfAMappedOverlay) {
     EXPECT_STREQ(parser.getReplaceFirstGID(), "OVL1");
     EXPECT_EQ(parser.getResourceType(), 2);
     EXPECT_EQ(parser.getResourceLocalId(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+class DamagedTriplets : public TripletTest {};
+
+TEST_F(DamagedTriplets, EndEveryOperationInsideTheField) {
+    constexpr FieldId kFields[] = {FieldId::IncludeObject, FieldId::BeginFont, FieldId::BeginDocument};
+    // Triplets that are well formed around parameters of any value, some of them cut short.
+    constexpr uint8_t kIds[] = {0x01, 0x02, 0x04, 0x10, 0x18, 0x1D, 0x1F, 0x20, 0x24, 0x25, 0x26, 0x27, 0x2D,
+                                0x36, 0x43, 0x45, 0x46, 0x47, 0x4B, 0x4C, 0x4E, 0x50, 0x56, 0x5A, 0x5D, 0x5E,
+                                0x62, 0x63, 0x64, 0x68, 0x6C, 0x6D, 0x70, 0x71, 0x72, 0x80, 0x81, 0x8B, 0x91};
+    std::mt19937 random(7);
+    const auto byte = [&] { return static_cast<char>(random() & 0xFF); };
+    for (int round = 0; round < 3000; ++round) {
+        std::string data;
+        while (data.size() < 60) {
+            const size_t size = 1 + random() % 20;
+            std::string parameters(size, '\0');
+            for (char& c : parameters) c = byte();
+            data += triplet(kIds[random() % std::size(kIds)], parameters);
+            if (random() % 8 == 0) data += byte();
+        }
+        data.resize(random() % data.size());
+        const int length = static_cast<int>(random() % (data.size() + 8));
+        _wox_MDRRepeatingGroup group;
+        woxMapCodedFont entry;
+        const auto survive = [&](auto&& operation) {
+            fieldOf(data, kFields[round % std::size(kFields)]);
+            try {
+                operation();
+            } catch (woxException* caught) {
+                delete caught;
+            } catch (const char*) {
+                // A name that is not UTF-16BE.
+            }
+            EXPECT_LE(field.unreadBytes().size(), data.size());
+        };
+        survive([&] { parse(data, M::Name); });
+        survive([&] { parser.repeatedTriplets(M::Name, M::None, length, &field); });
+        survive([&] { parser.MCF_Triplets(M::Name, M::CodedFontGroup, length, &field, &entry); });
+        survive([&] { parser.parseMDRRepeatingTriplets(static_cast<uint16_t>(length), &field, &group, 1); });
+        if (length <= static_cast<int>(data.size())) {
+            survive([&] { parser.repeatedTriplets(M::None, kAnyTriplet, length, &field); });
+            EXPECT_EQ(field.unreadBytes().size(), data.size() - length);
+        }
+    }
 }
 
 }  // namespace
