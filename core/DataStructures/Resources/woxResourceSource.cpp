@@ -9,6 +9,7 @@
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
+#include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
 // Every call from the registries into the parsers and the font mappers stands in this file.
@@ -45,8 +46,10 @@ std::unique_ptr<woxRes> woxResourceSource::parse(const char* name, woxRes::ResTy
     return woxGlobalRes::parseResource(woxGlobalRes::getResourceParser(type, name), name, alias);
 }
 
-void woxResourceSource::expectContainer(IOBObjIdentifier, const char*) {
-    // TODO(afp-triplets): setIOBObjIdentifier(type) and setResExt(extension) on the pool's triplet parser.
+void woxResourceSource::expectContainer(IOBObjIdentifier type, const char* extension) {
+    woxTripletParser& triplets = *woxGlobalDSPool::getSingleton()->getTripletParser();
+    triplets.setIOBObjIdentifier(type);
+    triplets.setResExt(extension);
 }
 
 bool woxResourceSource::hasCharSetFile(const char*) {

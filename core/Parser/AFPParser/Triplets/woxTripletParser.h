@@ -72,6 +72,9 @@ public:
     void parseMDRRepeatingTriplets(uint16_t length, woxStructuredField* field, _wox_MDRRepeatingGroup* group,
                                    uint8_t context);
 
+    /// The bits that stand for a kind of triplet, in any field but Begin Resource.
+    static TripletMask expectationOf(TripletId id);
+
     LogFlag getLogLevel() const { return logLevel_; }
     void setLogLevel(LogFlag level) { logLevel_ = level; }
 
@@ -217,9 +220,11 @@ private:
 
     // The loops
     bool nextTriplet();
-    const Reader* findReader(std::span<const Reader> readers) const;
-    const Reader* findFieldReader() const;
-    const Reader* findCommonReader() const;
+    static const Reader* findReader(std::span<const Reader> readers, TripletId id);
+    /// The readers of `parse`, some of which depend on the field.
+    static const Reader* readerFor(FieldId field, TripletId id);
+    /// The readers of `repeatedTriplets`, which `parse` has too.
+    static const Reader* commonReaderFor(TripletId id);
     void runReader(const Reader& reader, TripletMask& mandatory, TripletMask optional);
     void warnIllegalTriplet() const;
     void warnUnexpectedTriplet() const;
@@ -243,12 +248,14 @@ private:
     // Names, classification, resources and indexes
     void codedGraphicCharacterSetGlobalIdentifierTriplet();
     void fullyQualifiedNameTriplet();
-    std::string decodeName(woxByteSpan name, bool isCharacterString) const;
+    /// EBCDIC, or else UTF-16BE. Throws a text when UTF-16BE has no CP1252 form.
+    std::string decodeName(woxByteSpan name, bool isUTF16) const;
     void applyName(const std::string& name, woxByteSpan undecoded);
     void nameIndexedObject(const std::string& name, ObjectType type);
     void warnInvalidNameType(FQNType type) const;
     void objectClassification();
-    void objectTypeName(_wox_MDRRepeatingGroup& group);
+    /// Stores the kind of object that an object type name stands for, if it is a known one.
+    void objectKindOfName(const std::string& typeName);
     void resourceLocalIdentifierTriplet();
     bool logResourceType(uint8_t type) const;
     void resourceObjectTypeTriplet();
@@ -287,7 +294,7 @@ private:
     void objectAreaMeasurementUnitsTriplet();
     void objectAreaSizeTriplet();
     void colorSpecificationTriplet();
-    void colorValue(woxByteSpan componentBits);
+    void colorValue(std::span<const uint8_t, 4> componentBits);
     void mediaEjectControlTriplet();
     void mediumOrientationTriplet();
     void presentationSpaceResetMixingTriplet();

@@ -7,6 +7,7 @@
 #include "core/DataStructures/woxString.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxUtils.h"
+#include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"
 #include "deplibs/wox/common/woxHandles.h"
@@ -133,12 +134,22 @@ void woxAFPFontParser::unknownSFIId(int id) {
 }
 
 // Triplets are read for the log only: nothing in them reaches the font.
-void woxAFPFontParser::parseTriplets(size_t offset, std::initializer_list<TripletId> /*allowed*/) {
+void woxAFPFontParser::parseTriplets(size_t offset, std::initializer_list<TripletId> allowed) {
     if (offset >= fieldData().size()) return;
     field_->setSFDataIndex(static_cast<uint32_t>(offset));
-    // TODO(afp-triplets): parse field_ with a woxTripletParser that this parser owns (none mandatory, `allowed`
-    // optional, log level FontResources for the call), discard I199, then clear its replace-first-GID and resource
-    // name.
+
+    // A parser of its own, since the font library may be used without the AFP parsers.
+    woxTripletParser triplets;
+    triplets.setLogLevel(LogFlag::FontResources);
+    TripletMask mandatory = TripletMask::None;
+    TripletMask optional = TripletMask::None;
+    for (const TripletId id : allowed) optional |= woxTripletParser::expectationOf(id);
+    try {
+        triplets.parse(mandatory, optional, field_);
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!error->is(InfoId::ReadBeyondBounds)) throw error.release();
+    }
 }
 
 woxByteSpan woxAFPFontParser::fieldData() const {
