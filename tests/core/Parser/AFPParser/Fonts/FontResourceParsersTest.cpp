@@ -21,6 +21,7 @@ namespace test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using Location = woxCodePage::woxMapFileLocation;
 
 constexpr auto kInline = woxResLocation::Inline;
@@ -211,6 +212,30 @@ TEST_F(FontResourceParsers, ACodePageResourceKeepsItsGlyphNamesAndTakesUnicodeFr
     EXPECT_EQ(page->mapDataToUnicode(asBytes("\xC1\xC2\x40")), (std::vector{0x41, 0x42, 0x20}));
     const char* names[] = {"LA020000", "OTHER000"};
     EXPECT_EQ(page->mapCharNameToUnicode(names), (std::vector{0x41, 0}));
+}
+
+TEST_F(FontResourceParsers, TheTraceOfFontResourcesShowsTheValuesOfACodePage) {
+    startLog("5");
+    ASSERT_TRUE(parseCodePage(singleByte("T1ALIAS0", 1148)));
+    ASSERT_TRUE(parseCodedFont(codedFont("X0H20020", fontIndexGroup("C0H200B0", "T1V10500", 240))));
+    const std::string log = finishLog();
+    for (const char* line : {"Code Page Global Identifier (CPGID): 1148", "Encoding Scheme: 24832 (0x6100)",
+                             "  BasicEncodingStructure: 6 (EBCDIC Presentation), Bytes/CodePoint: 1 (single byte), "
+                             "CodeExtensionMethod: 00",
+                             "CPI Repeating Group Length: 0x0A - Single-byte code point",
+                             "  Bit 0: 1 - Code Page Index "
+                             "(CPI) repeating groups are sorted in Ascending code point Order",
+                             "LA020000 0xc1   0x41  A         0   0   0", "Number of Code Points: 2",
+                             "Font Character Set Name C0H200B0", "Specified Vertical Font Size 240"}) {
+        EXPECT_THAT(log, HasSubstr(line));
+    }
+
+    // Without the trace only the id is logged.
+    startLog("1");
+    ASSERT_TRUE(parseCodePage(singleByte("T1ALIAS0", 0xFFFF)));
+    const std::string quieter = finishLog();
+    EXPECT_THAT(quieter, HasSubstr("Code Page Global Identifier (CPGID): 65535 - No CPGID is assigned"));
+    EXPECT_THAT(quieter, Not(HasSubstr("Encoding Scheme")));
 }
 
 TEST_F(FontResourceParsers, TheCharacterMapOfACodePageHasItsGlyphNamesByCodePoint) {
