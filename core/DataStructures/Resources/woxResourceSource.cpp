@@ -56,11 +56,13 @@ void woxResourceSource::expectContainer(IOBObjIdentifier type, const char* exten
     triplets.setResExt(extension);
 }
 
-bool woxResourceSource::hasCharSetFile(const char*) {
-    // TODO(afp-resources): once the search is there: on woxGlobalRes::getCharsetParser(), initialize() unless
-    // isPathValidityChecked(); set the name as its resource name and physical name; answer whether getResFile() gives
-    // a file.
-    throwNotBuilt("Reading fonts");
+bool woxResourceSource::hasCharSetFile(const char* name) {
+    woxResParser* parser = woxGlobalRes::getCharsetParser();
+    if (!parser) return false;
+    if (!parser->isPathValidityChecked()) parser->initialize();
+    parser->setResName(name);
+    parser->setResPhysicalName(name);
+    return static_cast<bool>(parser->getResFile());
 }
 
 std::optional<int> woxResourceSource::defaultCharSetHeight() {

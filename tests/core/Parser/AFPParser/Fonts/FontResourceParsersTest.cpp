@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
+#include "core/DataStructures/Resources/woxResourceSource.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Resources/woxCharSetParser.h"
@@ -342,12 +342,7 @@ TEST_F(FontResourceParsers, ResourcesAreReadFromTheirFiles) {
     dir.write("C0H200B0.fnt", AfpFontBuilder::raster("C0H200B0", {{"LA020000", 12, {"#"}}}).build());
     woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
 
-    std::unique_ptr<woxRes> page;
-    try {
-        page = pool.getCodePageParser()->parse("T1V10500", kExternal, nullptr);
-    } catch (const std::runtime_error& notBuilt) {
-        GTEST_SKIP() << notBuilt.what();
-    }
+    const std::unique_ptr<woxRes> page = pool.getCodePageParser()->parse("T1V10500", kExternal, nullptr);
     ASSERT_TRUE(page);
     EXPECT_STREQ(page->getPhysicalName(), (dir / "T1V10500.cdp").c_str());
     EXPECT_STREQ(static_cast<woxCodePage&>(*page).getCharName(0xC1), "LA020000");
@@ -359,6 +354,10 @@ TEST_F(FontResourceParsers, ResourcesAreReadFromTheirFiles) {
     const std::unique_ptr<woxRes> set = pool.getCharSetParser()->parse("C0H200B0", kExternal, nullptr);
     ASSERT_TRUE(set);
     EXPECT_STREQ(set->getPhysicalName(), (dir / "C0H200B0.fnt").c_str());
+
+    woxResourceSource source;
+    EXPECT_TRUE(source.hasCharSetFile("C0H200B0"));
+    EXPECT_FALSE(source.hasCharSetFile("C0N20000"));
 
     console.take();
     EXPECT_FALSE(pool.getCodePageParser()->parse("T1V10037", kExternal, nullptr));
