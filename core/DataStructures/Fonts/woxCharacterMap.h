@@ -1,14 +1,23 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "deplibs/wox/common/woxNullableText.h"
 
 /// One character of a character set or code page, as font-metric files need it.
 struct _woxCharacterMap {
+    /// Cuts the id to what the entry holds.
+    void setName(std::string_view id) {
+        const size_t length = std::min(id.size(), sizeof name - 1);
+        std::copy_n(id.data(), length, name);
+        name[length] = '\0';
+    }
+
     char name[10] = {};  ///< the graphic character global id
     int16_t width = 0;
 };

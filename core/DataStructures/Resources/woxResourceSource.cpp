@@ -6,6 +6,9 @@
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
+#include "core/Parser/AFPParser/Resources/woxCharSetParser.h"
+#include "core/Parser/AFPParser/Resources/woxCodePageParser.h"
+#include "core/Parser/AFPParser/Resources/woxCodedFontParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
@@ -23,8 +26,9 @@ woxResParser* woxGlobalRes::getResourceParser(ResType type, const char* name) {
     case ResType::Overlay: return pool->getOverlayParser();
     case ResType::PageSegment: return pool->getPSEGParser();
     case ResType::Font:
-        throwNotBuilt("Reading fonts");  // TODO(font-mapping): isCodedFontName ? getCodedFontParser : getCharSetParser
-    case ResType::CodePage: throwNotBuilt("Reading code pages");  // TODO(font-mapping): getCodePageParser()
+        if (isCodedFontName(name)) return pool->getCodedFontParser();
+        return pool->getCharSetParser();
+    case ResType::CodePage: return pool->getCodePageParser();
     case ResType::MediumMap:
     case ResType::FormDef: return pool->getFormDefParser();
     case ResType::GOCA: throwNotBuilt("Reading graphics objects");  // TODO(afp-content): getGOCAParser()
@@ -52,10 +56,13 @@ void woxResourceSource::expectContainer(IOBObjIdentifier type, const char* exten
     triplets.setResExt(extension);
 }
 
-bool woxResourceSource::hasCharSetFile(const char*) {
-    // TODO(font-mapping): on woxGlobalRes::getCharsetParser(): initialize() unless isPathValidityChecked(); set the
-    // name as its resource name and physical name; answer whether getResFile() gives a file.
-    throwNotBuilt("Reading fonts");
+bool woxResourceSource::hasCharSetFile(const char* name) {
+    woxResParser* parser = woxGlobalRes::getCharsetParser();
+    if (!parser) return false;
+    if (!parser->isPathValidityChecked()) parser->initialize();
+    parser->setResName(name);
+    parser->setResPhysicalName(name);
+    return static_cast<bool>(parser->getResFile());
 }
 
 std::optional<int> woxResourceSource::defaultCharSetHeight() {
