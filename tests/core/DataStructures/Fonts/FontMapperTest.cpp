@@ -9,6 +9,7 @@
 #include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
+#include "core/DataStructures/Resources/woxResourceSource.h"
 #include "core/General/woxIni.h"
 #include "tests/support/PoolTest.h"
 
@@ -123,6 +124,24 @@ TEST_F(FontMapper, ShippedDefinitionGivesTheLetterItsStandardPDFFaces) {
     EXPECT_EQ(coded->getHeight(), 120);
     EXPECT_STREQ(theMappingDef().getCodePage("T1GIG500", false)->cpgid.c_str(), "500");
     EXPECT_STREQ(theMappingDef().getCharSetNamefromGCSGID(255, 255), "C0H20000");
+}
+
+TEST_F(FontMapper, RegistryTakesTheDefinitionOnceItIsOpen) {
+    woxResourceSource source;
+    EXPECT_FALSE(source.isMappingOpen());
+    EXPECT_STREQ(source.fetchCharacterSet("C0N20000")->getAfpFontName(), "TimesNewRoman");
+    EXPECT_STREQ(source.fetchCodedFont("X0H210AC")->getCodePageName(), "T1DABASE");
+    EXPECT_EQ(source.defaultCharSetHeight(), std::nullopt);
+
+    loadShipped();
+    EXPECT_TRUE(source.isMappingOpen());
+    EXPECT_STREQ(source.fetchCharacterSet("C0N20000")->getAfpFontName(), "Times-Roman");
+    EXPECT_EQ(source.defaultCharSetHeight(), 100);
+    std::unique_ptr<woxAFPFont> byGroup = source.fetchFGIDFont("99999", 100, 0);
+    ASSERT_NE(byGroup, nullptr);
+    EXPECT_STREQ(byGroup->getAfpFontName(), "Helvetica") << "the DEFAULT line of [FGID]";
+    EXPECT_TRUE(source.allowsFontMetric(nullptr));
+    EXPECT_FALSE(source.allowsFontMetric("C0H20000"));
 }
 
 TEST_F(FontMapper, ShippedDefinitionNamesTheFontFilesForRasterOutput) {
