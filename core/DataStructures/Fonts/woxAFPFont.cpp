@@ -13,7 +13,6 @@
 #include "core/DataStructures/woxString.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 
 namespace {
@@ -208,10 +207,6 @@ const uint16_t* woxAFPFont::getCharacterWidth(woxOrientation rotation) const {
 
 void woxAFPFont::setCharacterWidth(const uint16_t* widths, woxOrientation rotation) {
     characterWidths_[rotationIndex(rotation)] = std::vector(widths, widths ? widths + kWidthCount : widths);
-}
-
-int woxAFPFont::checkAndWriteQFM(const char*, woxCodePage*, const char*) {
-    throwNotBuilt("Writing font metrics");  // TODO(font-mapping): define this beside woxQFMVisitor
 }
 
 // ---- Handles

@@ -25,6 +25,7 @@ class woxFontRepresentation;
 class woxIPSFontRepresentation;
 class woxTarnFontMetric;
 struct _woxCharacterMap;
+class _woxCharWidthArray;
 
 namespace de::tarn::ips {
 class EncodingTableResource;
@@ -210,6 +211,8 @@ public:
     void setCharacterWidth(const uint16_t* widths, woxOrientation rotation);
     /// Builds the widths for a code page and has them written. 0; -1 for a null argument, -2 for a nameless code page.
     int checkAndWriteQFM(const char* name, woxCodePage* codePage, const char* version);
+    /// The widths of the code page's characters from this character set's maps; null without maps.
+    std::unique_ptr<_woxCharWidthArray> buildCharWidthArray(const woxCodePage* codePage) const;
 
     // ---- Fonts of PDF input
 

@@ -1,5 +1,6 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "core/DataStructures/Resources/woxResNames.h"
@@ -15,20 +16,14 @@ woxMappingDef& theMappingDef() {
 
 namespace {
 
-template <typename Line>
-const Line* findLine(const std::vector<Line>& lines, std::string_view name, std::string_view otherForm,
-                     bool withDefault) {
-    for (const Line& line : lines) {
-        if (equalsIgnoringCase(line.name, name) || equalsIgnoringCase(line.name, otherForm)) return &line;
-        if (withDefault && isDefaultName(line.name.c_str())) return &line;
-    }
-    return nullptr;
+std::string_view trimmedName(const char* name) {
+    return trimmed(orEmpty(name), woxString::kWhiteSpace);
 }
 
-/// "X?H200" stands for the raster font in every rotation.
-std::string anyRotation(const char* name) {
-    std::string form = name;
-    if (form.size() > 1 && upperCase(form[1]) != 'Z' && !isDefaultName(name)) form[1] = '?';
+/// "C?H200A0" in a file stands for the character set in every rotation, so a name is also sought in that form.
+std::string anyRotation(std::string_view name) {
+    std::string form(name);
+    if (form.size() > 1 && upperCase(form[1]) != 'Z' && !equalsIgnoringCase(name, kDefaultResName)) form[1] = '?';
     return form;
 }
 
@@ -38,21 +33,89 @@ bool matches(const char* name, const std::string& pattern) {
 
 int toGlobalId(const char* text) {
     if (isDefaultName(text)) return tagGCSGID::kDefaultId;
-    return woxUtils::isInt(text) ? woxString::toInt(text) : -1;
+    return text && woxUtils::isInt(text) ? woxString::toInt(text) : -1;
+}
+
+/// The name by which a section finds the line.
+std::string& nameOf(FOCA_CODEDFONTMAP& line) {
+    return line.name;
+}
+std::string& nameOf(FOCA_CHARACTERSET& line) {
+    return line.name;
+}
+std::string& nameOf(tagFOCA_FONTGROUP& line) {
+    return line.fgid;
+}
+std::string& nameOf(tagFOCA_FONTNAME& line) {
+    return line.logicalName;
+}
+std::string& nameOf(FOCA_CODEPAGEMAP& line) {
+    return line.name;
 }
 
 }  // namespace
 
+// ---- Sections by name
+
+template <typename Line>
+const Line* woxMappingDef::Section<Line>::find(std::string_view name, std::string_view otherForm,
+                                               bool withDefault) const {
+    std::optional<size_t> position;
+    for (const std::string_view form : {name, otherForm}) {
+        const auto found = firstByName.find(upperCase(form));
+        if (found != firstByName.end() && (!position || found->second < *position)) position = found->second;
+    }
+    if (withDefault && firstDefault && (!position || *firstDefault < *position)) position = firstDefault;
+    return position ? &lines[*position] : nullptr;
+}
+
+template <typename Line>
+void woxMappingDef::Section<Line>::add(Line line) {
+    const size_t position = lines.size();
+    std::string& name = nameOf(lines.emplace_back(std::move(line)));
+    name = std::string(trimmed(name, woxString::kWhiteSpace));
+    firstByName.try_emplace(upperCase(name), position);
+    if (!firstDefault && equalsIgnoringCase(name, kDefaultResName)) firstDefault = position;
+}
+
+// ---- Look-ups
+
 const FOCA_CODEDFONTMAP* woxMappingDef::getCodedFont(const char* name, bool withDefault) const {
-    return name ? findLine(codedFonts_, name, anyRotation(name), withDefault) : nullptr;
+    if (!name) return nullptr;
+    const std::string_view wanted = trimmedName(name);
+    return codedFonts_.find(wanted, anyRotation(wanted), withDefault);
+}
+
+const FOCA_CHARACTERSET* woxMappingDef::getCharSet(const char* name, bool withDefault) const {
+    if (!name) return nullptr;
+    const std::string_view wanted = trimmedName(name);
+    return characterSets_.find(wanted, anyRotation(wanted), withDefault);
+}
+
+const tagFOCA_FONTGROUP* woxMappingDef::getFontGroup(const char* fgid, bool withDefault) const {
+    return fgid ? fontGroups_.find(trimmedName(fgid), withDefault) : nullptr;
+}
+
+const tagFOCA_FONTNAME* woxMappingDef::getFontName(const char* logicalName, bool withDefault) const {
+    return logicalName ? fontNames_.find(trimmedName(logicalName), withDefault) : nullptr;
 }
 
 const FOCA_CODEPAGEMAP* woxMappingDef::getCodePage(const char* name, bool withDefault) const {
-    if (!name || (!withDefault && isDefaultName(name))) return nullptr;
-    return findLine(codePages_, name, name, withDefault);
+    if (!name || (!withDefault && isDefaultName(std::string(trimmedName(name)).c_str()))) return nullptr;
+    return codePages_.find(trimmedName(name), withDefault);
+}
+
+const FOCA_CODEPAGEMAP* woxMappingDef::getCodePageUsingGID(const char* cpgid) const {
+    if (!cpgid) return nullptr;
+    const std::string_view wanted = trimmedName(cpgid);
+    for (const FOCA_CODEPAGEMAP& line : codePages_.lines) {
+        if (equalsIgnoringCase(line.cpgid, wanted)) return &line;
+    }
+    return nullptr;
 }
 
 const tagInputFontAlias* woxMappingDef::getInputFontAlias(const char* fontName, bool withDefault) const {
+    if (!fontName) return nullptr;
     const tagInputFontAlias* fallback = nullptr;
     for (const tagInputFontAlias& line : inputFontAliases_) {
         if (matches(fontName, line.pattern)) return &line;
@@ -62,6 +125,7 @@ const tagInputFontAlias* woxMappingDef::getInputFontAlias(const char* fontName, 
 }
 
 const tagCHARSET_RENDERING* woxMappingDef::getCSRendering(const char* characterSetName) const {
+    if (!characterSetName) return nullptr;
     for (const tagCHARSET_RENDERING& rule : renderingRules_) {
         if (matches(characterSetName, rule.pattern)) return &rule;
     }
@@ -70,8 +134,11 @@ const tagCHARSET_RENDERING* woxMappingDef::getCSRendering(const char* characterS
 
 WOX_MD_CSR_FLAG woxMappingDef::getProcessFlag(const char* characterSetName) const {
     if (!characterSetName) return WOX_MD_CSR_FLAG::Reference;
+    const auto known = processFlags_.find(characterSetName);
+    if (known != processFlags_.end()) return known->second;
+
     const tagCHARSET_RENDERING* rule = getCSRendering(characterSetName);
-    return rule ? rule->flag : WOX_MD_CSR_FLAG::AFPFont;
+    return processFlags_.emplace(characterSetName, rule ? rule->flag : WOX_MD_CSR_FLAG::AFPFont).first->second;
 }
 
 const char* woxMappingDef::getCharSetNamefromGCSGID(int gcsgid, int fgid) const {
@@ -88,9 +155,89 @@ const char* woxMappingDef::getCharSetNamefromGCSGID(const char* gcsgid, const ch
     return getCharSetNamefromGCSGID(characterSetId, typefaceId < 1 ? tagGCSGID::kDefaultId : typefaceId);
 }
 
+const tagAFP_FONTNAME* woxMappingDef::getAFPFontName(const char* key, const char* typeface, WOX_FONT_WEIGHT weight,
+                                                     bool italic, float pointSize) const {
+    for (const tagAFP_FONTNAME& line : afpFontNames_) {
+        if (!isNullOrEmpty(key) && equalsIgnoringCase(line.key, key)) return &line;
+        if (!typeface || !equalsIgnoringCase(line.typeface, typeface)) continue;
+        if (line.weight != weight || line.italic != italic) continue;
+        if (pointSize == 0 || std::trunc(pointSize) == std::trunc(line.pointSize) || line.outline) return &line;
+    }
+    return nullptr;
+}
+
+// ---- Adding lines
+
+void woxMappingDef::add(FOCA_CODEDFONTMAP line) {
+    codedFonts_.add(std::move(line));
+}
+
+void woxMappingDef::add(FOCA_CHARACTERSET line) {
+    characterSets_.add(std::move(line));
+}
+
+void woxMappingDef::add(tagFOCA_FONTGROUP line) {
+    fontGroups_.add(std::move(line));
+}
+
+void woxMappingDef::add(tagFOCA_FONTNAME line) {
+    fontNames_.add(std::move(line));
+}
+
+void woxMappingDef::add(FOCA_CODEPAGEMAP line) {
+    codePages_.add(std::move(line));
+}
+
+void woxMappingDef::add(tagAFP_FONTNAME line) {
+    afpFontNames_.push_back(std::move(line));
+}
+
+void woxMappingDef::add(tagCHARSET_RENDERING line) {
+    renderingRules_.push_back(std::move(line));
+    processFlags_.clear();
+}
+
+void woxMappingDef::add(tagInputFontAlias line) {
+    inputFontAliases_.push_back(std::move(line));
+}
+
+void woxMappingDef::add(tagGCSGID line) {
+    globalIds_.push_back(std::move(line));
+}
+
 void woxMappingDef::addSuffix(bool bold, bool italic, const char* suffix) {
     if (!suffix || (!bold && !italic)) return;
     auto& list = !bold ? italicSuffixes_ : italic ? boldItalicSuffixes_ : boldSuffixes_;
     if (!list) list = std::make_unique<woxLinkedList<char>>(true);
     list->addCopy(suffix);
+}
+
+bool woxMappingDef::checkAndAddCodedFont(FOCA_CODEDFONTMAP line) {
+    if (getCodedFont(line.name.c_str(), false)) return false;
+    add(std::move(line));
+    return true;
+}
+
+bool woxMappingDef::checkAndAddCharacterSet(FOCA_CHARACTERSET line) {
+    if (getCharSet(line.name.c_str(), false)) return false;
+    add(std::move(line));
+    return true;
+}
+
+bool woxMappingDef::checkAndAddFontGroup(tagFOCA_FONTGROUP line) {
+    if (getFontGroup(line.fgid.c_str(), false)) return false;
+    add(std::move(line));
+    return true;
+}
+
+bool woxMappingDef::checkAndAddCodePage(FOCA_CODEPAGEMAP line) {
+    if (getCodePage(line.name.c_str(), false)) return false;
+    add(std::move(line));
+    return true;
+}
+
+bool woxMappingDef::checkAndAddInputFontAlias(tagInputFontAlias line) {
+    if (getInputFontAlias(line.pattern.c_str(), false)) return false;
+    add(std::move(line));
+    return true;
 }

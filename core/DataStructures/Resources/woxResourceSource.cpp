@@ -1,6 +1,12 @@
 #include "core/DataStructures/Resources/woxResourceSource.h"
 
+#include <string>
+#include <utility>
+
 #include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxArrayFontMapper.h"
+#include "core/DataStructures/Fonts/woxFileFontMapper.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
@@ -12,10 +18,29 @@
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
+#include "core/Parser/AFPParser/Resources/woxQFMParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
 // Every call from the registries into the parsers and the font mappers stands in this file.
+
+namespace {
+
+// The widths of the fields of the mapping definition.
+constexpr size_t kFGIDLength = 10;
+constexpr size_t kLongNameLength = 127;
+constexpr size_t kStyleLength = 11;
+constexpr size_t kWeightLength = 19;
+
+woxFileFontMapper& fileFontMapper() {
+    return *woxGlobalDSPool::getSingleton()->getFileFontMapper();
+}
+
+woxArrayFontMapper& arrayFontMapper() {
+    return *woxGlobalDSPool::getSingleton()->getArrayFontMapper();
+}
+
+}  // namespace
 
 woxResParser* woxGlobalRes::getResourceParser(ResType type, const char* name) {
     if (!hasParser(type, name)) return nullptr;
@@ -42,8 +67,8 @@ std::unique_ptr<woxRes> woxGlobalRes::parseResource(woxResParser* parser, const 
     return parser->parse(name, woxResLocation::External, alias);
 }
 
-std::unique_ptr<woxTarnFontMetric> woxGlobalQFM::readMetricFile(const char*) {
-    throwNotBuilt("Reading font metrics");  // TODO(font-mapping): return woxQFMParser().parse(name)
+std::unique_ptr<woxTarnFontMetric> woxGlobalQFM::readMetricFile(const char* name) {
+    return woxQFMParser().parse(name);
 }
 
 std::unique_ptr<woxRes> woxResourceSource::parse(const char* name, woxRes::ResType type, const char* alias) {
@@ -66,41 +91,47 @@ bool woxResourceSource::hasCharSetFile(const char* name) {
 }
 
 std::optional<int> woxResourceSource::defaultCharSetHeight() {
-    throwNotBuilt(
-        "Font mapping");  // TODO(font-mapping): the height of woxMappingDef::getCharSet(kDefaultResName, true)
+    const FOCA_CHARACTERSET* entry = theMappingDef().getCharSet(kDefaultResName, true);
+    return entry ? std::optional<int>(entry->height) : std::nullopt;
 }
 
 bool woxResourceSource::isMappingOpen() {
-    return false;  // TODO(font-mapping): the pool's file font mapper's isOpen()
+    return fileFontMapper().isOpen();
 }
 
-void woxResourceSource::fillFromMappingDef(woxAFPFont&, woxMappingSections) {
-    throwNotBuilt("Font mapping");  // TODO(font-mapping): the file font mapper's fillFromMappingDef
+void woxResourceSource::fillFromMappingDef(woxAFPFont& font, woxMappingSections sections) {
+    fileFontMapper().fillFromMappingDef(&font, sections);
 }
 
-bool woxResourceSource::allowsFontMetric(const char*) {
-    throwNotBuilt("Font mapping");  // TODO(font-mapping): woxMappingDef::getProcessFlag(charSetName) == 1
+bool woxResourceSource::allowsFontMetric(const char* charSetName) {
+    return theMappingDef().getProcessFlag(charSetName) == WOX_MD_CSR_FLAG::Reference;
 }
 
-void woxResourceSource::recordCharacterSet(woxAFPFont&) {
-    // TODO(font-mapping): checkAndAddCharacterSet with the font's character set name, FGID name and nominal vertical
-    // size; and if getFontGroup(fgid, false) is null, addFontGroup with its FGID name, typeface name, getStyle(),
-    // getFontWeight() and italic flag. Cut each text to its field.
-    throwNotBuilt("Font mapping");
+void woxResourceSource::recordCharacterSet(woxAFPFont& font) {
+    const auto cut = [](const char* text, size_t width) { return std::string(orEmpty(text)).substr(0, width); };
+    woxMappingDef& mapping = theMappingDef();
+    const std::string fgid = cut(font.getFGIDName(), kFGIDLength);
+    mapping.checkAndAddCharacterSet(
+        {cut(font.getCharacterSetName(), kResNameLength), fgid, font.getNominalVerticalSize(), 0, false, false});
+    if (!mapping.getFontGroup(fgid.c_str(), false)) {
+        mapping.add(tagFOCA_FONTGROUP{fgid, cut(font.getFontTypeFaceName(), kLongNameLength),
+                                      cut(font.getStyle(), kStyleLength), cut(font.getFontWeight(), kWeightLength),
+                                      font.isItalic()});
+    }
 }
 
-std::unique_ptr<woxAFPFont> woxResourceSource::fetchCodedFont(const char*) {
-    // TODO(font-mapping): fetchAfpFont(name) of the file font mapper if it is open, else of the array font mapper.
-    throwNotBuilt("Font mapping");
+std::unique_ptr<woxAFPFont> woxResourceSource::fetchCodedFont(const char* name) {
+    woxFileFontMapper& mapper = fileFontMapper();
+    return mapper.isOpen() ? mapper.fetchAfpFont(name) : arrayFontMapper().fetchAfpFont(name);
 }
 
-std::unique_ptr<woxAFPFont> woxResourceSource::fetchCharacterSet(const char*) {
-    // TODO(font-mapping): fetchAfpFont(name, nullptr) of the same mapper.
-    throwNotBuilt("Font mapping");
+std::unique_ptr<woxAFPFont> woxResourceSource::fetchCharacterSet(const char* name) {
+    woxFileFontMapper& mapper = fileFontMapper();
+    return mapper.isOpen() ? mapper.fetchAfpFont(name, nullptr) : arrayFontMapper().fetchAfpFont(name, nullptr);
 }
 
-std::unique_ptr<woxAFPFont> woxResourceSource::fetchFGIDFont(const char*, int, int) {
-    // TODO(font-mapping): if it is open, the file font mapper's fetchAfpFont(fgidName, nullptr, size2, size1); without
-    // a result, the array font mapper's fetchAfpFont(kDefaultResName, kDefaultResName).
-    throwNotBuilt("Font mapping");
+std::unique_ptr<woxAFPFont> woxResourceSource::fetchFGIDFont(const char* fgidName, int size1, int size2) {
+    woxFileFontMapper& mapper = fileFontMapper();
+    std::unique_ptr<woxAFPFont> font = mapper.isOpen() ? mapper.fetchAfpFont(fgidName, nullptr, size2, size1) : nullptr;
+    return font ? std::move(font) : arrayFontMapper().fetchAfpFont(kDefaultResName, kDefaultResName);
 }

@@ -19,7 +19,7 @@ using CarriageControl = woxSpoolFileType::CarriageControlType;
 
 void loadFontMapping() {
     if (theMappingDef().isOpen()) return;
-    // TODO(font-mapping): theMappingDef().load();
+    theMappingDef().load();
     woxCodePage::fillCodePageArray(woxUtils::getASCIICodePage(), theIni().getDefaultAFPCodePage());
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class woxTarnFontMetric;
+
+/// Writes a font-metric record to its file in the font-metric directory, in the layout that `woxQFMParser` reads.
+/// One visitor serves one write.
+class woxQFMVisitor {
+public:
+    enum OpenResult : int { Opened = 0, NoName = -1, UnusableName = -2, NotCreated = -3 };
+    enum WriteResult : int {
+        Written = 0,
+        NoRecord = -1,
+        NoHeader = -2,
+        NoCodePages = -3,
+        NoWidths = -4,
+        NotOpened = -5,
+        NoNameTable = -6,
+    };
+
+    woxQFMVisitor();
+    ~woxQFMVisitor();
+    woxQFMVisitor(const woxQFMVisitor&) = delete;
+    woxQFMVisitor& operator=(const woxQFMVisitor&) = delete;
+
+    /// A name of up to 8 characters with '?' as its second one is written with '0' there. A name that holds '/' is
+    /// refused.
+    int open(const char* name);
+    /// Throws E075 when a write or the close fails, and then removes the file.
+    int write(const woxTarnFontMetric* metric);
+    /// -1 when nothing is open.
+    int close();
+
+private:
+    [[noreturn]] void fail(const char* reason);
+    void writeBytes(const void* bytes, size_t size);
+
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
+    std::string path_;
+};

@@ -1,0 +1,352 @@
+#include "core/DataStructures/Fonts/woxFileFontMapper.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxResNames.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+
+WOX_POOL_SERVICE(woxFileFontMapper, FileFontMapper, DS_FILE_FONT_MAPPER);
+
+namespace {
+
+using FontType = de::tarn::ips::FONT_TYPE;
+using Origin = tagWOX_PHYSICAL_FONT_FILE_NAME::Origin;
+
+constexpr size_t kNameSize = 9;
+constexpr size_t kCodedFontNameLength = 11;
+constexpr char kUnknownCPGID[] = "382";
+constexpr char kFallbackCodePage[] = "T1001141";
+
+/// Into a caller's buffer of `size` bytes, terminated.
+void copyOut(char* out, const std::string& text, size_t size = kNameSize) {
+    if (!out) return;
+    const size_t length = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+}
+
+/// A copy, because a step may replace the text that the font holds.
+std::string held(const char* text) {
+    return orEmpty(text);
+}
+
+const char* nullIfEmpty(const std::string& text) {
+    return text.empty() ? nullptr : text.c_str();
+}
+
+bool forCodedAFPOutput() {
+    return theIni().getOutputFormat() == OutputFormat::AFP && theIni().isCodedOutput();
+}
+
+int heightForWidth(const char* family, int width) {
+    constexpr int kMonospacedWidthPerHeight = 600;
+    constexpr int kProportionalFactor = 3;
+    constexpr int kDefaultHeight = 100;
+    const std::string_view name = orEmpty(family);
+    if (equalsIgnoringCase(name, "MODERN")) return width * 1000 / kMonospacedWidthPerHeight;
+    if (equalsIgnoringCase(name, "ROMAN") || equalsIgnoringCase(name, "SWISS") || equalsIgnoringCase(name, "SCRIPT")) {
+        return width * kProportionalFactor;
+    }
+    return kDefaultHeight;
+}
+
+const char* fallbackCharSet(bool bold, bool italic) {
+    if (italic) return bold ? "CZH500" : "CZH300";
+    return bold ? "CZH400" : "CZH200";
+}
+
+woxRes* scriptResource(const char* name, woxRes::ResType type) {
+    if (!name) return nullptr;
+    woxGlobalRes& registry = theResources();
+    woxRes* found = registry.getResourceFromSFGlobalList(name, type);
+    return found ? found : registry.getResourceFromSFDocumentList(name, type);
+}
+
+}  // namespace
+
+woxFileFontMapper::woxFileFontMapper() : mapping_(woxGlobalDSPool::getSingleton()->getMappingDef()) {}
+
+bool woxFileFontMapper::isOpen() const {
+    return mapping_ && mapping_->isOpen();
+}
+
+template <typename Steps>
+std::unique_ptr<woxAFPFont> woxFileFontMapper::unlessFailing(std::unique_ptr<woxAFPFont> font, Steps steps) {
+    try {
+        steps(*font);
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        return nullptr;
+    } catch (const char*) {
+        return nullptr;
+    }
+    return font;
+}
+
+// ---- Fonts
+
+std::unique_ptr<woxAFPFont> woxFileFontMapper::fetchAfpFont(const char* codedFontName) {
+    if (!isOpen() || !codedFontName) return nullptr;
+    if (!isCodedFontName(codedFontName) && !isDefaultName(codedFontName)) {
+        warnAndLogAs(LogFlag::Detail, "Warning! Invalid Coded Font Name (%s), using array font mapping.\n",
+                     "Warning! Invalid Coded Font Name (%s), using array font mapping.", codedFontName);
+        return nullptr;
+    }
+    const std::string name = std::string(codedFontName).substr(0, kCodedFontNameLength);
+    const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(name.c_str(), true);
+    if (!entry) return nullptr;
+
+    auto font = std::make_unique<woxAFPFont>(codedFontName);
+    setKeyName(codedFontName);
+    font->setCharacterSetName(entry->characterSetName.c_str());
+    font->setCodePageName(entry->codePageName.c_str());
+    woxAFPFont::fillAttrUsingName(font.get());
+    if (isNullOrEmpty(font->getFontTypeFaceName())) font->setFontTypeFaceName(font->getAfpFontName());
+
+    return unlessFailing(std::move(font), [&](woxAFPFont& made) {
+        fillFromSectionCHARSET(held(made.getCharacterSetName()).c_str(), made);
+        fillFromSectionFGID(held(made.getFGIDName()).c_str(), made);
+        fillFromSectionFONT(held(made.getAfpFontName()).c_str(), made);
+    });
+}
+
+std::unique_ptr<woxAFPFont> woxFileFontMapper::fetchAfpFont(const char* charSetName, const char* codePageName) {
+    if (!isOpen() || !charSetName) return nullptr;
+    auto font = std::make_unique<woxAFPFont>(charSetName, codePageName);
+    setKeyName(charSetName);
+    if (!isDefaultName(charSetName)) {
+        woxAFPFont::fillAttrUsingName(font.get());
+        if (isNullOrEmpty(font->getFontTypeFaceName())) font->setFontTypeFaceName(font->getAfpFontName());
+    }
+
+    return unlessFailing(std::move(font), [&](woxAFPFont& made) {
+        fillFromSectionCHARSET(charSetName, made);
+        fillFromSectionFGID(held(made.getFGIDName()).c_str(), made);
+        fillFromSectionFONT(held(made.getAfpFontName()).c_str(), made);
+    });
+}
+
+std::unique_ptr<woxAFPFont> woxFileFontMapper::fetchAfpFont(const char* fgid, const char* codePageName, int width,
+                                                            int height) {
+    if (!isOpen() || !fgid) return nullptr;
+    auto font = std::make_unique<woxAFPFont>();
+    font->setName(fgid);
+    font->setFGIDName(fgid);
+    font->setCodePageName(codePageName);
+    setKeyName(fgid);
+
+    return unlessFailing(std::move(font), [&](woxAFPFont& made) {
+        fillFromSectionFGID(fgid, made);
+        fillFromSectionFONT(held(made.getAfpFontName()).c_str(), made);
+        made.setWidth(width);
+        made.setHeight(height >= 1 ? height : heightForWidth(made.getFamilyName(), width));
+    });
+}
+
+void woxFileFontMapper::fillFromMappingDef(woxAFPFont* font, woxMappingSections sections) {
+    using enum woxMappingSections;
+    if (!isOpen() || !font) return;
+    try {
+        if (hasAny(sections, XFont)) fillFromSectionXFONT(held(font->getCodedFontName()).c_str(), *font);
+        if (hasAny(sections, CharSet)) fillFromSectionCHARSET(held(font->getCharacterSetName()).c_str(), *font);
+        if (hasAny(sections, FGID)) fillFromSectionFGID(held(font->getFGIDName()).c_str(), *font);
+        if (hasAny(sections, Font)) fillFromSectionFONT(held(font->getAfpFontName()).c_str(), *font);
+        if (hasAny(sections, InputFontAliases)) fillFromCodedInputFont(held(font->getAfpFontName()).c_str(), *font);
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+    } catch (const char*) {
+    }
+}
+
+// ---- The sections
+
+void woxFileFontMapper::fillFromSectionXFONT(const char* codedFontName, woxAFPFont& font) {
+    if (!isOpen() || !isCodedFontName(codedFontName)) return;
+    if (const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(codedFontName, !font.isFound())) {
+        font.setCharacterSetName(entry->characterSetName.c_str());
+        font.setCodePageName(entry->codePageName.c_str());
+    }
+}
+
+void woxFileFontMapper::fillFromSectionCHARSET(const char* charSetName, woxAFPFont& font) {
+    if (!isOpen()) return;
+    const FOCA_CHARACTERSET* entry = mapping_->getCharSet(charSetName, !font.isFound());
+    if (!entry) return;
+
+    if (std::string_view(orEmpty(charSetName)) == kDefaultResName || !isDefaultName(entry->name.c_str())) {
+        font.setHeight(entry->height);
+        font.setOriginalFontHeight(entry->height);
+        font.setWidth(entry->width);
+    } else {
+        warnAndLogAs(LogFlag::Detail, "Warning! Character set %s not found in mapping.def, using DEFAULT CS.\n",
+                     "Warning! Character set %s not found in mapping.def, using DEFAULT CS.", charSetName);
+        // The size that the name gives stays.
+        if (font.getHeight() < 1 && entry->height >= 0) {
+            font.setHeight(entry->height);
+            font.setOriginalFontHeight(entry->height);
+        }
+        if (font.getWidth() < 1 && entry->width >= 0) font.setWidth(entry->width);
+    }
+    font.setStrikeOver(entry->strikeOver);
+    font.setUnderLine(entry->underLine);
+    font.setFGIDName(entry->fgid.c_str());
+}
+
+void woxFileFontMapper::fillFromSectionFGID(const char* fgid, woxAFPFont& font) {
+    if (!isOpen()) return;
+    const tagFOCA_FONTGROUP* entry = mapping_->getFontGroup(fgid, !font.isFound());
+    if (!entry) return;
+
+    const bool standsIn = entry->fgid == kDefaultResName;
+    if (std::string_view(orEmpty(font.getCharacterSetName())) == kDefaultResName || !standsIn) {
+        font.setFGIDName(fgid);
+        font.setFamilyName(entry->style.c_str());
+        font.setBold(entry->weight.c_str());
+        font.setLight(entry->weight.c_str());
+        font.setItalic(entry->italic);
+        font.setAfpFontName(entry->logicalName.c_str());
+        font.setFontTypeFaceName(entry->logicalName.c_str());
+        return;
+    }
+    if (isNullOrEmpty(font.getFGIDName())) font.setFGIDName(fgid);
+    if (isNullOrEmpty(font.getFamilyName())) font.setFamilyName(entry->style.c_str());
+    if (isNullOrEmpty(font.getAfpFontName())) {
+        font.setAfpFontName(entry->logicalName.c_str());
+        font.setFontTypeFaceName(entry->logicalName.c_str());
+    }
+}
+
+void woxFileFontMapper::fillFromSectionFONT(const char* afpFontName, woxAFPFont& font) {
+    if (!isOpen()) return;
+    if (forCodedAFPOutput()) return fillFromSectionAFPFONT(afpFontName, font);
+    if (const tagFOCA_FONTNAME* entry = mapping_->getFontName(afpFontName, !font.isFound())) {
+        font.setAfpFontName(entry->fontName.c_str());
+        font.setAliasNamesList(entry->aliases.get());
+    }
+}
+
+void woxFileFontMapper::fillFromSectionAFPFONT(const char*, woxAFPFont& font) {
+    if (!isOpen()) return;
+    const bool italic = font.isItalic();
+    const auto height = static_cast<float>(font.getHeight());
+    const std::string typeface = held(font.getFontTypeFaceName());
+    const std::string lookup = font.isPDFFont() ? held(font.getAfpFontName()) : typeface;
+    const bool bold = font.isBold();
+    const WOX_FONT_WEIGHT weight = bold ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
+    const std::string codePageName = held(font.getCodePageName());
+    const std::string charSetName = held(font.getCharacterSetName());
+    const std::string codedFontName = held(font.getCodedFontName());
+
+    if (const tagAFP_FONTNAME* entry =
+            mapping_->getAFPFontName(typeface.c_str(), lookup.c_str(), weight, italic, height)) {
+        if (!entry->codedFontName.empty()) {
+            font.setPhysicalFileName(height, entry->codedFontName.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr, Origin::Mapped);
+            font.setCodedFontFound(true);
+        } else {
+            font.setPhysicalFileName(height, nullptr, entry->characterSetName.c_str(), entry->codePageName.c_str(),
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, Origin::Mapped);
+            font.setCharSetFound(true);
+            font.setCodePageFound(true);
+        }
+        return;
+    }
+
+    const FontType type = font.getFontType();
+    const bool afpKind = type == FontType::AFPRaster || type == FontType::AFPOutline;
+    if ((!font.isSFResource() || !afpKind) && type != FontType::Type3) {
+        const tagAFP_FONTNAME* fallback =
+            mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, height);
+        if (fallback) {
+            font.setPhysicalFileName(height, nullIfEmpty(fallback->codedFontName),
+                                     nullIfEmpty(fallback->characterSetName), nullIfEmpty(fallback->codePageName),
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, Origin::MappingDefault);
+        } else {
+            font.setPhysicalFileName(height, nullptr, fallbackCharSet(bold, italic), kFallbackCodePage, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr, Origin::ProgramDefault);
+        }
+        font.setCharSetFound(true);
+        font.setCodePageFound(true);
+        return;
+    }
+
+    if (type == FontType::Type3) {
+        font.setPhysicalFileName(height, nullIfEmpty(codedFontName), nullIfEmpty(charSetName),
+                                 nullIfEmpty(codePageName), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 Origin::Mapped);
+        return;
+    }
+    auto* charSet = dynamic_cast<woxAFPFont*>(scriptResource(nullIfEmpty(charSetName), woxRes::ResType::Font));
+    auto* codePage = dynamic_cast<woxCodePage*>(scriptResource(nullIfEmpty(codePageName), woxRes::ResType::CodePage));
+    const char* codedFontFile = codedFontName.empty() ? nullptr : font.getPhysicalName();
+    const char* charSetFile =
+        codedFontName.empty() ? font.getPhysicalName() : (charSet ? charSet->getPhysicalName() : nullptr);
+    font.setPhysicalFileName(height, nullIfEmpty(codedFontName), nullIfEmpty(charSetName), nullIfEmpty(codePageName),
+                             codedFontFile, charSetFile, codePage ? codePage->getPhysicalName() : nullptr, codePage,
+                             charSet, Origin::Mapped);
+}
+
+void woxFileFontMapper::fillFromCodedInputFont(const char* afpFontName, woxAFPFont& font) {
+    if (!isOpen()) return;
+    if (const tagInputFontAlias* entry = mapping_->getInputFontAlias(afpFontName, !font.isFound())) {
+        font.setAliasNamesList(entry->aliases.get());
+    }
+}
+
+// ---- Names
+
+void woxFileFontMapper::getCodePageName(const char* codedFontName, char* out, bool withDefault) const {
+    if (!isOpen() || !out) return;
+    const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(codedFontName, withDefault);
+    copyOut(out, entry ? entry->codePageName : "");
+}
+
+void woxFileFontMapper::getCharSetName(const char* codedFontName, char* out) const {
+    if (!isOpen() || !out) return;
+    const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(codedFontName, false);
+    copyOut(out, entry ? entry->characterSetName : "");
+}
+
+void woxFileFontMapper::getCSAndCPNames(const char* codedFontName, char* outCharSet, char* outCodePage) const {
+    if (!isOpen()) return;
+    const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(codedFontName, false);
+    copyOut(outCharSet, entry ? entry->characterSetName : "");
+    copyOut(outCodePage, entry ? entry->codePageName : "");
+}
+
+char* woxFileFontMapper::getCodePageNameFromCPGID(const char* cpgid, char* out) const {
+    if (!isOpen() || !out) return nullptr;
+    const FOCA_CODEPAGEMAP* entry = mapping_->getCodePageUsingGID(cpgid);
+    if (!entry) return nullptr;
+    copyOut(out, entry->name);
+    return out;
+}
+
+void woxFileFontMapper::getCodePageID(const char* codePageName, char* out) const {
+    constexpr size_t kCPGIDSize = 10;
+    if (!out) return;
+    if (!isOpen() || !codePageName) return copyOut(out, kUnknownCPGID, kCPGIDSize);
+
+    const FOCA_CODEPAGEMAP* entry = mapping_->getCodePage(codePageName, true);
+    if (!entry) {
+        warnAndLogAs(LogFlag::Detail, "Warning! Neither requested codepage (%s) nor DEFAULT found, using 382\n",
+                     "Warning! Neither requested codepage (%s) nor DEFAULT found, using 382", codePageName);
+        return copyOut(out, kUnknownCPGID, kCPGIDSize);
+    }
+    if (isDefaultName(entry->name.c_str()) && !isDefaultName(codePageName)) {
+        warnAndLogAs(LogFlag::Detail, "Warning! Codepage (%s) not found, using DEFAULT (%s).\n",
+                     "Warning! Codepage (%s) not found, using DEFAULT (%s).", codePageName, entry->cpgid.c_str());
+    }
+    copyOut(out, entry->cpgid, kCPGIDSize);
+}
+
+const FOCA_CODEPAGEMAP* woxFileFontMapper::getCodePage(const char* name, bool withDefault) const {
+    return isOpen() && name ? mapping_->getCodePage(name, withDefault) : nullptr;
+}
