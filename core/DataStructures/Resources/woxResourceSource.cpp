@@ -6,6 +6,7 @@
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
+#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
@@ -27,7 +28,7 @@ woxResParser* woxGlobalRes::getResourceParser(ResType type, const char* name) {
     case ResType::CodePage: throwNotBuilt("Reading code pages");  // TODO(font-mapping): getCodePageParser()
     case ResType::MediumMap:
     case ResType::FormDef: return pool->getFormDefParser();
-    case ResType::GOCA: throwNotBuilt("Reading graphics objects");  // TODO(afp-content): getGOCAParser()
+    case ResType::GOCA: return pool->getGOCAParser();
     case ResType::ObjectContainer: return pool->getObjectContainerParser();
     default: return nullptr;
     }

@@ -10,9 +10,9 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-#include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxNotBuilt.h"
 
 WOX_POOL_SERVICE(woxGocaParser, GOCAParser, DS_GOCA_PARSER);
 
@@ -141,12 +141,17 @@ void woxGocaParser::readEnvironmentField(woxStructuredField& field) {
     case FieldId::ObjectAreaDescriptor: return objectAreaDescriptor();
     case FieldId::ObjectAreaPosition: return objectAreaPosition();
     case FieldId::MapGraphicsObject: return mapGraphicsObject();
-    case FieldId::MapCodedFont:
-        return woxGlobalDSPool::getSingleton()->getAEGParser()->parseMapCodedFont(&resource(), &field);
+    case FieldId::MapCodedFont: return mapCodedFont();
     case FieldId::GraphicsDataDescriptor: return graphicsDataDescriptor();
     case FieldId::EndObjectEnvironmentGroup: readAndLogName("EOG", "End Object Enviroment Group"); return;
     default: return unknownSFIId(field.getSFTypeID());
     }
+}
+
+void woxGocaParser::mapCodedFont() {
+    // TODO(afp-triplets): woxGlobalDSPool::getSingleton()->getAEGParser()->parseMapCodedFont(&resource(), &field()),
+    // so that the fonts it maps belong to the graphics object. Until the environment group parser is complete:
+    throwNotBuilt("Fonts mapped in graphics objects");
 }
 
 void woxGocaParser::warnMissingTriplet() const {

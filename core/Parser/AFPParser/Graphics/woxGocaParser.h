@@ -131,6 +131,7 @@ private:
     void objectAreaDescriptor();
     void objectAreaPosition();
     void mapGraphicsObject();
+    void mapCodedFont();
     void warnMissingTriplet() const;
 
     // The Graphics Data Descriptor
