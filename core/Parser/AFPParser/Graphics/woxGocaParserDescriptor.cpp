@@ -68,10 +68,8 @@ constexpr DefaultAttribute kDefaultAttributes[] = {
     {AttributeSet::Marker, 0x1000, 1, 2,
      [](DrawingState& s, uint32_t v) { s.markerPrecision = static_cast<uint8_t>(v); }},
     {AttributeSet::Marker, 0x0800, 1, 0, [](DrawingState& s, uint32_t v) { s.markerSet = static_cast<uint8_t>(v); }},
-    {AttributeSet::Marker, 0x0100, 1, 1,
-     [](DrawingState& s, uint32_t v) { s.markerSymbol = static_cast<uint8_t>(v); }},
-    {AttributeSet::Pattern, 0x0800, 1, 0,
-     [](DrawingState& s, uint32_t v) { s.patternSet = static_cast<uint8_t>(v); }},
+    {AttributeSet::Marker, 0x0100, 1, 1, [](DrawingState& s, uint32_t v) { s.markerSymbol = static_cast<uint8_t>(v); }},
+    {AttributeSet::Pattern, 0x0800, 1, 0, [](DrawingState& s, uint32_t v) { s.patternSet = static_cast<uint8_t>(v); }},
     {AttributeSet::Pattern, 0x0100, 1, 16,
      [](DrawingState& s, uint32_t v) { s.patternSymbol = woxGocaParser::mapPatternSymbol(static_cast<uint8_t>(v)); }},
     {AttributeSet::Arc, 0x8000, 2, 1, [](DrawingState& s, uint32_t v) { s.majorAxis.x = low(v); }},
@@ -157,7 +155,7 @@ void woxGocaParser::parseSetAndMask(uint8_t set, uint16_t mask, bool standard) {
 
 void woxGocaParser::gddDrawingOrderSubset() {
     const bool detail = logWants(LogFlag::Detail);
-    const char* labels[] = {"Length", "Subset", nullptr, "Level", "Version", "Length of coordinate format",
+    const char* labels[] = {"Length",           "Subset", nullptr, "Level", "Version", "Length of coordinate format",
                             "Coordinate format"};
     for (const char* label : labels) {
         if (field().getAvailableBytes() == 0) return;
@@ -198,7 +196,8 @@ void woxGocaParser::gddWindowSpecification() {
         if (flags & 0x08) log.logInfo(" Fixed image resolution");
         if (reserved != 0) log.logInfo(" Invalid reserverd byte (0x%02X)", reserved);
         log.logInfo(" Coordinate format : 0x%02X", format);
-        if (unitBase != kUnitBaseTenInches) log.logInfo(" Invalid unit base (0x%02X), taken as ten centimeters", unitBase);
+        if (unitBase != kUnitBaseTenInches)
+            log.logInfo(" Invalid unit base (0x%02X), taken as ten centimeters", unitBase);
         if (xResolution != yResolution) log.logInfo(" Warning! X and Y resolution are not same");
         log.logInfo(" Window : left %d, right %d, bottom %d, top %d", window_.left, window_.right, window_.bottom,
                     window_.top);

@@ -5,8 +5,8 @@
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxUtils.h"
-#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaOrders.h"
+#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 
 // How drawing orders are framed and joined across Graphics Data fields, and the orders that set attributes.
 
@@ -68,9 +68,9 @@ uint8_t componentMask(uint8_t bits) {
 }
 
 const char* lineTypeName(uint8_t type) {
-    static constexpr const char* kNames[] = {
-        "Default ( Solid )", "Dotted line",      "Short dashed line",    "Dash-dot line", "Double dotted line",
-        "Long dashed line",  "Dash-double-dot line", "Solid line", "Invisible line"};
+    static constexpr const char* kNames[] = {"Default ( Solid )",    "Dotted line",        "Short dashed line",
+                                             "Dash-dot line",        "Double dotted line", "Long dashed line",
+                                             "Dash-double-dot line", "Solid line",         "Invisible line"};
     return type < std::size(kNames) ? kNames[type] : "Reserved Value";
 }
 
@@ -97,8 +97,8 @@ const char* patternSymbolName(uint8_t symbol) {
 }
 
 const char* markerSymbolName(uint8_t symbol) {
-    static constexpr const char* kNames[] = {"Drawing Default", "Cross",        "Plus",           "Diamond",
-                                             "Square",          "6 Point star", "8 Point star",   "Filled Diamond",
+    static constexpr const char* kNames[] = {"Drawing Default", "Cross",        "Plus",         "Diamond",
+                                             "Square",          "6 Point star", "8 Point star", "Filled Diamond",
                                              "Filled Square",   "Dot",          "Small circle"};
     if (symbol == static_cast<uint8_t>(MarkerSymbol::Blank)) return "Blank";
     return symbol < std::size(kNames) ? kNames[symbol] : "Reserved Value";
@@ -135,9 +135,9 @@ void woxGocaParser::parseGraphicsDataCollection(tagWOX_DATA_BUFFER_LIST* list) {
         if (buffer.data.empty()) continue;
         if (!carried.empty()) {
             if (carried.size() + buffer.data.size() > kMaxJoinedLength) {
-                const char* format = carriedId > 0xFF
-                                         ? "Error! Too much data (%d) to adjust when processing interleaved order 0x%04X"
-                                         : "Error! Too much data (%d) to adjust when processing interleaved order 0x%02X";
+                const char* format =
+                    carriedId > 0xFF ? "Error! Too much data (%d) to adjust when processing interleaved order 0x%04X"
+                                     : "Error! Too much data (%d) to adjust when processing interleaved order 0x%02X";
                 logLine(LogFlag::Detail, format, static_cast<int>(buffer.data.size()), carriedId);
                 return;
             }
@@ -197,16 +197,12 @@ void woxGocaParser::extendedOrder(int id, woxByteReader& order) {
 void woxGocaParser::fixedTwoByteOrder(uint8_t code, uint8_t value) {
     using enum GocaOrder;
     switch (static_cast<GocaOrder>(code)) {
-    case SetPatternSet:
-        current_.patternSet = value;
-        return logLine(LogFlag::Detail, "Set Pattern Set : 0x%x", value);
+    case SetPatternSet: current_.patternSet = value; return logLine(LogFlag::Detail, "Set Pattern Set : 0x%x", value);
     case SetColor:
         current_.color = woxOCAColor::DeviceDefault + value;
         setColorSpecSpace(woxColorSpace::SOCA);
         return logLine(LogFlag::Detail, "Set Color (Color index value in OCA Table): 0x%x", value);
-    case SetMix:
-        current_.mix = value;
-        return logLine(LogFlag::Detail, "Set Mix: 0x%x", value);
+    case SetMix: current_.mix = value; return logLine(LogFlag::Detail, "Set Mix: 0x%x", value);
     case SetBackgroundMix:
         current_.backgroundMix = value;
         return logLine(LogFlag::Detail, "Set Background Mix: 0x%x", value);
@@ -411,10 +407,10 @@ woxMappedRes* woxGocaParser::activeFont() const {
 
 void woxGocaParser::charPrecision(uint8_t precision) {
     current_.charPrecision = precision;
-    static constexpr const char* kLines[] = {"Set Char Precision: 0x00 (Drawing Default)",
-                                             "Set Char Precision: 0x01 (String Precision)",
-                                             "Set Char Precision: 0x02 (Character Precision)",
-                                             "Set Char Precision: 0x03 (Stroke Precision - Not applicable for AFP GOCA)"};
+    static constexpr const char* kLines[] = {
+        "Set Char Precision: 0x00 (Drawing Default)", "Set Char Precision: 0x01 (String Precision)",
+        "Set Char Precision: 0x02 (Character Precision)",
+        "Set Char Precision: 0x03 (Stroke Precision - Not applicable for AFP GOCA)"};
     if (precision < std::size(kLines)) return logLine(LogFlag::Detail, "%s", kLines[precision]);
     logLine(LogFlag::Detail, "Set Char Precision: 0x%02X (Reserved Value)", precision);
 }
@@ -457,8 +453,8 @@ void woxGocaParser::processColor(woxByteReader& order) {
         size_t valueSize;
     };
     static constexpr SpaceLayout kLayouts[] = {
-        {0x01, woxColorSpace::RGB, 3},       {0x04, woxColorSpace::CMYK, 4}, {0x06, woxColorSpace::Highlight, 2},
-        {0x08, woxColorSpace::CIELab, 3},    {0x40, woxColorSpace::SOCA, 2},
+        {0x01, woxColorSpace::RGB, 3},    {0x04, woxColorSpace::CMYK, 4}, {0x06, woxColorSpace::Highlight, 2},
+        {0x08, woxColorSpace::CIELab, 3}, {0x40, woxColorSpace::SOCA, 2},
     };
     const SpaceLayout* layout = nullptr;
     for (const SpaceLayout& known : kLayouts) {

@@ -162,9 +162,9 @@ void woxGocaParser::createFillet(woxByteReader& order, bool atCurrentPosition) {
     if (isShortOrder(static_cast<uint8_t>(GocaOrder::Fillet), order)) return;
     if (order.remaining() < kPointSize) return endLineLikeAt(point);
 
-    auto fillet = std::make_unique<woxFilletObject>(
-        static_cast<LineType>(current_.lineType), getLineWidthInUnits(), current_.color,
-        static_cast<ColorMixType>(current_.mix), static_cast<ColorMixType>(current_.backgroundMix));
+    auto fillet = std::make_unique<woxFilletObject>(static_cast<LineType>(current_.lineType), getLineWidthInUnits(),
+                                                    current_.color, static_cast<ColorMixType>(current_.mix),
+                                                    static_cast<ColorMixType>(current_.backgroundMix));
     place(*fillet);
     fillet->setGOCALine(true);
     if (area_ && consecutive) fillet->setConsecutive(true);
@@ -203,8 +203,7 @@ void woxGocaParser::createFullArc(woxByteReader& order, bool atCurrentPosition) 
 }
 
 void woxGocaParser::createPartialArc(woxByteReader& order, bool atCurrentPosition) {
-    logLine(LogFlag::Detail,
-            atCurrentPosition ? "Partial arc at current position" : "Partial arc at given position");
+    logLine(LogFlag::Detail, atCurrentPosition ? "Partial arc at current position" : "Partial arc at given position");
     const bool consecutive = continuesArea(atCurrentPosition);
     const _woxFloatPoint start = startPoint(order, atCurrentPosition);
     const _woxFloatPoint centre = readPoint(order);
@@ -257,9 +256,9 @@ void woxGocaParser::beginArea(uint8_t flags) {
     if (area_) logLine(LogFlag::Detail, "Warning! Begin Area inside an open area; the open area is dropped");
 
     area_ = std::make_unique<woxAreaObject>(
-        (flags & kBoundary) != 0, static_cast<LineType>(current_.lineType), getLineWidthInUnits(),
-        current_.patternSet, current_.color, static_cast<PatternSymbolType>(current_.patternSymbol),
-        static_cast<ColorMixType>(current_.mix), static_cast<ColorMixType>(current_.backgroundMix));
+        (flags & kBoundary) != 0, static_cast<LineType>(current_.lineType), getLineWidthInUnits(), current_.patternSet,
+        current_.color, static_cast<PatternSymbolType>(current_.patternSymbol), static_cast<ColorMixType>(current_.mix),
+        static_cast<ColorMixType>(current_.backgroundMix));
     area_->setFGColorSpace(getColorSpecSpace());
     area_->setInline(inPage_);
     lastEnd_.reset();

@@ -163,7 +163,8 @@ void woxGocaParser::beginImage(woxByteReader& order, bool atCurrentPosition) {
     image_->setImgName("");
     image_->setBkgMix(static_cast<ColorMixType>(current_.backgroundMix));
     image_->setForeMix(static_cast<ColorMixType>(current_.mix));
-    const auto unitsPerInch = static_cast<uint16_t>(imageResolution_ != 0 ? imageResolution_ : resource().getResolution());
+    const auto unitsPerInch =
+        static_cast<uint16_t>(imageResolution_ != 0 ? imageResolution_ : resource().getResolution());
     image_->setUnitsPerInch(unitsPerInch);
     image_->setXUnit(static_cast<uint16_t>(10 * unitsPerInch));
     image_->setSize(width, height);

@@ -75,9 +75,7 @@ void woxImImageParser::readField(woxStructuredField& field) {
         ImImageObjectPosition();
         image_->setSimpleImage(false);
         return;
-    case FieldId::ImageRasterData:
-        cellPending_ = true;
-        return ImImageObjectData();
+    case FieldId::ImageRasterData: cellPending_ = true; return ImImageObjectData();
     case FieldId::EndIMImage:
         if (std::exchange(cellPending_, false)) addCellToImage();
         return endImImageObject();
@@ -182,8 +180,9 @@ void woxImImageParser::checkIODReservedBytes(woxByteReader& data) const {
         }
         const uint64_t at = offsetOf(data);
         if (data.u16() == expected) continue;
-        logLineAt(LogFlag::Detail, at, expected == 0 ? "Warning! Reserved Bytes(2) not equal to 0x0000"
-                                                     : "Warning! Reserved Bytes(2) not equal to 0x0960");
+        logLineAt(LogFlag::Detail, at,
+                  expected == 0 ? "Warning! Reserved Bytes(2) not equal to 0x0000"
+                                : "Warning! Reserved Bytes(2) not equal to 0x0960");
     }
 }
 
@@ -280,9 +279,8 @@ void woxImImageParser::ImImageObjectPosition() {
     if (height == kDefaultSize) {
         height = image_->getYCSizeD();
         if (detail) {
-            log.logInfo(
-                "Size of image cell in Y direction : {   %4d}, using default cell height %4d specified in IID",
-                kDefaultSize, height);
+            log.logInfo("Size of image cell in Y direction : {   %4d}, using default cell height %4d specified in IID",
+                        kDefaultSize, height);
         }
     } else if (detail) {
         log.logInfo("Size of image cell in Y direction : {   %4d}", height);

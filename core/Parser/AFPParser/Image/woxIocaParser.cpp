@@ -209,12 +209,12 @@ void woxIocaParser::objectAreaPosition() {
                     static_cast<uint16_t>(contentY));
     }
     // An illegal rotation of the content is kept, as the 16 bits of -1.
-    image_->setXocaOrent(static_cast<uint16_t>(readOrientation(
-        "object content's  X axis rotation (XocaOrent): %d degrees",
-        "Warning! Illegal Value for object content's  X axis rotation: %d")));
-    image_->setYocaOrent(static_cast<uint16_t>(
-        readOrientation("object content's Y axis rotation (YocaOrent) : %d degrees",
-                        "Warning! Illegal Value for object content's Y axis rotation: %d")));
+    image_->setXocaOrent(
+        static_cast<uint16_t>(readOrientation("object content's  X axis rotation (XocaOrent): %d degrees",
+                                              "Warning! Illegal Value for object content's  X axis rotation: %d")));
+    image_->setYocaOrent(
+        static_cast<uint16_t>(readOrientation("object content's Y axis rotation (YocaOrent) : %d degrees",
+                                              "Warning! Illegal Value for object content's Y axis rotation: %d")));
 
     const uint8_t referenceSystem = data.u8();
     image_->setRefCoordinateSystem(referenceSystem);
@@ -255,8 +255,7 @@ void woxIocaParser::imageDataDescriptor() {
     if (detail) {
         log.logInfo("Horizontal resolution in image points per unit base (XRESOL) : %d (0x%x)", xResolution,
                     xResolution);
-        log.logInfo("Vertical resolution in image points per unit base (YRESOL) : %d (0x%x)", yResolution,
-                    yResolution);
+        log.logInfo("Vertical resolution in image points per unit base (YRESOL) : %d (0x%x)", yResolution, yResolution);
         log.logInfo("Horizontal size of the Image in image points (XSIZE) : %d (0x%x)", xSize, xSize);
         log.logInfo("Vertical size of the Image in image points (YSIZE) :   %d (0x%x)", ySize, ySize);
     }
@@ -284,7 +283,8 @@ void woxIocaParser::readSelfDefiningField(woxByteReader& data) {
 void woxIocaParser::setBilevelImageColor(woxByteReader& data, uint8_t length) {
     constexpr uint8_t kLength = 4;
     logLine(LogFlag::Detail, "BiLevel Image Color");
-    if (length != kLength) warnLineAndLog(LogFlag::Detail, "Error! Illegal IOCA_AREA %d (%08x) in function", length, length);
+    if (length != kLength)
+        warnLineAndLog(LogFlag::Detail, "Error! Illegal IOCA_AREA %d (%08x) in function", length, length);
     if (const uint8_t area = data.u8(); area != 0) {
         warnLineAndLog(LogFlag::Detail, "Error! Illegal IOCA_AREA %d (%08x) in function", area, area);
     } else {

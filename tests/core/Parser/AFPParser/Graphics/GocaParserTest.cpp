@@ -54,7 +54,9 @@ std::string graphics(std::string_view content) {
 
 /// What an object is, where it is, and how it looks, in one line.
 std::string describe(woxGraphicObject& object) {
-    const auto at = [](_woxFloatPoint p) { return "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")"; };
+    const auto at = [](_woxFloatPoint p) {
+        return "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")";
+    };
     std::string text;
     switch (object.getType()) {
     case GraphObjectType::Line: {
@@ -74,9 +76,7 @@ std::string describe(woxGraphicObject& object) {
         for (const _woxFloatPoint p : static_cast<woxFilletObject&>(object).getPointsList()) text += " " + at(p);
         break;
     }
-    case GraphObjectType::FullArc:
-        text = "arc " + at(static_cast<woxFullArcObject&>(object).getCenterPoint());
-        break;
+    case GraphObjectType::FullArc: text = "arc " + at(static_cast<woxFullArcObject&>(object).getCenterPoint()); break;
     case GraphObjectType::PartialArc: {
         auto& arc = static_cast<woxPartialArcObject&>(object);
         text = "partial " + at(arc.getCenterPoint()) + " " + std::to_string(int(arc.getStartAngle())) + "+" +
@@ -152,8 +152,8 @@ TEST_F(GocaParserTest, MapsPointsFromTheWindowsTopLeftWhereverTheWindowLies) {
     for (const int shift : {0, -100, 100}) {
         SCOPED_TRACE(shift);
         const int s = shift;
-        const std::string orders = order(0xC1, point(50 + s, 50 + s) + point(150 + s, 50 + s) +
-                                                   point(100 + s, 150 + s) + point(50 + s, 50 + s));
+        const std::string orders = order(
+            0xC1, point(50 + s, 50 + s) + point(150 + s, 50 + s) + point(100 + s, 150 + s) + point(50 + s, 50 + s));
         EXPECT_EQ(objectsOf(graphics(descriptor(window(s, 200 + s, s, 200 + s)) + graphicsData(orders))),
                   (Objects{"line (50,150)(150,150)", "line (150,150)(100,50)", "line (100,50)(50,150)"}));
     }
@@ -170,7 +170,8 @@ TEST_F(GocaParserTest, FindsTheQuadrantsAndExtentOfAWindow) {
 
 TEST_F(GocaParserTest, ClampsAPointOutsideTheWindowBeforeMappingIt) {
     startLog("2");
-    EXPECT_EQ(objectsOf(graphics(descriptor(window(0, 200, 0, 200)) + graphicsData(order(0xC1, point(10, 10) + point(300, -20))))),
+    EXPECT_EQ(objectsOf(graphics(descriptor(window(0, 200, 0, 200)) +
+                                 graphicsData(order(0xC1, point(10, 10) + point(300, -20))))),
               Objects{"line (10,190)(300,200)"});
     EXPECT_NE(finishLog().find("Warning! Point2 (300(0x12c), -20(0xffffffec)) is out of region"), std::string::npos);
 }
@@ -178,20 +179,23 @@ TEST_F(GocaParserTest, ClampsAPointOutsideTheWindowBeforeMappingIt) {
 TEST_F(GocaParserTest, LinesAtTheCurrentPositionContinueTheLastLineOfAnArea) {
     const std::string orders = fixed(0x68, 0x40) + order(0xC1, point(0, 0) + point(10, 0)) +
                                order(0x81, point(10, 10) + point(0, 10)) + order(0x60);
-    EXPECT_EQ(objectsOf(graphics(descriptor(window(0, 100, 0, 100)) + graphicsData(orders))),
-              Objects{"area [line (0,100)(10,100); line (10,100)(10,90) consecutive; line (10,90)(0,90) consecutive; ]"});
+    EXPECT_EQ(
+        objectsOf(graphics(descriptor(window(0, 100, 0, 100)) + graphicsData(orders))),
+        Objects{"area [line (0,100)(10,100); line (10,100)(10,90) consecutive; line (10,90)(0,90) consecutive; ]"});
     EXPECT_EQ(parser().getCurrentPosition(), (_woxFloatPoint{0, 10}));
 }
 
 TEST_F(GocaParserTest, RelativeLinesAddTheirOffsetsOneAfterAnother) {
-    EXPECT_EQ(objectsOf(graphics(descriptor(window(0, 100, 0, 100)) + graphicsData(order(0xE1, point(10, 10) + hex("05 00 00 FD"))))),
+    EXPECT_EQ(objectsOf(graphics(descriptor(window(0, 100, 0, 100)) +
+                                 graphicsData(order(0xE1, point(10, 10) + hex("05 00 00 FD"))))),
               (Objects{"line (10,90)(15,90)", "line (15,90)(15,93)"}));
     EXPECT_EQ(parser().getCurrentPosition(), (_woxFloatPoint{15, 7}));
 }
 
 TEST_F(GocaParserTest, DrawsEachKindOfShape) {
     const std::string orders = order(0x21, point(20, 20)) + order(0x80, hex("40 00") + point(30, 10)) +
-                               order(0xC2, point(1, 1) + point(2, 2)) + order(0xC5, point(0, 0) + point(5, 5) + point(10, 0)) +
+                               order(0xC2, point(1, 1) + point(2, 2)) +
+                               order(0xC5, point(0, 0) + point(5, 5) + point(10, 0)) +
                                order(0xC7, point(50, 50) + hex("02 00")) +
                                order(0xE3, point(60, 50) + point(50, 50) + hex("01 00") + u32(0) + u32(720 << 16));
     EXPECT_EQ(objectsOf(graphics(descriptor(window(0, 100, 0, 100)) + graphicsData(orders))),
@@ -203,7 +207,8 @@ TEST_F(GocaParserTest, DrawsEachKindOfShape) {
 
 TEST_F(GocaParserTest, KeepsTheSignOfAWholeTurnAndReducesOtherAngles) {
     const auto sweep = [&](int start, int degrees) {
-        const std::string orders = order(0xE3, point(0, 0) + point(0, 0) + hex("01 00") + u32(start * 65536) + u32(degrees * 65536));
+        const std::string orders =
+            order(0xE3, point(0, 0) + point(0, 0) + hex("01 00") + u32(start * 65536) + u32(degrees * 65536));
         return objectsOf(graphics(graphicsData(orders)));
     };
     EXPECT_EQ(sweep(0, -720), Objects{"partial (0,0) 0+-360"});
@@ -227,7 +232,8 @@ TEST_F(GocaParserTest, SetsColoursAsTheColourOrdersSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);
-        const std::unique_ptr<woxResGOCA> resource = parse(graphics(graphicsData(c.colourOrder + order(0xC1, point(0, 0) + point(1, 1)))));
+        const std::unique_ptr<woxResGOCA> resource =
+            parse(graphics(graphicsData(c.colourOrder + order(0xC1, point(0, 0) + point(1, 1)))));
         const auto& line = only<woxLineObject>(*resource);
         EXPECT_EQ(line.getForeColor(), c.colour);
         EXPECT_EQ(line.getFGColorSpace(), c.space);
@@ -237,7 +243,8 @@ TEST_F(GocaParserTest, SetsColoursAsTheColourOrdersSay) {
 TEST_F(GocaParserTest, DefaultsOfTheDescriptorServeOnlyALineWidthOfZero) {
     // Set Current Defaults for the line attributes, with the values following: line type 1, width 3.
     const std::string defaults = hex("21 06 01 C000 8F 01 03");
-    const std::string orders = order(0xC1, point(0, 0) + point(1, 0)) + fixed(0x19, 0) + order(0xC1, point(0, 0) + point(1, 0));
+    const std::string orders =
+        order(0xC1, point(0, 0) + point(1, 0)) + fixed(0x19, 0) + order(0xC1, point(0, 0) + point(1, 0));
     const std::unique_ptr<woxResGOCA> resource = parse(graphics(descriptor(defaults) + graphicsData(orders)));
     auto* first = static_cast<woxLineObject*>(resource->getObjectList()->getElementAt(0));
     auto* second = static_cast<woxLineObject*>(resource->getObjectList()->getElementAt(1));
@@ -257,8 +264,10 @@ TEST_F(GocaParserTest, MapsPatternSymbolsAndAngles) {
 }
 
 TEST_F(GocaParserTest, AStringWithoutFontIsTranslatedFromEbcdicAndLeavesThePositionAlone) {
-    const std::string orders = order(0x21, point(10, 20)) + order(0x34, point(0, 5)) + order(0x83, ebcdic("HELLO")) + order(0x83);
-    const std::unique_ptr<woxResGOCA> resource = parse(graphics(descriptor(window(0, 100, 0, 100)) + graphicsData(orders)));
+    const std::string orders =
+        order(0x21, point(10, 20)) + order(0x34, point(0, 5)) + order(0x83, ebcdic("HELLO")) + order(0x83);
+    const std::unique_ptr<woxResGOCA> resource =
+        parse(graphics(descriptor(window(0, 100, 0, 100)) + graphicsData(orders)));
     auto& text = only<woxTextObject>(*resource);
     EXPECT_STREQ(text.getText(), "HELLO");
     EXPECT_EQ(text.getAbsolutePos(), (_woxFloatPoint{10, 80}));
@@ -275,7 +284,8 @@ TEST_F(GocaParserTest, EachOrderEndsWhereItsLengthSays) {
 }
 
 TEST_F(GocaParserTest, ABeginAreaInsideAnAreaDropsTheFirst) {
-    const std::string orders = fixed(0x68, 0) + order(0xC2, point(1, 1)) + fixed(0x68, 0) + order(0xC2, point(2, 2)) + order(0x60) + order(0x60);
+    const std::string orders = fixed(0x68, 0) + order(0xC2, point(1, 1)) + fixed(0x68, 0) + order(0xC2, point(2, 2)) +
+                               order(0x60) + order(0x60);
     EXPECT_EQ(objectsOf(graphics(graphicsData(orders))), Objects{"area [marker (2,-2); ]"});
 }
 
@@ -305,7 +315,8 @@ TEST_F(GocaParserTest, AnUnchainedSegmentIsSkippedAcrossFields) {
     const std::string skipped = order(0xC2, point(1, 1)) + order(0xC2, point(2, 2));
     const std::string segment = order(0x70, ebcdic("SEG1") + hex("00 80") + u16(skipped.size()) + ebcdic("SEG0"));
     const std::string orders = segment + skipped + order(0xC2, point(3, 3));
-    EXPECT_EQ(objectsOf(graphics(graphicsData(orders.substr(0, segment.size() + 3)) + graphicsData(orders.substr(segment.size() + 3)))),
+    EXPECT_EQ(objectsOf(graphics(graphicsData(orders.substr(0, segment.size() + 3)) +
+                                 graphicsData(orders.substr(segment.size() + 3)))),
               Objects{"marker (3,-3)"});
 }
 
@@ -319,7 +330,8 @@ TEST_F(GocaParserTest, GathersImageRowsInMemoryOrInAPrivateFile) {
     for (const float cache : {5.0F, 0.000003F}) {
         SCOPED_TRACE(cache);
         theIni().setImageMaxCacheSize(cache);
-        const std::unique_ptr<woxResGOCA> resource = parse(graphics(descriptor(window(0, 100, 0, 100)) + graphicsData(orders)));
+        const std::unique_ptr<woxResGOCA> resource =
+            parse(graphics(descriptor(window(0, 100, 0, 100)) + graphicsData(orders)));
         auto& image = only<woxImageObject>(*resource);
         EXPECT_TRUE(image.isGocaImage());
         EXPECT_EQ(image.getSize(), (tagSIZE{16, 3}));
@@ -337,9 +349,9 @@ TEST_F(GocaParserTest, ASpillFileThatCannotBeMadeEndsTheObjectWithE098) {
 }
 
 TEST_F(GocaParserTest, ACutObjectEndsWithAnErrorAndNoCrash) {
-    const std::string object = graphics(descriptor(window(0, 100, 0, 100) + hex("21 06 01 C000 8F 01 03")) +
-                                        graphicsData(fixed(0x68, 0) + order(0xC1, point(0, 0) + point(10, 10)) +
-                                                     order(0x92, hex("00")) + order(0x60)));
+    const std::string object = graphics(
+        descriptor(window(0, 100, 0, 100) + hex("21 06 01 C000 8F 01 03")) +
+        graphicsData(fixed(0x68, 0) + order(0xC1, point(0, 0) + point(10, 10)) + order(0x92, hex("00")) + order(0x60)));
     for (size_t length = 1; length < object.size(); ++length) {
         SCOPED_TRACE(length);
         EXPECT_NE(messageThrownBy([&] { parse(object.substr(0, length)); }), "");
