@@ -10,9 +10,9 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
+#include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxHandles.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 WOX_POOL_SERVICE(woxGocaParser, GOCAParser, DS_GOCA_PARSER);
 
@@ -149,9 +149,8 @@ void woxGocaParser::readEnvironmentField(woxStructuredField& field) {
 }
 
 void woxGocaParser::mapCodedFont() {
-    // TODO(afp-triplets): woxGlobalDSPool::getSingleton()->getAEGParser()->parseMapCodedFont(&resource(), &field()),
-    // so that the fonts it maps belong to the graphics object. Until the environment group parser is complete:
-    throwNotBuilt("Fonts mapped in graphics objects");
+    // The fonts it maps belong to the graphics object.
+    woxGlobalDSPool::getSingleton()->getAEGParser()->parseMapCodedFont(&resource(), &field());
 }
 
 void woxGocaParser::warnMissingTriplet() const {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Image/woxImImageParser.h"
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"
+#include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/PoolTest.h"
 
@@ -28,8 +28,8 @@ std::string imDescriptor(int width, int height, int cellWidth = 0, int cellHeigh
     return field(FieldId::ImageInputDescriptor, data);
 }
 std::string outputControl(int x, int y) {
-    return field(FieldId::ImageOutputControl, u24(x) + u24(y) + hex("0000 2D00 0000 0000 0000 0000") + u16(1000) +
-                                                  u16(1000) + hex("FFFF"));
+    return field(FieldId::ImageOutputControl,
+                 u24(x) + u24(y) + hex("0000 2D00 0000 0000 0000 0000") + u16(1000) + u16(1000) + hex("FFFF"));
 }
 std::string cellPosition(std::string_view data) {
     return field(FieldId::ImageCellPosition, data);
@@ -48,7 +48,8 @@ std::string iocaEnvironment(std::string_view fields) {
     return enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", fields);
 }
 std::string dataDescriptor(std::string_view selfDefining, int unitBase = 0) {
-    return field(FieldId::ImageDataDescriptor, u8(unitBase) + u16(2400) + u16(2400) + u16(16) + u16(2) + std::string(selfDefining));
+    return field(FieldId::ImageDataDescriptor,
+                 u8(unitBase) + u16(2400) + u16(2400) + u16(16) + u16(2) + std::string(selfDefining));
 }
 std::string pictureData(std::string_view bytes) {
     return field(FieldId::ImagePictureData, bytes);
@@ -87,8 +88,8 @@ std::string dataOf(const woxCell& cell) {
 }
 
 TEST_F(ImageParserTest, AnImImageWithoutCellsIsOneCellOfAllItsRasterData) {
-    const std::unique_ptr<woxImageObject> image =
-        parseIm(imImage(outputControl(0x000120, 30) + imDescriptor(16, 2) + raster(hex("F0 0F")) + raster(hex("AA 55"))));
+    const std::unique_ptr<woxImageObject> image = parseIm(
+        imImage(outputControl(0x000120, 30) + imDescriptor(16, 2) + raster(hex("F0 0F")) + raster(hex("AA 55"))));
     EXPECT_STREQ(image->getImgName(), "IM1");
     EXPECT_EQ(image->getUnitsPerInch(), 240);
     EXPECT_EQ(image->getSize(), (tagSIZE{16, 2}));
@@ -104,8 +105,8 @@ TEST_F(ImageParserTest, AnImImageWithoutCellsIsOneCellOfAllItsRasterData) {
 
 TEST_F(ImageParserTest, EachCellPositionStartsACellOfItsOwn) {
     const std::string cells = cellPosition(u16(0) + u16(0) + u16(0xFFFF) + u16(8) + u16(0xFFFF) + u16(16)) +
-                              raster(hex("11 22")) + cellPosition(u16(8) + u16(4)) + cellPosition(u16(16) + u16(8) + u16(8) + u16(1)) +
-                              raster(hex("33"));
+                              raster(hex("11 22")) + cellPosition(u16(8) + u16(4)) +
+                              cellPosition(u16(16) + u16(8) + u16(8) + u16(1)) + raster(hex("33"));
     startLog("2");
     const std::unique_ptr<woxImageObject> image = parseIm(imImage(imDescriptor(32, 16, 8, 2) + cells));
     const std::string log = finishLog();
@@ -143,7 +144,8 @@ TEST_F(ImageParserTest, AnImImageTakesTheDefaultColourOrItsOwn) {
 TEST_F(ImageParserTest, CellDataBeyondTheCacheGoesThroughAPrivateFileAndComesBackTheSame) {
     std::string bytes;
     for (int i = 0; i < 40; ++i) bytes += static_cast<char>(i * 7);
-    const std::string image = imImage(imDescriptor(16, 10) + raster(bytes.substr(0, 10)) + raster(bytes.substr(10, 20)) + raster(bytes.substr(30)));
+    const std::string image = imImage(imDescriptor(16, 10) + raster(bytes.substr(0, 10)) +
+                                      raster(bytes.substr(10, 20)) + raster(bytes.substr(30)));
     for (const float cache : {5.0F, 0.00001F}) {
         SCOPED_TRACE(cache);
         const std::string spill = spillInto(cache);
@@ -235,7 +237,8 @@ TEST_F(ImageParserTest, PictureDataBeyondTheCacheComesBackTheSame) {
 
 TEST_F(ImageParserTest, CutOrDamagedObjectsEndWithAnErrorAndNoCrash) {
     const std::string objects[] = {
-        imImage(outputControl(1, 2) + imDescriptor(16, 2, 8, 2) + cellPosition(u16(0) + u16(0) + u16(8) + u16(2)) + raster(hex("01 02"))),
+        imImage(outputControl(1, 2) + imDescriptor(16, 2, 8, 2) + cellPosition(u16(0) + u16(0) + u16(8) + u16(2)) +
+                raster(hex("01 02"))),
         ioca(iocaEnvironment(field(FieldId::ObjectAreaPosition, hex("01 17 000010 000010 0000 2D00")) +
                              dataDescriptor(hex("F7 02 01 0A F6 04 00"))) +
              pictureData(hex("70 00"))),
@@ -244,7 +247,9 @@ TEST_F(ImageParserTest, CutOrDamagedObjectsEndWithAnErrorAndNoCrash) {
         for (size_t length = 1; length < object.size(); ++length) {
             SCOPED_TRACE(length);
             const bool isIm = object.compare(3, 3, hex("D3A87B")) == 0;
-            EXPECT_NE(messageThrownBy([&] { isIm ? parseIm(object.substr(0, length)) : parseIoca(object.substr(0, length)); }), "");
+            EXPECT_NE(messageThrownBy(
+                          [&] { isIm ? parseIm(object.substr(0, length)) : parseIoca(object.substr(0, length)); }),
+                      "");
         }
     }
 }
@@ -276,7 +281,8 @@ TEST_F(ImageParserTest, ReadsTheBilevelGreyAndColourImagesOfTheSample) {
         const std::unique_ptr<woxImageObject> image = parseIoca(images[i]);
         EXPECT_STREQ(image->getImgName(), ("IMG0000" + std::to_string(i + 1)).c_str());
         EXPECT_EQ(image->getXResol(), 720);
-        EXPECT_EQ(image->getIOCA_FCNSET(), i == 0 ? woxImageObject::FunctionSet::Fs10 : woxImageObject::FunctionSet::Fs11);
+        EXPECT_EQ(image->getIOCA_FCNSET(),
+                  i == 0 ? woxImageObject::FunctionSet::Fs10 : woxImageObject::FunctionSet::Fs11);
         _woxImgInfo* info = image->getIPImgInfo();
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->width, 403);
