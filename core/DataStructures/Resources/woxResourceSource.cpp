@@ -12,6 +12,7 @@
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
+#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/Resources/woxCharSetParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodePageParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodedFontParser.h"
@@ -56,7 +57,7 @@ woxResParser* woxGlobalRes::getResourceParser(ResType type, const char* name) {
     case ResType::CodePage: return pool->getCodePageParser();
     case ResType::MediumMap:
     case ResType::FormDef: return pool->getFormDefParser();
-    case ResType::GOCA: throwNotBuilt("Reading graphics objects");  // TODO(afp-content): getGOCAParser()
+    case ResType::GOCA: return pool->getGOCAParser();
     case ResType::ObjectContainer: return pool->getObjectContainerParser();
     default: return nullptr;
     }

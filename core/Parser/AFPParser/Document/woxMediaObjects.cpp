@@ -3,11 +3,16 @@
 
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Barcode/woxBarcodeParser.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
+#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
+#include "core/Parser/AFPParser/Image/woxImImageParser.h"
+#include "core/Parser/AFPParser/Image/woxIocaParser.h"
 #include "core/Parser/AFPParser/Text/woxPresentationTextParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
+#include "deplibs/wox/common/woxHandles.h"
 
 // The objects of pages and overlays, each read by the pool's parser of its kind.
 
@@ -15,11 +20,18 @@ void addPresentationText(woxPtocaMedia& media, woxStructuredField& begin, const 
     woxGlobalDSPool::getSingleton()->getPresentationTextParser()->readPtocaText(&begin, &media, conditions);
 }
 
-void addGraphicsObject(woxPtocaMedia&, woxStructuredField&) {
-    // TODO(afp-content): remember media.getActiveMappedRes(); give getGOCAParser() the media as parent and the begin
-    // field; parse(media name, inline, null); append the objects of the resource it gives (its list made not owning)
-    // to the media; clear the parent and restore the active mapped resource.
-    throwNotBuilt("Reading graphics objects");
+void addGraphicsObject(woxPtocaMedia& media, woxStructuredField& begin) {
+    woxGocaParser& parser = *woxGlobalDSPool::getSingleton()->getGOCAParser();
+    // A Set Character Set of the graphics may choose among the media's fonts.
+    woxMappedRes* active = media.getActiveMappedRes();
+    const woxScopeExit restore([&] {
+        parser.setParentMediaReference(nullptr);
+        media.setActiveMappedRes(active);
+    });
+    parser.setParentMediaReference(&media);
+    parser.setSFIBlock(&begin);
+    const std::unique_ptr<woxRes> graphics = parser.parse(media.getPtocaMediaName(), woxResLocation::Inline, nullptr);
+    if (graphics) media.appendObjectList(static_cast<woxResGOCA&>(*graphics).getObjectList());
 }
 
 void addBarCodeObject(woxPtocaMedia& media, woxStructuredField& begin) {
@@ -29,13 +41,17 @@ void addBarCodeObject(woxPtocaMedia& media, woxStructuredField& begin) {
     }
 }
 
-void addIocaImage(woxPtocaMedia&, woxStructuredField&) {
-    // TODO(afp-content): the image that getIocaParser() reads, unless it gives none: marked inline on a page only, the
-    // media's colour depth raised to the image's, then added.
-    throwNotBuilt("Reading IOCA images");
+void addIocaImage(woxPtocaMedia& media, woxStructuredField& begin) {
+    std::unique_ptr<woxImageObject> image = woxGlobalDSPool::getSingleton()->getIocaParser()->parse(&begin);
+    if (!image) return;
+    image->setInline(media.getMediaType() == woxMedia::mediaType::AFPPage);
+    media.setColorDepth(image->getColorDepth());
+    media.addObject(std::move(image));
 }
 
-void addImImage(woxPtocaMedia&, woxStructuredField&) {
-    // TODO(afp-content): each image of the list that getImImageParser() reads, marked inline on a page only, added.
-    throwNotBuilt("Reading IM images");
+void addImImage(woxPtocaMedia& media, woxStructuredField& begin) {
+    std::unique_ptr<woxImageObject> image = woxGlobalDSPool::getSingleton()->getImImageParser()->parse(&begin);
+    if (!image) return;
+    image->setInline(media.getMediaType() == woxMedia::mediaType::AFPPage);
+    media.addObject(std::move(image));
 }

@@ -5,6 +5,7 @@
 
 #include "core/DataStructures/Document/woxPageTextList.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
@@ -16,9 +17,11 @@
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
+#include "core/Parser/AFPParser/Image/woxImImageParser.h"
+#include "core/Parser/AFPParser/Image/woxIocaParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxHandles.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 WOX_POOL_SERVICE(woxPageParser, PageParser, DS_PAGE_PARSER);
 
@@ -166,22 +169,37 @@ void woxPageParser::initializePageForScript() {
 // Objects
 
 void woxPageParser::parseImImage() {
-    // TODO(afp-content): give getImImageParser() this parser's default colour and its space and the page's resolution
-    // (setPageResolution); parse the object into a list of images; drop them all with "HOLM_ROSTEN" in the switch
-    // list, else add each to the page marked inline; then take the IM parser's default colour and space back.
-    throwNotBuilt("Reading IM images");
+    woxImImageParser& parser = *woxGlobalDSPool::getSingleton()->getImImageParser();
+    parser.setPPDefColor(getPPDefColor());
+    parser.setPPDefColorSpace(getPPDefColorSpace());
+    parser.setPageResolution(page_->getResolution());
+    std::unique_ptr<woxImageObject> image = parser.parse(&field());
+    if (image && !theIni().isCustomer("HOLM_ROSTEN")) {
+        image->setInline(true);
+        page_->addObject(std::move(image));
+    }
+    setPPDefColor(parser.getPPDefColor());
+    setPPDefColorSpace(parser.getPPDefColorSpace());
 }
 
 void woxPageParser::parseIocaImage() {
-    // TODO(afp-content): give getIocaParser() this parser's default colour and its space; parse; unless it gives no
-    // image, raise the page's colour depth to the image's and add it, marked inline; then take the IOCA parser's
-    // default colour and its colour-specification space as this parser's default colour and space.
-    throwNotBuilt("Reading IOCA images");
+    woxIocaParser& parser = *woxGlobalDSPool::getSingleton()->getIocaParser();
+    parser.setPPDefColor(getPPDefColor());
+    parser.setPPDefColorSpace(getPPDefColorSpace());
+    if (std::unique_ptr<woxImageObject> image = parser.parse(&field())) {
+        page_->setColorDepth(image->getColorDepth());
+        image->setInline(true);
+        page_->addObject(std::move(image));
+    }
+    setPPDefColor(parser.getPPDefColor());
+    setPPDefColorSpace(parser.getColorSpecSpace());
 }
 
 void woxPageParser::parseGraphicsObject() {
     logLine(LogFlag::Any, "GOCA : Graphic Object in Page");
-    // TODO(afp-content): as addGraphicsObject, with the GOCA parser's in-page flag set while it parses.
+    woxGocaParser& parser = *woxGlobalDSPool::getSingleton()->getGOCAParser();
+    parser.setInPageParse(true);
+    const woxScopeExit outOfPage([&parser] { parser.setInPageParse(false); });
     addGraphicsObject(*page_, field());
 }
 

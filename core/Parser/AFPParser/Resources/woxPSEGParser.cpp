@@ -1,11 +1,14 @@
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
+#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
+#include "core/Parser/AFPParser/Image/woxImImageParser.h"
+#include "core/Parser/AFPParser/Image/woxIocaParser.h"
 
 WOX_POOL_SERVICE(woxPSEGParser, PSEGParser, DS_PSEG_PARSER);
 
@@ -32,13 +35,10 @@ void woxPSEGParser::parsePSEG() {
     beginPageSegment();
     readFieldsThrough(FieldId::EndPageSegment, [this](woxStructuredField& field) {
         switch (field.id()) {
-        case FieldId::BeginIMImage:
-            // TODO(afp-content): the pool's woxImImageParser reads the object, each image of its list goes to addImage.
-            throwNotBuilt("Reading IM images");
+        case FieldId::BeginIMImage: return addImage(woxGlobalDSPool::getSingleton()->getImImageParser()->parse(&field));
         case FieldId::BeginGraphicsObject: return beginGraphicObject();
         case FieldId::BeginImageObject:
-            // TODO(afp-content): the pool's woxIocaParser reads the object, and its image goes to addImage.
-            throwNotBuilt("Reading IOCA images");
+            return addImage(woxGlobalDSPool::getSingleton()->getIocaParser()->parse(&field));
         case FieldId::EndPageSegment: return endPageSegment();
         default: return unknownSFIId(field.getSFTypeID());
         }
@@ -62,9 +62,10 @@ void woxPSEGParser::endPageSegment() {
 
 void woxPSEGParser::beginGraphicObject() {
     writeLog("GOCA : Graphic Object in page segment ");
-    // TODO(afp-content): give the pool's woxGocaParser this field, parse it inline under the resource name, and move
-    // the objects of the graphics resource it gives, in their order, into the page segment.
-    throwNotBuilt("Reading graphics objects");
+    woxGocaParser& parser = *woxGlobalDSPool::getSingleton()->getGOCAParser();
+    parser.setSFIBlock(&field());
+    const std::unique_ptr<woxRes> graphics = parser.parse(getResName(), woxResLocation::Inline, nullptr);
+    if (graphics) segment().appendObjectList(static_cast<woxResGOCA&>(*graphics).getObjectList());
 }
 
 void woxPSEGParser::addImage(std::unique_ptr<woxImageObject> image) {

@@ -17,6 +17,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
+#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
@@ -295,9 +296,12 @@ void woxResGroupParser::parseObjectContainer() {
 void woxResGroupParser::parseGraphicsObject() {
     const woxTraceScope trace(kComponent, "parseGrahicsObject");
     writeLog("GOCA : Graphic Object in Page");
-    // TODO(afp-content): give the pool's woxGocaParser the field read last, parse it inline under the resource name,
-    // and register what it gives, marked as read.
-    throwNotBuilt("Reading graphics objects");
+    woxGocaParser& parser = *woxGlobalDSPool::getSingleton()->getGOCAParser();
+    parser.setSFIBlock(getCurSFIBlock());
+    std::unique_ptr<woxRes> graphics = parser.parse(name_.c_str(), woxResLocation::Inline, nullptr);
+    if (!graphics) return;
+    markAsRead(*graphics);
+    registerResource(std::move(graphics));
 }
 
 void woxResGroupParser::parseImage() {

@@ -1,0 +1,207 @@
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Resources/woxResGOCA.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
+#include "core/Parser/AFPParser/woxFieldReading.h"
+
+// Character strings and images in graphics.
+
+namespace {
+
+constexpr size_t kMaxStringLength = 255;
+constexpr int kFullTurn = 360;
+
+enum class DoubleByteText { None, Utf16, Ucs2 };
+
+/// The encoding scheme ids hold the number of bytes in one digit and the encoding in the next.
+DoubleByteText doubleByteTextOf(const woxMapCodedFont& entry) {
+    constexpr int kDoubleByte = 2;
+    constexpr int kUtf16 = 7;
+    constexpr int kUcs2 = 8;
+    const uint16_t schemes[] = {entry.getEncodingSchemeForUserData(), entry.getEncodingSchemeForCodePage()};
+    bool doubleByte = false;
+    for (const uint16_t scheme : schemes) doubleByte |= ((scheme >> 8) & 0xF) == kDoubleByte;
+    if (!doubleByte) return DoubleByteText::None;
+    for (const uint16_t scheme : schemes) {
+        if (scheme >> 12 == kUtf16) return DoubleByteText::Utf16;
+    }
+    for (const uint16_t scheme : schemes) {
+        if (scheme >> 12 == kUcs2) return DoubleByteText::Ucs2;
+    }
+    return DoubleByteText::None;
+}
+
+void logTranslationFailure(int result) {
+    if (!logWants(LogFlag::General)) return;
+    const char* prefix = "Warning! Unable to translate double byte text in PTX.";
+    switch (-result) {
+    case EINVAL:
+        return theLog().logInfo("%s Reason: Incomplete multibyte sequence has been encountered in the input", prefix);
+    case EILSEQ:
+        return theLog().logInfo("%s Reason: Invalid multibyte sequence has been encountered in the input", prefix);
+    case E2BIG: return theLog().logInfo("%s Reason: Insufficient space on output buffer", prefix);
+    default: return theLog().logInfo("%s Translation returned %d", prefix, result);
+    }
+}
+
+}  // namespace
+
+void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
+    const _woxFloatPoint at = startPoint(order, atCurrentPosition);
+    logLine(LogFlag::Detail,
+            atCurrentPosition ? "Character string at current position (X=%f Y=%f)"
+                              : "Character string at given position (X=%f Y=%f)",
+            at.x, at.y);
+    const size_t length = order.remaining();
+    if (order.overran() || length < 1 || length > kMaxStringLength) {
+        logLine(LogFlag::Detail, "Warning! GOCA defined text has unsupported length (%d), so text ignored",
+                static_cast<int>(length));
+        position_ = at;
+        return;
+    }
+
+    woxMappedRes* mapped = activeFont();
+    const woxByteSpan codePoints = order.take(length);
+    std::string text(length + 1, '\0');
+
+    woxAFPFont* font = nullptr;
+    woxCodePage* codePage = nullptr;
+    woxMapCodedFont* entry = nullptr;
+    if (mapped && mapped->getMappedResType() == woxRes::ResType::Font) {
+        font = dynamic_cast<woxAFPFont*>(mapped->getMappedRes());
+        codePage = mapped->getMappedCodePage();
+        entry = mapped->getMapCodedFont();
+    }
+
+    bool translated = false;
+    if (const DoubleByteText kind = entry ? doubleByteTextOf(*entry) : DoubleByteText::None;
+        kind != DoubleByteText::None) {
+        const int result = kind == DoubleByteText::Utf16 ? woxUtils::translateUTF16BEtoCP1252(codePoints, text)
+                                                         : woxUtils::translateUCS2toCP1252(codePoints, text);
+        translated = result >= 0;
+        if (!translated) {
+            logTranslationFailure(result);
+            text.assign(length + 1, '\0');
+        }
+    }
+    if (!translated) {
+        if (codePage) {
+            codePage->mapData(codePoints, reinterpret_cast<uint8_t*>(text.data()));
+        } else {
+            const std::string ascii = woxUtils::XlateData(codePoints);
+            ascii.copy(text.data(), std::min(ascii.size(), length));
+        }
+    }
+
+    const _woxFloatPoint mappedPosition = convertToAFPPoint(at);
+    auto object = std::make_unique<woxTextObject>(
+        mappedPosition, mapped, reinterpret_cast<const char*>(codePoints.data()), text.c_str(),
+        static_cast<uint16_t>(length), current_.cellWidth, current_.cellHeight,
+        static_cast<uint16_t>(current_.charAngle), static_cast<CharacterDirection>(current_.charDirection),
+        static_cast<CharacterPrecision>(current_.charPrecision), current_.color,
+        static_cast<ColorMixType>(current_.mix), static_cast<ColorMixType>(current_.backgroundMix));
+    if (logWants(LogFlag::Detail)) {
+        theLog().logInfo("Text at ( %f, %f)", mappedPosition.x, mappedPosition.y);
+        theLog().logInfo("Text Value : %s", text.c_str());
+    }
+
+    const auto rotation = static_cast<uint16_t>(kFullTurn - current_.charAngle);
+    object->setIAbsolute(true);
+    object->setBAbsolute(true);
+    object->setFGColorSpace(getColorSpecSpace());
+    object->setUnitsPerInch(resource().getResolution());
+    object->setIAxisRot(rotation);
+    object->setRotation(rotation, woxGraphicObject::rotation::Clockwise);
+    object->setContainerMedia(woxGraphicObject::MediaType::Graphics);
+    if (font) {
+        object->setCodePageName(font->getCodePageName());
+        if (font->isOutlineFont()) {
+            object->setCurrentFontWidth(font->getWidth());
+            object->setCurrentFontHeight(font->getHeight());
+        }
+        object->setCharRotation(font->getCharRotation());
+    }
+    addObject(std::move(object));
+
+    position_ = at;
+    logLine(LogFlag::Detail, "Current Position moved to ( %f, %f )", at.x, at.y);
+}
+
+void woxGocaParser::beginImage(woxByteReader& order, bool atCurrentPosition) {
+    const _woxFloatPoint origin = startPoint(order, atCurrentPosition);
+    const uint8_t format = order.u8();
+    const uint8_t reserved = order.u8();
+    const uint16_t width = order.u16();
+    const uint16_t height = order.u16();
+    if (isShortOrder(atCurrentPosition ? 0x91 : 0xD1, order)) return;
+
+    if (logWants(LogFlag::Detail)) {
+        woxLogStream& log = theLog();
+        if (reserved != 0) log.logInfo("Reserved Byte is not zero");
+        log.logInfo(atCurrentPosition ? "Begin Image at current position" : "Begin Image at given position");
+        log.logInfo("Image Origin:(%f,%f)", origin.x, origin.y);
+        log.logInfo("Image Size:(%d,%d)", width, height);
+        log.logInfo("Image Format: 0x%x", format);
+    }
+    if (image_) logLine(LogFlag::Detail, "Warning! Begin Image before End Image; the open image is dropped");
+    imageSpool_.clear();
+    imageRows_ = 0;
+
+    image_ = std::make_unique<woxImageObject>();
+    image_->setImageType(WOXIMG_IMGTYPE::Goca);
+    image_->setImgName("");
+    image_->setBkgMix(static_cast<ColorMixType>(current_.backgroundMix));
+    image_->setForeMix(static_cast<ColorMixType>(current_.mix));
+    const auto unitsPerInch =
+        static_cast<uint16_t>(imageResolution_ != 0 ? imageResolution_ : resource().getResolution());
+    image_->setUnitsPerInch(unitsPerInch);
+    image_->setXUnit(static_cast<uint16_t>(10 * unitsPerInch));
+    image_->setSize(width, height);
+    image_->setAbsolutePos(convertToAFPPoint(origin));
+    image_->setIAxisRot(static_cast<uint16_t>(xOrientation_));
+    image_->setBAxisRot(static_cast<uint16_t>(yOrientation_));
+    image_->setRotation(static_cast<float>(xOrientation_), woxGraphicObject::rotation::Clockwise);
+    image_->setUniqueImgName(woxUtils::getUniqueImageId().c_str());
+    position_ = origin;
+}
+
+void woxGocaParser::imageData(woxByteReader& order) {
+    const woxByteSpan row = order.rest();
+    if (logWants(LogFlag::Detail)) {
+        theLog().logInfo("Image Data Length : 0x%x", static_cast<unsigned>(row.size()));
+        logHexLines(theLog(), row);
+    }
+    if (!image_) return logLine(LogFlag::Detail, "Warning! Image Data without Begin Image is ignored");
+    ++imageRows_;
+    imageSpool_.append(row, image_->getUniqueImgName());
+}
+
+void woxGocaParser::endImage(woxByteReader& order) {
+    logLine(LogFlag::Detail, "End Image");
+    while (!order.atEnd()) {
+        if (order.u8() != 0) logLine(LogFlag::Detail, "End Image: Reserved byte is not zero");
+    }
+    if (!image_) return logLine(LogFlag::Detail, "Warning! End Image without Begin Image is ignored");
+
+    if (logWants(LogFlag::Detail) && imageRows_ != image_->getSize().cy) {
+        theLog().logInfo("Warning: Only %d rows of Image Data is received.", imageRows_);
+        theLog().logInfo("Current Position moved to ( %.2f, %.2f )", image_->getAbsoluteXPos(),
+                         image_->getAbsoluteYPos());
+    }
+    image_->setFGColorSpace(getColorSpecSpace());
+    image_->setForeColor(current_.color);
+    image_->setData(imageSpool_.take());
+    imageRows_ = 0;
+    addObject(std::move(image_));
+}

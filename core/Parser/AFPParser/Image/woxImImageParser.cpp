@@ -1,0 +1,351 @@
+#include "core/Parser/AFPParser/Image/woxImImageParser.h"
+
+#include <string>
+#include <utility>
+
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxHandles.h"
+
+WOX_POOL_SERVICE(woxImImageParser, ImImageParser, DS_IMIMAGE_PARSER);
+
+namespace {
+
+constexpr unsigned long kDefaultImageColor = 8;
+constexpr uint16_t kDefaultSize = 0xFFFF;
+constexpr uint16_t kDegreeMask = 0xFF80;
+constexpr int kMinuteBits = 7;
+constexpr int kBitsPerByte = 8;
+
+bool meansDefaultColor(unsigned long color) {
+    return color == woxOCAColor::Default || color == woxOCAColor::DeviceDefault ||
+           color == woxOCAColor::PresentationDefault || color == 0xFFFF;
+}
+
+const char* unitBaseName(uint8_t base) {
+    return base == 0 ? "Ten inches" : "Ten centimeters";
+}
+
+}  // namespace
+
+woxImImageParser::woxImImageParser() {
+    initialize();
+}
+
+woxImImageParser::~woxImImageParser() = default;
+
+void woxImImageParser::initialize() {
+    data_.clear();
+    imageColor_ = kDefaultImageColor;
+    xOrigin_ = 0;
+    yOrigin_ = 0;
+    image_.reset();
+    pageResolution_ = 0;
+    cellPending_ = false;
+}
+
+std::unique_ptr<woxImageObject> woxImImageParser::parse(woxStructuredField* beginImage) {
+    const woxTraceScope trace("ImImageParser", "parse", DevTestLevel::ContentTrace);
+    initialize();
+    image_ = std::make_unique<woxImageObject>();
+    image_->setInline(false);
+    cell_.clear();
+    setSFIBlock(beginImage);
+    const woxScopeExit forget([this] {
+        data_.clear();
+        cellPending_ = false;
+    });
+
+    beginImImageObject();
+    readFieldsThrough(FieldId::EndIMImage, [this](woxStructuredField& next) { readField(next); });
+    return std::move(image_);
+}
+
+void woxImImageParser::readField(woxStructuredField& field) {
+    switch (field.id()) {
+    case FieldId::ImageInputDescriptor: return ImImageObjectDescriptor();
+    case FieldId::ImageOutputControl: return ImImageObjectControl();
+    case FieldId::ImageCellPosition:
+        if (std::exchange(cellPending_, false)) addCellToImage();
+        ImImageObjectPosition();
+        image_->setSimpleImage(false);
+        return;
+    case FieldId::ImageRasterData: cellPending_ = true; return ImImageObjectData();
+    case FieldId::EndIMImage:
+        if (std::exchange(cellPending_, false)) addCellToImage();
+        return endImImageObject();
+    default: return unknownSFIId(field.getSFTypeID());
+    }
+}
+
+void woxImImageParser::beginImImageObject() {
+    if (field().getAvailableBytes() >= kFieldNameSize) {
+        const std::string name = readFieldName(field());
+        image_->setImgName(name.c_str());
+        logStructuredField("BII", "Begin IM IMAGE Object", name.c_str());
+    } else {
+        logStructuredField("BII", "Begin IM IMAGE Object");
+    }
+    // Also an image without a name needs one of its own, for the outputs and for its spill file.
+    image_->setUniqueImgName(woxUtils::getUniqueImageId().c_str());
+}
+
+void woxImImageParser::endImImageObject() {
+    if (field().getAvailableBytes() < kFieldNameSize) return;
+    const std::string name = readFieldName(field());
+    logStructuredField("EIM", "End IM IMAGE Object", name.c_str());
+}
+
+uint64_t woxImImageParser::offsetOf(const woxByteReader& data) const {
+    return static_cast<uint64_t>(field().getOffsetInFile()) + kFieldIntroducerSize + data.offset();
+}
+
+void woxImImageParser::ImImageObjectControl() {
+    logStructuredField("IOC", "IM Image Output Control");
+    woxByteReader data(field().getBytes());
+    const bool detail = logWants(LogFlag::Detail);
+    woxLogStream& log = theLog();
+
+    data.skip(1);
+    xOrigin_ = data.u16();
+    data.skip(1);
+    yOrigin_ = data.u16();
+    const uint16_t xOrientation = data.u16();
+    const uint16_t yOrientation = data.u16();
+    if (detail) {
+        log.logInfo("X axis origin of the object area : %d", static_cast<int>(xOrigin_));
+        log.logInfo("Y axis origin of the object area : %d", static_cast<int>(yOrigin_));
+        log.logInfo("The object area's X axis rotation from the X axis of the reference coordinate System : ");
+        logOrientationStr(xOrientation);
+        log.logInfo("The object area's Y axis rotation from the X axis of the reference coordinate System : ");
+        logOrientationStr(yOrientation);
+    }
+    constexpr int kReservedValues = 4;
+    for (int i = 0; i < kReservedValues; ++i) {
+        const uint64_t at = offsetOf(data);
+        if (data.u16() != 0) logLineAt(LogFlag::Detail, at, "Warning! Reserved bytes(2) not equal to 0x00");
+    }
+    const uint16_t xMap = data.u16();
+    const uint16_t yMap = data.u16();
+    image_->setXmap(xMap);
+    image_->setYmap(yMap);
+    if (detail) {
+        log.logInfo("Image mapping in X direction : ");
+        logMappingString(xMap);
+        log.logInfo("Image mapping in Y direction : ");
+        logMappingString(yMap);
+    }
+    if (data.u16() != 0xFFFF) logLine(LogFlag::Detail, "Warning! Reserved Bytes(2) not equal to 0xFFFF");
+
+    const auto xDegrees = static_cast<uint16_t>((xOrientation & kDegreeMask) >> kMinuteBits);
+    const auto yDegrees = static_cast<uint16_t>((yOrientation & kDegreeMask) >> kMinuteBits);
+    image_->setIAxisRot(xDegrees);
+    image_->setBAxisRot(yDegrees);
+    image_->setRotation(xDegrees, woxGraphicObject::rotation::Clockwise);
+    image_->setAbsoluteXPos(xOrigin_);
+    image_->setAbsoluteYPos(yOrigin_);
+}
+
+void woxImImageParser::logOrientationStr(uint16_t orientation) {
+    if (!logWants(LogFlag::Detail)) return;
+    switch (orientation) {
+    case 0x0000: return theLog().log("0 Degrees");
+    case 0x2D00: return theLog().log("90 Degrees");
+    case 0x5A00: return theLog().log("180 Degrees");
+    case 0x8700: return theLog().log("270 Degrees");
+    default: return theLog().logInfo("Warning! Illegal orientation Value 0x%x ", orientation);
+    }
+}
+
+void woxImImageParser::logMappingString(uint16_t mapping) {
+    constexpr uint16_t kPointToPel = 1000;
+    constexpr uint16_t kPointToTwoPels = 2000;
+    if (!logWants(LogFlag::Detail)) return;
+    if (mapping == kPointToPel) return theLog().log("Image point-to-pel");
+    if (mapping == kPointToTwoPels) return theLog().log("Image point-to-two pel [double dot]");
+    theLog().logInfo("Warning! Illegal Map Value.");
+}
+
+void woxImImageParser::checkIODReservedBytes(woxByteReader& data) const {
+    static constexpr uint16_t kExpected[] = {0x0000, 0x0960, 0x0960, 0x0000, 0x0000, 0x0000};
+    for (const uint16_t expected : kExpected) {
+        if (data.remaining() < sizeof(uint16_t)) {
+            data.skip(data.remaining());
+            return;
+        }
+        const uint64_t at = offsetOf(data);
+        if (data.u16() == expected) continue;
+        logLineAt(LogFlag::Detail, at,
+                  expected == 0 ? "Warning! Reserved Bytes(2) not equal to 0x0000"
+                                : "Warning! Reserved Bytes(2) not equal to 0x0960");
+    }
+}
+
+void woxImImageParser::ImImageObjectDescriptor() {
+    logStructuredField("IID", "IM Image Input Descriptor");
+    woxByteReader data(field().getBytes());
+    checkIODReservedBytes(data);
+
+    const uint8_t xBase = data.u8();
+    const uint8_t yBase = data.u8();
+    const uint16_t xUnits = data.u16();
+    const uint16_t yUnits = data.u16();
+    const uint16_t xSize = data.u16();
+    const uint16_t ySize = data.u16();
+    const uint16_t reserved[] = {data.u16(), data.u16(), data.u16()};
+    const uint16_t xCellSize = data.u16();
+    const uint16_t yCellSize = data.u16();
+    const uint16_t lastReserved = data.u16();
+    if (data.remaining() >= sizeof(uint16_t)) imageColor_ = data.u16();
+
+    image_->setXUnitBase(xBase);
+    image_->setYUnitBase(yBase);
+    image_->setXUnit(xUnits);
+    image_->setYUnit(yUnits);
+    image_->setXCSizeD(xCellSize);
+    image_->setYCSizeD(yCellSize);
+    if (logWants(LogFlag::Detail)) {
+        woxLogStream& log = theLog();
+        log.logInfo("Unit base for the image X axis (XBase) : %s", unitBaseName(xBase));
+        log.logInfo("Unit base for the image Y axis (YBase) : %s", unitBaseName(yBase));
+        log.logInfo("Image points per unit base for the image X-axis : %d", xUnits);
+        log.logInfo("Image points per unit base for the image Y-axis : %d", yUnits);
+        log.logInfo("Size of image in X direction (XSize) : %d", xSize);
+        log.logInfo("Size of image in Y direction (YSize) : %d", ySize);
+        if (reserved[0] != 0) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x00");
+        if (reserved[1] != 0) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x00");
+        if (reserved[2] != 0x2D00) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x2D00");
+        log.logInfo("Default size of image cell in X direction (XCSizeD) : %d", xCellSize);
+        log.logInfo("Default size of image cell in Y direction (YCSizeD) : %d", yCellSize);
+        if (lastReserved != 0x0001) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x0001");
+    }
+
+    if (xCellSize != 0 || yCellSize != 0) {
+        image_->setCelled(true);
+    } else {
+        cell_.setCellSize(xSize, ySize);
+        cell_.setAbsolutePos(0, 0);
+    }
+
+    logImageColor(static_cast<long>(imageColor_));
+    if (meansDefaultColor(imageColor_)) {
+        image_->setPPDefColor(getPPDefColor());
+        image_->setPPDefColorSpace(getPPDefColorSpace());
+    } else {
+        setPPDefColor(imageColor_);
+        setPPDefColorSpace(woxColorSpace::SOCA);
+        image_->setForeColor(static_cast<long>(imageColor_));
+        image_->setFGColorSpace(woxColorSpace::SOCA);
+    }
+
+    // Units per inch, whatever the unit base: the raster has the page's resolution.
+    image_->setUnitsPerInch(static_cast<uint16_t>(xUnits / 10));
+    if (xOrigin_ != 0 || !pmIOStream || !pmIOStream->isResource()) {
+        image_->setAbsoluteXPos(xOrigin_);
+        image_->setAbsoluteYPos(yOrigin_);
+    }
+    image_->setSize(xSize, ySize);
+}
+
+void woxImImageParser::ImImageObjectPosition() {
+    logStructuredField("ICP", "IM Image Cell Position");
+    woxByteReader data(field().getBytes());
+    const bool detail = logWants(LogFlag::Detail);
+    woxLogStream& log = theLog();
+
+    const uint16_t xOffset = data.u16();
+    const uint16_t yOffset = data.u16();
+    if (detail) {
+        log.logInfo("Offset of image cell in X direction : {   %4.2f}", static_cast<double>(xOffset));
+        log.logInfo("Offset of image cell in Y direction : {   %4.2f}", static_cast<double>(yOffset));
+    }
+
+    uint16_t width = data.u16();
+    if (width == kDefaultSize) {
+        width = image_->getXCSizeD();
+        if (detail) {
+            log.logInfo("Size of image cell in X direction : {   %4d}, using default cell width %4d specified in IID",
+                        kDefaultSize, width);
+        }
+    } else if (detail) {
+        log.logInfo("Size of image cell in X direction : {   %4d}", width);
+    }
+    uint16_t height = data.u16();
+    if (height == kDefaultSize) {
+        height = image_->getYCSizeD();
+        if (detail) {
+            log.logInfo("Size of image cell in Y direction : {   %4d}, using default cell height %4d specified in IID",
+                        kDefaultSize, height);
+        }
+    } else if (detail) {
+        log.logInfo("Size of image cell in Y direction : {   %4d}", height);
+    }
+
+    const auto fillSize = [&](uint16_t cellSize, const char* label, const char* missing) {
+        if (data.remaining() < sizeof(uint16_t)) {
+            data.skip(data.remaining());
+            logLine(LogFlag::Detail, "%s", missing);
+            return cellSize;
+        }
+        const uint16_t value = data.u16();
+        const uint16_t size = value == kDefaultSize ? cellSize : value;
+        if (detail) log.logInfo(label, size);
+        return size;
+    };
+    const uint16_t fillWidth = fillSize(width, "Size of fill rectangle in X direction : {   %4d}",
+                                        "ERROR: XFilSize missing in IMAGE CELL POSITION: D3AC7B");
+    const uint16_t fillHeight = fillSize(height, "Size of fill rectangle in Y direction : {   %4d}",
+                                         "ERROR: YFilSize missing in IMAGE CELL POSITION: D3AC7B");
+
+    cell_.setFillRectWidth(fillWidth);
+    cell_.setFillRectHeight(fillHeight);
+    image_->setCelled(true);
+    cell_.setAbsoluteXPos(xOffset);
+    cell_.setAbsoluteYPos(yOffset);
+    cell_.setCellSize(width, height);
+}
+
+void woxImImageParser::ImImageObjectData() {
+    logStructuredField("IRD", "IM Image Raster Data");
+    const auto count = static_cast<uint16_t>(field().getAvailableBytes());
+    const woxByteSpan bytes = field().getBytes(count);
+    if (logWants(LogFlag::Data)) logHexLines(theLog(), bytes);
+    data_.append(bytes, image_->getUniqueImgName());
+}
+
+void woxImImageParser::addCellToImage() {
+    woxBytes data = data_.take();
+    const long width = cell_.getCellSize().cx;
+    if (width <= 0) {
+        // The rows of a cell without width are unknown, so its data cannot be placed.
+        logLine(LogFlag::Detail, "Warning! Image cell without width skipped (%zu bytes of data)", data.size());
+        return;
+    }
+    cell_.setScanLineCount(static_cast<uint16_t>(data.size() * kBitsPerByte / static_cast<uint64_t>(width)));
+    cell_.setScanLineWidth(static_cast<uint16_t>((width + kBitsPerByte - 1) / kBitsPerByte));
+    cell_.setRefCell(nullptr);
+    cell_.setImageMapOption(image_->getMappingOption());
+
+    auto cell = std::make_unique<woxCell>(cell_);
+    const char* name = image_->getImgName();
+    if (theIni().isCustomer("KORVANE") && name && theIni().isInPKEYParam(name)) {
+        // Cells of equal sizes are shared by size alone, at the user's request.
+        woxGlobalRes& registry = theResources();
+        woxCell* shared = registry.getCell(cell_.getCellSize(), cell_.getFillRectSize(), data.size());
+        if (!shared) {
+            auto registered = std::make_unique<woxCell>(cell_);
+            registered->setData(std::move(data));
+            registered->setUniqueImgName(woxUtils::getUniqueImageId().c_str());
+            shared = registry.addCell(std::move(registered));
+        }
+        cell->setRefCell(shared);
+    } else {
+        cell->setData(std::move(data));
+    }
+    image_->addCell(std::move(cell));
+}
