@@ -211,9 +211,9 @@ void woxPDFVisitor::finalizePage() {
     });
 }
 
+// The file stays open for the next document until `cleanup`, and the driver asks `isInitialized` before that.
 void woxPDFVisitor::finalizeDoc() {
     woxVisitor::finalizeDoc();
-    documentOpen_ = false;
 }
 
 void woxPDFVisitor::writeIndex(woxDocument* /*document*/) {}
