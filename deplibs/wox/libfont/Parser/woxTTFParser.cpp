@@ -198,6 +198,9 @@ void woxTTFParser::readTableDirectory() {
         table.checksum = reader.u32();
         table.offset = reader.u32();
         table.length = reader.u32();
+        if (uint64_t{table.offset} + table.length > font_.bytes().size()) {
+            raise(formatText("Table %s lies beyond the end of the file", table.tag.data()));
+        }
     }
     if (!tracing()) return;
     getLogStream()->log("\n\t\tTable Information");
