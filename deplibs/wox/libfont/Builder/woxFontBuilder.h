@@ -61,8 +61,8 @@ private:
 
 /// How the Type 1 builders word the notes of a character that the font lacks.
 struct woxMissingCharacterNotes {
-    const char* missing;           ///< Takes the character set and the GCGID.
-    const char* usingSpace;        ///< These four take a GCGID.
+    const char* missing;     ///< Takes the character set and the GCGID.
+    const char* usingSpace;  ///< These four take a GCGID.
     const char* spaceMissing;
     const char* usingDefault;
     const char* defaultMissing;

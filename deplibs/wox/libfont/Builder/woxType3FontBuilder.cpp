@@ -97,13 +97,15 @@ std::unique_ptr<woxRepresentation> woxType3FontBuilder::build(woxRepresentation*
             procedures.push_back(getSpaceCharInfo(width));
             buildEncodeStream(code, kSpaceGlyphName);
         } else {
-            unsigned increment = metrics->isUniformCharIncrement() ? metrics->getCharacterIncrement() : character->getWidth();
+            unsigned increment =
+                metrics->isUniformCharIncrement() ? metrics->getCharacterIncrement() : character->getWidth();
             if (!metrics->isUniformCharIncrement() && metrics->getCharacterIncrement() < increment) {
                 if (logWants(LogFlag::Detail)) {
-                    getLogStream()->log("\n==>CS=%s, Font Index(FNI) Character Increment is greater than Maximum "
-                                        "Character Increment given in Font Orientation(FNO). Using FNO value. "
-                                        "GCGID=%s, FNIValue=%df, FNOValue=%d",
-                                        characterSet, name.c_str(), increment, metrics->getCharacterIncrement());
+                    getLogStream()->log(
+                        "\n==>CS=%s, Font Index(FNI) Character Increment is greater than Maximum "
+                        "Character Increment given in Font Orientation(FNO). Using FNO value. "
+                        "GCGID=%s, FNIValue=%df, FNOValue=%d",
+                        characterSet, name.c_str(), increment, metrics->getCharacterIncrement());
                 }
                 increment = metrics->getCharacterIncrement();
             }
@@ -160,8 +162,7 @@ const woxAFPCharMetrics* woxType3FontBuilder::metricsFor(const FontValues& value
     fail(values.characterSet,
          formatText("Type3 generation: CS=%s, Metrics not found for character (GCCID=%s). Also for space (GCGID=%s) "
                     "and default (GCGID=%s) characters",
-                    values.characterSet, name.c_str(), values.font.getSpaceCharGCGID(),
-                    values.font.getDefCharGCGID()));
+                    values.characterSet, name.c_str(), values.font.getSpaceCharGCGID(), values.font.getDefCharGCGID()));
 }
 
 std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getCharInfo(const FontValues& values,
@@ -169,21 +170,25 @@ std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getCharInfo(const FontVal
                                                                    int width) const {
     const char* id = orEmpty(character.getId());
     const woxFontGlyph* glyph = character.getFontGlyph();
-    if (!glyph) fail(values.characterSet, formatText("Type3 font creation failed. Character glyph is missing for GCGID (%s)", id));
+    if (!glyph)
+        fail(values.characterSet,
+             formatText("Type3 font creation failed. Character glyph is missing for GCGID (%s)", id));
 
     const int w = glyph->getWidth();
     const int h = glyph->getHeight();
     const uint64_t needed = glyph->getBytesPerRow() * static_cast<uint64_t>(h);
     if (static_cast<uint64_t>(glyph->getDataLen()) < needed) {
-        const char* format = "==>CS=%s, Warning! Pattern data length (%d) for GCCID %s is less than expected data "
-                             "length (%d)";
+        const char* format =
+            "==>CS=%s, Warning! Pattern data length (%d) for GCCID %s is less than expected data "
+            "length (%d)";
         const std::string text =
             formatText(format, values.characterSet, glyph->getDataLen(), id, static_cast<int>(needed));
         if (tracing()) getLogStream()->log("\n%s", text.c_str());
         if (!isQuiet()) std::fprintf(pSTDERR, "%s\n", text.c_str());
-        fail(values.characterSet, formatText("Type3 font creation failed. Pattern data length (%d) for GCCID %s is less "
-                                             "than expected data length (%d)",
-                                             glyph->getDataLen(), id, static_cast<int>(needed)));
+        fail(values.characterSet,
+             formatText("Type3 font creation failed. Pattern data length (%d) for GCCID %s is less "
+                        "than expected data length (%d)",
+                        glyph->getDataLen(), id, static_cast<int>(needed)));
     }
 
     const woxAFPFontMetrics& metrics = values.metrics;
@@ -212,26 +217,29 @@ std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getCharInfo(const FontVal
                              (kerned && fontASpace >= 1 && fontASpace < -aSpace);
         if (replace) {
             if (tracing()) {
-                getLogStream()->log("\n==>CS=%s, Font Index(FNI) ASpace is less than Minimum ASpace given in Font "
-                                    "Orientation (FNO). Using FNO value. GCGID=%s, FNIValue=%0.2f, FNOValue=%d",
-                                    values.characterSet, id, aSpace, fontASpace);
+                getLogStream()->log(
+                    "\n==>CS=%s, Font Index(FNI) ASpace is less than Minimum ASpace given in Font "
+                    "Orientation (FNO). Using FNO value. GCGID=%s, FNIValue=%0.2f, FNOValue=%d",
+                    values.characterSet, id, aSpace, fontASpace);
             }
             aSpace = static_cast<float>(fontASpace);
         }
     }
     if (bSpace == 0) {
         if (tracing()) {
-            getLogStream()->log("\n==>CS=%s, Warning! Type3 Font conversion: BSpace is zero for GCCID %s. Using CSpace "
-                                "value",
-                                values.characterSet, id);
+            getLogStream()->log(
+                "\n==>CS=%s, Warning! Type3 Font conversion: BSpace is zero for GCCID %s. Using CSpace "
+                "value",
+                values.characterSet, id);
         }
         bSpace = cSpace;
     }
     if (bSpace == 0) {
         if (tracing()) {
-            getLogStream()->log("\n==>CS=%s, Warning! Type3 Font conversion: BSpace is zero for GCCID %s. Using a "
-                                "value of 1",
-                                values.characterSet, id);
+            getLogStream()->log(
+                "\n==>CS=%s, Warning! Type3 Font conversion: BSpace is zero for GCCID %s. Using a "
+                "value of 1",
+                values.characterSet, id);
         }
         bSpace = 1;
     }
@@ -262,7 +270,8 @@ std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getCharInfo(const FontVal
 
 std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getSpaceCharInfo(int width) const {
     if (width < 0) {
-        fail("(null)", formatText("Type3 font creation failed. Space character increment is less then zero (%d)", width));
+        fail("(null)",
+             formatText("Type3 font creation failed. Space character increment is less then zero (%d)", width));
     }
     std::string text = formatText("%d 0 1 1 1 1 d1\nq\n1 0 0 1 0 0 cm\n", width);
     text += "BI\n/BPC 1\n/IM true\n/D [1 0]\n/W 1\n/H 1\nID ";

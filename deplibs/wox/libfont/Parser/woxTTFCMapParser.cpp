@@ -187,8 +187,8 @@ uint16_t woxTTFCMapParser::lookupCmap4(const cmap4& map, uint16_t code) {
         if (map.endCount[i] < code) return 0;
         if (map.startCount[i] > code) continue;
         if (map.idRangeOffset[i] == 0) return static_cast<uint16_t>(code + map.idDelta[i]);
-        const int64_t index = (int64_t{map.idRangeOffset[i]} - 2 * static_cast<int64_t>(segments - i)) / 2 +
-                              (code - map.startCount[i]);
+        const int64_t index =
+            (int64_t{map.idRangeOffset[i]} - 2 * static_cast<int64_t>(segments - i)) / 2 + (code - map.startCount[i]);
         if (index < 0) return 0;
         const uint16_t glyph = entryOrZero(map.glyphIdArray, static_cast<uint64_t>(index));
         return glyph == 0 ? 0 : static_cast<uint16_t>(glyph + map.idDelta[i]);

@@ -110,7 +110,8 @@ int woxTTFGlyphParser::buildTables(tt_glyphs& glyphs, tt_head_table& head, tt_hh
 
     std::ranges::sort(glyphs.records, {}, &tt_glyph_record::newGlyphId);
     glyphs.positionOfNewId.clear();
-    for (size_t i = 0; i < glyphs.records.size(); ++i) glyphs.positionOfNewId.try_emplace(glyphs.records[i].newGlyphId, i);
+    for (size_t i = 0; i < glyphs.records.size(); ++i)
+        glyphs.positionOfNewId.try_emplace(glyphs.records[i].newGlyphId, i);
 
     uint64_t glyfSize = 0;
     for (const tt_glyph_record& record : glyphs.records) glyfSize += paddedLength(record.dataLength);
@@ -128,8 +129,8 @@ int woxTTFGlyphParser::buildTables(tt_glyphs& glyphs, tt_head_table& head, tt_hh
     return 0;
 }
 
-void woxTTFGlyphParser::readGlyph(tt_glyphs& glyphs, size_t position, const Metrics& metrics,
-                                  const woxTTFReader& glyf, uint16_t numGlyphs) const {
+void woxTTFGlyphParser::readGlyph(tt_glyphs& glyphs, size_t position, const Metrics& metrics, const woxTTFReader& glyf,
+                                  uint16_t numGlyphs) const {
     const uint16_t fontGid = glyphs.records[position].fontGlyphId;
     if (fontGid >= numGlyphs) raiseTrueTypeError(font_.fontName(), formatText("Invalid glyph index (gid %u)", fontGid));
 

@@ -36,30 +36,264 @@ enum PostVersion : uint32_t {
 };
 
 const std::array<const char*, 258> kStandardMacNames = {
-    ".notdef", ".null", "nonmarkingreturn", "space", "exclam", "quotedbl", "numbersign", "dollar", "percent",
-    "ampersand", "quotesingle", "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash",
-    "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less",
-    "equal", "greater", "question", "at", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
-    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum",
-    "underscore", "grave", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
-    "s", "t", "u", "v", "w", "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde", "Adieresis", "Aring",
-    "Ccedilla", "Eacute", "Ntilde", "Odieresis", "Udieresis", "aacute", "agrave", "acircumflex", "adieresis",
-    "atilde", "aring", "ccedilla", "eacute", "egrave", "ecircumflex", "edieresis", "iacute", "igrave", "icircumflex",
-    "idieresis", "ntilde", "oacute", "ograve", "ocircumflex", "odieresis", "otilde", "uacute", "ugrave",
-    "ucircumflex", "udieresis", "dagger", "degree", "cent", "sterling", "section", "bullet", "paragraph",
-    "germandbls", "registered", "copyright", "trademark", "acute", "dieresis", "notequal", "AE", "Oslash",
-    "infinity", "plusminus", "lessequal", "greaterequal", "yen", "mu", "partialdiff", "summation", "product", "pi",
-    "integral", "ordfeminine", "ordmasculine", "Omega", "ae", "oslash", "questiondown", "exclamdown", "logicalnot",
-    "radical", "florin", "approxequal", "Delta", "guillemotleft", "guillemotright", "ellipsis", "nonbreakingspace",
-    "Agrave", "Atilde", "Otilde", "OE", "oe", "endash", "emdash", "quotedblleft", "quotedblright", "quoteleft",
-    "quoteright", "divide", "lozenge", "ydieresis", "Ydieresis", "fraction", "currency", "guilsinglleft",
-    "guilsinglright", "fi", "fl", "daggerdbl", "periodcentered", "quotesinglbase", "quotedblbase", "perthousand",
-    "Acircumflex", "Ecircumflex", "Aacute", "Edieresis", "Egrave", "Iacute", "Icircumflex", "Idieresis", "Igrave",
-    "Oacute", "Ocircumflex", "apple", "Ograve", "Uacute", "Ucircumflex", "Ugrave", "dotlessi", "circumflex", "tilde",
-    "macron", "breve", "dotaccent", "ring", "cedilla", "hungarumlaut", "ogonek", "caron", "Lslash", "lslash",
-    "Scaron", "scaron", "Zcaron", "zcaron", "brokenbar", "Eth", "eth", "Yacute", "yacute", "Thorn", "thorn", "minus",
-    "multiply", "onesuperior", "twosuperior", "threesuperior", "onehalf", "onequarter", "threequarters", "franc",
-    "Gbreve", "gbreve", "Idotaccent", "Scedilla", "scedilla", "Cacute", "cacute", "Ccaron", "ccaron", "dcroat",
+    ".notdef",
+    ".null",
+    "nonmarkingreturn",
+    "space",
+    "exclam",
+    "quotedbl",
+    "numbersign",
+    "dollar",
+    "percent",
+    "ampersand",
+    "quotesingle",
+    "parenleft",
+    "parenright",
+    "asterisk",
+    "plus",
+    "comma",
+    "hyphen",
+    "period",
+    "slash",
+    "zero",
+    "one",
+    "two",
+    "three",
+    "four",
+    "five",
+    "six",
+    "seven",
+    "eight",
+    "nine",
+    "colon",
+    "semicolon",
+    "less",
+    "equal",
+    "greater",
+    "question",
+    "at",
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    "G",
+    "H",
+    "I",
+    "J",
+    "K",
+    "L",
+    "M",
+    "N",
+    "O",
+    "P",
+    "Q",
+    "R",
+    "S",
+    "T",
+    "U",
+    "V",
+    "W",
+    "X",
+    "Y",
+    "Z",
+    "bracketleft",
+    "backslash",
+    "bracketright",
+    "asciicircum",
+    "underscore",
+    "grave",
+    "a",
+    "b",
+    "c",
+    "d",
+    "e",
+    "f",
+    "g",
+    "h",
+    "i",
+    "j",
+    "k",
+    "l",
+    "m",
+    "n",
+    "o",
+    "p",
+    "q",
+    "r",
+    "s",
+    "t",
+    "u",
+    "v",
+    "w",
+    "x",
+    "y",
+    "z",
+    "braceleft",
+    "bar",
+    "braceright",
+    "asciitilde",
+    "Adieresis",
+    "Aring",
+    "Ccedilla",
+    "Eacute",
+    "Ntilde",
+    "Odieresis",
+    "Udieresis",
+    "aacute",
+    "agrave",
+    "acircumflex",
+    "adieresis",
+    "atilde",
+    "aring",
+    "ccedilla",
+    "eacute",
+    "egrave",
+    "ecircumflex",
+    "edieresis",
+    "iacute",
+    "igrave",
+    "icircumflex",
+    "idieresis",
+    "ntilde",
+    "oacute",
+    "ograve",
+    "ocircumflex",
+    "odieresis",
+    "otilde",
+    "uacute",
+    "ugrave",
+    "ucircumflex",
+    "udieresis",
+    "dagger",
+    "degree",
+    "cent",
+    "sterling",
+    "section",
+    "bullet",
+    "paragraph",
+    "germandbls",
+    "registered",
+    "copyright",
+    "trademark",
+    "acute",
+    "dieresis",
+    "notequal",
+    "AE",
+    "Oslash",
+    "infinity",
+    "plusminus",
+    "lessequal",
+    "greaterequal",
+    "yen",
+    "mu",
+    "partialdiff",
+    "summation",
+    "product",
+    "pi",
+    "integral",
+    "ordfeminine",
+    "ordmasculine",
+    "Omega",
+    "ae",
+    "oslash",
+    "questiondown",
+    "exclamdown",
+    "logicalnot",
+    "radical",
+    "florin",
+    "approxequal",
+    "Delta",
+    "guillemotleft",
+    "guillemotright",
+    "ellipsis",
+    "nonbreakingspace",
+    "Agrave",
+    "Atilde",
+    "Otilde",
+    "OE",
+    "oe",
+    "endash",
+    "emdash",
+    "quotedblleft",
+    "quotedblright",
+    "quoteleft",
+    "quoteright",
+    "divide",
+    "lozenge",
+    "ydieresis",
+    "Ydieresis",
+    "fraction",
+    "currency",
+    "guilsinglleft",
+    "guilsinglright",
+    "fi",
+    "fl",
+    "daggerdbl",
+    "periodcentered",
+    "quotesinglbase",
+    "quotedblbase",
+    "perthousand",
+    "Acircumflex",
+    "Ecircumflex",
+    "Aacute",
+    "Edieresis",
+    "Egrave",
+    "Iacute",
+    "Icircumflex",
+    "Idieresis",
+    "Igrave",
+    "Oacute",
+    "Ocircumflex",
+    "apple",
+    "Ograve",
+    "Uacute",
+    "Ucircumflex",
+    "Ugrave",
+    "dotlessi",
+    "circumflex",
+    "tilde",
+    "macron",
+    "breve",
+    "dotaccent",
+    "ring",
+    "cedilla",
+    "hungarumlaut",
+    "ogonek",
+    "caron",
+    "Lslash",
+    "lslash",
+    "Scaron",
+    "scaron",
+    "Zcaron",
+    "zcaron",
+    "brokenbar",
+    "Eth",
+    "eth",
+    "Yacute",
+    "yacute",
+    "Thorn",
+    "thorn",
+    "minus",
+    "multiply",
+    "onesuperior",
+    "twosuperior",
+    "threesuperior",
+    "onehalf",
+    "onequarter",
+    "threequarters",
+    "franc",
+    "Gbreve",
+    "gbreve",
+    "Idotaccent",
+    "Scedilla",
+    "scedilla",
+    "Cacute",
+    "cacute",
+    "Ccaron",
+    "ccaron",
+    "dcroat",
 };
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -224,10 +458,10 @@ tt_os2__table woxTTFParser::readOS2Table() {
     os2.xAvgCharWidth = reader.s16();
     os2.usWeightClass = reader.u16();
     os2.usWidthClass = reader.u16();
-    for (int16_t* field : {&os2.fsType, &os2.ySubscriptXSize, &os2.ySubscriptYSize, &os2.ySubscriptXOffset,
-                           &os2.ySubscriptYOffset, &os2.ySuperscriptXSize, &os2.ySuperscriptYSize,
-                           &os2.ySuperscriptXOffset, &os2.ySuperscriptYOffset, &os2.yStrikeoutSize,
-                           &os2.yStrikeoutPosition, &os2.sFamilyClass}) {
+    for (int16_t* field :
+         {&os2.fsType, &os2.ySubscriptXSize, &os2.ySubscriptYSize, &os2.ySubscriptXOffset, &os2.ySubscriptYOffset,
+          &os2.ySuperscriptXSize, &os2.ySuperscriptYSize, &os2.ySuperscriptXOffset, &os2.ySuperscriptYOffset,
+          &os2.yStrikeoutSize, &os2.yStrikeoutPosition, &os2.sFamilyClass}) {
         *field = reader.s16();
     }
     std::ranges::copy(reader.take(os2.panose.size()), os2.panose.begin());
@@ -259,19 +493,33 @@ tt_os2__table woxTTFParser::readOS2Table() {
         getLogStream()->log("\n\t\tOS2 Table Information:");
         getLogStream()->logInfo("version:0x%08X ", os2.version);
     }
-    traceTable("", {{"xAvgCharWidth", os2.xAvgCharWidth}, {"usWeightClass", os2.usWeightClass},
-                    {"usWidthClass", os2.usWidthClass}, {"fsType", os2.fsType},
-                    {"ySubscriptXSize", os2.ySubscriptXSize}, {"ySubscriptYSize", os2.ySubscriptYSize},
-                    {"ySubscriptXOffset", os2.ySubscriptXOffset}, {"ySubscriptYOffset", os2.ySubscriptYOffset},
-                    {"ySuperscriptXSize", os2.ySuperscriptXSize}, {"ySuperscriptYSize", os2.ySuperscriptYSize},
-                    {"ySuperscriptXOffset", os2.ySuperscriptXOffset}, {"ySuperscriptYOffset", os2.ySuperscriptYOffset},
-                    {"yStrikeoutSize", os2.yStrikeoutSize}, {"yStrikeoutPosition", os2.yStrikeoutPosition},
-                    {"sFamilyClass", os2.sFamilyClass}, {"fsSelection", os2.fsSelection},
-                    {"usFirstCharIndex", os2.usFirstCharIndex}, {"usLastCharIndex", os2.usLastCharIndex},
-                    {"sTypoAscender", os2.sTypoAscender}, {"sTypoDescender", os2.sTypoDescender},
-                    {"sTypoLineGap", os2.sTypoLineGap}, {"usWinAscent", os2.usWinAscent},
-                    {"usWinDescent", os2.usWinDescent}, {"sxHeight", os2.sxHeight}, {"sCapHeight", os2.sCapHeight},
-                    {"usDefaultChar", os2.usDefaultChar}, {"usBreakChar", os2.usBreakChar},
+    traceTable("", {{"xAvgCharWidth", os2.xAvgCharWidth},
+                    {"usWeightClass", os2.usWeightClass},
+                    {"usWidthClass", os2.usWidthClass},
+                    {"fsType", os2.fsType},
+                    {"ySubscriptXSize", os2.ySubscriptXSize},
+                    {"ySubscriptYSize", os2.ySubscriptYSize},
+                    {"ySubscriptXOffset", os2.ySubscriptXOffset},
+                    {"ySubscriptYOffset", os2.ySubscriptYOffset},
+                    {"ySuperscriptXSize", os2.ySuperscriptXSize},
+                    {"ySuperscriptYSize", os2.ySuperscriptYSize},
+                    {"ySuperscriptXOffset", os2.ySuperscriptXOffset},
+                    {"ySuperscriptYOffset", os2.ySuperscriptYOffset},
+                    {"yStrikeoutSize", os2.yStrikeoutSize},
+                    {"yStrikeoutPosition", os2.yStrikeoutPosition},
+                    {"sFamilyClass", os2.sFamilyClass},
+                    {"fsSelection", os2.fsSelection},
+                    {"usFirstCharIndex", os2.usFirstCharIndex},
+                    {"usLastCharIndex", os2.usLastCharIndex},
+                    {"sTypoAscender", os2.sTypoAscender},
+                    {"sTypoDescender", os2.sTypoDescender},
+                    {"sTypoLineGap", os2.sTypoLineGap},
+                    {"usWinAscent", os2.usWinAscent},
+                    {"usWinDescent", os2.usWinDescent},
+                    {"sxHeight", os2.sxHeight},
+                    {"sCapHeight", os2.sCapHeight},
+                    {"usDefaultChar", os2.usDefaultChar},
+                    {"usBreakChar", os2.usBreakChar},
                     {"usMaxContext", os2.usMaxContext}});
     return os2;
 }
@@ -297,13 +545,20 @@ tt_head_table woxTTFParser::readHeadTable() {
     head.indexToLocFormat = reader.s16();
     head.glyphDataFormat = reader.s16();
     if (tracing()) getLogStream()->logInfo("version:0x%08X", head.version);
-    traceTable("\n\t\tHead Table Information",
-               {{"fontRevision", head.fontRevision}, {"checkSumAdjustment", head.checkSumAdjustment},
-                {"magicNumber", head.magicNumber}, {"flags", head.flags}, {"unitsPerEm", head.unitsPerEm},
-                {"xMin", head.xMin}, {"yMin", head.yMin}, {"xMax", head.xMax}, {"yMax", head.yMax},
-                {"macStyle", head.macStyle}, {"lowestRecPPEM", head.lowestRecPPEM},
-                {"fontDirectionHint", head.fontDirectionHint}, {"indexToLocFormat", head.indexToLocFormat},
-                {"glyphDataFormat", head.glyphDataFormat}});
+    traceTable("\n\t\tHead Table Information", {{"fontRevision", head.fontRevision},
+                                                {"checkSumAdjustment", head.checkSumAdjustment},
+                                                {"magicNumber", head.magicNumber},
+                                                {"flags", head.flags},
+                                                {"unitsPerEm", head.unitsPerEm},
+                                                {"xMin", head.xMin},
+                                                {"yMin", head.yMin},
+                                                {"xMax", head.xMax},
+                                                {"yMax", head.yMax},
+                                                {"macStyle", head.macStyle},
+                                                {"lowestRecPPEM", head.lowestRecPPEM},
+                                                {"fontDirectionHint", head.fontDirectionHint},
+                                                {"indexToLocFormat", head.indexToLocFormat},
+                                                {"glyphDataFormat", head.glyphDataFormat}});
     return head;
 }
 
@@ -314,10 +569,10 @@ tt_maxp_table woxTTFParser::readMaxpTable() {
     maxp.version = reader.u32();
     maxp.numGlyphs = reader.u16();
     if (maxp.version != kTrueTypeVersion) return maxp;
-    for (uint16_t* field : {&maxp.maxPoints, &maxp.maxContours, &maxp.maxComponentPoints, &maxp.maxComponentContours,
-                            &maxp.maxZones, &maxp.maxTwilightPoints, &maxp.maxStorage, &maxp.maxFunctionDefs,
-                            &maxp.maxInstructionDefs, &maxp.maxStackElements, &maxp.maxSizeOfInstructions,
-                            &maxp.maxComponentElements, &maxp.maxComponentDepth}) {
+    for (uint16_t* field :
+         {&maxp.maxPoints, &maxp.maxContours, &maxp.maxComponentPoints, &maxp.maxComponentContours, &maxp.maxZones,
+          &maxp.maxTwilightPoints, &maxp.maxStorage, &maxp.maxFunctionDefs, &maxp.maxInstructionDefs,
+          &maxp.maxStackElements, &maxp.maxSizeOfInstructions, &maxp.maxComponentElements, &maxp.maxComponentDepth}) {
         *field = reader.u16();
     }
     return maxp;
@@ -331,8 +586,8 @@ tt_hhea_table woxTTFParser::readHheaTable() {
     hhea.descender = reader.s16();
     hhea.lineGap = reader.s16();
     hhea.advanceWidthMax = reader.u16();
-    for (int16_t* field : {&hhea.minLeftSideBearing, &hhea.minRightSideBearing, &hhea.xMaxExtent,
-                           &hhea.caretSlopeRise, &hhea.caretSlopeRun}) {
+    for (int16_t* field : {&hhea.minLeftSideBearing, &hhea.minRightSideBearing, &hhea.xMaxExtent, &hhea.caretSlopeRise,
+                           &hhea.caretSlopeRun}) {
         *field = reader.s16();
     }
     for (int16_t& field : hhea.reserved) field = reader.s16();
@@ -384,7 +639,8 @@ tt_post_table woxTTFParser::readPostTable() {
     switch (post.version) {
     case kPostNames: post.glyphNames.assign(kStandardMacNames.begin(), kStandardMacNames.end()); break;
     case kPostOffsets:
-        if (logWants(LogFlag::Detail)) getLogStream()->logInfo("Warning! TrueType 'Post' version 2.5 found (deprecated)");
+        if (logWants(LogFlag::Detail))
+            getLogStream()->logInfo("Warning! TrueType 'Post' version 2.5 found (deprecated)");
         break;
     case kPostOwnNames:
     case kPostNoNames: break;
@@ -396,11 +652,14 @@ tt_post_table woxTTFParser::readPostTable() {
         raise("Unknown Post Table Version");
     }
     if (tracing()) getLogStream()->logInfo("Version: 0x%08X", post.version);
-    traceTable("\n\t\tPost Table Information",
-               {{"italicAngle", post.italicAngle}, {"underlinePosition", post.underlinePosition},
-                {"underlineThickness", post.underlineThickness}, {"isFixedPitch", post.isFixedPitch},
-                {"minMemType42", post.minMemType42}, {"maxMemType42", post.maxMemType42},
-                {"minMemType1", post.minMemType1}, {"maxMemType1", post.maxMemType1}});
+    traceTable("\n\t\tPost Table Information", {{"italicAngle", post.italicAngle},
+                                                {"underlinePosition", post.underlinePosition},
+                                                {"underlineThickness", post.underlineThickness},
+                                                {"isFixedPitch", post.isFixedPitch},
+                                                {"minMemType42", post.minMemType42},
+                                                {"maxMemType42", post.maxMemType42},
+                                                {"minMemType1", post.minMemType1},
+                                                {"maxMemType1", post.maxMemType1}});
     return post;
 }
 
@@ -451,8 +710,8 @@ std::string woxTTFParser::getValueFromNameTable(uint16_t bufferLength, uint16_t 
     return value.substr(0, value.find('\0'));
 }
 
-std::string woxTTFParser::rawValue(uint16_t bufferLength, uint16_t platformID, uint16_t encodingID,
-                                   uint16_t languageID, uint16_t nameID) {
+std::string woxTTFParser::rawValue(uint16_t bufferLength, uint16_t platformID, uint16_t encodingID, uint16_t languageID,
+                                   uint16_t nameID) {
     woxTTFReader reader = table("name");
     if (const uint16_t format = reader.u16(); format != 0 && logWants(LogFlag::Detail)) {
         getLogStream()->logInfo("Warning! Expecting Zero. Unexpected value:%d.", format);
@@ -470,9 +729,10 @@ std::string woxTTFParser::rawValue(uint16_t bufferLength, uint16_t platformID, u
         }
         if (bufferLength > 0 && length > bufferLength - 1) {
             if (logWants(LogFlag::Detail)) {
-                getLogStream()->logInfo("Warning! Buffer passed to  woxTTFParser::getValueFromNameTable() to store value "
-                                        "of name id %d is small, trucating to a length of %d",
-                                        nameID, bufferLength);
+                getLogStream()->logInfo(
+                    "Warning! Buffer passed to  woxTTFParser::getValueFromNameTable() to store value "
+                    "of name id %d is small, trucating to a length of %d",
+                    nameID, bufferLength);
             }
             length = static_cast<uint16_t>(bufferLength - 1);
         }
@@ -493,8 +753,8 @@ std::string woxTTFParser::getFontName(uint16_t bufferLength, int nameID) {
     if (name.empty()) name = windows(kWindowsWansung, 0x412);
     if (!name.empty()) return name;
     if (logWants(LogFlag::Detail)) {
-        getLogStream()->logInfo("Warning! No valid %s name available", nameID == kPostScriptName ? "PostScript"
-                                                                                                 : "Windows font");
+        getLogStream()->logInfo("Warning! No valid %s name available",
+                                nameID == kPostScriptName ? "PostScript" : "Windows font");
     }
     name = getValueFromNameTable(bufferLength, kMacintosh, kMacRoman, kAnyLanguage, id);
     if (name.empty()) name = getValueFromNameTable(bufferLength, kMacintosh, kMacRoman, 0, kFamilyName);

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/General/woxLogStream.h"
 #include "deplibs/wox/libfont/DataStructures/woxTTFRepresentation.h"

@@ -77,8 +77,7 @@ std::unique_ptr<woxType1PFMRepresentation> woxType1PFMParser::parseMetrics(woxBy
     font->setName(getName());
 
     constexpr uint8_t kVariablePitch = 0x01;
-    const bool fixedPitch =
-        !((header->dfPitchAndFamily & kVariablePitch) && header->dfAvgWidth != header->dfMaxWidth);
+    const bool fixedPitch = !((header->dfPitchAndFamily & kVariablePitch) && header->dfAvgWidth != header->dfMaxWidth);
     font->setFixedPitch(fixedPitch);
 
     auto metrics = std::make_unique<woxFontMetrics>();

@@ -148,9 +148,9 @@ TEST_F(CharacterMap, LooksCodesUpInEveryFormat) {
         long code;
         uint16_t glyph;
     } cases[] = {
-        {&format0, 'A', 7},       {&format0, 'B', 0},       {&format4, 0x41, 0x44},   {&format4, 0x43, 0x46},
-        {&format4, 0x44, 0},      {&format4, 0x101, 0x0A},  {&format4, 0x10000, 0},   {&format6, 0x31, 0x12},
-        {&format6, 0x33, 0},      {&format6, 0x2F, 0},      {&format12, 0x42, 6},     {&format12, 0x10005, 0x25},
+        {&format0, 'A', 7},      {&format0, 'B', 0},      {&format4, 0x41, 0x44}, {&format4, 0x43, 0x46},
+        {&format4, 0x44, 0},     {&format4, 0x101, 0x0A}, {&format4, 0x10000, 0}, {&format6, 0x31, 0x12},
+        {&format6, 0x33, 0},     {&format6, 0x2F, 0},     {&format12, 0x42, 6},   {&format12, 0x10005, 0x25},
         {&format12, 0x10011, 0},
     };
     for (const auto& c : cases) {
@@ -164,8 +164,7 @@ TEST_F(CharacterMap, RefusesMissingAndUnknownSubtablesAndCountsBeyondTheFile) {
     EXPECT_EQ(lookUp(format6, 0x30, 1, 0), 0xFFFF);
     EXPECT_EQ(lookUp(hex("000C 0001 00000010 00000000 00000000"), 0x30), 0xFFFF);
     EXPECT_EQ(lookUp(hex("000E 0000 00000010 00000000"), 0x30), 0xFFFF);
-    EXPECT_THAT(messageThrownBy([&] { lookUp(hex("000C 0000 00000010 00000000 7FFFFFFF"), 0x30); }),
-                HasSubstr("E120"));
+    EXPECT_THAT(messageThrownBy([&] { lookUp(hex("000C 0000 00000010 00000000 7FFFFFFF"), 0x30); }), HasSubstr("E120"));
     EXPECT_THAT(messageThrownBy([&] { lookUp(hex("0006 000E 0000 0030 0100 0011"), 0x30); }), HasSubstr("E120"));
 }
 

@@ -46,9 +46,8 @@ Parts partsOf(const std::string& pfb) {
 using Type1 = PoolTest;
 
 TEST_F(Type1, JoinsTheSegmentsOfEachPartAndTurnsClearTextLineEndsIntoLineFeeds) {
-    const std::string one =
-        segment(1, "%!PS\r/FontName /X def\r") + segment(2, "\r\x01\x02\x03") + segment(1, "0000\rcleartomark\r") +
-        "\x80\x03";
+    const std::string one = segment(1, "%!PS\r/FontName /X def\r") + segment(2, "\r\x01\x02\x03") +
+                            segment(1, "0000\rcleartomark\r") + "\x80\x03";
     const std::string split = segment(1, "%!PS\r") + segment(1, "/FontName /X def\r") + segment(2, "\r\x01") +
                               segment(2, "\x02\x03") + segment(1, "0000\rcleartomark\r") + "\x80\x03";
     for (const std::string& pfb : {one, split}) {
@@ -173,8 +172,9 @@ TEST_F(OutlineFont, RewritesTheProgramForTheCodePage) {
 
 TEST_F(OutlineFont, TakesTheSpaceForACharacterWithoutMetricsAndFailsWithoutEither) {
     ids[100] = "LB010000";
-    EXPECT_THAT(std::string(asText(dynamic_cast<const woxType1PFBRepresentation&>(*convert(WOX_RT_PFB)).getASCII1Data())),
-                HasSubstr("dup 100 /space put"));
+    EXPECT_THAT(
+        std::string(asText(dynamic_cast<const woxType1PFBRepresentation&>(*convert(WOX_RT_PFB)).getASCII1Data())),
+        HasSubstr("dup 100 /space put"));
     font.setSpaceCharGCGID(nullptr);
     EXPECT_THAT(messageThrownBy([&] { convert(WOX_RT_PFM); }),
                 HasSubstr("E114: Error while setting font. CharsetName: CZH200 Reason: ==>CS=CZH200, Warning! Type1 "
@@ -183,8 +183,9 @@ TEST_F(OutlineFont, TakesTheSpaceForACharacterWithoutMetricsAndFailsWithoutEithe
 
 TEST_F(OutlineFont, EndsAnEncodingArrayAtItsDefinition) {
     const woxType1PFBBuilder builder;
-    const std::string clearText = "%!PS\n/Encoding 256 array\ndup 65 /A put\n} readonly def\n/Private 8 dict\n"
-                                  "currentfile eexec\n";
+    const std::string clearText =
+        "%!PS\n/Encoding 256 array\ndup 65 /A put\n} readonly def\n/Private 8 dict\n"
+        "currentfile eexec\n";
     const std::string rewritten = builder.parseAndModifyASCII1Data(font, asBytes(clearText));
     EXPECT_THAT(rewritten, HasSubstr("dup 193 /A put\ndef\n/Private 8 dict\ncurrentfile eexec\n"));
     EXPECT_THAT(rewritten, Not(HasSubstr("dup 65 /A put")));
