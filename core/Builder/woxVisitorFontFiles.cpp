@@ -8,10 +8,11 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/Parser/woxFontParser.h"
+#include "deplibs/wox/libfont/Parser/woxTTFParser.h"
+#include "deplibs/wox/libfont/Parser/woxType1PFMParser.h"
 
 // Finding and reading the font files that stand for a font.
 
@@ -22,9 +23,9 @@ constexpr int kNotFound = woxUtils::kFontFileNotFound;
 
 std::unique_ptr<woxFontParser> createFontParser(WOX_FONT_TYPE type) {
     switch (type) {
-    case WOX_FT_TYPE1: throwNotBuilt("Reading Type 1 fonts");  // TODO(font-files): woxType1PFMParser
+    case WOX_FT_TYPE1: return std::make_unique<woxType1PFMParser>();
     case WOX_FT_TRUETYPE:
-    case WOX_FT_OPENTYPE: throwNotBuilt("Reading TrueType fonts");  // TODO(font-files): woxTTFParser
+    case WOX_FT_OPENTYPE: return std::make_unique<woxTTFParser>();
     default: return nullptr;
     }
 }

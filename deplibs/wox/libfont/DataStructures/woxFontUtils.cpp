@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
@@ -114,6 +115,23 @@ const char* woxFontUtils::getFontRepTypeAsString(WOX_REP_TYPE type) {
     case WOX_RT_AFP_CODEPAGE: return "AFP CodePage";
     default: return kUnhandledType;
     }
+}
+
+woxBytes woxFontUtils::readRest(woxIOStream& stream) {
+    const woxByteSpan held = stream.getData();
+    if (!held.empty()) {
+        const woxByteSpan rest = clampedSpan(held, static_cast<uint64_t>(std::max(0L, stream.getOffset())));
+        return woxBytes(rest.begin(), rest.end());
+    }
+
+    constexpr long kChunk = 1 << 20;
+    woxBytes bytes;
+    for (long left = stream.getAvailableBytes(); left > 0; left = stream.getAvailableBytes()) {
+        const size_t start = bytes.size();
+        bytes.resize(start + static_cast<size_t>(std::min(left, kChunk)));
+        stream.getBytes(std::span(bytes).subspan(start));
+    }
+    return bytes;
 }
 
 std::string woxFontUtils::toFileName(std::string_view name) {

@@ -9,6 +9,8 @@
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"
 
+class woxIOStream;
+
 /// The font library's utility functions.
 class woxFontUtils {
 public:
@@ -26,6 +28,9 @@ public:
 
     static const char* getFontTypeAsString(WOX_FONT_TYPE type);
     static const char* getFontRepTypeAsString(WOX_REP_TYPE type);
+
+    /// The bytes from the stream's position to its end.
+    static woxBytes readRest(woxIOStream& stream);
 
     /// A name from the input, made fit to be one file name: '/' and '|' become '_'.
     static std::string toFileName(std::string_view name);

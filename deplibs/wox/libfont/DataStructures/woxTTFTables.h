@@ -80,3 +80,15 @@ struct tt_longMetrics {
     uint16_t advance;
     int16_t sideBearing;
 };
+
+/// One entry of the table directory of a font file.
+struct sfnt_table {
+    std::array<char, 5> tag;  ///< Four characters and a zero.
+    uint32_t checksum, offset, length;
+};
+
+struct sfnt_table_directory {
+    uint32_t version;
+    uint16_t numTables, searchRange, entrySelector, rangeShift;
+    std::vector<sfnt_table> tables;
+};

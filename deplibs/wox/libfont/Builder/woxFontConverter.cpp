@@ -1,0 +1,48 @@
+#include "deplibs/wox/libfont/Builder/woxFontConverter.h"
+
+#include "deplibs/wox/common/woxNotBuilt.h"
+#include "deplibs/wox/libfont/Builder/woxType1PFBBuilder.h"
+#include "deplibs/wox/libfont/Builder/woxType1PFMBuilder.h"
+#include "deplibs/wox/libfont/Builder/woxType3FontBuilder.h"
+
+std::unique_ptr<woxFontBuilder> woxFontConverter::getFontBuilder(WOX_REP_TYPE type) {
+    switch (type) {
+    case WOX_RT_PFM: return std::make_unique<woxType1PFMBuilder>();
+    case WOX_RT_PFB: return std::make_unique<woxType1PFBBuilder>();
+    case WOX_RT_TYPE3: return std::make_unique<woxType3FontBuilder>();
+    // TODO(afp-font-builders): woxAFPCSBuilder, which makes an AFP character set of a Type 3 font.
+    case WOX_RT_AFP_CHARSET: throwNotBuilt("Building AFP character sets from Type 3 fonts");
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<woxRepresentation> woxFontConverter::convert(woxRepresentation* input, WOX_REP_TYPE type) {
+    const std::unique_ptr<woxFontBuilder> builder = getFontBuilder(type);
+    if (!builder) return nullptr;
+    builder->setQuiet(isQuiet());
+    builder->setLogStream(getLogStream());
+    builder->setOPFontName(getOPFontName());
+    return builder->build(input);
+}
+
+std::unique_ptr<woxCodePageBuilder> woxCodePageConverter::getCodePageBuilder(WOX_REP_TYPE type) {
+    // TODO(afp-font-builders): woxAFPCPBuilder, which makes an AFP code page of a code page.
+    if (type == WOX_RT_AFP_CODEPAGE) throwNotBuilt("Building AFP code pages");
+    return nullptr;
+}
+
+std::unique_ptr<woxRepresentation> woxCodePageConverter::convert(woxRepresentation* input, WOX_REP_TYPE type) {
+    const std::unique_ptr<woxCodePageBuilder> builder = getCodePageBuilder(type);
+    if (!builder) return nullptr;
+    builder->setQuiet(isQuiet());
+    builder->setLogStream(getLogStream());
+    return builder->build(input);
+}
+
+std::unique_ptr<woxRepresentation> woxCodePageConverter::convert(const woxCodePage* codePage, WOX_REP_TYPE type) {
+    const std::unique_ptr<woxCodePageBuilder> builder = getCodePageBuilder(type);
+    if (!builder) return nullptr;
+    builder->setQuiet(isQuiet());
+    builder->setLogStream(getLogStream());
+    return builder->build(codePage);
+}
