@@ -106,9 +106,10 @@ void woxAFPFontParser::fontPosition() {
 }
 
 void woxAFPFontParser::readPositionGroup(woxByteSpan group, size_t position) {
+    woxAFPFontMetrics& metrics = *metrics_;
     const auto read = [&](size_t offset, const char* format, void (woxAFPFontMetrics::*set)(Rotation, int16_t)) {
         const auto value = trace_.value<int16_t>(group, offset, format);
-        if (value && position < kRotationCount) (metrics_->*set)(rotationAt(position), *value);
+        if (value && position < kRotationCount) (metrics.*set)(rotationAt(position), *value);
         return value;
     };
 
