@@ -1,6 +1,7 @@
 #include <bit>
 #include <utility>
 
+#include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
 #include "core/Builder/Composite/woxCodedVisitor.h"
 #include "core/Builder/Composite/woxNonCodedVisitor.h"
@@ -28,10 +29,6 @@ std::unique_ptr<woxVisitor> createPDFEngine(bool archival, bool accessible) {
         archival ? std::make_unique<woxPDFAVisitor>() : std::make_unique<woxPDFVisitor>();
     engine->setUniversalAccessibility(accessible);
     return engine;
-}
-
-std::unique_ptr<woxVisitor> createAFPEngine() {
-    throwNotBuilt("AFP output");  // TODO(afp-output): a woxAFPVisitor
 }
 
 std::unique_ptr<woxVisitor> createRasterVisitor(bool /*simple*/) {
@@ -96,7 +93,7 @@ void woxSkarvel::checkAndCreateVisitor() {
 std::unique_ptr<woxVisitor> woxSkarvel::createOutputEngine(OutputFormat format, bool simple) {
     using enum OutputFormat;
     switch (format) {
-    case AFP: return createAFPEngine();
+    case AFP: return std::make_unique<woxAFPVisitor>();
     case ASCII: return std::make_unique<woxASCIIVisitor>();
     case HTML: return createHTMLEngine();
     case PDF: return createPDFEngine(false, false);

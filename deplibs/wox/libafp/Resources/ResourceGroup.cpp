@@ -40,6 +40,13 @@ bool ResourceGroup::isResourceFound(const char* name, ResType type, int* lastInc
     return true;
 }
 
+Resource* ResourceGroup::getResource(const char* name, ResType type) const {
+    const std::optional<size_t> place = placeOf(type);
+    if (!name || !place) return nullptr;
+    const auto found = kinds_[*place].byName.find(name);
+    return found == kinds_[*place].byName.end() ? nullptr : found->second.get();
+}
+
 void ResourceGroup::addResource(Resource* resource, ResType type, bool envelope) {
     _ao_logDebugInfo("wox::afp::ResourceGroup::addResource");
     if (!resource) {

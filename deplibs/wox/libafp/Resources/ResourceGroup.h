@@ -27,6 +27,8 @@ public:
 
     /// Leaves in `lastIncludedPageId`, which may be null, what the resource says of itself.
     bool isResourceFound(const char* name, ResType type, int* lastIncludedPageId = nullptr) const;
+    /// The resource of that name and type, or null. It stays the group's.
+    Resource* getResource(const char* name, ResType type) const;
     /// A second resource of one name and type is not taken. `envelope` puts Begin and End Resource around it.
     void addResource(Resource* resource, ResType type, bool envelope);
 

@@ -1,0 +1,279 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/General/woxIni.h"
+#include "deplibs/wox/libafp/General/Object.h"
+#include "deplibs/wox/libafp/Graphics/Orders.h"
+#include "deplibs/wox/libafp/Neutral/Drawable.h"
+
+class woxBufferStream;
+class woxResPSEG;
+struct tagWOX_PHYSICAL_FONT_FILE_NAME;
+
+namespace de::tarn::ips {
+class FontHeader;
+}
+
+namespace wox {
+class DataStream;
+class Image;
+class ResFont;
+}  // namespace wox
+
+namespace wox::afp {
+class Document;
+class GOCA;
+class ImImage;
+class Line;
+class IncludeObject;
+class IOCAImage;
+class Page;
+class PageGroup;
+class ResFormMap;
+class ResourceGroup;
+class Spool;
+class Text;
+}  // namespace wox::afp
+
+/// A colour as the AFP output writes it: a space of `wox::Drawable` and a value.
+struct _woxAFPColor {
+    wox::Drawable::ColorSpace space = wox::Drawable::ColorSpace::None;
+    unsigned long value = 0;
+};
+
+/// Writes the documents of one output file as one MO:DCA print file, and the resources that its pages invoke into a
+/// resource group of their own, with the extension ".rgp".
+///
+/// The visitor builds an object tree of the AFP library: a spool bound to the output, one AFP document for all the
+/// input documents of the file, named page groups and pages. A finished page is streamed out at once, so memory holds
+/// only the page being built; in the DOC_COLD mode pages are parked in temporary files and copied in by `cleanup`,
+/// which finishes the file and passes on whatever failed while doing so.
+///
+/// The page content is written by the operations of the topic files: page start, resources and references, rules,
+/// text and fonts, graphics and colours, images. Outside a page (`afpPage_` null) every object writer does nothing.
+class woxAFPVisitor : public woxVisitor {
+public:
+    enum class ComplianceLevel : uint32_t { ModcaP = 2, ModcaIS1 = 3, ModcaIS2 = 4 };
+    static constexpr const char* kRotationFormMapName = "TARNFORM";
+
+    woxAFPVisitor();
+    ~woxAFPVisitor() override;
+
+    // Life cycle
+    bool isInitialized() override { return initialized_; }
+    int initializeDoc(woxDocument* document) override;
+    void initializePage(woxPage* page) override;
+    /// Origin at the top left, y growing downwards.
+    void setCoordinateSystemAxisOrigin() override;
+    void writeWatermark() override {}
+    void finalizePage() override;
+    void finalizeDoc() override;
+    void writeIndex(woxDocument*) override {}
+    void writeAttachments(woxDocument*) override {}
+    void cleanup() override;
+    void setPageCount(int count) override { woxVisitor::setPageCount(count); }
+    /// The medium offset is not applied: AFP places pages on the medium itself.
+    void setPageOffset(tagSIZE) override { pageOffset_ = {0, 0}; }
+
+    void resetPageNo() { currentPageNo_ = 0; }
+    void setCurrentPageNo(int number) { currentPageNo_ = number; }
+
+    // Resources and references
+    int writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) override;
+    int writeIndirectObjectReference(woxIncludedRes* resource) override;
+    int writeIndirectObjectReference(woxMappedRes* resource) override;
+    void writePageUsedResource(woxRes*) override {}
+    void writeAFPObject(woxAFPObject* object) override;
+    void writeNOP(woxNOP* nop, bool fromModel) override;
+
+    // Page content
+    int writeTextObject(woxTextObject* text) override;
+    int writeLineObject(woxLineObject* line) override;
+    void writeLineListObject(woxLineListObject*) override {}
+    // Boxes, arcs, fillets, markers and barcodes are not written to AFP.
+    int writeBoxObject(woxBoxObject*) override { return 0; }
+    int writeFilletObject(woxFilletObject*) override { return 0; }
+    int writeFullArcObject(woxFullArcObject*) override { return 0; }
+    int writePartialArcObject(woxPartialArcObject*) override { return 0; }
+    int writeMarkerObject(woxMarkerObject*) override { return 0; }
+    int writeBarcodeObject(woxBarcodeObject*) override { return 0; }
+    void writeCurveObject(woxCurveObject* curve) override;
+    void addCurvePoint(float x, float y, bool connect) override;
+    void beginGOCAObject(woxGOCAObject*) override {}
+    void endGOCAObject(woxGOCAObject*) override {}
+    int beginAreaObject(woxAreaObject* area) override;
+    void endAreaObject(woxAreaObject* area) override;
+    void beginControlObject(woxBeginControlObject* marker) override;
+    void endControlObject(woxEndControlObject* marker) override;
+    int writeAnnotationObject(woxAnnotationObject*) override { return 0; }
+    void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) override;
+
+    // Pictures
+    int writeImageObject(woxImageObject* image) override;
+    void displayIOCAImage(woxImageObject* image) override;
+    void displayRasterImage(woxImageObject* image) override;
+    void displayDIBImage(woxImageObject* image) override;
+    void writeCellObject(woxCell*) override {}
+    void writeTiffObject(woxTiffObject*) override {}
+    int writeIntContainerObject(woxContainerObject* container) override;
+    int writeExtContainerObject(woxContainerObject*) override { return 0; }
+    bool isProcessable(const _woxImgInfo* info) override;
+
+    // Colours, public for the writers of rules, text and images.
+    _woxAFPColor evaluateAFPColor(const woxGraphicObject& object);
+
+    /// Where a dash pattern stands at a position: what is left of the element, whether it is a dash, its index.
+    struct DashStart {
+        float remaining = -1;
+        bool dash = false;
+        int index = 0;
+    };
+    /// Walks the pattern cyclically from element 0. A pattern that never advances, or a negative start, gives none.
+    static std::optional<DashStart> getStartDashLength(std::span<const float> dashes, int start);
+
+private:
+    // Document structure
+    void setUpLibraryLoggers();
+    void openSpool(woxDocument& document);
+    uint16_t documentCodePageId() const;
+    void addInfoComments(wox::afp::Document* afp, woxDocument* document);
+    void addDocumentComments(wox::afp::Document* afp, woxDocument* document);
+    void addPageComments(wox::afp::Page* afp, woxPage* page);
+    void addDocIndexToPageGroup(woxDocument* document);
+    void savePageAsFileObject();
+    void addToOpenContainer(wox::afp::Page* page);
+    void finishSpool();
+    void releaseSpool();
+    std::string parkedPageName() const;
+
+    // Page start
+    struct MediumMapChoice {
+        std::string name;
+        bool generated = false;
+    };
+    void takePageGeometry(woxPage& page, MediumMapChoice& choice);
+    void choosePageRotation(MediumMapChoice& choice);
+    void switchPageGroup(woxPage& page);
+    void invokeMediumMap(const MediumMapChoice& choice);
+    void addPageTags(woxPage& page);
+
+    // Resource group, form map and medium maps
+    void chkAndCreateResourceGroup();
+    wox::afp::ResFormMap* chkAndcreatePageRotationFormMap();
+    void chkAndAddRotationMediumMap(wox::afp::ResFormMap* formMap, _eRotation rotation);
+    static const char* getMediumMapName(_eRotation rotation);
+    int addFormdefToResourceGroup(const char* mediumMapName);
+    /// Copies a file into the resource group as a resource of that name and type, with Begin and End Resource.
+    void addFileResource(const char* name, int type, const char* path, const char* fileFailure,
+                         const char* resourceFailure);
+    bool hasResource(const char* name, int type) const;
+
+    // References, page segments and overlays
+    int addOverlayToResourceGroup(woxIncludedRes* resource);
+    int addPageSegmentToResourceGroup(woxIncludedRes* resource);
+    int addFileOfIncludeToResourceGroup(woxIncludedRes* resource, int type, const char* fileFailure,
+                                        const char* resourceFailure);
+    void createAndAddPageSegmentToResourceGroup(woxIncludedRes* resource);
+    int addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y);
+    int chkAndAddPageSegmentToResourceGroup(woxImageObject* image);
+    const char* getResourceFilename(const char* id);
+    void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
+
+    // Rules and dashed lines
+    void writeGOCALineObject(woxLineObject* line);
+    void writeGOCADashedLineObject(woxLineObject* line);
+    void drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch, std::span<const float> dashes,
+                        int startPosition, bool newLine);
+    void addRule(wox::afp::Line* rule);
+
+    // Text and fonts
+    void writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header);
+    void writeSFTextObject(woxTextObject* text);
+    void writeRegularTextObject(woxTextObject* text);
+    void writeTextObjectWithWidthInfo(woxTextObject* text);
+    void setTextColor(const woxTextObject& text, wox::afp::Text& out);
+    /// The run in EBCDIC through the font's code page; empty when there is none.
+    std::string getEBCDIC(const woxTextObject& text);
+    void addText(wox::afp::Text* text);
+    void collectWarnings(const wox::Drawable& item);
+    void logRun(woxTextObject& text, woxAFPFont& font);
+    wox::ResFont* getAFPResFont(woxAFPFont* font);
+    wox::ResFont* getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FONT_FILE_NAME* entry);
+    void addFontFiles(woxAFPFont& font);
+    void addGlobalFonts();
+    void addGlobalType3Fonts();
+
+    // Graphics and colours
+    void addGOCALineOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);
+    void addGOCALineAtCPOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);
+    void addGOCAColorOrder(woxColorSpace space, long value);
+    void addGOCALineWidthOrder(float width, long unitsPerInch);
+    void addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::eLineType type);
+    void addGOCAPatternSymbolOrder(const woxAreaObject& area);
+    void addOrder(wox::afp::GOCAOrder* order);
+    int nearestTableColor(woxColorSpace space, unsigned long value, const char* kind);
+    void initializeRasterBlock(woxBeginControlObject* marker);
+    void finalizeRasterBlock(woxEndControlObject* marker);
+
+    // Images and containers
+    wox::Ref<wox::afp::IOCAImage> createIOCAImage(woxImageObject* image, woxByteSpan data, bool scaleToPage);
+    wox::Ref<wox::afp::ImImage> createIMRasterImage(woxImageObject* image);
+    wox::Ref<wox::afp::ImImage> createIMRasterImage2(woxImageObject* image);
+    void writeImageAsLineObject(woxImageObject* image, unsigned long color);
+    std::optional<unsigned long> onePixelColor(woxImageObject& image);
+    bool hasImageTobeSkipped(const woxImageObject& image) const;
+    void addImage(wox::Image* image);
+    int16_t monochrome(int16_t oca) const;
+
+    bool wantsGeneral() const;
+    bool isLevelAll() const;
+    float scaleOf(const woxGraphicObject& object) const;
+    [[noreturn]] void dropPageAndThrow(const char* message);
+
+    bool initialized_ = false;
+    bool unnamedFont_ = false;
+    bool memoryOutput_ = false;
+    wox::Ref<wox::afp::Spool> spool_;
+    woxBufferStream* memoryStream_ = nullptr;  ///< under the spool's data stream, in memory mode
+    wox::DataStream* dataStream_ = nullptr;    ///< the spool's
+    wox::afp::Document* afpDocument_ = nullptr;
+    wox::Ref<wox::afp::PageGroup> pageGroup_;
+    wox::afp::ResourceGroup* resourceGroup_ = nullptr;  ///< the spool's, or the shared one of the service pool
+    wox::Ref<wox::afp::Page> afpPage_;
+    wox::Ref<wox::afp::LineAtCPOrder> curveOrder_;
+    wox::afp::GOCA* goca_ = nullptr;  ///< the page owns it
+    woxColorSpace lastColorSpace_ = woxColorSpace::None;
+    unsigned long lastColorValue_ = 0;
+    uint32_t currentRotation_ = 0;
+    uint32_t gocaCount_ = 0;
+    woxAreaObject* clipArea_ = nullptr;
+    int32_t gocaOrderCount_ = 0;
+    const char* resourceGroupMode_ = nullptr;  ///< the configuration's own text
+    woxNullableText resourceGroupName_;
+    ComplianceLevel complianceLevel_ = ComplianceLevel::ModcaP;
+    bool rasterArea_ = false;
+    bool inRasterBlock_ = false;
+    std::unique_ptr<std::string> fontLog_;
+    woxPage::Type pageKind_ = woxPage::Type::None;
+    wox::afp::ResFormMap* rotationFormMap_ = nullptr;  ///< owned by the resource group
+    woxAFPFont* lastLoggedFont_ = nullptr;
+    int lastLoggedFontId_ = -1;
+
+    /// The "S1*.*" files of the output path, by extension, listed again only when the directory changed.
+    struct ResourceCache {
+        std::unordered_map<std::string, std::string> byExtension;
+        std::timespec modified{};
+        bool listed = false;
+    };
+    ResourceCache resourceCache_;
+};

@@ -1,0 +1,422 @@
+#include <cstdio>
+
+#include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/DataStructures/Container/woxContainerObject.h"
+#include "core/DataStructures/Image/woxCell.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/woxColor.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxLogStream.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libafp/General/DataPool.h"
+#include "deplibs/wox/libafp/General/Error.h"
+#include "deplibs/wox/libafp/Images/IOCAImage.h"
+#include "deplibs/wox/libafp/Images/ImImage.h"
+#include "deplibs/wox/libafp/Page/Includes.h"
+#include "deplibs/wox/libafp/Page/Page.h"
+#include "deplibs/wox/libafp/Text/TextItems.h"
+#include "deplibs/wox/libimage/General/woxImgInfo.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
+
+namespace {
+
+using zioca::FunctionSet;
+
+constexpr size_t kBitmapHeaderSize = 40;
+
+const char* nameOf(const woxImageObject& image) {
+    return image.getImgName() ? image.getImgName() : image.getUniqueImgName();
+}
+
+void traceImage(const woxIni& ini, const char* phase) {
+    if (ini.hasDevTestLevel(DevTestLevel::StructureTrace)) {
+        std::fprintf(stderr, "[AFPVisitor]: (%s): writeImageObject\n", phase);
+    }
+}
+
+}  // namespace
+
+void woxAFPVisitor::addImage(wox::Image* image) {
+    try {
+        afpPage_->addImage(image);
+    } catch (wox::Error* caught) {
+        std::unique_ptr<wox::Error> error(caught);
+        dropPageAndThrow(error->getErrorMsg());
+    }
+}
+
+bool woxAFPVisitor::hasImageTobeSkipped(const woxImageObject& image) const {
+    const _woxImgInfo* info = const_cast<woxImageObject&>(image).getIPImgInfo();
+    if (!info) return false;
+    const _woxFloatPoint limit = ini_->getSkipImageSize();
+    return static_cast<float>(info->width) <= limit.x && static_cast<float>(info->height) <= limit.y;
+}
+
+int woxAFPVisitor::writeImageObject(woxImageObject* image) {
+    traceImage(*ini_, "Begin");
+    if (!image || rasterArea_ || inRasterBlock_ || image->hasTobeRasterized() || !afpPage_) return 0;
+    if (image->isSuppressed()) {
+        if (isLevelAll()) {
+            log_->log("\n @(%.2f,%.2f) Name=\"%s\" Type=\"Image Object\" is Skipped!", image->getAbsoluteXPos(),
+                      image->getAbsoluteYPos(), image->getImgName() ? image->getImgName() : "null");
+        }
+        return 0;
+    }
+    const _woxImgInfo* info = image->getIPImgInfo();
+    if (hasImageTobeSkipped(*image)) {
+        log_->log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
+        return 0;
+    }
+    if (info && info->width == 1 && info->height == 1) {
+        const std::optional<unsigned long> color = onePixelColor(*image);
+        const bool matches = color && (complianceLevel_ != ComplianceLevel::ModcaIS2 ||
+                                       woxUtils::getNearestSOCAColorFromRGB(ini_->getAFPColorTable(),
+                                                                            woxRGB::unpack(*color), nullptr));
+        if (matches) {
+            writeImageAsLineObject(image, *color);
+            return 0;
+        }
+    }
+    if (!image->isInline()) {
+        if (chkAndAddPageSegmentToResourceGroup(image) < 0) return 0;
+        const char* unique = image->getUniqueId() ? image->getUniqueId() : image->generateUniqueId();
+        const std::string name = std::string("S1") + orEmpty(unique);
+        const float s = scaleOf(*image);
+        afpPage_->includeObject(wox::make<wox::afp::IncludePageSegment>(
+            name.c_str(), static_cast<int16_t>(image->getIncludePos().x * s),
+            static_cast<int16_t>(image->getIncludePos().y * s)));
+        return 0;
+    }
+    switch (image->getImageType()) {
+    case WOXIMG_IMGTYPE::Im: displayRasterImage(image); break;
+    case WOXIMG_IMGTYPE::Goca: break;
+    case WOXIMG_IMGTYPE::Ioca: displayIOCAImage(image); break;
+    case WOXIMG_IMGTYPE::Jpeg:
+    case WOXIMG_IMGTYPE::Tiff:
+    case WOXIMG_IMGTYPE::Dib:
+    case WOXIMG_IMGTYPE::Bmp:
+    case WOXIMG_IMGTYPE::Pcx:
+    case WOXIMG_IMGTYPE::Gif: displayDIBImage(image); break;
+    case WOXIMG_IMGTYPE::Png: throwMessage(ErrorId::UnsupportedImageCompression, "png", "png");
+    default:
+        if (info) {
+            throwMessage(ErrorId::UnsupportedImageCompression, woxImgProcessor::getCompressionName(info->compression),
+                         woxImgProcessor::getImageTypeName(info->imageType));
+        }
+        throwMessage(ErrorId::UnsupportedImageCompression, "unknown", "unknown");
+    }
+    traceImage(*ini_, "End");
+    return 0;
+}
+
+// The colour of the one pixel of a bitmap: a header, for depths up to 8 a palette of blue, green, red and a spare
+// byte, then the pixels. A buffer too short for what it claims gives none, and the image is written as it is.
+std::optional<unsigned long> woxAFPVisitor::onePixelColor(woxImageObject& image) {
+    const _woxImgInfo* info = image.getIPImgInfo();
+    if (!info) return std::nullopt;
+    if (image.getImageType() != WOXIMG_IMGTYPE::Dib) return std::nullopt;
+    const woxByteSpan bytes = image.getImageBuffer();
+    const int bits = info->bitsPerPixel;
+    const size_t palette = bits <= 8 ? (size_t{1} << bits) * 4 : 0;
+    const size_t pixel = kBitmapHeaderSize + palette;
+    if (bytes.size() < pixel + 4) return std::nullopt;
+    unsigned long value = 0;
+    switch (bits) {
+    case 1: value = woxUtils::toRGB(image.getFGColorSpace(), static_cast<unsigned long>(image.getForeColor())); break;
+    case 4:
+    case 8: {
+        const size_t index = bits == 4 ? bytes[pixel] >> 4 : bytes[pixel];
+        if (index >= (size_t{1} << bits)) return std::nullopt;
+        const size_t entry = kBitmapHeaderSize + index * 4;
+        value = bytes[entry + 2] | bytes[entry + 1] << 8 | static_cast<unsigned long>(bytes[entry]) << 16;
+        break;
+    }
+    case 24: value = bytes[pixel] | bytes[pixel + 1] << 8 | static_cast<unsigned long>(bytes[pixel + 2]) << 16; break;
+    case 32:
+        value = woxColor::CMYK2RGB(static_cast<unsigned long>(bytes[pixel]) << 24 | bytes[pixel + 1] << 16 |
+                                   bytes[pixel + 2] << 8 | bytes[pixel + 3]);
+        break;
+    default: return std::nullopt;
+    }
+    if (!ini_->isColor()) value = woxColor::RGB2GS(value) * 0x010101UL;
+    return value;
+}
+
+void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long color) {
+    const float s = scaleOf(*image);
+    const _woxFloatPoint at = image->isInline() ? image->getAbsolutePos() : image->getIncludePos();
+    const auto x = static_cast<int16_t>(at.x * s);
+    const auto y = static_cast<int16_t>(at.y * s);
+    const int minimum = ini_->getPrintableLineWidth();
+    const auto atLeast = [minimum](int16_t value) {
+        if (value >= 0 && value < minimum) return static_cast<int16_t>(minimum);
+        if (value < 0 && value > -minimum) return static_cast<int16_t>(-minimum);
+        return value;
+    };
+    const auto length = atLeast(static_cast<int16_t>(static_cast<float>(image->getSize().cx) * s));
+    const auto thickness = atLeast(static_cast<int16_t>(static_cast<float>(image->getSize().cy) * s));
+    int16_t px = x, py = y;
+    switch (image->getIAxisRot()) {
+    case 90: px = y, py = static_cast<int16_t>(pageWidth_ - (x + thickness)); break;
+    case 180: px = static_cast<int16_t>(pageWidth_ - (x - length)), py = static_cast<int16_t>(y + thickness); break;
+    case 270: px = static_cast<int16_t>(pageHeight_ - y), py = x; break;
+    default: break;
+    }
+    auto rule = wox::make<wox::afp::Line>(
+        thickness, length, wox::Placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true},
+        wox::afp::TextOrientation{static_cast<int16_t>(image->getIAxisRot()), static_cast<int16_t>(image->getBAxisRot())},
+        wox::Line::Direction::Inline);
+    if (complianceLevel_ == ComplianceLevel::ModcaIS2) {
+        int oca = nearestTableColor(woxColorSpace::RGB, color, "image object");
+        if (oca == woxOCAColor::White) oca = woxOCAColor::Medium;
+        rule->setColorSpace(wox::Drawable::ColorSpace::StandardOCA);
+        rule->setColor(oca);
+    } else {
+        rule->setColorSpace(wox::Drawable::ColorSpace::RGB);
+        rule->setColor(static_cast<long>(color));
+    }
+    addRule(rule);
+}
+
+void woxAFPVisitor::displayIOCAImage(woxImageObject* image) {
+    if (!image || !afpPage_) return;
+    image->createOPImageForAFP();
+    const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(image, image->getOPImageBuffer(), true);
+    if (made) addImage(made.get());
+}
+
+void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
+    if (!image || !afpPage_) return;
+    image->createOPImageForAFP();
+    const _woxImgInfo* output = image->getOPImgInfo();
+    if (!output) return;
+    switch (output->bitsPerPixel) {
+    case 8:
+    case 24: image->setIOCA_FCNSET(FunctionSet::Fs11); break;
+    case 32: image->setIOCA_FCNSET(FunctionSet::Fs45); break;
+    default: image->setIOCA_FCNSET(FunctionSet::Fs10); break;
+    }
+    const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(image, image->getOPImageBuffer(), true);
+    if (made) addImage(made.get());
+}
+
+void woxAFPVisitor::displayRasterImage(woxImageObject* image) {
+    if (!image || !afpPage_) return;
+    const wox::Ref<wox::afp::ImImage> made = createIMRasterImage(image);
+    if (made) addImage(made.get());
+}
+
+wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* image, woxByteSpan data, bool scaleToPage) {
+    if (!image) return nullptr;
+    const bool ioca = image->getImageType() == WOXIMG_IMGTYPE::Ioca;
+    if (ioca) scaleToPage = false;
+    const auto units = static_cast<uint16_t>((ioca ? image->getUnitsPerInch() : pageResolution_) * 10);
+    const float scale = scaleToPage ? scaleOf(*image) : 1.0f;
+    float x = image->getAbsoluteXPos() * scale;
+    float y = image->getAbsoluteYPos() * scale;
+    auto xRotation = image->getIAxisRot(), yRotation = image->getBAxisRot();
+    const bool autoRotate = ini_->isAutoRotateImage() && xRotation != 0 && xRotation != 360;
+    if (autoRotate) xRotation = 0, yRotation = 90;
+
+    const wox::Image::Geometry geometry{.xPosition = static_cast<uint16_t>(x),
+                                        .yPosition = static_cast<uint16_t>(y),
+                                        .xUnitBase = image->getXUnitBase(),
+                                        .yUnitBase = image->getYUnitBase(),
+                                        .xUnits = units,
+                                        .yUnits = units,
+                                        .xRotation = xRotation,
+                                        .yRotation = yRotation};
+    auto made = wox::make<wox::afp::IOCAImage>(nameOf(*image), data, geometry);
+    made->setDescriptorPositionId(image->getDescriptorPosition() ? image->getDescriptorPosition() : 1);
+    made->setSizeType(image->getSizeType());
+    made->setXocPos(static_cast<int16_t>(static_cast<float>(image->getXocaOset()) * scale));
+    made->setYocPos(static_cast<int16_t>(static_cast<float>(image->getYocaOset()) * scale));
+    made->setOAPosID(image->getOAPosID() ? image->getOAPosID() : 1);
+
+    const _woxImgInfo* input = image->getIPImgInfo();
+    float fx = 1, fy = 1;
+    if (scaleToPage && input && input->xResolution > 0 && input->yResolution > 0) {
+        fx = static_cast<float>(pageResolution_) / static_cast<float>(input->xResolution);
+        fy = static_cast<float>(pageResolution_) / static_cast<float>(input->yResolution);
+    }
+    const auto xSize = static_cast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cx) * fx));
+    const auto ySize = static_cast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cy) * fy));
+    made->setXoaSize(xSize);
+    made->setYoaSize(ySize);
+    if (autoRotate) {
+        switch (image->getIAxisRot()) {
+        case 90: x -= xSize; break;
+        case 180: x -= xSize, y -= ySize; break;
+        case 270: y -= ySize; break;
+        default: break;
+        }
+        made->setXPosition(static_cast<uint16_t>(x));
+        made->setYPosition(static_cast<uint16_t>(y));
+    }
+    const bool upright = image->getXocaOrent() == 0 && image->getYocaOrent() == 0;
+    made->setXocRot(upright ? 0 : image->getXocaOrent());
+    made->setYocRot(upright ? 90 : image->getYocaOrent());
+    made->setRefCSys(image->getRefCoordinateSystem());
+    made->setUnitBase(image->getUnitBase());
+
+    const FunctionSet functionSet = image->getIOCA_FCNSET();
+    const _woxImgInfo* output = image->getOPImgInfo();
+    int width = output ? output->width : image->getXSize();
+    if (output) {
+        made->setXResol(static_cast<uint16_t>(output->xResolution * 10));
+        made->setYResol(static_cast<uint16_t>(output->yResolution * 10));
+        made->setYSize(static_cast<uint16_t>(output->height));
+    } else {
+        made->setXResol(input ? static_cast<uint16_t>(input->xResolution) : image->getXResol());
+        made->setYResol(input ? static_cast<uint16_t>(input->yResolution) : image->getYResol());
+        made->setYSize(image->getYSize());
+    }
+    // Kept as readers of these files know it: a bilevel raster block is described a byte wider.
+    if (image->isRasterizedBlock() && functionSet == FunctionSet::Fs10) width = width - width % 8 + 8;
+    made->setXSize(static_cast<uint16_t>(width));
+    made->setIDDFunctinSet(true);
+    made->setIOCA_FCNSET(static_cast<uint8_t>(functionSet));
+    made->setMappingOption(wox::outputProfile().isIS2() ? 0x20 : static_cast<uint8_t>(image->getMappingOption()));
+
+    long color = image->getForeColor();
+    if (functionSet == FunctionSet::Fs10) {
+        switch (image->getFGColorSpace()) {
+        case woxColorSpace::SOCA: break;
+        case woxColorSpace::RGB:
+        case woxColorSpace::CMYK: {
+            woxColor* const* table = ini_->getAFPColorTable();
+            woxColor* found = nullptr;
+            if (table) {
+                found = image->getFGColorSpace() == woxColorSpace::RGB
+                            ? woxUtils::getNearestSOCAColorFromRGB(table, woxRGB::unpack(color), nullptr)
+                            : woxUtils::getNearestSOCAColorFromCMYK(table, woxCMYK::unpack(color), nullptr);
+            }
+            color = found ? found->getSpotColorValue() : long{woxOCAColor::Gray};
+            break;
+        }
+        default: color = woxOCAColor::Gray; break;
+        }
+        color = monochrome(static_cast<int16_t>(color));
+    }
+    made->setColor(color);
+    if (wantsGeneral()) {
+        logIPImageDetails(nameOf(*image), static_cast<float>(image->getSize().cx), static_cast<float>(image->getSize().cy),
+                          "IOCA", image->getAbsoluteXPos(), image->getAbsoluteYPos(), input ? input->xResolution : 0,
+                          input ? input->yResolution : 0, "");
+    }
+    return made;
+}
+
+wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* image) {
+    if (!image) return {};
+    woxLinkedList<woxCell>* cells = image->getCellList();
+    if (!cells || cells->getCount() == 0) return {};
+    const wox::Image::Geometry geometry{.xPosition = static_cast<uint16_t>(image->getAbsoluteXPos()),
+                                        .yPosition = static_cast<uint16_t>(image->getAbsoluteYPos()),
+                                        .xUnitBase = image->getXUnitBase(),
+                                        .yUnitBase = image->getYUnitBase(),
+                                        .xUnits = image->getXUnit(),
+                                        .yUnits = image->getYUnit(),
+                                        .xRotation = image->getIAxisRot(),
+                                        .yRotation = image->getBAxisRot()};
+    wox::Ref<wox::afp::ImImage> made;
+    if (!image->isCelled()) {
+        made = wox::make<wox::afp::ImImage>(nameOf(*image), cells->getFirst()->getInfo()->getCellData(), geometry);
+    } else {
+        made = wox::make<wox::afp::ImImage>(nameOf(*image), woxByteSpan{}, geometry);
+        for (woxCell* cell : *cells) {
+            made->addCell(cell->getCellData(),
+                          wox::afp::CellGeometry(static_cast<uint16_t>(cell->getAbsPos().x),
+                                                 static_cast<uint16_t>(cell->getAbsPos().y),
+                                                 static_cast<uint16_t>(cell->getCellSize().cx),
+                                                 static_cast<uint16_t>(cell->getCellSize().cy),
+                                                 static_cast<uint16_t>(cell->getFillRectSize().cx),
+                                                 static_cast<uint16_t>(cell->getFillRectSize().cy)));
+        }
+    }
+    made->setXMap(image->getXmap());
+    made->setYMap(image->getYmap());
+    made->setXSize(static_cast<uint16_t>(image->getSize().cx));
+    made->setYSize(static_cast<uint16_t>(image->getSize().cy));
+    made->setXCSizeD(image->getXCSizeD());
+    made->setYCSizeD(image->getYCSizeD());
+    made->setColor(monochrome(static_cast<int16_t>(image->getForeColor())));
+    return made;
+}
+
+wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* image) {
+    if (!image) return {};
+    const wox::Image::Geometry geometry{.xPosition = static_cast<uint16_t>(image->getAbsoluteXPos()),
+                                        .yPosition = static_cast<uint16_t>(image->getAbsoluteYPos()),
+                                        .xUnitBase = image->getXUnitBase(),
+                                        .yUnitBase = image->getYUnitBase(),
+                                        .xUnits = image->getXUnit(),
+                                        .yUnits = image->getYUnit(),
+                                        .xRotation = image->getIAxisRot(),
+                                        .yRotation = image->getBAxisRot()};
+    const char* name = !isNullOrEmpty(image->getImgName()) ? image->getImgName() : image->getUniqueImgName();
+    auto made = wox::make<wox::afp::ImImage>(name, image->getImageBuffer(), geometry);
+    made->setXMap(image->getXmap());
+    made->setYMap(image->getYmap());
+    made->setXSize(static_cast<uint16_t>(image->getSize().cx));
+    made->setYSize(static_cast<uint16_t>(image->getSize().cy));
+    made->setXCSizeD(image->getXCSizeD());
+    made->setYCSizeD(image->getYCSizeD());
+    const long c = monochrome(static_cast<int16_t>(image->getForeColor()));
+    // A standard colour keeps its value, as it does for raster images.
+    if (image->getFGColorSpace() == woxColorSpace::SOCA) {
+        made->setColor(c);
+    } else {
+        made->setColor(nearestTableColor(woxColorSpace::RGB, static_cast<unsigned long>(c), "object"));
+    }
+    return made;
+}
+
+int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
+    if (!container || !afpPage_ || !container->isSFObject() || complianceLevel_ != ComplianceLevel::ModcaP) return 0;
+    const float s = container->getUnitsPerInch() ? scaleOf(*container) : 1.0f;
+    auto include = wox::make<wox::afp::IncludeObject>(container->getName() ? container->getName() : "null",
+                                                      static_cast<int16_t>(container->getIncludePos().x),
+                                                      static_cast<int16_t>(container->getIncludePos().y), 0);
+    using Library = wox::afp::IncludeObject::ObjectType;
+    switch (static_cast<int>(container->getObjectType())) {
+    case 4: include->setObjectType(Library::EPS); break;
+    case 5: include->setObjectType(Library::TIFF); break;
+    case 8: include->setObjectType(Library::WindowsDIB); break;
+    case 9: include->setObjectType(Library::OS2DIB); break;
+    case 10: include->setObjectType(Library::PCX); break;
+    case 12: include->setObjectType(Library::GIF); break;
+    case 13: include->setObjectType(Library::JPEG); break;
+    case 18: include->setObjectType(Library::PCLPage); break;
+    default: break;
+    }
+    include->setXOrientation(static_cast<int16_t>(container->getIAxisRot()));
+    include->setYOrientation(static_cast<int16_t>(container->getBAxisRot()));
+    include->setXOriginOfObjectContent(static_cast<int16_t>(static_cast<float>(container->getXOriginOfObjectContent()) * s));
+    include->setYOriginOfObjectContent(static_cast<int16_t>(static_cast<float>(container->getYOriginOfObjectContent()) * s));
+    include->setRefCoordinateSystem(container->getRefCoordinateSystem());
+    include->setXoaBase(container->getXUnitBase() == 1 ? 0 : 1);
+    include->setYoaBase(container->getYUnitBase() == 1 ? 0 : 1);
+    include->setXoaUnits(container->getXUnit());
+    include->setYoaUnits(container->getYUnit());
+    include->setMappingOption(container->getMappingOption());
+    include->setXoaSize(static_cast<uint16_t>(container->getSize().cx));
+    include->setYoaSize(static_cast<uint16_t>(container->getSize().cy));
+    include->setSizeType(2);
+    afpPage_->includeObject(include);
+    return 0;
+}
+
+bool woxAFPVisitor::isProcessable(const _woxImgInfo* info) {
+    if (!info) return false;
+    switch (info->compression) {
+    case WOXIMG_COMPRESSION::Uncompressed: return info->bitsPerPixel == 1;
+    case WOXIMG_COMPRESSION::G3_1D:
+    case WOXIMG_COMPRESSION::G3_2D:
+    case WOXIMG_COMPRESSION::G4: return true;
+    default:
+        throwMessage(ErrorId::UnsupportedImageCompression, woxImgProcessor::getCompressionName(info->compression),
+                     info->imageType == WOXIMG_IMGTYPE::Jpeg ? "" : "TIFF");
+    }
+}

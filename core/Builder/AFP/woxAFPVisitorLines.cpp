@@ -1,0 +1,241 @@
+#include <cmath>
+#include <numeric>
+
+#include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/General/woxLogStream.h"
+#include "deplibs/wox/libafp/General/Error.h"
+#include "deplibs/wox/libafp/Page/Page.h"
+#include "deplibs/wox/libafp/Text/TextItems.h"
+
+namespace {
+
+/// The rule's place on a page that is turned with the axes: (x, y) seen from the corner where the I axis starts.
+std::pair<int16_t, int16_t> placedByRotation(uint16_t inlineRotation, uint16_t baselineRotation, int16_t x, int16_t y,
+                                             int16_t width, int16_t height) {
+    if (inlineRotation == 90 && baselineRotation == 180) return {y, static_cast<int16_t>(width - x)};
+    if (inlineRotation == 180 && baselineRotation == 270) {
+        return {static_cast<int16_t>(width - x), static_cast<int16_t>(height - y)};
+    }
+    if (inlineRotation == 270 && baselineRotation == 0) return {static_cast<int16_t>(height - y), x};
+    return {x, y};
+}
+
+/// At least the printable width in magnitude.
+int16_t printable(int16_t value, int minimum) {
+    if (value >= 0 && value < minimum) return static_cast<int16_t>(minimum);
+    if (value < 0 && value > -minimum) return static_cast<int16_t>(-minimum);
+    return value;
+}
+
+}  // namespace
+
+std::optional<woxAFPVisitor::DashStart> woxAFPVisitor::getStartDashLength(std::span<const float> dashes, int start) {
+    if (dashes.empty()) return std::nullopt;
+    // A pattern that never advances would loop for ever: such a line is drawn solid.
+    if (std::accumulate(dashes.begin(), dashes.end(), 0.0f) <= 0) return std::nullopt;
+    const float position = static_cast<float>(std::max(start, 0));
+    float sum = 0;
+    for (size_t i = 0;; i = (i + 1) % dashes.size()) {
+        sum += dashes[i];
+        if (sum > position) return DashStart{sum - position, i % 2 == 0, static_cast<int>(i)};
+    }
+}
+
+void woxAFPVisitor::addRule(wox::afp::Line* rule) {
+    try {
+        afpPage_->addLine(rule);
+    } catch (wox::Error* caught) {
+        std::unique_ptr<wox::Error> error(caught);
+        dropPageAndThrow(error->getErrorMsg());
+    }
+}
+
+int woxAFPVisitor::writeLineObject(woxLineObject* line) {
+    if (!line || line->isRemoved() || rasterArea_ || inRasterBlock_ || line->hasTobeRasterized() || !afpPage_) return 0;
+    if (line->isGOCALine()) {
+        writeGOCALineObject(line);
+        return 0;
+    }
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    moveAbsolutePosition(line);
+    const float s = scaleOf(*line);
+    const auto x = static_cast<int16_t>(line->getAbsoluteXPos() * s);
+    const auto y = static_cast<int16_t>(line->getAbsoluteYPos() * s);
+    const auto rx = static_cast<int16_t>(static_cast<float>(line->getRelativeXPos()) * s);
+    const auto ry = static_cast<int16_t>(static_cast<float>(line->getRelativeYPos()) * s);
+    const wox::Placement flags{.xAbsolute = line->isIAbsolute(),
+                               .yAbsolute = line->isBAbsolute(),
+                               .xRelative = line->isIRelative(),
+                               .yRelative = line->isBRelative()};
+    const wox::afp::TextOrientation axes{static_cast<int16_t>(line->getIAxisRot()),
+                                         static_cast<int16_t>(line->getBAxisRot())};
+
+    if (line->getLineLength() == 0 && line->getLineWidth() == 0) {
+        wox::Placement placement = flags;
+        placement.x = x;
+        placement.y = y;
+        auto rule = wox::make<wox::afp::Line>(0, 0, placement, axes, wox::Line::Direction::None);
+        rule->setRelXPosition(rx);
+        rule->setRelYPosition(ry);
+        addRule(rule);
+        line->setIncludePos(0, 0);
+        outOfPageBounds({0, 0}, {0, 0}, line->getIAxisRot(), "", line->getType());
+        return 0;
+    }
+
+    const int minimum = ini_->getPrintableLineWidth();
+    const auto length = printable(static_cast<int16_t>(line->getLineLength() * s), minimum);
+    float width = line->getLineWidth() * s;
+    if (width == 0) width = 1;
+    const _woxFloatPoint lineStart = coordinateSystem_->getNativePos();
+    _woxFloatPoint lineEnd = lineStart;
+    const char* orientation = "";
+    auto direction = wox::Line::Direction::None;
+    if (line->isILine()) {
+        orientation = "I Line";
+        direction = wox::Line::Direction::Inline;
+        coordinateSystem_->incrementIValue(line->getLineLength() * s);
+        lineEnd = coordinateSystem_->getNativePos();
+        coordinateSystem_->setNativePos(start);
+    } else {
+        orientation = "B Line";
+        direction = wox::Line::Direction::Baseline;
+        coordinateSystem_->incrementBValue(line->getLineLength() * s);
+        lineEnd = coordinateSystem_->getNativePos();
+        coordinateSystem_->setNativePos(lineStart);
+    }
+    if (line->isSuppressed()) {
+        if (isLevelAll()) {
+            log_->log("\n @(%.2f,%.2f) Line Object is Skipped!", line->getAbsoluteXPos(), line->getAbsoluteYPos());
+        }
+        return 0;
+    }
+
+    const auto [px, py] = placedByRotation(line->getIAxisRot(), line->getBAxisRot(), x, y,
+                                           static_cast<int16_t>(pageWidth_), static_cast<int16_t>(pageHeight_));
+    wox::Placement placement = flags;
+    placement.x = px;
+    placement.y = py;
+    auto rule = wox::make<wox::afp::Line>(printable(static_cast<int16_t>(width), minimum), length, placement, axes,
+                                          direction);
+    const _woxAFPColor color = evaluateAFPColor(*line);
+    rule->setColorSpace(color.space);
+    rule->setColor(static_cast<long>(color.value));
+    rule->setRelXPosition(rx);
+    rule->setRelYPosition(ry);
+    addRule(rule);
+
+    if (wantsGeneral()) {
+        logIPLineDetails(line, lineStart);
+        logOPLineDetails(line->isILine() ? "HLine" : "VLine", width, length, x, y);
+        orientation = line->isILine() ? "HLine" : "VLine";
+    }
+    if (log_->wants(LogFlag::OutputWarnings) && rule->getWarnings()) {
+        log_->log("\n  %s", rule->getWarnings());
+        rule->setWarnings(nullptr);
+    }
+    line->setIncludePos(0, 0);
+    outOfPageBounds({lineStart.x * s, lineStart.y * s}, {lineEnd.x * s, lineEnd.y * s}, line->getIAxisRot(),
+                    orientation, line->getType());
+    return 0;
+}
+
+void woxAFPVisitor::writeGOCALineObject(woxLineObject* line) {
+    if (!line) return;
+    if (line->isSuppressed()) {
+        if (isLevelAll()) {
+            log_->log("\n @(%.2f,%.2f) GOCA Line Object is Skipped!", line->getAbsoluteXPos(),
+                      line->getAbsoluteYPos());
+        }
+        return;
+    }
+    if (!inArea_) {
+        addGOCAColorOrder(line->getFGColorSpace(), line->getForeColor());
+        addGOCALineWidthOrder(line->getLineWidth(), line->getUnitsPerInch());
+    }
+    if (line->getDashArrayLength() > 0) {
+        writeGOCADashedLineObject(line);
+        return;
+    }
+    const _woxFloatPoint start = line->getAbsolutePos();
+    const _woxFloatPoint end = line->getLineTo();
+    if (line->isConsecutive()) {
+        addGOCALineAtCPOrder(start, end, line->getUnitsPerInch());
+    } else {
+        addGOCALineOrder(start, end, line->getUnitsPerInch());
+    }
+    if (wantsGeneral()) {
+        const char* orientation = line->isILine() ? "HLine" : "VLine";
+        const float length = line->isILine() ? end.x - start.x : end.y - start.y;
+        const auto resolution = static_cast<float>(pageResolution_);
+        logGOCAIPLineObjectDetails(line->getLineWidth(), length, start.x, start.y, end.x, end.y, orientation,
+                                   resolution, line->getLineType());
+        logGOCAOPLineObjectDetails(line->getLineWidth(), length, start.x, start.y, end.x, end.y, orientation,
+                                   resolution, line->getLineType());
+    }
+}
+
+void woxAFPVisitor::writeGOCADashedLineObject(woxLineObject* line) {
+    const std::span<const float> dashes = line->getDashArray();
+    if (dashes.empty()) return;
+    const _woxFloatPoint start = line->getAbsolutePos();
+    drawDashedLine(start, line->getLineTo(), line->getUnitsPerInch(), dashes, line->getDashStartPos(),
+                   !line->isConsecutive());
+    if (wantsGeneral()) {
+        const float mm = 25.4f / static_cast<float>(pageResolution_ ? pageResolution_ : 1);
+        log_->log("\n==>Line StartPos=(X:%0.2f[%0.2fmm], Y:%0.2f[%0.2fmm] )", start.x, start.x * mm, start.y,
+                  start.y * mm);
+        log_->log("\n-->Line StartPos=(X:%0.2f[%0.2fmm], Y:%0.2f[%0.2fmm] )", start.x, start.x * mm, start.y,
+                  start.y * mm);
+    }
+}
+
+// Every direction is one walk along the line; a horizontal or vertical line is walked in increasing coordinates.
+void woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch,
+                                   std::span<const float> dashes, int startPosition, bool newLine) {
+    if ((start.y == end.y && start.x > end.x) || (start.x == end.x && start.y > end.y)) std::swap(start, end);
+    const auto draw = [&](_woxFloatPoint from, _woxFloatPoint to, bool first) {
+        if (first) {
+            addGOCALineOrder(from, to, unitsPerInch);
+        } else {
+            addGOCALineAtCPOrder(from, to, unitsPerInch);
+        }
+    };
+    const std::optional<DashStart> place = getStartDashLength(dashes, startPosition);
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    const double length = std::hypot(dx, dy);
+    if (!place || length == 0) {
+        addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
+        draw(start, end, newLine);
+        return;
+    }
+    const bool detail = ini_->isDevTest();
+    if (detail) {
+        log_->log("\n\tDashLine==> StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), StartLine=%s", start.x, start.y, end.x,
+                  end.y, newLine ? "Y" : "N");
+    }
+    int index = place->index;
+    bool dash = place->dash;
+    double walked = place->remaining;
+    _woxFloatPoint current = start;
+    bool first = newLine;
+    for (;;) {
+        const bool last = walked >= length;
+        const _woxFloatPoint next = last ? end
+                                         : _woxFloatPoint{static_cast<float>(start.x + dx / length * walked),
+                                                          static_cast<float>(start.y + dy / length * walked)};
+        if (detail) {
+            log_->log("\n\t\tDashArrayIndex=%d, DashLen=%0.2f(%s), NextPoint=%0.2f,%0.2f, LastPoint=%s", index,
+                      dashes[static_cast<size_t>(index)], dash ? "Dash" : "Gap", next.x, next.y, last ? "Y" : "N");
+        }
+        addGOCALineTypeOrder(dash ? wox::afp::SetLineTypeOrder::Solid : wox::afp::SetLineTypeOrder::Invisible);
+        draw(current, next, first);
+        first = false;
+        if (last) return;
+        current = next;
+        index = (index + 1) % static_cast<int>(dashes.size());
+        dash = index % 2 == 0;
+        walked += dashes[static_cast<size_t>(index)];
+    }
+}

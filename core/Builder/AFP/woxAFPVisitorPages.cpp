@@ -1,0 +1,251 @@
+#include <algorithm>
+#include <string>
+
+#include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/DataStructures/Document/woxIPSPage.h"
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Document/woxRasterPage.h"
+#include "core/DataStructures/Document/woxTiffPage.h"
+#include "core/DataStructures/Index/woxAttributeElement.h"
+#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/Index/woxPagePageGroupIndex.h"
+#include "core/DataStructures/Metadata/Comment.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxLogStream.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libafp/Document/Document.h"
+#include "deplibs/wox/libafp/Document/PageGroup.h"
+#include "deplibs/wox/libafp/Page/Page.h"
+#include "deplibs/wox/libafp/Resources/ResourceGroup.h"
+
+namespace {
+
+constexpr int64_t kDefaultResolution = 240;
+constexpr int64_t kLineDataResolution = 72;
+constexpr uint8_t kTenInches = 0;
+
+int64_t orDefault(int64_t resolution, int64_t fallback) {
+    return resolution > 0 ? resolution : fallback;
+}
+
+std::string ebcdic(const char* text) {
+    const woxBytes bytes = woxUtils::asciiToEBCDIC(orEmpty(text));
+    return std::string(asText(bytes));
+}
+
+wox::Ref<wox::afp::TagLogicalElement> tagOf(const woxAttributeElement& attribute) {
+    return wox::make<wox::afp::TagLogicalElement>(
+        ebcdic(attribute.getAttributeName()).c_str(), ebcdic(attribute.getAttributeValue()).c_str(),
+        static_cast<int>(attribute.getLevelNumber()), static_cast<int>(attribute.getSequenceNumber()));
+}
+
+/// The first eight characters, without the spaces around them.
+std::string mediumMapKey(const std::string& name) {
+    std::string key = name.substr(0, 8);
+    const size_t first = key.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return key.substr(first, key.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void woxAFPVisitor::initializePage(woxPage* page) {
+    woxVisitor::initializePage(page);
+    if (!page) return;
+    goca_ = nullptr;
+    gocaCount_ = 0;
+    ++currentPageNo_;
+    clipArea_ = nullptr;
+    gocaOrderCount_ = 0;
+    rasterArea_ = false;
+    inRasterBlock_ = false;
+    pageKind_ = page->getType();
+
+    MediumMapChoice choice;
+    takePageGeometry(*page, choice);
+    pageWidth_ = std::max<int64_t>(pageWidth_, static_cast<int64_t>(page->getMediumWidth()));
+    pageHeight_ = std::max<int64_t>(pageHeight_, static_cast<int64_t>(page->getMediumHeight()));
+    if (choice.name.empty()) choosePageRotation(choice);
+
+    afpPage_ = wox::make<wox::afp::Page>(page->getName(), kTenInches, static_cast<uint16_t>(10 * pageResolution_),
+                                         static_cast<uint16_t>(pageWidth_), static_cast<uint16_t>(pageHeight_));
+    coordinateSystem_->setResolution(static_cast<uint16_t>(pageResolution_));
+    setCoordinateSystemAxisOrigin();
+
+    const FileCreationMode mode = ini_->getOPFileCreationMode();
+    if (complianceLevel_ == ComplianceLevel::ModcaP && (mode == FileCreationMode::DOC || mode == FileCreationMode::ALL)) {
+        switchPageGroup(*page);
+    }
+    invokeMediumMap(choice);
+    addPageTags(*page);
+    addPageComments(afpPage_, page);
+    if (wantsGeneral()) logContainerBegin(page);
+}
+
+void woxAFPVisitor::takePageGeometry(woxPage& page, MediumMapChoice& choice) {
+    const auto mediumMapOf = [&](const char* active) {
+        if (!isNullOrEmpty(active)) return std::string(active);
+        if (const woxMediumMap* applied = page.getAppliedMediumMap()) return std::string(orEmpty(applied->getName()));
+        return std::string();
+    };
+    woxMedia& media = page.getMedia();
+    const auto scaled = [&](int64_t resolution) {
+        const float factor = static_cast<float>(resolution) / static_cast<float>(orDefault(media.getResolution(), 1));
+        pageWidth_ = static_cast<int64_t>(static_cast<float>(media.getWidth()) * factor);
+        pageHeight_ = static_cast<int64_t>(static_cast<float>(media.getHeight()) * factor);
+        pageResolution_ = resolution;
+    };
+
+    switch (page.getType()) {
+    case woxPage::Type::Ptoca: {
+        auto& afp = static_cast<woxPtocaPage&>(page);
+        pageWidth_ = media.getWidth();
+        pageHeight_ = media.getHeight();
+        pageResolution_ = orDefault(media.getResolution(), kDefaultResolution);
+        choice.name = mediumMapOf(afp.getActiveMediumMapName());
+        break;
+    }
+    case woxPage::Type::Tiff: {
+        auto& tiff = static_cast<woxTiffPage&>(page);
+        pageWidth_ = tiff.getWidth();
+        pageHeight_ = tiff.getHeight();
+        pageResolution_ = orDefault(tiff.getResolutionX(), kDefaultResolution);
+        break;
+    }
+    case woxPage::Type::IPS: {
+        const int64_t configured = ini_->getPageResolution();
+        switch (static_cast<woxIPSPage&>(page).getSubType()) {
+        case woxPage::Type::LineData:
+            scaled(orDefault(configured, kLineDataResolution));
+            choice.name = page.getActiveMediumMapName();
+            break;
+        case woxPage::Type::Raster: {
+            auto& raster = static_cast<woxRasterPage&>(page);
+            const float rx = static_cast<float>(orDefault(raster.getResolutionX(), kDefaultResolution));
+            const float ry = static_cast<float>(orDefault(raster.getResolutionY(), kDefaultResolution));
+            pageResolution_ = configured;
+            pageWidth_ = static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getWidth()) / rx));
+            pageHeight_ =
+                static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getHeight()) / ry));
+            break;
+        }
+        case woxPage::Type::MixedMode:
+            scaled(orDefault(configured, kDefaultResolution));
+            choice.name = mediumMapOf(page.getActiveMediumMapName());
+            break;
+        default:
+            scaled(orDefault(configured, kDefaultResolution));
+            choice.name = page.getActiveMediumMapName();
+            break;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void woxAFPVisitor::choosePageRotation(MediumMapChoice& choice) {
+    int wanted = static_cast<int>(ini_->getPageRotation());
+    if (isLevelAll()) log_->log("Configuring rotation (%d) for page", wanted);
+    const int scripted = currentPage_ ? currentPage_->getRotationFromSF() : woxPage::kNoRotation;
+    if (scripted == 90 || scripted == 180 || scripted == 270 || scripted == 362 || scripted == 363) {
+        if (isLevelAll()) {
+            log_->log("Configured rotation (%d) is overwritten by scripting facility rotation set on page (%d)", wanted,
+                      scripted);
+        }
+        wanted = scripted;
+    }
+    int target = 0;
+    switch (wanted) {
+    case 0: target = 0; break;
+    case 90:
+    case 180:
+    case 270: target = wanted; break;
+    case static_cast<int>(_eRotation::Portrait): target = pageWidth_ > pageHeight_ ? 90 : 0; break;
+    case static_cast<int>(_eRotation::Landscape): target = pageHeight_ > pageWidth_ ? 90 : 0; break;
+    default: return;
+    }
+    if (target == 0) {
+        if (currentRotation_ != 0) {
+            currentRotation_ = 0;
+            choice = {getMediumMapName(_eRotation::Deg0), true};
+        }
+        return;
+    }
+    if (currentRotation_ == static_cast<uint32_t>(target)) return;
+    if (!resourceGroup_) chkAndCreateResourceGroup();
+    if (!rotationFormMap_) rotationFormMap_ = chkAndcreatePageRotationFormMap();
+    chkAndAddRotationMediumMap(rotationFormMap_, static_cast<_eRotation>(target));
+    currentRotation_ = static_cast<uint32_t>(target);
+    choice = {getMediumMapName(static_cast<_eRotation>(target)), true};
+}
+
+void woxAFPVisitor::switchPageGroup(woxPage& page) {
+    const char* current = pageGroup_ ? pageGroup_->getName() : nullptr;
+    const char* wanted = page.getPageGroupName();
+    const bool same = current && wanted && equalsIgnoringCase(current, wanted);
+    if (same || (!current && !wanted)) return;
+
+    if (pageGroup_) {
+        pageGroup_->finalize();
+        pageGroup_.reset();
+    }
+    if (!wanted) return;
+    pageGroup_ = wox::make<wox::afp::PageGroup>(wanted);
+    if (!ini_->isAFPOutputWriteBNGENG()) {
+        pageGroup_->skipBNG();
+        pageGroup_->skipENG();
+    }
+    afpDocument_->addPageGroup(pageGroup_);
+    woxGlobalAFPIndex* index = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex();
+    woxPagePageGroupIndex* entry = index ? index->getDocIndex(wanted, ObjectType::PageGroup) : nullptr;
+    if (!entry) return;
+    for (woxAttributeElement* attribute = entry->getFirstAttributeElement(); attribute;
+         attribute = entry->getNextAttributeElement()) {
+        pageGroup_->addTagLogicalElement(tagOf(*attribute));
+    }
+}
+
+void woxAFPVisitor::invokeMediumMap(const MediumMapChoice& choice) {
+    if (mediumMapKey(choice.name).empty()) return;
+    const char* name = choice.name.c_str();
+    int result = 0;
+    if (!equalsIgnoringCase(resourceGroupMode_, "0")) result = addFormdefToResourceGroup(name);
+    if (result < 0 && !choice.generated) {
+        if (isLevelAll()) log_->log("Warning! Unable to add Invoke Medium Map for %s, rc=%d", name, result);
+        return;
+    }
+    if (pageGroup_) {
+        pageGroup_->addInvokeMediumMap(name);
+    } else if (afpDocument_) {
+        afpDocument_->addInvokeMediumMap(name);
+    } else if (isLevelAll()) {
+        log_->log("Warning! Unable to add Invoke Medium Map for %s since no page group or document exist", name);
+    }
+}
+
+void woxAFPVisitor::addPageTags(woxPage& page) {
+    for (woxAttributeElement* attribute = page.getFirstIndex(); attribute; attribute = page.getNextIndex()) {
+        if (attribute->getIndexedObjectType() == ObjectType::PageGroup) {
+            if (pageGroup_) pageGroup_->addTagLogicalElement(tagOf(*attribute));
+        } else {
+            afpPage_->addTaglogicalElement(tagOf(*attribute));
+        }
+    }
+}
+
+void woxAFPVisitor::addPageComments(wox::afp::Page* afp, woxPage* page) {
+    if (!afp || !page) return;
+    for (woxComment* entry = page->getFirstComment(); entry; entry = page->getNextComment()) {
+        if (const char* value = entry->getValue()) {
+            afp->addNoOperation(wox::make<wox::afp::NoOperation>(asBytes(std::string_view(value))));
+        }
+    }
+}
+
+void woxAFPVisitor::setCoordinateSystemAxisOrigin() {
+    coordinateSystem_->setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
+}

@@ -1,0 +1,507 @@
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/DataStructures/Fonts/Model/FontHeader.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxLogStream.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxNotBuilt.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libafp/General/Error.h"
+#include "deplibs/wox/libafp/Neutral/ResFont.h"
+#include "deplibs/wox/libafp/Page/Page.h"
+#include "deplibs/wox/libafp/Resources/ResourceGroup.h"
+#include "deplibs/wox/libafp/Text/TextItems.h"
+
+namespace {
+
+using ResType = wox::afp::ResourceGroup::ResType;
+
+constexpr uint8_t kSpace = 0x20;
+
+/// Where a run at (x, y) stands on a page turned with its axes.
+std::pair<int16_t, int16_t> placed(uint16_t inlineRotation, uint16_t baselineRotation, float x, float y, int64_t width,
+                                   int64_t height) {
+    if (inlineRotation == 90 && baselineRotation == 180) {
+        return {static_cast<int16_t>(y), static_cast<int16_t>(static_cast<float>(width) - x)};
+    }
+    if (inlineRotation == 180 && baselineRotation == 270) {
+        return {static_cast<int16_t>(static_cast<float>(width) - x), static_cast<int16_t>(static_cast<float>(height) - y)};
+    }
+    if (inlineRotation == 270 && baselineRotation == 0) {
+        return {static_cast<int16_t>(static_cast<float>(height) - y), static_cast<int16_t>(x)};
+    }
+    return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
+/// A character of a per-character writer, placed by the inline rotation alone.
+std::pair<int16_t, int16_t> placedByInline(uint16_t inlineRotation, float x, float y, int64_t width, int64_t height) {
+    switch (inlineRotation) {
+    case 90: return placed(90, 180, x, y, width, height);
+    case 180: return placed(180, 270, x, y, width, height);
+    case 270: return placed(270, 0, x, y, width, height);
+    default: return placed(0, 90, x, y, width, height);
+    }
+}
+
+void advance(uint16_t inlineRotation, float distance, float& x, float& y) {
+    switch (inlineRotation) {
+    case 0: x += distance; break;
+    case 90: y += distance; break;
+    case 180: x -= distance; break;
+    case 270: y -= distance; break;
+    default: break;
+    }
+}
+
+bool isIdentity(const woxAFPFont& font) {
+    return equalsIgnoringCase(font.getEncoding(), "identity-h") || equalsIgnoringCase(font.getEncoding(), "identity-v");
+}
+
+const de::tarn::ips::FontHeader* usableHeader(const de::tarn::ips::FontHeader* header) {
+    return header && header->isWidthArrayExists() && header->getWidthExceptCount() > 0 ? header : nullptr;
+}
+
+const de::tarn::ips::FontHeader* headerOf(const woxAFPFont& font) {
+    const de::tarn::ips::FontResource* resource = font.getFontResource();
+    return resource ? resource->getHeader() : nullptr;
+}
+
+float pointSizeOf(const woxAFPFont& font) {
+    const int height = font.getHeight();
+    if (height == -1) return 10;
+    return static_cast<float>(height == 0 ? 1 : height) / 10;
+}
+
+wox::afp::TextOrientation axesOf(const woxTextObject& text) {
+    return {static_cast<int16_t>(text.getIAxisRot()), static_cast<int16_t>(text.getBAxisRot())};
+}
+
+}  // namespace
+
+std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
+    woxAFPFont* font = text.getAfpFont();
+    woxCodePage* mapped = font ? font->getMappedCodePage() : nullptr;
+    if (!text.getUnicodeText().empty()) {
+        // One byte for each code point, however many bytes the run had: never more than the mapping gave.
+        return mapped ? mapped->mapUnicodeToEbcdic(text.getUnicodeText()) : std::string();
+    }
+    const woxByteSpan source = asBytes(std::string_view(orEmpty(text.getText()), text.getTextLen()));
+    std::string out(source.size(), '\0');
+    woxCodePage* codePage = mapped;
+    if (!codePage && font && font->getEncoding()) {
+        if (woxGlobalRes* registry = woxGlobalDSPool::getSingleton()->getGlobalRes()) {
+            codePage = registry->getCodePage(font->getEncoding());
+        }
+    }
+    if (codePage) codePage->mapDataToEbcdic(source, reinterpret_cast<uint8_t*>(out.data()));
+    return out;
+}
+
+void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out) {
+    const _woxAFPColor color = evaluateAFPColor(text);
+    out.setColorSpace(color.space);
+    out.setColor(static_cast<long>(color.value));
+}
+
+void woxAFPVisitor::collectWarnings(const wox::Drawable& item) {
+    if (fontLog_ && item.getWarnings()) fontLog_->append(item.getWarnings());
+}
+
+void woxAFPVisitor::addText(wox::afp::Text* text) {
+    try {
+        afpPage_->addText(text);
+    } catch (wox::Error* caught) {
+        std::unique_ptr<wox::Error> error(caught);
+        dropPageAndThrow(error->getErrorMsg());
+    }
+}
+
+int woxAFPVisitor::writeTextObject(woxTextObject* text) {
+    if (!text) return 0;
+    if (rasterArea_ || inRasterBlock_ || text->hasTobeRasterized()) {
+        if (log_->wants(LogFlag::Font)) logTextObject(text);
+        return 0;
+    }
+    if (!afpPage_) return 0;
+    woxAFPFont* font = text->getAfpFont();
+    if (!font && text->getMappedFont()) {
+        font = dynamic_cast<woxAFPFont*>(text->getMappedFont()->getMappedRes());
+        if (font) text->setAfpFont(font);
+    }
+    if (!font) return 0;
+    assertTextForOutline(text, font);
+    if (tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font->getPhysicalFileName(static_cast<float>(font->getHeight()))) {
+        if (entry->codedFontName) font->setCodedFontName(entry->codedFontName.get());
+        if (entry->characterSetName) font->setCharacterSetName(entry->characterSetName.get());
+        if (entry->codePageName) font->setCodePageName(entry->codePageName.get());
+        if (entry->codePage) font->setMappedCodePage(entry->codePage);
+    }
+    if (isTextSuppresed(text) || text->getTextLen() == 0) return 0;
+
+    const bool swapFlags =
+        pageKind_ == woxPage::Type::Ptoca && !text->isSFObject() && (text->getIAxisRot() == 90 || text->getIAxisRot() == 270);
+    const auto swap = [&] {
+        const bool inlineAbsolute = text->isIAbsolute();
+        text->setIAbsolute(text->isBAbsolute());
+        text->setBAbsolute(inlineAbsolute);
+    };
+    if (swapFlags) swap();
+    if (fontLog_) fontLog_->clear();
+    try {
+        switch (ini_->getTextPresentationFidelity()) {
+        case TextFidelity::OChar:
+            if (text->isSFObject()) {
+                writeSFTextObject(text);
+            } else if (usableHeader(headerOf(*font))) {
+                writeTextObjectWithWidthInfo(text);
+            } else {
+                writeRegularTextObject(text);
+            }
+            break;
+        case TextFidelity::Text: writeTextObject(text, font, nullptr); break;
+        default: writeTextObject(text, font, headerOf(*font)); break;
+        }
+    } catch (...) {
+        if (swapFlags) swap();
+        throw;
+    }
+    if (swapFlags) swap();
+    unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
+    logRun(*text, *font);
+    if (log_->wants(LogFlag::OutputWarnings) && fontLog_ && !fontLog_->empty()) log_->log("\n  %s", fontLog_->c_str());
+    return 0;
+}
+
+void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
+    if (!log_->wants(LogFlag::Font)) return;
+    const int id = text.getCodedFontLocalId() ? text.getCodedFontLocalId()
+                                               : (text.getMappedFont() ? text.getMappedFont()->getLocalID() : 0);
+    const bool changed = text.isSFObject() ? &font != lastLoggedFont_ : id != lastLoggedFontId_;
+    if (changed) {
+        lastLoggedFontId_ = id;
+        lastLoggedFont_ = &font;
+        logFontDetails(&text, text.getMappedFont(), &font, true);
+    }
+    const float s = scaleOf(text);
+    log_->log("\n  @(%d,%d)>%s<", static_cast<int>(text.getAbsoluteXPos() * s),
+              static_cast<int>(text.getAbsoluteYPos() * s), wox::orNullText(text.getText()));
+}
+
+void woxAFPVisitor::logFontDetails(woxTextObject* /*text*/, woxMappedRes* /*mappedFont*/, woxAFPFont* font,
+                                   bool presented) {
+    if (!presented || !log_->wants(LogFlag::Font)) return;
+    log_->log("\n  Font: coded font=%s, character set=%s, code page=%s", wox::orNullText(font ? font->getCodedFontName() : nullptr),
+              wox::orNullText(font ? font->getCharacterSetName() : nullptr),
+              wox::orNullText(font ? font->getCodePageName() : nullptr));
+}
+
+void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header) {
+    header = usableHeader(header);
+    const std::string data = getEBCDIC(*text);
+    if (data.empty() || isTextNULL(text, text->getText(), text->getTextLen())) return;
+    wox::ResFont* resFont = getAFPResFont(font);
+    if (!resFont) return;
+
+    const float s = scaleOf(*text);
+    const auto x0 = static_cast<float>(woxUtils::round(text->getAbsoluteXPos() * s));
+    const auto y0 = static_cast<float>(woxUtils::round(text->getAbsoluteYPos() * s));
+    const auto rx = static_cast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
+    const auto ry = static_cast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
+    const float v = text->getVariableSpaceIncrement() * s;
+    const float c = text->getInterCharacterIncrement() * s;
+    const bool identity = isIdentity(*font);
+    const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
+    // Identity encodings carry two bytes for each character.
+    const size_t count = std::min(data.size(), identity ? static_cast<size_t>(text->getTextLen() / 2)
+                                                        : static_cast<size_t>(text->getTextLen()));
+
+    auto out = wox::make<wox::afp::Text>();
+    out->setIOrientationDegrees(static_cast<int16_t>(text->getIAxisRot()));
+    out->setBOrientationDegrees(static_cast<int16_t>(text->getBAxisRot()));
+    out->setFont(resFont);
+    out->setEBCDICData(true);
+    setTextColor(*text, *out);
+    out->setUnderScore(text->getUnderScore());
+    out->setOverStrike(text->getOverStrike());
+    out->setOverStrikeCharacter(text->getOverStrikeCharacter());
+
+    if (!header) {
+        out->setText(data.data(), static_cast<uint16_t>(count));
+        out->setLength(static_cast<uint16_t>(count));
+        out->setXPositionIsAbsolute(text->isIAbsolute());
+        out->setYPositionIsAbsolute(text->isBAbsolute());
+        out->setXPositionIsRelative(text->isIRelative());
+        out->setYPositionIsRelative(text->isBRelative());
+        out->setRelXPosition(rx);
+        out->setRelYPosition(ry);
+        const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), x0, y0, pageWidth_, pageHeight_);
+        out->setAbsXPosition(x);
+        out->setAbsYPosition(y);
+        if (c >= 0) out->setInterCharacterIncrement(static_cast<int16_t>(woxUtils::round(c)));
+        if (v != 0) out->setVariableSpaceIncrement(static_cast<uint16_t>(woxUtils::round(v)));
+        addText(out);
+        collectWarnings(*out);
+        return;
+    }
+
+    out->setXPositionIsAbsolute(true);
+    out->setYPositionIsAbsolute(true);
+    float x = x0 + (text->isIRelative() ? rx : 0);
+    float y = y0 + (text->isBRelative() ? ry : 0);
+    const float p = pointSizeOf(*font);
+    const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
+    const std::string_view textBytes(orEmpty(text->getText()), text->getTextLen());
+    bool warned = false;
+    for (size_t i = 0; i < count; ++i) {
+        int code = static_cast<uint8_t>(i < textBytes.size() ? textBytes[i] : 0);
+        if (builtIn || text->isUsesCustomEnc()) {
+            code = static_cast<uint8_t>(i < source.size() ? source[i] : 0);
+        } else if (identity) {
+            code = 2 * i + 1 < source.size() ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1]) : 0;
+        }
+        const auto w = static_cast<float>(header->getWidthExcept(code));
+        if (i < textBytes.size() && static_cast<uint8_t>(textBytes[i]) == kSpace) {
+            advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
+            continue;
+        }
+        out->setText(&data[i], 1);
+        out->setLength(1);
+        const auto [px, py] = placedByInline(text->getIAxisRot(), x, y, pageWidth_, pageHeight_);
+        out->setAbsXPosition(px);
+        out->setAbsYPosition(py);
+        addText(out);
+        if (!warned && out->getWarnings()) {
+            collectWarnings(*out);
+            warned = true;
+        }
+        advance(text->getIAxisRot(), w * s * p + c, x, y);
+    }
+}
+
+void woxAFPVisitor::writeSFTextObject(woxTextObject* text) {
+    const std::string data = getEBCDIC(*text);
+    if (data.empty()) return;
+    const float s = scaleOf(*text);
+    const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), std::trunc(text->getAbsoluteXPos() * s),
+                               std::trunc(text->getAbsoluteYPos() * s), pageWidth_, pageHeight_);
+    const wox::Placement placement{.x = x,
+                                   .y = y,
+                                   .xAbsolute = text->isIAbsolute(),
+                                   .yAbsolute = text->isBAbsolute(),
+                                   .xRelative = text->isIRelative(),
+                                   .yRelative = text->isBRelative()};
+    auto out = wox::make<wox::afp::Text>(data.data(), static_cast<uint16_t>(data.size()), placement, axesOf(*text));
+    out->setEBCDICData(true);
+    setTextColor(*text, *out);
+    if (wox::ResFont* font = getAFPResFont(text->getAfpFont())) out->setFont(font);
+    addText(out);
+    collectWarnings(*out);
+}
+
+void woxAFPVisitor::writeRegularTextObject(woxTextObject* text) {
+    const std::string data = getEBCDIC(*text);
+    wox::ResFont* font = getAFPResFont(text->getAfpFont());
+    if (data.empty() || !font) return;
+    const float s = scaleOf(*text);
+    const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), std::trunc(text->getAbsoluteXPos() * s),
+                               std::trunc(text->getAbsoluteYPos() * s), pageWidth_, pageHeight_);
+    const auto rx = static_cast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
+    const auto ry = static_cast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
+    const auto v = static_cast<uint16_t>(woxUtils::round(text->getVariableSpaceIncrement() * s));
+    const float c = text->getInterCharacterIncrement() * s;
+    const auto make = [&](const char* bytes, size_t length, bool first) {
+        wox::Placement placement;
+        if (first) {
+            placement = {.x = x,
+                         .y = y,
+                         .xAbsolute = text->isIAbsolute(),
+                         .yAbsolute = text->isBAbsolute(),
+                         .xRelative = text->isIRelative(),
+                         .yRelative = text->isBRelative()};
+        }
+        auto out = wox::make<wox::afp::Text>(bytes, static_cast<uint16_t>(length), placement, axesOf(*text));
+        if (first) {
+            out->setRelXPosition(rx);
+            out->setRelYPosition(ry);
+        }
+        out->setVariableSpaceIncrement(v);
+        out->setUnderScore(text->getUnderScore());
+        out->setOverStrike(text->getOverStrike());
+        out->setOverStrikeCharacter(text->getOverStrikeCharacter());
+        setTextColor(*text, *out);
+        out->setEBCDICData(true);
+        out->setFont(font);
+        return out;
+    };
+    if (c == 0) {
+        auto out = make(data.data(), data.size(), true);
+        addText(out);
+        collectWarnings(*out);
+        return;
+    }
+    float carried = 0;
+    bool warned = false;
+    for (size_t i = 0; i < data.size(); ++i) {
+        auto out = make(&data[i], 1, i == 0);
+        if (i > 0) {
+            auto move = static_cast<int16_t>(std::trunc(c));
+            if (c > 0) {
+                carried += c - std::trunc(c);
+                if (carried > 0.8f) {
+                    ++move;
+                    if (carried > 1.0f) carried -= 1.0f;
+                }
+            }
+            if (move != 0) {
+                out->setXPositionIsRelative(true);
+                out->setRelXPosition(move);
+            }
+        }
+        addText(out);
+        if (!warned && out->getWarnings()) {
+            collectWarnings(*out);
+            warned = true;
+        }
+    }
+}
+
+void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
+    woxAFPFont* font = text->getAfpFont();
+    const de::tarn::ips::FontHeader* header = font ? usableHeader(headerOf(*font)) : nullptr;
+    const std::string data = getEBCDIC(*text);
+    wox::ResFont* resFont = getAFPResFont(font);
+    if (data.empty() || !header || !resFont) return;
+    const float s = scaleOf(*text);
+    float x = text->getAbsoluteXPos() * s + (text->isIRelative() ? static_cast<float>(text->getRelativeXPos()) * s : 0);
+    float y = text->getAbsoluteYPos() * s + (text->isBRelative() ? static_cast<float>(text->getRelativeYPos()) * s : 0);
+    const float v = text->getVariableSpaceIncrement() * s;
+    const float c = text->getInterCharacterIncrement() * s;
+    const float p = pointSizeOf(*font);
+    const bool identity = isIdentity(*font);
+    const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
+    const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
+    const std::string_view textBytes(orEmpty(text->getText()), text->getTextLen());
+    const size_t count = std::min(data.size(), identity ? textBytes.size() / 2 : textBytes.size());
+    for (size_t i = 0; i < count; ++i) {
+        int code = static_cast<uint8_t>(textBytes[i]);
+        if (builtIn || text->isUsesCustomEnc()) {
+            code = static_cast<uint8_t>(i < source.size() ? source[i] : 0);
+        } else if (identity) {
+            code = 2 * i + 1 < source.size() ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1]) : 0;
+        }
+        const auto w = static_cast<float>(header->getWidthExcept(code));
+        const bool space = identity ? code == kSpace : static_cast<uint8_t>(textBytes[i]) == kSpace;
+        if (space || (identity && v != 0 && code == kSpace)) {
+            advance(text->getIAxisRot(), v != 0 ? v + c : w * s * p + c, x, y);
+            continue;
+        }
+        const auto [px, py] = placedByInline(text->getIAxisRot(), x, y, pageWidth_, pageHeight_);
+        const wox::Placement placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true};
+        auto out = wox::make<wox::afp::Text>(&data[i], uint16_t{1}, placement, axesOf(*text));
+        out->setUnderScore(text->getUnderScore());
+        out->setOverStrike(text->getOverStrike());
+        out->setOverStrikeCharacter(text->getOverStrikeCharacter());
+        setTextColor(*text, *out);
+        out->setEBCDICData(true);
+        out->setFont(resFont);
+        addText(out);
+        collectWarnings(*out);
+        advance(text->getIAxisRot(), w * s * p + c, x, y);
+    }
+}
+
+// ---- Fonts ----------------------------------------------------------------------------------------------------------
+
+wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font) {
+    if (!font) return nullptr;
+    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font->getPhysicalFileName(static_cast<float>(font->getHeight()));
+    if (!entry && font->isOutlineFont()) entry = font->getPhysicalFileName(0);
+    return entry ? getAFPResFont(font, entry) : nullptr;
+}
+
+wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FONT_FILE_NAME* entry) {
+    if (!font || !entry) return nullptr;
+    const float size = pointSizeOf(*font);
+    if (!entry->resFont) {
+        const auto weight = font->isBold()    ? wox::ResFont::Weight::Bold
+                            : font->isLight() ? wox::ResFont::Weight::Light
+                                              : wox::ResFont::Weight::Normal;
+        const char* name = !isNullOrEmpty(font->getAfpFontName()) ? font->getAfpFontName() : font->getFontTypeFaceName();
+        woxFontRepresentation* representation = font->getIPFontRepresentation();
+        std::string characterSet = orEmpty(font->getCharacterSetName());
+        if (representation && representation->getType() == WOX_RT_TYPE3) characterSet = orEmpty(representation->getUniqueId());
+        entry->resFont = wox::make<wox::ResFont>(name, font->getCodedFontName(),
+                                                 characterSet.empty() ? nullptr : characterSet.c_str(),
+                                                 font->getCodePageName(), size, weight, font->isItalic(),
+                                                 static_cast<int16_t>(font->getCharRotation()));
+    }
+    wox::ResFont* out = entry->resFont;
+    out->setINICodePageName(ini_->getDefaultAFPCodePage());
+    if (font->isCharSetFound() || font->isCodedFontFound()) addFontFiles(*font);
+
+    const auto outline = [](const char* name) { return name && std::strlen(name) > 1 && (name[1] == 'Z' || name[1] == 'z'); };
+    if ((outline(font->getCodedFontName()) || outline(font->getCharacterSetName())) && font->getIPFontRepresentation()) {
+        if (auto* ips = dynamic_cast<woxIPSFontRepresentation*>(font->getIPFontRepresentation())) {
+            if (ips->getPatTechId() == woxPatternTechnology::CIDKeyed) out->setType(wox::ResFont::Type::CIDKeyedOutline);
+            if (ips->getPatTechId() == woxPatternTechnology::Type1) out->setType(wox::ResFont::Type::Type1Outline);
+        }
+    }
+    out->setSize(size);
+    return out;
+}
+
+void woxAFPVisitor::addFontFiles(woxAFPFont& font) {
+    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font.getPhysicalFileName(static_cast<float>(font.getHeight()));
+    if (!entry && font.isOutlineFont()) entry = font.getPhysicalFileName(0);
+    if (!entry) return;
+    struct File {
+        const char* name;
+        const char* path;
+        ResType type;
+        const char* kind;
+    };
+    const File files[] = {
+        {font.getCodedFontName(), entry->codedFontPhysicalName.get(), ResType::CodedFont, "coded font"},
+        {font.getCharacterSetName(), entry->characterSetPhysicalName.get(), ResType::CharacterSet, "character set"},
+        {font.getCodePageName(), entry->codePagePhysicalName.get(), ResType::CodePage, "code page"},
+    };
+    for (const File& file : files) {
+        if (isNullOrEmpty(file.name) || isNullOrEmpty(file.path)) continue;
+        if (!resourceGroup_) chkAndCreateResourceGroup();
+        if (!resourceGroup_) return;
+        if (hasResource(file.name, static_cast<int>(file.type))) continue;
+        const std::string fileFailure = std::string("Unable to allocate file object for ") + file.kind + " (" +
+                                        file.name + ") resource at woxAFPVisitor::writeTextObject";
+        addFileResource(file.name, static_cast<int>(file.type), file.path, fileFailure.c_str(), fileFailure.c_str());
+    }
+}
+
+void woxAFPVisitor::addGlobalFonts() {
+    addGlobalType3Fonts();
+}
+
+void woxAFPVisitor::addGlobalType3Fonts() {
+    woxGlobalRes* registry = woxGlobalDSPool::getSingleton()->getGlobalRes();
+    if (!registry) return;
+    woxResList* fonts = registry->getResourceList(woxRes::ResType::Font, woxResLocation::Inline, "888");
+    if (!fonts) return;
+    for (woxRes* resource : *fonts) {
+        auto* font = dynamic_cast<woxAFPFont*>(resource);
+        woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
+        if (!representation || representation->getType() != 4 || !font->getMappedCodePage()) continue;
+        // TODO(font-converters): convert the Type 3 font into an AFP character set and code page of the group.
+        throwNotBuilt("Converting Type 3 fonts to AFP character sets");
+    }
+}

@@ -1,0 +1,185 @@
+#include "core/Builder/AFP/woxAFPVisitor.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxNOP.h"
+#include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/General/Reports/woxStatistic.h"
+#include "core/General/woxIni.h"
+#include "tests/support/AfpWalker.h"
+#include "tests/support/PoolTest.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Letter-size pages at 240 units per inch, written by an AFP output into the test's directory.
+class AFPOutput : public test::PoolTest {
+protected:
+    AFPOutput() {
+        woxStatistic::reInitialize();
+        theIni().setOutputFilePath((dir.path() + "/").c_str());
+        theIni().setOPFileCreationMode("DOC");
+        theIni().setOutputFormat(OutputFormat::AFP);
+        for (woxPtocaPage& page : pages) {
+            page.getMedia().setSize(2040, 2640);
+            page.getMedia().setResolution(240);
+        }
+    }
+
+    /// Writes the pages, each drawn by `draw`, and gives the fields of the output.
+    template <typename Draw>
+    std::vector<test::WalkedField> write(woxAFPVisitor& visitor, size_t pageCount, Draw draw) {
+        visitor.initializeDoc(&document);
+        for (size_t i = 0; i < pageCount; ++i) {
+            visitor.initializePage(&pages[i]);
+            draw(visitor);
+            visitor.finalizePage();
+        }
+        visitor.finalizeDoc();
+        visitor.setExceptionProcess(false);
+        visitor.cleanup();
+        path = orEmpty(visitor.getOutputFileName());
+        bytes = test::readFile(path);
+        return test::walkAfp(bytes);
+    }
+
+    static size_t countOf(const std::vector<test::WalkedField>& fields, FieldId id) {
+        return static_cast<size_t>(std::ranges::count(fields, id, &test::WalkedField::id));
+    }
+
+    woxDocument document{"bills", woxDocument::kParsedDocType};
+    woxPtocaPage pages[3];
+    std::string path;
+    std::string bytes;
+};
+
+TEST_F(AFPOutput, WritesADocumentOfPagesWithItsInformationComments) {
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 2, [](woxVisitor&) {});
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(bytes.front(), '\x5A');
+    EXPECT_EQ(fields.front().id, FieldId::BeginDocument);
+    EXPECT_EQ(fields.back().id, FieldId::EndDocument);
+    EXPECT_EQ(countOf(fields, FieldId::BeginPage), 2u);
+    for (size_t i = 1; i <= 9; ++i) EXPECT_EQ(fields[i].id, FieldId::NoOperation) << i;
+    const std::string producer = test::outputOf({"iconv", "-f", "IBM500", "-t", "UTF-8"}, fields[1].data);
+    EXPECT_THAT(producer, HasSubstr("Producer"));
+    EXPECT_FALSE(visitor.isInitialized());
+    EXPECT_EQ(visitor.getCurrentPageNo(), 2);
+}
+
+TEST_F(AFPOutput, LeavesOutTheSwitchedOffBracketsAndPrefixes) {
+    theIni().setAFPOutputFlags("off,off,off,off");
+    theIni().setOPFileCreationMode("DOC_INDEX");
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 1, [](woxVisitor&) {});
+    EXPECT_NE(bytes.front(), '\x5A');
+    EXPECT_EQ(countOf(fields, FieldId::BeginDocument), 0u);
+    EXPECT_EQ(countOf(fields, FieldId::BeginPageGroup), 0u);
+    EXPECT_EQ(countOf(fields, FieldId::BeginPage), 1u);
+}
+
+TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
+    woxAFPVisitor visitor;
+    visitor.initializeDoc(&document);
+    woxNOP nop;
+    nop.setEBCDICValue(woxBytes{0xC1, 0xC2});
+    nop.setLength(2);
+    visitor.writeNOP(&nop, true);
+    visitor.initializePage(&pages[0]);
+    visitor.finalizePage();
+    visitor.cleanup();
+    const auto comments = test::dataOf(test::walkAfp(test::readFile(orEmpty(visitor.getOutputFileName()))),
+                                       FieldId::NoOperation);
+    EXPECT_EQ(comments.back(), "\xC1\xC2");
+}
+
+TEST_F(AFPOutput, InvokesARotationMediumMapOnceAndPutsItsFormMapInTheResourceFile) {
+    theIni().setPageRotation("90");
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 3, [](woxVisitor&) {});
+    EXPECT_EQ(countOf(fields, FieldId::InvokeMediumMap), 1u);
+    EXPECT_THAT(test::dataOf(fields, FieldId::InvokeMediumMap).front(), HasSubstr("\xD7\xC7\xD9\xD6\xE3\xF0\xF9\xF0"));
+
+    std::string resources = path;
+    resources.replace(resources.size() - 3, 3, "rgp");
+    const auto group = test::walkAfp(test::readFile(resources));
+    EXPECT_EQ(countOf(group, FieldId::BeginFormMap), 1u);
+    EXPECT_EQ(countOf(group, FieldId::BeginMediumMap), 2u);
+    const auto positions = test::dataOf(group, FieldId::PagePosition);
+    EXPECT_TRUE(std::ranges::any_of(positions, [](const std::string& data) {
+        return data.find(std::string("\x2D\x00", 2)) != std::string::npos;
+    }));
+}
+
+TEST_F(AFPOutput, WithoutResourceGroupStillInvokesTheMediumMapAndWritesNoFile) {
+    theIni().setPageRotation("90");
+    theIni().setResourceGroup("0");
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 1, [](woxVisitor&) {});
+    EXPECT_EQ(countOf(fields, FieldId::InvokeMediumMap), 1u);
+    std::string resources = path;
+    resources.replace(resources.size() - 3, 3, "rgp");
+    EXPECT_FALSE(std::filesystem::exists(resources));
+}
+
+TEST_F(AFPOutput, PlacesATurnedRuleFromTheOtherCorner) {
+    woxAFPVisitor visitor;
+    woxLineObject rule({100, 50}, 10, 480, woxOCAColor::Black, true);
+    rule.setUnitsPerInch(240);
+    rule.setIAbsolute(true);
+    rule.setBAbsolute(true);
+    rule.setIAxisRot(90);
+    rule.setBAxisRot(180);
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeLineObject(&rule); });
+    const auto text = test::dataOf(fields, FieldId::PresentationTextData);
+    ASSERT_EQ(text.size(), 1u);
+    // Absolute Move Inline to 50 and Absolute Move Baseline to 1940 (2040 - 100).
+    EXPECT_THAT(text.front(), HasSubstr(std::string("\xC7\x00\x32", 3)));
+    EXPECT_THAT(text.front(), HasSubstr(std::string("\xD3\x07\x94", 3)));
+}
+
+TEST_F(AFPOutput, AFullDiskIsAnError) {
+    std::filesystem::create_symlink("/dev/full", dir.path() + "/bills.afp");
+    woxAFPVisitor visitor;
+    visitor.initializeDoc(&document);
+    for (int i = 0; i < 3; ++i) {
+        visitor.initializePage(&pages[0]);
+        try {
+            visitor.finalizePage();
+        } catch (woxException* caught) {
+            std::unique_ptr<woxException> ignored(caught);
+        }
+    }
+    EXPECT_FALSE(test::messageThrownBy([&] { visitor.cleanup(); }).empty());
+    EXPECT_FALSE(visitor.isInitialized());
+}
+
+TEST(AFPDashes, FindWhereThePatternStartsAndRefuseOneThatNeverAdvances) {
+    using Start = woxAFPVisitor::DashStart;
+    const float pattern[] = {10, 5};
+    const auto at = [&](int start) { return woxAFPVisitor::getStartDashLength(pattern, start); };
+    ASSERT_TRUE(at(12));
+    EXPECT_FLOAT_EQ(at(12)->remaining, 3);
+    EXPECT_FALSE(at(12)->dash);
+    EXPECT_FLOAT_EQ(at(20)->remaining, 5);
+    EXPECT_TRUE(at(20)->dash);
+    EXPECT_EQ(at(20)->index, 0);
+    EXPECT_FLOAT_EQ(at(-4)->remaining, 10);
+    const float one[] = {4};
+    EXPECT_FLOAT_EQ(woxAFPVisitor::getStartDashLength(one, 9)->remaining, 3);
+    const float zeros[] = {0, 0};
+    EXPECT_FALSE(woxAFPVisitor::getStartDashLength(zeros, 0));
+    (void)Start{};
+}
+
+}  // namespace
