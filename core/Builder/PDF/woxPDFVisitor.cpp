@@ -131,7 +131,7 @@ void woxPDFVisitor::openFile(woxDocument& /*document*/) {
     images_ = std::make_unique<woxPDFImageWriter>(*this, *canvas_);
 }
 
-void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) const {
+void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) {
     const woxIni& ini = *ini_;
     metadata.title = orEmpty(ini.getTitle());
     metadata.subject = orEmpty(ini.getSubject());
@@ -216,7 +216,9 @@ void woxPDFVisitor::finalizeDoc() {
     woxVisitor::finalizeDoc();
 }
 
-void woxPDFVisitor::writeIndex(woxDocument* /*document*/) {}
+void woxPDFVisitor::writeIndex(woxDocument* document) {
+    if (document && canvas_) describeDocument(*document, canvas_->document().metadata());
+}
 
 void woxPDFVisitor::writeAttachments(woxDocument* /*document*/) {
     // TODO(pdf-attachments): embed the document's attachment list.

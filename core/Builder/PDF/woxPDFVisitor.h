@@ -87,15 +87,16 @@ public:
 protected:
     /// Called once, when the file is opened: what a derived output claims and adds.
     virtual void prepareOptions(zpdf::Options& options);
-    /// Called for each document, before the file is finished.
+    /// Called for each document after it has been written, with its indexes.
     virtual void describeDocument(woxDocument& document, zpdf::Metadata& metadata);
+    /// Called once, as the file is finished.
+    virtual void describeFile(zpdf::Metadata& metadata);
 
     woxPDFCanvas* canvas() { return canvas_.get(); }
 
 private:
     void openFile(woxDocument& document);
     zpdf::Options makeOptions();
-    void describeFile(zpdf::Metadata& metadata) const;
     void readBookmarks(woxDocument& document);
     void finishFile();
     void discardFile();

@@ -1,64 +1,19 @@
 #include "core/Builder/PDF/woxPDFVisitor.h"
 
-#include <gmock/gmock.h>
-
 #include <filesystem>
 #include <memory>
 
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
-#include "core/DataStructures/Document/woxDocument.h"
-#include "core/DataStructures/Document/woxPtocaPage.h"
-#include "core/General/Reports/woxStatistic.h"
-#include "tests/core/DataStructures/Text/TextTest.h"
-#include "tests/support/Process.h"
+#include "tests/core/Builder/PDF/PDFOutputTest.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
 
-/// A letter-size page at 240 units per inch, written by a PDF output into the test's directory.
-class PDFOutput : public test::TextTest {
-protected:
-    PDFOutput() {
-        woxStatistic::reInitialize();
-        theIni().setOutputFilePath((dir.path() + "/").c_str());
-        theIni().setOPFileCreationMode("DOC");
-        page.getMedia().setSize(2040, 2640);
-        page.getMedia().setResolution(240);
-    }
-
-    /// A run of "AB" at an absolute position, in the page's units.
-    std::unique_ptr<woxTextObject> placedRun(float x, float y, uint16_t rotation = 0) {
-        auto made = run("\xC1\xC2", "AB");
-        made->setIAbsolute(true);
-        made->setBAbsolute(true);
-        made->setAbsolutePos(x, y);
-        made->setIAxisRot(rotation);
-        made->setBAxisRot(static_cast<uint16_t>((rotation + 90) % 360));
-        made->setCurrentFontHeight(120);
-        return made;
-    }
-
-    template <typename Draw>
-    std::string writeOnePage(woxPDFVisitor& visitor, Draw draw) {
-        visitor.initializeDoc(&document);
-        visitor.setPageCount(1);
-        visitor.initializePage(&page);
-        visitor.writeWatermark();
-        draw(visitor);
-        visitor.finalizePage();
-        visitor.finalizeDoc();
-        visitor.setExceptionProcess(false);
-        visitor.cleanup();
-        return orEmpty(visitor.getOutputFileName());
-    }
-
-    woxDocument document{"bills", woxDocument::kParsedDocType};
-    woxPtocaPage page;
-};
+using test::PDFOutput;
 
 TEST_F(PDFOutput, WritesSearchableTextInAStandardFont) {
     woxPDFVisitor visitor;
