@@ -18,7 +18,7 @@ public:
     struct Face {
         std::string name;  ///< The program's own name.
         woxBytes program;
-        zpdf::FontDescriptor descriptor;  ///< Without the program, which is embedded once per file.
+        zpdf::FontDescriptor descriptor;                    ///< Without the program, which is embedded once per file.
         std::map<std::string, double, std::less<>> widths;  ///< By glyph name, in thousandths of the em.
 
         /// The width of a WinAnsiEncoding code; nothing for a glyph the face lacks.

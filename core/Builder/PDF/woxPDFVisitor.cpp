@@ -8,6 +8,7 @@
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFGraphicsWriter.h"
 #include "core/Builder/PDF/woxPDFImageWriter.h"
+#include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/PDF/woxPDFTextWriter.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -49,6 +50,16 @@ void woxPDFVisitor::guarded(const std::function<void()>& step) {
         throwMessage(ErrorId::PdfLibrary, error.what());
     }
     throwCurrentException();
+}
+
+void woxPDFVisitor::marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
+                           double baseline) {
+    if (graphics_->inArea()) return guarded(step);
+    guarded([&] {
+        tagging_->beginObject(object, kind, baseline);
+        step();
+        tagging_->endMarked();
+    });
 }
 
 void woxPDFVisitor::initialize() {
@@ -129,6 +140,7 @@ void woxPDFVisitor::openFile(woxDocument& /*document*/) {
     text_ = std::make_unique<woxPDFTextWriter>(*this, *canvas_);
     graphics_ = std::make_unique<woxPDFGraphicsWriter>(*this, *canvas_);
     images_ = std::make_unique<woxPDFImageWriter>(*this, *canvas_);
+    tagging_ = std::make_unique<woxPDFTagging>(*canvas_);
 }
 
 void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) {
@@ -185,6 +197,7 @@ void woxPDFVisitor::initializePage(woxPage* page) {
     coordinateSystem_->setNativePos(0, static_cast<float>(height));
 
     canvas_->beginPage({.width = width, .height = height, .resolution = resolution, .rotation = page->getRotation2()});
+    tagging_->beginPage(page);
     pageOpen_ = true;
     fillBackground(*page);
 }
@@ -193,20 +206,27 @@ void woxPDFVisitor::fillBackground(woxPage& page) {
     const woxPage::BackgroundColor background = page.getBackgroundColor();
     if (background.space != woxColorSpace::RGB && background.space != woxColorSpace::CMYK) return;
     zpdf::Content& content = canvas_->content();
+    tagging_->beginArtifact();
     content.setFillColor(canvas_->toColor(background.space, background.value));
     content.rectangle({0, 0}, canvas_->widthInPoints(), canvas_->heightInPoints());
     content.fill();
+    tagging_->endMarked();
 }
 
 void woxPDFVisitor::writeWatermark() {
     if (!pageOpen_) return;
-    guarded([&] { text_->writeWatermark(); });
+    guarded([&] {
+        tagging_->beginArtifact();
+        text_->writeWatermark();
+        tagging_->endMarked();
+    });
 }
 
 void woxPDFVisitor::finalizePage() {
     if (!std::exchange(pageOpen_, false)) return;
     guarded([&] {
         graphics_->endClip();
+        tagging_->endPage();
         canvas_->endPage();
     });
 }
@@ -235,6 +255,7 @@ void woxPDFVisitor::finishFile() {
 
 void woxPDFVisitor::discardFile() {
     // Destroying an unfinished document removes its file.
+    tagging_.reset();
     images_.reset();
     graphics_.reset();
     text_.reset();

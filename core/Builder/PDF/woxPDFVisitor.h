@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/woxVisitor.h"
 #include "deplibs/wox/libpdf/Document.h"
 
@@ -84,6 +85,28 @@ public:
     int writeExtContainerObject(woxContainerObject* container) override;
     bool isProcessable(const _woxImgInfo* info) override;
 
+    // Structure, in a tagged PDF
+    void writeBeginContentBlock(woxContentBlock* block) override;
+    void writeEndContentBlock() override;
+    void tagParagraphObjects(const char* structureType, TaggedObjects objects, TagIds tagIds) override;
+    void tagBeginTable() override;
+    void tagEndTable() override;
+    void tagBeginTableHeader() override;
+    void tagEndTableHeader() override;
+    void tagBeginTableBody() override;
+    void tagEndTableBody() override;
+    void tagBeginTableFooter() override;
+    void tagEndTableFooter() override;
+    void tagBeginTableRow(bool header) override;
+    void tagEndTableRow(bool header) override;
+    void tagTableCellObjects(bool header, TaggedObjects objects, TagIds tagIds) override;
+    void tagIllustrationObjects(const char* structureType, TaggedObjects objects, TagIds tagIds) override;
+    void tagBeginList() override;
+    void tagBeginListItem() override;
+    void tagListItemObjects(const char* structureType, TaggedObjects objects, TagIds tagIds) override;
+    void tagEndListItem() override;
+    void tagEndList() override;
+
 protected:
     /// Called once, when the file is opened: what a derived output claims and adds.
     virtual void prepareOptions(zpdf::Options& options);
@@ -103,6 +126,9 @@ private:
     void fillBackground(woxPage& page);
     /// Runs a drawing step and turns a failure of the writing library into a catalogue message.
     void guarded(const std::function<void()>& step);
+    /// Draws an object as marked content of a tagged PDF; inside an area it is part of the area's path.
+    void marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
+                double baseline = 0);
 
     bool universalAccessibility_ = false;
     bool documentOpen_ = false;
@@ -112,6 +138,7 @@ private:
     std::unique_ptr<woxPDFTextWriter> text_;
     std::unique_ptr<woxPDFGraphicsWriter> graphics_;
     std::unique_ptr<woxPDFImageWriter> images_;
+    std::unique_ptr<woxPDFTagging> tagging_;
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;
 };

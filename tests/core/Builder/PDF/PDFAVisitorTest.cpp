@@ -34,9 +34,7 @@ protected:
         });
     }
 
-    static std::string metadataOf(const std::string& path) {
-        return test::outputOf({"pdfinfo", "-meta", path});
-    }
+    static std::string metadataOf(const std::string& path) { return test::outputOf({"pdfinfo", "-meta", path}); }
 
     woxBoxObject box;
 };
