@@ -66,8 +66,8 @@ private:
     const woxContentBlock* block_ = nullptr;
     int nextId_ = 0;
     std::map<int64_t, std::vector<Marked>> tagged_;  ///< By tag id.
-    std::vector<zpdf::StructureElement> elements_;    ///< Of the page, in any order.
-    std::vector<zpdf::StructureElement> open_;        ///< Elements whose children are still coming.
+    std::vector<zpdf::StructureElement> elements_;   ///< Of the page, in any order.
+    std::vector<zpdf::StructureElement> open_;       ///< Elements whose children are still coming.
     bool inUntaggedLine_ = false;
     double lastBaseline_ = 0;
 };

@@ -318,6 +318,28 @@ void woxPDFTextWriter::writeWatermark() {
     content.showText(codes);
 }
 
+void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_view text, zpdf::Point centre, double size,
+                                    const zpdf::Color& color) {
+    OutputFont& font = standardFont("plain|" + fontName, fontName);
+    std::string codes;
+    double width = 0;
+    for (const char byte : text) {
+        const uint8_t code = toWinAnsi(static_cast<uint8_t>(byte));
+        codes += static_cast<char>(code);
+        auto [character, fresh] = font.font.characters.try_emplace(code);
+        if (fresh) {
+            character->second.width = widthIn(font, code, kAverageWidth);
+            character->second.unicode = std::u32string(1, fromWinAnsi(code));
+        }
+        width += character->second.width;
+    }
+    zpdf::Content& content = canvas_.content();
+    content.setFillColor(color);
+    content.setFont(font.object, size);
+    content.setTextMatrix(zpdf::Matrix::translation(centre.x - width / kUnitsPerEm * size / 2, centre.y));
+    content.showText(codes);
+}
+
 void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* /*mappedFont*/, woxAFPFont* font,
                                       bool presented) {
     if (!logWants(LogFlag::Font) || !text) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
@@ -31,6 +32,9 @@ public:
     float measure(woxTextObject& text);
     /// Only called when a watermark text is configured.
     void writeWatermark();
+    /// A line of Latin-1 text in a standard font, centred on its baseline at `centre`; the readable text of bar codes.
+    void writeCentred(const std::string& fontName, std::string_view text, zpdf::Point centre, double size,
+                      const zpdf::Color& color);
     void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented);
 
     /// A further input begins; the inline resources of the one before have been deleted.

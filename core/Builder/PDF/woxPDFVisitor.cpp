@@ -5,6 +5,7 @@
 #include <ctime>
 #include <utility>
 
+#include "core/Builder/PDF/woxPDFBarcodeWriter.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFGraphicsWriter.h"
 #include "core/Builder/PDF/woxPDFImageWriter.h"
@@ -66,6 +67,7 @@ void woxPDFVisitor::initialize() {
     woxVisitor::initialize();
     if (text_) text_->forgetResources();
     if (images_) images_->forgetResources();
+    if (barcodes_) barcodes_->forgetResources();
 }
 
 void woxPDFVisitor::setCoordinateSystemAxisOrigin() {
@@ -140,6 +142,7 @@ void woxPDFVisitor::openFile(woxDocument& /*document*/) {
     text_ = std::make_unique<woxPDFTextWriter>(*this, *canvas_);
     graphics_ = std::make_unique<woxPDFGraphicsWriter>(*this, *canvas_);
     images_ = std::make_unique<woxPDFImageWriter>(*this, *canvas_);
+    barcodes_ = std::make_unique<woxPDFBarcodeWriter>(*this, *canvas_, *text_);
     tagging_ = std::make_unique<woxPDFTagging>(*canvas_);
 }
 
@@ -256,6 +259,7 @@ void woxPDFVisitor::finishFile() {
 void woxPDFVisitor::discardFile() {
     // Destroying an unfinished document removes its file.
     tagging_.reset();
+    barcodes_.reset();
     images_.reset();
     graphics_.reset();
     text_.reset();

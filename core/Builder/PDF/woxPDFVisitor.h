@@ -9,6 +9,7 @@
 #include "core/Builder/woxVisitor.h"
 #include "deplibs/wox/libpdf/Document.h"
 
+class woxPDFBarcodeWriter;
 class woxPDFCanvas;
 class woxPDFGraphicsWriter;
 class woxPDFImageWriter;
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<woxPDFTextWriter> text_;
     std::unique_ptr<woxPDFGraphicsWriter> graphics_;
     std::unique_ptr<woxPDFImageWriter> images_;
+    std::unique_ptr<woxPDFBarcodeWriter> barcodes_;
     std::unique_ptr<woxPDFTagging> tagging_;
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;

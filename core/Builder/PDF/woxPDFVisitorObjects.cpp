@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Builder/PDF/woxPDFBarcodeWriter.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFGraphicsWriter.h"
 #include "core/Builder/PDF/woxPDFImageWriter.h"
 #include "core/Builder/PDF/woxPDFTextWriter.h"
 #include "core/Builder/PDF/woxPDFVisitor.h"
+#include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxAnnotationObject.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -18,7 +20,6 @@
 #include "core/DataStructures/Content/woxMarkerObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 // The objects of a page: each is placed, tested for presentation and handed to its writer.
 
@@ -163,9 +164,10 @@ void woxPDFVisitor::endControlObject(woxEndControlObject* marker) {
     guarded([&] { graphics_->endClip(); });
 }
 
-int woxPDFVisitor::writeBarcodeObject(woxBarcodeObject* /*barcode*/) {
-    // TODO(pdf-barcodes): draw the print data of Code 39, Code 128 and Data Matrix symbols with their readable text.
-    throwNotBuilt("Bar codes in PDF output");
+int woxPDFVisitor::writeBarcodeObject(woxBarcodeObject* barcode) {
+    if (!barcode || !pageOpen_ || barcode->isRemoved() || barcode->isSuppressed()) return 0;
+    marked(*barcode, Kind::Image, [&] { barcodes_->write(*barcode); });
+    return 1;
 }
 
 int woxPDFVisitor::writeAnnotationObject(woxAnnotationObject* annotation) {
