@@ -1,5 +1,7 @@
 #include "core/Builder/PDF/woxPDFVisitor.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -14,10 +16,13 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
+#include "core/General/Config/woxPDFAttachments.h"
 #include "core/General/Config/woxPDFOutConfig.h"
+#include "core/General/SDK/skarvel.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxException.h"
 #include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/Output.h"
@@ -31,6 +36,20 @@ std::optional<zpdf::Version> versionOf(const woxPDFOutConfig& config) {
     const int major = config.getMajorVersion(), minor = config.getMinorVersion();
     if (major != 1 || minor < 1 || minor > 7) return std::nullopt;
     return static_cast<zpdf::Version>(minor);
+}
+
+/// The signing password is stored encrypted; its clear form is kept once it has been decrypted.
+zpdf::Signature signatureOf(woxPDFOutConfig& config) {
+    if (!config.getSignDecryptedPassword()) {
+        const std::unique_ptr<char[]> clear(skarvel_decryptPassword(config.getSignEncryptedPassword()));
+        if (!clear) throwMessage(ErrorId::CryptLibrary, "OpenSSL", "Password decryption failed.");
+        config.setSignDecryptedPassword(clear.get());
+    }
+    return {.certificateFile = orEmpty(config.getSignCerficateFile()),
+            .password = orEmpty(config.getSignDecryptedPassword()),
+            .name = orEmpty(config.getSignName()),
+            .reason = orEmpty(config.getSignReason()),
+            .location = orEmpty(config.getSignLocation())};
 }
 
 }  // namespace
@@ -79,7 +98,10 @@ int woxPDFVisitor::initializeDoc(woxDocument* document) {
     const int result = woxVisitor::initializeDoc(document);
     documentPageNo_ = 0;
     documentNameRef_ = documentName_.get();
-    if (!canvas_) guarded([&] { openFile(*document); });
+    if (!canvas_) {
+        guarded([&] { openFile(*document); });
+        attach(ini_->getPDFOutConfig()->getAttachmentsList());
+    }
     readBookmarks(*document);
     documentOpen_ = true;
     return result;
@@ -121,6 +143,7 @@ zpdf::Options woxPDFVisitor::makeOptions() {
                                           .permissions = static_cast<uint32_t>(toNumber(ini.getPDFSecurityFlags()))};
     }
     if (const char* language = ini.getOutputLanguage()) options.language = language;
+    if (config.isSign()) options.signature = signatureOf(*ini.getPDFOutConfig());
     prepareOptions(options);
     return options;
 }
@@ -243,8 +266,40 @@ void woxPDFVisitor::writeIndex(woxDocument* document) {
     if (document && canvas_) describeDocument(*document, canvas_->document().metadata());
 }
 
-void woxPDFVisitor::writeAttachments(woxDocument* /*document*/) {
-    // TODO(pdf-attachments): embed the document's attachment list.
+void woxPDFVisitor::writeAttachments(woxDocument* document) {
+    if (document && canvas_) attach(document->getAttachmentsList());
+}
+
+void woxPDFVisitor::attach(const _conf_pdfout_attachment_list* attachments) {
+    using Relationship = zpdf::Attachment::Relationship;
+    constexpr std::pair<const char*, Relationship> kRelationships[] = {{"source", Relationship::Source},
+                                                                       {"data", Relationship::Data},
+                                                                       {"alternative", Relationship::Alternative},
+                                                                       {"supplement", Relationship::Supplement}};
+    if (!attachments || attachments->getCount() == 0) return;
+    if (!canvas_->allowsAttachments()) {
+        // PDF/A-1 holds no embedded files.
+        warnLineAndLog(LogFlag::General, "Warning! PDF/A-1 cannot embed files; %d attachment(s) left out",
+                       attachments->getCount());
+        return;
+    }
+    for (const _conf_pdfout_attachment& entry : *attachments) {
+        const char* path = entry.getFilename();
+        std::optional<woxBytes> data = woxUtils::readFile(path);
+        if (!data) throwMessage(ErrorId::FileOpenFailed, orEmpty(path), std::strerror(errno));
+        zpdf::Attachment attachment;
+        attachment.fileName = woxUtils::getFileNameOnly(path, true).view();
+        attachment.description = orEmpty(entry.getDescription());
+        attachment.mimeType = orEmpty(entry.getMIMEType());
+        for (const auto& [name, value] : kRelationships) {
+            if (entry.getRelationship() && strcasecmp(entry.getRelationship(), name) == 0)
+                attachment.relationship = value;
+        }
+        struct stat status {};
+        if (stat(path, &status) == 0) attachment.modified = status.st_mtime;
+        attachment.data = *data;
+        guarded([&] { canvas_->document().addAttachment(attachment); });
+    }
 }
 
 void woxPDFVisitor::finishFile() {

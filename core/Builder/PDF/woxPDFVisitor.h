@@ -9,6 +9,7 @@
 #include "core/Builder/woxVisitor.h"
 #include "deplibs/wox/libpdf/Document.h"
 
+class _conf_pdfout_attachment_list;
 class woxPDFBarcodeWriter;
 class woxPDFCanvas;
 class woxPDFGraphicsWriter;
@@ -122,6 +123,7 @@ private:
     void openFile(woxDocument& document);
     zpdf::Options makeOptions();
     void readBookmarks(woxDocument& document);
+    void attach(const _conf_pdfout_attachment_list* attachments);
     void finishFile();
     void discardFile();
     void fillBackground(woxPage& page);

@@ -6,6 +6,8 @@
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
+#include "core/General/Config/woxPDFOutConfig.h"
+#include "core/General/SDK/skarvel.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 
 namespace {
@@ -106,6 +108,63 @@ TEST_F(PDFOutput, HandsTheFileOverInMemory) {
 TEST_F(PDFOutput, EnginesNameTheirType) {
     EXPECT_STREQ(woxPDFVisitor().getVisitorType(), "pdf");
     EXPECT_STREQ(woxPDFAVisitor().getVisitorType(), "pdfa");
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, EmbedsTheDocumentsAttachments) {
+    const std::string terms = dir.write("terms.txt", "Terms and conditions");
+    document.addAttachment(terms.c_str(), "Our terms", "Supplement", "text/plain");
+    woxPDFVisitor visitor;
+    auto text = placedRun(240, 480);
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) {
+        v.writeTextObject(text.get());
+        v.writeAttachments(&document);
+    });
+    const std::string list = test::outputOf({"pdfdetach", "-list", path});
+    EXPECT_THAT(list, HasSubstr("1 embedded files"));
+    EXPECT_THAT(list, HasSubstr("terms.txt"));
+    test::outputOf({"pdfdetach", "-save", "1", "-o", dir / "back.txt", path});
+    EXPECT_EQ(test::readFile(dir / "back.txt"), "Terms and conditions");
+    test::outputOf({"qpdf", "--check", path});
+}
+
+TEST_F(PDFOutput, AnAttachmentThatCannotBeReadFailsTheFile) {
+    document.addAttachment((dir / "missing.txt").c_str(), "Gone", nullptr, nullptr);
+    woxPDFVisitor visitor;
+    visitor.initializeDoc(&document);
+    EXPECT_ANY_THROW(visitor.writeAttachments(&document));
+    visitor.setExceptionProcess(true);
+    visitor.cleanup();
+    EXPECT_FALSE(std::filesystem::exists(orEmpty(visitor.getOutputFileName())));
+}
+
+TEST_F(PDFOutput, SignsTheFileWithADetachedSignature) {
+    const std::string key = dir / "key.pem", certificate = dir / "cert.pem", store = dir / "signer.p12";
+    test::outputOf({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", certificate,
+                    "-days", "2", "-subj", "/CN=Skarvel Test"});
+    test::outputOf(
+        {"openssl", "pkcs12", "-export", "-inkey", key, "-in", certificate, "-out", store, "-passout", "pass:secret"});
+    woxPDFOutConfig& config = *theIni().getPDFOutConfig();
+    config.setSign("on");
+    config.setSignCerficateFile(store.c_str());
+    const std::unique_ptr<char[]> stored(skarvel_encryptPassword("secret"));
+    config.setSignEncryptedPassword(stored.get());
+    config.setSignReason("Issued");
+
+    woxPDFVisitor visitor;
+    auto text = placedRun(240, 480);
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+    const std::string signatures = test::run({"pdfsig", path}).out;
+    EXPECT_THAT(signatures, HasSubstr("Skarvel Test"));
+    EXPECT_THAT(signatures, HasSubstr("SHA-512"));
+    EXPECT_THAT(signatures, HasSubstr("Signature is Valid"));
+    EXPECT_THAT(signatures, HasSubstr("Total document signed"));
+    EXPECT_STREQ(config.getSignDecryptedPassword(), "secret");
 }
 
 }  // namespace
