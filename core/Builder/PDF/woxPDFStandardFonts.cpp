@@ -99,7 +99,9 @@ void readMetrics(std::string_view text, woxPDFStandardFonts::Face& face) {
             // C code ; WX width ; N name ; B ...
             std::string_view name;
             double width = -1;
+            // Each field is a key and its values, ended by a semicolon; a glyph may be named "N" itself.
             for (size_t i = 1; i + 1 < words.size(); ++i) {
+                if (words[i - 1] != ";") continue;
                 if (words[i] == "WX") width = numberOf(words[i + 1]);
                 if (words[i] == "N") name = words[i + 1];
             }

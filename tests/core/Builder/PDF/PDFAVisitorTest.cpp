@@ -1,5 +1,7 @@
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 
+#include "core/Builder/PDF/woxPDFStandardFonts.h"
+
 #include <filesystem>
 
 #include "core/DataStructures/Content/woxBoxObject.h"
@@ -93,6 +95,23 @@ TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
     visitor.setExceptionProcess(true);
     visitor.cleanup();
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFacesByWinAnsiCode) {
+    woxPDFStandardFonts fonts(test::programPath("extfont"));
+    const woxPDFStandardFonts::Face* face = fonts.find("Helvetica");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->name, "NimbusSans-Regular");
+    // A glyph named like a key of the metrics, letters, Latin-1, the range that Windows-1252 adds, and a gap.
+    const std::pair<uint8_t, std::optional<double>> cases[] = {
+        {'N', 722}, {'A', 667}, {0xE9, 556}, {0xFF, 500}, {0xDF, 611}, {0x80, 556}, {0x82, 222}, {0x81, std::nullopt}};
+    for (const auto& [code, width] : cases) EXPECT_EQ(face->widthOf(code), width) << int{code};
+    EXPECT_EQ(fonts.find("Symbol"), nullptr);
+    EXPECT_EQ(woxPDFStandardFonts("/nowhere/").find("Helvetica"), nullptr);
 }
 
 }  // namespace
