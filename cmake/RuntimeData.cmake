@@ -1,9 +1,26 @@
 # Lays everything that the default settings name beside the program.
 file(GLOB_RECURSE runtime_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+
+# PDF/A output declares sRGB as its output intent and embeds this profile of it.
+find_file(SRGB_PROFILE sRGB.icc PATHS /usr/share/color/icc NO_DEFAULT_PATH REQUIRED)
+# PDF/A and PDF/UA embed every font; these stand for the standard PDF fonts.
+set(standard_font_files)
+foreach(face NimbusSans-Regular NimbusSans-Bold NimbusSans-Italic NimbusSans-BoldItalic
+             NimbusRoman-Regular NimbusRoman-Bold NimbusRoman-Italic NimbusRoman-BoldItalic
+             NimbusMonoPS-Regular NimbusMonoPS-Bold NimbusMonoPS-Italic NimbusMonoPS-BoldItalic)
+    foreach(suffix t1 afm)
+        find_file(font_${face}_${suffix} ${face}.${suffix} PATHS /usr/share/fonts/type1/urw-base35
+                  NO_DEFAULT_PATH REQUIRED)
+        list(APPEND standard_font_files ${font_${face}_${suffix}})
+    endforeach()
+endforeach()
+
 add_custom_command(
     OUTPUT runtime_data.stamp
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    COMMAND ${CMAKE_COMMAND} -E copy ${SRGB_PROFILE} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/pdf/sRGB.icc
+    COMMAND ${CMAKE_COMMAND} -E copy ${standard_font_files} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/extfont/
     COMMAND ${CMAKE_COMMAND} -E touch runtime_data.stamp
-    DEPENDS ${runtime_files}
+    DEPENDS ${runtime_files} ${SRGB_PROFILE} ${standard_font_files}
     COMMENT "Copying run-time data")
 add_custom_target(runtime_data ALL DEPENDS runtime_data.stamp)

@@ -1,17 +1,20 @@
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
+#include "core/Builder/Index/woxRDFDescriptionIndexImplementor.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
+#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 woxPDFAVisitor::woxPDFAVisitor() {
     setVisitorType("pdfa");
 }
+
+woxPDFAVisitor::~woxPDFAVisitor() = default;
 
 void woxPDFAVisitor::prepareOptions(zpdf::Options& options) {
     const woxPDFStandardId& id = ini_->getPDFAIdentifier();
@@ -22,8 +25,29 @@ void woxPDFAVisitor::prepareOptions(zpdf::Options& options) {
     if (id.correctionYear > 0) conformance.corrigendum = formatText("%d:%d", id.correctionNumber, id.correctionYear);
     options.pdfA = conformance;
     options.security.reset();
-    // TODO(pdf-a): read the sRGB profile of the installation and the XMP of the index description.
-    throwNotBuilt("PDF/A output intent");
+
+    const std::string profile = std::string(orEmpty(ini_->getINIFilePath())) + kProfileFile;
+    std::optional<woxBytes> bytes = woxUtils::readFile(profile.c_str());
+    if (!bytes || bytes->empty()) {
+        throwMessage(ErrorId::FileOpenFailed, profile.c_str(), "PDF/A needs this sRGB profile for its output intent");
+    }
+    options.sRGBProfile = std::move(*bytes);
+    indexes_ = std::make_unique<woxRDFDescriptionIndexImplementor>();
 }
 
-void woxPDFAVisitor::describeDocument(woxDocument& /*document*/, zpdf::Metadata& /*metadata*/) {}
+void woxPDFAVisitor::describeDocument(woxDocument& document, zpdf::Metadata& /*metadata*/) {
+    if (indexes_) indexes_->addIndexes(&document);
+}
+
+void woxPDFAVisitor::describeFile(zpdf::Metadata& metadata) {
+    woxPDFVisitor::describeFile(metadata);
+    if (const woxNullableText uuid = woxUtils::generateMACUUID()) metadata.uuid = uuid.get();
+    if (!indexes_) return;
+    indexes_->writeIndex(nullptr);
+    const std::unique_ptr<woxDocumentIndex> index = indexes_->getIndex();
+    indexes_.reset();
+    const auto* description = dynamic_cast<const woxRDFDescriptionIndex*>(index.get());
+    if (!description || description->getDataLength() < 1) return;
+    metadata.extensionSchemas = orEmpty(ini_->getPDFAExtSchemaDefinition());
+    metadata.descriptions = std::string(asText(description->bytes()));
+}

@@ -69,6 +69,7 @@ public:
     bool allowsCMYK() const { return !isPDFA(); }
     bool allowsLZW() const { return !isPDFA(); }
     bool allowsSoftMasks() const { return pdfAPart_ != 1; }
+    bool allowsAttachments() const { return pdfAPart_ != 1; }
 
 private:
     zpdf::Color fromRGB(unsigned long rgb) const;

@@ -105,7 +105,8 @@ zpdf::Point axisVector(uint16_t degrees) {
 
 }  // namespace
 
-woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas) : visitor_(visitor), canvas_(canvas) {}
+woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas)
+    : visitor_(visitor), canvas_(canvas), standardFonts_(orEmpty(theIni().getExtFontDir())) {}
 
 woxPDFTextWriter::~woxPDFTextWriter() = default;
 
@@ -177,7 +178,7 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
 woxPDFTextWriter::OutputFont& woxPDFTextWriter::fontFor(woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
     const std::string name = standardFontFor(font);
-    if (canvas_.embedsAllFonts()) {
+    if (canvas_.embedsAllFonts() && !standardFonts_.find(name)) {
         // TODO(pdf-fonts): embed the AFP character set (Type 3 or Type 1) or a mapped font file instead.
         throwNotBuilt("Embedding fonts in PDF/A and PDF/UA output");
     }
@@ -187,13 +188,32 @@ woxPDFTextWriter::OutputFont& woxPDFTextWriter::fontFor(woxTextObject& text) {
     key.append("|").append(orEmpty(characterSet ? characterSet->getName() : nullptr));
     key.append("|").append(orEmpty(codePage ? codePage->getName() : nullptr));
     key.append("|").append(formatText("%.1f", pointSizeOf(text)));
+    return standardFont(key, name);
+}
 
+woxPDFTextWriter::OutputFont& woxPDFTextWriter::standardFont(const std::string& key, const std::string& name) {
     auto [entry, added] = fonts_.try_emplace(key);
-    if (added) {
-        entry->second.object = canvas_.file().reserve();
-        entry->second.font.name = name;
+    if (!added) return entry->second;
+    OutputFont& font = entry->second;
+    font.object = canvas_.file().reserve();
+    font.font.name = name;
+    if (canvas_.embedsAllFonts()) {
+        font.face = standardFonts_.find(name);
+        if (!font.face) {
+            fonts_.erase(entry);
+            const std::string reason =
+                "the font " + name + " cannot be embedded: its program is not in " + orEmpty(theIni().getExtFontDir());
+            throwMessage(ErrorId::PdfLibrary, reason.c_str());
+        }
+        font.font.name = font.face->name;
     }
-    return entry->second;
+    return font;
+}
+
+double woxPDFTextWriter::widthIn(const OutputFont& font, uint8_t code, double wanted) {
+    if (!font.face) return wanted;
+    // A glyph that the face lacks shows as its .notdef, of no width.
+    return font.face->widthOf(code).value_or(0);
 }
 
 void woxPDFTextWriter::draw(woxTextObject& text, const std::vector<Glyph>& glyphs, double size) {
@@ -204,7 +224,7 @@ void woxPDFTextWriter::draw(woxTextObject& text, const std::vector<Glyph>& glyph
         const double wanted = glyph.advance / size * kUnitsPerEm;
         auto [character, added] = font.font.characters.try_emplace(glyph.code);
         if (added) {
-            character->second.width = wanted;
+            character->second.width = widthIn(font, glyph.code, wanted);
             if (glyph.unicode >= 0x20) character->second.unicode = std::u32string(1, glyph.unicode);
         }
         codes += static_cast<char>(glyph.code);
@@ -270,22 +290,20 @@ void woxPDFTextWriter::writeWatermark() {
     const double size = std::max(1, ini.getWaterMarkFontSize()) / 10.0;
     const char* fontName = isNullOrEmpty(ini.getWaterMarkFont()) ? "Helvetica" : ini.getWaterMarkFont();
 
-    auto [entry, added] = fonts_.try_emplace(std::string("watermark|") + fontName);
-    if (added) {
-        entry->second.object = canvas_.file().reserve();
-        entry->second.font.name = fontName;
-    }
+    OutputFont& font = standardFont(std::string("watermark|") + fontName, fontName);
     std::string codes;
+    double width = 0;
     for (const char32_t c : zpdf::decodeText(text)) {
         const uint8_t code = toWinAnsi(c);
         codes += static_cast<char>(code);
-        auto [character, fresh] = entry->second.font.characters.try_emplace(code);
+        auto [character, fresh] = font.font.characters.try_emplace(code);
         if (fresh) {
-            character->second.width = kAverageWidth;
+            character->second.width = widthIn(font, code, kAverageWidth);
             character->second.unicode = std::u32string(1, c);
         }
+        width += character->second.width;
     }
-    const double length = static_cast<double>(codes.size()) * kAverageWidth / kUnitsPerEm * size;
+    const double length = width / kUnitsPerEm * size;
     const double angle = ini.getWaterMarkAngle() * 3.14159265358979 / 180;
     const double cx = canvas_.widthInPoints() / 2, cy = canvas_.heightInPoints() / 2;
     const double c = std::cos(angle), s = std::sin(angle);
@@ -295,8 +313,30 @@ void woxPDFTextWriter::writeWatermark() {
     content.setFillColor(canvas_.toColor(
         woxColorSpace::RGB, static_cast<unsigned long>(ini.getWaterMarkClrRed() | ini.getWaterMarkClrGreen() << 8 |
                                                        ini.getWaterMarkClrBlue() << 16)));
-    content.setFont(entry->second.object, size);
+    content.setFont(font.object, size);
     content.setTextMatrix(placement);
+    content.showText(codes);
+}
+
+void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_view text, zpdf::Point centre, double size,
+                                    const zpdf::Color& color) {
+    OutputFont& font = standardFont("plain|" + fontName, fontName);
+    std::string codes;
+    double width = 0;
+    for (const char byte : text) {
+        const uint8_t code = toWinAnsi(static_cast<uint8_t>(byte));
+        codes += static_cast<char>(code);
+        auto [character, fresh] = font.font.characters.try_emplace(code);
+        if (fresh) {
+            character->second.width = widthIn(font, code, kAverageWidth);
+            character->second.unicode = std::u32string(1, fromWinAnsi(code));
+        }
+        width += character->second.width;
+    }
+    zpdf::Content& content = canvas_.content();
+    content.setFillColor(color);
+    content.setFont(font.object, size);
+    content.setTextMatrix(zpdf::Matrix::translation(centre.x - width / kUnitsPerEm * size / 2, centre.y));
     content.showText(codes);
 }
 
@@ -314,8 +354,20 @@ void woxPDFTextWriter::forgetResources() {
 
 void woxPDFTextWriter::finish() {
     if (std::exchange(finished_, true)) return;
+    std::map<const woxPDFStandardFonts::Face*, zpdf::FontProgram> programs;
     for (auto& [key, font] : fonts_) {
-        if (font.font.characters.empty()) font.font.characters.try_emplace(' ').first->second.width = kAverageWidth;
+        if (font.font.characters.empty()) {
+            font.font.characters.try_emplace(' ').first->second.width = widthIn(font, ' ', kAverageWidth);
+        }
+        if (font.face) {
+            auto [program, fresh] = programs.try_emplace(font.face);
+            if (fresh) {
+                program->second =
+                    zpdf::addFontProgram(canvas_.file(), zpdf::FontProgram::Kind::Type1, font.face->program);
+            }
+            font.font.descriptor = font.face->descriptor;
+            font.font.descriptor->program = program->second;
+        }
         zpdf::writeFont(canvas_.file(), font.object, font.font);
     }
 }

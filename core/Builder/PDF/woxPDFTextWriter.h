@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/Builder/PDF/woxPDFStandardFonts.h"
 #include "deplibs/wox/libpdf/Fonts.h"
 
 class woxAFPFont;
@@ -30,6 +32,9 @@ public:
     float measure(woxTextObject& text);
     /// Only called when a watermark text is configured.
     void writeWatermark();
+    /// A line of Latin-1 text in a standard font, centred on its baseline at `centre`; the readable text of bar codes.
+    void writeCentred(const std::string& fontName, std::string_view text, zpdf::Point centre, double size,
+                      const zpdf::Color& color);
     void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented);
 
     /// A further input begins; the inline resources of the one before have been deleted.
@@ -42,6 +47,8 @@ private:
     struct OutputFont {
         zpdf::Ref object;
         zpdf::SimpleFont font;
+        /// The program to embed in its place, where every font must be embedded.
+        const woxPDFStandardFonts::Face* face = nullptr;
     };
     struct Glyph {
         uint8_t code = 0;  ///< In the output font.
@@ -53,10 +60,15 @@ private:
     std::vector<Glyph> layOut(woxTextObject& text, double pointSize) const;
     double pointSizeOf(const woxTextObject& text) const;
     OutputFont& fontFor(woxTextObject& text);
+    /// A standard font, embedded where every font must be; fails where it cannot be.
+    OutputFont& standardFont(const std::string& key, const std::string& name);
+    /// What a code advances in the font, in thousandths of the em; `wanted` unless the font has its own widths.
+    static double widthIn(const OutputFont& font, uint8_t code, double wanted);
     void draw(woxTextObject& text, const std::vector<Glyph>& glyphs, double pointSize);
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
     std::map<std::string, OutputFont> fonts_;
+    woxPDFStandardFonts standardFonts_;
     bool finished_ = false;
 };

@@ -1,21 +1,28 @@
 #include "core/Builder/PDF/woxPDFVisitor.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <utility>
 
+#include "core/Builder/PDF/woxPDFBarcodeWriter.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFGraphicsWriter.h"
 #include "core/Builder/PDF/woxPDFImageWriter.h"
+#include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/PDF/woxPDFTextWriter.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
+#include "core/General/Config/woxPDFAttachments.h"
 #include "core/General/Config/woxPDFOutConfig.h"
+#include "core/General/SDK/skarvel.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxException.h"
 #include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/Output.h"
@@ -29,6 +36,20 @@ std::optional<zpdf::Version> versionOf(const woxPDFOutConfig& config) {
     const int major = config.getMajorVersion(), minor = config.getMinorVersion();
     if (major != 1 || minor < 1 || minor > 7) return std::nullopt;
     return static_cast<zpdf::Version>(minor);
+}
+
+/// The signing password is stored encrypted; its clear form is kept once it has been decrypted.
+zpdf::Signature signatureOf(woxPDFOutConfig& config) {
+    if (!config.getSignDecryptedPassword()) {
+        const std::unique_ptr<char[]> clear(skarvel_decryptPassword(config.getSignEncryptedPassword()));
+        if (!clear) throwMessage(ErrorId::CryptLibrary, "OpenSSL", "Password decryption failed.");
+        config.setSignDecryptedPassword(clear.get());
+    }
+    return {.certificateFile = orEmpty(config.getSignCerficateFile()),
+            .password = orEmpty(config.getSignDecryptedPassword()),
+            .name = orEmpty(config.getSignName()),
+            .reason = orEmpty(config.getSignReason()),
+            .location = orEmpty(config.getSignLocation())};
 }
 
 }  // namespace
@@ -51,10 +72,21 @@ void woxPDFVisitor::guarded(const std::function<void()>& step) {
     throwCurrentException();
 }
 
+void woxPDFVisitor::marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
+                           double baseline) {
+    if (graphics_->inArea()) return guarded(step);
+    guarded([&] {
+        tagging_->beginObject(object, kind, baseline);
+        step();
+        tagging_->endMarked();
+    });
+}
+
 void woxPDFVisitor::initialize() {
     woxVisitor::initialize();
     if (text_) text_->forgetResources();
     if (images_) images_->forgetResources();
+    if (barcodes_) barcodes_->forgetResources();
 }
 
 void woxPDFVisitor::setCoordinateSystemAxisOrigin() {
@@ -66,7 +98,10 @@ int woxPDFVisitor::initializeDoc(woxDocument* document) {
     const int result = woxVisitor::initializeDoc(document);
     documentPageNo_ = 0;
     documentNameRef_ = documentName_.get();
-    if (!canvas_) guarded([&] { openFile(*document); });
+    if (!canvas_) {
+        guarded([&] { openFile(*document); });
+        attach(ini_->getPDFOutConfig()->getAttachmentsList());
+    }
     readBookmarks(*document);
     documentOpen_ = true;
     return result;
@@ -108,6 +143,7 @@ zpdf::Options woxPDFVisitor::makeOptions() {
                                           .permissions = static_cast<uint32_t>(toNumber(ini.getPDFSecurityFlags()))};
     }
     if (const char* language = ini.getOutputLanguage()) options.language = language;
+    if (config.isSign()) options.signature = signatureOf(*ini.getPDFOutConfig());
     prepareOptions(options);
     return options;
 }
@@ -129,9 +165,11 @@ void woxPDFVisitor::openFile(woxDocument& /*document*/) {
     text_ = std::make_unique<woxPDFTextWriter>(*this, *canvas_);
     graphics_ = std::make_unique<woxPDFGraphicsWriter>(*this, *canvas_);
     images_ = std::make_unique<woxPDFImageWriter>(*this, *canvas_);
+    barcodes_ = std::make_unique<woxPDFBarcodeWriter>(*this, *canvas_, *text_);
+    tagging_ = std::make_unique<woxPDFTagging>(*canvas_);
 }
 
-void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) const {
+void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) {
     const woxIni& ini = *ini_;
     metadata.title = orEmpty(ini.getTitle());
     metadata.subject = orEmpty(ini.getSubject());
@@ -185,6 +223,7 @@ void woxPDFVisitor::initializePage(woxPage* page) {
     coordinateSystem_->setNativePos(0, static_cast<float>(height));
 
     canvas_->beginPage({.width = width, .height = height, .resolution = resolution, .rotation = page->getRotation2()});
+    tagging_->beginPage(page);
     pageOpen_ = true;
     fillBackground(*page);
 }
@@ -193,20 +232,27 @@ void woxPDFVisitor::fillBackground(woxPage& page) {
     const woxPage::BackgroundColor background = page.getBackgroundColor();
     if (background.space != woxColorSpace::RGB && background.space != woxColorSpace::CMYK) return;
     zpdf::Content& content = canvas_->content();
+    tagging_->beginArtifact();
     content.setFillColor(canvas_->toColor(background.space, background.value));
     content.rectangle({0, 0}, canvas_->widthInPoints(), canvas_->heightInPoints());
     content.fill();
+    tagging_->endMarked();
 }
 
 void woxPDFVisitor::writeWatermark() {
     if (!pageOpen_) return;
-    guarded([&] { text_->writeWatermark(); });
+    guarded([&] {
+        tagging_->beginArtifact();
+        text_->writeWatermark();
+        tagging_->endMarked();
+    });
 }
 
 void woxPDFVisitor::finalizePage() {
     if (!std::exchange(pageOpen_, false)) return;
     guarded([&] {
         graphics_->endClip();
+        tagging_->endPage();
         canvas_->endPage();
     });
 }
@@ -216,10 +262,44 @@ void woxPDFVisitor::finalizeDoc() {
     woxVisitor::finalizeDoc();
 }
 
-void woxPDFVisitor::writeIndex(woxDocument* /*document*/) {}
+void woxPDFVisitor::writeIndex(woxDocument* document) {
+    if (document && canvas_) describeDocument(*document, canvas_->document().metadata());
+}
 
-void woxPDFVisitor::writeAttachments(woxDocument* /*document*/) {
-    // TODO(pdf-attachments): embed the document's attachment list.
+void woxPDFVisitor::writeAttachments(woxDocument* document) {
+    if (document && canvas_) attach(document->getAttachmentsList());
+}
+
+void woxPDFVisitor::attach(const _conf_pdfout_attachment_list* attachments) {
+    using Relationship = zpdf::Attachment::Relationship;
+    constexpr std::pair<const char*, Relationship> kRelationships[] = {{"source", Relationship::Source},
+                                                                       {"data", Relationship::Data},
+                                                                       {"alternative", Relationship::Alternative},
+                                                                       {"supplement", Relationship::Supplement}};
+    if (!attachments || attachments->getCount() == 0) return;
+    if (!canvas_->allowsAttachments()) {
+        // PDF/A-1 holds no embedded files.
+        warnLineAndLog(LogFlag::General, "Warning! PDF/A-1 cannot embed files; %d attachment(s) left out",
+                       attachments->getCount());
+        return;
+    }
+    for (const _conf_pdfout_attachment& entry : *attachments) {
+        const char* path = entry.getFilename();
+        std::optional<woxBytes> data = woxUtils::readFile(path);
+        if (!data) throwMessage(ErrorId::FileOpenFailed, orEmpty(path), std::strerror(errno));
+        zpdf::Attachment attachment;
+        attachment.fileName = woxUtils::getFileNameOnly(path, true).view();
+        attachment.description = orEmpty(entry.getDescription());
+        attachment.mimeType = orEmpty(entry.getMIMEType());
+        for (const auto& [name, value] : kRelationships) {
+            if (entry.getRelationship() && strcasecmp(entry.getRelationship(), name) == 0)
+                attachment.relationship = value;
+        }
+        struct stat status {};
+        if (stat(path, &status) == 0) attachment.modified = status.st_mtime;
+        attachment.data = *data;
+        guarded([&] { canvas_->document().addAttachment(attachment); });
+    }
 }
 
 void woxPDFVisitor::finishFile() {
@@ -233,6 +313,8 @@ void woxPDFVisitor::finishFile() {
 
 void woxPDFVisitor::discardFile() {
     // Destroying an unfinished document removes its file.
+    tagging_.reset();
+    barcodes_.reset();
     images_.reset();
     graphics_.reset();
     text_.reset();

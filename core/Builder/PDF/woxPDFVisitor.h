@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/woxVisitor.h"
 #include "deplibs/wox/libpdf/Document.h"
 
+class _conf_pdfout_attachment_list;
+class woxPDFBarcodeWriter;
 class woxPDFCanvas;
 class woxPDFGraphicsWriter;
 class woxPDFImageWriter;
@@ -84,24 +87,51 @@ public:
     int writeExtContainerObject(woxContainerObject* container) override;
     bool isProcessable(const _woxImgInfo* info) override;
 
+    // Structure, in a tagged PDF
+    void writeBeginContentBlock(woxContentBlock* block) override;
+    void writeEndContentBlock() override;
+    void tagParagraphObjects(const char* structureType, TaggedObjects objects, TagIds tagIds) override;
+    void tagBeginTable() override;
+    void tagEndTable() override;
+    void tagBeginTableHeader() override;
+    void tagEndTableHeader() override;
+    void tagBeginTableBody() override;
+    void tagEndTableBody() override;
+    void tagBeginTableFooter() override;
+    void tagEndTableFooter() override;
+    void tagBeginTableRow(bool header) override;
+    void tagEndTableRow(bool header) override;
+    void tagTableCellObjects(bool header, TaggedObjects objects, TagIds tagIds) override;
+    void tagIllustrationObjects(const char* structureType, TaggedObjects objects, TagIds tagIds) override;
+    void tagBeginList() override;
+    void tagBeginListItem() override;
+    void tagListItemObjects(const char* structureType, TaggedObjects objects, TagIds tagIds) override;
+    void tagEndListItem() override;
+    void tagEndList() override;
+
 protected:
     /// Called once, when the file is opened: what a derived output claims and adds.
     virtual void prepareOptions(zpdf::Options& options);
-    /// Called for each document, before the file is finished.
+    /// Called for each document after it has been written, with its indexes.
     virtual void describeDocument(woxDocument& document, zpdf::Metadata& metadata);
+    /// Called once, as the file is finished.
+    virtual void describeFile(zpdf::Metadata& metadata);
 
     woxPDFCanvas* canvas() { return canvas_.get(); }
 
 private:
     void openFile(woxDocument& document);
     zpdf::Options makeOptions();
-    void describeFile(zpdf::Metadata& metadata) const;
     void readBookmarks(woxDocument& document);
+    void attach(const _conf_pdfout_attachment_list* attachments);
     void finishFile();
     void discardFile();
     void fillBackground(woxPage& page);
     /// Runs a drawing step and turns a failure of the writing library into a catalogue message.
     void guarded(const std::function<void()>& step);
+    /// Draws an object as marked content of a tagged PDF; inside an area it is part of the area's path.
+    void marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
+                double baseline = 0);
 
     bool universalAccessibility_ = false;
     bool documentOpen_ = false;
@@ -111,6 +141,8 @@ private:
     std::unique_ptr<woxPDFTextWriter> text_;
     std::unique_ptr<woxPDFGraphicsWriter> graphics_;
     std::unique_ptr<woxPDFImageWriter> images_;
+    std::unique_ptr<woxPDFBarcodeWriter> barcodes_;
+    std::unique_ptr<woxPDFTagging> tagging_;
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;
 };

@@ -2,11 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Builder/PDF/woxPDFBarcodeWriter.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFGraphicsWriter.h"
 #include "core/Builder/PDF/woxPDFImageWriter.h"
 #include "core/Builder/PDF/woxPDFTextWriter.h"
 #include "core/Builder/PDF/woxPDFVisitor.h"
+#include "core/DataStructures/Barcode/woxBarcodeObject.h"
+#include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxAnnotationObject.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
@@ -17,9 +20,14 @@
 #include "core/DataStructures/Content/woxMarkerObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 // The objects of a page: each is placed, tested for presentation and handed to its writer.
+
+namespace {
+
+using Kind = woxPDFTagging::Kind;
+
+}  // namespace
 
 int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     if (!text || !pageOpen_) return 0;
@@ -33,7 +41,10 @@ int woxPDFVisitor::writeTextObject(woxTextObject* text) {
             std::max<int>(text->getTextLen(), text->getText() ? static_cast<int>(std::strlen(text->getText())) : 0))) {
         return 0;
     }
-    guarded([&] { text_->write(*text); });
+    const _woxFloatPoint at = coordinateSystem_->getNativePos();
+    const double baseline = text->getIAxisRot() % 180 == 0 ? at.y : at.x;
+    marked(
+        *text, Kind::Text, [&] { text_->write(*text); }, baseline);
     return 1;
 }
 
@@ -42,12 +53,12 @@ int woxPDFVisitor::writeLineObject(woxLineObject* line) {
     if (line->isGOCALine()) {
         const _woxFloatPoint start = getAbsolutePosition(line, line->getAbsolutePos());
         const _woxFloatPoint end = getAbsolutePosition(line, line->getLineTo());
-        guarded([&] { graphics_->writeLine(*line, start, end); });
+        marked(*line, Kind::Graphics, [&] { graphics_->writeLine(*line, start, end); });
         return 1;
     }
     moveAbsolutePosition(line);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
-    guarded([&] { graphics_->writeRule(*line, start); });
+    marked(*line, Kind::Graphics, [&] { graphics_->writeRule(*line, start); });
     coordinateSystem_->setNativePos(start);  // a rule does not move the position
     return 1;
 }
@@ -56,7 +67,7 @@ int woxPDFVisitor::writeBoxObject(woxBoxObject* box) {
     if (!box || !pageOpen_ || box->isRemoved() || box->isSuppressed()) return 0;
     const _woxFloatPoint first = getAbsolutePosition(box, box->getFirstCorner());
     const _woxFloatPoint diagonal = getAbsolutePosition(box, box->getDiagonalCorner());
-    guarded([&] { graphics_->writeBox(*box, first, diagonal); });
+    marked(*box, Kind::Graphics, [&] { graphics_->writeBox(*box, first, diagonal); });
     return 1;
 }
 
@@ -64,7 +75,7 @@ int woxPDFVisitor::writeFilletObject(woxFilletObject* fillet) {
     if (!fillet || !pageOpen_ || fillet->isRemoved() || fillet->isSuppressed()) return 0;
     std::vector<_woxFloatPoint> points;
     for (const _woxFloatPoint point : fillet->getPointsList()) points.push_back(getAbsolutePosition(fillet, point));
-    guarded([&] { graphics_->writeFillet(*fillet, points); });
+    marked(*fillet, Kind::Graphics, [&] { graphics_->writeFillet(*fillet, points); });
     return 1;
 }
 
@@ -73,7 +84,7 @@ int woxPDFVisitor::writeFullArcObject(woxFullArcObject* arc) {
     const _woxFloatPoint center = getAbsolutePosition(arc, arc->getCenterPoint());
     const _woxFloatPoint major = getAbsolutePosition(arc, arc->getMajorAxisPoint());
     const _woxFloatPoint minor = getAbsolutePosition(arc, arc->getMinorAxisPoint());
-    guarded([&] { graphics_->writeArc(*arc, center, major, minor, std::nullopt); });
+    marked(*arc, Kind::Graphics, [&] { graphics_->writeArc(*arc, center, major, minor, std::nullopt); });
     return 1;
 }
 
@@ -82,7 +93,7 @@ int woxPDFVisitor::writePartialArcObject(woxPartialArcObject* arc) {
     const _woxFloatPoint center = getAbsolutePosition(arc, arc->getCenterPoint());
     const _woxFloatPoint major = getAbsolutePosition(arc, arc->getMajorAxisPoint());
     const _woxFloatPoint minor = getAbsolutePosition(arc, arc->getMinorAxisPoint());
-    guarded([&] {
+    marked(*arc, Kind::Graphics, [&] {
         graphics_->writeArc(*arc, center, major, minor, std::pair{arc->getStartAngle(), arc->getEndAngle()});
     });
     return 1;
@@ -91,7 +102,7 @@ int woxPDFVisitor::writePartialArcObject(woxPartialArcObject* arc) {
 int woxPDFVisitor::writeMarkerObject(woxMarkerObject* marker) {
     if (!marker || !pageOpen_ || marker->isRemoved() || marker->isSuppressed()) return 0;
     const _woxFloatPoint position = getAbsolutePosition(marker, marker->getAbsolutePos());
-    guarded([&] {
+    marked(*marker, Kind::Graphics, [&] {
         graphics_->writeMarker(*marker, position, static_cast<float>(marker->getUnitsPerInch() / 20.0f + 1),
                                static_cast<float>(marker->getUnitsPerInch() / 20.0f + 1));
     });
@@ -102,7 +113,7 @@ void woxPDFVisitor::writeCurveObject(woxCurveObject* curve) {
     if (!curve || !pageOpen_ || curve->isRemoved() || curve->isSuppressed()) return;
     std::vector<_woxFloatPoint> points;
     for (const _woxFloatPoint point : curve->getPointsList()) points.push_back(getAbsolutePosition(curve, point));
-    guarded([&] { graphics_->writeCurve(*curve, points); });
+    marked(*curve, Kind::Graphics, [&] { graphics_->writeCurve(*curve, points); });
 }
 
 void woxPDFVisitor::addCurvePoint(float /*x*/, float /*y*/, bool /*connect*/) {
@@ -112,6 +123,7 @@ void woxPDFVisitor::addCurvePoint(float /*x*/, float /*y*/, bool /*connect*/) {
 int woxPDFVisitor::beginAreaObject(woxAreaObject* area) {
     if (!area || !pageOpen_) return 0;
     inArea_ = true;
+    guarded([&] { tagging_->beginObject(*area, Kind::Graphics); });
     graphics_->beginArea(*area);
     return 1;
 }
@@ -124,7 +136,10 @@ void woxPDFVisitor::endAreaObject(woxAreaObject* area) {
         graphics_->beginArea(*area);
         area->setPatternSymbol(PatternSymbolType::NO_FILL);
     }
-    guarded([&] { graphics_->endArea(*area); });
+    guarded([&] {
+        graphics_->endArea(*area);
+        tagging_->endMarked();
+    });
 }
 
 void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
@@ -149,9 +164,10 @@ void woxPDFVisitor::endControlObject(woxEndControlObject* marker) {
     guarded([&] { graphics_->endClip(); });
 }
 
-int woxPDFVisitor::writeBarcodeObject(woxBarcodeObject* /*barcode*/) {
-    // TODO(pdf-barcodes): draw the print data of Code 39, Code 128 and Data Matrix symbols with their readable text.
-    throwNotBuilt("Bar codes in PDF output");
+int woxPDFVisitor::writeBarcodeObject(woxBarcodeObject* barcode) {
+    if (!barcode || !pageOpen_ || barcode->isRemoved() || barcode->isSuppressed()) return 0;
+    marked(*barcode, Kind::Image, [&] { barcodes_->write(*barcode); });
+    return 1;
 }
 
 int woxPDFVisitor::writeAnnotationObject(woxAnnotationObject* annotation) {
@@ -184,7 +200,7 @@ void woxPDFVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont
 
 int woxPDFVisitor::writeImageObject(woxImageObject* image) {
     if (!image || !pageOpen_ || image->isRemoved() || image->isSuppressed()) return 0;
-    guarded([&] { images_->write(*image); });
+    marked(*image, Kind::Image, [&] { images_->write(*image); });
     return 1;
 }
 
@@ -210,7 +226,7 @@ void woxPDFVisitor::writeTiffObject(woxTiffObject* /*tiff*/) {
 
 int woxPDFVisitor::writeIntContainerObject(woxContainerObject* container) {
     if (!container || !pageOpen_) return 0;
-    guarded([&] { images_->writeContainer(*container); });
+    marked(*container, Kind::Image, [&] { images_->writeContainer(*container); });
     return 1;
 }
 

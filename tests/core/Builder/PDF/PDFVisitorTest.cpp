@@ -1,64 +1,21 @@
 #include "core/Builder/PDF/woxPDFVisitor.h"
 
-#include <gmock/gmock.h>
-
 #include <filesystem>
 #include <memory>
 
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
-#include "core/DataStructures/Document/woxDocument.h"
-#include "core/DataStructures/Document/woxPtocaPage.h"
-#include "core/General/Reports/woxStatistic.h"
-#include "tests/core/DataStructures/Text/TextTest.h"
-#include "tests/support/Process.h"
+#include "core/General/Config/woxPDFOutConfig.h"
+#include "core/General/SDK/skarvel.h"
+#include "tests/core/Builder/PDF/PDFOutputTest.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
 
-/// A letter-size page at 240 units per inch, written by a PDF output into the test's directory.
-class PDFOutput : public test::TextTest {
-protected:
-    PDFOutput() {
-        woxStatistic::reInitialize();
-        theIni().setOutputFilePath((dir.path() + "/").c_str());
-        theIni().setOPFileCreationMode("DOC");
-        page.getMedia().setSize(2040, 2640);
-        page.getMedia().setResolution(240);
-    }
-
-    /// A run of "AB" at an absolute position, in the page's units.
-    std::unique_ptr<woxTextObject> placedRun(float x, float y, uint16_t rotation = 0) {
-        auto made = run("\xC1\xC2", "AB");
-        made->setIAbsolute(true);
-        made->setBAbsolute(true);
-        made->setAbsolutePos(x, y);
-        made->setIAxisRot(rotation);
-        made->setBAxisRot(static_cast<uint16_t>((rotation + 90) % 360));
-        made->setCurrentFontHeight(120);
-        return made;
-    }
-
-    template <typename Draw>
-    std::string writeOnePage(woxPDFVisitor& visitor, Draw draw) {
-        visitor.initializeDoc(&document);
-        visitor.setPageCount(1);
-        visitor.initializePage(&page);
-        visitor.writeWatermark();
-        draw(visitor);
-        visitor.finalizePage();
-        visitor.finalizeDoc();
-        visitor.setExceptionProcess(false);
-        visitor.cleanup();
-        return orEmpty(visitor.getOutputFileName());
-    }
-
-    woxDocument document{"bills", woxDocument::kParsedDocType};
-    woxPtocaPage page;
-};
+using test::PDFOutput;
 
 TEST_F(PDFOutput, WritesSearchableTextInAStandardFont) {
     woxPDFVisitor visitor;
@@ -151,6 +108,63 @@ TEST_F(PDFOutput, HandsTheFileOverInMemory) {
 TEST_F(PDFOutput, EnginesNameTheirType) {
     EXPECT_STREQ(woxPDFVisitor().getVisitorType(), "pdf");
     EXPECT_STREQ(woxPDFAVisitor().getVisitorType(), "pdfa");
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, EmbedsTheDocumentsAttachments) {
+    const std::string terms = dir.write("terms.txt", "Terms and conditions");
+    document.addAttachment(terms.c_str(), "Our terms", "Supplement", "text/plain");
+    woxPDFVisitor visitor;
+    auto text = placedRun(240, 480);
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) {
+        v.writeTextObject(text.get());
+        v.writeAttachments(&document);
+    });
+    const std::string list = test::outputOf({"pdfdetach", "-list", path});
+    EXPECT_THAT(list, HasSubstr("1 embedded files"));
+    EXPECT_THAT(list, HasSubstr("terms.txt"));
+    test::outputOf({"pdfdetach", "-save", "1", "-o", dir / "back.txt", path});
+    EXPECT_EQ(test::readFile(dir / "back.txt"), "Terms and conditions");
+    test::outputOf({"qpdf", "--check", path});
+}
+
+TEST_F(PDFOutput, AnAttachmentThatCannotBeReadFailsTheFile) {
+    document.addAttachment((dir / "missing.txt").c_str(), "Gone", nullptr, nullptr);
+    woxPDFVisitor visitor;
+    visitor.initializeDoc(&document);
+    EXPECT_ANY_THROW(visitor.writeAttachments(&document));
+    visitor.setExceptionProcess(true);
+    visitor.cleanup();
+    EXPECT_FALSE(std::filesystem::exists(orEmpty(visitor.getOutputFileName())));
+}
+
+TEST_F(PDFOutput, SignsTheFileWithADetachedSignature) {
+    const std::string key = dir / "key.pem", certificate = dir / "cert.pem", store = dir / "signer.p12";
+    test::outputOf({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", certificate,
+                    "-days", "2", "-subj", "/CN=Skarvel Test"});
+    test::outputOf(
+        {"openssl", "pkcs12", "-export", "-inkey", key, "-in", certificate, "-out", store, "-passout", "pass:secret"});
+    woxPDFOutConfig& config = *theIni().getPDFOutConfig();
+    config.setSign("on");
+    config.setSignCerficateFile(store.c_str());
+    const std::unique_ptr<char[]> stored(skarvel_encryptPassword("secret"));
+    config.setSignEncryptedPassword(stored.get());
+    config.setSignReason("Issued");
+
+    woxPDFVisitor visitor;
+    auto text = placedRun(240, 480);
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+    const std::string signatures = test::run({"pdfsig", path}).out;
+    EXPECT_THAT(signatures, HasSubstr("Skarvel Test"));
+    EXPECT_THAT(signatures, HasSubstr("SHA-512"));
+    EXPECT_THAT(signatures, HasSubstr("Signature is Valid"));
+    EXPECT_THAT(signatures, HasSubstr("Total document signed"));
+    EXPECT_STREQ(config.getSignDecryptedPassword(), "secret");
 }
 
 }  // namespace

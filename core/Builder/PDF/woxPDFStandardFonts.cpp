@@ -1,0 +1,151 @@
+#include "core/Builder/PDF/woxPDFStandardFonts.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+/// The free faces with the metrics of the standard fonts.
+constexpr std::pair<std::string_view, std::string_view> kFaces[] = {
+    {"Helvetica", "NimbusSans-Regular"},        {"Helvetica-Bold", "NimbusSans-Bold"},
+    {"Helvetica-Oblique", "NimbusSans-Italic"}, {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
+    {"Times-Roman", "NimbusRoman-Regular"},     {"Times-Bold", "NimbusRoman-Bold"},
+    {"Times-Italic", "NimbusRoman-Italic"},     {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
+    {"Courier", "NimbusMonoPS-Regular"},        {"Courier-Bold", "NimbusMonoPS-Bold"},
+    {"Courier-Oblique", "NimbusMonoPS-Italic"}, {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
+};
+
+/// From 0x20; empty where WinAnsiEncoding has no glyph.
+constexpr std::array<std::string_view, 224> kWinAnsiNames = {
+    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quotesingle", "parenleft",
+    "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash", "zero", "one", "two", "three", "four",
+    "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question", "at", "A",
+    "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X",
+    "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum", "underscore", "grave", "a", "b", "c", "d", "e",
+    "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+    "braceleft", "bar", "braceright", "asciitilde", "",
+    // 0x80
+    "Euro", "", "quotesinglbase", "florin", "quotedblbase", "ellipsis", "dagger", "daggerdbl", "circumflex",
+    "perthousand", "Scaron", "guilsinglleft", "OE", "", "Zcaron", "", "", "quoteleft", "quoteright", "quotedblleft",
+    "quotedblright", "bullet", "endash", "emdash", "tilde", "trademark", "scaron", "guilsinglright", "oe", "", "zcaron",
+    "Ydieresis",
+    // 0xA0
+    "space", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar", "section", "dieresis", "copyright",
+    "ordfeminine", "guillemotleft", "logicalnot", "hyphen", "registered", "macron", "degree", "plusminus",
+    "twosuperior", "threesuperior", "acute", "mu", "paragraph", "periodcentered", "cedilla", "onesuperior",
+    "ordmasculine", "guillemotright", "onequarter", "onehalf", "threequarters", "questiondown",
+    // 0xC0
+    "Agrave", "Aacute", "Acircumflex", "Atilde", "Adieresis", "Aring", "AE", "Ccedilla", "Egrave", "Eacute",
+    "Ecircumflex", "Edieresis", "Igrave", "Iacute", "Icircumflex", "Idieresis", "Eth", "Ntilde", "Ograve", "Oacute",
+    "Ocircumflex", "Otilde", "Odieresis", "multiply", "Oslash", "Ugrave", "Uacute", "Ucircumflex", "Udieresis",
+    "Yacute", "Thorn", "germandbls", "agrave", "aacute", "acircumflex", "atilde", "adieresis", "aring", "ae",
+    "ccedilla", "egrave", "eacute", "ecircumflex", "edieresis", "igrave", "iacute", "icircumflex", "idieresis", "eth",
+    "ntilde", "ograve", "oacute", "ocircumflex", "otilde", "odieresis", "divide", "oslash", "ugrave", "uacute",
+    "ucircumflex", "udieresis", "yacute", "thorn", "ydieresis"};
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(" \t\r", at)) != std::string_view::npos) {
+        const size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+double numberOf(std::string_view word) {
+    double value = 0;
+    std::from_chars(word.data(), word.data() + word.size(), value);
+    return value;
+}
+
+/// Reads what a font descriptor needs and the widths from Adobe font metrics.
+void readMetrics(std::string_view text, woxPDFStandardFonts::Face& face) {
+    zpdf::FontDescriptor& descriptor = face.descriptor;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        const std::vector<std::string_view> words = wordsOf(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (words.size() < 2) continue;
+        const std::string_view key = words[0];
+        if (key == "FontName") {
+            face.name = words[1];
+        } else if (key == "FontBBox" && words.size() >= 5) {
+            descriptor.boundingBox = {numberOf(words[1]), numberOf(words[2]), numberOf(words[3]), numberOf(words[4])};
+        } else if (key == "Ascender") {
+            descriptor.ascent = numberOf(words[1]);
+        } else if (key == "Descender") {
+            descriptor.descent = numberOf(words[1]);
+        } else if (key == "CapHeight") {
+            descriptor.capHeight = numberOf(words[1]);
+        } else if (key == "ItalicAngle") {
+            descriptor.italicAngle = numberOf(words[1]);
+            descriptor.italic = descriptor.italicAngle != 0;
+        } else if (key == "StdVW") {
+            descriptor.stemV = numberOf(words[1]);
+        } else if (key == "IsFixedPitch") {
+            descriptor.fixedPitch = words[1] == "true";
+        } else if (key == "Weight") {
+            descriptor.bold = words[1] == "Bold";
+        } else if (key == "C") {
+            // C code ; WX width ; N name ; B ...
+            std::string_view name;
+            double width = -1;
+            // Each field is a key and its values, ended by a semicolon; a glyph may be named "N" itself.
+            for (size_t i = 1; i + 1 < words.size(); ++i) {
+                if (words[i - 1] != ";") continue;
+                if (words[i] == "WX") width = numberOf(words[i + 1]);
+                if (words[i] == "N") name = words[i + 1];
+            }
+            if (!name.empty() && width >= 0) face.widths.emplace(name, width);
+        }
+    }
+}
+
+}  // namespace
+
+woxPDFStandardFonts::woxPDFStandardFonts(std::string directory) : directory_(std::move(directory)) {
+    if (!directory_.empty()) woxUtils::checkAndAddSlash(directory_);
+}
+
+std::optional<double> woxPDFStandardFonts::Face::widthOf(uint8_t code) const {
+    const char* name = winAnsiGlyphName(code);
+    if (!name) return std::nullopt;
+    const auto found = widths.find(std::string_view(name));
+    return found == widths.end() ? std::nullopt : std::optional(found->second);
+}
+
+const char* woxPDFStandardFonts::winAnsiGlyphName(uint8_t code) {
+    if (code < 0x20 || kWinAnsiNames[code - 0x20].empty()) return nullptr;
+    return kWinAnsiNames[code - 0x20].data();
+}
+
+const woxPDFStandardFonts::Face* woxPDFStandardFonts::find(const std::string& standardName) {
+    auto [entry, added] = faces_.try_emplace(standardName);
+    if (!added) return entry->second.get();
+
+    const auto* known = std::ranges::find(kFaces, standardName, &std::pair<std::string_view, std::string_view>::first);
+    if (known == std::end(kFaces)) return nullptr;
+    const std::string base = directory_ + std::string(known->second);
+    std::optional<woxBytes> program = woxUtils::readFile((base + ".t1").c_str());
+    if (!program) program = woxUtils::readFile((base + ".pfb").c_str());
+    const std::optional<woxBytes> metrics = woxUtils::readFile((base + ".afm").c_str());
+    if (!program || program->empty() || !metrics) return nullptr;
+
+    auto face = std::make_unique<Face>();
+    face->name = known->second;
+    face->program = std::move(*program);
+    face->descriptor.serif = standardName.starts_with("Times");
+    readMetrics(asText(*metrics), *face);
+    if (face->widths.empty()) return nullptr;
+    entry->second = std::move(face);
+    return entry->second.get();
+}

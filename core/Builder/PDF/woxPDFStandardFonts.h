@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/libpdf/Fonts.h"
+
+/// The Type 1 programs that stand for the standard PDF fonts where every font must be embedded (PDF/A, PDF/UA).
+///
+/// A standard font such as "Helvetica-Bold" is found as the program of a metrically equal face ("NimbusSans-Bold")
+/// with its metrics beside it (".t1" or ".pfb", and ".afm") in the external font folder. Its characters are coded
+/// as WinAnsiEncoding has them.
+class woxPDFStandardFonts {
+public:
+    struct Face {
+        std::string name;  ///< The program's own name.
+        woxBytes program;
+        zpdf::FontDescriptor descriptor;                    ///< Without the program, which is embedded once per file.
+        std::map<std::string, double, std::less<>> widths;  ///< By glyph name, in thousandths of the em.
+
+        /// The width of a WinAnsiEncoding code; nothing for a glyph the face lacks.
+        std::optional<double> widthOf(uint8_t code) const;
+    };
+
+    explicit woxPDFStandardFonts(std::string directory);
+
+    /// Null when the font is no standard one, or when its files are not there or cannot be read.
+    const Face* find(const std::string& standardName);
+
+    /// The glyph name of a WinAnsiEncoding code; null where the encoding has none.
+    static const char* winAnsiGlyphName(uint8_t code);
+
+private:
+    std::string directory_;
+    std::map<std::string, std::unique_ptr<Face>> faces_;  ///< Null for a font searched in vain.
+};

@@ -1,0 +1,117 @@
+#include "core/Builder/PDF/woxPDFAVisitor.h"
+
+#include "core/Builder/PDF/woxPDFStandardFonts.h"
+
+#include <filesystem>
+
+#include "core/DataStructures/Content/woxBoxObject.h"
+#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "tests/core/Builder/PDF/PDFOutputTest.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class PDFAOutput : public test::PDFOutput {
+protected:
+    PDFAOutput() {
+        theIni().setTitle("Bills of May");
+        theIni().setWaterMarkText("Copy");
+    }
+
+    /// Text, a filled box and the watermark on one page.
+    std::string writeSample(woxPDFVisitor& visitor) {
+        auto text = placedRun(240, 480);
+        box.setFirstCorner({240, 600});
+        box.setDiagonalCorner({720, 900});
+        box.setDrawControlFlags(0x40);
+        box.setIAbsolute(true);
+        box.setBAbsolute(true);
+        return writeOnePage(visitor, [&](woxVisitor& v) {
+            v.writeTextObject(text.get());
+            v.writeBoxObject(&box);
+            v.writeIndex(&document);
+        });
+    }
+
+    static std::string metadataOf(const std::string& path) { return test::outputOf({"pdfinfo", "-meta", path}); }
+
+    woxBoxObject box;
+};
+
+TEST_F(PDFAOutput, ConformsToPDFA1bWithEmbeddedFontsAndAnOutputIntent) {
+    woxPDFAVisitor visitor;
+    const std::string path = writeSample(visitor);
+
+    EXPECT_EQ(pdfA1bFindings(path), "");
+    test::outputOf({"qpdf", "--check", path});
+    const std::string fonts = test::outputOf({"pdffonts", path});
+    EXPECT_THAT(fonts, HasSubstr("NimbusSans-Regular"));
+    // Every font is embedded: its "emb" column says so.
+    const size_t column = fonts.find("emb");
+    for (size_t line = fonts.find("\n---"); (line = fonts.find('\n', line + 1)) != std::string::npos;) {
+        if (line + 1 + column + 3 <= fonts.size()) EXPECT_EQ(fonts.substr(line + 1 + column, 3), "yes") << fonts;
+    }
+    EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr("AB"));
+    EXPECT_THAT(test::outputOf({"qpdf", "--show-encryption", path}), HasSubstr("not encrypted"));
+}
+
+TEST_F(PDFAOutput, TheMetadataAgreesWithTheInformationAndNamesTheStandard) {
+    woxPDFAVisitor visitor;
+    const std::string path = writeSample(visitor);
+    const std::string xmp = metadataOf(path);
+    EXPECT_THAT(xmp, HasSubstr("<pdfaid:part>1</pdfaid:part>"));
+    EXPECT_THAT(xmp, HasSubstr("<pdfaid:conformance>B</pdfaid:conformance>"));
+    EXPECT_THAT(xmp, HasSubstr(">Bills of May</rdf:li>"));
+    EXPECT_THAT(xmp, HasSubstr("<xmpMM:DocumentID>uuid:"));
+    EXPECT_THAT(test::outputOf({"pdfinfo", path}), HasSubstr("Bills of May"));
+    // Without index entries there is nothing for the extension schema to declare.
+    EXPECT_THAT(xmp, Not(HasSubstr("zul:")));
+}
+
+TEST_F(PDFAOutput, DescribesTheIndexesWithTheirExtensionSchema) {
+    auto entry = std::make_unique<woxPagePageGroupIndex>("bills", ObjectType::PageGroup);
+    entry->addAttribute("Account", "4711 & 0815");
+    auto entries = std::make_unique<woxIndexEntryList>(true);
+    entries->add(std::move(entry));
+    woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->setDocIndexList(std::move(entries));
+    woxPDFAVisitor visitor;
+    const std::string path = writeSample(visitor);
+    const std::string xmp = metadataOf(path);
+    EXPECT_THAT(xmp, HasSubstr("<pdfaSchema:prefix>zul</pdfaSchema:prefix>"));
+    EXPECT_THAT(xmp, HasSubstr("<zul:Name>Account</zul:Name>"));
+    EXPECT_THAT(xmp, HasSubstr("<zul:Value>4711 &amp; 0815</zul:Value>"));
+    test::outputOf({"xmllint", "--noout", "-"}, xmp);
+    test::outputOf({"qpdf", "--check", path});
+}
+
+TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
+    theIni().setINIFilePath(dir.path().c_str());
+    woxPDFAVisitor visitor;
+    EXPECT_ANY_THROW(visitor.initializeDoc(&document));
+    EXPECT_FALSE(visitor.isInitialized());
+    visitor.setExceptionProcess(true);
+    visitor.cleanup();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFacesByWinAnsiCode) {
+    woxPDFStandardFonts fonts(test::programPath("extfont"));
+    const woxPDFStandardFonts::Face* face = fonts.find("Helvetica");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->name, "NimbusSans-Regular");
+    // A glyph named like a key of the metrics, letters, Latin-1, the range that Windows-1252 adds, and a gap.
+    const std::pair<uint8_t, std::optional<double>> cases[] = {
+        {'N', 722}, {'A', 667}, {0xE9, 556}, {0xFF, 500}, {0xDF, 611}, {0x80, 556}, {0x82, 222}, {0x81, std::nullopt}};
+    for (const auto& [code, width] : cases) EXPECT_EQ(face->widthOf(code), width) << int{code};
+    EXPECT_EQ(fonts.find("Symbol"), nullptr);
+    EXPECT_EQ(woxPDFStandardFonts("/nowhere/").find("Helvetica"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <memory>
+#include <string>
+
+#include "core/Builder/PDF/woxPDFAVisitor.h"
+#include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
+#include "core/DataStructures/Barcode/woxBarcodeObject.h"
+#include "core/DataStructures/Barcode/woxLinearBarcodeSymbols.h"
+#include "tests/core/Builder/PDF/PDFOutputTest.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+/// One symbol in a bar code object an inch from the left, two inches down.
+class PDFBarcodes : public test::PDFOutput {
+protected:
+    template <typename Symbol>
+    std::unique_ptr<woxBarcodeObject> barcodeOf(BarcodeType type, std::string_view data, bool readable = true) {
+        auto barcode = std::make_unique<woxBarcodeObject>();
+        barcode->setUnitsPerInch(240);
+        barcode->setBarWidth(woxBarcodeObject::kDefaultBarWidth);
+        barcode->setBarHeight(120);
+        barcode->setWeNeRatio(3);
+        barcode->setBarcodeType(type);
+        barcode->setNativeAbsPos(240, 480);
+        auto symbol = std::make_unique<Symbol>();
+        symbol->setData(data.data(), static_cast<int>(data.size()));
+        symbol->setPresentSymbol(true);
+        symbol->setPrintHRI(readable);
+        if constexpr (std::is_same_v<Symbol, wox2DDataMatrixBarcodeSymbol>) {
+            barcode->setBarWidth(20);
+            symbol->setRowCount(16);
+            symbol->setRowSize(16);
+        }
+        barcode->addBarcodeSymbol(std::move(symbol));
+        return barcode;
+    }
+
+    /// What the reader finds on the first page, rendered at 300 dots per inch.
+    std::string read(const std::string& path, const char* reader) {
+        test::outputOf({"pdftoppm", "-r", "300", "-gray", "-singlefile", path, dir / "page"});
+        if (std::string(reader) == "dmtxread") return test::outputOf({"dmtxread", "-N1", dir / "page.pgm"});
+        return test::run({"zbarimg", "-q", "--raw", "--nodbus", dir / "page.pgm"}).out;
+    }
+
+    std::string writeBarcode(woxPDFVisitor& visitor, woxBarcodeObject& barcode) {
+        return writeOnePage(visitor, [&](woxVisitor& v) { barcode.write(&v); });
+    }
+};
+
+TEST_F(PDFBarcodes, LinearSymbolsAreReadBackWithTheirReadableText) {
+    struct Case {
+        BarcodeType type;
+        std::string data;
+    };
+    for (const auto& [type, data] : {Case{BarcodeType::Code39, "SKARVEL-42"}, Case{BarcodeType::Code128, "Ab-1234"}}) {
+        SCOPED_TRACE(data);
+        auto barcode = type == BarcodeType::Code39 ? barcodeOf<woxCODE39BarcodeSymbol>(type, data)
+                                                   : barcodeOf<woxCODE128BarcodeSymbol>(type, data);
+        woxPDFVisitor visitor;
+        const std::string path = writeBarcode(visitor, *barcode);
+        test::outputOf({"qpdf", "--check", path});
+        EXPECT_EQ(read(path, "zbarimg"), data + "\n");
+        EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr(data));
+    }
+}
+
+TEST_F(PDFBarcodes, DataMatrixIsReadBackAndSharedUnderItsName) {
+    auto barcode = barcodeOf<wox2DDataMatrixBarcodeSymbol>(BarcodeType::DataMatrix, "Invoice 4711");
+    woxPDFVisitor visitor;
+    const std::string path = writeBarcode(visitor, *barcode);
+    test::outputOf({"qpdf", "--check", path});
+    EXPECT_EQ(read(path, "dmtxread"), "Invoice 4711");
+}
+
+TEST_F(PDFBarcodes, SymbolsWithoutPrintDataOrNotPresentDrawNothing) {
+    auto barcode = barcodeOf<woxCODE39BarcodeSymbol>(BarcodeType::Code39, "HIDDEN");
+    barcode->getBarcodeSymbolsList()->getElementAt(0)->setPresentSymbol(false);
+    woxPDFVisitor visitor;
+    const std::string path = writeBarcode(visitor, *barcode);
+    EXPECT_EQ(read(path, "zbarimg"), "");
+}
+
+TEST_F(PDFBarcodes, PDFAEmbedsTheFontOfTheReadableText) {
+    auto barcode = barcodeOf<woxCODE128BarcodeSymbol>(BarcodeType::Code128, "A-1");
+    woxPDFAVisitor visitor;
+    const std::string path = writeBarcode(visitor, *barcode);
+    EXPECT_THAT(test::outputOf({"pdffonts", path}), HasSubstr("NimbusMonoPS-Regular"));
+    EXPECT_EQ(pdfA1bFindings(path), "");
+}
+
+}  // namespace
