@@ -130,8 +130,8 @@ void ConditionalProcessingControl::addRepeatingGroup(CCPRepeatingGroup* group) {
     ++groupCount_;
 }
 
-CCPRepeatingGroup* ConditionalProcessingControl::doesConditionMatch(const char* data, int length,
-                                                                    const char* previous, int previousLength) const {
+CCPRepeatingGroup* ConditionalProcessingControl::doesConditionMatch(const char* data, int length, const char* previous,
+                                                                    int previousLength) const {
     if (!data || length <= 0) return nullptr;
     for (CCPRepeatingGroup* group : groups_) {
         if (group->doesConditionMatch(data, length, previous, previousLength)) return group;
@@ -141,7 +141,8 @@ CCPRepeatingGroup* ConditionalProcessingControl::doesConditionMatch(const char* 
 
 CCPRepeatingGroup* ConditionalProcessingControl::doesConditionMatch(const char* data, int length) {
     if (!data) return nullptr;
-    CCPRepeatingGroup* found = doesConditionMatch(data, length, previous_ ? previous_->c_str() : nullptr, previousLength_);
+    CCPRepeatingGroup* found =
+        doesConditionMatch(data, length, previous_ ? previous_->c_str() : nullptr, previousLength_);
     setPreviousLineData(data);
     return found;
 }

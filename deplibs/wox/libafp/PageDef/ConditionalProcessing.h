@@ -98,8 +98,7 @@ public:
     const std::vector<Ref<CCPRepeatingGroup>>& getRepeatingGroups() const { return groups_; }
 
     /// The first group whose condition holds, or null.
-    CCPRepeatingGroup* doesConditionMatch(const char* data, int length, const char* previous,
-                                          int previousLength) const;
+    CCPRepeatingGroup* doesConditionMatch(const char* data, int length, const char* previous, int previousLength) const;
     /// The same against the remembered line, which `data` then replaces.
     CCPRepeatingGroup* doesConditionMatch(const char* data, int length);
 

@@ -12,7 +12,8 @@ constexpr FieldTemplate SFI_BDM{FieldId::BeginDataMap, 16, {"BeginDataMap", kNoS
 constexpr FieldTemplate SFI_EDM{FieldId::EndDataMap, 8, {"EndDataMap", kNoStream}};
 constexpr FieldTemplate SFI_BDX{
     FieldId::BeginDataMapTransmissionSubcase, 8, {"BeginDataMapTransmissionSubcase", kNoStream}};
-constexpr FieldTemplate SFI_EDX{FieldId::EndDataMapTransmissionSubcase, 8, {"EndDataMapTransmissionSubcase", kNoStream}};
+constexpr FieldTemplate SFI_EDX{
+    FieldId::EndDataMapTransmissionSubcase, 8, {"EndDataMapTransmissionSubcase", kNoStream}};
 constexpr FieldTemplate SFI_DXD{
     FieldId::DataMapTransmissionSubcaseDescriptor, 12, {"DataMapTransmissionSubcaseDescriptor", kNoStream}};
 constexpr FieldTemplate SFI_FDS{FieldId::FixedDataSize, 10, {"FixedDataSize", kNoStream}};
