@@ -87,16 +87,16 @@ TEST(AfpPageDefinition, FieldsHaveTheirExactBytes) {
         {dataMap, field(FieldId::BeginDataMap, name("DM1") + hex("01"))},
         {make<BeginDataMap>("DM1"), field(FieldId::BeginDataMap, name("DM1"))},
         {make<EndDataMap>(), field(FieldId::EndDataMap)},
-        {make<DataMapTransmissionSubcaseDescriptor>(), field(FieldId::DataMapTransmissionSubcaseDescriptor,
-                                                             hex("000100FF"))},
+        {make<DataMapTransmissionSubcaseDescriptor>(),
+         field(FieldId::DataMapTransmissionSubcaseDescriptor, hex("000100FF"))},
         {line, field(FieldId::LineDescriptor, lineData)},
         {count, field(FieldId::LineDescriptorCount, hex("000C"))},
         {size, field(FieldId::FixedDataSize, hex("0123"))},
         {text, field(FieldId::FixedDataText, ebcdic("HELLO"))},
         {conditions,
-         field(FieldId::ConditionalProcessingControl,
-               hex("0007 0000 80 00 0002 0017 0003") + hex("81 02") + name("M1") + hex("00 0000000000000000 01") +
-                   ebcdic("ABC") + hex("00 00 0000000000000000 00 0000000000000000 07 000000"))},
+         field(FieldId::ConditionalProcessingControl, hex("0007 0000 80 00 0002 0017 0003") + hex("81 02") +
+                                                          name("M1") + hex("00 0000000000000000 01") + ebcdic("ABC") +
+                                                          hex("00 00 0000000000000000 00 0000000000000000 07 000000"))},
         {make<InvokeMediumMap>("MM1"), field(FieldId::InvokeMediumMap, name("MM1"))},
         {make<InvokeMediumMap>("LONGERNAME"), field(FieldId::InvokeMediumMap, name("LONGERNA"))},
     };
@@ -213,8 +213,8 @@ TEST(AfpDataMap, HandsOutSlicesOfItsFixedText) {
     EXPECT_EQ(asText(map->getFixedData()), "\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xD1");
 
     const std::tuple<int, int, int, std::string> slices[] = {
-        {4, 3, 3, "\xC5\xC6\xC7"}, {8, 5, 2, "\xC9\xD1"}, {10, 1, 0, ""}, {11, 1, kNothingToWrite, ""},
-        {-1, 1, kRefused, ""},     {0, -1, kRefused, ""},
+        {4, 3, 3, "\xC5\xC6\xC7"},    {8, 5, 2, "\xC9\xD1"}, {10, 1, 0, ""},
+        {11, 1, kNothingToWrite, ""}, {-1, 1, kRefused, ""}, {0, -1, kRefused, ""},
     };
     for (const auto& [offset, length, answer, bytes] : slices) {
         buffer[0] = 0xEE;
@@ -277,11 +277,14 @@ TEST(AfpConditionalProcessing, ComparesTheTextWithTheField) {
         bool holds;
     };
     const Case cases[] = {
-        {EQ, "ABC", "ABC", true}, {EQ, "ABC", "ABD", false}, {LT, "ABC", "ABD", true}, {LT, "ABC", "ABB", false},
-        {GT, "ABC", "ABB", true}, {GE, "ABC", "ABC", true},  {LE, "ABC", "ABB", false}, {NE, "ABC", "ABD", true},
-        {EQ, "ABC", "AB", false}, {GT, "ABC", "AB", true},   {LT, "ABC", "AB", false},  {NE, "ABC", "ABCD", false},
-        {NC, nullptr, "X", true}, {Group::Comparison{8}, "ABC", "ABC", false},          {EQ, "ab\xE4", "ab\xE4", true},
-        {LT, "ABC", "\xC0", true},
+        {EQ, "ABC", "ABC", true},       {EQ, "ABC", "ABD", false},
+        {LT, "ABC", "ABD", true},       {LT, "ABC", "ABB", false},
+        {GT, "ABC", "ABB", true},       {GE, "ABC", "ABC", true},
+        {LE, "ABC", "ABB", false},      {NE, "ABC", "ABD", true},
+        {EQ, "ABC", "AB", false},       {GT, "ABC", "AB", true},
+        {LT, "ABC", "AB", false},       {NE, "ABC", "ABCD", false},
+        {NC, nullptr, "X", true},       {Group::Comparison{8}, "ABC", "ABC", false},
+        {EQ, "ab\xE4", "ab\xE4", true}, {LT, "ABC", "\xC0", true},
     };
     for (const Case& c : cases) {
         const auto tested = group(c.comparison, c.text);
