@@ -94,7 +94,7 @@ std::unique_ptr<woxRes> woxPageDefParser::parse(const char* name, ResLocation lo
 }
 
 std::unique_ptr<woxResPageDef> woxPageDefParser::parse(woxStream* stream, ResLocation location,
-                                                      const char* physicalName) {
+                                                       const char* physicalName) {
     if (!stream) return nullptr;
     setResLocation(location);
     setObjectType(objectType::PageDef);
@@ -242,8 +242,8 @@ void woxPageDefParser::processDataMapTransmissionSubcaseDescriptor() {
         if (std::ranges::equal(data, woxByteSpan(kExpected).first(data.size()))) {
             logLine(LogFlag::Detail, "Constant data: 0x000100FF");
         } else {
-            logLine(LogFlag::Detail, "Warning! Invalid constant data: 0x%02X%02X%02X%02X", shown[0], shown[1],
-                    shown[2], shown[3]);
+            logLine(LogFlag::Detail, "Warning! Invalid constant data: 0x%02X%02X%02X%02X", shown[0], shown[1], shown[2],
+                    shown[3]);
         }
     }
     dataMap_->addDataMapTransmissionSubcaseDescriptor(make<afp::DataMapTransmissionSubcaseDescriptor>());
@@ -294,7 +294,9 @@ void woxPageDefParser::processLineDescriptor() {
     if (logWants(LogFlag::Detail)) {
         logLine(LogFlag::Detail, "LND Number: %u", ++lineNumber_);
         logLine(LogFlag::Detail, "Flags: 0x%04X", line->getFlags());
-        const auto logValue = [](const char* format, unsigned value) { logLine(LogFlag::Detail, format, value, value); };
+        const auto logValue = [](const char* format, unsigned value) {
+            logLine(LogFlag::Detail, format, value, value);
+        };
         logValue("Inline Position: %d (0x%04X)", line->getInlinePosition());
         logLine(LogFlag::Detail, "Baseline Position: %d (0x%04X)", line->getBaselinePosition(),
                 line->getBaselinePosition() & 0xFFFF);
@@ -362,7 +364,9 @@ void woxPageDefParser::processConditionalProcessControl() {
     control->setComparisonStringLength(statedComparisonLength);
 
     if (logWants(LogFlag::Detail)) {
-        const auto logValue = [](const char* format, unsigned value) { logLine(LogFlag::Detail, format, value, value); };
+        const auto logValue = [](const char* format, unsigned value) {
+            logLine(LogFlag::Detail, format, value, value);
+        };
         logValue("CCP Identifier: %d (0x%02X)", control->getCCPId());
         logValue("Next CCP Identifier: %d (0x%02X)", control->getNextCCPId());
         logValue("CCP Flags: %d (0x%02X)", control->getCCPFlags());
@@ -419,7 +423,8 @@ void woxPageDefParser::processConditionalProcessControl() {
         control->addRepeatingGroup(group);
 
         if (logWants(LogFlag::Detail)) {
-            logLine(LogFlag::Detail, "Timing of Action: %s (%03d), Medium Map Action: %s (%03d), Medium Map Name: %s, "
+            logLine(LogFlag::Detail,
+                    "Timing of Action: %s (%03d), Medium Map Action: %s (%03d), Medium Map Name: %s, "
                     "Data Map Action: %s (%03d), Data Map Name: %s, Comparison: %s (%03d), Comparison String: %s",
                     timingName(toNumber(group->getTimingOfAction())), toNumber(group->getTimingOfAction()),
                     codeName(toNumber(group->getMediumMapAction()), {"IGN", "CCM", "IMM", "IFM", "INM"}),
