@@ -73,9 +73,9 @@ std::string conditions() {
 
 std::string environment() {
     return field(FieldId::BeginActiveEnvironmentGroup, name("E1")) +
-           field(FieldId::MapCodedFontFormat1,
-                 hex("1E 000000") + hex("01 00 00 00") + name("") + name("T1V10500") + name("C0H20000") + hex("2D00") +
-                     hex("02 00 00 00") + name("X0GT10") + name("") + name("") + hex("0000")) +
+           field(FieldId::MapCodedFontFormat1, hex("1E 000000") + hex("01 00 00 00") + name("") + name("T1V10500") +
+                                                   name("C0H20000") + hex("2D00") + hex("02 00 00 00") +
+                                                   name("X0GT10") + name("") + name("") + hex("0000")) +
            field(FieldId::PageDescriptor, hex("00 00 0960 0960 0009F6 000CE4 000000")) +
            field(FieldId::ComposedTextControl, hex("0000 0000 0000 0000 2D00")) +
            field(FieldId::EndActiveEnvironmentGroup, name("E1"));
@@ -86,9 +86,9 @@ std::string dataMap(std::string_view mapName, std::string_view content) {
 }
 
 std::string pageDefinition() {
-    const std::string first = dataMap("DM1", count(3) + lineDescriptor(2, 0, 1, "S1") + lineDescriptor(3, 5, 2) +
-                                                 lineDescriptor(1, 0, 3) + fixedText("AB") + fixedText("CD") +
-                                                 environment());
+    const std::string first =
+        dataMap("DM1", count(3) + lineDescriptor(2, 0, 1, "S1") + lineDescriptor(3, 5, 2) + lineDescriptor(1, 0, 3) +
+                           fixedText("AB") + fixedText("CD") + environment());
     const std::string second = dataMap("DM2", count(1) + lineDescriptor(0, 1, 9));
     return enclosed(FieldId::BeginPageMap, "P1", conditions() + first + second);
 }
@@ -101,8 +101,7 @@ protected:
         bytes_ = bytes;
         woxBufferStream stream(asBytes(bytes_), true);
         stream.open();
-        return woxGlobalDSPool::getSingleton()->getPageDefParser()->parse(&stream, woxResLocation::External,
-                                                                         nullptr);
+        return woxGlobalDSPool::getSingleton()->getPageDefParser()->parse(&stream, woxResLocation::External, nullptr);
     }
 
     std::string bytes_;
@@ -217,10 +216,10 @@ TEST_F(PageDefParser, ReadsEachConditionToTheEndOfItsGroup) {
     }
     const std::string mismatched = hex("00 00") + name("") + hex("00") + name("") + hex("01") + ebcdic("DDD");
     startLog("2");
-    const std::unique_ptr<woxResPageDef> read = parse(enclosed(
-        FieldId::BeginPageMap, "P1",
-        field(FieldId::ConditionalProcessingControl, hex("0009 0000 80 00 0002 0019 0003") + groups) +
-            field(FieldId::ConditionalProcessingControl, hex("000A 0000 00 00 0001 0017 0005") + mismatched)));
+    const std::unique_ptr<woxResPageDef> read = parse(
+        enclosed(FieldId::BeginPageMap, "P1",
+                 field(FieldId::ConditionalProcessingControl, hex("0009 0000 80 00 0002 0019 0003") + groups) +
+                     field(FieldId::ConditionalProcessingControl, hex("000A 0000 00 00 0001 0017 0005") + mismatched)));
     EXPECT_THAT(finishLog(), HasSubstr("Warning! Mismatching comparison string length (5) and repeating group "
                                        "remaining bytes length (3), using later"));
     afp::ConditionalProcessingControl* padded = read->getConditionalProcessingControl(9);
