@@ -4,6 +4,7 @@
 
 #include "core/DataStructures/Resources/woxFORMDEF.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -11,9 +12,9 @@
 #include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Document/woxAFPDocumentIndexParser.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "core/Parser/AFPParser/PageDef/woxPageDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 // The `read...` functions take the file from the stream, or by its name when the stream is null.
 
@@ -74,10 +75,13 @@ void registerFormDef(std::unique_ptr<woxRes> formDef) {
     theResources().add(std::move(formDef));
 }
 
-void usePageDef(const char* /*name*/) {
-    // TODO(mixed-mode): parse it as external with the pool's woxPageDefParser, mark a result as found and not inline,
-    // and give it to theResources().setResPageDef.
-    throwNotBuilt("A page definition");
+void usePageDef(const char* name) {
+    woxPageDefParser* parser = woxGlobalDSPool::getSingleton()->getPageDefParser();
+    std::unique_ptr<woxRes> parsed = parser->parse(name, woxResLocation::External, nullptr);
+    if (!parsed) return;
+    parsed->setFound(true);
+    parsed->setInline(false);
+    theResources().setResPageDef(std::unique_ptr<woxResPageDef>(static_cast<woxResPageDef*>(parsed.release())));
 }
 
 }  // namespace

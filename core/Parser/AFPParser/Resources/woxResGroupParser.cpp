@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
@@ -18,6 +19,7 @@
 #include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
+#include "core/Parser/AFPParser/PageDef/woxPageDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
@@ -273,9 +275,11 @@ void woxResGroupParser::parseNamed(woxResParser& parser, const char* extension, 
 
 void woxResGroupParser::parsePageMap() {
     const woxTraceScope trace(kComponent, "parsePageMap");
-    // TODO(mixed-mode): parseAndDump with the pool's woxPageDefParser (".pde"); a result takes the naming rule, is
-    // marked as read and replaces the registry's page definition (setResPageDef).
-    throwNotBuilt("A page definition");
+    std::unique_ptr<woxRes> pageDef = parseAndDump(*woxGlobalDSPool::getSingleton()->getPageDefParser(), ".pde");
+    if (!pageDef) return;
+    applyName(*pageDef, name_);
+    markAsRead(*pageDef);
+    theResources().setResPageDef(std::unique_ptr<woxResPageDef>(static_cast<woxResPageDef*>(pageDef.release())));
 }
 
 void woxResGroupParser::parseObjectContainer() {
