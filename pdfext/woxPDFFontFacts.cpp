@@ -16,14 +16,13 @@ struct EncodingName {
 
 /// The library's names of a base encoding, and ours.
 constexpr EncodingName kBaseEncodings[] = {
-    {"WinAnsi", "WinAnsi"}, {"MacRoman", "MacRoman"}, {"MacExpert", "MacExpert"},        {"Standard", "Standard"},
+    {"WinAnsi", "WinAnsi"}, {"MacRoman", "MacRoman"},         {"MacExpert", "MacExpert"}, {"Standard", "Standard"},
     {"Symbol", "Symbol"},   {"ZapfDingbats", "zapfDingbats"}, {"Builtin", "Built-in"},
 };
 
 constexpr EncodingName kTextEncodings[] = {
-    {"WinAnsi", "WinAnsi"},       {"MacRoman", "MacRoman"}, {"MacExpert", "MacExpert"},
-    {"Standard", "AdobeStandard"}, {"Built-in", "Built-in"}, {"Symbol", "Symbol"},
-    {"zapfDingbats", "zapfDingbats"},
+    {"WinAnsi", "WinAnsi"},   {"MacRoman", "MacRoman"}, {"MacExpert", "MacExpert"},       {"Standard", "AdobeStandard"},
+    {"Built-in", "Built-in"}, {"Symbol", "Symbol"},     {"zapfDingbats", "zapfDingbats"},
 };
 
 std::string ourBaseName(const std::string& libraryName) {
@@ -46,8 +45,8 @@ std::string baseEncodingWithoutDifferences(GfxFont* font, XRef* xref, Dict* font
             copy.dictRemove("Encoding");
         }
     }
-    const std::unique_ptr<GfxFont> plain = GfxFont::makeFont(xref, font->getTag().c_str(), *font->getID(),
-                                                             copy.getDict());
+    const std::unique_ptr<GfxFont> plain =
+        GfxFont::makeFont(xref, font->getTag().c_str(), *font->getID(), copy.getDict());
     return plain ? plain->getEncodingName() : "Standard";
 }
 

@@ -4,8 +4,8 @@
 // widths, a custom encoding (and which codes it changed), a ToUnicode stream or glyph names without a Unicode value,
 // which base encoding was chosen, the widths of a CID font and the name of its character map.
 
-#include <Object.h>
 #include <GfxFont.h>
+#include <Object.h>
 
 #include <array>
 #include <cstdint>

@@ -8,8 +8,8 @@
 // file, an internal error is reported, which fails the page. Text drawn before `startDoc` throws
 // "Font Engine Null in SplashOutputDev::doUpdateFont()".
 
-#include <Object.h>
 #include <GfxFont.h>
+#include <Object.h>
 #include <SplashOutputDev.h>
 
 #include <memory>

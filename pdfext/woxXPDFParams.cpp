@@ -214,12 +214,14 @@ void woxXPDFParams::makeDataDir(const Configuration& configuration) {
     for (const std::string& file : configuration.nameToUnicode) {
         link(file, dataDir_ / "nameToUnicode" / ("configured" + std::to_string(++count)));
     }
-    for (const auto& [collection, file] : configuration.cidToUnicode) link(file, dataDir_ / "cidToUnicode" / collection);
+    for (const auto& [collection, file] : configuration.cidToUnicode)
+        link(file, dataDir_ / "cidToUnicode" / collection);
     for (const auto& [encoding, file] : configuration.unicodeMaps) link(file, dataDir_ / "unicodeMap" / encoding);
     for (const auto& [collection, dir] : configuration.cMapDirs) link(dir, dataDir_ / "cMap" / collection);
     for (const std::string& dir : configuration.toUnicodeDirs) {
         for (const auto& entry : fs::directory_iterator(dir, ignored)) {
-            if (entry.is_regular_file(ignored)) link(entry.path().string(), dataDir_ / "cMap" / entry.path().filename());
+            if (entry.is_regular_file(ignored))
+                link(entry.path().string(), dataDir_ / "cMap" / entry.path().filename());
         }
     }
 }

@@ -15,7 +15,7 @@ XPDFErrorHandler installedHandler = nullptr;
 void* installedData = nullptr;
 
 constexpr const char* kCategoryNames[] = {
-    "Syntax Warning", "Syntax Error", "Config Error",          "Command Line Error",
+    "Syntax Warning", "Syntax Error",     "Config Error",          "Command Line Error",
     "I/O Error",      "Permission Error", "Unimplemented Feature", "Internal Error",
 };
 

@@ -116,22 +116,22 @@ std::unique_ptr<GooString> woxSplashOutputDev::getExtFontFile(GfxFont* font, Gfx
     std::string metricFile;
     std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found = woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
-                                                  alias ? alias->aliases.get() : nullptr, metricFile, fontFile,
-                                                  &fileType);
+    const int found =
+        woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
+                                    alias ? alias->aliases.get() : nullptr, metricFile, fontFile, &fileType);
     if (found < 0) {
         if (logsInfo()) {
             log_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n", fontName.c_str());
         }
         const std::string reason = "\nExternal Fontfile " + fontName + " not found.";
-        throw new woxException("core/Parser/PDFParser/woxSplashOutputDev", __LINE__,
-                               toNumber(ErrorId::PdfInputLibrary), woxException::Severity::Fatal, true, -1, reason,
-                               "woxSplashOutputDev::getExtFontFile()");
+        throw new woxException("core/Parser/PDFParser/woxSplashOutputDev", __LINE__, toNumber(ErrorId::PdfInputLibrary),
+                               woxException::Severity::Fatal, true, -1, reason, "woxSplashOutputDev::getExtFontFile()");
     }
     if (found == 2 && logsInfo()) {
-        log_->log("\n==>TF=%s Warning! External font file not found. Using Default font entry in CodedFontInput "
-                  "section in mapping.def \n",
-                  fontName.c_str());
+        log_->log(
+            "\n==>TF=%s Warning! External font file not found. Using Default font entry in CodedFontInput "
+            "section in mapping.def \n",
+            fontName.c_str());
     }
     switch (fileType) {
     case WOX_FT_TYPE1:

@@ -14,8 +14,8 @@ class woxLogStream;
 
 class woxSplashOutputDev : public woxSplashOutputDevBase {
 public:
-    woxSplashOutputDev(SplashColorMode mode, int rowPadding, bool reverseVideo, SplashColorPtr paperColor,
-                       bool topDown, bool allowAntialias);
+    woxSplashOutputDev(SplashColorMode mode, int rowPadding, bool reverseVideo, SplashColorPtr paperColor, bool topDown,
+                       bool allowAntialias);
 
     /// Without one the device writes no log lines.
     void setLogStreamReference(woxLogStream* log) { log_ = log; }

@@ -60,7 +60,6 @@ protected:
     std::string colors(const std::string& png) {
         return test::outputOf({"identify", "-format", "%[pixel:p{50,50}] %[pixel:p{2,2}]", png});
     }
-
 };
 
 TEST_F(Renderer, WritesTheWantedPageAtTheResolutionInEachFormat) {
