@@ -17,6 +17,9 @@
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libpdf/zpdf.h"
 
+// Of the PDF input's library layer, whose header brings in the library's own.
+extern "C" const char* xpdf_getVersion();
+
 namespace {
 
 std::string sVersionAll;
@@ -75,8 +78,8 @@ std::string componentReport() {
            versionLine("GD Library", "2.0.35") + freeTypeLine() +
            versionLine("Script Library", "2.2") +  // TODO(script-engine): zulsf_getVersion()
            versionLine("Perl", "5.8.8") + versionLine("UUID Library", uuidVersion()) +
-           versionLine("XPDF Library", "3.04") +  // TODO(pdfext): xpdf_getVersion()
-           barcodeLines() + versionLine("OpenSSL Library", secondWord(OpenSSL_version(OPENSSL_VERSION)));
+           versionLine("XPDF Library", xpdf_getVersion()) + barcodeLines() +
+           versionLine("OpenSSL Library", secondWord(OpenSSL_version(OPENSSL_VERSION)));
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
     visitor.initializePage(&pages[0]);
     visitor.finalizePage();
     visitor.cleanup();
-    const auto comments = test::dataOf(test::walkAfp(test::readFile(orEmpty(visitor.getOutputFileName()))),
-                                       FieldId::NoOperation);
+    const auto comments =
+        test::dataOf(test::walkAfp(test::readFile(orEmpty(visitor.getOutputFileName()))), FieldId::NoOperation);
     EXPECT_EQ(comments.back(), "\xC1\xC2");
 }
 
@@ -116,9 +116,8 @@ TEST_F(AFPOutput, InvokesARotationMediumMapOnceAndPutsItsFormMapInTheResourceFil
     EXPECT_EQ(countOf(group, FieldId::BeginFormMap), 1u);
     EXPECT_EQ(countOf(group, FieldId::BeginMediumMap), 2u);
     const auto positions = test::dataOf(group, FieldId::PagePosition);
-    EXPECT_TRUE(std::ranges::any_of(positions, [](const std::string& data) {
-        return data.find(std::string("\x2D\x00", 2)) != std::string::npos;
-    }));
+    EXPECT_TRUE(std::ranges::any_of(
+        positions, [](const std::string& data) { return data.find(std::string("\x2D\x00", 2)) != std::string::npos; }));
 }
 
 TEST_F(AFPOutput, WithoutResourceGroupStillInvokesTheMediumMapAndWritesNoFile) {

@@ -1,0 +1,144 @@
+#include "core/Parser/PDFParser/woxSplashOutputDev.h"
+
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <PDFDoc.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxMessageCatalogue.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"
+
+namespace {
+
+constexpr const char* kStandardEncodings[] = {"WinAnsi", "MacRoman", "MacExpert", "AdobeStandard"};
+
+bool isDrawnAsSpace(CharCode code) {
+    return code == 8 || code == 9 || code == 10 || code == 12 || code == 13;
+}
+
+size_t findIgnoringCase(std::string_view text, std::string_view word) {
+    const auto found = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return found == text.end() ? std::string_view::npos : static_cast<size_t>(found - text.begin());
+}
+
+}  // namespace
+
+woxSplashOutputDev::woxSplashOutputDev(SplashColorMode mode, int rowPadding, bool reverseVideo,
+                                       SplashColorPtr paperColor, bool topDown, bool allowAntialias)
+    : woxSplashOutputDevBase(mode, rowPadding, reverseVideo, paperColor, topDown) {
+    setVectorAntialias(allowAntialias);
+}
+
+bool woxSplashOutputDev::logsInfo() const {
+    return log_ && log_->wants(LogFlag::PdfInfo);
+}
+
+void woxSplashOutputDev::startDoc(PDFDoc* doc) {
+    // Only the configuration decides hinting and anti-aliasing, whatever the library's settings say.
+    const woxIni& ini = theIni();
+    setFontAntialias(ini.getFontAntiAliasing());
+    setFreeTypeHinting(true, ini.getTTFFontInterpreter() == woxIni::eTTFFontInterpreter::AutoHint);
+    fontFacts_.clear();
+    woxSplashOutputDevBase::startDoc(doc);
+}
+
+void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
+                                  double originY, CharCode code, int nBytes, const Unicode* u, int uLen) {
+    if (!state || !state->getFont()) return;
+    if (isDrawnAsSpace(code)) {
+        failure().guard([&] {
+            GfxFont* font = state->getFont().get();
+            const woxPDFFontFacts& facts = fontFacts_.get(font, getXRef());
+            const char* encoding = fontEncodingName(font, facts);
+            const bool standard =
+                encoding && std::any_of(std::begin(kStandardEncodings), std::end(kStandardEncodings),
+                                        [&](const char* name) { return strcasecmp(name, encoding) == 0; });
+            if (!facts.customEncoding && standard) code = ' ';
+        });
+    }
+    woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+}
+
+const char* woxSplashOutputDev::getFontEncodingName(GfxFont* font) {
+    return font ? fontEncodingName(font, fontFacts_.get(font, getXRef())) : nullptr;
+}
+
+std::string woxSplashOutputDev::parseFontname(GfxFont* font, const char* fontName, bool* bold, bool* italic) {
+    *bold = false;
+    *italic = false;
+    std::string name = fontName ? fontName : "";
+    const auto notSpace = [](unsigned char c) { return c != ' '; };
+    name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
+    name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
+    if (!name.empty()) {
+        const size_t boldAt = findIgnoringCase(name, "Bold");
+        size_t italicAt = findIgnoringCase(name, "Italic");
+        if (italicAt == std::string::npos) italicAt = findIgnoringCase(name, "Oblique");
+        *bold = boldAt != std::string::npos;
+        *italic = italicAt != std::string::npos;
+        size_t cut = std::min(boldAt, italicAt);
+        if (cut != std::string::npos) {
+            if (cut > 0 && (name[cut - 1] == '-' || name[cut - 1] == ',')) --cut;
+            name.resize(cut);
+        }
+    }
+    if (font) {
+        *bold = *bold || font->isBold();
+        *italic = *italic || font->isItalic();
+    }
+    return name;
+}
+
+std::unique_ptr<GooString> woxSplashOutputDev::getExtFontFile(GfxFont* font, GfxFontType* type) {
+    if (!font) return nullptr;
+    if (!font->getName()) {
+        if (logsInfo()) log_->log("\nWarning! Fontname is null woxSplashOutputDev");
+        return nullptr;
+    }
+    std::string fontName = *font->getName();
+    if (fontName.find('+') == 6) fontName.erase(0, 7);
+
+    bool bold = false;
+    bool italic = false;
+    const std::string baseName = parseFontname(font, fontName.c_str(), &bold, &italic);
+    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true);
+    std::string metricFile;
+    std::string fontFile;
+    WOX_FONT_TYPE fileType = WOX_FT_NONE;
+    const int found =
+        woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
+                                    alias ? alias->aliases.get() : nullptr, metricFile, fontFile, &fileType);
+    if (found < 0) {
+        if (logsInfo()) {
+            log_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n", fontName.c_str());
+        }
+        const std::string reason = "\nExternal Fontfile " + fontName + " not found.";
+        throw new woxException("core/Parser/PDFParser/woxSplashOutputDev", __LINE__, toNumber(ErrorId::PdfInputLibrary),
+                               woxException::Severity::Fatal, true, -1, reason, "woxSplashOutputDev::getExtFontFile()");
+    }
+    if (found == 2 && logsInfo()) {
+        log_->log(
+            "\n==>TF=%s Warning! External font file not found. Using Default font entry in CodedFontInput "
+            "section in mapping.def \n",
+            fontName.c_str());
+    }
+    switch (fileType) {
+    case WOX_FT_TYPE1:
+    case WOX_FT_PFM:
+    case WOX_FT_PFB: *type = font->isCIDFont() ? fontCIDType0 : fontType1; break;
+    case WOX_FT_TRUETYPE: *type = font->isCIDFont() ? fontCIDType2 : fontTrueType; break;
+    default: break;
+    }
+    return std::make_unique<GooString>(fontFile);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The rasterising device of PDF input, for the page renderer and the raster output. Beside the library's rendering
+// it sets the font engine up from the configuration, draws the control characters of standard-encoded fonts as
+// spaces, and renders fonts that are not embedded from the files that "mapping.def" names: a font without such a
+// file stops the page with E231. The log stream is the caller's and must outlive the device.
+
+#include <memory>
+
+#include "pdfext/woxPDFFontFacts.h"
+#include "pdfext/woxSplashOutputDevBase.h"
+
+class woxLogStream;
+
+class woxSplashOutputDev : public woxSplashOutputDevBase {
+public:
+    woxSplashOutputDev(SplashColorMode mode, int rowPadding, bool reverseVideo, SplashColorPtr paperColor, bool topDown,
+                       bool allowAntialias);
+
+    /// Without one the device writes no log lines.
+    void setLogStreamReference(woxLogStream* log) { log_ = log; }
+
+    void startDoc(PDFDoc* doc) override;
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                  CharCode code, int nBytes, const Unicode* u, int uLen) override;
+    /// Throws E231 when neither the name, the base name with its style and aliases, nor the "DEFAULT" alias finds
+    /// a file.
+    std::unique_ptr<GooString> getExtFontFile(GfxFont* font, GfxFontType* type) override;
+
+    /// The base name (without style words) of `fontName`, and the style that the name or the font states.
+    static std::string parseFontname(GfxFont* font, const char* fontName, bool* bold, bool* italic);
+    /// "WinAnsi", "MacRoman", "MacExpert", "AdobeStandard", "Built-in", "Symbol", "zapfDingbats", a character map's
+    /// name, or null.
+    const char* getFontEncodingName(GfxFont* font);
+
+private:
+    bool logsInfo() const;
+
+    woxLogStream* log_ = nullptr;
+    woxPDFFontFactsCache fontFacts_;
+};

@@ -1,0 +1,180 @@
+#include "pdfext/woxPDFFontFacts.h"
+
+#include <GlobalParams.h>
+#include <XRef.h>
+#include <strings.h>
+
+namespace {
+
+/// Direct font objects have made-up ids from this generation on.
+constexpr int kDirectObjectGeneration = 100000;
+
+struct EncodingName {
+    const char* library;
+    const char* ours;
+};
+
+/// The library's names of a base encoding, and ours.
+constexpr EncodingName kBaseEncodings[] = {
+    {"WinAnsi", "WinAnsi"}, {"MacRoman", "MacRoman"},         {"MacExpert", "MacExpert"}, {"Standard", "Standard"},
+    {"Symbol", "Symbol"},   {"ZapfDingbats", "zapfDingbats"}, {"Builtin", "Built-in"},
+};
+
+constexpr EncodingName kTextEncodings[] = {
+    {"WinAnsi", "WinAnsi"},   {"MacRoman", "MacRoman"}, {"MacExpert", "MacExpert"},       {"Standard", "AdobeStandard"},
+    {"Built-in", "Built-in"}, {"Symbol", "Symbol"},     {"zapfDingbats", "zapfDingbats"},
+};
+
+std::string ourBaseName(const std::string& libraryName) {
+    for (const EncodingName& name : kBaseEncodings) {
+        if (libraryName == name.library) return name.ours;
+    }
+    return "Standard";
+}
+
+/// The library calls an encoding "Custom" as soon as it has /Differences, so the base comes from the font loaded
+/// again without them.
+std::string baseEncodingWithoutDifferences(GfxFont* font, XRef* xref, Dict* fontDict) {
+    Object copy(fontDict->copy(xref));
+    Object encoding = copy.dictLookup("Encoding");
+    if (encoding.isDict()) {
+        Object base = encoding.dictLookup("BaseEncoding");
+        if (base.isName()) {
+            copy.dictSet("Encoding", std::move(base));
+        } else {
+            copy.dictRemove("Encoding");
+        }
+    }
+    const std::unique_ptr<GfxFont> plain =
+        GfxFont::makeFont(xref, font->getTag().c_str(), *font->getID(), copy.getDict());
+    return plain ? plain->getEncodingName() : "Standard";
+}
+
+void readDifferences(woxPDFFontFacts& facts, Dict* fontDict) {
+    Object encoding = fontDict->lookup("Encoding");
+    if (!encoding.isDict()) return;
+    Object differences = encoding.dictLookup("Differences");
+    if (!differences.isArray()) return;
+    facts.customEncoding = true;
+    int code = 0;
+    for (int i = 0; i < differences.arrayGetLength(); ++i) {
+        Object item = differences.arrayGet(i);
+        if (item.isInt()) {
+            code = item.getInt();
+        } else if (item.isName()) {
+            if (code >= 0 && code <= 255) facts.customEncodingFlag[code] = 1;
+            ++code;
+        }
+    }
+}
+
+void readCIDWidths(woxPDFFontFacts& facts, XRef* xref, Dict* fontDict) {
+    Object descendants = fontDict->lookup("DescendantFonts");
+    if (!descendants.isArray() || descendants.arrayGetLength() < 1) return;
+    Object descendant = descendants.arrayGet(0);
+    if (!descendant.isDict()) return;
+    Object defaultWidth = descendant.dictLookup("DW");
+    if (defaultWidth.isNum()) facts.defaultWidth = defaultWidth.getNum();
+    Object widths = descendant.dictLookup("W");
+    if (!widths.isArray()) return;
+    facts.widthArrayExists = true;
+    for (int i = 0; i + 1 < widths.arrayGetLength();) {
+        Object first = widths.arrayGet(i);
+        Object next = widths.arrayGet(i + 1);
+        if (!first.isInt()) break;
+        if (next.isArray()) {
+            for (int k = 0; k < next.arrayGetLength(); ++k) {
+                Object width = next.arrayGet(k);
+                if (!width.isNum()) continue;
+                const auto cid = static_cast<uint32_t>(first.getInt() + k);
+                facts.widths.push_back({cid, cid, width.getNum()});
+            }
+            i += 2;
+        } else if (next.isInt() && i + 2 < widths.arrayGetLength()) {
+            Object width = widths.arrayGet(i + 2);
+            if (width.isNum()) {
+                facts.widths.push_back(
+                    {static_cast<uint32_t>(first.getInt()), static_cast<uint32_t>(next.getInt()), width.getNum()});
+            }
+            i += 3;
+        } else {
+            break;
+        }
+    }
+    (void)xref;
+}
+
+bool hasGlyphNamesWithoutUnicode(GfxFont* font) {
+    if (font->isCIDFont() || !globalParams) return false;
+    char** names = static_cast<Gfx8BitFont*>(font)->getEncoding();
+    for (int code = 0; code < 256; ++code) {
+        const char* name = names[code];
+        if (name && std::string_view(name) != ".notdef" && globalParams->mapNameToUnicodeAll(name) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref) {
+    const Ref id = *font->getID();
+    if (xref && id.num > 0 && id.gen < kDirectObjectGeneration) {
+        Object dict = xref->fetch(id);
+        if (dict.isDict()) return read(font, xref, dict.getDict());
+    }
+    return read(font, xref, nullptr);
+}
+
+woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict) {
+    woxPDFFontFacts facts;
+    facts.nonStdGlyphs = hasGlyphNamesWithoutUnicode(font);
+    if (font->isCIDFont()) {
+        facts.cMapName = font->getEncodingName();
+    } else if (font->getType() != fontType3) {
+        facts.baseEncodingName = ourBaseName(font->getEncodingName());
+    }
+    if (!fontDict) {
+        facts.customEncoding = !font->isCIDFont() && font->getEncodingName() == "Custom";
+        facts.unicodeTable = font->hasToUnicodeCMap();
+        return facts;
+    }
+    Object toUnicode = fontDict->lookup("ToUnicode");
+    facts.unicodeTable = toUnicode.isStream();
+    if (font->isCIDFont()) {
+        readCIDWidths(facts, xref, fontDict);
+        return facts;
+    }
+    facts.encodingEntry = !fontDict->lookup("Encoding").isNull();
+    if ((font->getType() == fontTrueType || font->getType() == fontTrueTypeOT) && !facts.encodingEntry) {
+        facts.baseEncodingName = "WinAnsi";
+    }
+    Object widths = fontDict->lookup("Widths");
+    facts.widthArrayExists = widths.isArray();
+    readDifferences(facts, fontDict);
+    if (facts.customEncoding && font->getType() != fontType3) {
+        facts.baseEncodingName = ourBaseName(baseEncodingWithoutDifferences(font, xref, fontDict));
+    }
+    return facts;
+}
+
+const woxPDFFontFacts& woxPDFFontFactsCache::get(GfxFont* font, XRef* xref) {
+    const Ref id = *font->getID();
+    const auto key = std::make_pair(id.num, id.gen);
+    const auto found = facts_.find(key);
+    if (found != facts_.end()) return found->second;
+    return facts_.emplace(key, woxPDFFontFacts::read(font, xref)).first->second;
+}
+
+const char* fontEncodingName(GfxFont* font, const woxPDFFontFacts& facts) {
+    if (!font) return nullptr;
+    if (font->isCIDFont()) return facts.cMapName.empty() ? nullptr : facts.cMapName.c_str();
+    const GfxFontType type = font->getType();
+    if (type == fontType3 || type == fontUnknownType) return nullptr;
+    if ((type == fontTrueType || type == fontTrueTypeOT) && !facts.encodingEntry) {
+        return "Built-in";
+    }
+    for (const EncodingName& name : kTextEncodings) {
+        if (strcasecmp(facts.baseEncodingName.c_str(), name.library) == 0) return name.ours;
+    }
+    return "Built-in";
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// Facts about a PDF font that the library works out while loading it but does not keep: whether the dictionary gave
+// widths, a custom encoding (and which codes it changed), a ToUnicode stream or glyph names without a Unicode value,
+// which base encoding was chosen, the widths of a CID font and the name of its character map.
+
+#include <GfxFont.h>
+#include <Object.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class XRef;
+
+struct woxCIDWidthException {
+    uint32_t first = 0;
+    uint32_t last = 0;
+    double width = 0;
+};
+
+struct woxPDFFontFacts {
+    bool widthArrayExists = false;
+    bool customEncoding = false;
+    bool unicodeTable = false;
+    bool nonStdGlyphs = false;
+    /// Whether the dictionary has an /Encoding entry at all.
+    bool encodingEntry = false;
+    /// One byte per code, 1 where /Differences named a glyph.
+    std::array<uint8_t, 256> customEncodingFlag{};
+    /// "WinAnsi", "MacRoman", "MacExpert", "Standard", "Built-in", "Symbol" or "zapfDingbats"; empty for CID fonts.
+    std::string baseEncodingName;
+    /// Of a CID font: its character map ("Identity-H") and its /DW and /W.
+    std::string cMapName;
+    double defaultWidth = 1000;
+    std::vector<woxCIDWidthException> widths;
+
+    /// From the font's dictionary when the font is an indirect object; from the loaded font alone otherwise.
+    static woxPDFFontFacts read(GfxFont* font, XRef* xref);
+    static woxPDFFontFacts read(GfxFont* font, XRef* xref, Dict* fontDict);
+};
+
+/// The facts of each font of one document, read once.
+class woxPDFFontFactsCache {
+public:
+    const woxPDFFontFacts& get(GfxFont* font, XRef* xref);
+    void clear() { facts_.clear(); }
+
+private:
+    std::map<std::pair<int, int>, woxPDFFontFacts> facts_;
+};
+
+/// The encoding name that text conversion and rendering go by: "WinAnsi", "MacRoman", "MacExpert", "AdobeStandard",
+/// "Built-in", "Symbol", "zapfDingbats", a CID font's character map, or null (Type 3, unknown, or no map).
+const char* fontEncodingName(GfxFont* font, const woxPDFFontFacts& facts);

@@ -1,0 +1,46 @@
+#include "pdfext/woxSplashOutputDevBase.h"
+
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+
+std::unique_ptr<GooString> woxSplashOutputDevBase::getExtFontFile(GfxFont*, GfxFontType*) {
+    return nullptr;
+}
+
+void woxSplashOutputDevBase::startDoc(PDFDoc* doc) {
+    // The library's start drops the Type 3 glyph caches too.
+    SplashOutputDev::startDoc(doc);
+    xref_ = doc ? doc->getXRef() : nullptr;
+    offeredFonts_.clear();
+    started_ = true;
+}
+
+void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
+                                      double originY, CharCode code, int nBytes, const Unicode* u, int uLen) {
+    failure_.guard([&] {
+        if (!started_) throw "Font Engine Null in SplashOutputDev::doUpdateFont()";
+        offerExternalFont(state);
+        SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+    });
+}
+
+void woxSplashOutputDevBase::offerExternalFont(GfxState* state) {
+    GfxFont* font = state ? state->getFont().get() : nullptr;
+    if (!font || font->getType() == fontType3 || !globalParams) return;
+    const Ref id = *font->getID();
+    if (!offeredFonts_.emplace(id.num, id.gen).second) return;
+    Ref embedded;
+    if (font->getEmbeddedFontID(&embedded) || !font->getName()) return;
+
+    GfxFontType type = font->getType();
+    const std::unique_ptr<GooString> path = getExtFontFile(font, &type);
+    if (!path) return;
+    const GooString name(*font->getName());
+    globalParams->addFontFile(&name, path.get());
+    const std::optional<GfxFontLoc> location = font->locateFont(xref_, nullptr);
+    if (!location || location->path != path->toStr()) {
+        error(errInternal, -1, "Couldn't find a font for '{0:s}'", font->getName()->c_str());
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The library's rasterising device, with a say in the font files of fonts that are not embedded and with its
+// failures kept for the caller (`woxDeviceFailure`).
+//
+// At the first use of such a font `getExtFontFile` is asked for a file; the answer is registered with the library's
+// settings under the font's name, which wins over the system's font lookup. When the library then does not take that
+// file, an internal error is reported, which fails the page. Text drawn before `startDoc` throws
+// "Font Engine Null in SplashOutputDev::doUpdateFont()".
+
+#include <GfxFont.h>
+#include <Object.h>
+#include <SplashOutputDev.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "pdfext/woxDeviceFailure.h"
+
+class woxSplashOutputDevBase : public SplashOutputDev {
+public:
+    using SplashOutputDev::SplashOutputDev;
+
+    /// The path of a font file for a font that is not embedded, or null; may change `type` to the file's kind.
+    virtual std::unique_ptr<GooString> getExtFontFile(GfxFont* font, GfxFontType* type);
+    /// Before the first page of each document.
+    virtual void startDoc(PDFDoc* doc);
+
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                  CharCode code, int nBytes, const Unicode* u, int uLen) override;
+
+    woxDeviceFailure& failure() { return failure_; }
+
+protected:
+    /// The document's cross-reference table, or null before `startDoc`.
+    XRef* getXRef() const { return xref_; }
+    /// Offers a font that is not embedded to `getExtFontFile`, once per font.
+    void offerExternalFont(GfxState* state);
+
+private:
+    woxDeviceFailure failure_;
+    XRef* xref_ = nullptr;
+    bool started_ = false;
+    std::set<std::pair<int, int>> offeredFonts_;
+};
