@@ -1,5 +1,6 @@
 #include "core/DataStructures/Barcode/woxCODE128BarcodeImplementor.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <optional>
@@ -54,6 +55,12 @@ constexpr auto kPatterns = [] {
     }
     return patterns;
 }();
+
+/// The modules of a value of 0 to `kStop`.
+std::string_view patternOf(int value) {
+    const auto& pattern = kPatterns[value];
+    return {pattern.data(), static_cast<size_t>(std::find(pattern.begin(), pattern.end(), '\0') - pattern.begin())};
+}
 
 bool isAllDigits(std::string_view data) {
     return data.find_first_not_of("0123456789") == std::string_view::npos;
@@ -110,14 +117,14 @@ woxBarcodeImplementor::Result woxCODE128BarcodeImplementor::generatePrintData(co
     }
 
     charset_ = getAppCharset(symbol->getDataView());
-    std::string modules = getPattern(startOf(charset_));
+    std::string modules(patternOf(startOf(charset_)));
     const auto addData = charset_ == Charset::C ? addDataPatternUsingCharsetC : addDataPatternUsingCharsetB;
     if (addData(data, modules) != kGenerated) {
         warnLineAndLog(LogFlag::General, "Code128 Barcode Symbol Data has characters that does not belong to CharsetB");
         return kFailed;
     }
     print.checkValue = generateCheckSum(data);
-    modules.append(getPattern(print.checkValue)).append(getPattern(kStop));
+    modules.append(patternOf(print.checkValue)).append(patternOf(kStop));
 
     const double length = kDefaultModuleInches * static_cast<double>(modules.size());
     print.width = static_cast<float>(length * barcode->getUnitsPerInch());

@@ -86,7 +86,7 @@ int woxContainerObject::rasterizePDF(int bitsPerPixel) {
     std::optional<woxTempFile> png = createTempFile(formatText("%ld.png", page).c_str());
     const auto resolution = saturatingCast<uint16_t>(theIni().getPageResolution());
     if (!png || renderer.renderPageAsPNG(page, png->path().c_str(), resolution) < 0) {
-        const char* reason = png ? renderer.getErrorMessage() : std::strerror(errno);
+        const char* reason = png ? orEmpty(renderer.getErrorMessage()) : std::strerror(errno);
         logLine(LogFlag::General, "Error! Unable to rasterize PDF container%s page (%ld), Reason: %s", named.c_str(),
                 page, reason);
         return failRasterizing(kPageNotRendered, reason);
