@@ -69,12 +69,11 @@ SV* scriptValue(pTHX_ const woxInterpreterParameter& parameter) {
     case Kind::Long: return sv_2mortal(newSViv(parameter.getLongValue()));
     case Kind::Float: return sv_2mortal(newSVnv(parameter.getFloatValue()));
     case Kind::Double: return sv_2mortal(newSVnv(parameter.getDoubleValue()));
-    case Kind::String:
-        return parameter.getStringValue() ? sv_2mortal(newSVpv(parameter.getStringValue(), 0)) : nullptr;
+    case Kind::String: return parameter.getStringValue() ? sv_2mortal(newSVpv(parameter.getStringValue(), 0)) : nullptr;
     case Kind::Binary:
         if (!parameter.getBinaryValue() || parameter.getBinaryValueLength() == 0) return nullptr;
-        return sv_2mortal(newSVpvn(reinterpret_cast<const char*>(parameter.getBinaryValue()),
-                                   parameter.getBinaryValueLength()));
+        return sv_2mortal(
+            newSVpvn(reinterpret_cast<const char*>(parameter.getBinaryValue()), parameter.getBinaryValueLength()));
     default: {
         const char* package = parameter.getTypeName();
         if (!package || !parameter.getObjectValue()) return nullptr;
@@ -110,7 +109,8 @@ void woxPERLEngine::releaseOrphans() {
 int woxPERLEngine::initialize() {
     initializeProcessOnce();
     interpreter_ = perl_alloc();
-    if (!interpreter_) throwMessage(ErrorId::ScriptingFacility, kNoInterpreter, "Unable to allocate PERL interpreter instance");
+    if (!interpreter_)
+        throwMessage(ErrorId::ScriptingFacility, kNoInterpreter, "Unable to allocate PERL interpreter instance");
     makeCurrent();
     perl_construct(interpreter_);
     setInitialized(true);

@@ -114,11 +114,11 @@ std::unordered_map<PerlInterpreter*, std::unordered_map<const void*, std::unique
 
 const char* zulPackageOf(zulClass cls) {
     static constexpr const char* kPackages[] = {
-        "zul::Config",   "zul::Kernel", "zul::Document",  "zul::Page",     "zul::Text",       "zul::Line",
-        "zul::Image",    "zul::Vector", "zul::Barcode",   "zul::Container", "zul::Annotation", "zul::MediumMap",
-        "zul::Comment",  "zul::NOP",    "zul::Font",      "zul::Overlay",  "zul::PSEG",       "zul::Resource",
-        "zul::Bookmark", "zul::Index",  "zul::UserData",  "zul::ContentBlock", "zul::GraphicObject",
-        "zul::Resource", "zul::Resource",
+        "zul::Config",     "zul::Kernel",       "zul::Document",      "zul::Page",     "zul::Text",
+        "zul::Line",       "zul::Image",        "zul::Vector",        "zul::Barcode",  "zul::Container",
+        "zul::Annotation", "zul::MediumMap",    "zul::Comment",       "zul::NOP",      "zul::Font",
+        "zul::Overlay",    "zul::PSEG",         "zul::Resource",      "zul::Bookmark", "zul::Index",
+        "zul::UserData",   "zul::ContentBlock", "zul::GraphicObject", "zul::Resource", "zul::Resource",
     };
     return kPackages[static_cast<int>(cls)];
 }

@@ -42,8 +42,8 @@ class Tag;
 
 #define PERL_NO_GET_CONTEXT
 #include <EXTERN.h>
-#include <perl.h>
 #include <XSUB.h>
+#include <perl.h>
 
 /// The model class a reference stands for. References carry it as a mark that the methods check, whatever package
 /// the reference is blessed into.
@@ -83,11 +83,11 @@ const char* zulPackageOf(zulClass cls);
 template <typename T>
 struct zulTraits;
 
-#define ZUL_TRAITS(Type, Base, Mark, Accepted)              \
-    template <>                                             \
-    struct zulTraits<Type> {                                \
-        using Base_t = Base;                                \
-        static constexpr zulClass mark = zulClass::Mark;    \
+#define ZUL_TRAITS(Type, Base, Mark, Accepted)                  \
+    template <>                                                 \
+    struct zulTraits<Type> {                                    \
+        using Base_t = Base;                                    \
+        static constexpr zulClass mark = zulClass::Mark;        \
         static constexpr zulClass accepts = zulClass::Accepted; \
     }
 
@@ -168,8 +168,10 @@ public:
     T integer(int index, T fallback = 0) const {
         if (!has(index)) return fallback;
         dTHXa(perl_);
-        if constexpr (std::is_unsigned_v<T>) return static_cast<T>(SvUV(arg(index)));
-        else return static_cast<T>(SvIV(arg(index)));
+        if constexpr (std::is_unsigned_v<T>)
+            return static_cast<T>(SvUV(arg(index)));
+        else
+            return static_cast<T>(SvIV(arg(index)));
     }
     double number(int index) const;
     bool truth(int index) const;

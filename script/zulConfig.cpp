@@ -1,8 +1,8 @@
 #include <strings.h>
 
+#include "core/General/SDK/skarvel.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxSkarvel.h"
-#include "core/General/SDK/skarvel.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;
@@ -47,8 +47,7 @@ constexpr zulMethod kConfigMethods[] = {
 constexpr zulMethod kKernelMethods[] = {
     {"getSpoolFilename", "THIS", 0, [](zulCall& c) { c.returnText(c.self<woxSkarvel>()->getInputFilename()); }},
     {"getIndexFilename", "THIS", 0, [](zulCall& c) { c.returnText(c.self<woxSkarvel>()->getIndexFilename()); }},
-    {"getResourceFilename", "THIS", 0,
-     [](zulCall& c) { c.returnText(c.self<woxSkarvel>()->getResourceFilename()); }},
+    {"getResourceFilename", "THIS", 0, [](zulCall& c) { c.returnText(c.self<woxSkarvel>()->getResourceFilename()); }},
     {"getVersion", "THIS", 0,
      [](zulCall& c) {
          c.object<void>(0, "THIS");
@@ -60,8 +59,7 @@ constexpr zulMethod kKernelMethods[] = {
          c.returnText(skarvel_getVersionAll());
      }},
     {"getExitStatus", "THIS", 0, [](zulCall& c) { c.returnInteger(c.self<woxSkarvel>()->getExitStatus()); }},
-    {"getLastErrorMessage", "THIS", 0,
-     [](zulCall& c) { c.returnText(c.self<woxSkarvel>()->getLastErrorMessage()); }},
+    {"getLastErrorMessage", "THIS", 0, [](zulCall& c) { c.returnText(c.self<woxSkarvel>()->getLastErrorMessage()); }},
 };
 
 }  // namespace

@@ -153,8 +153,7 @@ constexpr zulMethod kMethods[] = {
     {"addComment", "THIS, pmCommentPar", kChanges, addComment},
     {"getFirstComment", "THIS", kReads, [](zulCall& c) { c.returnObject(document(c).getFirstComment()); }},
     {"getNextComment", "THIS", kReads, [](zulCall& c) { c.returnObject(document(c).getNextComment()); }},
-    {"addAttachment", "THIS, pcFilenamePar, pcDescriptionPar, pcRelationshipPar = NULL, pcMIMETypePar = NULL",
-     kChanges,
+    {"addAttachment", "THIS, pcFilenamePar, pcDescriptionPar, pcRelationshipPar = NULL, pcMIMETypePar = NULL", kChanges,
      [](zulCall& c) {
          const char* file = c.text(1);
          const char* description = c.text(2);

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxMMDPage.h"
@@ -17,7 +18,6 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/Content/woxLineObject.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;
@@ -191,11 +191,18 @@ void resourceWalk(zulCall& call, zulClass mark) {
     throw "Error! This zul::Page addition is not built yet";
 }
 
-#define ZUL_OBJECT_WALK(name, member, mark) \
-    {name, "THIS", kLast, [](zulCall& c) { objectWalk<&woxMedia::member>(c, zulClass::mark); }}
-#define ZUL_RESOURCE_WALK(name, member, mark, refused) \
-    {name, "THIS", refused, [](zulCall& c) { resourceWalk<&woxMedia::member>(c, zulClass::mark); }}
-#define ZUL_NOT_BUILT(name, parameters) {name, parameters, kLast, [](zulCall&) { notBuilt(name); }}
+#define ZUL_OBJECT_WALK(name, member, mark)                                                       \
+    {                                                                                             \
+        name, "THIS", kLast, [](zulCall& c) { objectWalk<&woxMedia::member>(c, zulClass::mark); } \
+    }
+#define ZUL_RESOURCE_WALK(name, member, mark, refused)                                                \
+    {                                                                                                 \
+        name, "THIS", refused, [](zulCall& c) { resourceWalk<&woxMedia::member>(c, zulClass::mark); } \
+    }
+#define ZUL_NOT_BUILT(name, parameters)                           \
+    {                                                             \
+        name, parameters, kLast, [](zulCall&) { notBuilt(name); } \
+    }
 
 constexpr zulMethod kMethods[] = {
     {"new", "CLASS, byPageTypePar = 1", zulIn(FinalizeDoc, Finalize), newPage},
@@ -291,8 +298,10 @@ constexpr zulMethod kMethods[] = {
     ZUL_NOT_BUILT("addAnnotation", "THIS, pmAnnotationPar"),
     ZUL_NOT_BUILT("addBookmarkN", "THIS, pmBookmarkPar"),
     ZUL_NOT_BUILT("addComment", "THIS, pmCommentPar"),
-    {"getFirstComment", "THIS", zulIn(Initialize, Finalize), [](zulCall& c) { c.returnObject(page(c).getFirstComment()); }},
-    {"getNextComment", "THIS", zulIn(Initialize, Finalize), [](zulCall& c) { c.returnObject(page(c).getNextComment()); }},
+    {"getFirstComment", "THIS", zulIn(Initialize, Finalize),
+     [](zulCall& c) { c.returnObject(page(c).getFirstComment()); }},
+    {"getNextComment", "THIS", zulIn(Initialize, Finalize),
+     [](zulCall& c) { c.returnObject(page(c).getNextComment()); }},
     ZUL_OBJECT_WALK("getFirstImage", getFirstImage, Image),
     ZUL_OBJECT_WALK("getNextImage", getNextImage, Image),
     ZUL_OBJECT_WALK("getFirstVector", getFirstVector, Vector),
