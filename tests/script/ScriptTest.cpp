@@ -63,11 +63,11 @@ TEST_P(SplitByAnswers, KeepsSplitsAndDropsPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, SplitByAnswers,
-                         ::testing::Values(Split{"0,0,2,0,0,0", {2, 4}},       // a new document at page 3
-                                           Split{"2,0,0,0,0,0", {6}},          // no empty document first
-                                           Split{"0,1,2,0,1,0", {1, 3}},       // two pages dropped
-                                           Split{"0,4,0,3,0,0", {2, 1, 2}},    // ends after, and dropping
-                                           Split{"3,0,5,0,0,0", {1, 3}}));     // dropped pages end nothing empty
+                         ::testing::Values(Split{"0,0,2,0,0,0", {2, 4}},     // a new document at page 3
+                                           Split{"2,0,0,0,0,0", {6}},        // no empty document first
+                                           Split{"0,1,2,0,1,0", {1, 3}},     // two pages dropped
+                                           Split{"0,4,0,3,0,0", {2, 1, 2}},  // ends after, and dropping
+                                           Split{"3,0,5,0,0,0", {1, 3}}));   // dropped pages end nothing empty
 
 TEST_F(Scripts, FinalizeDocReadsTheWrittenDocument) {
     const test::ProcessResult result = runScript(kAnswering, {"-sa:0,0,0,2"});
@@ -87,9 +87,10 @@ struct Failure {
 class FailingScripts : public Scripts, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(FailingScripts, EndTheRunWithTheirError) {
-    const std::string body = std::string("sub initialize { return 0 } sub initializeDoc { return 0 }\n"
-                                         "sub initializePage { return 0 } sub finalizePage { return 0 }\n"
-                                         "sub finalizeDoc { return 0 } sub finalize { print STDERR \"finalized\\n\"; 0 }\n") +
+    const std::string body = std::string(
+                                 "sub initialize { return 0 } sub initializeDoc { return 0 }\n"
+                                 "sub initializePage { return 0 } sub finalizePage { return 0 }\n"
+                                 "sub finalizeDoc { return 0 } sub finalize { print STDERR \"finalized\\n\"; 0 }\n") +
                              GetParam().skarvel;
     const test::ProcessResult result = runScript(body);
     EXPECT_EQ(result.status, 168) << result.err;
@@ -99,19 +100,21 @@ TEST_P(FailingScripts, EndTheRunWithTheirError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Callbacks, FailingScripts,
-    ::testing::Values(
-        Failure{"Dies", "sub skarvel { die \"no account\\n\" }", "(rc=-999): no account"},
-        Failure{"Missing", "", "(rc=-999): Undefined subroutine &main::skarvel"},
-        Failure{"CroaksInAMethod", "sub skarvel { zul::Page::getName() }", "Usage: zul::Page::getName(THIS)"},
-        Failure{"RefusedPhase", "my $d; sub skarvel { zul::Document->bootstrap; 0 } "
-                                "sub initializeDoc { $_[0]->getSize(); 0 }",
-                "Error! \"Document->getSize\" call is invalid in initializeDoc"},
-        Failure{"DoesNotCompile", "sub skarvel { return 0 ", "(rc=-998): Unable to parse the file"}),
+    ::testing::Values(Failure{"Dies", "sub skarvel { die \"no account\\n\" }", "(rc=-999): no account"},
+                      Failure{"Missing", "", "(rc=-999): Undefined subroutine &main::skarvel"},
+                      Failure{"CroaksInAMethod", "sub skarvel { zul::Page::getName() }",
+                              "Usage: zul::Page::getName(THIS)"},
+                      Failure{"RefusedPhase",
+                              "my $d; sub skarvel { zul::Document->bootstrap; 0 } "
+                              "sub initializeDoc { $_[0]->getSize(); 0 }",
+                              "Error! \"Document->getSize\" call is invalid in initializeDoc"},
+                      Failure{"DoesNotCompile", "sub skarvel { return 0 ", "(rc=-998): Unable to parse the file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scripts, NegativeAnswersFailAndTextsReachTheMessage) {
-    const char* base = "sub initialize { 0 } sub initializeDoc { 0 } sub initializePage { 0 } sub finalizePage { 0 }\n"
-                       "sub finalizeDoc { 0 } sub finalize { 0 }\n";
+    const char* base =
+        "sub initialize { 0 } sub initializeDoc { 0 } sub initializePage { 0 } sub finalizePage { 0 }\n"
+        "sub finalizeDoc { 0 } sub finalize { 0 }\n";
     test::ProcessResult result = runScript(std::string(base) + "sub skarvel { return; }");
     EXPECT_EQ(result.status, 168);
     EXPECT_THAT(result.err, HasSubstr("E088: Scripting Facility Error (rc=-1): Unable to execute skarvel function"));

@@ -2,7 +2,7 @@
 
 const char* woxInterpreterParameter::getTypeName() const {
     static constexpr const char* kPackages[] = {
-        "zul::Config", "zul::Kernel",  "zul::Document", "zul::Page",      "zul::Text",      "zul::Line",
+        "zul::Config", "zul::Kernel", "zul::Document", "zul::Page",      "zul::Text",       "zul::Line",
         "zul::Image",  "zul::Vector", "zul::Barcode",  "zul::Container", "zul::Annotation",
     };
     const auto kind = static_cast<int>(type_);

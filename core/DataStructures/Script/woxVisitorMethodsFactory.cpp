@@ -1,14 +1,14 @@
 #include "core/DataStructures/Script/woxVisitorMethodsFactory.h"
 
-#include "core/DataStructures/Document/woxPage.h"
-#include "core/DataStructures/Content/woxAnnotationObject.h"
-#include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
-#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Content/woxAnnotationObject.h"
+#include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
-#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Script/woxScriptCallback.h"
+#include "core/DataStructures/Text/woxTextObject.h"
 
 using Kind = woxInterpreterParameter::eParamType;
 using Level = _zulsf_ProcessLevel;

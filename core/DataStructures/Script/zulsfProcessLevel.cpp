@@ -1,8 +1,20 @@
 #include "core/DataStructures/Script/zulsfProcessLevel.h"
 
 const char* const pcSFInterfaceNames[kProcessLevelCount] = {
-    "",          "initialize", "initializeDoc", "isNewPage",   "initializePage", "skarvel",       "getPresentationOrigin",
-    "writeText", "writeLine",  "writeImage",    "writeVector", "writeBarcode",   "finalizePage", "finalizeDoc",
+    "",
+    "initialize",
+    "initializeDoc",
+    "isNewPage",
+    "initializePage",
+    "skarvel",
+    "getPresentationOrigin",
+    "writeText",
+    "writeLine",
+    "writeImage",
+    "writeVector",
+    "writeBarcode",
+    "finalizePage",
+    "finalizeDoc",
     "finalize",
 };
 
