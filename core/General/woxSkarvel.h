@@ -21,6 +21,8 @@ class woxIni;
 class woxPage;
 class woxProtocol;
 class woxVisitor;
+class woxSFExecutor;
+class woxVisitorExecutor;
 class woxVisitorMethodsFactory;
 
 /// The driver of one run: it gives each input its parser, hands the documents to an output, and ends the output files
@@ -287,7 +289,9 @@ private:
     woxDocumentParser* parser_ = nullptr;
     std::unique_ptr<woxDocumentParser> lineDataParser_;  ///< The one kind of parser that the pool does not keep.
 
-    // TODO(script-engine): add the two executors, which own these factories.
+    // The scripts of the current input. The executors own the factories.
+    std::unique_ptr<woxSFExecutor> sfExecutor_;
+    std::unique_ptr<woxVisitorExecutor> visitorExecutor_;
     woxSFMethodsFactory* sfMethodsFactory_ = nullptr;
     woxVisitorMethodsFactory* visitorMethodsFactory_ = nullptr;
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/DataStructures/Script/woxInterpreterEngine.h"
+
 class woxDocument;
 class woxIni;
+class woxIPSLPDPage;
+class woxIPSPage;
 class woxPtocaPage;
 class woxSkarvel;
 
@@ -12,19 +16,29 @@ struct woxPageAnswer {
     static constexpr int kEndsDocument = 0x4;
 };
 
-/// The subroutines of the user's script that the driver and the parsers call. Each raises E088 when the script fails.
-// TODO(script-engine): derive from woxMethodsFactory, define these and add the others. Keep them virtual: the tests of
-// the parsers put a script of their own here.
-class woxSFMethodsFactory {
-public:
-    virtual ~woxSFMethodsFactory() = default;
+/// The bits of what the script's `isNewPage` answers for a line of line data. 0 keeps it on the current page.
+struct woxLineAnswer {
+    static constexpr int kDrop = 0x1;
+    static constexpr int kBeginsPage = 0x2;
+    static constexpr int kNextBeginsPage = 0x4;
+};
 
-    virtual int initialize(woxIni* ini, woxSkarvel* driver) = 0;
-    virtual int initializeDoc(woxDocument* document) = 0;
-    virtual int initializePage(woxPtocaPage* page) = 0;
+/// The subroutines of the scripting facility script that the driver and the parsers call in the DOC_COLD mode.
+///
+/// Each sets the script phase around its call and raises E088 with the script's result as its rc when that is
+/// negative. They are virtual so that the tests of the parsers can put a script of their own here.
+class woxSFMethodsFactory : public woxMethodsFactory {
+public:
+    virtual int initialize(woxIni* ini, woxSkarvel* driver);
+    virtual int initializeDoc(woxDocument* document);
+    /// Gives a set of `woxLineAnswer` bits.
+    virtual int isNewPage(const unsigned char* line, long length);
+    virtual int initializePage(woxPtocaPage* page);
+    virtual int initializePage(woxIPSLPDPage* page);
+    virtual int initializePage(woxIPSPage* page);
     /// Gives a set of `woxPageAnswer` bits.
-    virtual int skarvel() = 0;
-    virtual int finalizePage() = 0;
-    virtual int finalizeDoc() = 0;
-    virtual int finalize() = 0;
+    virtual int skarvel();
+    virtual int finalizePage();
+    virtual int finalizeDoc();
+    virtual int finalize();
 };

@@ -9,6 +9,7 @@
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Script/woxScriptExecutor.h"
 #include "core/DataStructures/Streams/woxCheckoutStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/DataStructures/woxProtocol.h"

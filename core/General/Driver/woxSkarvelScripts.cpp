@@ -2,7 +2,7 @@
 
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
-#include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/DataStructures/Script/woxScriptExecutor.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxSkarvel.h"
@@ -12,20 +12,28 @@ namespace {
 
 constexpr int kSFExecutorFailed = -988;
 
+/// Compiles a script in a new executor, which is held even when that fails.
+template <typename Executor>
+int createExecutor(std::unique_ptr<Executor>& held, const char* script) {
+    held = std::make_unique<Executor>();
+    if (const int result = held->createScriptEngineAndMethodsFactory(); result < 0) return result;
+    return held->parseScript(script);
+}
+
 }  // namespace
 
 int woxSkarvel::createSFExecutor(woxIni* ini) {
-    if (!ini || ini->getCOLDFormat() != COLDFormat::Perl) return 0;
-    // TODO(script-engine): give 0 when an executor is held. Else hold a new woxSFExecutor, also when it then fails;
-    // pass on a negative result of createScriptEngineAndMethodsFactory() or parseScript(ini->getScriptFilename()); and
-    // take getScriptMethodsFactory() as sfMethodsFactory_.
-    throwNotBuilt("Scripting");
+    if (sfExecutor_ || !ini || ini->getCOLDFormat() != COLDFormat::Perl) return 0;
+    if (const int result = createExecutor(sfExecutor_, ini->getScriptFilename()); result < 0) return result;
+    sfMethodsFactory_ = sfExecutor_->getSFMethodsFactory();
+    return 0;
 }
 
 int woxSkarvel::createVisitorExecutor(woxIni* ini) {
-    if (!ini) return 0;
-    // TODO(script-engine): as createSFExecutor, with a woxVisitorExecutor, getScriptWriter(), visitorMethodsFactory_.
-    throwNotBuilt("HTML output");
+    if (visitorExecutor_ || !ini) return 0;
+    if (const int result = createExecutor(visitorExecutor_, ini->getScriptWriter()); result < 0) return result;
+    visitorMethodsFactory_ = visitorExecutor_->getVisitorMethodsFactory();
+    return 0;
 }
 
 void woxSkarvel::startDocumentScript() {
@@ -46,17 +54,20 @@ void woxSkarvel::endDocumentInScript(woxDocument& document) {
 }
 
 std::unique_ptr<woxVisitor> woxSkarvel::createHTMLEngine() {
+    // TODO(html-output): a woxHTMLVisitor with setScriptHandlerRef(visitorMethodsFactory_), made after the script's
+    // initialize below.
+    throwNotBuilt("HTML output");
     if (!visitorMethodsFactory_) {
         if (const int result = createVisitorExecutor(&theIni()); result < 0) {
             throwMessage(ErrorId::ScriptingFacility, result, "Unable to create visitor executor instance");
         }
-        // TODO(script-engine): visitorMethodsFactory_->initialize(&theIni(), this);
+        if (visitorMethodsFactory_) visitorMethodsFactory_->initialize(&theIni(), this);
     }
-    throwNotBuilt("HTML output");  // TODO(script-engine): a woxHTMLVisitor with setScriptHandlerRef(the factory)
 }
 
 void woxSkarvel::endScripts() {
     if (woxSFMethodsFactory* script = std::exchange(sfMethodsFactory_, nullptr)) script->finalize();
-    // TODO(script-engine): the same for the visitor's factory; then delete both executors.
-    visitorMethodsFactory_ = nullptr;
+    if (woxVisitorMethodsFactory* script = std::exchange(visitorMethodsFactory_, nullptr)) script->finalize();
+    sfExecutor_.reset();
+    visitorExecutor_.reset();
 }

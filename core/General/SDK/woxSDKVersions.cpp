@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "barcode/woxBarcodeProcessor.h"
+#include "core/DataStructures/Script/zulsfProcessLevel.h"
 #include "core/General/SDK/woxSDKKernel.h"
 #include "core/General/woxVersion.h"
 #include "deplibs/wox/common/woxHandles.h"
@@ -75,8 +76,7 @@ std::string componentReport() {
     return formatText("%s\n", pcVersionString) + versionLine(_zpdf_getLibraryName(), _zpdf_getVersionNumber()) +
            orEmpty(pdfComponents.get()) + versionLine("Tarn Image Library", woxImgProcessor::getVersionNr()) +
            woxImgProcessor::getSubComponentList() + versionLine("Tarn AFP Library", "1.1") +
-           versionLine("GD Library", "2.0.35") + freeTypeLine() +
-           versionLine("Script Library", "2.2") +  // TODO(script-engine): zulsf_getVersion()
+           versionLine("GD Library", "2.0.35") + freeTypeLine() + versionLine("Script Library", zulsf_getVersion()) +
            versionLine("Perl", "5.8.8") + versionLine("UUID Library", uuidVersion()) +
            versionLine("XPDF Library", xpdf_getVersion()) + barcodeLines() +
            versionLine("OpenSSL Library", secondWord(OpenSSL_version(OPENSSL_VERSION)));

@@ -1,0 +1,291 @@
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <unordered_map>
+
+#include "core/General/woxException.h"
+#include "script/zulBinding.h"
+
+namespace {
+
+// Only its address matters: it tells our marks from any other magic.
+MGVTBL markTable = {};
+
+struct Bound {
+    const zulPackage* package;
+    const zulMethod* method;
+    int minimum;
+    int maximum;
+};
+
+std::unordered_map<const zulMethod*, Bound>& boundMethods() {
+    static std::unordered_map<const zulMethod*, Bound> bound;
+    return bound;
+}
+
+const Bound& bind(const zulPackage& package, const zulMethod& method) {
+    auto [entry, added] = boundMethods().try_emplace(&method);
+    if (added) {
+        int maximum = 1;
+        int optional = 0;
+        for (const char* c = method.parameters; *c; ++c) {
+            if (*c == ',') ++maximum;
+            if (*c == '=') ++optional;
+        }
+        entry->second = {&package, &method, maximum - optional, maximum};
+    }
+    return entry->second;
+}
+
+// What a method leaves to be said once its C++ frames are gone: croak and warn jump over destructors.
+enum class Ending { Returns, Croaks, Warns };
+std::string pendingText;
+std::unique_ptr<woxException> keptException;
+
+bool accepts(zulClass accepted, zulClass mark) {
+    switch (accepted) {
+    case zulClass::Any: return true;
+    case zulClass::GraphicObject: return mark >= zulClass::Text && mark <= zulClass::Annotation;
+    case zulClass::AnyResource:
+        return mark == zulClass::Font || mark == zulClass::Overlay || mark == zulClass::PSEG ||
+               mark == zulClass::Resource;
+    default: return accepted == mark;
+    }
+}
+
+Ending run(pTHX_ const Bound& bound, I32 ax, I32 items, int& results) {
+    const zulPackage& package = *bound.package;
+    const zulMethod& method = *bound.method;
+    if (items < bound.minimum || items > bound.maximum) {
+        pendingText = std::string("Usage: ") + package.name + "::" + method.name + "(" + method.parameters + ")";
+        return Ending::Croaks;
+    }
+    const auto level = static_cast<int>(zulsf_getProcessLevel());
+    if (level >= 0 && level < kProcessLevelCount && (method.refused & (1u << level))) {
+        pendingText = std::string("Error! \"") + package.shortName + "->" + method.name + "\" call is invalid in " +
+                      pcSFInterfaceNames[level];
+        return Ending::Croaks;
+    }
+    zulCall call(aTHX_ ax, items, package, method);
+    try {
+        method.body(call);
+        results = call.resultCount();
+        return Ending::Returns;
+    } catch (const zulNotBlessed& refused) {
+        pendingText = std::string(package.name) + "::" + method.name + "() -- " + refused.parameter +
+                      " is not a blessed SV reference";
+        return Ending::Warns;
+    } catch (woxException* caught) {
+        keptException.reset(caught);
+        pendingText = caught->getExcMsg() ? caught->getExcMsg() : "";
+    } catch (const char* text) {
+        pendingText = text ? text : "";
+    } catch (const std::exception& error) {
+        pendingText = error.what();
+    }
+    return Ending::Croaks;
+}
+
+XS_INTERNAL(dispatch) {
+    dXSARGS;
+    const auto& bound = *static_cast<const Bound*>(CvXSUBANY(cv).any_ptr);
+    int results = 0;
+    switch (run(aTHX_ bound, ax, items, results)) {
+    case Ending::Croaks: Perl_croak(aTHX_ "%s", pendingText.c_str());
+    case Ending::Warns: Perl_warn(aTHX_ "%s", pendingText.c_str()); XSRETURN_UNDEF;
+    case Ending::Returns: break;
+    }
+    XSRETURN(results);
+}
+
+// A version variable of the module, when it exists.
+SV* moduleVersion(pTHX_ SV* module, const char* name) {
+    SV* variable = get_sv(Perl_form(aTHX_ "%" SVf "::%s", SVfARG(module), name), 0);
+    return variable;
+}
+
+std::unordered_map<PerlInterpreter*, std::unordered_map<const void*, std::unique_ptr<zulOrphan>>>& orphans() {
+    static std::unordered_map<PerlInterpreter*, std::unordered_map<const void*, std::unique_ptr<zulOrphan>>> all;
+    return all;
+}
+
+}  // namespace
+
+const char* zulPackageOf(zulClass cls) {
+    static constexpr const char* kPackages[] = {
+        "zul::Config",     "zul::Kernel",       "zul::Document",      "zul::Page",     "zul::Text",
+        "zul::Line",       "zul::Image",        "zul::Vector",        "zul::Barcode",  "zul::Container",
+        "zul::Annotation", "zul::MediumMap",    "zul::Comment",       "zul::NOP",      "zul::Font",
+        "zul::Overlay",    "zul::PSEG",         "zul::Resource",      "zul::Bookmark", "zul::Index",
+        "zul::UserData",   "zul::ContentBlock", "zul::GraphicObject", "zul::Resource", "zul::Resource",
+    };
+    return kPackages[static_cast<int>(cls)];
+}
+
+void zulBoot(pTHX_ CV* cv, const zulPackage& package) {
+    dXSARGS;
+    PERL_UNUSED_ARG(cv);
+    constexpr const char* kVersion = "0.01";
+    SV* module = items > 0 ? ST(0) : sv_2mortal(newSVpv(package.name, 0));
+    SV* version = nullptr;
+    const char* variable = nullptr;
+    if (items >= 2) {
+        version = ST(1);
+    } else {
+        version = moduleVersion(aTHX_ module, "XS_VERSION");
+        variable = "XS_VERSION";
+        if (!version || !SvOK(version)) {
+            version = moduleVersion(aTHX_ module, "VERSION");
+            variable = "VERSION";
+        }
+    }
+    if (version && (!SvOK(version) || std::strcmp(SvPV_nolen(version), kVersion) != 0)) {
+        Perl_croak(aTHX_ "%" SVf " object version %s does not match %s%" SVf "%s%s %" SVf, SVfARG(module), kVersion,
+                   variable ? "$" : "", SVfARG(variable ? module : sv_2mortal(newSVpvs(""))), variable ? "::" : "",
+                   variable ? variable : "bootstrap parameter", SVfARG(version));
+    }
+    for (const zulMethod& method : package.methods) {
+        char name[160];
+        std::snprintf(name, sizeof name, "%s::%s", package.name, method.name);
+        CV* registered = newXS(name, dispatch, package.file);
+        CvXSUBANY(registered).any_ptr = const_cast<Bound*>(&bind(package, method));
+    }
+    XSRETURN_YES;
+}
+
+SV* zulNewReference(pTHX_ zulClass cls, const void* base, const char* package) {
+    SV* reference = newSV(0);
+    SV* referent = newSVrv(reference, package ? package : zulPackageOf(cls));
+    sv_setiv(referent, PTR2IV(base));
+    MAGIC* mark = sv_magicext(referent, nullptr, PERL_MAGIC_ext, &markTable, nullptr, 0);
+    mark->mg_private = static_cast<U16>(cls);
+    // The pointer is ours: a script that assigns to $$reference would otherwise aim it anywhere.
+    SvREADONLY_on(referent);
+    return sv_2mortal(reference);
+}
+
+SV* zulCall::arg(int index) const {
+    dTHXa(perl_);
+    return PL_stack_base[ax_ + index];
+}
+
+const char* zulCall::text(int index) const {
+    dTHXa(perl_);
+    if (!has(index) || !SvOK(arg(index))) return nullptr;
+    return SvPV_nolen(arg(index));
+}
+
+double zulCall::number(int index) const {
+    dTHXa(perl_);
+    return has(index) ? SvNV(arg(index)) : 0;
+}
+
+bool zulCall::truth(int index) const {
+    dTHXa(perl_);
+    return has(index) && SvTRUE(arg(index));
+}
+
+std::span<const unsigned char> zulCall::bytes(int index) const {
+    dTHXa(perl_);
+    if (!has(index) || !SvOK(arg(index))) return {};
+    STRLEN length = 0;
+    const char* data = SvPV(arg(index), length);
+    return {reinterpret_cast<const unsigned char*>(data), length};
+}
+
+void* zulCall::markedPointer(int index, zulClass accepted) const {
+    dTHXa(perl_);
+    if (!has(index)) return nullptr;
+    SV* reference = arg(index);
+    if (!SvROK(reference)) return nullptr;
+    SV* referent = SvRV(reference);
+    if (!SvOBJECT(referent) || SvTYPE(referent) != SVt_PVMG) return nullptr;
+    const MAGIC* mark = mg_findext(referent, PERL_MAGIC_ext, &markTable);
+    if (!mark || !accepts(accepted, static_cast<zulClass>(mark->mg_private))) return nullptr;
+    return INT2PTR(void*, SvIV(referent));
+}
+
+void zulCall::push(SV* value) {
+    dTHXa(perl_);
+    // The results overwrite the arguments; the stack grows only for longer lists.
+    if (results_ >= items_) {
+        SV** sp = PL_stack_base + ax_ + results_ - 1;
+        EXTEND(sp, 1);
+    }
+    PL_stack_base[ax_ + results_++] = value;
+}
+
+void zulCall::returnText(const char* text) {
+    dTHXa(perl_);
+    push(text ? sv_2mortal(newSVpv(text, 0)) : &PL_sv_undef);
+}
+
+void zulCall::returnBytes(const void* bytes, size_t length) {
+    dTHXa(perl_);
+    push(bytes ? sv_2mortal(newSVpvn(static_cast<const char*>(bytes), length)) : &PL_sv_undef);
+}
+
+void zulCall::returnInteger(IV value) {
+    dTHXa(perl_);
+    push(sv_2mortal(newSViv(value)));
+}
+
+void zulCall::returnUnsigned(UV value) {
+    dTHXa(perl_);
+    push(sv_2mortal(newSVuv(value)));
+}
+
+void zulCall::returnNumber(double value) {
+    dTHXa(perl_);
+    push(sv_2mortal(newSVnv(value)));
+}
+
+void zulCall::returnBool(bool value) {
+    dTHXa(perl_);
+    push(value ? &PL_sv_yes : &PL_sv_no);
+}
+
+void zulCall::returnUndef() {
+    dTHXa(perl_);
+    push(&PL_sv_undef);
+}
+
+void zulCall::returnSV(SV* value) {
+    push(value);
+}
+
+void zulCall::returnObjectAs(zulClass mark, const void* base, const char* package) {
+    dTHXa(perl_);
+    push(base ? zulNewReference(aTHX_ mark, base, package) : &PL_sv_undef);
+}
+
+std::unique_ptr<woxException> zulTakeKeptException() {
+    return std::move(keptException);
+}
+
+void zulKeepOrphan(pTHX_ const void* base, std::unique_ptr<zulOrphan> orphan) {
+    orphans()[aTHX][base] = std::move(orphan);
+}
+
+std::unique_ptr<zulOrphan> zulTakeOrphan(pTHX_ const void* base) {
+    auto interpreter = orphans().find(aTHX);
+    if (interpreter == orphans().end()) return nullptr;
+    auto entry = interpreter->second.find(base);
+    if (entry == interpreter->second.end()) return nullptr;
+    std::unique_ptr<zulOrphan> orphan = std::move(entry->second);
+    interpreter->second.erase(entry);
+    return orphan;
+}
+
+void zulReleaseOrphans(PerlInterpreter* interpreter) {
+    orphans().erase(interpreter);
+}
+
+double zulToPels(double value, uint16_t resolution) {
+    return _zulsf_convertUnitBase(zulsf_getUnitBase(), resolution, _zulsf_UnitBase::Pels, resolution, value);
+}
+
+double zulFromPels(double value, uint16_t resolution) {
+    return _zulsf_convertUnitBase(_zulsf_UnitBase::Pels, resolution, zulsf_getUnitBase(), resolution, value);
+}

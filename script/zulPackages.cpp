@@ -1,0 +1,51 @@
+#include "script/zulPackages.h"
+
+namespace {
+
+template <const zulPackage& package>
+XS_INTERNAL(boot) {
+    zulBoot(aTHX_ cv, package);
+}
+
+// Packages whose methods this build does not have yet: their bootstrap says so instead of pretending.
+XS_INTERNAL(bootNotBuilt) {
+    dXSARGS;
+    PERL_UNUSED_VAR(items);
+    Perl_croak(aTHX_ "Error! %s is not built yet", GvNAME(CvGV(cv)) ? HvNAME(GvSTASH(CvGV(cv))) : "package");
+}
+
+struct Bootstrap {
+    const char* name;
+    XSUBADDR_t boot;
+};
+
+}  // namespace
+
+void zulRegisterBootstraps(pTHX) {
+    // TODO(script-packages): the content, resource and record packages that this build does not bind yet.
+    const Bootstrap kBootstraps[] = {
+        {"zul::Annotation::bootstrap", bootNotBuilt},
+        {"zul::Config::bootstrap", boot<zulConfigPackage>},
+        {"zul::Container::bootstrap", bootNotBuilt},
+        {"zul::ContentBlock::bootstrap", bootNotBuilt},
+        {"zul::Kernel::bootstrap", boot<zulKernelPackage>},
+        {"zul::Document::bootstrap", boot<zulDocumentPackage>},
+        {"zul::Page::bootstrap", boot<zulPagePackage>},
+        {"zul::Index::bootstrap", bootNotBuilt},
+        {"zul::Resource::bootstrap", bootNotBuilt},
+        {"zul::Font::bootstrap", bootNotBuilt},
+        {"zul::GraphicObject::bootstrap", bootNotBuilt},
+        {"zul::Line::bootstrap", bootNotBuilt},
+        {"zul::Text::bootstrap", bootNotBuilt},
+        {"zul::Bookmark::bootstrap", bootNotBuilt},
+        {"zul::UserData::bootstrap", bootNotBuilt},
+        {"zul::Comment::bootstrap", bootNotBuilt},
+        {"zul::Image::bootstrap", bootNotBuilt},
+        {"zul::Vector::bootstrap", bootNotBuilt},
+        {"zul::MediumMap::bootstrap", bootNotBuilt},
+        {"zul::NOP::bootstrap", bootNotBuilt},
+        {"zul::Overlay::bootstrap", bootNotBuilt},
+        {"zul::PSEG::bootstrap", bootNotBuilt},
+    };
+    for (const Bootstrap& bootstrap : kBootstraps) newXS(bootstrap.name, bootstrap.boot, __FILE__);
+}

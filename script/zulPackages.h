@@ -1,0 +1,19 @@
+#pragma once
+
+// The zul:: packages, one source file each. Include after the model headers; it includes the Perl headers.
+
+#include "script/zulBinding.h"
+
+/// Registers the bootstrap of every package with a new interpreter. A package's methods exist once the script has
+/// called its bootstrap (`BEGIN { zul::Page->bootstrap }`, `XSLoader::load('zul::Page')`).
+void zulRegisterBootstraps(pTHX);
+
+extern const zulPackage zulConfigPackage;
+extern const zulPackage zulKernelPackage;
+extern const zulPackage zulDocumentPackage;
+extern const zulPackage zulPagePackage;
+
+/// The short names of the phases in refusal tables.
+namespace zulPhase {
+using enum _zulsf_ProcessLevel;
+}

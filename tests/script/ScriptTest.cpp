@@ -1,0 +1,203 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The statements sample has six pages.
+constexpr const char* kPrelude = R"(
+BEGIN { zul::Config->bootstrap; zul::Kernel->bootstrap; zul::Document->bootstrap; zul::Page->bootstrap; }
+)";
+
+// Answers each page with the next value of the script argument.
+constexpr const char* kAnswering = R"(
+my ($config, @answers, $document);
+sub initialize { ($config) = @_; @answers = split /,/, $config->getScriptArgs(); return 0; }
+sub initializeDoc { ($document) = @_; return 0; }
+sub initializePage { return 0; }
+sub skarvel { return shift @answers // 0; }
+sub finalizePage { return 0; }
+sub finalizeDoc { print STDERR "written ", $document->getPageCount(), " ", $document->getSize(), "\n"; return 0; }
+sub finalize { return 0; }
+)";
+
+class Scripts : public ::testing::Test {
+protected:
+    test::ProcessResult runScript(const std::string& body, std::vector<std::string> options = {}) const {
+        const std::string script = converter.dir.write("script.pm", kPrelude + body);
+        std::vector<std::string> arguments = {"-PDF", "-DOC_COLD", "-sp:" + script};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(test::samplePath("statements.afp"));
+        return converter.run(arguments);
+    }
+
+    std::vector<int> pageCounts() const {
+        std::vector<int> counts;
+        for (const std::string& name : converter.outputs()) {
+            counts.push_back(std::stoi(test::outputOf({"qpdf", "--show-npages", converter.outputPath(name)})));
+        }
+        return counts;
+    }
+
+    test::Converter converter;
+};
+
+struct Split {
+    const char* answers;
+    std::vector<int> pages;
+};
+
+class SplitByAnswers : public Scripts, public ::testing::WithParamInterface<Split> {};
+
+TEST_P(SplitByAnswers, KeepsSplitsAndDropsPages) {
+    const test::ProcessResult result = runScript(kAnswering, {std::string("-sa:") + GetParam().answers});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(pageCounts(), GetParam().pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, SplitByAnswers,
+                         ::testing::Values(Split{"0,0,2,0,0,0", {2, 4}},     // a new document at page 3
+                                           Split{"2,0,0,0,0,0", {6}},        // no empty document first
+                                           Split{"0,1,2,0,1,0", {1, 3}},     // two pages dropped
+                                           Split{"0,4,0,3,0,0", {2, 1, 2}},  // ends after, and dropping
+                                           Split{"3,0,5,0,0,0", {1, 3}}));   // dropped pages end nothing empty
+
+TEST_F(Scripts, FinalizeDocReadsTheWrittenDocument) {
+    const test::ProcessResult result = runScript(kAnswering, {"-sa:0,0,0,2"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> outputs = converter.outputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    const auto size = test::readFile(converter.outputPath(outputs[0])).size();
+    EXPECT_THAT(result.err, HasSubstr("written 3 " + std::to_string(size) + "\n"));
+}
+
+struct Failure {
+    const char* name;
+    const char* skarvel;
+    const char* message;
+};
+
+class FailingScripts : public Scripts, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(FailingScripts, EndTheRunWithTheirError) {
+    const std::string body = std::string(
+                                 "sub initialize { return 0 } sub initializeDoc { return 0 }\n"
+                                 "sub initializePage { return 0 } sub finalizePage { return 0 }\n"
+                                 "sub finalizeDoc { return 0 } sub finalize { print STDERR \"finalized\\n\"; 0 }\n") +
+                             GetParam().skarvel;
+    const test::ProcessResult result = runScript(body);
+    EXPECT_EQ(result.status, 168) << result.err;
+    EXPECT_THAT(result.err, HasSubstr(GetParam().message));
+    EXPECT_THAT(result.err, Not(HasSubstr("finalized"))) << "no callback runs after a script error";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callbacks, FailingScripts,
+    ::testing::Values(Failure{"Dies", "sub skarvel { die \"no account\\n\" }", "(rc=-999): no account"},
+                      Failure{"Missing", "", "(rc=-999): Undefined subroutine &main::skarvel"},
+                      Failure{"CroaksInAMethod", "sub skarvel { zul::Page::getName() }",
+                              "Usage: zul::Page::getName(THIS)"},
+                      Failure{"RefusedPhase",
+                              "my $d; sub skarvel { zul::Document->bootstrap; 0 } "
+                              "sub initializeDoc { $_[0]->getSize(); 0 }",
+                              "Error! \"Document->getSize\" call is invalid in initializeDoc"},
+                      Failure{"DoesNotCompile", "sub skarvel { return 0 ", "(rc=-998): Unable to parse the file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scripts, NegativeAnswersFailAndTextsReachTheMessage) {
+    const char* base =
+        "sub initialize { 0 } sub initializeDoc { 0 } sub initializePage { 0 } sub finalizePage { 0 }\n"
+        "sub finalizeDoc { 0 } sub finalize { 0 }\n";
+    test::ProcessResult result = runScript(std::string(base) + "sub skarvel { return; }");
+    EXPECT_EQ(result.status, 168);
+    EXPECT_THAT(result.err, HasSubstr("E088: Scripting Facility Error (rc=-1): Unable to execute skarvel function"));
+
+    result = runScript(std::string(base) + "sub skarvel { return (-5, 'x'); }");
+    EXPECT_EQ(result.status, 168);
+    EXPECT_THAT(result.err, HasSubstr("E088: Scripting Facility Error (rc=-5): x"));
+
+    result = runScript(std::string(base) + "sub skarvel { return (0, 'x'); }");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("Warning! Unexpected return values (count=2) from skarvel, Ignoring ..."));
+}
+
+TEST_F(Scripts, FollowTheMethodConventions) {
+    const test::ProcessResult result = runScript(R"(
+my ($kernel, $document, $page, $top);
+$top = "ran";
+print STDERR "top-level statements run\n";
+END { print STDERR "END ran\n"; }
+sub say { print STDERR join(' ', map { $_ // 'undef' } @_), "\n"; }
+sub initialize { (undef, $kernel) = @_; say("top", $top); return 0; }
+sub initializeDoc { ($document) = @_; eval { $document->getPageCount() }; say("refused:", $@ =~ /invalid in initializeDoc/ ? 1 : 0); 0 }
+sub initializePage { ($page) = @_; 0 }
+sub skarvel {
+    say("name", $document->getName(), $page->getName());
+    say("plain this", zul::Document::getName(5));
+    say("page as document", zul::Document::getName($page));
+    say("version through a page", zul::Kernel::getVersion($page) eq $kernel->getVersion() ? 1 : 0);
+    eval { zul::Page::getName($page, 1) }; say("usage:", $@ =~ /^Usage: zul::Page::getName\(THIS\)/ ? 1 : 0);
+    eval { $$page = 0 }; say("pointer kept:", $@ ? 1 : 0);
+    say("text walk", ref($page->getFirstText()), defined($page->getNextText()) ? 1 : 0);
+    eval { zul::Page->bootstrap("0.02") }; say("version:", $@ =~ /zul::Page object version 0.01 does not match bootstrap parameter 0.02/ ? 1 : 0);
+    return 1;
+}
+sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
+)");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, Not(HasSubstr("top-level statements run")));
+    EXPECT_THAT(result.err, HasSubstr("top undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("refused: 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("name statements PGN00001\n"));
+    EXPECT_THAT(result.err, HasSubstr("zul::Document::getName() -- THIS is not a blessed SV reference"));
+    EXPECT_THAT(result.err, HasSubstr("plain this undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("page as document undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("version through a page 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("usage: 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("pointer kept: 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("text walk zul::Text 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("version: 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("END ran\n"));
+}
+
+TEST_F(Scripts, ChangeThePagesAndDocuments) {
+    const test::ProcessResult result = runScript(R"(
+my ($config, $document, $page);
+sub say { print STDERR join(' ', map { $_ // 'undef' } @_), "\n"; }
+sub initialize { ($config) = @_; 0 }
+sub initializeDoc { ($document) = @_; $document->setOutputFilename("renamed.pdf"); 0 }
+sub initializePage {
+    ($page) = @_;
+    $page->setWidth(210); say("width", $page->getWidth(), $page->getResolution());
+    say("colour", $page->setBackgroundColor(1, 0xFF0000), $page->setBackgroundColor(3, 1));
+    $page->setRotation(45); say("rotation", $page->getRotation());
+    0
+}
+sub skarvel { 0 }
+sub finalizePage { 0 }
+sub finalizeDoc {
+    say("simple", $document->getSimpleFilename());
+    my @ids; for (my $p = $document->getFirstPage(); $p; $p = $document->getNextPage()) { push @ids, $p->getId(); }
+    say("ids", @ids);
+    0
+}
+sub finalize { 0 }
+)",
+                                                 {"-sub:mm"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("width 209 240\n"));
+    EXPECT_THAT(result.err, HasSubstr("colour 0 -1\n"));
+    EXPECT_THAT(result.err, HasSubstr("rotation 0\n"));
+    EXPECT_THAT(result.err, HasSubstr("simple renamed\n"));
+    EXPECT_EQ(converter.outputs(), std::vector<std::string>{"renamed.pdf"});
+    EXPECT_THAT(result.err, HasSubstr("ids 1 2 3 4 5 6\n"));
+}
+
+}  // namespace
