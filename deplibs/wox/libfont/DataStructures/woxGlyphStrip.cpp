@@ -46,9 +46,10 @@ woxBytes woxGlyphStrip::toDIB() const {
                                      .biSizeImage = static_cast<uint32_t>(pixels.size()),
                                      .biClrUsed = 2,
                                      .biClrImportant = 2};
-    woxBytes dib(sizeof header + sizeof kPalette);
+    constexpr size_t kPixelsAt = sizeof header + sizeof kPalette;
+    woxBytes dib(kPixelsAt + pixels.size());
     std::memcpy(dib.data(), &header, sizeof header);
     std::memcpy(dib.data() + sizeof header, kPalette, sizeof kPalette);
-    appendBytes(dib, pixels);
+    std::copy(pixels.begin(), pixels.end(), dib.begin() + kPixelsAt);
     return dib;
 }

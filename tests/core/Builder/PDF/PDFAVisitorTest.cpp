@@ -52,7 +52,9 @@ TEST_F(PDFAOutput, ConformsToPDFA1bWithEmbeddedFontsAndAnOutputIntent) {
     // Every font is embedded: its "emb" column says so.
     const size_t column = fonts.find("emb");
     for (size_t line = fonts.find("\n---"); (line = fonts.find('\n', line + 1)) != std::string::npos;) {
-        if (line + 1 + column + 3 <= fonts.size()) EXPECT_EQ(fonts.substr(line + 1 + column, 3), "yes") << fonts;
+        if (line + 1 + column + 3 <= fonts.size()) {
+            EXPECT_EQ(fonts.substr(line + 1 + column, 3), "yes") << fonts;
+        }
     }
     EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr("AB"));
     EXPECT_THAT(test::outputOf({"qpdf", "--show-encryption", path}), HasSubstr("not encrypted"));
