@@ -8,9 +8,9 @@
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
-#include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Index/woxPagePageGroupIndex.h"
+#include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
@@ -194,8 +194,8 @@ void woxAFPVisitor::addInfoComments(wox::afp::Document* afp, woxDocument* docume
         return std::string(text);
     };
     const std::string version = orEmpty(ini_->getSkarvelVersion());
-    const std::string producer = version == "2.2" ? std::string("2.2, ") + wox::getVersion()
-                                                  : version + ", " + wox::getVersion();
+    const std::string producer =
+        version == "2.2" ? std::string("2.2, ") + wox::getVersion() : version + ", " + wox::getVersion();
     char now[64];
     const std::time_t clock = std::time(nullptr);
     std::tm local{};

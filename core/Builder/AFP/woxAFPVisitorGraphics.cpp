@@ -120,8 +120,8 @@ _woxAFPColor woxAFPVisitor::evaluateAFPColor(const woxGraphicObject& object) {
         } else if (!color) {
             // A colour of any other space is judged as the RGB value it stands for.
             const unsigned long rgb = rgbForMatching(object, effective, c);
-            const bool grey = rgb != 0 && !bilevel && (rgb & 0xFF) == ((rgb >> 8) & 0xFF) &&
-                              (rgb & 0xFF) == ((rgb >> 16) & 0xFF);
+            const bool grey =
+                rgb != 0 && !bilevel && (rgb & 0xFF) == ((rgb >> 8) & 0xFF) && (rgb & 0xFF) == ((rgb >> 16) & 0xFF);
             result = rgb == 0xFFFFFF ? oca(woxOCAColor::White) : oca(grey ? woxOCAColor::Gray : woxOCAColor::Black);
         } else if (ini_->isIS2AllowFullRangeOfColorsForPTOCA() && object.getType() == GraphObjectType::Line) {
             result = {static_cast<Space>(effective), c};
@@ -151,7 +151,8 @@ void woxAFPVisitor::addGOCALineOrder(_woxFloatPoint from, _woxFloatPoint to, lon
     if (!goca_) return;
     const float s = unitsPerInch ? static_cast<float>(pageResolution_) / static_cast<float>(unitsPerInch) : 1.0f;
     auto order = wox::make<wox::afp::LineOrder>();
-    order->setFirstLineStartPoint(static_cast<int16_t>(from.x * s), static_cast<int16_t>(-static_cast<int16_t>(from.y * s)));
+    order->setFirstLineStartPoint(static_cast<int16_t>(from.x * s),
+                                  static_cast<int16_t>(-static_cast<int16_t>(from.y * s)));
     order->addEndPoint(static_cast<int16_t>(to.x * s), static_cast<int16_t>(-static_cast<int16_t>(to.y * s)));
     addOrder(order);
 }
@@ -216,9 +217,10 @@ void woxAFPVisitor::addGOCAColorOrder(woxColorSpace space, long value) {
         if (space == woxColorSpace::RGB || space == woxColorSpace::CMYK) {
             oca = nearestTableColor(space, c, "GOCA object");
         } else if (log_->wants(LogFlag::Detail)) {
-            log_->log("Warning! Color (0x%08X) of GOCA object, does not match with any IBM SOCA color values. Using "
-                      "black color. ",
-                      static_cast<unsigned>(c));
+            log_->log(
+                "Warning! Color (0x%08X) of GOCA object, does not match with any IBM SOCA color values. Using "
+                "black color. ",
+                static_cast<unsigned>(c));
         }
         oca = monochrome(static_cast<int16_t>(oca));
         return extended(oca == woxOCAColor::White ? woxOCAColor::Medium : oca);
@@ -241,7 +243,8 @@ int woxAFPVisitor::beginAreaObject(woxAreaObject* area) {
     if (wantsGeneral()) logContainerBegin(area);
     if (area->isSuppressed()) {
         if (isLevelAll()) {
-            log_->log("\n @(%.2f,%.2f) Begin Area Object is Skipped!", area->getAbsoluteXPos(), area->getAbsoluteYPos());
+            log_->log("\n @(%.2f,%.2f) Begin Area Object is Skipped!", area->getAbsoluteXPos(),
+                      area->getAbsoluteYPos());
         }
         return 0;
     }

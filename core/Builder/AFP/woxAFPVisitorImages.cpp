@@ -70,9 +70,9 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
     }
     if (info && info->width == 1 && info->height == 1) {
         const std::optional<unsigned long> color = onePixelColor(*image);
-        const bool matches = color && (complianceLevel_ != ComplianceLevel::ModcaIS2 ||
-                                       woxUtils::getNearestSOCAColorFromRGB(ini_->getAFPColorTable(),
-                                                                            woxRGB::unpack(*color), nullptr));
+        const bool matches =
+            color && (complianceLevel_ != ComplianceLevel::ModcaIS2 ||
+                      woxUtils::getNearestSOCAColorFromRGB(ini_->getAFPColorTable(), woxRGB::unpack(*color), nullptr));
         if (matches) {
             writeImageAsLineObject(image, *color);
             return 0;
@@ -83,9 +83,9 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
         const char* unique = image->getUniqueId() ? image->getUniqueId() : image->generateUniqueId();
         const std::string name = std::string("S1") + orEmpty(unique);
         const float s = scaleOf(*image);
-        afpPage_->includeObject(wox::make<wox::afp::IncludePageSegment>(
-            name.c_str(), static_cast<int16_t>(image->getIncludePos().x * s),
-            static_cast<int16_t>(image->getIncludePos().y * s)));
+        afpPage_->includeObject(
+            wox::make<wox::afp::IncludePageSegment>(name.c_str(), static_cast<int16_t>(image->getIncludePos().x * s),
+                                                    static_cast<int16_t>(image->getIncludePos().y * s)));
         return 0;
     }
     switch (image->getImageType()) {
@@ -163,10 +163,11 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
     case 270: px = static_cast<int16_t>(pageHeight_ - y), py = x; break;
     default: break;
     }
-    auto rule = wox::make<wox::afp::Line>(
-        thickness, length, wox::Placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true},
-        wox::afp::TextOrientation{static_cast<int16_t>(image->getIAxisRot()), static_cast<int16_t>(image->getBAxisRot())},
-        wox::Line::Direction::Inline);
+    auto rule = wox::make<wox::afp::Line>(thickness, length,
+                                          wox::Placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true},
+                                          wox::afp::TextOrientation{static_cast<int16_t>(image->getIAxisRot()),
+                                                                    static_cast<int16_t>(image->getBAxisRot())},
+                                          wox::Line::Direction::Inline);
     if (complianceLevel_ == ComplianceLevel::ModcaIS2) {
         int oca = nearestTableColor(woxColorSpace::RGB, color, "image object");
         if (oca == woxOCAColor::White) oca = woxOCAColor::Medium;
@@ -207,7 +208,8 @@ void woxAFPVisitor::displayRasterImage(woxImageObject* image) {
     if (made) addImage(made.get());
 }
 
-wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* image, woxByteSpan data, bool scaleToPage) {
+wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* image, woxByteSpan data,
+                                                             bool scaleToPage) {
     if (!image) return nullptr;
     const bool ioca = image->getImageType() == WOXIMG_IMGTYPE::Ioca;
     if (ioca) scaleToPage = false;
@@ -301,9 +303,9 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     }
     made->setColor(color);
     if (wantsGeneral()) {
-        logIPImageDetails(nameOf(*image), static_cast<float>(image->getSize().cx), static_cast<float>(image->getSize().cy),
-                          "IOCA", image->getAbsoluteXPos(), image->getAbsoluteYPos(), input ? input->xResolution : 0,
-                          input ? input->yResolution : 0, "");
+        logIPImageDetails(nameOf(*image), static_cast<float>(image->getSize().cx),
+                          static_cast<float>(image->getSize().cy), "IOCA", image->getAbsoluteXPos(),
+                          image->getAbsoluteYPos(), input ? input->xResolution : 0, input ? input->yResolution : 0, "");
     }
     return made;
 }
@@ -393,8 +395,10 @@ int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
     }
     include->setXOrientation(static_cast<int16_t>(container->getIAxisRot()));
     include->setYOrientation(static_cast<int16_t>(container->getBAxisRot()));
-    include->setXOriginOfObjectContent(static_cast<int16_t>(static_cast<float>(container->getXOriginOfObjectContent()) * s));
-    include->setYOriginOfObjectContent(static_cast<int16_t>(static_cast<float>(container->getYOriginOfObjectContent()) * s));
+    include->setXOriginOfObjectContent(
+        static_cast<int16_t>(static_cast<float>(container->getXOriginOfObjectContent()) * s));
+    include->setYOriginOfObjectContent(
+        static_cast<int16_t>(static_cast<float>(container->getYOriginOfObjectContent()) * s));
     include->setRefCoordinateSystem(container->getRefCoordinateSystem());
     include->setXoaBase(container->getXUnitBase() == 1 ? 0 : 1);
     include->setYoaBase(container->getYUnitBase() == 1 ? 0 : 1);

@@ -117,8 +117,8 @@ int woxAFPVisitor::writeLineObject(woxLineObject* line) {
     wox::Placement placement = flags;
     placement.x = px;
     placement.y = py;
-    auto rule = wox::make<wox::afp::Line>(printable(static_cast<int16_t>(width), minimum), length, placement, axes,
-                                          direction);
+    auto rule =
+        wox::make<wox::afp::Line>(printable(static_cast<int16_t>(width), minimum), length, placement, axes, direction);
     const _woxAFPColor color = evaluateAFPColor(*line);
     rule->setColorSpace(color.space);
     rule->setColor(static_cast<long>(color.value));
@@ -145,8 +145,7 @@ void woxAFPVisitor::writeGOCALineObject(woxLineObject* line) {
     if (!line) return;
     if (line->isSuppressed()) {
         if (isLevelAll()) {
-            log_->log("\n @(%.2f,%.2f) GOCA Line Object is Skipped!", line->getAbsoluteXPos(),
-                      line->getAbsoluteYPos());
+            log_->log("\n @(%.2f,%.2f) GOCA Line Object is Skipped!", line->getAbsoluteXPos(), line->getAbsoluteYPos());
         }
         return;
     }

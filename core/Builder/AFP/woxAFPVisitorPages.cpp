@@ -76,7 +76,8 @@ void woxAFPVisitor::initializePage(woxPage* page) {
     setCoordinateSystemAxisOrigin();
 
     const FileCreationMode mode = ini_->getOPFileCreationMode();
-    if (complianceLevel_ == ComplianceLevel::ModcaP && (mode == FileCreationMode::DOC || mode == FileCreationMode::ALL)) {
+    if (complianceLevel_ == ComplianceLevel::ModcaP &&
+        (mode == FileCreationMode::DOC || mode == FileCreationMode::ALL)) {
         switchPageGroup(*page);
     }
     invokeMediumMap(choice);
@@ -127,7 +128,8 @@ void woxAFPVisitor::takePageGeometry(woxPage& page, MediumMapChoice& choice) {
             const float rx = static_cast<float>(orDefault(raster.getResolutionX(), kDefaultResolution));
             const float ry = static_cast<float>(orDefault(raster.getResolutionY(), kDefaultResolution));
             pageResolution_ = configured;
-            pageWidth_ = static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getWidth()) / rx));
+            pageWidth_ =
+                static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getWidth()) / rx));
             pageHeight_ =
                 static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getHeight()) / ry));
             break;

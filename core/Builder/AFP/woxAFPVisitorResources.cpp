@@ -119,7 +119,8 @@ void woxAFPVisitor::chkAndCreateResourceGroup() {
             spool->set5A(ini_->isAFPOutput5AEnabled());
             const char* base = isNullOrEmpty(resourceGroupName_.get()) ? nullptr : resourceGroupName_.get();
             if (!base && afpDocument_) base = afpDocument_->getName();
-            const std::string name = std::string(orEmpty(ini_->getOutputFilePath())) + (base ? base : "skarvel") + ".rgp";
+            const std::string name =
+                std::string(orEmpty(ini_->getOutputFilePath())) + (base ? base : "skarvel") + ".rgp";
             auto file = std::make_unique<woxFileStream>();
             file->setName(name.c_str());
             spool->initialize();
@@ -233,8 +234,8 @@ int woxAFPVisitor::addFormdefToResourceGroup(const char* mediumMapName) {
     if (!resourceGroup_) chkAndCreateResourceGroup();
     if (!resourceGroup_) return -3;
     woxGlobalRes* registry = woxGlobalDSPool::getSingleton()->getGlobalRes();
-    auto* map = registry ? dynamic_cast<woxMediumMap*>(registry->get(name.c_str(), woxRes::ResType::MediumMap))
-                         : nullptr;
+    auto* map =
+        registry ? dynamic_cast<woxMediumMap*>(registry->get(name.c_str(), woxRes::ResType::MediumMap)) : nullptr;
     if (!map) return -4;
     woxFORMDEF* form = map->getParent();
     if (!form) return -5;
@@ -251,8 +252,10 @@ int woxAFPVisitor::addFormdefToResourceGroup(const char* mediumMapName) {
 void woxAFPVisitor::completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale) {
     include.setXOrientation(static_cast<int16_t>(resource.getXOrientation()));
     include.setYOrientation(static_cast<int16_t>(resource.getYOrientation()));
-    include.setXOriginOfObjectContent(static_cast<int16_t>(static_cast<float>(resource.getXOriginOfObjectContent()) * scale));
-    include.setYOriginOfObjectContent(static_cast<int16_t>(static_cast<float>(resource.getYOriginOfObjectContent()) * scale));
+    include.setXOriginOfObjectContent(
+        static_cast<int16_t>(static_cast<float>(resource.getXOriginOfObjectContent()) * scale));
+    include.setYOriginOfObjectContent(
+        static_cast<int16_t>(static_cast<float>(resource.getYOriginOfObjectContent()) * scale));
     include.setRefCoordinateSystem(resource.getRefCoordinateSystem());
     include.setXoaBase(resource.getXoaBase());
     include.setYoaBase(resource.getYoaBase());
@@ -280,7 +283,8 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
     case woxRes::ResType::Overlay:
         if (wantsGeneral()) logContainerBegin(resource);
         addOverlayToResourceGroup(resource);
-        include = wox::make<wox::afp::IncludePageOverlay>(name, x, y, static_cast<int16_t>(resource->getXOrientation()));
+        include =
+            wox::make<wox::afp::IncludePageOverlay>(name, x, y, static_cast<int16_t>(resource->getXOrientation()));
         break;
     case woxRes::ResType::PageSegment:
         if (complianceLevel_ != ComplianceLevel::ModcaP) {
@@ -374,8 +378,8 @@ void woxAFPVisitor::createAndAddPageSegmentToResourceGroup(woxIncludedRes* resou
     }
     auto segment = wox::make<wox::afp::ResPageSegment>(name, currentPageNo_);
     bool added = false;
-    if (auto* objects = dynamic_cast<woxResPSEG*>(included) ? static_cast<woxResPSEG*>(included)->getObjectList()
-                                                            : nullptr) {
+    if (auto* objects =
+            dynamic_cast<woxResPSEG*>(included) ? static_cast<woxResPSEG*>(included)->getObjectList() : nullptr) {
         for (woxGraphicObject* object : *objects) {
             if (object->getType() != GraphObjectType::Image) continue;
             auto* image = static_cast<woxImageObject*>(object);

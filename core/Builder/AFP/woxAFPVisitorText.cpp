@@ -8,8 +8,6 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
-#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
-#include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -23,6 +21,8 @@
 #include "deplibs/wox/libafp/Page/Page.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"
 #include "deplibs/wox/libafp/Text/TextItems.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ std::pair<int16_t, int16_t> placed(uint16_t inlineRotation, uint16_t baselineRot
         return {static_cast<int16_t>(y), static_cast<int16_t>(static_cast<float>(width) - x)};
     }
     if (inlineRotation == 180 && baselineRotation == 270) {
-        return {static_cast<int16_t>(static_cast<float>(width) - x), static_cast<int16_t>(static_cast<float>(height) - y)};
+        return {static_cast<int16_t>(static_cast<float>(width) - x),
+                static_cast<int16_t>(static_cast<float>(height) - y)};
     }
     if (inlineRotation == 270 && baselineRotation == 0) {
         return {static_cast<int16_t>(static_cast<float>(height) - y), static_cast<int16_t>(x)};
@@ -150,8 +151,8 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
     }
     if (isTextSuppresed(text) || text->getTextLen() == 0) return 0;
 
-    const bool swapFlags =
-        pageKind_ == woxPage::Type::Ptoca && !text->isSFObject() && (text->getIAxisRot() == 90 || text->getIAxisRot() == 270);
+    const bool swapFlags = pageKind_ == woxPage::Type::Ptoca && !text->isSFObject() &&
+                           (text->getIAxisRot() == 90 || text->getIAxisRot() == 270);
     const auto swap = [&] {
         const bool inlineAbsolute = text->isIAbsolute();
         text->setIAbsolute(text->isBAbsolute());
@@ -187,7 +188,7 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
 void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
     if (!log_->wants(LogFlag::Font)) return;
     const int id = text.getCodedFontLocalId() ? text.getCodedFontLocalId()
-                                               : (text.getMappedFont() ? text.getMappedFont()->getLocalID() : 0);
+                                              : (text.getMappedFont() ? text.getMappedFont()->getLocalID() : 0);
     const bool changed = text.isSFObject() ? &font != lastLoggedFont_ : id != lastLoggedFontId_;
     if (changed) {
         lastLoggedFontId_ = id;
@@ -202,7 +203,8 @@ void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
 void woxAFPVisitor::logFontDetails(woxTextObject* /*text*/, woxMappedRes* /*mappedFont*/, woxAFPFont* font,
                                    bool presented) {
     if (!presented || !log_->wants(LogFlag::Font)) return;
-    log_->log("\n  Font: coded font=%s, character set=%s, code page=%s", wox::orNullText(font ? font->getCodedFontName() : nullptr),
+    log_->log("\n  Font: coded font=%s, character set=%s, code page=%s",
+              wox::orNullText(font ? font->getCodedFontName() : nullptr),
               wox::orNullText(font ? font->getCharacterSetName() : nullptr),
               wox::orNullText(font ? font->getCodePageName() : nullptr));
 }
@@ -224,8 +226,8 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const bool identity = isIdentity(*font);
     const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
     // Identity encodings carry two bytes for each character.
-    const size_t count = std::min(data.size(), identity ? static_cast<size_t>(text->getTextLen() / 2)
-                                                        : static_cast<size_t>(text->getTextLen()));
+    const size_t count = std::min(
+        data.size(), identity ? static_cast<size_t>(text->getTextLen() / 2) : static_cast<size_t>(text->getTextLen()));
 
     auto out = wox::make<wox::afp::Text>();
     out->setIOrientationDegrees(static_cast<int16_t>(text->getIAxisRot()));
@@ -269,7 +271,9 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
         if (builtIn || text->isUsesCustomEnc()) {
             code = static_cast<uint8_t>(i < source.size() ? source[i] : 0);
         } else if (identity) {
-            code = 2 * i + 1 < source.size() ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1]) : 0;
+            code = 2 * i + 1 < source.size()
+                       ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1])
+                       : 0;
         }
         const auto w = static_cast<float>(header->getWidthExcept(code));
         if (i < textBytes.size() && static_cast<uint8_t>(textBytes[i]) == kSpace) {
@@ -399,7 +403,9 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         if (builtIn || text->isUsesCustomEnc()) {
             code = static_cast<uint8_t>(i < source.size() ? source[i] : 0);
         } else if (identity) {
-            code = 2 * i + 1 < source.size() ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1]) : 0;
+            code = 2 * i + 1 < source.size()
+                       ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1])
+                       : 0;
         }
         const auto w = static_cast<float>(header->getWidthExcept(code));
         const bool space = identity ? code == kSpace : static_cast<uint8_t>(textBytes[i]) == kSpace;
@@ -438,23 +444,28 @@ wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FON
         const auto weight = font->isBold()    ? wox::ResFont::Weight::Bold
                             : font->isLight() ? wox::ResFont::Weight::Light
                                               : wox::ResFont::Weight::Normal;
-        const char* name = !isNullOrEmpty(font->getAfpFontName()) ? font->getAfpFontName() : font->getFontTypeFaceName();
+        const char* name =
+            !isNullOrEmpty(font->getAfpFontName()) ? font->getAfpFontName() : font->getFontTypeFaceName();
         woxFontRepresentation* representation = font->getIPFontRepresentation();
         std::string characterSet = orEmpty(font->getCharacterSetName());
-        if (representation && representation->getType() == WOX_RT_TYPE3) characterSet = orEmpty(representation->getUniqueId());
-        entry->resFont = wox::make<wox::ResFont>(name, font->getCodedFontName(),
-                                                 characterSet.empty() ? nullptr : characterSet.c_str(),
-                                                 font->getCodePageName(), size, weight, font->isItalic(),
-                                                 static_cast<int16_t>(font->getCharRotation()));
+        if (representation && representation->getType() == WOX_RT_TYPE3)
+            characterSet = orEmpty(representation->getUniqueId());
+        entry->resFont = wox::make<wox::ResFont>(
+            name, font->getCodedFontName(), characterSet.empty() ? nullptr : characterSet.c_str(),
+            font->getCodePageName(), size, weight, font->isItalic(), static_cast<int16_t>(font->getCharRotation()));
     }
     wox::ResFont* out = entry->resFont;
     out->setINICodePageName(ini_->getDefaultAFPCodePage());
     if (font->isCharSetFound() || font->isCodedFontFound()) addFontFiles(*font);
 
-    const auto outline = [](const char* name) { return name && std::strlen(name) > 1 && (name[1] == 'Z' || name[1] == 'z'); };
-    if ((outline(font->getCodedFontName()) || outline(font->getCharacterSetName())) && font->getIPFontRepresentation()) {
+    const auto outline = [](const char* name) {
+        return name && std::strlen(name) > 1 && (name[1] == 'Z' || name[1] == 'z');
+    };
+    if ((outline(font->getCodedFontName()) || outline(font->getCharacterSetName())) &&
+        font->getIPFontRepresentation()) {
         if (auto* ips = dynamic_cast<woxIPSFontRepresentation*>(font->getIPFontRepresentation())) {
-            if (ips->getPatTechId() == woxPatternTechnology::CIDKeyed) out->setType(wox::ResFont::Type::CIDKeyedOutline);
+            if (ips->getPatTechId() == woxPatternTechnology::CIDKeyed)
+                out->setType(wox::ResFont::Type::CIDKeyedOutline);
             if (ips->getPatTechId() == woxPatternTechnology::Type1) out->setType(wox::ResFont::Type::Type1Outline);
         }
     }
