@@ -19,6 +19,7 @@
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
+#include "deplibs/wox/libpdf/StandardFonts.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
     const woxByteSpan codes = text.getOrgBytes();
     woxCodePage* codePage = codePageOf(text);
     woxAFPFont* characterSet = characterSetOf(text.getAfpFont());
+    const std::string outputFont = standardFontFor(text.getAfpFont());
     const std::span<const int> unicode = text.getUnicodeText();
     const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
     std::vector<int> fromCodePage;
@@ -168,7 +170,10 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
                             : pels * woxPDFCanvas::kPointsPerInch / std::max(1, characterSet->getFontResolution());
             }
         }
-        if (width < 0) width = kAverageWidth / kUnitsPerEm * size;
+        if (width < 0) {
+            // Without the character set's metrics the text advances as the standard font that shows it.
+            width = zpdf::standardFontWidth(outputFont, glyph.code).value_or(kAverageWidth) / kUnitsPerEm * size;
+        }
         glyph.advance = width + extra;
         glyphs.push_back(glyph);
     }
@@ -211,7 +216,7 @@ woxPDFTextWriter::OutputFont& woxPDFTextWriter::standardFont(const std::string& 
 }
 
 double woxPDFTextWriter::widthIn(const OutputFont& font, uint8_t code, double wanted) {
-    if (!font.face) return wanted;
+    if (!font.face) return zpdf::standardFontWidth(font.font.name, code).value_or(wanted);
     // A glyph that the face lacks shows as its .notdef, of no width.
     return font.face->widthOf(code).value_or(0);
 }

@@ -60,6 +60,28 @@ TEST_F(PDFOutput, TheTextAdvancesByTheWidthsOfTheAFPFont) {
                 0.01);
 }
 
+TEST_F(PDFOutput, ATextInANamedFontAdvancesByTheWidthsOfTheStandardFontThatShowsIt) {
+    // A character set that is named but not included has no metrics: its text takes those of the output font.
+    struct Case {
+        const char* typeface;
+        bool bold;
+        double widthOfAB;  // in thousandths of the em
+    };
+    for (const Case& c : {Case{"Helvetica", false, 667 + 667}, Case{"Helvetica", true, 722 + 722},
+                          Case{"TimesNewRoman", false, 722 + 667}, Case{"Courier New", false, 600 + 600}}) {
+        SCOPED_TRACE(c.typeface);
+        woxAFPFont named("C0X20000", nullptr);
+        named.setFontTypeFaceName(c.typeface);
+        named.setBold(c.bold);
+        woxPDFVisitor visitor;
+        auto text = placedRun(240, 480);
+        text->setAfpFont(&named);
+        writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+        // 12 points at 240 units per inch.
+        EXPECT_NEAR(theCoordinateSystem().getNativeXPos(), 240 + c.widthOfAB / 1000 * 12 * 240 / 72, 0.01);
+    }
+}
+
 TEST_F(PDFOutput, DrawsRulesAndBoxesInGrey) {
     woxPDFVisitor visitor;
     woxLineObject rule({240, 240}, 10, 480, woxOCAColor::Red, true);
