@@ -173,12 +173,14 @@ void woxPDFGraphicsWriter::writeFillet(woxFilletObject& fillet, const std::vecto
     paint(false, true);
 }
 
-void woxPDFGraphicsWriter::writeArc(woxArcObject& arc, _woxFloatPoint center, _woxFloatPoint major,
-                                    _woxFloatPoint minor, std::optional<std::pair<float, float>> startAndSweep) {
+void woxPDFGraphicsWriter::writeArc(woxArcObject& arc, _woxFloatPoint center, std::optional<ArcPiece> piece) {
     if (!area_ && !setPen(arc)) return;
     const zpdf::Point c = at(center);
-    const zpdf::Point pa = at(major), pb = at(minor);
-    const zpdf::Point m{pa.x - c.x, pa.y - c.y}, n{pb.x - c.x, pb.y - c.y};
+    const double multiplier = arc.getArcMultiplier();
+    const auto axis = [&](_woxFloatPoint vector) {
+        return zpdf::Point{canvas_.toPoints(arc, vector.x) * multiplier, canvas_.toPoints(arc, vector.y) * multiplier};
+    };
+    const zpdf::Point m = axis(arc.getMajorAxisPoint()), n = axis(arc.getMinorAxisPoint());
     const auto pointAt = [&](double t) {
         return zpdf::Point{c.x + std::cos(t) * m.x + std::sin(t) * n.x, c.y + std::cos(t) * m.y + std::sin(t) * n.y};
     };
@@ -187,20 +189,25 @@ void woxPDFGraphicsWriter::writeArc(woxArcObject& arc, _woxFloatPoint center, _w
     };
 
     constexpr double kDegree = std::numbers::pi / 180;
-    const double first = startAndSweep ? startAndSweep->first * kDegree : 0;
-    const double sweep = startAndSweep ? startAndSweep->second * kDegree : 2 * std::numbers::pi;
+    const double first = piece ? piece->startAngle * kDegree : 0;
+    const double sweep = piece ? piece->sweep * kDegree : 2 * std::numbers::pi;
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2))));
     const double step = sweep / pieces;
     const double k = 4.0 / 3 * std::tan(step / 4);
 
     zpdf::Content& content = canvas_.content();
-    startAt(pointAt(first), arc.isConsecutive() || startAndSweep.has_value());
+    if (piece) {
+        startAt(at(piece->start), arc.isConsecutive());
+        content.lineTo(pointAt(first));
+    } else {
+        startAt(pointAt(first), arc.isConsecutive());
+    }
     for (int i = 0; i < pieces; ++i) {
         const double a = first + i * step, b = a + step;
         content.curveTo(plus(pointAt(a), tangentAt(a), k), plus(pointAt(b), tangentAt(b), -k), pointAt(b));
     }
     current_ = pointAt(first + sweep);
-    if (!startAndSweep) content.closePath();
+    if (!piece) content.closePath();
     paint(false, true);
 }
 

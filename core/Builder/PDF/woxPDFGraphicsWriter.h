@@ -33,9 +33,15 @@ public:
     void writeLine(woxLineObject& line, _woxFloatPoint start, _woxFloatPoint end);
     void writeBox(woxBoxObject& box, _woxFloatPoint first, _woxFloatPoint diagonal);
     void writeFillet(woxFilletObject& fillet, const std::vector<_woxFloatPoint>& points);
-    /// An ellipse given by its centre and the ends of its axes; a partial arc by its angles in degrees.
-    void writeArc(woxArcObject& arc, _woxFloatPoint center, _woxFloatPoint major, _woxFloatPoint minor,
-                  std::optional<std::pair<float, float>> startAndSweep);
+    /// The piece of an ellipse that a partial arc draws, with the line from its start point.
+    struct ArcPiece {
+        _woxFloatPoint start;
+        float startAngle = 0;  ///< In degrees, counter-clockwise from the major axis.
+        float sweep = 0;
+    };
+    /// An ellipse about its centre. The arc's axis points are the vectors, in the object's units and with y going
+    /// up, onto which its multiplier stretches the unit circle's axes.
+    void writeArc(woxArcObject& arc, _woxFloatPoint center, std::optional<ArcPiece> piece);
     void writeMarker(woxMarkerObject& marker, _woxFloatPoint position, float cellWidth, float cellHeight);
     void writeCurve(woxCurveObject& curve, const std::vector<_woxFloatPoint>& points);
 

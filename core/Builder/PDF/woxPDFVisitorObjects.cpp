@@ -82,20 +82,16 @@ int woxPDFVisitor::writeFilletObject(woxFilletObject* fillet) {
 int woxPDFVisitor::writeFullArcObject(woxFullArcObject* arc) {
     if (!arc || !pageOpen_ || arc->isRemoved() || arc->isSuppressed()) return 0;
     const _woxFloatPoint center = getAbsolutePosition(arc, arc->getCenterPoint());
-    const _woxFloatPoint major = getAbsolutePosition(arc, arc->getMajorAxisPoint());
-    const _woxFloatPoint minor = getAbsolutePosition(arc, arc->getMinorAxisPoint());
-    marked(*arc, Kind::Graphics, [&] { graphics_->writeArc(*arc, center, major, minor, std::nullopt); });
+    marked(*arc, Kind::Graphics, [&] { graphics_->writeArc(*arc, center, std::nullopt); });
     return 1;
 }
 
 int woxPDFVisitor::writePartialArcObject(woxPartialArcObject* arc) {
     if (!arc || !pageOpen_ || arc->isRemoved() || arc->isSuppressed()) return 0;
     const _woxFloatPoint center = getAbsolutePosition(arc, arc->getCenterPoint());
-    const _woxFloatPoint major = getAbsolutePosition(arc, arc->getMajorAxisPoint());
-    const _woxFloatPoint minor = getAbsolutePosition(arc, arc->getMinorAxisPoint());
-    marked(*arc, Kind::Graphics, [&] {
-        graphics_->writeArc(*arc, center, major, minor, std::pair{arc->getStartAngle(), arc->getEndAngle()});
-    });
+    const woxPDFGraphicsWriter::ArcPiece piece{getAbsolutePosition(arc, arc->getStartPoint()), arc->getStartAngle(),
+                                               arc->getEndAngle()};
+    marked(*arc, Kind::Graphics, [&] { graphics_->writeArc(*arc, center, piece); });
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
+#include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/General/Config/woxPDFOutConfig.h"
 #include "core/General/SDK/skarvel.h"
@@ -100,6 +101,27 @@ TEST_F(PDFOutput, DrawsRulesAndBoxesInGrey) {
     const std::string content = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"});
     EXPECT_THAT(content, HasSubstr(" g\n"));
     EXPECT_THAT(content, Not(HasSubstr(" rg\n")));
+    test::outputOf({"qpdf", "--check", path});
+}
+
+TEST_F(PDFOutput, DrawsArcsOnTheEllipseThatTheirAxisVectorsAndMultiplierGive) {
+    // The axis points are vectors from the centre, y up, that the multiplier stretches: here 72 by 36 points about
+    // the middle of the sheet, (306, 396).
+    woxPDFVisitor visitor;
+    woxFullArcObject full({1020, 1320}, {0, 60}, {120, 0}, 2, LineType::Solid, 1, 0, {}, {});
+    woxPartialArcObject quarter({1020, 1320}, {0, 60}, {120, 0}, {240, 240}, 0, 90, 2, LineType::Solid, 1, 0, {}, {});
+    for (woxGraphicObject* arc : {static_cast<woxGraphicObject*>(&full), static_cast<woxGraphicObject*>(&quarter)}) {
+        arc->setIAbsolute(true);
+        arc->setBAbsolute(true);
+    }
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) {
+        v.writeFullArcObject(&full);
+        v.writePartialArcObject(&quarter);
+    });
+    const std::string content = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"});
+    EXPECT_THAT(content, HasSubstr("378 396 m\n")) << content;  // the end of the major axis
+    EXPECT_THAT(content, HasSubstr(" 306 432 c\n"));            // the end of the minor axis
+    EXPECT_THAT(content, HasSubstr("72 720 m\n378 396 l\n"));   // the partial arc's line from its start point
     test::outputOf({"qpdf", "--check", path});
 }
 
