@@ -10,7 +10,9 @@
 #include <ctime>
 #include <string>
 
+#include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
@@ -19,6 +21,7 @@
 #include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
+#include "core/Parser/AFPParser/Image/woxIocaParser.h"
 #include "core/Parser/AFPParser/PageDef/woxPageDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
@@ -309,9 +312,18 @@ void woxResGroupParser::parseGraphicsObject() {
 }
 
 void woxResGroupParser::parseImage() {
-    // TODO(afp-content): hand the next field to the pool's woxIocaParser, and register its image as a
-    // woxResObjectContainer of type 8: named after the resource, with the image's name as alias, marked as read.
-    throwNotBuilt("Reading IOCA images");
+    const woxTraceScope trace(kComponent, "parseImage");
+    woxStructuredField* beginImage = getSFIBlock();
+    std::unique_ptr<woxImageObject> image = woxGlobalDSPool::getSingleton()->getIocaParser()->parse(beginImage);
+    if (!image) return;
+
+    // Pages place the image by Include Object, which finds it among the object containers.
+    auto container = std::make_unique<woxResObjectContainer>(name_.c_str());
+    if (const char* imageName = image->getImgName(); !isNullOrEmpty(imageName)) container->setAliasName(imageName);
+    container->setColorDepth(image->getColorDepth());
+    container->addObject(std::move(image));
+    markAsRead(*container);
+    registerResource(std::move(container));
 }
 
 void woxResGroupParser::skipBarCode() {

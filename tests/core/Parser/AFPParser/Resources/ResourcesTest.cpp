@@ -169,6 +169,29 @@ TEST_F(Resources, RegistersThePageSegmentsOfAnInlineGroup) {
     EXPECT_EQ(groups.getResCachePath(), nullptr);  // "ResourceGroup" is "0"
 }
 
+TEST_F(Resources, RegistersTheImagesOfAnInlineGroupAsObjectContainers) {
+    // Once inside a Begin Resource that says it holds an image, once standing in the group alone.
+    const std::string picture = field(FieldId::ImagePictureData, hex("70 00 91 01 FF 93 00 71 00"));
+    const std::string wrapped =
+        field(FieldId::BeginResource,
+              name("RES1") + u16(0) + triplet(TripletId::ResourceObjectType, hex("06") + std::string(7, '\0'))) +
+        enclosed(FieldId::BeginImageObject, "IMG1", picture) + field(FieldId::EndResource, name("RES1"));
+    SharedInput input(afp::resourceGroup(wrapped + enclosed(FieldId::BeginImageObject, "IMG2", picture)));
+    woxGlobalDSPool::getSingleton()->getResGroupParser()->parse(input.stream().getSFIBlock());
+
+    for (const char* resourceName : {"RES1", "IMG2"}) {
+        SCOPED_TRACE(resourceName);
+        auto* container =
+            dynamic_cast<woxResObjectContainer*>(theResources().getResource(resourceName, ObjectContainer));
+        ASSERT_NE(container, nullptr);
+        EXPECT_TRUE(container->isFound());
+        EXPECT_TRUE(container->isInline());
+        ASSERT_NE(container->getFirstObject(), nullptr);
+        EXPECT_EQ(container->getObjectList()->getCount(), 1);
+    }
+    EXPECT_STREQ(theResources().getResource("RES1", ObjectContainer)->getAliasName(), "IMG1");
+}
+
 TEST_F(Resources, CopiesResourcesUnderSafeNamesIntoAPrivateDirectory) {
     theIni().setResourceGroup("n");
     const std::string copied = segment("../../x");
