@@ -110,7 +110,11 @@ zpdf::Ref woxPDFImageWriter::embed(woxImageObject& image) {
     } else {
         pdf.colorSpace = zpdf::ColorSpace::Gray;
         pdf.bitsPerComponent = bits;
-        pdf.inverted = bits == 1 && info.photometric == WOXIMG_PHOTOMETRIC::WhiteIsZero;
+        // Rows of white-is-zero data have 1 for black. The fax filter already gives 0 for black runs, so of its data
+        // only black-is-zero data must be turned round.
+        const WOXIMG_PHOTOMETRIC turned = pdf.coding == zpdf::Image::Coding::CCITT ? WOXIMG_PHOTOMETRIC::BlackIsZero
+                                                                                   : WOXIMG_PHOTOMETRIC::WhiteIsZero;
+        pdf.inverted = bits == 1 && info.photometric == turned;
         if (image.isMask() && bits == 1) {
             pdf.isStencil = true;
             pdf.inverted = !pdf.inverted;
