@@ -98,7 +98,11 @@ woxResList* woxGlobalRes::getResourceList(ResType type, woxResLocation location,
 
 woxRes* woxGlobalRes::getResourceFromList(const char* name, ResType type, const woxResList* list) {
     if (!list || type == ResType::None) return nullptr;
-    return type == ResType::Font ? list->findFont(name) : list->find(name);
+    if (type == ResType::Font) return list->findFont(name);
+    if (woxRes* found = list->find(name)) return found;
+    // A resource group names an object container by its Begin Resource, and gives its full name as the alias. A
+    // data-object font, and an include, may name it by either.
+    return type == ResType::ObjectContainer ? list->findByAlias(name) : nullptr;
 }
 
 woxRes* woxGlobalRes::getResource(const char* name, ResType type, const char*) const {

@@ -5,6 +5,7 @@
 
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/woxString.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ woxRes* woxResList::add(std::unique_ptr<woxRes> resource) {
 
 void woxResList::clear() {
     firstByName_.clear();
+    firstByAlias_.clear();
     lastByPattern_.clear();
     resources_.removeAll();
 }
@@ -29,6 +31,12 @@ woxRes* woxResList::find(const char* name) const {
     if (!name || isEmpty()) return nullptr;
     const auto found = firstByName_.find(lowerCase(name));
     return found == firstByName_.end() ? nullptr : found->second;
+}
+
+woxRes* woxResList::findByAlias(const char* alias) const {
+    if (!alias) return nullptr;
+    const auto found = firstByAlias_.find(lowerCase(alias));
+    return found == firstByAlias_.end() ? nullptr : found->second;
 }
 
 woxRes* woxResList::findFont(const char* name) const {
@@ -54,6 +62,8 @@ woxRes* woxResList::findFont(const char* name) const {
 }
 
 void woxResList::index(woxRes& resource) {
+    if (!isNullOrEmpty(resource.getAliasName()))
+        firstByAlias_.try_emplace(lowerCase(resource.getAliasName()), &resource);
     if (!resource.getName()) return;
     std::string key = lowerCase(resource.getName());
     firstByName_.try_emplace(key, &resource);
@@ -65,6 +75,7 @@ void woxResList::index(woxRes& resource) {
 
 void woxResList::rebuildIndex() {
     firstByName_.clear();
+    firstByAlias_.clear();
     lastByPattern_.clear();
     for (woxRes* resource : resources_) index(*resource);
 }

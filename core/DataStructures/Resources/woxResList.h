@@ -7,8 +7,8 @@
 #include "core/DataStructures/Resources/woxRes.h"
 #include "core/DataStructures/woxLinkedList.h"
 
-/// Owns resources in the order of their arrival, and finds them by hash under the name they arrived with, ignoring
-/// case. Walk it with `for (woxRes* resource : list)`.
+/// Owns resources in the order of their arrival, and finds them by hash under the name, or the alias name, they
+/// arrived with, ignoring case. Walk it with `for (woxRes* resource : list)`.
 class woxResList {
 public:
     /// Gives the resource back as a borrowed pointer.
@@ -27,6 +27,8 @@ public:
     /// The first of that name, or else the last whose name differs from it only in the second character, which in
     /// AFP font names stands for the rotation. Only eight characters of `name` count for that.
     woxRes* findFont(const char* name) const;
+    /// The first whose alias name is that.
+    woxRes* findByAlias(const char* alias) const;
 
     int getCount() const { return resources_.getCount(); }
     bool isEmpty() const { return resources_.isEmpty(); }
@@ -40,5 +42,6 @@ private:
 
     woxLinkedList<woxRes> resources_{true};
     std::unordered_map<std::string, woxRes*> firstByName_;
+    std::unordered_map<std::string, woxRes*> firstByAlias_;
     std::unordered_map<std::string, woxRes*> lastByPattern_;
 };

@@ -192,6 +192,18 @@ TEST_F(Resources, RegistersTheImagesOfAnInlineGroupAsObjectContainers) {
     EXPECT_STREQ(theResources().getResource("RES1", ObjectContainer)->getAliasName(), "IMG1");
 }
 
+TEST_F(Resources, AnObjectContainerIsFoundByItsFullNameToo) {
+    // The data-object font of a page names the container by the full name that the resource group gave it.
+    auto container = std::make_unique<woxResObjectContainer>("RES00001");
+    container->setAliasName("Liberation Sans");
+    container->setInline(true);
+    woxRes* registered = theResources().add(std::move(container));
+
+    EXPECT_EQ(theResources().getResource("RES00001", ObjectContainer), registered);
+    EXPECT_EQ(theResources().getResource("liberation sans", ObjectContainer), registered);
+    EXPECT_EQ(theResources().getResource("Liberation Sans", Overlay), nullptr);
+}
+
 TEST_F(Resources, CopiesResourcesUnderSafeNamesIntoAPrivateDirectory) {
     theIni().setResourceGroup("n");
     const std::string copied = segment("../../x");
