@@ -10,6 +10,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/Text/woxTextUnits.h"
 #include "core/General/woxDiagnostics.h"
@@ -122,12 +123,22 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
     woxCodePage* codePage = codePageOf(text);
     woxAFPFont* characterSet = characterSetOf(text.getAfpFont());
     const std::string outputFont = standardFontFor(text.getAfpFont());
-    const std::span<const int> unicode = text.getUnicodeText();
+    const std::span<const int> given = text.getUnicodeText();
     const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
+    // Text in UTF-16 keeps the characters that the single-byte translation cannot hold.
+    std::vector<int> unicodeText;
+    if (given.empty()) {
+        const woxMappedRes* mapped = text.getMappedFont();
+        for (const char32_t c :
+             woxTextEncoding(mapped ? mapped->getMapCodedFont() : nullptr, codePage).decodeUnicode(codes))
+            unicodeText.push_back(static_cast<int>(c));
+    }
+    const std::span<const int> unicode = given.empty() ? std::span<const int>(unicodeText) : given;
     std::vector<int> fromCodePage;
     if (unicode.empty() && codePage && codePage->isCPUnicode()) fromCodePage = codePage->mapDataToUnicode(codes);
 
-    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codes.size();
+    const size_t codeCount = text.getCodePointLength() == 2 ? codes.size() / 2 : codes.size();
+    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codeCount;
     const double resolution = canvas_.resolution();
     const float scale = text.scaleTo(static_cast<float>(resolution));
     const auto toPoints = [&](double units) { return canvas_.toPoints(units); };
@@ -230,7 +241,8 @@ void woxPDFTextWriter::draw(woxTextObject& text, const std::vector<Glyph>& glyph
         auto [character, added] = font.font.characters.try_emplace(glyph.code);
         if (added) {
             character->second.width = widthIn(font, glyph.code, wanted);
-            if (glyph.unicode >= 0x20) character->second.unicode = std::u32string(1, glyph.unicode);
+            // A character that the font lacks is shown, and copied, as the question mark that stands for it.
+            if (glyph.unicode >= 0x20) character->second.unicode = std::u32string(1, fromWinAnsi(glyph.code));
         }
         codes += static_cast<char>(glyph.code);
         extraAdvances.push_back(wanted - character->second.width);

@@ -87,6 +87,28 @@ bool woxTextEncoding::hasStructure(Structure structure) const {
     return structureOf(userDataScheme_) == wanted || structureOf(codePageScheme_) == wanted;
 }
 
+std::u32string woxTextEncoding::decodeUnicode(woxByteSpan text) const {
+    constexpr char32_t kReplacement = 0xFFFD;
+    const bool utf16 = hasStructure(Structure::UTF16);
+    if (!isDoubleByte() || !(utf16 || hasStructure(Structure::UCS2))) return {};
+
+    std::u32string characters;
+    characters.reserve(text.size() / 2);
+    const auto unitAt = [&](size_t i) { return static_cast<char32_t>(text[i] << 8 | text[i + 1]); };
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        const char32_t unit = unitAt(i);
+        if (!utf16 || unit < 0xD800 || unit > 0xDFFF) {
+            characters += unit;
+        } else if (unit < 0xDC00 && i + 3 < text.size() && unitAt(i + 2) >= 0xDC00 && unitAt(i + 2) <= 0xDFFF) {
+            characters += 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
+            i += 2;
+        } else {
+            characters += kReplacement;
+        }
+    }
+    return characters;
+}
+
 std::optional<std::string> woxTextEncoding::translateUnicode(woxByteSpan text, const char* occasion) const {
     const bool utf16 = hasStructure(Structure::UTF16);
     if (!isDoubleByte() || !(utf16 || hasStructure(Structure::UCS2))) return std::nullopt;

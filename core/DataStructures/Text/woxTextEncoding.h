@@ -23,6 +23,8 @@ public:
     /// UTF-16 or UCS-2 as Windows-1252, with "CodePageDefaultChar" for each character which that lacks. Nothing for
     /// any other encoding or for broken data. `occasion`, such as "in PTX", is for the warning in the log.
     std::optional<std::string> translateUnicode(woxByteSpan text, const char* occasion) const;
+    /// The characters of UTF-16 or UCS-2 text, a broken surrogate standing for U+FFFD. Empty for any other encoding.
+    std::u32string decodeUnicode(woxByteSpan text) const;
     /// Byte by byte through the code page, or without one through the program's table.
     static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage);
 

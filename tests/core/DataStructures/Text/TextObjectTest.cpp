@@ -1,5 +1,7 @@
 #include <stdexcept>
 
+#include "core/DataStructures/Resources/woxMapCodedFont.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
@@ -162,6 +164,34 @@ TEST_F(TextBox, ARunToBeRasterisedNeedsAFontFile) {
         messageThrownBy([&] { text->getBBox(); }),
         "E232: Error while finding text width for Font:null Text:ab Reason:Fontfile needed for text rasterization "
         "not found.");
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+TEST(TextEncoding, DecodesUTF16AndUCS2TextToItsCharacters) {
+    using namespace std::string_view_literals;
+    struct Case {
+        uint16_t scheme;
+        std::string_view bytes;
+        std::u32string characters;
+    };
+    const Case cases[] = {
+        {0x7200, "\x00\x41\x04\x1C\x03\x95"sv, U"A\u041C\u0395"},  // Latin, Cyrillic, Greek
+        {0x7200, "\xD8\x3D\xDE\x00\x00\x41"sv, U"\U0001F600A"},    // a surrogate pair
+        {0x7200, "\xDC\x00\x00\x41"sv, U"\uFFFDA"},                // a lone low surrogate
+        {0x8200, "\x00\xE9\x00\x41"sv, U"\u00E9A"},                // UCS-2
+        {0x6100, "\x00\x41"sv, U""},                               // single-byte text is none of these
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        woxMapCodedFont mapping;
+        mapping.setEncodingSchemeForUserData(c.scheme);
+        EXPECT_EQ(woxTextEncoding(&mapping, nullptr).decodeUnicode(asBytes(c.bytes)), c.characters);
+    }
 }
 
 }  // namespace
