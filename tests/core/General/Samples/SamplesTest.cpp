@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/support/Converter.h"
 
@@ -9,16 +12,108 @@ namespace {
 
 using ::testing::HasSubstr;
 
-/// Each sample with a phrase that its first page shows.
+/// Each sample with a phrase that its first page shows, and whether it looks like its twin, the PDF laid out from the
+/// same source by another producer.
 struct Sample {
     const char* name;
     const char* phrase;
+    bool likeItsTwin = true;
 };
 
 constexpr Sample kSamples[] = {
-    {"letter", "Annual notice"}, {"statements", "Statement AC27611"}, {"rotated", "Turned 90"}, {"chart", "Chart"},
-    {"truetype", "Invoice"},
+    {"letter", "Annual notice"},
+    {"statements", "Statement AC27611"},
+    {"rotated", "Turned 90"},
+    {"chart", "Chart"},
+    {"images", "bilevel"},
+    // Its Greek and Cyrillic words need the embedded TrueType font.
+    {"truetype", "Invoice", false},
 };
+
+/// A word of a page and the middle of its box, in points from the top left.
+struct Word {
+    std::string text;
+    double x, y;
+};
+
+/// The words of each page, as pdftotext finds them.
+std::vector<std::vector<Word>> wordsOf(const std::string& pdf) {
+    static const std::regex kWord(R"re(xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re");
+    const std::string boxes = test::outputOf({"pdftotext", "-bbox", pdf, "-"});
+    std::vector<std::vector<Word>> pages;
+    for (size_t page = boxes.find("<page "); page != std::string::npos;) {
+        const size_t next = boxes.find("<page ", page + 1);
+        const std::string text = boxes.substr(page, next == std::string::npos ? std::string::npos : next - page);
+        std::vector<Word>& words = pages.emplace_back();
+        for (std::sregex_iterator word(text.begin(), text.end(), kWord), last; word != last; ++word) {
+            const auto at = [&](int i) { return std::stod((*word)[i]); };
+            words.push_back({(*word)[5], (at(1) + at(3)) / 2, (at(2) + at(4)) / 2});
+        }
+        page = next;
+    }
+    return pages;
+}
+
+/// The share of the expected words that the page has within 6 points of their place.
+double shareOfWordsInPlace(const std::vector<Word>& expected, const std::vector<Word>& actual) {
+    constexpr double kNear = 6;
+    if (expected.empty()) return 1;
+    int found = 0;
+    for (const Word& wanted : expected) {
+        for (const Word& word : actual) {
+            if (word.text == wanted.text && std::fabs(word.x - wanted.x) <= kNear &&
+                std::fabs(word.y - wanted.y) <= kNear) {
+                ++found;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(found) / static_cast<double>(expected.size());
+}
+
+/// A page rendered coarsely in grey: its width and its ink, from 0 (white) to 1, pixel by pixel.
+struct Ink {
+    size_t width = 0;
+    std::vector<double> pixels;
+};
+
+Ink inkOf(const std::string& pdf, int page) {
+    const std::string number = std::to_string(page);
+    const std::string pgm = test::outputOf({"pdftoppm", "-gray", "-r", "20", "-f", number, "-l", number, pdf});
+    // "P5", the width, the height and 255, each followed by one blank.
+    size_t start = 0;
+    std::vector<size_t> fields;
+    for (int field = 0; field < 4; ++field) {
+        fields.push_back(start);
+        start = pgm.find_first_of(" \n", start) + 1;
+    }
+    Ink ink{std::stoul(pgm.substr(fields[1])), {}};
+    for (size_t i = start; i < pgm.size(); ++i) ink.pixels.push_back(1 - static_cast<unsigned char>(pgm[i]) / 255.0);
+    return ink;
+}
+
+/// The share of the squares of a third of an inch in which the two pages have about as much ink.
+double shareOfLikeInk(const Ink& expected, const Ink& actual) {
+    constexpr size_t kCell = 7;
+    constexpr double kLike = 0.25;
+    if (expected.width != actual.width || expected.pixels.size() != actual.pixels.size()) return 0;
+    const size_t height = expected.pixels.size() / expected.width;
+    int like = 0, cells = 0;
+    for (size_t top = 0; top < height; top += kCell) {
+        for (size_t left = 0; left < expected.width; left += kCell) {
+            double difference = 0;
+            int count = 0;
+            for (size_t y = top; y < std::min(height, top + kCell); ++y) {
+                for (size_t x = left; x < std::min(expected.width, left + kCell); ++x, ++count) {
+                    difference += expected.pixels[y * expected.width + x] - actual.pixels[y * expected.width + x];
+                }
+            }
+            ++cells;
+            if (std::fabs(difference) / count <= kLike) ++like;
+        }
+    }
+    return static_cast<double>(like) / cells;
+}
 
 class Samples : public ::testing::TestWithParam<Sample> {
 protected:
@@ -35,6 +130,23 @@ TEST_P(Samples, BecomeAPDFWhoseTextCanBeFound) {
     const std::string pdf = converter.onlyOutput();
     EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
     EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr(GetParam().phrase));
+}
+
+TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
+    if (!GetParam().likeItsTwin) GTEST_SKIP() << "needs what this version does not do yet";
+    ASSERT_EQ(convert("-PDF").status, 0);
+    const std::string pdf = converter.onlyOutput();
+    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
+
+    const auto expected = wordsOf(twin), actual = wordsOf(pdf);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t page = 0; page < expected.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        EXPECT_GE(shareOfWordsInPlace(expected[page], actual[page]), 0.98);
+        const int number = static_cast<int>(page + 1);
+        // The twins draw the borders of their tables at half the width that the AFP rules have.
+        EXPECT_GE(shareOfLikeInk(inkOf(twin, number), inkOf(pdf, number)), 0.92);
+    }
 }
 
 TEST_P(Samples, BecomeASCIIText) {
