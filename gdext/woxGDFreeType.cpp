@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,6 @@
 #include <span>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -146,10 +146,10 @@ public:
         if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
         const double part = static_cast<double>(level) / kTweenLevels;
         const auto mix = [&](int fg, int bg) { return static_cast<int>(part * fg + (1 - part) * bg); };
-        const int color = gdImageColorResolve(
-            image_, mix(gdImageRed(image_, foreground), gdImageRed(image_, background)),
-            mix(gdImageGreen(image_, foreground), gdImageGreen(image_, background)),
-            mix(gdImageBlue(image_, foreground), gdImageBlue(image_, background)));
+        const int color =
+            gdImageColorResolve(image_, mix(gdImageRed(image_, foreground), gdImageRed(image_, background)),
+                                mix(gdImageGreen(image_, foreground), gdImageGreen(image_, background)),
+                                mix(gdImageBlue(image_, foreground), gdImageBlue(image_, background)));
         cache_.emplace(key, color);
         return color;
     }
@@ -173,8 +173,7 @@ int coverageAt(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
     return line[column] * 255 / grays;
 }
 
-const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const FT_Bitmap& bitmap, int penX,
-                       int penY) {
+const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const FT_Bitmap& bitmap, int penX, int penY) {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         return "Unsupported ft_pixel_mode";
     }
@@ -201,7 +200,8 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
             const int level = (coverage * kTweenLevels + 127) / 255;
             if (level == 0) continue;
             const int background = gdImageGetPixel(image, x, y);
-            gdImageSetPixel(image, x, y, level >= kTweenLevels ? foreground : tweens.fetch(level, background, foreground));
+            gdImageSetPixel(image, x, y,
+                            level >= kTweenLevels ? foreground : tweens.fetch(level, background, foreground));
         }
     }
     return nullptr;
@@ -227,7 +227,8 @@ const char* chooseCharMap(FT_Face face, CodeKind kind, const gdFTStringExtraPtr 
     switch (kind) {
     case CodeKind::GlyphId: return nullptr;
     case CodeKind::FontEncoding:
-        if (face->num_charmaps == 1) return FT_Set_Charmap(face, face->charmaps[0]) == 0 ? nullptr : "No character set found";
+        if (face->num_charmaps == 1)
+            return FT_Set_Charmap(face, face->charmaps[0]) == 0 ? nullptr : "No character set found";
         for (int i = 0; i < face->num_charmaps; ++i) {
             if (face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM) {
                 FT_Set_Charmap(face, face->charmaps[i]);
@@ -405,7 +406,8 @@ std::vector<uint32_t> decodeUTF8(const char* text) {
             uint32_t value = 0;
             size_t digits = 0;
             for (; std::isxdigit(bytes[j]) && (hex || std::isdigit(bytes[j])); ++j, ++digits) {
-                value = value * (hex ? 16 : 10) + (std::isdigit(bytes[j]) ? bytes[j] - '0' : (bytes[j] | 0x20) - 'a' + 10);
+                value =
+                    value * (hex ? 16 : 10) + (std::isdigit(bytes[j]) ? bytes[j] - '0' : (bytes[j] | 0x20) - 'a' + 10);
             }
             if (digits > 0 && bytes[j] == ';') {
                 codes.push_back(value);

@@ -3,9 +3,9 @@
 #include <gd.h>
 #include <gd_errors.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdarg>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -34,8 +34,8 @@ void logLibraryMessage(int /*priority*/, const char* format, va_list arguments) 
 }
 
 long toPixels(long units, long unitBase, long resolution) {
-    return static_cast<long>(woxUtils::round(static_cast<float>(units) / static_cast<float>(unitBase) *
-                                             static_cast<float>(resolution)));
+    return static_cast<long>(
+        woxUtils::round(static_cast<float>(units) / static_cast<float>(unitBase) * static_cast<float>(resolution)));
 }
 
 }  // namespace
@@ -125,7 +125,8 @@ int woxGDImplementor::createGDColor(gdImageStruct* image, woxColorSpace space, u
 unsigned long woxGDImplementor::fetchColorValueFromGDImage(gdImageStruct* image, int colour) {
     if (!image) return 0;
     if (image->trueColor) {
-        return woxRGB{static_cast<uint8_t>(gdTrueColorGetRed(colour)), static_cast<uint8_t>(gdTrueColorGetGreen(colour)),
+        return woxRGB{static_cast<uint8_t>(gdTrueColorGetRed(colour)),
+                      static_cast<uint8_t>(gdTrueColorGetGreen(colour)),
                       static_cast<uint8_t>(gdTrueColorGetBlue(colour))}
             .pack();
     }

@@ -40,8 +40,8 @@ public:
     int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width, float height,
                                  int glyphX, int glyphY, int glyphWidth, int glyphHeight,
                                  woxFontRepresentation* representation, long* outColour) override;
-    float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes,
-                    int count, int spaceCode, long* outColour, bool useFontEncoding) override;
+    float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes, int count,
+                    int spaceCode, long* outColour, bool useFontEncoding) override;
     float writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) override;
     float writeText(woxTextObject* text, woxAFPFont* font, long* outColour) override;
     float writeGIDText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour);
@@ -66,12 +66,12 @@ public:
     void writeFullArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1, _woxFloatPoint p2,
                       _woxFloatPoint p3, float multiplier, float width, long* outColour, const int* dashes,
                       int dashCount) override;
-    void writePartialArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1,
-                         _woxFloatPoint p2, _woxFloatPoint p3, float start, float end, float multiplier, float width,
-                         long* outColour, const int* dashes, int dashCount) override;
-    void writeBezier(woxColorSpace space, unsigned long colour, _woxFloatPoint p0, _woxFloatPoint p1,
-                     _woxFloatPoint p2, _woxFloatPoint p3, int steps, float width, LineType type, const int* dashes,
-                     int dashCount, long* outColour) override;
+    void writePartialArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1, _woxFloatPoint p2,
+                         _woxFloatPoint p3, float start, float end, float multiplier, float width, long* outColour,
+                         const int* dashes, int dashCount) override;
+    void writeBezier(woxColorSpace space, unsigned long colour, _woxFloatPoint p0, _woxFloatPoint p1, _woxFloatPoint p2,
+                     _woxFloatPoint p3, int steps, float width, LineType type, const int* dashes, int dashCount,
+                     long* outColour) override;
     void writeFillet(unsigned long, _woxFloatPoint*, int, float, LineType, const int*, int) override {}
     void writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2, float width,
                   LineType type, float cornerX, float cornerY, bool rounded, long* outColour, const int* dashes,
@@ -103,13 +103,12 @@ public:
     static woxGDImagePtr createImageWithColorTable(int width, int height, int bitsPerPixel, int colourCount,
                                                    const _woxRGBQuad* colours, bool trueColour);
     /// Never reads past `length`; rows that are missing stay white. Null without data.
-    static std::unique_ptr<woxGDImageHandle> createImageHandle(int width, int height, int bitsPerPixel,
-                                                               int colourCount, const _woxRGBQuad* colours,
-                                                               const unsigned char* data, unsigned long length,
-                                                               int transparentIndex, bool trueColour);
+    static std::unique_ptr<woxGDImageHandle> createImageHandle(int width, int height, int bitsPerPixel, int colourCount,
+                                                               const _woxRGBQuad* colours, const unsigned char* data,
+                                                               unsigned long length, int transparentIndex,
+                                                               bool trueColour);
     /// A new image of the cell turned by a right angle, or null.
-    static woxGDImagePtr rotateImage(gdImageStruct* source, int x, int y, int width, int height,
-                                     unsigned short angle);
+    static woxGDImagePtr rotateImage(gdImageStruct* source, int x, int y, int width, int height, unsigned short angle);
 
     gdImageStruct* getPageImage() const { return image_.get(); }
     int setLinePattern(int colour, LineType type, const int* dashes, int dashCount);

@@ -21,8 +21,8 @@ int truncated(float value) {
 
 }  // namespace
 
-void woxGDImplementor::writeRectangle(_woxFloatPoint p1, _woxFloatPoint p2, woxColorSpace space,
-                                      unsigned long colour, bool fill) {
+void woxGDImplementor::writeRectangle(_woxFloatPoint p1, _woxFloatPoint p2, woxColorSpace space, unsigned long colour,
+                                      bool fill) {
     if (!image_) return;
     const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
     const int resolved = createGDColor(image_.get(), space, colour, false);
@@ -106,9 +106,8 @@ void woxGDImplementor::writeFullArc(woxColorSpace space, unsigned long colour, L
 }
 
 void woxGDImplementor::writePartialArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1,
-                                       _woxFloatPoint p2, _woxFloatPoint p3, float start, float end,
-                                       float multiplier, float width, long* outColour, const int* dashes,
-                                       int dashCount) {
+                                       _woxFloatPoint p2, _woxFloatPoint p3, float start, float end, float multiplier,
+                                       float width, long* outColour, const int* dashes, int dashCount) {
     writeArc(space, colour, type, p1, p2, p3, start, end, multiplier, width, outColour, dashes, dashCount);
 }
 
@@ -132,8 +131,8 @@ void woxGDImplementor::writeArc(woxColorSpace space, unsigned long colour, LineT
         logLine(LogFlag::General, kNoPatternWarning);
     }
     gdImageSetThickness(image_.get(), truncated(pixels));
-    gdImageArc(image_.get(), truncated(centre.x), truncated(centre.y), std::abs(ellipseWidth),
-               std::abs(ellipseHeight), truncated(start), truncated(end), drawColour);
+    gdImageArc(image_.get(), truncated(centre.x), truncated(centre.y), std::abs(ellipseWidth), std::abs(ellipseHeight),
+               truncated(start), truncated(end), drawColour);
     reportColour(outColour, resolved);
     gdImageSetThickness(image_.get(), 1);
 }
@@ -160,8 +159,8 @@ void woxGDImplementor::writeBezier(woxColorSpace space, unsigned long colour, _w
 }
 
 void woxGDImplementor::writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2,
-                                float width, LineType type, float cornerX, float cornerY, bool rounded,
-                                long* outColour, const int* dashes, int dashCount) {
+                                float width, LineType type, float cornerX, float cornerY, bool rounded, long* outColour,
+                                const int* dashes, int dashCount) {
     if (!image_) return;
     const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
     const int resolved = createGDColor(image_.get(), space, colour, false);

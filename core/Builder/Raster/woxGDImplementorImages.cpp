@@ -121,7 +121,8 @@ std::unique_ptr<woxGDImageHandle> woxGDImplementor::createImageHandle(int width,
         gdImageAlphaBlending(im, 0);
         gdImageSaveAlpha(im, 1);
         gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColorAlpha(255, 255, 255, 0));
-        if (transparentIndex >= 0 && transparentIndex < entries) gdImageColorTransparent(im, colourOf[transparentIndex]);
+        if (transparentIndex >= 0 && transparentIndex < entries)
+            gdImageColorTransparent(im, colourOf[transparentIndex]);
     } else if (transparentIndex >= 0) {
         gdImageColorTransparent(im, transparentIndex);
     }
@@ -183,8 +184,8 @@ void woxGDImplementor::drawImage(gdImageStruct* source, float width, float heigh
     gdImageCopyResampled(image_.get(), drawn, dx, dy, 0, 0, dw, dh, gdImageSX(drawn), gdImageSY(drawn));
 }
 
-void woxGDImplementor::writeImage(woxColorSpace /*space*/, unsigned long /*colour*/, float width, float height,
-                                  float x, float y, woxImageObject* image, int transparentIndex, ColorMixType /*mix*/,
+void woxGDImplementor::writeImage(woxColorSpace /*space*/, unsigned long /*colour*/, float width, float height, float x,
+                                  float y, woxImageObject* image, int transparentIndex, ColorMixType /*mix*/,
                                   unsigned char /*mapping*/) {
     if (!image || !image_) return;
     const auto rotation = static_cast<int>(image->getRotation());
@@ -195,18 +196,18 @@ void woxGDImplementor::writeImage(woxColorSpace /*space*/, unsigned long /*colou
         const woxByteSpan data = image->getOPImageBuffer();
         image->setHandle(createImageHandle(info->width, info->height, info->bitsPerPixel,
                                            static_cast<int>(table.size()), table.empty() ? nullptr : table.data(),
-                                           data.empty() ? nullptr : data.data(), data.size(), transparentIndex,
-                                           false));
+                                           data.empty() ? nullptr : data.data(), data.size(), transparentIndex, false));
     }
     if (auto* handle = dynamic_cast<woxGDImageHandle*>(image->getHandle())) {
-        drawImage(handle->getHandle(), width, height, x, y, static_cast<unsigned short>(((rotation % 360) + 360) % 360));
+        drawImage(handle->getHandle(), width, height, x, y,
+                  static_cast<unsigned short>(((rotation % 360) + 360) % 360));
     }
 }
 
 void woxGDImplementor::writeImage(const unsigned char* /*data*/, float /*dataWidth*/, float /*dataHeight*/,
-                                  woxColorSpace /*space*/, unsigned long /*colour*/, float width, float height,
-                                  float x, float y, woxContainerObject* container, int transparentIndex,
-                                  ColorMixType /*mix*/, unsigned char /*mapping*/) {
+                                  woxColorSpace /*space*/, unsigned long /*colour*/, float width, float height, float x,
+                                  float y, woxContainerObject* container, int transparentIndex, ColorMixType /*mix*/,
+                                  unsigned char /*mapping*/) {
     if (!container || !image_) return;
     const auto rotation = static_cast<int>(container->getRotation());
     if (!container->getHandle()) {
@@ -219,7 +220,8 @@ void woxGDImplementor::writeImage(const unsigned char* /*data*/, float /*dataWid
                                                transparentIndex, false));
     }
     if (auto* handle = dynamic_cast<woxGDImageHandle*>(container->getHandle())) {
-        drawImage(handle->getHandle(), width, height, x, y, static_cast<unsigned short>(((rotation % 360) + 360) % 360));
+        drawImage(handle->getHandle(), width, height, x, y,
+                  static_cast<unsigned short>(((rotation % 360) + 360) % 360));
     }
 }
 
@@ -227,9 +229,9 @@ void woxGDImplementor::writeImage(const _woxImgDIB* dib, float x, float y) {
     if (!dib || !image_) return;
     const woxImgPaletteSpan palette = dib->palette();
     const woxByteSpan pixels = dib->pixels();
-    const auto handle =
-        createImageHandle(dib->width(), dib->height(), dib->bitCount(), woxImgDIBUtils::getDIBNumColors(dib->bitCount()),
-                          palette.empty() ? nullptr : palette.data(), pixels.data(), pixels.size(), 0, false);
+    const auto handle = createImageHandle(
+        dib->width(), dib->height(), dib->bitCount(), woxImgDIBUtils::getDIBNumColors(dib->bitCount()),
+        palette.empty() ? nullptr : palette.data(), pixels.data(), pixels.size(), 0, false);
     if (!handle) return;
     gdImageCopy(image_.get(), handle->getHandle(), rounded(x), rounded(y), 0, 0, dib->width(), dib->height());
 }

@@ -27,6 +27,9 @@
 
 namespace {
 
+using de::tarn::ips::FONT_TYPE;
+using de::tarn::ips::isCIDKeyed;
+
 constexpr double kPi = 3.141592654;
 constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
 constexpr float kSpaceIncrementNotSet = 65535;
@@ -68,8 +71,9 @@ std::string substituteFontFile(const woxAFPFont* font) {
         FcPatternDestroy(wanted);
     }
     if (file.empty()) {
-        logText(LogFlag::Font, "\n==>TF=%s Warning! External font file not found for default font. Font not set for "
-                               "writing texts.",
+        logText(LogFlag::Font,
+                "\n==>TF=%s Warning! External font file not found for default font. Font not set for "
+                "writing texts.",
                 pattern.c_str());
     }
     return found.emplace(pattern, file).first->second;
@@ -172,9 +176,9 @@ int woxGDImplementor::setExternalFont(woxTextObject* text, woxAFPFont* font, tag
                                          false) == 1 &&
         !dataFile.empty()) {
         const bool type1 = type == WOX_FT_PFM || type == WOX_FT_PFB || type == WOX_FT_TYPE1;
-        const WOX_OP_FONT_TYPE outputType = type1                      ? WOX_OP_FONT_TYPE::Type1
+        const WOX_OP_FONT_TYPE outputType = type1                     ? WOX_OP_FONT_TYPE::Type1
                                             : type == WOX_FT_TRUETYPE ? WOX_OP_FONT_TYPE::TrueType
-                                                                       : WOX_OP_FONT_TYPE::NotSet;
+                                                                      : WOX_OP_FONT_TYPE::NotSet;
         fillUsedFontInfo(text, font, WOX_MD_CSR_FLAG::Reference, outputType, representation->getNameWithStyle().c_str(),
                          dataFile.c_str(), nullptr);
         currentFontFile_ = dataFile;
@@ -197,8 +201,7 @@ int woxGDImplementor::setDefaultFontObject(const char* name) {
 }
 
 float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record,
-                                  const char* codes, int count, int spaceCode, long* outColour,
-                                  bool useFontEncoding) {
+                                  const char* codes, int count, int spaceCode, long* outColour, bool useFontEncoding) {
     if (!text || !font || !record || currentFontFile_.empty() || !image_) return -1;
     if (!codes || count <= 0) return 0;
     const int colour = resolveTextColour(*text);
@@ -218,7 +221,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
         metricScale = font->getHeight() * static_cast<double>(resolution_) / 720000;
     } else {
         if (font->getFontResolution() < 1) {
-            throwMessage(ErrorId::SetCharsetFontFailed, orEmpty(font->getCharacterSetName()), "Font Resolution is zero");
+            throwMessage(ErrorId::SetCharsetFontFailed, orEmpty(font->getCharacterSetName()),
+                         "Font Resolution is zero");
         }
         metricScale = static_cast<double>(resolution_) / font->getFontResolution();
     }
@@ -256,8 +260,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
                 const char latin1[2] = {codes[i], 0};
                 const woxNullableText utf8 = woxUtils::asciiToUTF8(latin1, 1);
                 error = gdImageStringFTEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                          static_cast<int>(y), size, angle, orEmpty(utf8.get()), &extra.record,
-                                          nullptr, 0, nullptr, 0, hinting);
+                                          static_cast<int>(y), size, angle, orEmpty(utf8.get()), &extra.record, nullptr,
+                                          0, nullptr, 0, hinting);
             }
             if (error) {
                 logText(LogFlag::Detail, "Warning! Error writing character \"%c\" of text \"%s\". Msg:%s", codes[i],
@@ -274,8 +278,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
 
 float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
     if (!text || !font || currentFontFile_.empty() || isNullOrEmpty(font->getEncoding())) return -1;
-    const bool identity = equalsIgnoringCase(font->getEncoding(), "identity-h") ||
-                          equalsIgnoringCase(font->getEncoding(), "identity-v");
+    const bool identity =
+        equalsIgnoringCase(font->getEncoding(), "identity-h") || equalsIgnoringCase(font->getEncoding(), "identity-v");
     if (identity && text->getUnicodeTextLen() == 0) return writeGIDText(text, font, resolution, outColour);
     return writeGIDUnicodeText(text, font, resolution, outColour);
 }
@@ -284,7 +288,8 @@ float woxGDImplementor::writeGIDText(woxTextObject* text, woxAFPFont* font, int 
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
     const woxByteSpan bytes = text->getOrgBytes();
     std::vector<uint16_t> glyphs;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) glyphs.push_back(static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]));
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        glyphs.push_back(static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]));
     const int colour = resolveTextColour(*text);
     const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
     int box[8] = {};
@@ -308,7 +313,8 @@ float woxGDImplementor::writeGIDUnicodeText(woxTextObject* text, woxAFPFont* fon
     }
     const int colour = resolveTextColour(*text);
     const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
-    const double unitScale = resolution / static_cast<double>(text->getUnitsPerInch() > 0 ? text->getUnitsPerInch() : 240);
+    const double unitScale =
+        resolution / static_cast<double>(text->getUnitsPerInch() > 0 ? text->getUnitsPerInch() : 240);
     const float increment = text->getInterCharacterIncrement();
     const float space = text->getVariableSpaceIncrement();
     const double i = increment == woxTextObject::kIncrementNotSet ? 0 : increment * unitScale;
@@ -361,9 +367,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
 }
 
 int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
-                                               float height, int glyphX, int glyphY, int glyphWidth,
-                                               int glyphHeight, woxFontRepresentation* representation,
-                                               long* outColour) {
+                                               float height, int glyphX, int glyphY, int glyphWidth, int glyphHeight,
+                                               woxFontRepresentation* representation, long* outColour) {
     if (!text || !representation || !image_) return -1;
     auto* handle = dynamic_cast<woxGDImageHandle*>(representation->getImageHandle());
     if (!handle || !handle->getHandle()) return -1;
@@ -378,8 +383,8 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
     gdImageStruct* source = glyphs;
     int sx = glyphX, sy = glyphY, sw = glyphWidth, sh = glyphHeight;
     if (rotation != 0) {
-        turnedCell = rotateImage(glyphs, glyphX, glyphY, glyphWidth, glyphHeight,
-                                 static_cast<unsigned short>(360 - rotation));
+        turnedCell =
+            rotateImage(glyphs, glyphX, glyphY, glyphWidth, glyphHeight, static_cast<unsigned short>(360 - rotation));
         if (!turnedCell) return -1;
         source = turnedCell.get();
         sx = sy = 0;
@@ -435,8 +440,8 @@ int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, con
                                                     count, &extra.record, nullptr, 0);
     } else if (text) {
         const woxNullableText utf8 = woxUtils::asciiToUTF8(text, count);
-        error = gdImageStringFTEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, orEmpty(utf8.get()),
-                                  &extra.record, nullptr, 0, nullptr, 0, 0);
+        error = gdImageStringFTEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, orEmpty(utf8.get()), &extra.record,
+                                  nullptr, 0, nullptr, 0, 0);
     } else {
         return -1;
     }

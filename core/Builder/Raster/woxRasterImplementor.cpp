@@ -20,8 +20,8 @@ void woxRasterImplementor::setOutputFilename(const char* name) {
 }
 
 void woxRasterImplementor::fillUsedFontInfo(woxTextObject* text, woxAFPFont* font, WOX_MD_CSR_FLAG flag,
-                                            WOX_OP_FONT_TYPE fontType, const char* fontName,
-                                            const char* fontFileName, woxFontRepresentation* representation) {
+                                            WOX_OP_FONT_TYPE fontType, const char* fontName, const char* fontFileName,
+                                            woxFontRepresentation* representation) {
     if (!pmvParentVisitor) return;
     tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(text, font, false);
     if (!record || record->outputFontType != WOX_OP_FONT_TYPE::NotSet) return;

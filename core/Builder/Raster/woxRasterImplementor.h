@@ -71,8 +71,8 @@ public:
 
     // Text. The results are the advance in the coordinate system's units, or -1 when nothing could be drawn.
 
-    virtual int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
-                                         float height, int glyphX, int glyphY, int glyphWidth, int glyphHeight,
+    virtual int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width, float height,
+                                         int glyphX, int glyphY, int glyphWidth, int glyphHeight,
                                          woxFontRepresentation* representation, long* outColour) = 0;
     virtual float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes,
                             int count, int spaceCode, long* outColour, bool useFontEncoding) = 0;
@@ -100,8 +100,8 @@ public:
     virtual void writeImage(const unsigned char* data, float dataWidth, float dataHeight, woxColorSpace space,
                             unsigned long colour, float width, float height, float x, float y, unsigned short kind,
                             woxImageObject* image, _TrimCelltag* trim, int transparentIndex, ColorMixType mix) = 0;
-    virtual void writeMarker(woxColorSpace space, unsigned long colour, unsigned char markerType,
-                             _woxFloatPoint centre, float width, float height, long* outColour) = 0;
+    virtual void writeMarker(woxColorSpace space, unsigned long colour, unsigned char markerType, _woxFloatPoint centre,
+                             float width, float height, long* outColour) = 0;
     virtual void writeFullArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1,
                               _woxFloatPoint p2, _woxFloatPoint p3, float multiplier, float width, long* outColour,
                               const int* dashes, int dashCount) = 0;
@@ -113,9 +113,9 @@ public:
                              const int* dashes, int dashCount, long* outColour) = 0;
     virtual void writeFillet(unsigned long colour, _woxFloatPoint* points, int count, float width, LineType type,
                              const int* dashes, int dashCount) = 0;
-    virtual void writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2,
-                          float width, LineType type, float cornerX, float cornerY, bool rounded, long* outColour,
-                          const int* dashes, int dashCount) = 0;
+    virtual void writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2, float width,
+                          LineType type, float cornerX, float cornerY, bool rounded, long* outColour, const int* dashes,
+                          int dashCount) = 0;
     virtual void writeWaterMark(long, long) = 0;
 
     // Fonts. The selections give 1 when a font file is selected, else 0.
