@@ -1,3 +1,4 @@
+#include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
@@ -68,20 +69,18 @@ Sample withoutSpaces(const woxTextObject& run) {
     return kept;
 }
 
-bool measure(const woxTextObject& run, const Sample& sample, [[maybe_unused]] const char* fontFile,
-             [[maybe_unused]] woxTextObject::Corners& corners) {
+bool measure(const woxTextObject& run, const Sample& sample, const char* fontFile, woxTextObject::Corners& corners) {
     woxAFPFont* font = run.getAfpFont();
-    [[maybe_unused]] const size_t count =
-        std::min(sample.count, isCIDKeyed(*font) ? sample.ids.size() : sample.text.size());
+    const size_t count = std::min(sample.count, isCIDKeyed(*font) ? sample.ids.size() : sample.text.size());
 
     woxCoordinateSystem& system = theCoordinateSystem();
     const woxScopeExit restore([&system, resolution = system.getResolution()] { system.setResolution(resolution); });
     system.setResolution(run.getUnitsPerInch());
 
-    // TODO(raster-backend): return woxGDImplementor::getTextBoundingBox(font, sample.text, sample.ids, count, 0.0,
-    // fontFile, pointSize(run.getCurrentFontHeight()), corners, font->getEncoding(), run.isUsesCustomEnc(),
-    // theIni().getPageResolution()) != -1;
-    throwNotBuilt("Measuring text with a font file");
+    return woxGDImplementor::getTextBoundingBox(
+               font, sample.text.c_str(), sample.ids.empty() ? nullptr : sample.ids.data(), static_cast<int>(count),
+               0.0, fontFile, static_cast<float>(pointSize(run.getCurrentFontHeight())), corners.data(),
+               font->getEncoding(), run.isUsesCustomEnc(), theIni().getPageResolution()) != -1;
 }
 
 }  // namespace

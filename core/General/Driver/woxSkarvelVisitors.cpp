@@ -9,6 +9,8 @@
 #include "core/Builder/Index/woxCSVIndexImplementor.h"
 #include "core/Builder/Index/woxXMLIndexImplementor.h"
 #include "core/Builder/PDF/woxPDFAVisitor.h"
+#include "core/Builder/Raster/woxRasterVisitor.h"
+#include "core/Builder/Raster/woxSimpleRasterVisitor.h"
 #include "core/General/Driver/woxFailures.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -31,8 +33,9 @@ std::unique_ptr<woxVisitor> createPDFEngine(bool archival, bool accessible) {
     return engine;
 }
 
-std::unique_ptr<woxVisitor> createRasterVisitor(bool /*simple*/) {
-    throwNotBuilt("Raster output");  // TODO(raster-visitor): a woxSimpleRasterVisitor if simple, else woxRasterVisitor
+std::unique_ptr<woxVisitor> createRasterVisitor(bool simple) {
+    if (simple) return std::make_unique<woxSimpleRasterVisitor>();
+    return std::make_unique<woxRasterVisitor>();
 }
 
 std::unique_ptr<woxVisitor> createPDFRasterizer() {

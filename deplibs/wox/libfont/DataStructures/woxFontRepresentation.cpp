@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxGlyphStrip.h"
@@ -58,9 +58,8 @@ woxImageHandle* woxFontRepresentation::getImageHandle() {
     if (image_ || !hasBands_ || !metrics_) return image_.get();
 
     if (const auto strip = woxGlyphStrip::draw(*metrics_)) {
-        // TODO(raster-backend): image_ = woxGDImplementor::createImageHandle(strip->width, strip->height, 1, 2,
-        // woxGlyphStrip::kPalette, strip->pixels, -1, false).
-        throwNotBuilt("Raster output");
+        image_ = woxGDImplementor::createImageHandle(strip->width, strip->height, 1, 2, woxGlyphStrip::kPalette,
+                                                     strip->pixels.data(), strip->pixels.size(), -1, false);
     }
     return image_.get();
 }

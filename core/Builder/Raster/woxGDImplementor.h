@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/Builder/Raster/woxRasterImplementor.h"
+#include "core/DataStructures/Image/woxGDImageHandle.h"
+
+struct _woxRGBQuad;
+
+/// The drawing back end on libgd and FreeType. Each page is drawn into one libgd image held in memory, with its
+/// origin at the top left and y growing downwards; `finalizePage` copies it into the page bitmap: rows of whole bytes,
+/// top row first, red, green, blue for true colour, else palette indexes with a palette of 256 entries.
+///
+/// Besides the raster visitor, the font library makes glyph images with `createImageHandle` and the page content
+/// objects measure text with `getTextBoundingBox`; neither needs an instance.
+class woxGDImplementor : public woxRasterImplementor {
+public:
+    explicit woxGDImplementor(woxVisitor* parent);
+    ~woxGDImplementor() override;
+
+    /// Closes the faces of both FreeType font caches.
+    static void releaseFontCache();
+
+    bool isImgTypeSupported(unsigned long outputFormat) override;
+    int saveAsBuf(unsigned long outputFormat, unsigned char** buffer, unsigned long* length) override;
+    int saveAsFile(unsigned long outputFormat) override;
+    int resize(int width, int height) override;
+    void initializeDoc() override { pageNumber_ = 0; }
+    void finalizeDoc() override {}
+    void initializePage(long width, long height, long unitBase, long resolution, woxColorSpace bgSpace,
+                        unsigned long bgColour, int colourDepth, bool trueColour, int rotation,
+                        int pageNumber) override;
+    void finalizePage() override;
+    void unlinkPageObjects() override;
+    void deletePageObjects() override;
+    void setCoordinateSystemAxisOrigin(woxCoordinateSystem* system) override;
+
+    int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width, float height,
+                                 int glyphX, int glyphY, int glyphWidth, int glyphHeight,
+                                 woxFontRepresentation* representation, long* outColour) override;
+    float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes, int count,
+                    int spaceCode, long* outColour, bool useFontEncoding) override;
+    float writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) override;
+    float writeText(woxTextObject* text, woxAFPFont* font, long* outColour) override;
+    float writeGIDText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour);
+    float writeGIDUnicodeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour);
+
+    void writeRectangle(_woxFloatPoint p1, _woxFloatPoint p2, woxColorSpace space, unsigned long colour,
+                        bool fill) override;
+    void writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorSpace space, unsigned long colour, long* outColour,
+                   float width, LineType type, const int* dashes, int dashCount) override;
+    void writeImage(woxColorSpace space, unsigned long colour, float width, float height, float x, float y,
+                    woxImageObject* image, int transparentIndex, ColorMixType mix, unsigned char mapping) override;
+    void writeImage(const unsigned char* data, float dataWidth, float dataHeight, woxColorSpace space,
+                    unsigned long colour, float width, float height, float x, float y, woxContainerObject* container,
+                    int transparentIndex, ColorMixType mix, unsigned char mapping) override;
+    void writeImage(const _woxImgDIB* dib, float x, float y) override;
+    void writeImage(const unsigned char*, float, float, woxColorSpace, unsigned long, float, float, float, float,
+                    woxCell*, int, ColorMixType) override {}
+    void writeImage(const unsigned char*, float, float, woxColorSpace, unsigned long, float, float, float, float,
+                    unsigned short, woxImageObject*, _TrimCelltag*, int, ColorMixType) override {}
+    void writeMarker(woxColorSpace space, unsigned long colour, unsigned char markerType, _woxFloatPoint centre,
+                     float width, float height, long* outColour) override;
+    void writeFullArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1, _woxFloatPoint p2,
+                      _woxFloatPoint p3, float multiplier, float width, long* outColour, const int* dashes,
+                      int dashCount) override;
+    void writePartialArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1, _woxFloatPoint p2,
+                         _woxFloatPoint p3, float start, float end, float multiplier, float width, long* outColour,
+                         const int* dashes, int dashCount) override;
+    void writeBezier(woxColorSpace space, unsigned long colour, _woxFloatPoint p0, _woxFloatPoint p1, _woxFloatPoint p2,
+                     _woxFloatPoint p3, int steps, float width, LineType type, const int* dashes, int dashCount,
+                     long* outColour) override;
+    void writeFillet(unsigned long, _woxFloatPoint*, int, float, LineType, const int*, int) override {}
+    void writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2, float width,
+                  LineType type, float cornerX, float cornerY, bool rounded, long* outColour, const int* dashes,
+                  int dashCount) override;
+    void writeWaterMark(long, long) override {}
+
+    int setFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) override;
+    int getTextWidth(const char*, int) override { return 0; }
+    int getTextHeight(const char*, int) override { return 0; }
+    int setOutlineFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) override;
+    int setFont(const char* fontFile) override;
+    void trimImage(int x, int y, int width, int height) override;
+    const char* writeFTBitmap(float x, float y, woxColorSpace space, unsigned long colour,
+                              const FT_Bitmap* bitmap) override;
+
+    int setExternalFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record);
+    int setDefaultFontObject(const char* name);
+    const char* getCurrentFontFile() const { return currentFontFile_.c_str(); }
+
+    /// Measures without drawing; the box holds lower left, lower right, upper right and upper left. 1 or -1.
+    static int getTextBoundingBox(woxAFPFont* font, const char* text, const unsigned int* codes, int count,
+                                  double angle, const char* fontFile, float size, float* box, const char* encoding,
+                                  bool customEncoding, int resolution);
+
+    /// Colour of the packed value in the image: resolved, or allocated when `allocate`. CMYK is converted first.
+    static int createGDColor(gdImageStruct* image, woxColorSpace space, unsigned long colour, bool allocate);
+    /// Packed RGB of a colour of the image.
+    static unsigned long fetchColorValueFromGDImage(gdImageStruct* image, int colour);
+    static woxGDImagePtr createImageWithColorTable(int width, int height, int bitsPerPixel, int colourCount,
+                                                   const _woxRGBQuad* colours, bool trueColour);
+    /// Never reads past `length`; rows that are missing stay white. Null without data.
+    static std::unique_ptr<woxGDImageHandle> createImageHandle(int width, int height, int bitsPerPixel, int colourCount,
+                                                               const _woxRGBQuad* colours, const unsigned char* data,
+                                                               unsigned long length, int transparentIndex,
+                                                               bool trueColour);
+    /// A new image of the cell turned by a right angle, or null.
+    static woxGDImagePtr rotateImage(gdImageStruct* source, int x, int y, int width, int height, unsigned short angle);
+
+    gdImageStruct* getPageImage() const { return image_.get(); }
+    int setLinePattern(int colour, LineType type, const int* dashes, int dashCount);
+    void drawImage(gdImageStruct* source, float width, float height, float x, float y, unsigned short angle);
+    void writeArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1, _woxFloatPoint p2,
+                  _woxFloatPoint p3, float start, float end, float multiplier, float width, long* outColour,
+                  const int* dashes, int dashCount);
+    _woxFloatPoint mapPoint(_woxFloatPoint p) const { return {p.x * scale_, p.y * scale_}; }
+    float mapValue(float value) const;
+    /// Writes a bitmap as a Windows BMP file, bottom row first and rows padded to 4 bytes.
+    static void savePageAsBMP(const char* path, const _woxImgDIB* dib);
+
+private:
+    void createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour);
+    woxImgDIBPtr makePageBitmap() const;
+    int resolveTextColour(const woxTextObject& text) const;
+    void reportColour(long* outColour, int colour) const;
+    /// Replaces the page image by a fresh one of its kind; false when none could be made.
+    woxGDImagePtr newImageLike(int width, int height) const;
+
+    woxGDImagePtr image_;
+    int black_ = 0;
+    int white_ = 0;
+    float scale_ = 0;
+    std::string currentFontFile_;
+};

@@ -1,0 +1,185 @@
+#include <gd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "deplibs/wox/common/woxText.h"
+#include "gdext/woxGDShapes.h"
+
+namespace {
+
+constexpr char kNoPatternWarning[] = "Warning! Unable to set line dash pattern, using default (SOLID) pattern";
+
+int truncated(float value) {
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+void woxGDImplementor::writeRectangle(_woxFloatPoint p1, _woxFloatPoint p2, woxColorSpace space, unsigned long colour,
+                                      bool fill) {
+    if (!image_) return;
+    const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
+    const int resolved = createGDColor(image_.get(), space, colour, false);
+    (fill ? gdImageFilledRectangle : gdImageRectangle)(image_.get(), truncated(a.x), truncated(a.y), truncated(b.x),
+                                                       truncated(b.y), resolved);
+}
+
+int woxGDImplementor::setLinePattern(int colour, LineType type, const int* dashes, int dashCount) {
+    if (!dashes || dashCount <= 0) return -1;
+    const int kind = static_cast<int>(type);
+    if (kind < 1 || kind > 6 || dashCount % 2 != 0) return 0;
+    long length = 0;
+    for (int i = 0; i < dashCount; i += 2) length += dashes[i] != 0 ? dashes[i] + dashes[i + 1] : 2L * dashes[i + 1];
+    if (length <= 0) return 0;
+
+    std::vector<int> style(static_cast<size_t>(length), gdTransparent);
+    size_t index = 0;
+    for (int i = 0; i < dashCount; i += 2) {
+        const int on = dashes[i] != 0 ? dashes[i] : dashes[i + 1];
+        for (int k = 0; k < on && index < style.size(); ++k) style[index++] = colour;
+        index += static_cast<size_t>(dashes[i + 1]);
+    }
+    if (ini_->isDevTest()) {
+        std::string pairs, pattern;
+        for (int i = 0; i < dashCount; ++i) pairs += formatText("%d ", dashes[i]);
+        for (const int entry : style) pattern += entry == gdTransparent ? "0 " : "1 ";
+        logText(LogFlag::Any, "\nDash Specification: %s", pairs.c_str());
+        logText(LogFlag::Any, "\nColor Pattern     : %s ", pattern.c_str());
+    }
+    gdImageSetStyle(image_.get(), style.data(), static_cast<int>(style.size()));
+    return 1;
+}
+
+void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorSpace space, unsigned long colour,
+                                 long* outColour, float width, LineType type, const int* dashes, int dashCount) {
+    if (!image_ || type == LineType::Invisible) return;
+    const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
+    float pixels = mapValue(width);
+    int drawColour = createGDColor(image_.get(), space, colour, false);
+    const int resolved = drawColour;
+
+    const int pattern = setLinePattern(drawColour, type, dashes, dashCount);
+    if (pattern == 1) {
+        drawColour = gdStyled;
+        pixels = 1;
+    } else if (pattern == -1) {
+        logLine(LogFlag::General, kNoPatternWarning);
+    }
+    if (truncated(pixels) == 0) pixels = 1;
+    gdImageSetThickness(image_.get(), std::abs(truncated(pixels)));
+    const float half = pixels / 2;
+    if (half >= 1 && a.y == b.y) {
+        gdImageLine(image_.get(), truncated(a.x), truncated(a.y + half), truncated(b.x), truncated(b.y + half),
+                    drawColour);
+    } else if (half >= 1 && a.x == b.x) {
+        gdImageLine(image_.get(), truncated(a.x + half), truncated(a.y), truncated(b.x + half), truncated(b.y),
+                    drawColour);
+    } else {
+        gdImageLine(image_.get(), truncated(a.x), truncated(a.y), truncated(b.x), truncated(b.y), drawColour);
+    }
+    gdImageSetThickness(image_.get(), 1);
+    // A styled line names no colour of the image; its solid colour is what it draws with.
+    reportColour(outColour, resolved);
+}
+
+void woxGDImplementor::writeMarker(woxColorSpace space, unsigned long colour, unsigned char markerType,
+                                   _woxFloatPoint centre, float width, float height, long* outColour) {
+    if (!image_) return;
+    const _woxFloatPoint c = mapPoint(centre);
+    const int resolved = createGDColor(image_.get(), space, colour, false);
+    gdImageSetThickness(image_.get(), 1);
+    gdImageMarker(image_.get(), markerType, truncated(c.x), truncated(c.y), truncated(mapValue(width)),
+                  truncated(mapValue(height)), resolved);
+    reportColour(outColour, resolved);
+}
+
+void woxGDImplementor::writeFullArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1,
+                                    _woxFloatPoint p2, _woxFloatPoint p3, float multiplier, float width,
+                                    long* outColour, const int* dashes, int dashCount) {
+    writeArc(space, colour, type, p1, p2, p3, 0, 360, multiplier, width, outColour, dashes, dashCount);
+}
+
+void woxGDImplementor::writePartialArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1,
+                                       _woxFloatPoint p2, _woxFloatPoint p3, float start, float end, float multiplier,
+                                       float width, long* outColour, const int* dashes, int dashCount) {
+    writeArc(space, colour, type, p1, p2, p3, start, end, multiplier, width, outColour, dashes, dashCount);
+}
+
+void woxGDImplementor::writeArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1,
+                                _woxFloatPoint p2, _woxFloatPoint p3, float start, float end, float multiplier,
+                                float width, long* outColour, const int* dashes, int dashCount) {
+    if (!image_) return;
+    const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2), centre = mapPoint(p3);
+    float pixels = mapValue(width);
+    if (pixels == 0) pixels = 1;
+    pixels = std::fabs(pixels);
+    const int ellipseWidth = static_cast<int>(static_cast<float>(static_cast<int>(2 * (a.x - b.x))) * multiplier);
+    const int ellipseHeight = static_cast<int>(static_cast<float>(static_cast<int>(2 * (a.y - b.y))) * multiplier);
+    const int resolved = createGDColor(image_.get(), space, colour, false);
+    int drawColour = resolved;
+    const int pattern = setLinePattern(resolved, type, dashes, dashCount);
+    if (pattern == 1) {
+        drawColour = gdStyled;
+        pixels = 1;
+    } else if (pattern == -1) {
+        logLine(LogFlag::General, kNoPatternWarning);
+    }
+    gdImageSetThickness(image_.get(), truncated(pixels));
+    gdImageArc(image_.get(), truncated(centre.x), truncated(centre.y), std::abs(ellipseWidth), std::abs(ellipseHeight),
+               truncated(start), truncated(end), drawColour);
+    reportColour(outColour, resolved);
+    gdImageSetThickness(image_.get(), 1);
+}
+
+void woxGDImplementor::writeBezier(woxColorSpace space, unsigned long colour, _woxFloatPoint p0, _woxFloatPoint p1,
+                                   _woxFloatPoint p2, _woxFloatPoint p3, int steps, float width, LineType type,
+                                   const int* dashes, int dashCount, long* outColour) {
+    if (!image_) return;
+    const _woxFloatPoint a = mapPoint(p0), b = mapPoint(p1), c = mapPoint(p2), d = mapPoint(p3);
+    float pixels = mapValue(width);
+    if (pixels == 0) pixels = 1;
+    pixels = std::fabs(pixels);
+    const int resolved = createGDColor(image_.get(), space, colour, false);
+    if (outColour) *outColour = resolved;
+    int drawColour = resolved;
+    if (setLinePattern(resolved, type, dashes, dashCount) == 1) {
+        drawColour = gdStyled;
+        pixels = 1;
+    }
+    gdImageSetThickness(image_.get(), truncated(pixels));
+    gdImageBezierCurve(image_.get(), steps, drawColour, a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+    reportColour(outColour, resolved);
+    gdImageSetThickness(image_.get(), 1);
+}
+
+void woxGDImplementor::writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2,
+                                float width, LineType type, float cornerX, float cornerY, bool rounded, long* outColour,
+                                const int* dashes, int dashCount) {
+    if (!image_) return;
+    const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
+    const int resolved = createGDColor(image_.get(), space, colour, false);
+    int drawColour = resolved;
+    int thickness = std::abs(truncated(mapValue(width)));
+    const int pattern = setLinePattern(resolved, type, dashes, dashCount);
+    if (pattern == 1) {
+        drawColour = gdStyled;
+        thickness = 1;
+    } else if (pattern == -1) {
+        logLine(LogFlag::General, kNoPatternWarning);
+    }
+    gdImageSetThickness(image_.get(), thickness);
+    if (rounded) {
+        gdImageRoundedRectangle(image_.get(), truncated(a.x), truncated(a.y), truncated(b.x), truncated(b.y),
+                                truncated(mapValue(cornerX)), truncated(mapValue(cornerY)), drawColour);
+    } else {
+        gdImageRectangle(image_.get(), truncated(a.x), truncated(a.y), truncated(b.x), truncated(b.y), drawColour);
+    }
+    reportColour(outColour, resolved);
+    gdImageSetThickness(image_.get(), 1);
+}

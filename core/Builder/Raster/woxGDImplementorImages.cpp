@@ -1,0 +1,237 @@
+#include <gd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/DataStructures/Container/woxContainerObject.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgInfo.h"
+
+namespace {
+
+int rounded(float value) {
+    return static_cast<int>(woxUtils::round(value));
+}
+
+bool isWhiteEntry(const _woxRGBQuad& entry) {
+    return entry.red == 255 && entry.green == 255 && entry.blue == 255;
+}
+
+/// A copy of the image turned counter-clockwise by a right angle, of the same kind, palette and transparent colour.
+woxGDImagePtr turned(gdImageStruct* source, int sourceX, int sourceY, int width, int height, int angle) {
+    const int quarter = ((angle % 360) + 360) % 360 / 90;
+    const bool across = quarter % 2 == 1;
+    const int outWidth = across ? height : width, outHeight = across ? width : height;
+    if (outWidth <= 0 || outHeight <= 0) return nullptr;
+    woxGDImagePtr result(source->trueColor ? gdImageCreateTrueColor(outWidth, outHeight)
+                                           : gdImageCreate(outWidth, outHeight));
+    if (!result) return nullptr;
+    gdImageStruct* target = result.get();
+    if (!source->trueColor) gdImagePaletteCopy(target, source);
+    if (source->trueColor) gdImageAlphaBlending(target, 0);
+    gdImageColorTransparent(target, gdImageGetTransparent(source));
+    if (source->trueColor) gdImageSaveAlpha(target, 1);
+
+    const int right = std::min(sourceX + width, gdImageSX(source));
+    const int bottom = std::min(sourceY + height, gdImageSY(source));
+    for (int y = std::max(sourceY, 0); y < bottom; ++y) {
+        for (int x = std::max(sourceX, 0); x < right; ++x) {
+            const int u = x - sourceX, v = y - sourceY;
+            int tx = u, ty = v;
+            switch (quarter) {
+            case 1: tx = v, ty = width - 1 - u; break;
+            case 2: tx = width - 1 - u, ty = height - 1 - v; break;
+            case 3: tx = height - 1 - v, ty = u; break;
+            default: break;
+            }
+            if (source->trueColor) {
+                target->tpixels[ty][tx] = source->tpixels[y][x];
+            } else {
+                target->pixels[ty][tx] = source->pixels[y][x];
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+woxGDImagePtr woxGDImplementor::createImageWithColorTable(int width, int height, int bitsPerPixel, int colourCount,
+                                                          const _woxRGBQuad* colours, bool trueColour) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const bool wholeColour = bitsPerPixel == 24 || bitsPerPixel == 32;
+    if (!wholeColour && bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8) return nullptr;
+    woxGDImagePtr image((trueColour || wholeColour) ? gdImageCreateTrueColor(width, height)
+                                                    : gdImageCreate(width, height));
+    if (!image || wholeColour || image->trueColor) return image;
+
+    gdImageStruct* im = image.get();
+    if (bitsPerPixel == 1) {
+        for (int i = 0; colours && i < 2; ++i) {
+            const int index = gdImageColorAllocate(im, colours[i].red, colours[i].green, colours[i].blue);
+            if (index >= 0 && isWhiteEntry(colours[i])) gdImageColorTransparent(im, index);
+        }
+    } else if (colours) {
+        for (int i = 0; i < std::min(colourCount, bitsPerPixel == 4 ? 16 : 256); ++i) {
+            gdImageColorAllocate(im, colours[i].red, colours[i].green, colours[i].blue);
+        }
+    } else if (bitsPerPixel == 8) {
+        for (int i = 0; i < 256; ++i) gdImageColorAllocate(im, i, i, i);
+    }
+    return image;
+}
+
+std::unique_ptr<woxGDImageHandle> woxGDImplementor::createImageHandle(int width, int height, int bitsPerPixel,
+                                                                      int colourCount, const _woxRGBQuad* colours,
+                                                                      const unsigned char* data, unsigned long length,
+                                                                      int transparentIndex, bool trueColour) {
+    if (!data) return nullptr;
+    const size_t rowSize = woxImgDIBUtils::getScanlineSize(width, bitsPerPixel);
+    woxGDImagePtr image = createImageWithColorTable(width, height, bitsPerPixel, colourCount, colours, trueColour);
+    if (!image) throw "Unable to create GD image with color table.";
+    gdImageStruct* im = image.get();
+    const bool wholeColour = bitsPerPixel == 24 || bitsPerPixel == 32;
+
+    // The colour of each palette index as this image stores it: an index, or a true colour, transparent or not.
+    const int entries = bitsPerPixel <= 8 ? 1 << bitsPerPixel : 0;
+    std::vector<int> colourOf(static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        if (!im->trueColor) {
+            colourOf[i] = i;
+            continue;
+        }
+        _woxRGBQuad entry{};
+        if (colours && i < std::max(colourCount, bitsPerPixel == 1 ? 2 : 0)) {
+            entry = colours[i];
+        } else if (bitsPerPixel == 1) {
+            entry = i == 0 ? _woxRGBQuad{255, 255, 255, 0} : _woxRGBQuad{};
+        } else if (bitsPerPixel == 8 && !colours) {
+            entry = _woxRGBQuad::gray(static_cast<uint8_t>(i));
+        }
+        const bool transparent = i == transparentIndex || (bitsPerPixel == 1 && colours && isWhiteEntry(entry));
+        colourOf[i] = gdTrueColorAlpha(entry.red, entry.green, entry.blue, transparent ? gdAlphaTransparent : 0);
+    }
+    if (im->trueColor) {
+        gdImageAlphaBlending(im, 0);
+        gdImageSaveAlpha(im, 1);
+        gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColorAlpha(255, 255, 255, 0));
+        if (transparentIndex >= 0 && transparentIndex < entries)
+            gdImageColorTransparent(im, colourOf[transparentIndex]);
+    } else if (transparentIndex >= 0) {
+        gdImageColorTransparent(im, transparentIndex);
+    }
+
+    // Rows beyond the data stay white.
+    const size_t rows = rowSize ? std::min<size_t>(static_cast<size_t>(height), length / rowSize) : 0;
+    const int bytesPerPixel = bitsPerPixel == 32 ? 4 : 3;
+    for (size_t y = 0; y < rows; ++y) {
+        const unsigned char* row = data + y * rowSize;
+        for (int x = 0; x < width; ++x) {
+            int pixel = 0;
+            if (wholeColour) {
+                const unsigned char* p = row + static_cast<size_t>(x) * bytesPerPixel;
+                im->tpixels[y][x] = gdTrueColor(p[0], p[1], p[2]);
+                continue;
+            }
+            if (bitsPerPixel == 1) {
+                pixel = (row[x / 8] >> (7 - x % 8)) & 1;
+            } else if (bitsPerPixel == 4) {
+                pixel = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+            } else {
+                pixel = row[x];
+            }
+            if (im->trueColor) {
+                im->tpixels[y][x] = colourOf[pixel];
+            } else {
+                im->pixels[y][x] = static_cast<unsigned char>(pixel);
+            }
+        }
+    }
+    if (im->trueColor) gdImageAlphaBlending(im, 1);
+    return std::make_unique<woxGDImageHandle>(std::move(image));
+}
+
+woxGDImagePtr woxGDImplementor::rotateImage(gdImageStruct* source, int x, int y, int width, int height,
+                                            unsigned short angle) {
+    if (!source || angle % 90 != 0 || angle > 360) return nullptr;
+    return turned(source, x, y, width, height, angle);
+}
+
+void woxGDImplementor::drawImage(gdImageStruct* source, float width, float height, float x, float y,
+                                 unsigned short angle) {
+    if (!image_ || !source) return;
+    const _woxFloatPoint position = mapPoint({x, y}), size = mapPoint({width, height});
+    const int dx = rounded(position.x), dy = rounded(position.y);
+    int dw = rounded(size.x), dh = rounded(size.y);
+    woxGDImagePtr intermediate;
+    gdImageStruct* drawn = source;
+    const int quarter = angle % 360 / 90;
+    if (angle % 90 == 0 && quarter != 0) {
+        intermediate = turned(source, 0, 0, gdImageSX(source), gdImageSY(source), angle);
+        if (!intermediate) {
+            throwMessage(ErrorId::MemoryAllocation,
+                         formatText("Unable to turn an image of %d x %d pixels", gdImageSX(source), gdImageSY(source)));
+        }
+        drawn = intermediate.get();
+        if (quarter % 2 == 1) std::swap(dw, dh);
+    }
+    gdImageCopyResampled(image_.get(), drawn, dx, dy, 0, 0, dw, dh, gdImageSX(drawn), gdImageSY(drawn));
+}
+
+void woxGDImplementor::writeImage(woxColorSpace /*space*/, unsigned long /*colour*/, float width, float height, float x,
+                                  float y, woxImageObject* image, int transparentIndex, ColorMixType /*mix*/,
+                                  unsigned char /*mapping*/) {
+    if (!image || !image_) return;
+    const auto rotation = static_cast<int>(image->getRotation());
+    if (!image->getHandle()) {
+        const _woxImgInfo* info = image->getOPImgInfo();
+        if (!info) return;
+        const woxImgPaletteSpan table = image->getColorTable();
+        const woxByteSpan data = image->getOPImageBuffer();
+        image->setHandle(createImageHandle(info->width, info->height, info->bitsPerPixel,
+                                           static_cast<int>(table.size()), table.empty() ? nullptr : table.data(),
+                                           data.empty() ? nullptr : data.data(), data.size(), transparentIndex, false));
+    }
+    if (auto* handle = dynamic_cast<woxGDImageHandle*>(image->getHandle())) {
+        drawImage(handle->getHandle(), width, height, x, y,
+                  static_cast<unsigned short>(((rotation % 360) + 360) % 360));
+    }
+}
+
+void woxGDImplementor::writeImage(const unsigned char* /*data*/, float /*dataWidth*/, float /*dataHeight*/,
+                                  woxColorSpace /*space*/, unsigned long /*colour*/, float width, float height, float x,
+                                  float y, woxContainerObject* container, int transparentIndex, ColorMixType /*mix*/,
+                                  unsigned char /*mapping*/) {
+    if (!container || !image_) return;
+    const auto rotation = static_cast<int>(container->getRotation());
+    if (!container->getHandle()) {
+        const _woxImgInfo* info = container->getOPImgInfo();
+        if (!info) return;
+        const auto table = container->getColorTable();
+        container->setHandle(createImageHandle(info->width, info->height, info->bitsPerPixel,
+                                               static_cast<int>(table.size()), table.empty() ? nullptr : table.data(),
+                                               container->getOPImageBuffer(), container->getOPImageLength(),
+                                               transparentIndex, false));
+    }
+    if (auto* handle = dynamic_cast<woxGDImageHandle*>(container->getHandle())) {
+        drawImage(handle->getHandle(), width, height, x, y,
+                  static_cast<unsigned short>(((rotation % 360) + 360) % 360));
+    }
+}
+
+void woxGDImplementor::writeImage(const _woxImgDIB* dib, float x, float y) {
+    if (!dib || !image_) return;
+    const woxImgPaletteSpan palette = dib->palette();
+    const woxByteSpan pixels = dib->pixels();
+    const auto handle = createImageHandle(
+        dib->width(), dib->height(), dib->bitCount(), woxImgDIBUtils::getDIBNumColors(dib->bitCount()),
+        palette.empty() ? nullptr : palette.data(), pixels.data(), pixels.size(), 0, false);
+    if (!handle) return;
+    gdImageCopy(image_.get(), handle->getHandle(), rounded(x), rounded(y), 0, 0, dib->width(), dib->height());
+}

@@ -1,0 +1,456 @@
+#include <fontconfig/fontconfig.h>
+#include <gd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxColor.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"
+#include "gdext/woxGDFreeType.h"
+
+namespace {
+
+using de::tarn::ips::FONT_TYPE;
+using de::tarn::ips::isCIDKeyed;
+
+constexpr double kPi = 3.141592654;
+constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
+constexpr float kSpaceIncrementNotSet = 65535;
+
+bool contains(const char* text, const char* part) {
+    if (!text) return false;
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find(part) != std::string::npos;
+}
+
+/// The substitute font file that looks most like the AFP font: a sans, serif or fixed face of the system's fonts.
+std::string substituteFontFile(const woxAFPFont* font) {
+    const char* face = font ? font->getFontTypeFaceName() : nullptr;
+    const bool fixed = contains(face, "courier") || contains(face, "gothic") || contains(face, "prestige") ||
+                       contains(face, "ocr") || contains(face, "mono");
+    const bool serif = !fixed && !contains(face, "sans") &&
+                       (contains(face, "times") || contains(face, "roman") || contains(face, "serif") ||
+                        contains(face, "garamond") || contains(face, "century"));
+    std::string pattern = fixed ? "Liberation Mono" : serif ? "Liberation Serif" : "Liberation Sans";
+    if (font && font->isBold()) pattern += ":bold";
+    if (font && font->isItalic()) pattern += ":italic";
+
+    static std::map<std::string, std::string> found;
+    if (const auto entry = found.find(pattern); entry != found.end()) return entry->second;
+    std::string file;
+    if (FcInit()) {
+        FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+        FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+        FcDefaultSubstitute(wanted);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, wanted, &result)) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+                file = reinterpret_cast<const char*>(path);
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(wanted);
+    }
+    if (file.empty()) {
+        logText(LogFlag::Font,
+                "\n==>TF=%s Warning! External font file not found for default font. Font not set for "
+                "writing texts.",
+                pattern.c_str());
+    }
+    return found.emplace(pattern, file).first->second;
+}
+
+double pointSizeOf(const woxTextObject& text, const woxAFPFont* font) {
+    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font ? font->getHeight() : -1;
+    return height <= 0 ? 10.0 : height / 10.0;
+}
+
+double angleOf(const woxTextObject& text) {
+    const auto rotation = static_cast<int>(text.getRotation());
+    const int angle = rotation != 0 ? 360 - rotation : 0;
+    return angle * kPi / 180;
+}
+
+void moveTextPosition(int orientation, double& x, double& y, double distance) {
+    switch (orientation % 360) {
+    case 0: x += distance; break;
+    case 90: y += distance; break;
+    case 180: x -= distance; break;
+    case 270: y -= distance; break;
+    default: break;
+    }
+}
+
+/// The advance list of one call, and the extra record that asked for it.
+struct Extra {
+    explicit Extra(int resolution) {
+        record.flags = kExtraFlags;
+        record.hdpi = record.vdpi = resolution;
+    }
+    ~Extra() {
+        if (record.xshow) gdFree(record.xshow);
+        if (record.fontpath) gdFree(record.fontpath);
+    }
+    double total() const {
+        double sum = 0;
+        for (const char* p = record.xshow; p && *p;) {
+            char* end = nullptr;
+            sum += std::strtod(p, &end);
+            if (end == p) break;
+            p = end;
+        }
+        return sum;
+    }
+    gdFTStringExtra record{};
+};
+
+}  // namespace
+
+int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
+    const auto value = static_cast<unsigned long>(text.getForeColor());
+    const unsigned long rgb = text.getFGColorSpace() == woxColorSpace::CMYK
+                                  ? woxColor::CMYK2RGB(value)
+                                  : woxUtils::toRGB(text.getFGColorSpace(), value);
+    const int colour = createGDColor(image_.get(), woxColorSpace::RGB, rgb, false);
+    return ini_->getFontAntiAliasing() ? colour : -colour;
+}
+
+int woxGDImplementor::setFont(const char* fontFile) {
+    currentFontFile_ = fontFile ? fontFile : "";
+    return 1;
+}
+
+int woxGDImplementor::setFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) {
+    if (!text) return 0;
+    if (!font) {
+        setDefaultFontObject("Helvetica");
+        return 1;
+    }
+    if (setExternalFont(text, font, record) == 1) return 1;
+    currentFontFile_ = substituteFontFile(font);
+    if (record && record->outputFontType == WOX_OP_FONT_TYPE::NotSet) {
+        record->outputFontType = WOX_OP_FONT_TYPE::DefaultFont;
+    }
+    return currentFontFile_.empty() ? 0 : 1;
+}
+
+int woxGDImplementor::setOutlineFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) {
+    if (!text || !font || !record) return 0;
+    currentFontFile_ = record->outputFontFileName;
+    fillUsedFontInfo(text, font, WOX_MD_CSR_FLAG::AFPFont, WOX_OP_FONT_TYPE::Type1, record->outputFontName.c_str(),
+                     record->outputFontFileName.c_str(), nullptr);
+    return 1;
+}
+
+int woxGDImplementor::setExternalFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) {
+    if (!font || !pmvParentVisitor || !record) return 0;
+    if (!record->outputFontFileName.empty()) {
+        currentFontFile_ = record->outputFontFileName;
+        return 1;
+    }
+    const woxFontRepresentation* representation = font->getIPFontRepresentation();
+    if (!representation || representation->getType() != WOX_RT_AFP) return 0;
+    std::string metricFile, dataFile;
+    WOX_FONT_TYPE type = WOX_FT_NONE;
+    if (woxVisitor::findExternalFontFile(font, font->getAfpFontName(), font->isBold(), font->isItalic(),
+                                         font->getAliasNamesList(), metricFile, dataFile, true, true, &type,
+                                         false) == 1 &&
+        !dataFile.empty()) {
+        const bool type1 = type == WOX_FT_PFM || type == WOX_FT_PFB || type == WOX_FT_TYPE1;
+        const WOX_OP_FONT_TYPE outputType = type1                     ? WOX_OP_FONT_TYPE::Type1
+                                            : type == WOX_FT_TRUETYPE ? WOX_OP_FONT_TYPE::TrueType
+                                                                      : WOX_OP_FONT_TYPE::NotSet;
+        fillUsedFontInfo(text, font, WOX_MD_CSR_FLAG::Reference, outputType, representation->getNameWithStyle().c_str(),
+                         dataFile.c_str(), nullptr);
+        currentFontFile_ = dataFile;
+        return 1;
+    }
+    if (font->getCodedFontName()) {
+        logText(LogFlag::Font, "\n==>CF=%s CS=%s TF=%s Warning! External font file not found.",
+                font->getCodedFontName(), font->getCharacterSetName(), font->getFontTypeFaceName());
+    } else {
+        logText(LogFlag::Font, "\n==>CS=%s TF=%s Warning! External font file not found.", font->getCharacterSetName(),
+                font->getFontTypeFaceName());
+    }
+    return 0;
+}
+
+int woxGDImplementor::setDefaultFontObject(const char* name) {
+    if (!name) return 0;
+    currentFontFile_ = substituteFontFile(nullptr);
+    return currentFontFile_.empty() ? 0 : 1;
+}
+
+float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record,
+                                  const char* codes, int count, int spaceCode, long* outColour, bool useFontEncoding) {
+    if (!text || !font || !record || currentFontFile_.empty() || !image_) return -1;
+    if (!codes || count <= 0) return 0;
+    const int colour = resolveTextColour(*text);
+    const double size = pointSizeOf(*text, font), angle = angleOf(*text);
+    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
+    double x = start.x, y = start.y;
+    const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
+    const double unitsPerInch = text->getUnitsPerInch() > 0 ? text->getUnitsPerInch() : 240;
+
+    const float spaceIncrement = text->getVariableSpaceIncrement();
+    const double spaceWidth = spaceIncrement != 0 && spaceIncrement != kSpaceIncrementNotSet &&
+                                      spaceIncrement != woxTextObject::kIncrementNotSet
+                                  ? spaceIncrement * resolution_ / unitsPerInch
+                                  : 0;
+    double metricScale = 0;
+    if (font->isRelativeMetricUnitBase()) {
+        metricScale = font->getHeight() * static_cast<double>(resolution_) / 720000;
+    } else {
+        if (font->getFontResolution() < 1) {
+            throwMessage(ErrorId::SetCharsetFontFailed, orEmpty(font->getCharacterSetName()),
+                         "Font Resolution is zero");
+        }
+        metricScale = static_cast<double>(resolution_) / font->getFontResolution();
+    }
+    const woxFontRepresentation* representation = font->getIPFontRepresentation();
+    const auto* fontMetrics =
+        representation ? dynamic_cast<const woxAFPFontMetrics*>(representation->getFontMetrics()) : nullptr;
+    const double spaceCharacterIncrement = fontMetrics ? fontMetrics->getSpaceCharacterIncrement() : 0;
+    const woxByteSpan input = text->getOrgBytes();
+
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto code = static_cast<uint8_t>(i < static_cast<int>(input.size()) ? input[i] : codes[i]);
+        const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(record->charMetrics[code]);
+        double advance = metrics ? metrics->getWidth() * metricScale : 0;
+        if (!metrics) {
+            logText(LogFlag::Font, "\nText=>%s< Warning! Character metrics not found for code point: %d",
+                    orEmpty(text->getText()), code);
+        }
+        if (i < static_cast<int>(input.size()) && static_cast<int8_t>(input[i]) == static_cast<int8_t>(spaceCode)) {
+            if (spaceWidth != 0) {
+                advance = spaceWidth;
+            } else if (spaceCharacterIncrement != 0) {
+                advance = spaceCharacterIncrement * metricScale;
+            }
+        } else {
+            int box[8] = {};
+            Extra extra(static_cast<int>(resolution_));
+            const char* error = nullptr;
+            if (useFontEncoding) {
+                const auto byte = static_cast<unsigned char>(codes[i]);
+                error = gdImageStringFTExDefEnc(image_.get(), box, colour, currentFontFile_.c_str(),
+                                                static_cast<int>(x), static_cast<int>(y), size, angle, &byte, 1,
+                                                &extra.record, nullptr, hinting);
+            } else {
+                const char latin1[2] = {codes[i], 0};
+                const woxNullableText utf8 = woxUtils::asciiToUTF8(latin1, 1);
+                error = gdImageStringFTEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
+                                          static_cast<int>(y), size, angle, orEmpty(utf8.get()), &extra.record, nullptr,
+                                          0, nullptr, 0, hinting);
+            }
+            if (error) {
+                logText(LogFlag::Detail, "Warning! Error writing character \"%c\" of text \"%s\". Msg:%s", codes[i],
+                        orEmpty(text->getText()), error);
+            }
+            if (advance == 0) advance = box[2] - box[0];
+        }
+        total += advance;
+        moveTextPosition(text->getIAxisRot(), x, y, advance);
+    }
+    reportColour(outColour, std::abs(colour));
+    return static_cast<float>(total * theCoordinateSystem().getResolution() / static_cast<double>(resolution_));
+}
+
+float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
+    if (!text || !font || currentFontFile_.empty() || isNullOrEmpty(font->getEncoding())) return -1;
+    const bool identity =
+        equalsIgnoringCase(font->getEncoding(), "identity-h") || equalsIgnoringCase(font->getEncoding(), "identity-v");
+    if (identity && text->getUnicodeTextLen() == 0) return writeGIDText(text, font, resolution, outColour);
+    return writeGIDUnicodeText(text, font, resolution, outColour);
+}
+
+float woxGDImplementor::writeGIDText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
+    if (!text || !font || currentFontFile_.empty() || !image_) return -1;
+    const woxByteSpan bytes = text->getOrgBytes();
+    std::vector<uint16_t> glyphs;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        glyphs.push_back(static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]));
+    const int colour = resolveTextColour(*text);
+    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
+    int box[8] = {};
+    Extra extra(resolution);
+    gdImageStringFTIdentityEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(start.x),
+                              static_cast<int>(start.y), pointSizeOf(*text, font), angleOf(*text), glyphs.data(),
+                              static_cast<int>(glyphs.size()), &extra.record, nullptr,
+                              static_cast<int>(ini_->getTTFFontInterpreter()));
+    reportColour(outColour, std::abs(colour));
+    return static_cast<float>(extra.total() * theCoordinateSystem().getResolution() / resolution);
+}
+
+float woxGDImplementor::writeGIDUnicodeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
+    if (!text || !font || currentFontFile_.empty() || !image_) return -1;
+    const std::span<const int> unicode = text->getUnicodeText();
+    std::vector<uint16_t> codes;
+    if (!unicode.empty()) {
+        for (const int value : unicode) codes.push_back(static_cast<uint16_t>(value));
+    } else {
+        for (const char* p = orEmpty(text->getText()); *p; ++p) codes.push_back(static_cast<unsigned char>(*p));
+    }
+    const int colour = resolveTextColour(*text);
+    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
+    const double unitScale =
+        resolution / static_cast<double>(text->getUnitsPerInch() > 0 ? text->getUnitsPerInch() : 240);
+    const float increment = text->getInterCharacterIncrement();
+    const float space = text->getVariableSpaceIncrement();
+    const double i = increment == woxTextObject::kIncrementNotSet ? 0 : increment * unitScale;
+    const double v = space == woxTextObject::kIncrementNotSet || space == kSpaceIncrementNotSet ? 0 : space * unitScale;
+    const double size = pointSizeOf(*text, font), angle = angleOf(*text);
+    const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
+
+    double x = start.x, y = start.y, total = 0;
+    if (i == 0 && v == 0) {
+        int box[8] = {};
+        Extra extra(resolution);
+        gdImageStringFTUnicodeEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
+                                 static_cast<int>(y), size, angle, codes.data(), static_cast<int>(codes.size()),
+                                 &extra.record, nullptr, hinting);
+        total = extra.total();
+    } else {
+        for (const uint16_t code : codes) {
+            double advance = 0;
+            if (code == ' ' && v != 0) {
+                advance = v + i;
+            } else {
+                int box[8] = {};
+                Extra extra(resolution);
+                gdImageStringFTUnicodeEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
+                                         static_cast<int>(y), size, angle, &code, 1, &extra.record, nullptr, hinting);
+                advance = extra.total() + i;
+            }
+            total += advance;
+            moveTextPosition(text->getIAxisRot(), x, y, advance);
+        }
+    }
+    reportColour(outColour, std::abs(colour));
+    return static_cast<float>(total * theCoordinateSystem().getResolution() / resolution);
+}
+
+float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* outColour) {
+    if (!text || !font || currentFontFile_.empty() || !image_) return -1;
+    const int colour = resolveTextColour(*text);
+    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
+    const woxNullableText utf8 = woxUtils::asciiToUTF8(orEmpty(text->getText()));
+    const int pageResolution = static_cast<int>(ini_->getPageResolution());
+    int box[8] = {};
+    Extra extra(pageResolution);
+    gdImageStringFTEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(start.x),
+                      static_cast<int>(start.y), pointSizeOf(*text, font), angleOf(*text), orEmpty(utf8.get()),
+                      &extra.record, nullptr, 0, nullptr, 0, static_cast<int>(ini_->getTTFFontInterpreter()));
+    reportColour(outColour, std::abs(colour));
+    const double width = box[2] - box[0];
+    return static_cast<float>(width * theCoordinateSystem().getResolution() / std::max(1, pageResolution));
+}
+
+int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
+                                               float height, int glyphX, int glyphY, int glyphWidth, int glyphHeight,
+                                               woxFontRepresentation* representation, long* outColour) {
+    if (!text || !representation || !image_) return -1;
+    auto* handle = dynamic_cast<woxGDImageHandle*>(representation->getImageHandle());
+    if (!handle || !handle->getHandle()) return -1;
+    gdImageStruct* glyphs = handle->getHandle();
+    const int dx = static_cast<int>(woxUtils::round(x * scale_)), dy = static_cast<int>(woxUtils::round(y * scale_));
+    const int dw = static_cast<int>(woxUtils::round(width * scale_));
+    const int dh = static_cast<int>(woxUtils::round(height * scale_));
+    const int foreground = createGDColor(image_.get(), woxColorSpace::RGB, static_cast<unsigned long>(colour), false);
+
+    const auto rotation = static_cast<int>(text->getIAxisRot()) % 360;
+    woxGDImagePtr turnedCell;
+    gdImageStruct* source = glyphs;
+    int sx = glyphX, sy = glyphY, sw = glyphWidth, sh = glyphHeight;
+    if (rotation != 0) {
+        turnedCell =
+            rotateImage(glyphs, glyphX, glyphY, glyphWidth, glyphHeight, static_cast<unsigned short>(360 - rotation));
+        if (!turnedCell) return -1;
+        source = turnedCell.get();
+        sx = sy = 0;
+        sw = gdImageSX(source);
+        sh = gdImageSY(source);
+    }
+    // The glyph image is bilevel: set pixels take the text colour, the others leave the page as it is.
+    const double stepX = static_cast<double>(sw) / std::max(dw, 1), stepY = static_cast<double>(sh) / std::max(dh, 1);
+    for (int row = 0; row < dh; ++row) {
+        const int py = dy + row;
+        if (py < 0 || py >= gdImageSY(image_.get())) continue;
+        const int gy = sy + std::min(sh - 1, static_cast<int>(row * stepY));
+        for (int column = 0; column < dw; ++column) {
+            const int px = dx + column;
+            if (px < 0 || px >= gdImageSX(image_.get())) continue;
+            const int gx = sx + std::min(sw - 1, static_cast<int>(column * stepX));
+            const int index = gdImageGetPixel(source, gx, gy);
+            const bool set = source->trueColor ? (gdTrueColorGetRed(index) < 128)
+                                               : (source->red[index] < 128 && source->green[index] < 128);
+            if (set) gdImageSetPixel(image_.get(), px, py, foreground);
+        }
+    }
+    if (rotation == 0) reportColour(outColour, foreground);
+    return 1;
+}
+
+const char* woxGDImplementor::writeFTBitmap(float x, float y, woxColorSpace space, unsigned long colour,
+                                            const FT_Bitmap* bitmap) {
+    if (!image_) return nullptr;
+    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const _woxFloatPoint at = mapPoint({x, y});
+    return wox_gdft_draw_FTBitmap(image_.get(), resolved, static_cast<int>(at.x), static_cast<int>(at.y), bitmap);
+}
+
+int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, const unsigned int* codes, int count,
+                                         double angle, const char* fontFile, float size, float* box,
+                                         const char* encoding, bool /*customEncoding*/, int resolution) {
+    if (isNullOrEmpty(fontFile) || !encoding || count <= 0 || size <= 0 || !box || resolution <= 0) return -1;
+    const double scale = theCoordinateSystem().getResolution() / static_cast<double>(resolution);
+    Extra extra(resolution);
+    int pixels[8] = {};
+    const char* error = nullptr;
+    const bool cidKeyed = font && isCIDKeyed(font->getFontType());
+    const bool identity = equalsIgnoringCase(encoding, "identity-h") || equalsIgnoringCase(encoding, "identity-v");
+    if (identity || (cidKeyed && codes)) {
+        std::vector<uint16_t> values;
+        for (int i = 0; i < count; ++i) {
+            values.push_back(static_cast<uint16_t>(cidKeyed && codes ? codes[i] : static_cast<unsigned char>(text[i])));
+        }
+        error = identity ? gdImageStringFTIdentityEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, values.data(),
+                                                     count, &extra.record, nullptr, 0)
+                         : gdImageStringFTUnicodeEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, values.data(),
+                                                    count, &extra.record, nullptr, 0);
+    } else if (text) {
+        const woxNullableText utf8 = woxUtils::asciiToUTF8(text, count);
+        error = gdImageStringFTEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, orEmpty(utf8.get()), &extra.record,
+                                  nullptr, 0, nullptr, 0, 0);
+    } else {
+        return -1;
+    }
+    if (error) {
+        logText(LogFlag::Detail,
+                "Warning! Text bounding box could not be found. Text:>%s<. Fontname:%s, FontFilename:%s. Error Msg:%s",
+                orEmpty(text), font ? orEmpty(font->getFontTypeFaceName()) : "", fontFile, error);
+        return -1;
+    }
+    for (int i = 0; i < 8; ++i) box[i] = static_cast<float>(pixels[i] * scale);
+    return 1;
+}

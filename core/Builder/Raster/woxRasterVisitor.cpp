@@ -1,0 +1,340 @@
+#include "core/Builder/Raster/woxRasterVisitor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Document/woxRasterPage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/General/Config/woxIniRecords.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
+
+namespace {
+
+constexpr long kDefaultUnitsPerInch = 240;
+
+bool pageLogging() {
+    return logWants(LogFlag::General);
+}
+
+WOXIMG_ROTATION toLibraryRotation(int degrees) {
+    return static_cast<WOXIMG_ROTATION>(degrees);
+}
+
+}  // namespace
+
+woxRasterVisitor::woxRasterVisitor() {
+    implementor_ = getRMImp();
+    setVisitorType("Raster");
+}
+
+woxRasterVisitor::~woxRasterVisitor() = default;
+
+std::unique_ptr<woxRasterImplementor> woxRasterVisitor::getRMImp() {
+    return std::make_unique<woxGDImplementor>(this);
+}
+
+void woxRasterVisitor::createImgProcInstance(const char* fileName) {
+    if (imgProcessor_) return;
+    callImageLibrary([&] {
+        if (ini_->isMemoryOutputStream()) {
+            const std::string name = !isNullOrEmpty(documentName_.get()) ? std::string(documentName_.get())
+                                                                         : formatText("DOC_%lld",
+                                                                                      static_cast<long long>(outputFileNumber_));
+            outStream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
+        } else {
+            outStream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
+        }
+        imgProcessor_ = std::make_unique<woxImgProcessor>(outStream_.get(), ini_->getFormatType());
+        setResolution(*imgProcessor_, ini_->getPageResolution(), ini_->getPageResolution());
+    });
+}
+
+bool woxRasterVisitor::isProcessable(const _woxImgInfo* info) {
+    return info && info->compression == WOXIMG_COMPRESSION::Uncompressed;
+}
+
+int woxRasterVisitor::initializeDoc(woxDocument* document) {
+    if (!implementor_) return -1;
+    documentPageNo_ = 0;
+    woxVisitor::initializeDoc(document);
+    if (operatingAs() == OperationMode::OutputEngine && !ini_->isSinglePageOutput()) {
+        createImgProcInstance(getOutputFileName());
+    }
+    documentNameRef_ = documentName_.get();
+    implementor_->initializeDoc();
+    initialized_ = true;
+    skipPageContent_ = pagePassThrough_ = false;
+    return 1;
+}
+
+void woxRasterVisitor::initializePage(woxPage* page) {
+    if (!initialized_) return;
+    skipPageContent_ = pagePassThrough_ = false;
+    const bool colour = ini_->isColor();
+    const WOXIMG_ENCODETYPE encodeType = ini_->getFormatType();
+    ++currentPageNo_;
+    ++documentPageNo_;
+    resetPageOffset();
+    woxVisitor::initializePage(page);
+
+    bool trueColour = colour;
+    if (operatingAs() == OperationMode::OutputEngine) {
+        if (ini_->isSinglePageOutput() && page) {
+            createImgProcInstance(
+                (std::string(orEmpty(ini_->getOutputFilePath())) + orEmpty(page->getOutputFilename())).c_str());
+        }
+        trueColour = colour && (encodeType == WOXIMG_ENCODETYPE::Jpeg || encodeType == WOXIMG_ENCODETYPE::TiffJpeg);
+    }
+
+    int colourDepth = 1;
+    if (page && (page->getType() == woxPage::Type::Ptoca || page->getType() == woxPage::Type::IPS)) {
+        woxMedia& media = page->getMedia();
+        pageWidth_ = media.getWidth();
+        pageHeight_ = media.getHeight();
+        pageResolution_ = media.getResolution();
+        colourDepth = media.getColorDepth();
+        if (page->getType() == woxPage::Type::IPS) {
+            auto* ips = dynamic_cast<woxIPSPage*>(page);
+            const woxPage::Type kind = ips ? ips->getSubType() : woxPage::Type::None;
+            if (pageResolution_ == 0) pageResolution_ = kind == woxPage::Type::LineData ? 72 : kDefaultUnitsPerInch;
+            if (auto* raster = dynamic_cast<woxRasterPage*>(page)) {
+                const float rx = raster->getResolutionX() ? raster->getResolutionX() : 240.0F;
+                const float ry = raster->getResolutionY() ? raster->getResolutionY() : 240.0F;
+                pageWidth_ = static_cast<long>(static_cast<float>(pageResolution_) * (static_cast<float>(media.getWidth()) / rx));
+                pageHeight_ = static_cast<long>(static_cast<float>(pageResolution_) * (static_cast<float>(media.getHeight()) / ry));
+            }
+            // TODO(pdf-input): a PDF page of one passable image is written from its compressed data.
+        }
+    }
+    if (pageResolution_ == 0) pageResolution_ = kDefaultUnitsPerInch;
+    if (page) {
+        pageWidth_ = std::max<int64_t>(pageWidth_, static_cast<int64_t>(page->getMediumWidth()));
+        pageHeight_ = std::max<int64_t>(pageHeight_, static_cast<int64_t>(page->getMediumHeight()));
+    }
+
+    rotation_ = page ? page->getRotation() : -1;
+    if (rotation_ == -1) {
+        rotation_ = static_cast<int>(ini_->getPageRotation());
+        if (rotation_ == static_cast<int>(_eRotation::Portrait) && pageWidth_ > pageHeight_) rotation_ = 90;
+        if (rotation_ == static_cast<int>(_eRotation::Landscape) && pageWidth_ < pageHeight_) rotation_ = 90;
+        if (rotation_ == -1) rotation_ = 0;
+    }
+    if (rotation_ == 360) rotation_ = 0;
+
+    if (!pagePassThrough_) {
+        const woxPage::BackgroundColor background = page ? page->getBackgroundColor() : woxPage::BackgroundColor{};
+        implementor_->initializePage(static_cast<long>(pageWidth_), static_cast<long>(pageHeight_),
+                                     static_cast<long>(pageResolution_), ini_->getPageResolution(), background.space,
+                                     background.value, colourDepth, trueColour, rotation_, currentPageNo_);
+    }
+    if (page && pageLogging()) logContainerBegin(page);
+}
+
+void woxRasterVisitor::setCoordinateSystemAxisOrigin() {
+    if (implementor_) implementor_->setCoordinateSystemAxisOrigin(coordinateSystem_);
+}
+
+void woxRasterVisitor::finalizePage() {
+    if (!initialized_) return;
+    const woxScopeExit endOfPage([this] { rotation_ = -1; });
+
+    const long unitsPerInch = pageResolution_ > 0 ? static_cast<long>(pageResolution_) : kDefaultUnitsPerInch;
+    const int resolution = ini_->getPageResolution();
+    long width = static_cast<long>(pageWidth_), height = static_cast<long>(pageHeight_);
+    bool transformed = false;
+
+    // The size in pixels of the page image, which is what the output size and scale are compared with.
+    const auto pixels = [&](long units) {
+        return static_cast<float>(units) * static_cast<float>(resolution) / static_cast<float>(unitsPerInch);
+    };
+    float w = pixels(width), h = pixels(height);
+    const _woxFloatPoint outputSize = ini_->getOutputSize();
+    if (outputSize.x > 0 || outputSize.y > 0) {
+        const _woxFloatPoint target = getResizeInfo(static_cast<long>(w), static_cast<long>(h));
+        if (target.x != w || target.y != h) {
+            const int newWidth = static_cast<int>(woxUtils::round(target.x));
+            const int newHeight = static_cast<int>(woxUtils::round(target.y));
+            implementor_->resize(newWidth, newHeight);
+            logText(LogFlag::Any, "\n==>Resized, OldSize:(%d, %d), NewSize:(%d, %d)\n",
+                    static_cast<int>(woxUtils::round(w)), static_cast<int>(woxUtils::round(h)), newWidth, newHeight);
+            w = static_cast<float>(newWidth);
+            h = static_cast<float>(newHeight);
+            transformed = true;
+        }
+    }
+    if (const _ScaleSize* scale = ini_->getOutputScale(); scale && scale->assertSize({w, h})) {
+        const int newWidth = static_cast<int>(woxUtils::round(scale->width));
+        const int newHeight = static_cast<int>(woxUtils::round(scale->height));
+        implementor_->resize(newWidth, newHeight);
+        logText(LogFlag::Any, "\n==>Resize=Yes, OldSize:(%ld, %ld), NewSize:(%d, %d), OutputScaleInfo:%s\n",
+                static_cast<long>(w), static_cast<long>(h), newWidth, newHeight,
+                orEmpty(ini_->getAttribute("OutputScale")));
+        w = static_cast<float>(newWidth);
+        h = static_cast<float>(newHeight);
+        transformed = true;
+    }
+
+    implementor_->finalizePage();
+    _woxImgDIB* bitmap = implementor_->getPageDIB();
+    if (!bitmap) return implementor_->deletePageObjects();
+
+    woxImgDIBPtr thresholded;
+    if (currentPage_ && currentPage_->getThresholdLevel() >= 1 &&
+        currentPage_->getThresholdLevel() <= kAdaptiveThreshold) {
+        thresholded = thresholdPageBitmap(bitmap, currentPage_->getThresholdLevel());
+    }
+
+    if (operatingAs() == OperationMode::RasterEngine) {
+        if (thresholded) {
+            pageDIB_ = std::move(thresholded);
+            implementor_->deletePageObjects();
+        } else {
+            pageDIB_.reset(bitmap);
+            implementor_->unlinkPageObjects();
+        }
+        return;
+    }
+
+    const _woxImgDIB& page = thresholded ? *thresholded : *bitmap;
+    encodePage(page, page.width(), page.height(), transformed || thresholded != nullptr);
+    if (currentPage_ && pageLogging()) logContainerEnd(currentPage_);
+    if (ini_->isSinglePageOutput()) saveImage();
+    implementor_->deletePageObjects();
+}
+
+void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, long width, long height, bool thresholded) {
+    callImageLibrary([&] {
+        if (ini_->isDevTest()) {
+            woxImgDIBUtils::writeDIB(
+                formatText("%sgd_page_%03d.dib", orEmpty(ini_->getTempPath()), currentPageNo_).c_str(), &bitmap);
+        }
+        woxImgDIBPtr rotated;
+        if (rotation_ != 0 && rotation_ != 360) {
+            const int turn = getOutputRotation(width, height);
+            if (turn != 0) {
+                const WOXIMG_IPM filter =
+                    static_cast<int>(ini_->getRotationFilter()) > 0 ? ini_->getRotationFilter() : WOXIMG_IPM{};
+                rotated = imgProcessor_->rotateDIB(&bitmap, toLibraryRotation(turn), filter);
+            }
+        }
+        const _woxImgDIB& encoded = rotated ? *rotated : bitmap;
+        woxImgProcessor& processor = *imgProcessor_;
+        if (ini_->isColor()) {
+            processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::Rgb);
+        } else if (thresholded && encoded.bitCount() == 1) {
+            processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::BlackWhite);
+        } else {
+            processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::GrayScale);
+            const WOXIMG_ENCODETYPE type = ini_->getFormatType();
+            if (type == WOXIMG_ENCODETYPE::TiffLzw || type == WOXIMG_ENCODETYPE::TiffPackBits ||
+                type == WOXIMG_ENCODETYPE::Png || type == WOXIMG_ENCODETYPE::TiffUncompressed) {
+                processor.setParameter(WOXIMG_PARAM::FillDataWithGrayscaleValue, 0);
+            }
+        }
+        processor.setParameter(WOXIMG_PARAM::JpegQuality, ini_->getJPEGQuality());
+        // The encoders take this as the row width, so it is always that of the bitmap they get.
+        processor.setParameter(WOXIMG_PARAM::OutputWidth, encoded.width());
+        setResolution(processor, ini_->getPageResolution(), ini_->getPageResolution());
+        processor.setParameter(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+        if (ini_->isBWSamplerDither()) processor.setParameter(WOXIMG_PARAM::DitherMethod, ini_->getDitherMethodId());
+        processor.setParameter(WOXIMG_PARAM::SwapRgbToBgr, 1);
+        processor.pageInitialize(nullptr);
+        processor.encode(&encoded);
+        processor.pageFinalize();
+    });
+}
+
+void woxRasterVisitor::saveImage() {
+    callImageLibrary([&] {
+        if (imgProcessor_) imgProcessor_->finalize();
+        if (ini_->isMemoryOutputStream() && outStream_) {
+            const woxBytes data = outStream_->getData();
+            setOutputBuffer(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
+        }
+    });
+    imgProcessor_.reset();
+    outStream_.reset();
+}
+
+void woxRasterVisitor::finalizeDoc() {
+    if (!initialized_) return;
+    woxVisitor::finalizeDoc();
+    documentPageNo_ = 0;
+    implementor_->finalizeDoc();
+}
+
+void woxRasterVisitor::cleanup() {
+    if (!ini_->isSinglePageOutput()) {
+        if (isExceptionProcess()) {
+            imgProcessor_.reset();
+            outStream_.reset();
+            woxUtils::deleteFile(getOutputFileName());
+        } else {
+            saveImage();
+        }
+    }
+    initialized_ = false;
+}
+
+std::unique_ptr<woxVisitor::ObjectList> woxRasterVisitor::processAndFetchPageAsImage(woxPage* page, bool) {
+    if (!page || !pageDIB_) return nullptr;
+    const woxImgDIBPtr bitmap = std::move(pageDIB_);
+    auto image = std::make_unique<woxImageObject>();
+    image->setImgName(formatText("R%07d", currentPageNo_).c_str());
+    image->setUniqueImgName(woxUtils::getUniqueImageId("R").c_str());
+    image->setImageType(WOXIMG_IMGTYPE::Dib);
+    image->setSize(bitmap->width(), bitmap->height());
+    const woxByteSpan block = bitmap->block();
+    image->setImageBuffer(woxBytes(block.begin(), block.end()));
+
+    const int resolution = ini_->getPageResolution();
+    image->setXUnitBase(0);
+    image->setYUnitBase(0);
+    image->setUnitsPerInch(static_cast<uint16_t>(resolution));
+    image->setXUnit(static_cast<uint16_t>(10 * resolution));
+    image->setYUnit(static_cast<uint16_t>(10 * resolution));
+    image->setSizeType(2);
+    image->setXResol(static_cast<uint16_t>(10 * resolution));
+    image->setYResol(static_cast<uint16_t>(10 * resolution));
+    image->setXSize(static_cast<uint16_t>(bitmap->width()));
+    image->setYSize(static_cast<uint16_t>(bitmap->height()));
+    image->setPhotometric(WOXIMG_PHOTOMETRIC::BlackIsZero);
+    _woxImgInfo info;
+    info.imageType = WOXIMG_IMGTYPE::Dib;
+    info.width = bitmap->width();
+    info.height = bitmap->height();
+    info.bitsPerPixel = bitmap->bitCount();
+    info.xResolution = info.yResolution = resolution;
+    info.photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+    image->setIPImgInfo(&info);
+    image->setOPImgInfo(&info);
+    image->setIAxisRot(0);
+    image->setBAxisRot(90);
+    image->setRotation(0, woxGraphicObject::rotation::CounterClockwise);
+    image->setMappingOption(woxMappingOption::ScaleToFill);
+    if (woxImgDIBUtils::getDIBNumColors(bitmap->bitCount()) > 0) image->setColorTable(bitmap->palette());
+
+    auto list = std::make_unique<ObjectList>(true);
+    list->add(image.release());
+    return list;
+}
+
+void woxRasterVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font,
+                                      bool logOutput) {
+    if (!text || !log_) return;
+    log_->logInputFontDetails(text, mappedFont, font);
+    if (logOutput) log_->logOutputFontDetails(false, text, mappedFont, font, currentFontHeight_, nullptr, nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+
+#include "core/Builder/Raster/woxRasterImplementor.h"
+#include "core/Builder/woxVisitor.h"
+#include "deplibs/wox/libimage/General/woxImgDIB.h"
+
+class woxImgIOStream;
+class woxImgProcessor;
+
+/// The output of page images: every page is drawn through a drawing back end into a page bitmap.
+///
+/// As the output engine (operation mode 0) it encodes each page through the image library into the output file or
+/// memory buffer, as the configured format type asks: one file per document, or one per page. As the raster engine of
+/// the non-coded composite (mode 1) it keeps each finished bitmap until `processAndFetchPageAsImage` hands it over
+/// as an image object.
+class woxRasterVisitor : public woxVisitor {
+public:
+    woxRasterVisitor();
+    ~woxRasterVisitor() override;
+
+    void setSkipPageContent(bool skip) override { skipPageContent_ = skip; }
+    bool isSkipPageContent() override { return skipPageContent_; }
+
+    bool isInitialized() override { return initialized_; }
+    int initializeDoc(woxDocument* document) override;
+    void initializePage(woxPage* page) override;
+    void setCoordinateSystemAxisOrigin() override;
+    void writeWatermark() override {}
+    void finalizePage() override;
+    void writeIndex(woxDocument*) override {}
+    void writeAttachments(woxDocument*) override {}
+    void finalizeDoc() override;
+    void cleanup() override;
+
+    int writeObjectReference(woxIncludedRes*, bool) override { return kExpandResource; }
+    int writeIndirectObjectReference(woxIncludedRes*) override { return 0; }
+    int writeIndirectObjectReference(woxMappedRes*) override { return 0; }
+    void writePageUsedResource(woxRes*) override {}
+
+    int writeTextObject(woxTextObject* text) override;
+    int writeLineObject(woxLineObject* line) override;
+    void writeLineListObject(woxLineListObject*) override {}
+    int writeBoxObject(woxBoxObject* box) override;
+    int writeFilletObject(woxFilletObject* fillet) override;
+    int writeFullArcObject(woxFullArcObject* arc) override;
+    int writePartialArcObject(woxPartialArcObject* arc) override;
+    int writeMarkerObject(woxMarkerObject* marker) override;
+    void writeCurveObject(woxCurveObject*) override {}
+    void addCurvePoint(float, float, bool) override {}
+    void beginGOCAObject(woxGOCAObject*) override {}
+    void endGOCAObject(woxGOCAObject*) override {}
+    int beginAreaObject(woxAreaObject* area) override;
+    void endAreaObject(woxAreaObject* area) override;
+    int writeBarcodeObject(woxBarcodeObject*) override { return 0; }
+    int writeAnnotationObject(woxAnnotationObject*) override { return 0; }
+    void writeAFPObject(woxAFPObject*) override {}
+    void writeNOP(woxNOP*, bool) override {}
+    void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool logOutput) override;
+
+    int writeImageObject(woxImageObject* image) override;
+    void displayIOCAImage(woxImageObject* image) override;
+    void displayRasterImage(woxImageObject*) override {}
+    void displayDIBImage(woxImageObject* image) override;
+    void writeCellObject(woxCell*) override {}
+    void writeTiffObject(woxTiffObject*) override {}
+    int writeIntContainerObject(woxContainerObject* container) override;
+    int writeExtContainerObject(woxContainerObject* container) override;
+    bool isProcessable(const _woxImgInfo* info) override;
+    std::unique_ptr<ObjectList> processAndFetchPageAsImage(woxPage* page, bool nonCodedInput) override;
+
+    /// A new GD back end over this visitor.
+    std::unique_ptr<woxRasterImplementor> getRMImp();
+    void createImgProcInstance(const char* fileName);
+    void saveImage();
+    woxRasterImplementor* implementor() const { return implementor_.get(); }
+
+private:
+    void writeTextUsingSubFont(woxTextObject* text);
+    void writeTextObjectUsingAFPFont(woxTextObject* text);
+    void writeTextObjectUsingType1TTFont(woxTextObject* text);
+    void writeTextUsingRF(woxTextObject* text);
+    int setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record);
+    void checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font);
+    int writeGocaLineObject(woxLineObject* line);
+
+    void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
+    void createDIB(woxImageObject* image);
+    void displayTIFFImage(woxImageObject* image);
+    void displaySolidRect(woxImageObject* image);
+    int writeIntExtContainerObject(woxContainerObject* container);
+
+    void encodePage(const _woxImgDIB& bitmap, long width, long height, bool transformed);
+    void writePassThroughPage();
+
+    int rotation_ = -1;
+    std::unique_ptr<woxRasterImplementor> implementor_;
+    bool initialized_ = false;
+    std::unique_ptr<woxImgProcessor> imgProcessor_;
+    std::unique_ptr<woxImgIOStream> outStream_;
+    woxImgDIBPtr pageDIB_;
+    bool skipPageContent_ = false;
+    bool pagePassThrough_ = false;
+};

@@ -1,0 +1,232 @@
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/Builder/Raster/woxRasterVisitor.h"
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxBoxObject.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Content/woxCurvedLineObjects.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Content/woxMarkerObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+
+namespace {
+
+constexpr float kDefaultResolution = 240;
+/// The factor the arcs have always used for degrees to radians; their first points depend on it.
+constexpr double kDegreesToRadians = 0.017444445;
+
+struct Pen {
+    float scale;
+    float width;
+    unsigned long colour;
+    std::span<const int> dashes;
+};
+
+Pen penOf(const woxLineObject& line, float resolution) {
+    const float units = line.getUnitsPerInch() ? line.getUnitsPerInch() : resolution;
+    const float scale = resolution / units;
+    return {scale, std::fabs(line.getLineWidth() * scale),
+            woxUtils::toRGB(line.getFGColorSpace(), static_cast<unsigned long>(line.getForeColor())),
+            woxLineObject::getDashSpec(line.getLineType())};
+}
+
+bool drawable(bool initialized, const woxGraphicObject* object, bool skip) {
+    return initialized && object && !skip && !object->isRemoved();
+}
+
+}  // namespace
+
+int woxRasterVisitor::writeLineObject(woxLineObject* line) {
+    if (!drawable(initialized_, line, skipPageContent_)) return 0;
+    if (line->isGOCALine()) return writeGocaLineObject(line);
+    moveAbsolutePosition(line);
+    const float resolution = coordinateSystem_->getResolution();
+    const float scale = line->scaleTo(resolution);
+    const auto length = static_cast<int16_t>(line->getLineLength() * scale);
+    const auto width = static_cast<int16_t>(line->getLineWidth() * scale);
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    if (line->getLineType() != LineType::NotApplicable) return 0;
+
+    _woxFloatPoint end{}, corner{};
+    if (line->isILine()) {
+        coordinateSystem_->incrementIValue(length);
+        end = coordinateSystem_->getNativePos();
+        coordinateSystem_->incrementBValue(width);
+    } else {
+        coordinateSystem_->incrementBValue(length);
+        end = coordinateSystem_->getNativePos();
+        coordinateSystem_->incrementIValue(width);
+    }
+    corner = coordinateSystem_->getNativePos();
+    coordinateSystem_->setNativePos(start);
+
+    const unsigned long colour = woxUtils::toRGB(line->getFGColorSpace(), static_cast<unsigned long>(line->getForeColor()));
+    // The rule covers the rectangle between its start and its far corner, on whichever side that lies.
+    const float thickness = std::abs(width) == 0 ? 1.0F : static_cast<float>(std::abs(width));
+    const bool horizontal = start.y == end.y;
+    _woxFloatPoint from = start, to = end;
+    if (horizontal && corner.y < start.y) from.y = to.y = corner.y;
+    if (!horizontal && corner.x < start.x) from.x = to.x = corner.x;
+    long outColour = -1;
+    implementor_->writeLine(from, to, line->getFGColorSpace(), colour, &outColour, thickness, LineType::NotApplicable,
+                            nullptr, 0);
+    if (logWants(LogFlag::General) && !(length == 0 && line->getLineWidth() == 0)) {
+        logIPLineDetails(line, start);
+        logOPLineDetails(line->isILine() ? "HLine" : "VLine", thickness, length, start.x, start.y);
+    }
+    outOfPageBounds(start, corner, static_cast<uint16_t>(line->getRotation()), line->isILine() ? "ILine" : "BLine",
+                    line->getType());
+    return 1;
+}
+
+int woxRasterVisitor::writeGocaLineObject(woxLineObject* line) {
+    moveAbsolutePosition(line);
+    const Pen pen = penOf(*line, coordinateSystem_->getResolution());
+    _woxFloatPoint start = getAbsolutePosition(line, line->getAbsolutePos());
+    _woxFloatPoint end = getAbsolutePosition(line, line->getLineTo());
+    chkAndAdjustPoint(&start);
+    chkAndAdjustPoint(&end);
+    long outColour = -1;
+    implementor_->writeLine(start, end, line->getFGColorSpace(), pen.colour, &outColour, pen.width,
+                            line->getLineType(), pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+    coordinateSystem_->setNativePos(start);
+    line->setIncludePos(0, 0);
+    outOfPageBounds(start, end, static_cast<uint16_t>(line->getRotation()), nullptr, line->getType());
+    return 1;
+}
+
+int woxRasterVisitor::writeMarkerObject(woxMarkerObject* marker) {
+    if (!drawable(initialized_, marker, skipPageContent_)) return 0;
+    moveAbsolutePosition(marker);
+    const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
+    const _woxFloatPoint position = getAbsolutePosition(marker, marker->getAbsolutePos());
+    long outColour = -1;
+    implementor_->writeMarker(marker->getFGColorSpace(),
+                              woxUtils::toRGB(marker->getFGColorSpace(), static_cast<unsigned long>(marker->getForeColor())),
+                              static_cast<unsigned char>(marker->getSymbolId()), position,
+                              ini_->getMarkerCellWd() * d, ini_->getMarkerCellHt() * d, &outColour);
+    marker->setIncludePos(0, 0);
+    outOfPageBounds(position, coordinateSystem_->getNativePos(), static_cast<uint16_t>(marker->getRotation()), nullptr,
+                    marker->getType());
+    coordinateSystem_->setNativePos(position);
+    return 1;
+}
+
+int woxRasterVisitor::writeFullArcObject(woxFullArcObject* arc) {
+    if (!drawable(initialized_, arc, skipPageContent_)) return 0;
+    moveAbsolutePosition(arc);
+    const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
+    const Pen pen = penOf(*arc, d);
+    const _woxFloatPoint major{arc->getMajorAxisPoint().x * pen.scale, arc->getMajorAxisPoint().y * pen.scale};
+    const _woxFloatPoint minor{arc->getMinorAxisPoint().x * pen.scale, arc->getMinorAxisPoint().y * pen.scale};
+    const _woxFloatPoint centre = getAbsolutePosition(arc, arc->getCenterPoint());
+    long outColour = -1;
+    implementor_->writeFullArc(arc->getFGColorSpace(), pen.colour, arc->getLineType(), major, minor, centre,
+                               arc->getArcMultiplier(), pen.width, &outColour, pen.dashes.data(),
+                               static_cast<int>(pen.dashes.size()));
+    arc->setIncludePos(0, 0);
+    outOfPageBounds(major, minor, static_cast<uint16_t>(arc->getRotation()), nullptr, arc->getType());
+    return 1;
+}
+
+int woxRasterVisitor::writePartialArcObject(woxPartialArcObject* arc) {
+    // A removed partial arc, or one outside a document, is not drawn either.
+    if (!drawable(initialized_, arc, skipPageContent_)) return 0;
+    const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
+    const Pen pen = penOf(*arc, d);
+    const _woxFloatPoint major{arc->getMajorAxisPoint().x * pen.scale, arc->getMajorAxisPoint().y * pen.scale};
+    const _woxFloatPoint minor{arc->getMinorAxisPoint().x * pen.scale, arc->getMinorAxisPoint().y * pen.scale};
+    const _woxFloatPoint centre = getAbsolutePosition(arc, arc->getCenterPoint());
+    const float multiplier = arc->getArcMultiplier();
+    const float start = arc->getStartAngle();
+    float end = arc->getEndAngle() + start;
+    if (end > 360) end -= 360;
+    const double dx = (major.x - minor.x) * multiplier, dy = (major.y - minor.y) * multiplier;
+    const _woxFloatPoint first{static_cast<float>(centre.x + std::cos(start * kDegreesToRadians) * dx),
+                               static_cast<float>(centre.y + std::sin(start * kDegreesToRadians) * dy)};
+    long lineColour = 0, outColour = -1;
+    implementor_->writeLine(getAbsolutePosition(arc, arc->getStartPoint()), first, arc->getFGColorSpace(), pen.colour,
+                            &lineColour, pen.width, arc->getLineType(), pen.dashes.data(),
+                            static_cast<int>(pen.dashes.size()));
+    implementor_->writePartialArc(arc->getFGColorSpace(), pen.colour, arc->getLineType(), major, minor, centre, start,
+                                  end, multiplier, pen.width, &outColour, pen.dashes.data(),
+                                  static_cast<int>(pen.dashes.size()));
+    arc->setIncludePos(0, 0);
+    outOfPageBounds(major, minor, static_cast<uint16_t>(arc->getRotation()), nullptr, arc->getType());
+    return 1;
+}
+
+int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
+    if (!drawable(initialized_, box, skipPageContent_)) return 0;
+    const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
+    const Pen pen = penOf(*box, d);
+    _woxFloatPoint first = getAbsolutePosition(box, box->getFirstCorner());
+    _woxFloatPoint diagonal = getAbsolutePosition(box, box->getDiagonalCorner());
+    chkAndAdjustPoint(&first);
+    chkAndAdjustPoint(&diagonal);
+    const bool rounded = box->isRoundCorner();
+    long outColour = -1;
+    implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),
+                           rounded ? box->getXDirRoundLen() * pen.scale : 0,
+                           rounded ? box->getYDirRoundLen() * pen.scale : 0, rounded, &outColour, pen.dashes.data(),
+                           static_cast<int>(pen.dashes.size()));
+    box->setIncludePos(0, 0);
+    outOfPageBounds(first, diagonal, static_cast<uint16_t>(box->getRotation()), nullptr, box->getType());
+    coordinateSystem_->setNativePos(first);
+    return 1;
+}
+
+int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
+    if (!drawable(initialized_, fillet, skipPageContent_)) return 0;
+    moveAbsolutePosition(fillet);
+    const std::span<const _woxFloatPoint> points = fillet->getPointsList();
+    if (points.size() < 2) {
+        logLine(LogFlag::Detail, "Warning! Not enough points (%d) to complete the fillet curve",
+                static_cast<int>(points.size()));
+        return 0;
+    }
+    const Pen pen = penOf(*fillet, coordinateSystem_->getResolution());
+    std::vector<_woxFloatPoint> page;
+    for (const _woxFloatPoint& point : points) page.push_back(getAbsolutePosition(fillet, point));
+    long outColour = -1;
+    if (page.size() == 2) {
+        logLine(LogFlag::Detail, "Warning! Only two points in fillet. Straight line drawn.");
+        const _woxFloatPoint from = fillet->isConsecutive() ? coordinateSystem_->getNativePos() : page[0];
+        implementor_->writeLine(from, page[1], fillet->getFGColorSpace(), pen.colour, &outColour, pen.width,
+                                fillet->getLineType(), pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+    } else {
+        std::vector<_woxFloatPoint> chain{page[0], page[1]};
+        for (size_t i = 2; i + 1 < page.size(); ++i) {
+            chain.push_back({page[i - 1].x + (page[i].x - page[i - 1].x) / 2,
+                             page[i - 1].y + (page[i].y - page[i - 1].y) / 2});
+            chain.push_back(page[i]);
+        }
+        chain.push_back(page.back());
+        for (size_t i = 0; i + 2 < chain.size(); i += 2) {
+            implementor_->writeBezier(fillet->getFGColorSpace(), pen.colour, chain[i], chain[i + 1], chain[i + 2],
+                                      chain[i + 2], ini_->getCurveSamplingFactor(), pen.width, fillet->getLineType(),
+                                      pen.dashes.data(), static_cast<int>(pen.dashes.size()), &outColour);
+        }
+    }
+    fillet->setIncludePos(0, 0);
+    outOfPageBounds(page.front(), page.back(), static_cast<uint16_t>(fillet->getRotation()), nullptr,
+                    fillet->getType());
+    coordinateSystem_->setNativePos(page.back());
+    return 1;
+}
+
+int woxRasterVisitor::beginAreaObject(woxAreaObject* area) {
+    inArea_ = true;
+    if (area && logWants(LogFlag::General)) logContainerBegin(area);
+    return 1;
+}
+
+void woxRasterVisitor::endAreaObject(woxAreaObject* area) {
+    if (!inArea_) return;
+    inArea_ = false;
+    if (area && logWants(LogFlag::General)) logContainerEnd(area);
+}

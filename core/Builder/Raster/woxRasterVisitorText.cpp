@@ -1,0 +1,164 @@
+#include <cstring>
+#include <string>
+
+#include "core/Builder/Raster/woxRasterVisitor.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Fonts/Model/FontType.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+using de::tarn::ips::FONT_TYPE;
+
+constexpr int kDefaultSpaceCode = 0x40;
+
+woxAFPFont* characterSetOf(woxTextObject& text) {
+    woxAFPFont* font = text.getAfpFont();
+    if (!font) return nullptr;
+    if (font->getCodedFontName()) {
+        if (woxAFPFont* characterSet = font->getCharacterSetFont()) return characterSet;
+    }
+    return font;
+}
+
+woxCodePage* codePageOf(woxTextObject& text, woxAFPFont* characterSet) {
+    if (woxMappedRes* mapped = text.getMappedFont(); mapped && mapped->getMappedCodePage()) {
+        return mapped->getMappedCodePage();
+    }
+    if (text.getLPDCodePage()) return text.getLPDCodePage();
+    return characterSet && characterSet->isSFResource() ? characterSet->getMappedCodePage() : nullptr;
+}
+
+float fontHeightInUnits(const woxAFPFont* font, float unitsPerInch) {
+    const int height = font && font->getHeight() > 0 ? font->getHeight() : 100;
+    return static_cast<float>(height) * unitsPerInch / 720;
+}
+
+}  // namespace
+
+int woxRasterVisitor::writeTextObject(woxTextObject* text) {
+    if (!initialized_ || !text || skipPageContent_) return 0;
+    moveAbsolutePosition(text);
+    text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::CounterClockwise);
+    if (isTextSuppresed(text)) return 0;
+
+    const woxAFPFont* font = text->getAfpFont();
+    const FONT_TYPE type = font ? font->getFontType() : FONT_TYPE::NotSet;
+    switch (type) {
+    case FONT_TYPE::Type1:
+    case FONT_TYPE::TrueType:
+    case FONT_TYPE::OpenType:
+    case FONT_TYPE::CIDTrueType:
+    case FONT_TYPE::CIDType1:
+    case FONT_TYPE::CIDType1C:
+    case FONT_TYPE::CIDTrueTypeInOpenType:
+    case FONT_TYPE::CIDType1CInOpenType:
+        if (!text->isSFObject()) writeTextObjectUsingType1TTFont(text);
+        break;
+    case FONT_TYPE::Type3:
+        // TODO(raster-type3): draw the bitmaps of a Type 3 font glyph by glyph; it needs the PDF input's fonts.
+        writeTextObjectUsingAFPFont(text);
+        break;
+    default: writeTextObjectUsingAFPFont(text); break;
+    }
+    return 1;
+}
+
+void woxRasterVisitor::writeTextObjectUsingAFPFont(woxTextObject* text) {
+    if (!text->getAfpFont() && text->getMappedFont()) {
+        if (auto* mapped = dynamic_cast<woxAFPFont*>(text->getMappedFont()->getMappedRes())) text->setAfpFont(mapped);
+    }
+    // TODO(raster-glyphs): raster character sets (pattern technology 5) glyph by glyph, and outline character
+    // sets converted to Type 1. Until then both are drawn in their substitute font.
+    writeTextUsingSubFont(text);
+}
+
+void woxRasterVisitor::writeTextUsingSubFont(woxTextObject* text) {
+    const char* bytes = text->getText();
+    const int length = bytes ? static_cast<int>(std::strlen(bytes)) : 0;
+    if (isTextNULL(text, bytes, length)) return;
+
+    woxAFPFont* characterSet = characterSetOf(*text);
+    if (characterSet) assertTextForOutline(text, characterSet);
+    woxCodePage* codePage = codePageOf(*text, characterSet);
+    const int spaceCode = codePage ? codePage->getSpaceCharCodePoint() : kDefaultSpaceCode;
+    const bool complete = characterSet && characterSet->isCharSetFound() && codePage && codePage->isFound();
+    tagCODEPAGE_USEDCHAR* record = characterSet ? getCodePageUsedCharObj(text, characterSet, false) : nullptr;
+
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    implementor_->setFont(text, characterSet, record);
+    if (logWants(LogFlag::General)) logIPColorSpace(text);
+
+    long colour = -1;
+    // With a record, each character advances by the metrics of the character set; the font file only draws it.
+    const float advance = complete && record
+                              ? implementor_->writeText(text, characterSet, record, bytes, length, spaceCode, &colour,
+                                                        false)
+                              : implementor_->writeText(text, characterSet, &colour);
+    if (advance > 0) coordinateSystem_->incrementIValue(advance);
+    if (logWants(LogFlag::General) && colour != -1) logOPColorSpace(implementor_->fetchNativeOPColorSpace(), colour);
+    checkTextBounds(text, start, characterSet);
+    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s< %s", text->getAbsoluteXPos(), text->getAbsoluteYPos(), bytes,
+            advance < 0 ? " (text not written)" : "");
+}
+
+void woxRasterVisitor::writeTextObjectUsingType1TTFont(woxTextObject* text) {
+    woxAFPFont* font = text->getAfpFont();
+    if (!font || !text->getOrgText() || text->getTextLen() == 0) return;
+    const char* encoding = orEmpty(font->getEncoding());
+    if (text->isBlank() && !equalsIgnoringCase(encoding, "identity-h") && !equalsIgnoringCase(encoding, "identity-v") &&
+        !equalsIgnoringCase(encoding, "Built-in") && !text->isUsesCustomEnc()) {
+        return;
+    }
+    assertTextForOutline(text, font);
+    tagCODEPAGE_USEDCHAR* record = getCodePageUsedCharObj(text, font, true);
+    if (setType1TTFont(text, font, record) == -1) return;
+
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    const int resolution = ini_->getPageResolution();
+    long colour = -1;
+    const float returned = implementor_->writeText(text, font, resolution, &colour);
+    const float coordinateResolution = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : 240;
+    const float advance = returned * static_cast<float>(resolution) / coordinateResolution;
+    if (advance > 0) coordinateSystem_->incrementIValue(advance);
+    checkTextBounds(text, start, font);
+    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s<", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
+            orEmpty(text->getText()));
+}
+
+int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) {
+    if (!text || !font) return -1;
+    const char* file = font->getFontProgramFile();
+    if (isNullOrEmpty(file)) {
+        warnLineAndLog(LogFlag::Detail, "Warning! Font filename is null. Font=%s, Text=%s",
+                       font->getAfpFontName() ? font->getAfpFontName() : "null", orEmpty(text->getOrgText()));
+        return -1;
+    }
+    implementor_->setFont(file);
+    if (record) {
+        record->renderingFlag = WOX_MD_CSR_FLAG::AFPFont;
+        record->outputFontFileName = file;
+        record->outputFontName = orEmpty(font->getAfpFontName());
+    }
+    return 1;
+}
+
+void woxRasterVisitor::checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font) {
+    _woxFloatPoint end = coordinateSystem_->getNativePos();
+    const float height = fontHeightInUnits(font, static_cast<float>(pageResolution_ ? pageResolution_ : 240));
+    switch (static_cast<int>(text->getRotation())) {
+    case 90: end.x += height; break;
+    case 180: end.y += height; break;
+    case 270: end.x -= height; break;
+    default: end.y -= height; break;
+    }
+    outOfPageBounds(start, end, static_cast<uint16_t>(text->getRotation()), nullptr, GraphObjectType::Text);
+}

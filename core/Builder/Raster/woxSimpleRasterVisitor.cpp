@@ -1,0 +1,229 @@
+#include "core/Builder/Raster/woxSimpleRasterVisitor.h"
+
+#include <algorithm>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/General/Config/woxIniRecords.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
+
+woxSimpleRasterVisitor::woxSimpleRasterVisitor() {
+    setVisitorType("SimpleRaster");
+}
+
+woxSimpleRasterVisitor::~woxSimpleRasterVisitor() = default;
+
+void woxSimpleRasterVisitor::createImgProcInstance(const char* fileName) {
+    if (imgProcessor_) return;
+    callImageLibrary([&] {
+        if (ini_->isMemoryOutputStream()) {
+            const std::string name = !isNullOrEmpty(documentName_.get())
+                                         ? std::string(documentName_.get())
+                                         : formatText("DOC_%lld", static_cast<long long>(outputFileNumber_));
+            outStream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
+        } else {
+            outStream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
+        }
+        imgProcessor_ = std::make_unique<woxImgProcessor>(outStream_.get(), ini_->getFormatType());
+        setResolution(*imgProcessor_, ini_->getPageResolution(), ini_->getPageResolution());
+    });
+}
+
+int woxSimpleRasterVisitor::initializeDoc(woxDocument* document) {
+    setPageCount(0);
+    woxVisitor::initializeDoc(document);
+    if (!ini_->isSinglePageOutput()) createImgProcInstance(getOutputFileName());
+    documentNameRef_ = documentName_.get();
+    initialized_ = true;
+    return 1;
+}
+
+void woxSimpleRasterVisitor::initializePage(woxPage* page) {
+    if (!initialized_) return;
+    ++currentPageNo_;
+    setPageCount(getPageCount() + 1);
+    resetPageOffset();
+    woxVisitor::initializePage(page);
+    if (!page) return;
+    if (ini_->isSinglePageOutput()) {
+        createImgProcInstance(
+            (std::string(orEmpty(ini_->getOutputFilePath())) + orEmpty(page->getOutputFilename())).c_str());
+    }
+    if (page->getType() == woxPage::Type::IPS) {
+        woxMedia& media = page->getMedia();
+        pageWidth_ = media.getWidth();
+        pageHeight_ = media.getHeight();
+        pageResolution_ = media.getResolution() ? media.getResolution() : 240;
+    }
+    pageWidth_ = std::max<int64_t>(pageWidth_, static_cast<int64_t>(page->getMediumWidth()));
+    pageHeight_ = std::max<int64_t>(pageHeight_, static_cast<int64_t>(page->getMediumHeight()));
+    rotation_ = page->getRotation();
+    if (rotation_ == -1) {
+        rotation_ = static_cast<int>(ini_->getPageRotation());
+        if (rotation_ == static_cast<int>(_eRotation::Portrait) && pageWidth_ > pageHeight_) rotation_ = 90;
+        if (rotation_ == static_cast<int>(_eRotation::Landscape) && pageWidth_ < pageHeight_) rotation_ = 90;
+        if (rotation_ == -1) rotation_ = 0;
+    }
+    if (rotation_ == 360) rotation_ = 0;
+    if (logWants(LogFlag::General)) logContainerBegin(page);
+}
+
+bool woxSimpleRasterVisitor::passThrough(woxImageObject& image) {
+    const bool colour = ini_->isColor();
+    if (!image.isPassable(ini_->getOutputFormat(), ini_->getFormatType(), colour)) return false;
+    const _woxImgInfo* info = image.getCompressedDataInfo();
+    if (!info) return false;
+    // A threshold cannot be applied to compressed data; a deeper image takes the bitmap path to get it.
+    if (currentPage_ && currentPage_->getThreshold() && info->bitsPerPixel > 1) return false;
+    callImageLibrary([&] {
+        woxImgProcessor& processor = *imgProcessor_;
+        processor.setParameter(WOXIMG_PARAM::ColorSpace, info->bitsPerPixel == 1   ? WOXIMG_COLORSPACE::BlackWhite
+                                                         : info->bitsPerPixel == 8 ? WOXIMG_COLORSPACE::GrayScale
+                                                                                   : WOXIMG_COLORSPACE::Rgb);
+        processor.setParameter(WOXIMG_PARAM::Photometric, info->photometric);
+        setResolution(processor, ini_->getPageResolution(), ini_->getPageResolution());
+        processor.pageInitialize(nullptr);
+        processor.addEncodedPageData(info, image.getCompressedData());
+        processor.pageFinalize();
+    });
+    if (currentPage_ && logWants(LogFlag::General)) logContainerEnd(currentPage_);
+    return true;
+}
+
+int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
+    if (!initialized_ || !image || !imgProcessor_) return 0;
+    if (passThrough(*image)) return 1;
+
+    if (image->getImageBuffer().empty()) throwMessage(ErrorId::EmptyImageBuffer);
+    if (image->getImageType() != WOXIMG_IMGTYPE::Dib) {
+        logLine(LogFlag::General, "\n-->\"%s\" Image type is not supported in Non Coded output",
+                woxImgProcessor::getImageTypeName(image->getImageType()));
+        return 0;
+    }
+    const woxByteSpan buffer = image->getImageBuffer();
+    woxImgDIBPtr bitmap = callImageLibrary([&] { return woxImgDIBUtils::copyDIB(woxBytes(buffer.begin(), buffer.end())); });
+    image->setImageBuffer({});
+    const bool oneBit = bitmap->bitCount() == 1;
+
+    callImageLibrary([&] {
+        const _woxFloatPoint outputSize = ini_->getOutputSize();
+        if (outputSize.x > 0 || outputSize.y > 0) {
+            const _woxFloatPoint target = getResizeInfo(bitmap->width(), bitmap->height());
+            const tagSIZE to{static_cast<long>(woxUtils::round(target.x)), static_cast<long>(woxUtils::round(target.y))};
+            const tagSIZE from{bitmap->width(), bitmap->height()};
+            const WOXIMG_IPM filter = resizeFilterFor(from, to);
+            if ((to.cx != from.cx || to.cy != from.cy) && static_cast<int>(filter) != 0) {
+                if (auto resized = woxImgProcessor::resize("dezuzuze", bitmap.get(), static_cast<int>(to.cx),
+                                                           static_cast<int>(to.cy), filter)) {
+                    bitmap = std::move(resized);
+                }
+            }
+        }
+        if (auto scaled = scalePageBitmap(bitmap.get(), ini_->getOutputScale())) bitmap = std::move(scaled);
+        bool thresholded = false;
+        if (currentPage_ && currentPage_->getThreshold() && !oneBit && currentPage_->getThresholdLevel() >= 1 &&
+            currentPage_->getThresholdLevel() <= kAdaptiveThreshold) {
+            if (auto result = thresholdPageBitmap(bitmap.get(), currentPage_->getThresholdLevel())) {
+                bitmap = std::move(result);
+                thresholded = true;
+            }
+        }
+        if (rotation_ != 0 && rotation_ != 360) {
+            const int turn = getOutputRotation(bitmap->width(), bitmap->height());
+            const WOXIMG_IPM filter =
+                static_cast<int>(ini_->getRotationFilter()) > 0 ? ini_->getRotationFilter() : WOXIMG_IPM{};
+            if (turn != 0) {
+                if (auto rotated = imgProcessor_->rotateDIB(bitmap.get(), static_cast<WOXIMG_ROTATION>(turn), filter)) {
+                    bitmap = std::move(rotated);
+                }
+            }
+        }
+        woxImgProcessor& processor = *imgProcessor_;
+        processor.setParameter(WOXIMG_PARAM::ColorSpace, ini_->isColor()              ? WOXIMG_COLORSPACE::Rgb
+                                                         : thresholded || oneBit      ? WOXIMG_COLORSPACE::BlackWhite
+                                                                                      : WOXIMG_COLORSPACE::GrayScale);
+        processor.setParameter(WOXIMG_PARAM::JpegQuality, ini_->getJPEGQuality());
+        // The encoders take this as the row width, so it is always that of the bitmap they get.
+        processor.setParameter(WOXIMG_PARAM::OutputWidth, bitmap->width());
+        setResolution(processor, ini_->getPageResolution(), ini_->getPageResolution());
+        processor.setParameter(WOXIMG_PARAM::Photometric, ini_->isCustomer("MonoPDFRenderer")
+                                                              ? WOXIMG_PHOTOMETRIC::WhiteIsZero
+                                                              : WOXIMG_PHOTOMETRIC::BlackIsZero);
+        if (ini_->isBWSamplerDither()) processor.setParameter(WOXIMG_PARAM::DitherMethod, ini_->getDitherMethodId());
+        processor.setParameter(WOXIMG_PARAM::SwapRgbToBgr, 1);
+        if (image->getFlip() != woxImgFlip{}) processor.setParameter(WOXIMG_PARAM::FlipImage, image->getFlip());
+        processor.pageInitialize(nullptr);
+        processor.encode(bitmap.get());
+        processor.pageFinalize();
+    });
+    if (currentPage_ && logWants(LogFlag::General)) logContainerEnd(currentPage_);
+    return 1;
+}
+
+void woxSimpleRasterVisitor::finalizePage() {
+    if (!initialized_) return;
+    if (ini_->isSinglePageOutput()) saveImage();
+    rotation_ = -1;
+}
+
+void woxSimpleRasterVisitor::finalizeDoc() {
+    if (!initialized_) return;
+    woxVisitor::finalizeDoc();
+    setPageCount(0);
+}
+
+void woxSimpleRasterVisitor::saveImage() {
+    callImageLibrary([&] {
+        if (imgProcessor_) imgProcessor_->finalize();
+        if (ini_->isMemoryOutputStream() && outStream_) {
+            const woxBytes data = outStream_->getData();
+            setOutputBuffer(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
+        }
+    });
+    imgProcessor_.reset();
+    outStream_.reset();
+}
+
+void woxSimpleRasterVisitor::cleanup() {
+    if (!ini_->isSinglePageOutput()) {
+        if (isExceptionProcess()) {
+            imgProcessor_.reset();
+            outStream_.reset();
+            woxUtils::deleteFile(getOutputFileName());
+        } else {
+            saveImage();
+        }
+    }
+    initialized_ = false;
+}
+
+int woxSimpleRasterVisitor::getOutputBPP(WOXIMG_ENCODETYPE type, bool colour) {
+    using enum WOXIMG_ENCODETYPE;
+    switch (type) {
+    case TiffUncompressed:
+    case TiffCcittRle:
+    case TiffJpeg:
+    case TiffLzw:
+    case TiffPackBits:
+    case Jpeg:
+    case Bmp:
+    case Dib:
+    case Png:
+    case Pcx: return colour ? 24 : 8;
+    case Gif: return 8;
+    case TiffG3_1D:
+    case TiffG3_2D:
+    case TiffG4: return 1;
+    default: return 0;
+    }
+}

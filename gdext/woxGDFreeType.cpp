@@ -1,0 +1,484 @@
+#include "gdext/woxGDFreeType.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr size_t kCachedFaces = 6;
+constexpr int kDefaultResolution = 96;
+constexpr int kTweenLevels = 8;
+constexpr double kDefaultLineSpacing = 1.05;
+
+bool isReadable(const std::string& path) {
+    return !path.empty() && access(path.c_str(), R_OK) == 0;
+}
+
+/// A font text as libgd resolves it: a path when it has a directory, else a search of GDFONTPATH with suffixes.
+std::string resolveFontPath(const char* fontText) {
+    const std::string text = fontText ? fontText : "";
+    const bool hasDirectory = text.find('/') != std::string::npos || (text.size() > 1 && text[1] == ':');
+    if (hasDirectory) return isReadable(text) ? text : std::string();
+    const char* searchPath = std::getenv("GDFONTPATH");
+    const std::string directories = searchPath ? searchPath : "";
+    constexpr const char* kSuffixes[] = {"", ".ttf", ".pfa", ".pfb", ".dfont"};
+    size_t begin = 0;
+    while (begin <= directories.size() && !directories.empty()) {
+        const size_t end = std::min(directories.find(':', begin), directories.size());
+        const std::string directory = directories.substr(begin, end - begin);
+        for (const char* suffix : kSuffixes) {
+            const std::string candidate = directory + "/" + text + suffix;
+            if (isReadable(candidate)) return candidate;
+        }
+        begin = end + 1;
+    }
+    return {};
+}
+
+/// Open faces by font text, the least recently used dropped first.
+class FaceCache {
+public:
+    ~FaceCache() { shutDown(); }
+
+    bool start() {
+        if (library_) return true;
+        return FT_Init_FreeType(&library_) == 0;
+    }
+
+    void shutDown() {
+        for (auto& entry : faces_) FT_Done_Face(entry.face);
+        faces_.clear();
+        if (library_) FT_Done_FreeType(library_);
+        library_ = nullptr;
+    }
+
+    /// Null and the reason when the face cannot be had.
+    FT_Face fetch(const char* fontText, const char** error, std::string* resolved) {
+        if (!start()) {
+            *error = "Failure to initialize font library";
+            return nullptr;
+        }
+        const std::string key = fontText ? fontText : "";
+        for (auto it = faces_.begin(); it != faces_.end(); ++it) {
+            if (it->key != key) continue;
+            faces_.splice(faces_.begin(), faces_, it);
+            *resolved = faces_.front().path;
+            return faces_.front().face;
+        }
+        const std::string path = resolveFontPath(fontText);
+        if (path.empty()) {
+            *error = "Could not find/open font";
+            return nullptr;
+        }
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) {
+            *error = "Could not read font";
+            return nullptr;
+        }
+        attachMetrics(face, path);
+        if (faces_.size() == kCachedFaces) {
+            FT_Done_Face(faces_.back().face);
+            faces_.pop_back();
+        }
+        faces_.push_front({key, path, face});
+        *resolved = path;
+        return face;
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        std::string path;
+        FT_Face face;
+    };
+
+    static void attachMetrics(FT_Face face, const std::string& path) {
+        if (path.size() < 4) return;
+        std::string suffix = path.substr(path.size() - 4);
+        std::ranges::transform(suffix, suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (suffix != ".pfa" && suffix != ".pfb") return;
+        const std::string stem = path.substr(0, path.size() - 4);
+        for (const char* metrics : {".afm", ".pfm"}) {
+            if (isReadable(stem + metrics)) {
+                FT_Attach_File(face, (stem + metrics).c_str());
+                return;
+            }
+        }
+    }
+
+    FT_Library library_ = nullptr;
+    std::list<Entry> faces_;
+};
+
+FaceCache& firstCache() {
+    static FaceCache cache;
+    return cache;
+}
+
+FaceCache& secondCache() {
+    static FaceCache cache;
+    return cache;
+}
+
+/// The blended colours of one call: anti-aliasing steps on palette images.
+class TweenColors {
+public:
+    explicit TweenColors(gdImagePtr image) : image_(image) {}
+
+    int fetch(int level, int background, int foreground) {
+        if (foreground < 0) return 2 * level >= kTweenLevels ? -foreground : background;
+        const auto key = std::make_tuple(level, background, foreground);
+        if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
+        const double part = static_cast<double>(level) / kTweenLevels;
+        const auto mix = [&](int fg, int bg) { return static_cast<int>(part * fg + (1 - part) * bg); };
+        const int color =
+            gdImageColorResolve(image_, mix(gdImageRed(image_, foreground), gdImageRed(image_, background)),
+                                mix(gdImageGreen(image_, foreground), gdImageGreen(image_, background)),
+                                mix(gdImageBlue(image_, foreground), gdImageBlue(image_, background)));
+        cache_.emplace(key, color);
+        return color;
+    }
+
+private:
+    gdImagePtr image_;
+    std::map<std::tuple<int, int, int>, int> cache_;
+};
+
+bool inClip(gdImagePtr image, int x, int y) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    gdImageGetClip(image, &x1, &y1, &x2, &y2);
+    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+
+/// Coverage from 0 to 255 of a pixel of the bitmap.
+int coverageAt(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
+    const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (line[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
+    const int grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+    return line[column] * 255 / grays;
+}
+
+const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const FT_Bitmap& bitmap, int penX, int penY) {
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+        return "Unsupported ft_pixel_mode";
+    }
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO || color < 0;
+    const int foreground = color < 0 ? -color : color;
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const int y = penY + static_cast<int>(row);
+        for (unsigned column = 0; column < bitmap.width; ++column) {
+            const int x = penX + static_cast<int>(column);
+            const int coverage = coverageAt(bitmap, row, column);
+            if (coverage == 0 || !inClip(image, x, y)) continue;
+            if (mono) {
+                if (coverage >= 128) gdImageSetPixel(image, x, y, foreground);
+                continue;
+            }
+            if (image->trueColor) {
+                const int opacity = coverage * (gdAlphaMax - gdTrueColorGetAlpha(foreground)) / 255;
+                const int pixel = gdTrueColorAlpha(gdTrueColorGetRed(foreground), gdTrueColorGetGreen(foreground),
+                                                   gdTrueColorGetBlue(foreground), gdAlphaMax - opacity);
+                const int existing = gdImageGetTrueColorPixel(image, x, y);
+                image->tpixels[y][x] = image->alphaBlendingFlag ? gdAlphaBlend(existing, pixel) : pixel;
+                continue;
+            }
+            const int level = (coverage * kTweenLevels + 127) / 255;
+            if (level == 0) continue;
+            const int background = gdImageGetPixel(image, x, y);
+            gdImageSetPixel(image, x, y,
+                            level >= kTweenLevels ? foreground : tweens.fetch(level, background, foreground));
+        }
+    }
+    return nullptr;
+}
+
+enum class CodeKind { Character, FontEncoding, Unicode, GlyphId };
+
+/// What a string routine has been asked to draw.
+struct Request {
+    gdImagePtr image;
+    int* box;
+    int color;
+    const char* fontFile;
+    int x, y;
+    double pointSize, angle;
+    gdFTStringExtraPtr extra;
+    int hinting;
+    const char* const* glyphNames = nullptr;
+    int glyphNameCount = 0;
+};
+
+const char* chooseCharMap(FT_Face face, CodeKind kind, const gdFTStringExtraPtr extra) {
+    switch (kind) {
+    case CodeKind::GlyphId: return nullptr;
+    case CodeKind::FontEncoding:
+        if (face->num_charmaps == 1)
+            return FT_Set_Charmap(face, face->charmaps[0]) == 0 ? nullptr : "No character set found";
+        for (int i = 0; i < face->num_charmaps; ++i) {
+            if (face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM) {
+                FT_Set_Charmap(face, face->charmaps[i]);
+                return nullptr;
+            }
+        }
+        return "No character set found";
+    case CodeKind::Unicode:
+    case CodeKind::Character:
+        if (kind == CodeKind::Unicode && extra && (extra->flags & gdFTEX_CHARMAP) && extra->charmap != 0) {
+            return "LibGD Error: Unicode encoding not found in font file.";
+        }
+        for (const FT_Encoding wanted : {FT_ENCODING_UNICODE, FT_ENCODING_MS_SYMBOL, FT_ENCODING_ADOBE_CUSTOM,
+                                         FT_ENCODING_ADOBE_STANDARD, FT_ENCODING_ADOBE_LATIN_1}) {
+            for (int i = 0; i < face->num_charmaps; ++i) {
+                if (face->charmaps[i]->encoding == wanted) {
+                    FT_Set_Charmap(face, face->charmaps[i]);
+                    return nullptr;
+                }
+            }
+        }
+        if (kind == CodeKind::Character && face->num_charmaps > 0) {
+            FT_Set_Charmap(face, face->charmaps[0]);
+            return nullptr;
+        }
+        return kind == CodeKind::Unicode ? "LibGD Error: Unicode encoding not found in font file."
+                                         : "No character set found";
+    }
+    return nullptr;
+}
+
+/// The one drawing loop behind every string routine.
+const char* drawCodes(FaceCache& cache, const Request& request, std::span<const uint32_t> codes, CodeKind kind) {
+    const char* error = nullptr;
+    std::string path;
+    FT_Face face = cache.fetch(request.fontFile, &error, &path);
+    if (!face) return error;
+    gdFTStringExtraPtr extra = request.extra;
+    if (extra && (extra->flags & gdFTEX_RETURNFONTPATHNAME)) {
+        extra->fontpath = static_cast<char*>(std::malloc(path.size() + 1));
+        if (extra->fontpath) std::memcpy(extra->fontpath, path.c_str(), path.size() + 1);
+    }
+    const bool hasResolution = extra && (extra->flags & gdFTEX_RESOLUTION);
+    const int hdpi = hasResolution && extra->hdpi > 0 ? extra->hdpi : kDefaultResolution;
+    const int vdpi = hasResolution && extra->vdpi > 0 ? extra->vdpi : kDefaultResolution;
+    const double lineSpacing = extra && (extra->flags & gdFTEX_LINESPACE) ? extra->linespacing : kDefaultLineSpacing;
+    const bool kerning = !(extra && (extra->flags & gdFTEX_DISABLE_KERNING)) && FT_HAS_KERNING(face);
+    const bool wantAdvances = extra && (extra->flags & gdFTEX_XSHOW);
+
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(request.pointSize * 64), hdpi, vdpi) != 0) {
+        return "Could not set character size";
+    }
+    if (const char* mapError = chooseCharMap(face, kind, extra)) return mapError;
+
+    const double cosA = std::cos(request.angle), sinA = std::sin(request.angle);
+    FT_Matrix matrix{static_cast<FT_Fixed>(cosA * 0x10000), static_cast<FT_Fixed>(-sinA * 0x10000),
+                     static_cast<FT_Fixed>(sinA * 0x10000), static_cast<FT_Fixed>(cosA * 0x10000)};
+    FT_Set_Transform(face, &matrix, nullptr);
+    const auto unset = [face] { FT_Set_Transform(face, nullptr, nullptr); };
+
+    const bool render = request.image && (request.image->trueColor || (request.color >= -255 && request.color <= 255));
+    FT_Int32 loadFlags = request.hinting == 2 ? FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT;
+    if (request.color < 0) loadFlags |= FT_LOAD_TARGET_MONO;
+    const FT_Render_Mode renderMode = request.color < 0 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+    const double lineHeight = lineSpacing * request.pointSize * vdpi / 72.0;
+
+    TweenColors tweens(request.image);
+    double penX = 0, penY = 0;  // pixels along the baseline and below it, before rotation
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool anyGlyph = false;
+    FT_UInt previous = 0;
+    std::string advances;
+    double lastAdvanceStart = 0;
+
+    for (size_t position = 0; position < codes.size(); ++position) {
+        const uint32_t code = codes[position];
+        if (kind == CodeKind::Character || kind == CodeKind::Unicode) {
+            if (code == '\r') {
+                penX = 0;
+                previous = 0;
+                continue;
+            }
+            if (code == '\n') {
+                penX = 0;
+                penY += lineHeight;
+                previous = 0;
+                continue;
+            }
+        }
+        FT_UInt glyph = code;
+        if (kind != CodeKind::GlyphId) {
+            glyph = 0;
+            const char* name = request.glyphNames && static_cast<int>(position) < request.glyphNameCount
+                                   ? request.glyphNames[position]
+                                   : nullptr;
+            if (name && FT_HAS_GLYPH_NAMES(face)) glyph = FT_Get_Name_Index(face, name);
+            if (glyph == 0) glyph = FT_Get_Char_Index(face, code);
+        }
+        if (kerning && previous && glyph) {
+            FT_Vector delta{};
+            FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &delta);
+            penX += static_cast<double>(delta.x) / 64;
+        }
+        if (wantAdvances && position > 0) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%g ", penX - lastAdvanceStart);
+            advances += number;
+            lastAdvanceStart = penX;
+        }
+        if (FT_Load_Glyph(face, glyph, loadFlags) != 0) {
+            unset();
+            return "Problem loading glyph";
+        }
+        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+        const double left = penX + static_cast<double>(metrics.horiBearingX) / 64;
+        const double right = left + static_cast<double>(metrics.width) / 64;
+        const double top = static_cast<double>(metrics.horiBearingY) / 64 - penY;
+        const double bottom = top - static_cast<double>(metrics.height) / 64;
+        if (!anyGlyph) {
+            minX = left, maxX = right, minY = bottom, maxY = top;
+            anyGlyph = true;
+        } else {
+            minX = std::min(minX, left), maxX = std::max(maxX, right);
+            minY = std::min(minY, bottom), maxY = std::max(maxY, top);
+        }
+        if (render) {
+            if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
+                unset();
+                return "Problem rendering glyph";
+            }
+            const double originX = request.x + penX * cosA + penY * sinA;
+            const double originY = request.y - penX * sinA + penY * cosA;
+            const FT_GlyphSlot slot = face->glyph;
+            if (const char* drawError = drawBitmap(tweens, request.image, request.color, slot->bitmap,
+                                                   static_cast<int>(originX) + slot->bitmap_left,
+                                                   static_cast<int>(originY) - slot->bitmap_top)) {
+                unset();
+                return drawError;
+            }
+        }
+        penX += static_cast<double>(face->glyph->linearHoriAdvance) / 65536;
+        previous = glyph;
+    }
+    unset();
+
+    if (wantAdvances) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", penX - lastAdvanceStart);
+        advances += number;
+        extra->xshow = static_cast<char*>(std::malloc(advances.size() + 1));
+        if (extra->xshow) std::memcpy(extra->xshow, advances.c_str(), advances.size() + 1);
+    }
+    if (request.box) {
+        if (!anyGlyph) minX = maxX = minY = maxY = 0;
+        maxX = std::max(maxX, penX);
+        const double corners[4][2] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+        for (int i = 0; i < 4; ++i) {
+            const double px = corners[i][0], py = corners[i][1];
+            request.box[2 * i] = static_cast<int>(request.x + px * cosA - py * sinA);
+            request.box[2 * i + 1] = static_cast<int>(request.y - px * sinA - py * cosA);
+        }
+    }
+    return nullptr;
+}
+
+/// Unicode values of UTF-8 text with libgd's numeric entities.
+std::vector<uint32_t> decodeUTF8(const char* text) {
+    std::vector<uint32_t> codes;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text ? text : "");
+    for (size_t i = 0; bytes[i];) {
+        if (bytes[i] == '&' && bytes[i + 1] == '#') {
+            size_t j = i + 2;
+            const bool hex = bytes[j] == 'x' || bytes[j] == 'X';
+            if (hex) ++j;
+            uint32_t value = 0;
+            size_t digits = 0;
+            for (; std::isxdigit(bytes[j]) && (hex || std::isdigit(bytes[j])); ++j, ++digits) {
+                value =
+                    value * (hex ? 16 : 10) + (std::isdigit(bytes[j]) ? bytes[j] - '0' : (bytes[j] | 0x20) - 'a' + 10);
+            }
+            if (digits > 0 && bytes[j] == ';') {
+                codes.push_back(value);
+                i = j + 1;
+                continue;
+            }
+        }
+        const unsigned char lead = bytes[i];
+        int extraBytes = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        uint32_t value = extraBytes == 0 ? lead : lead & (0x3F >> extraBytes);
+        size_t j = i + 1;
+        for (; extraBytes > 0 && (bytes[j] & 0xC0) == 0x80; --extraBytes, ++j) value = value << 6 | (bytes[j] & 0x3F);
+        codes.push_back(extraBytes == 0 ? value : lead);
+        i = extraBytes == 0 ? j : i + 1;
+    }
+    return codes;
+}
+
+std::vector<uint32_t> widen(std::span<const uint16_t> values) {
+    return {values.begin(), values.end()};
+}
+
+}  // namespace
+
+const char* gdImageStringFTEx(gdImagePtr image, int* box, int color, const char* fontFile, int x, int y,
+                              double pointSize, double angle, const char* text, gdFTStringExtraPtr extra,
+                              const char* const* glyphNames, int glyphNameCount, double* /*glyphWidths*/,
+                              int /*glyphWidthCount*/, int hinting) {
+    Request request{image, box, color, fontFile, x, y, pointSize, angle, extra, hinting, glyphNames, glyphNameCount};
+    return drawCodes(firstCache(), request, decodeUTF8(text), CodeKind::Character);
+}
+
+const char* gdImageStringFTExDefEnc(gdImagePtr image, int* box, int color, const char* fontFile, int x, int y,
+                                    double pointSize, double angle, const unsigned char* bytes, int count,
+                                    gdFTStringExtraPtr extra, double* /*glyphWidths*/, int hinting) {
+    if (wox_gdFontCacheSetup() != 0) return "Failure to initialize font library";
+    const std::vector<uint32_t> codes(bytes, bytes + std::max(count, 0));
+    return drawCodes(secondCache(), {image, box, color, fontFile, x, y, pointSize, angle, extra, hinting}, codes,
+                     CodeKind::FontEncoding);
+}
+
+const char* gdImageStringFTUnicodeEx(gdImagePtr image, int* box, int color, const char* fontFile, int x, int y,
+                                     double pointSize, double angle, const uint16_t* codes, int count,
+                                     gdFTStringExtraPtr extra, double* /*glyphWidths*/, int hinting) {
+    if (wox_gdFontCacheSetup() != 0) return "Failure to initialize font library";
+    return drawCodes(secondCache(), {image, box, color, fontFile, x, y, pointSize, angle, extra, hinting},
+                     widen({codes, static_cast<size_t>(std::max(count, 0))}), CodeKind::Unicode);
+}
+
+const char* gdImageStringFTIdentityEx(gdImagePtr image, int* box, int color, const char* fontFile, int x, int y,
+                                      double pointSize, double angle, const uint16_t* glyphs, int count,
+                                      gdFTStringExtraPtr extra, double* /*glyphWidths*/, int hinting) {
+    if (wox_gdFontCacheSetup() != 0) return "Failure to initialize font library";
+    return drawCodes(secondCache(), {image, box, color, fontFile, x, y, pointSize, angle, extra, hinting},
+                     widen({glyphs, static_cast<size_t>(std::max(count, 0))}), CodeKind::GlyphId);
+}
+
+const char* wox_gdft_draw_FTBitmap(gdImagePtr image, int color, int x, int y, const FT_Bitmap* bitmap) {
+    if (!image || !bitmap) return nullptr;
+    TweenColors tweens(image);
+    return drawBitmap(tweens, image, color, *bitmap, x, y);
+}
+
+int wox_gdFontCacheSetup() {
+    return secondCache().start() ? 0 : -1;
+}
+
+void wox_gdFontCacheShutdown() {
+    secondCache().shutDown();
+}
+
+void wox_gdFirstFontCacheShutdown() {
+    firstCache().shutDown();
+}
