@@ -50,9 +50,9 @@ void woxRasterVisitor::createImgProcInstance(const char* fileName) {
     if (imgProcessor_) return;
     callImageLibrary([&] {
         if (ini_->isMemoryOutputStream()) {
-            const std::string name = !isNullOrEmpty(documentName_.get()) ? std::string(documentName_.get())
-                                                                         : formatText("DOC_%lld",
-                                                                                      static_cast<long long>(outputFileNumber_));
+            const std::string name = !isNullOrEmpty(documentName_.get())
+                                         ? std::string(documentName_.get())
+                                         : formatText("DOC_%lld", static_cast<long long>(outputFileNumber_));
             outStream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
         } else {
             outStream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
@@ -113,8 +113,10 @@ void woxRasterVisitor::initializePage(woxPage* page) {
             if (auto* raster = dynamic_cast<woxRasterPage*>(page)) {
                 const float rx = raster->getResolutionX() ? raster->getResolutionX() : 240.0F;
                 const float ry = raster->getResolutionY() ? raster->getResolutionY() : 240.0F;
-                pageWidth_ = static_cast<long>(static_cast<float>(pageResolution_) * (static_cast<float>(media.getWidth()) / rx));
-                pageHeight_ = static_cast<long>(static_cast<float>(pageResolution_) * (static_cast<float>(media.getHeight()) / ry));
+                pageWidth_ = static_cast<long>(static_cast<float>(pageResolution_) *
+                                               (static_cast<float>(media.getWidth()) / rx));
+                pageHeight_ = static_cast<long>(static_cast<float>(pageResolution_) *
+                                                (static_cast<float>(media.getHeight()) / ry));
             }
             // TODO(pdf-input): a PDF page of one passable image is written from its compressed data.
         }
@@ -332,9 +334,10 @@ std::unique_ptr<woxVisitor::ObjectList> woxRasterVisitor::processAndFetchPageAsI
     return list;
 }
 
-void woxRasterVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font,
-                                      bool logOutput) {
+void woxRasterVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool logOutput) {
     if (!text || !log_) return;
     log_->logInputFontDetails(text, mappedFont, font);
-    if (logOutput) log_->logOutputFontDetails(false, text, mappedFont, font, currentFontHeight_, nullptr, nullptr, nullptr, nullptr);
+    if (logOutput)
+        log_->logOutputFontDetails(false, text, mappedFont, font, currentFontHeight_, nullptr, nullptr, nullptr,
+                                   nullptr);
 }

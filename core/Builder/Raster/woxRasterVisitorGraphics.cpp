@@ -64,7 +64,8 @@ int woxRasterVisitor::writeLineObject(woxLineObject* line) {
     corner = coordinateSystem_->getNativePos();
     coordinateSystem_->setNativePos(start);
 
-    const unsigned long colour = woxUtils::toRGB(line->getFGColorSpace(), static_cast<unsigned long>(line->getForeColor()));
+    const unsigned long colour =
+        woxUtils::toRGB(line->getFGColorSpace(), static_cast<unsigned long>(line->getForeColor()));
     // The rule covers the rectangle between its start and its far corner, on whichever side that lies.
     const float thickness = std::abs(width) == 0 ? 1.0F : static_cast<float>(std::abs(width));
     const bool horizontal = start.y == end.y;
@@ -91,8 +92,8 @@ int woxRasterVisitor::writeGocaLineObject(woxLineObject* line) {
     chkAndAdjustPoint(&start);
     chkAndAdjustPoint(&end);
     long outColour = -1;
-    implementor_->writeLine(start, end, line->getFGColorSpace(), pen.colour, &outColour, pen.width,
-                            line->getLineType(), pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+    implementor_->writeLine(start, end, line->getFGColorSpace(), pen.colour, &outColour, pen.width, line->getLineType(),
+                            pen.dashes.data(), static_cast<int>(pen.dashes.size()));
     coordinateSystem_->setNativePos(start);
     line->setIncludePos(0, 0);
     outOfPageBounds(start, end, static_cast<uint16_t>(line->getRotation()), nullptr, line->getType());
@@ -105,10 +106,11 @@ int woxRasterVisitor::writeMarkerObject(woxMarkerObject* marker) {
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
     const _woxFloatPoint position = getAbsolutePosition(marker, marker->getAbsolutePos());
     long outColour = -1;
-    implementor_->writeMarker(marker->getFGColorSpace(),
-                              woxUtils::toRGB(marker->getFGColorSpace(), static_cast<unsigned long>(marker->getForeColor())),
-                              static_cast<unsigned char>(marker->getSymbolId()), position,
-                              ini_->getMarkerCellWd() * d, ini_->getMarkerCellHt() * d, &outColour);
+    implementor_->writeMarker(
+        marker->getFGColorSpace(),
+        woxUtils::toRGB(marker->getFGColorSpace(), static_cast<unsigned long>(marker->getForeColor())),
+        static_cast<unsigned char>(marker->getSymbolId()), position, ini_->getMarkerCellWd() * d,
+        ini_->getMarkerCellHt() * d, &outColour);
     marker->setIncludePos(0, 0);
     outOfPageBounds(position, coordinateSystem_->getNativePos(), static_cast<uint16_t>(marker->getRotation()), nullptr,
                     marker->getType());
@@ -201,8 +203,8 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
     } else {
         std::vector<_woxFloatPoint> chain{page[0], page[1]};
         for (size_t i = 2; i + 1 < page.size(); ++i) {
-            chain.push_back({page[i - 1].x + (page[i].x - page[i - 1].x) / 2,
-                             page[i - 1].y + (page[i].y - page[i - 1].y) / 2});
+            chain.push_back(
+                {page[i - 1].x + (page[i].x - page[i - 1].x) / 2, page[i - 1].y + (page[i].y - page[i - 1].y) / 2});
             chain.push_back(page[i]);
         }
         chain.push_back(page.back());

@@ -25,7 +25,8 @@ unsigned long foregroundOf(const woxGraphicObject& object) {
 /// White for clear bits, the foreground for set ones.
 std::array<_woxRGBQuad, 2> bilevelPalette(const woxGraphicObject& object) {
     unsigned long rgb = foregroundOf(object);
-    if (object.getFGColorSpace() == woxColorSpace::CMYK) rgb = woxColor::CMYK2RGB(static_cast<unsigned long>(object.getForeColor()));
+    if (object.getFGColorSpace() == woxColorSpace::CMYK)
+        rgb = woxColor::CMYK2RGB(static_cast<unsigned long>(object.getForeColor()));
     const woxRGB colour = woxRGB::unpack(rgb);
     return {_woxRGBQuad{255, 255, 255, 255}, _woxRGBQuad{colour.blue, colour.green, colour.red, 0}};
 }
@@ -63,10 +64,9 @@ int woxRasterVisitor::writeImageObject(woxImageObject* image) {
         float x = 0, y = 0;
         calculateIOCAImagePosition(image, &x, &y);
         createDIB(image);
-        implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image),
-                                 static_cast<float>(image->getFullImageWidth()) * r,
-                                 static_cast<float>(image->getFullImageHeight()) * r, x, y, image, 0,
-                                 ColorMixType::LeaveAlone, 0);
+        implementor_->writeImage(
+            image->getFGColorSpace(), foregroundOf(*image), static_cast<float>(image->getFullImageWidth()) * r,
+            static_cast<float>(image->getFullImageHeight()) * r, x, y, image, 0, ColorMixType::LeaveAlone, 0);
         outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()),
                         image->getImgName(), image->getType());
         break;
@@ -137,11 +137,12 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
             woxImgProcessor processor(source);
             processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors() ? 1 : 0);
             processor.setParameter(WOXIMG_PARAM::Photometric, image->getPhotometric());
-            processor.setParameter(WOXIMG_PARAM::ColorSpace, ini_->isColor() ? WOXIMG_COLORSPACE::Rgb
-                                                                            : WOXIMG_COLORSPACE::GrayScale);
+            processor.setParameter(WOXIMG_PARAM::ColorSpace,
+                                   ini_->isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale);
             _woxImgInfo info = *processor.getInfo();
             if (info.xResolution == 0) {
-                const int units = info.relativeResolution == 1 ? image->getUnitsPerInch() : image->getUnitsPerInch() / 2;
+                const int units =
+                    info.relativeResolution == 1 ? image->getUnitsPerInch() : image->getUnitsPerInch() / 2;
                 info.xResolution = info.yResolution = units;
             }
             const _woxImgDIB* bitmap = processor.getDIBData();
@@ -277,8 +278,7 @@ int woxRasterVisitor::writeIntExtContainerObject(woxContainerObject* container) 
     }
     coordinateSystem_->setNativePos(start);
     implementor_->writeImage(container->getOPImageBuffer(), static_cast<float>(output.width),
-                             static_cast<float>(output.height), container->getFGColorSpace(),
-                             foregroundOf(*container), width, height, at.x, at.y, container, kNoTransparency,
-                             ColorMixType::LeaveAlone, 0);
+                             static_cast<float>(output.height), container->getFGColorSpace(), foregroundOf(*container),
+                             width, height, at.x, at.y, container, kNoTransparency, ColorMixType::LeaveAlone, 0);
     return 1;
 }

@@ -99,10 +99,9 @@ void woxRasterVisitor::writeTextUsingSubFont(woxTextObject* text) {
 
     long colour = -1;
     // With a record, each character advances by the metrics of the character set; the font file only draws it.
-    const float advance = complete && record
-                              ? implementor_->writeText(text, characterSet, record, bytes, length, spaceCode, &colour,
-                                                        false)
-                              : implementor_->writeText(text, characterSet, &colour);
+    const float advance = complete && record ? implementor_->writeText(text, characterSet, record, bytes, length,
+                                                                       spaceCode, &colour, false)
+                                             : implementor_->writeText(text, characterSet, &colour);
     if (advance > 0) coordinateSystem_->incrementIValue(advance);
     if (logWants(LogFlag::General) && colour != -1) logOPColorSpace(implementor_->fetchNativeOPColorSpace(), colour);
     checkTextBounds(text, start, characterSet);

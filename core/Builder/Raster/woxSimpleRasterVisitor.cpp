@@ -111,7 +111,8 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
         return 0;
     }
     const woxByteSpan buffer = image->getImageBuffer();
-    woxImgDIBPtr bitmap = callImageLibrary([&] { return woxImgDIBUtils::copyDIB(woxBytes(buffer.begin(), buffer.end())); });
+    woxImgDIBPtr bitmap =
+        callImageLibrary([&] { return woxImgDIBUtils::copyDIB(woxBytes(buffer.begin(), buffer.end())); });
     image->setImageBuffer({});
     const bool oneBit = bitmap->bitCount() == 1;
 
@@ -119,7 +120,8 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
         const _woxFloatPoint outputSize = ini_->getOutputSize();
         if (outputSize.x > 0 || outputSize.y > 0) {
             const _woxFloatPoint target = getResizeInfo(bitmap->width(), bitmap->height());
-            const tagSIZE to{static_cast<long>(woxUtils::round(target.x)), static_cast<long>(woxUtils::round(target.y))};
+            const tagSIZE to{static_cast<long>(woxUtils::round(target.x)),
+                             static_cast<long>(woxUtils::round(target.y))};
             const tagSIZE from{bitmap->width(), bitmap->height()};
             const WOXIMG_IPM filter = resizeFilterFor(from, to);
             if ((to.cx != from.cx || to.cy != from.cy) && static_cast<int>(filter) != 0) {
@@ -149,9 +151,9 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
             }
         }
         woxImgProcessor& processor = *imgProcessor_;
-        processor.setParameter(WOXIMG_PARAM::ColorSpace, ini_->isColor()              ? WOXIMG_COLORSPACE::Rgb
-                                                         : thresholded || oneBit      ? WOXIMG_COLORSPACE::BlackWhite
-                                                                                      : WOXIMG_COLORSPACE::GrayScale);
+        processor.setParameter(WOXIMG_PARAM::ColorSpace, ini_->isColor()         ? WOXIMG_COLORSPACE::Rgb
+                                                         : thresholded || oneBit ? WOXIMG_COLORSPACE::BlackWhite
+                                                                                 : WOXIMG_COLORSPACE::GrayScale);
         processor.setParameter(WOXIMG_PARAM::JpegQuality, ini_->getJPEGQuality());
         // The encoders take this as the row width, so it is always that of the bitmap they get.
         processor.setParameter(WOXIMG_PARAM::OutputWidth, bitmap->width());

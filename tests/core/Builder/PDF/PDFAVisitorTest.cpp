@@ -92,7 +92,7 @@ TEST_F(PDFAOutput, DescribesTheIndexesWithTheirExtensionSchema) {
 TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
     theIni().setINIFilePath(dir.path().c_str());
     woxPDFAVisitor visitor;
-    EXPECT_ANY_THROW(visitor.initializeDoc(&document));
+    EXPECT_THAT(test::messageThrownBy([&] { visitor.initializeDoc(&document); }), HasSubstr("E098"));
     EXPECT_FALSE(visitor.isInitialized());
     visitor.setExceptionProcess(true);
     visitor.cleanup();

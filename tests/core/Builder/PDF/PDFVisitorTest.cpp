@@ -181,7 +181,7 @@ TEST_F(PDFOutput, AnAttachmentThatCannotBeReadFailsTheFile) {
     document.addAttachment((dir / "missing.txt").c_str(), "Gone", nullptr, nullptr);
     woxPDFVisitor visitor;
     visitor.initializeDoc(&document);
-    EXPECT_ANY_THROW(visitor.writeAttachments(&document));
+    EXPECT_THAT(test::messageThrownBy([&] { visitor.writeAttachments(&document); }), HasSubstr("E098"));
     visitor.setExceptionProcess(true);
     visitor.cleanup();
     EXPECT_FALSE(std::filesystem::exists(orEmpty(visitor.getOutputFileName())));

@@ -1,7 +1,7 @@
 #include "core/Builder/Raster/woxRasterVisitor.h"
 
-#include <gmock/gmock.h>
 #include <gd.h>
+#include <gmock/gmock.h>
 
 #include <filesystem>
 #include <memory>
