@@ -136,7 +136,10 @@ std::string fromPDFName(std::string_view name) {
 /// A raster AFP character set under one code page, drawn by procedures that paint its patterns.
 class Type3Font : public woxPDFOutputFont {
 public:
-    Type3Font(zpdf::Ref object, std::string name) : woxPDFOutputFont(object, std::move(name)) {}
+    Type3Font(zpdf::Ref object, std::string name, double pointSize)
+        : woxPDFOutputFont(object, std::move(name)), pointSize_(pointSize) {}
+
+    std::optional<double> fixedSize() const override { return pointSize_; }
 
     /// Builds the procedures again when the record has grown since the last time.
     void update(woxAFPFont& characterSet, const woxCodePage* codePage, tagCODEPAGE_USEDCHAR& record) {
@@ -205,6 +208,7 @@ private:
 
     zpdf::Type3Font font_;
     std::map<uint16_t, std::u32string> unicode_;
+    double pointSize_;
     int builtCount_ = -1;
 };
 
@@ -523,9 +527,11 @@ woxPDFOutputFont* woxPDFFonts::characterSetFont(woxTextObject& text, woxAFPFont&
     case woxPatternTechnology::Raster: {
         auto* type3 = static_cast<Type3Font*>(find(key));
         if (!type3) {
+            // The procedures are drawn in thousandths of the character set's own size.
             const std::string name = orEmpty(characterSet.getCharacterSetName());
-            type3 =
-                static_cast<Type3Font*>(&keep(key, std::make_unique<Type3Font>(canvas_.file().reserve(), name), true));
+            const double pointSize = glyphs->getHeight() / 10.0;
+            type3 = static_cast<Type3Font*>(
+                &keep(key, std::make_unique<Type3Font>(canvas_.file().reserve(), name, pointSize), true));
         }
         type3->update(characterSet, codePage, *record);
         record->outputFontType = WOX_OP_FONT_TYPE::Type3;

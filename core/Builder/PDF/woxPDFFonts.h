@@ -36,6 +36,8 @@ public:
     virtual double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) = 0;
     /// The width of the glyph in the font's own metrics, in thousandths of the em, when it has one.
     virtual std::optional<double> widthOf(const woxPDFGlyph& /*glyph*/) const { return std::nullopt; }
+    /// The size in points of a font that has only one, such as a raster character set.
+    virtual std::optional<double> fixedSize() const { return std::nullopt; }
     virtual void write(zpdf::File& file) = 0;
 
 protected:

@@ -189,8 +189,8 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
 }
 
 void woxPDFTextWriter::write(woxTextObject& text) {
-    const double size = pointSizeOf(text);
     woxPDFOutputFont& font = fonts_.fontFor(text);
+    const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph> glyphs = layOut(text, size, font);
     if (!glyphs.empty()) draw(text, font, glyphs, size);
     if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
@@ -206,7 +206,10 @@ void woxPDFTextWriter::skip(woxTextObject& text) {
 
 float woxPDFTextWriter::measure(woxTextObject& text) {
     double length = 0;
-    for (const Glyph& glyph : layOut(text, pointSizeOf(text), fonts_.fontFor(text))) length += glyph.advance;
+    woxPDFOutputFont& font = fonts_.fontFor(text);
+    for (const Glyph& glyph : layOut(text, font.fixedSize().value_or(pointSizeOf(text)), font)) {
+        length += glyph.advance;
+    }
     return static_cast<float>(length / canvas_.toPoints(1.0));
 }
 
