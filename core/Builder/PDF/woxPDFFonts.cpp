@@ -515,6 +515,9 @@ woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {
 }
 
 woxPDFOutputFont* woxPDFFonts::characterSetFont(woxTextObject& text, woxAFPFont& font) {
+    // Without a record of its characters the font cannot show its own glyphs, and another stands in.
+    woxAFPFont* glyphSource = font.getCharacterSetFont();
+    if (!glyphSource || !woxVisitor::getCodePageUsedCharObj(&text, glyphSource, false)) return nullptr;
     if (visitor_.checkAFPResources(&text, &font) != 1) return nullptr;
     woxAFPFont& characterSet = *font.getCharacterSetFont();
     tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(&text, &characterSet, true);
