@@ -15,12 +15,10 @@
 #include "core/DataStructures/Text/woxTextUnits.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
-#include "deplibs/wox/libpdf/StandardFonts.h"
 
 namespace {
 
@@ -38,45 +36,6 @@ constexpr std::array<char16_t, 32> kWinAnsiHigh = {0x20AC, 0,      0x201A, 0x019
 char32_t fromWinAnsi(uint8_t code) {
     if (code >= 0x80 && code < 0xA0) return kWinAnsiHigh[code - 0x80] ? kWinAnsiHigh[code - 0x80] : U'?';
     return code;
-}
-
-/// The code of a standard font for the character, or '?' for one that WinAnsiEncoding lacks.
-uint8_t toWinAnsi(char32_t unicode) {
-    if ((unicode >= 0x20 && unicode < 0x80) || (unicode >= 0xA0 && unicode <= 0xFF)) return unicode;
-    for (size_t i = 0; i < kWinAnsiHigh.size(); ++i) {
-        if (kWinAnsiHigh[i] != 0 && kWinAnsiHigh[i] == unicode) return static_cast<uint8_t>(0x80 + i);
-    }
-    return '?';
-}
-
-bool containsIgnoringCase(const char* text, const char* part) {
-    if (!text) return false;
-    std::string lower(text), wanted(part);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower.find(wanted) != std::string::npos;
-}
-
-/// The standard PDF font that looks most like the AFP font.
-std::string standardFontFor(woxAFPFont* font) {
-    const char* face = font ? font->getFontTypeFaceName() : nullptr;
-    const char* name = font ? font->getName() : nullptr;
-    const bool bold = font && font->isBold();
-    const bool italic = font && font->isItalic();
-    const bool fixed = containsIgnoringCase(face, "courier") || containsIgnoringCase(face, "gothic") ||
-                       containsIgnoringCase(face, "prestige") || containsIgnoringCase(face, "ocr") ||
-                       containsIgnoringCase(face, "proprinter");
-    const bool serif = !fixed && (containsIgnoringCase(face, "times") || containsIgnoringCase(face, "roman") ||
-                                  containsIgnoringCase(face, "serif") || containsIgnoringCase(face, "garamond") ||
-                                  containsIgnoringCase(face, "century") || containsIgnoringCase(name, "times"));
-    if (fixed)
-        return bold && italic ? "Courier-BoldOblique" : bold ? "Courier-Bold" : italic ? "Courier-Oblique" : "Courier";
-    if (serif && !containsIgnoringCase(face, "sans")) {
-        return bold && italic ? "Times-BoldItalic" : bold ? "Times-Bold" : italic ? "Times-Italic" : "Times-Roman";
-    }
-    return bold && italic ? "Helvetica-BoldOblique"
-           : bold         ? "Helvetica-Bold"
-           : italic       ? "Helvetica-Oblique"
-                          : "Helvetica";
 }
 
 woxCodePage* codePageOf(const woxTextObject& text) {
@@ -108,7 +67,7 @@ zpdf::Point axisVector(uint16_t degrees) {
 }  // namespace
 
 woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas)
-    : visitor_(visitor), canvas_(canvas), standardFonts_(orEmpty(theIni().getExtFontDir())) {}
+    : visitor_(visitor), canvas_(canvas), fonts_(visitor, canvas) {}
 
 woxPDFTextWriter::~woxPDFTextWriter() = default;
 
@@ -118,11 +77,11 @@ double woxPDFTextWriter::pointSizeOf(const woxTextObject& text) const {
     return pointSize(-1);
 }
 
-std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& text, double size) const {
+std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& text, double size,
+                                                              const woxPDFOutputFont& font) const {
     const woxByteSpan codes = text.getOrgBytes();
     woxCodePage* codePage = codePageOf(text);
     woxAFPFont* characterSet = characterSetOf(text.getAfpFont());
-    const std::string outputFont = standardFontFor(text.getAfpFont());
     const std::span<const int> given = text.getUnicodeText();
     const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
     // Text in UTF-16 keeps the characters that the single-byte translation cannot hold.
@@ -137,8 +96,13 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
     std::vector<int> fromCodePage;
     if (unicode.empty() && codePage && codePage->isCPUnicode()) fromCodePage = codePage->mapDataToUnicode(codes);
 
-    const size_t codeCount = text.getCodePointLength() == 2 ? codes.size() / 2 : codes.size();
-    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codeCount;
+    const bool twoBytes = text.getCodePointLength() == 2;
+    std::vector<int> codePoints;
+    for (size_t i = 0; twoBytes ? i + 1 < codes.size() : i < codes.size(); i += twoBytes ? 2 : 1) {
+        codePoints.push_back(twoBytes ? codes[i] << 8 | codes[i + 1] : codes[i]);
+    }
+
+    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codePoints.size();
     const double resolution = canvas_.resolution();
     const float scale = text.scaleTo(static_cast<float>(resolution));
     const auto toPoints = [&](double units) { return canvas_.toPoints(units); };
@@ -152,6 +116,7 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
     glyphs.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         Glyph glyph;
+        if (i < codePoints.size()) glyph.codePoint = codePoints[i];
         if (!unicode.empty()) {
             glyph.unicode = static_cast<char32_t>(unicode[i]);
         } else if (i < fromCodePage.size() && fromCodePage[i] > 0 && fromCodePage[i] != 0x20) {
@@ -161,17 +126,13 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
         } else {
             glyph.unicode = kSpace;
         }
-        glyph.code = toWinAnsi(glyph.unicode);
 
         double width = -1;
         const bool isSpace = glyph.unicode == kSpace;
         if (isSpace && hasSpaceIncrement) {
             width = toPoints(spaceIncrement * scale);
-        } else if (characterSet && codePage && i < codes.size()) {
-            const int code = text.getCodePointLength() == 2 && 2 * i + 1 < codes.size()
-                                 ? codes[2 * i] << 8 | codes[2 * i + 1]
-                                 : codes[i];
-            const char* name = codePage->getCharName(code);
+        } else if (characterSet && codePage && glyph.codePoint >= 0) {
+            const char* name = codePage->getCharName(glyph.codePoint);
             const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(
                 name ? characterSet->getIPFontRepresentation()->getFontMetrics()->getCharMetrics(name) : nullptr);
             if (metrics) {
@@ -181,71 +142,20 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
                             : pels * woxPDFCanvas::kPointsPerInch / std::max(1, characterSet->getFontResolution());
             }
         }
-        if (width < 0) {
-            // Without the character set's metrics the text advances as the standard font that shows it.
-            width = zpdf::standardFontWidth(outputFont, glyph.code).value_or(kAverageWidth) / kUnitsPerEm * size;
-        }
+        if (width < 0) width = font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size;
         glyph.advance = width + extra;
         glyphs.push_back(glyph);
     }
     return glyphs;
 }
 
-woxPDFTextWriter::OutputFont& woxPDFTextWriter::fontFor(woxTextObject& text) {
-    woxAFPFont* font = text.getAfpFont();
-    const std::string name = standardFontFor(font);
-    if (canvas_.embedsAllFonts() && !standardFonts_.find(name)) {
-        // TODO(pdf-fonts): embed the AFP character set (Type 3 or Type 1) or a mapped font file instead.
-        throwNotBuilt("Embedding fonts in PDF/A and PDF/UA output");
-    }
-    const woxAFPFont* characterSet = characterSetOf(font);
-    const woxCodePage* codePage = codePageOf(text);
-    std::string key = name;
-    key.append("|").append(orEmpty(characterSet ? characterSet->getName() : nullptr));
-    key.append("|").append(orEmpty(codePage ? codePage->getName() : nullptr));
-    key.append("|").append(formatText("%.1f", pointSizeOf(text)));
-    return standardFont(key, name);
-}
-
-woxPDFTextWriter::OutputFont& woxPDFTextWriter::standardFont(const std::string& key, const std::string& name) {
-    auto [entry, added] = fonts_.try_emplace(key);
-    if (!added) return entry->second;
-    OutputFont& font = entry->second;
-    font.object = canvas_.file().reserve();
-    font.font.name = name;
-    if (canvas_.embedsAllFonts()) {
-        font.face = standardFonts_.find(name);
-        if (!font.face) {
-            fonts_.erase(entry);
-            const std::string reason =
-                "the font " + name + " cannot be embedded: its program is not in " + orEmpty(theIni().getExtFontDir());
-            throwMessage(ErrorId::PdfLibrary, reason.c_str());
-        }
-        font.font.name = font.face->name;
-    }
-    return font;
-}
-
-double woxPDFTextWriter::widthIn(const OutputFont& font, uint8_t code, double wanted) {
-    if (!font.face) return zpdf::standardFontWidth(font.font.name, code).value_or(wanted);
-    // A glyph that the face lacks shows as its .notdef, of no width.
-    return font.face->widthOf(code).value_or(0);
-}
-
-void woxPDFTextWriter::draw(woxTextObject& text, const std::vector<Glyph>& glyphs, double size) {
-    OutputFont& font = fontFor(text);
+void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs,
+                            double size) {
     std::string codes;
     std::vector<double> extraAdvances;
     for (const Glyph& glyph : glyphs) {
         const double wanted = glyph.advance / size * kUnitsPerEm;
-        auto [character, added] = font.font.characters.try_emplace(glyph.code);
-        if (added) {
-            character->second.width = widthIn(font, glyph.code, wanted);
-            // A character that the font lacks is shown, and copied, as the question mark that stands for it.
-            if (glyph.unicode >= 0x20) character->second.unicode = std::u32string(1, fromWinAnsi(glyph.code));
-        }
-        codes += static_cast<char>(glyph.code);
-        extraAdvances.push_back(wanted - character->second.width);
+        extraAdvances.push_back(wanted - font.encode(glyph, wanted, codes));
     }
 
     const _woxFloatPoint native = theCoordinateSystem().getNativePos();
@@ -259,9 +169,9 @@ void woxPDFTextWriter::draw(woxTextObject& text, const std::vector<Glyph>& glyph
 
     zpdf::Content& content = canvas_.content();
     content.setFillColor(canvas_.colorOf(text));
-    content.setFont(font.object, size);
+    content.setFont(font.object(), size);
     content.setTextMatrix(placement);
-    content.showText(codes, 1, extraAdvances);
+    content.showText(codes, font.codeSize(), extraAdvances);
 
     if (text.getUnderScore() != 0) {
         double length = 0;
@@ -279,9 +189,10 @@ void woxPDFTextWriter::draw(woxTextObject& text, const std::vector<Glyph>& glyph
 }
 
 void woxPDFTextWriter::write(woxTextObject& text) {
-    const double size = pointSizeOf(text);
-    const std::vector<Glyph> glyphs = layOut(text, size);
-    if (!glyphs.empty()) draw(text, glyphs, size);
+    woxPDFOutputFont& font = fonts_.fontFor(text);
+    const double size = font.fixedSize().value_or(pointSizeOf(text));
+    const std::vector<Glyph> glyphs = layOut(text, size, font);
+    if (!glyphs.empty()) draw(text, font, glyphs, size);
     if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
 
     double length = 0;
@@ -295,7 +206,10 @@ void woxPDFTextWriter::skip(woxTextObject& text) {
 
 float woxPDFTextWriter::measure(woxTextObject& text) {
     double length = 0;
-    for (const Glyph& glyph : layOut(text, pointSizeOf(text))) length += glyph.advance;
+    woxPDFOutputFont& font = fonts_.fontFor(text);
+    for (const Glyph& glyph : layOut(text, font.fixedSize().value_or(pointSizeOf(text)), font)) {
+        length += glyph.advance;
+    }
     return static_cast<float>(length / canvas_.toPoints(1.0));
 }
 
@@ -307,20 +221,12 @@ void woxPDFTextWriter::writeWatermark() {
     const double size = std::max(1, ini.getWaterMarkFontSize()) / 10.0;
     const char* fontName = isNullOrEmpty(ini.getWaterMarkFont()) ? "Helvetica" : ini.getWaterMarkFont();
 
-    OutputFont& font = standardFont(std::string("watermark|") + fontName, fontName);
+    woxPDFOutputFont& font = fonts_.namedFont(fontName);
     std::string codes;
-    double width = 0;
+    double length = 0;
     for (const char32_t c : zpdf::decodeText(text)) {
-        const uint8_t code = toWinAnsi(c);
-        codes += static_cast<char>(code);
-        auto [character, fresh] = font.font.characters.try_emplace(code);
-        if (fresh) {
-            character->second.width = widthIn(font, code, kAverageWidth);
-            character->second.unicode = std::u32string(1, c);
-        }
-        width += character->second.width;
+        length += font.encode({.unicode = c}, kAverageWidth, codes) / kUnitsPerEm * size;
     }
-    const double length = width / kUnitsPerEm * size;
     const double angle = ini.getWaterMarkAngle() * 3.14159265358979 / 180;
     const double cx = canvas_.widthInPoints() / 2, cy = canvas_.heightInPoints() / 2;
     const double c = std::cos(angle), s = std::sin(angle);
@@ -330,29 +236,22 @@ void woxPDFTextWriter::writeWatermark() {
     content.setFillColor(canvas_.toColor(
         woxColorSpace::RGB, static_cast<unsigned long>(ini.getWaterMarkClrRed() | ini.getWaterMarkClrGreen() << 8 |
                                                        ini.getWaterMarkClrBlue() << 16)));
-    content.setFont(font.object, size);
+    content.setFont(font.object(), size);
     content.setTextMatrix(placement);
     content.showText(codes);
 }
 
 void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_view text, zpdf::Point centre, double size,
                                     const zpdf::Color& color) {
-    OutputFont& font = standardFont("plain|" + fontName, fontName);
+    woxPDFOutputFont& font = fonts_.namedFont(fontName.c_str());
     std::string codes;
     double width = 0;
     for (const char byte : text) {
-        const uint8_t code = toWinAnsi(static_cast<uint8_t>(byte));
-        codes += static_cast<char>(code);
-        auto [character, fresh] = font.font.characters.try_emplace(code);
-        if (fresh) {
-            character->second.width = widthIn(font, code, kAverageWidth);
-            character->second.unicode = std::u32string(1, fromWinAnsi(code));
-        }
-        width += character->second.width;
+        width += font.encode({.unicode = fromWinAnsi(static_cast<uint8_t>(byte))}, kAverageWidth, codes);
     }
     zpdf::Content& content = canvas_.content();
     content.setFillColor(color);
-    content.setFont(font.object, size);
+    content.setFont(font.object(), size);
     content.setTextMatrix(zpdf::Matrix::translation(centre.x - width / kUnitsPerEm * size / 2, centre.y));
     content.showText(codes);
 }
@@ -362,29 +261,13 @@ void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* /*mappe
     if (!logWants(LogFlag::Font) || !text) return;
     const double size = pointSizeOf(*text);
     theLog().log("\n  Font: %s, PDF font: %s, size: %.1f%s", orEmpty(font ? font->getName() : nullptr),
-                 standardFontFor(font).c_str(), size, presented ? "" : " (not presented)");
+                 woxPDFFonts::standardFontFor(font).c_str(), size, presented ? "" : " (not presented)");
 }
 
 void woxPDFTextWriter::forgetResources() {
-    // The output fonts keep only names and widths, none of the input's resources.
+    fonts_.forgetResources();
 }
 
 void woxPDFTextWriter::finish() {
-    if (std::exchange(finished_, true)) return;
-    std::map<const woxPDFStandardFonts::Face*, zpdf::FontProgram> programs;
-    for (auto& [key, font] : fonts_) {
-        if (font.font.characters.empty()) {
-            font.font.characters.try_emplace(' ').first->second.width = widthIn(font, ' ', kAverageWidth);
-        }
-        if (font.face) {
-            auto [program, fresh] = programs.try_emplace(font.face);
-            if (fresh) {
-                program->second =
-                    zpdf::addFontProgram(canvas_.file(), zpdf::FontProgram::Kind::Type1, font.face->program);
-            }
-            font.font.descriptor = font.face->descriptor;
-            font.font.descriptor->program = program->second;
-        }
-        zpdf::writeFont(canvas_.file(), font.object, font.font);
-    }
+    fonts_.finish();
 }

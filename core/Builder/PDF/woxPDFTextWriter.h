@@ -6,8 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Builder/PDF/woxPDFStandardFonts.h"
-#include "deplibs/wox/libpdf/Fonts.h"
+#include "core/Builder/PDF/woxPDFFonts.h"
 
 class woxAFPFont;
 class woxMappedRes;
@@ -43,32 +42,15 @@ public:
     void finish();
 
 private:
-    /// A PDF font as the pages use it: the standard font that stands for an AFP character set and code page.
-    struct OutputFont {
-        zpdf::Ref object;
-        zpdf::SimpleFont font;
-        /// The program to embed in its place, where every font must be embedded.
-        const woxPDFStandardFonts::Face* face = nullptr;
-    };
-    struct Glyph {
-        uint8_t code = 0;  ///< In the output font.
-        char32_t unicode = 0;
-        double advance = 0;  ///< In points.
-    };
+    using Glyph = woxPDFGlyph;
 
     /// Lays the run out: its glyphs and how far each moves on.
-    std::vector<Glyph> layOut(woxTextObject& text, double pointSize) const;
+    /// Characters without metrics of the AFP font take the output font's widths.
+    std::vector<Glyph> layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
     double pointSizeOf(const woxTextObject& text) const;
-    OutputFont& fontFor(woxTextObject& text);
-    /// A standard font, embedded where every font must be; fails where it cannot be.
-    OutputFont& standardFont(const std::string& key, const std::string& name);
-    /// What a code advances in the font, in thousandths of the em; `wanted` unless the font has its own widths.
-    static double widthIn(const OutputFont& font, uint8_t code, double wanted);
-    void draw(woxTextObject& text, const std::vector<Glyph>& glyphs, double pointSize);
+    void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize);
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
-    std::map<std::string, OutputFont> fonts_;
-    woxPDFStandardFonts standardFonts_;
-    bool finished_ = false;
+    woxPDFFonts fonts_;
 };

@@ -39,8 +39,12 @@ protected:
         made->setIAxisRot(rotation);
         made->setBAxisRot(static_cast<uint16_t>((rotation + 90) % 360));
         made->setCurrentFontHeight(120);
+        made->fillCodePageUsedChar();
         return made;
     }
+
+    /// The character set can no longer be found, so its texts take a substitute font.
+    void loseCharacterSet() { characterSet->setCharSetFound(false); }
 
     /// Fails the test, and gives no name, when the output raises an error.
     template <typename Draw>

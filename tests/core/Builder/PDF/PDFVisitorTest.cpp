@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
@@ -19,6 +20,7 @@ using testing::Not;
 using test::PDFOutput;
 
 TEST_F(PDFOutput, WritesSearchableTextInAStandardFont) {
+    loseCharacterSet();
     woxPDFVisitor visitor;
     auto text = placedRun(240, 480);
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
@@ -51,6 +53,7 @@ TEST_F(PDFOutput, TheTextAdvancesByTheWidthsOfTheAFPFont) {
     auto first = placedRun(240, 480);
     auto second = run("\xC1", "A");  // placed where the first ends
     second->setCurrentFontHeight(120);
+    second->fillCodePageUsedChar();
     writeOnePage(visitor, [&](woxVisitor& v) {
         v.writeTextObject(first.get());
         v.writeTextObject(second.get());
@@ -147,6 +150,54 @@ TEST_F(PDFOutput, HandsTheFileOverInMemory) {
     const std::string bytes(visitor.getOutputBuffer(), visitor.getOutputBufferLength());
     EXPECT_TRUE(bytes.starts_with("%PDF-1."));
     EXPECT_THAT(test::outputOf({"pdftotext", "-", "-"}, bytes), HasSubstr("AB"));
+}
+
+/// The black pels of a one-bit PNM image, as rows of '#' and '.' around the smallest box that holds them.
+std::vector<std::string> inkOf(const std::string& pbm) {
+    std::istringstream in(pbm);
+    std::string magic;
+    int width = 0, height = 0;
+    in >> magic >> width >> height;
+    in.get();
+    const int rowBytes = (width + 7) / 8;
+    std::vector<std::string> rows;
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        std::string bytes(static_cast<size_t>(rowBytes), '\0');
+        in.read(bytes.data(), rowBytes);
+        std::string& row = rows.emplace_back(static_cast<size_t>(width), '.');
+        for (int x = 0; x < width; ++x) {
+            if (!(static_cast<uint8_t>(bytes[x / 8]) & (0x80 >> (x % 8)))) continue;
+            row[x] = '#';
+            top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+        }
+    }
+    std::vector<std::string> ink;
+    for (int y = top; y <= bottom; ++y) ink.push_back(rows[y].substr(left, right - left + 1));
+    return ink;
+}
+
+TEST_F(PDFOutput, DrawsARasterCharacterSetAsAType3FontWithItsExactBitmaps) {
+    const std::vector<std::string> picture = {"##..##", "#.##.#", ".####.", "#....#", "######"};
+    load(test::AfpFontBuilder::raster("C0H20000", {{"LA020000", 8, picture, "A"}, {"SP010000", 7, {"."}}}));
+    woxPDFVisitor visitor;
+    auto text = run("\xC1\x40\xC1", "A A");
+    text->setIAbsolute(true);
+    text->setBAbsolute(true);
+    text->setAbsolutePos(240, 480);
+    text->setCurrentFontHeight(100);
+    text->fillCodePageUsedChar();
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+
+    test::outputOf({"qpdf", "--check", path});
+    EXPECT_THAT(test::outputOf({"pdffonts", path}), HasSubstr("Type 3"));
+    EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr("A A"));
+    // At the character set's resolution a pel is a pixel: A advances 8 pels and the space 7.
+    const std::vector<std::string> ink = inkOf(test::outputOf({"pdftoppm", "-mono", "-r", "240", path}));
+    ASSERT_EQ(ink.size(), picture.size());
+    for (size_t row = 0; row < picture.size(); ++row) {
+        EXPECT_EQ(ink[row], picture[row] + std::string(8 - 6 + 7, '.') + picture[row]) << row;
+    }
 }
 
 TEST_F(PDFOutput, EnginesNameTheirType) {

@@ -27,7 +27,7 @@ constexpr Sample kSamples[] = {
     {"chart", "Chart"},
     {"images", "bilevel"},
     // Its Greek and Cyrillic words need the embedded TrueType font.
-    {"truetype", "Invoice", false},
+    {"truetype", "Invoice"},
 };
 
 /// A word of a page and the middle of its box, in points from the top left.

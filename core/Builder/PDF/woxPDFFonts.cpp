@@ -1,0 +1,627 @@
+#include "core/Builder/PDF/woxPDFFonts.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "core/Builder/PDF/woxPDFCanvas.h"
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Container/woxContainerObject.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/Builder/woxFontConverter.h"
+#include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxTTFRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
+#include "deplibs/wox/libfont/Parser/woxTTFCMapParser.h"
+#include "deplibs/wox/libfont/Parser/woxTTFParser.h"
+#include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
+#include "deplibs/wox/libpdf/StandardFonts.h"
+
+namespace {
+
+constexpr double kUnitsPerEm = 1000;
+/// What a character without metrics advances, in thousandths of the em.
+constexpr double kAverageWidth = 556;
+
+/// The characters of Windows-1252 from 0x80 to 0x9F; the rest of it is Latin-1.
+constexpr std::array<char16_t, 32> kWinAnsiHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+/// The code of a standard font for the character, or '?' for one that WinAnsiEncoding lacks.
+uint8_t toWinAnsi(char32_t unicode) {
+    if ((unicode >= 0x20 && unicode < 0x80) || (unicode >= 0xA0 && unicode <= 0xFF)) return unicode;
+    for (size_t i = 0; i < kWinAnsiHigh.size(); ++i) {
+        if (kWinAnsiHigh[i] != 0 && kWinAnsiHigh[i] == unicode) return static_cast<uint8_t>(0x80 + i);
+    }
+    return '?';
+}
+
+std::u32string unicodeOf(const woxPDFGlyph& glyph) {
+    return glyph.unicode >= 0x20 ? std::u32string(1, glyph.unicode) : std::u32string();
+}
+
+bool containsIgnoringCase(const char* text, const char* part) {
+    if (!text) return false;
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find(part) != std::string::npos;
+}
+
+[[noreturn]] void failFont(const char* font, const std::string& reason) {
+    throwMessage(ErrorId::SetCharsetFontFailed, orEmpty(font), reason);
+}
+
+// ---- The fonts
+
+/// A standard font, with the widths of the font itself; embedded, with those of its face.
+class StandardFont : public woxPDFOutputFont {
+public:
+    using Face = woxPDFStandardFonts::Face;
+    using Programs = std::map<const Face*, zpdf::FontProgram>;
+
+    /// With a face, the font embeds its program, once for all the fonts that share `programs`.
+    StandardFont(zpdf::Ref object, std::string name, const Face* face, Programs& programs)
+        : woxPDFOutputFont(object, face ? face->name : name), face_(face), programs_(programs) {
+        font_.name = this->name();
+    }
+
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
+        const uint8_t code = toWinAnsi(glyph.unicode);
+        codes += static_cast<char>(code);
+        auto [character, added] = font_.characters.try_emplace(code);
+        if (added) {
+            // A glyph that the face lacks shows as its .notdef, of no width.
+            character->second.width =
+                face_ ? face_->widthOf(code).value_or(0) : zpdf::standardFontWidth(name(), code).value_or(wanted);
+            // A character that the font lacks is shown, and copied, as the question mark that stands for it.
+            character->second.unicode = code == '?' ? U"?" : unicodeOf(glyph);
+        }
+        return character->second.width;
+    }
+
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
+        const uint8_t code = toWinAnsi(glyph.unicode);
+        return face_ ? face_->widthOf(code) : zpdf::standardFontWidth(name(), code);
+    }
+
+    void write(zpdf::File& file) override {
+        if (font_.characters.empty()) {
+            font_.characters.try_emplace(' ').first->second.width =
+                face_ ? face_->widthOf(' ').value_or(0) : zpdf::standardFontWidth(name(), ' ').value_or(kAverageWidth);
+        }
+        if (face_) {
+            auto [program, fresh] = programs_.try_emplace(face_);
+            if (fresh) program->second = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::Type1, face_->program);
+            font_.descriptor = face_->descriptor;
+            font_.descriptor->program = program->second;
+        }
+        zpdf::writeFont(file, object(), font_);
+    }
+
+private:
+    const Face* face_;
+    Programs& programs_;
+    zpdf::SimpleFont font_;
+};
+
+/// The inverse of the way a PDF name is written: "#xx" stands for a byte.
+std::string fromPDFName(std::string_view name) {
+    std::string bytes;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '#' && i + 2 < name.size() && std::isxdigit(static_cast<unsigned char>(name[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 2]))) {
+            bytes += static_cast<char>(std::stoi(std::string(name.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            bytes += name[i];
+        }
+    }
+    return bytes;
+}
+
+/// A raster AFP character set under one code page, drawn by procedures that paint its patterns.
+class Type3Font : public woxPDFOutputFont {
+public:
+    Type3Font(zpdf::Ref object, std::string name, double pointSize)
+        : woxPDFOutputFont(object, std::move(name)), pointSize_(pointSize) {}
+
+    std::optional<double> fixedSize() const override { return pointSize_; }
+
+    /// Builds the procedures again when the record has grown since the last time.
+    void update(woxAFPFont& characterSet, const woxCodePage* codePage, tagCODEPAGE_USEDCHAR& record) {
+        if (record.usedCount == builtCount_ || record.firstCode < 0) return;
+        woxAFPFontRepresentation& font = *characterSet.getAFPRepresentation();
+        font.setUsedCharCount(record.usedCount);
+        font.setUsedCharIdArray(record.glyphNames);
+        font.setFirstUsedChar(record.firstCode);
+        font.setLastUsedChar(record.lastCode);
+        if (codePage) {
+            font.setSpaceCharCodePoint(codePage->getSpaceCharCodePoint());
+            font.setSpaceCharGCGID(codePage->getCharName(codePage->getSpaceCharCodePoint()));
+            font.setDefCharGCGID(codePage->getDefaultCharName());
+        }
+
+        woxFontConverter converter;
+        converter.setLogStream(&theLog());
+        converter.setQuiet(theIni().isQuiet());
+        std::unique_ptr<woxRepresentation> built = converter.convert(&font, WOX_RT_TYPE3);
+        font.setUsedCharIdArray({});
+        const auto* type3 = dynamic_cast<const woxType3FontRepresentation*>(built.get());
+        if (!type3) failFont(characterSet.getCharacterSetName(), "No Type 3 font was built");
+        take(*type3, record);
+        builtCount_ = record.usedCount;
+    }
+
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
+        const auto code = static_cast<uint8_t>(std::clamp(glyph.codePoint, 0, 255));
+        codes += static_cast<char>(code);
+        if (!unicode_.contains(code)) unicode_[code] = unicodeOf(glyph);
+        const auto found = font_.characters.find(code);
+        return found == font_.characters.end() ? wanted : found->second.width;
+    }
+
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
+        const auto found = font_.characters.find(static_cast<uint16_t>(glyph.codePoint));
+        if (glyph.codePoint < 0 || found == font_.characters.end()) return std::nullopt;
+        return found->second.width;
+    }
+
+    void write(zpdf::File& file) override {
+        for (auto& [code, character] : font_.characters) {
+            if (const auto found = unicode_.find(code); found != unicode_.end()) character.unicode = found->second;
+        }
+        zpdf::writeFont(file, object(), font_);
+    }
+
+private:
+    /// The procedures come in code order, one for each code that has a glyph name.
+    void take(const woxType3FontRepresentation& built, const tagCODEPAGE_USEDCHAR& record) {
+        const auto& procedures = built.getCharInfoArr();
+        const auto& widths = built.getUsedCharWidthArray();
+        size_t next = 0;
+        for (int code = built.getFirstUsedChar(); code <= built.getLastUsedChar() && next < procedures.size(); ++code) {
+            if (isNullOrEmpty(record.glyphNames[code].get())) continue;
+            const _woxFontCharInfo* procedure = procedures[next++].get();
+            if (!procedure) continue;
+            const std::string name = fromPDFName(procedure->glyphName);
+            font_.procedures.try_emplace(name, asText(procedure->procedure));
+            zpdf::Character& character = font_.characters[static_cast<uint16_t>(code)];
+            character.glyphName = name;
+            const size_t index = static_cast<size_t>(code - built.getFirstUsedChar());
+            character.width = index < widths.size() ? widths[index] : 0;
+        }
+    }
+
+    zpdf::Type3Font font_;
+    std::map<uint16_t, std::u32string> unicode_;
+    double pointSize_;
+    int builtCount_ = -1;
+};
+
+/// The name that a Type 1 program gives itself, or empty.
+std::string programFontName(woxByteSpan program) {
+    const std::string_view text = asText(program.first(std::min<size_t>(program.size(), 4096)));
+    constexpr std::string_view kKey = "/FontName";
+    const size_t key = text.find(kKey);
+    if (key == text.npos) return {};
+    const size_t begin = text.find('/', key + kKey.size());
+    if (begin == text.npos) return {};
+    const size_t end = text.find_first_of(" \t\r\n/", begin + 1);
+    return std::string(text.substr(begin + 1, end == text.npos ? text.npos : end - begin - 1));
+}
+
+/// An outline AFP character set under one code page: its Type 1 program, embedded as it is.
+class Type1Font : public woxPDFOutputFont {
+public:
+    Type1Font(zpdf::File& file, zpdf::Ref object, const woxAFPFont& characterSet)
+        : woxPDFOutputFont(object, nameOf(characterSet)) {
+        const woxFontRepresentation& font = *characterSet.getIPFontRepresentation();
+        font_.name = name();
+        font_.winAnsiBase = false;
+        zpdf::FontDescriptor descriptor;
+        descriptor.italic = font.isItalic();
+        descriptor.bold = font.isBold();
+        descriptor.fixedPitch = font.isFixedPitch();
+        descriptor.symbolic = true;  // the codes are those of the AFP code page
+        descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::Type1, font.getData());
+        font_.descriptor = descriptor;
+        unitsPerEm_ = characterSet.isRelativeMetricUnitBase() ? std::max(1, font.getMetricResolution()) : 1000;
+    }
+
+    /// Names the glyphs of codes that the record has learnt since.
+    void update(const tagCODEPAGE_USEDCHAR& record) {
+        if (record.firstCode < 0) return;
+        for (int code = record.firstCode; code <= record.lastCode; ++code) {
+            const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(record.charMetrics[code]);
+            if (!metrics || font_.characters.contains(static_cast<uint16_t>(code))) continue;
+            zpdf::Character& character = font_.characters[static_cast<uint16_t>(code)];
+            character.glyphName = orEmpty(metrics->getPSName());
+            character.width = metrics->getWidth() * kUnitsPerEm / unitsPerEm_;
+        }
+    }
+
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
+        const auto code = static_cast<uint16_t>(std::clamp(glyph.codePoint, 0, 255));
+        codes += static_cast<char>(code);
+        auto [character, added] = font_.characters.try_emplace(code);
+        if (added) character->second.width = wanted;
+        if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
+        return character->second.width;
+    }
+
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
+        const auto found = font_.characters.find(static_cast<uint16_t>(glyph.codePoint));
+        if (glyph.codePoint < 0 || found == font_.characters.end()) return std::nullopt;
+        return found->second.width;
+    }
+
+    void write(zpdf::File& file) override { zpdf::writeFont(file, object(), font_); }
+
+private:
+    static std::string nameOf(const woxAFPFont& characterSet) {
+        const woxFontRepresentation& font = *characterSet.getIPFontRepresentation();
+        std::string name = programFontName(font.getData());
+        if (name.empty()) name = font.getNameWithStyle();
+        return name.empty() ? orEmpty(characterSet.getCharacterSetName()) : name;
+    }
+
+    zpdf::SimpleFont font_;
+    int unitsPerEm_ = 1000;
+};
+
+/// The glyphs and advances of a TrueType or OpenType file, by Unicode value.
+class TrueTypeGlyphs {
+public:
+    TrueTypeGlyphs(woxByteSpan file, const char* name) : font_(file, name) {
+        readDirectory();
+        woxTTFReader head = table("head");
+        head.skip(18);
+        unitsPerEm_ = head.u16();
+        if (unitsPerEm_ == 0) raiseTrueTypeError(name, "unitsPerEm is 0");
+        head.skip(16);
+        for (int16_t* bound : {&box_[0], &box_[1], &box_[2], &box_[3]}) *bound = head.s16();
+
+        woxTTFReader hhea = table("hhea");
+        hhea.skip(4);
+        ascender_ = hhea.s16();
+        descender_ = hhea.s16();
+        hhea.skip(26);
+        const uint16_t longCount = hhea.u16();
+        woxTTFReader maxp = table("maxp");
+        maxp.skip(4);
+        const uint16_t glyphCount = maxp.u16();
+        woxTTFReader hmtx = table("hmtx");
+        metrics_ = woxTTFUtils::readLongMetrics(hmtx, glyphCount, std::min(longCount, glyphCount));
+
+        const woxTTFCMapParser cmaps(font_, &directory_, &theLog());
+        for (const auto& [platform, encoding] : {std::pair{3, 10}, {3, 1}, {3, 0}, {0, 3}, {0, 4}, {1, 0}}) {
+            if ((cmap_ = cmaps.cmapRead(platform, encoding))) break;
+        }
+        symbolic_ = cmap_ && cmap_->platformID == 3 && cmap_->encodingID == 0;
+    }
+
+    uint16_t glyphOf(char32_t unicode) const {
+        if (!cmap_) return 0;
+        const woxTTFCMapParser cmaps(font_, &directory_, &theLog());
+        uint16_t glyph = cmaps.cmapLookup(cmap_.get(), static_cast<long>(unicode));
+        if (glyph == 0 && symbolic_ && unicode < 0x100) glyph = cmaps.cmapLookup(cmap_.get(), 0xF000 + unicode);
+        return glyph;
+    }
+    double widthOf(uint16_t glyph) const {
+        if (metrics_.empty()) return 0;
+        return toThousandths(metrics_[std::min<size_t>(glyph, metrics_.size() - 1)].advance);
+    }
+    double toThousandths(double units) const { return units * kUnitsPerEm / unitsPerEm_; }
+
+    const std::array<int16_t, 4>& box() const { return box_; }
+    int16_t ascender() const { return ascender_; }
+    int16_t descender() const { return descender_; }
+
+private:
+    woxTTFReader table(const char* tag) const { return woxTTFUtils::locateTable(font_, &directory_, tag); }
+
+    void readDirectory() {
+        woxTTFReader reader = font_;
+        directory_.version = reader.u32();
+        directory_.numTables = reader.u16();
+        reader.skip(6);
+        reader.requireRecords(directory_.numTables, 16);
+        directory_.tables.resize(directory_.numTables);
+        for (sfnt_table& entry : directory_.tables) {
+            const woxByteSpan tag = reader.take(4);
+            std::copy(tag.begin(), tag.end(), entry.tag.begin());
+            entry.tag[4] = '\0';
+            entry.checksum = reader.u32();
+            entry.offset = reader.u32();
+            entry.length = reader.u32();
+        }
+    }
+
+    woxTTFReader font_;
+    sfnt_table_directory directory_;
+    uint16_t unitsPerEm_ = 1000;
+    std::array<int16_t, 4> box_ = {};
+    int16_t ascender_ = 0, descender_ = 0;
+    std::vector<tt_longMetrics> metrics_;
+    std::unique_ptr<tt_cmap> cmap_;
+    bool symbolic_ = false;
+};
+
+/// A TrueType or OpenType file, embedded whole. The codes of its texts are glyph ids, so every character it has can
+/// be shown, in or out of Windows-1252.
+class TrueTypeFont : public woxPDFOutputFont {
+public:
+    TrueTypeFont(zpdf::File& file, zpdf::Ref object, woxBytes data, const woxTTFRepresentation& names)
+        : woxPDFOutputFont(object, nameOf(names)), data_(std::move(data)), glyphs_(data_, name().c_str()) {
+        font_.name = name();
+        zpdf::FontDescriptor& descriptor = font_.descriptor;
+        const auto& box = glyphs_.box();
+        descriptor.boundingBox = {glyphs_.toThousandths(box[0]), glyphs_.toThousandths(box[1]),
+                                  glyphs_.toThousandths(box[2]), glyphs_.toThousandths(box[3])};
+        descriptor.ascent = glyphs_.toThousandths(glyphs_.ascender());
+        descriptor.descent = glyphs_.toThousandths(glyphs_.descender());
+        const tt_os2__table* os2 = names.getOS2Table();
+        descriptor.capHeight = os2 && os2->version >= 2 && os2->sCapHeight > 0 ? glyphs_.toThousandths(os2->sCapHeight)
+                                                                               : descriptor.ascent;
+        if (const tt_post_table* post = names.getPostTable()) descriptor.italicAngle = post->italicAngle;
+        descriptor.fixedPitch = names.isFixedPitch();
+        descriptor.italic = names.isItalic();
+        descriptor.bold = names.isBold();
+        const bool openType = asText(woxByteSpan(data_).first(std::min<size_t>(4, data_.size()))) == "OTTO";
+        descriptor.program = zpdf::addFontProgram(
+            file, openType ? zpdf::FontProgram::Kind::CIDKeyedCFF : zpdf::FontProgram::Kind::TrueType, data_);
+    }
+
+    size_t codeSize() const override { return 2; }
+
+    double encode(const woxPDFGlyph& glyph, double /*wanted*/, std::string& codes) override {
+        const uint16_t id = glyphs_.glyphOf(glyph.unicode);
+        codes += static_cast<char>(id >> 8);
+        codes += static_cast<char>(id & 0xFF);
+        auto [character, added] = font_.characters.try_emplace(id);
+        if (added) {
+            character->second.glyphId = id;
+            character->second.width = glyphs_.widthOf(id);
+            character->second.unicode = unicodeOf(glyph);
+        }
+        return character->second.width;
+    }
+
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
+        return glyphs_.widthOf(glyphs_.glyphOf(glyph.unicode));
+    }
+
+    void write(zpdf::File& file) override {
+        if (font_.characters.empty()) font_.characters.try_emplace(0);
+        zpdf::writeFont(file, object(), font_);
+    }
+
+private:
+    static std::string nameOf(const woxTTFRepresentation& names) {
+        std::string name = orEmpty(names.getPSFontName());
+        std::ranges::replace(name, ' ', '-');
+        return name;
+    }
+
+    woxBytes data_;
+    TrueTypeGlyphs glyphs_;
+    zpdf::CompositeFont font_;
+};
+
+// ---- Finding what a text's font stands for
+
+woxAFPFont* fontOf(const woxTextObject& text) {
+    if (text.getAfpFont()) return text.getAfpFont();
+    woxRes* mapped = text.getMappedFont() ? text.getMappedFont()->getMappedRes() : nullptr;
+    return mapped && mapped->getType() == woxRes::ResType::Font ? static_cast<woxAFPFont*>(mapped) : nullptr;
+}
+
+const woxCodePage* codePageOf(const woxTextObject& text, woxAFPFont& font) {
+    if (const woxMappedRes* mapped = text.getMappedFont(); mapped && mapped->getMappedCodePage()) {
+        return mapped->getMappedCodePage();
+    }
+    return font.getMappedCodePage();
+}
+
+bool isStandardFontName(const std::string& name) {
+    static const char* const kNames[] = {"Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+                                         "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+                                         "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+                                         "Symbol",      "ZapfDingbats"};
+    return std::ranges::any_of(kNames, [&](const char* known) { return name == known; });
+}
+
+std::optional<woxBytes> containerData(woxAFPFont& font) {
+    auto* resource = dynamic_cast<woxResObjectContainer*>(font.getFontData());
+    auto* container = resource ? dynamic_cast<woxContainerObject*>(resource->getFirstObject()) : nullptr;
+    if (!container) return std::nullopt;
+    if (!container->getData().empty()) return woxBytes(container->getData().begin(), container->getData().end());
+    const char* path = container->getFileName();
+    return path ? woxUtils::readFile(path) : std::nullopt;
+}
+
+}  // namespace
+
+woxPDFFonts::woxPDFFonts(woxVisitor& visitor, woxPDFCanvas& canvas)
+    : visitor_(visitor), canvas_(canvas), standardFaces_(orEmpty(theIni().getExtFontDir())) {}
+
+woxPDFFonts::~woxPDFFonts() = default;
+
+std::string woxPDFFonts::standardFontFor(const woxAFPFont* font) {
+    const char* face = font ? font->getFontTypeFaceName() : nullptr;
+    const char* name = font ? font->getName() : nullptr;
+    const bool bold = font && font->isBold();
+    const bool italic = font && font->isItalic();
+    const bool fixed = containsIgnoringCase(face, "courier") || containsIgnoringCase(face, "gothic") ||
+                       containsIgnoringCase(face, "prestige") || containsIgnoringCase(face, "ocr") ||
+                       containsIgnoringCase(face, "proprinter");
+    const bool serif = !fixed && (containsIgnoringCase(face, "times") || containsIgnoringCase(face, "roman") ||
+                                  containsIgnoringCase(face, "serif") || containsIgnoringCase(face, "garamond") ||
+                                  containsIgnoringCase(face, "century") || containsIgnoringCase(name, "times"));
+    if (fixed)
+        return bold && italic ? "Courier-BoldOblique" : bold ? "Courier-Bold" : italic ? "Courier-Oblique" : "Courier";
+    if (serif && !containsIgnoringCase(face, "sans")) {
+        return bold && italic ? "Times-BoldItalic" : bold ? "Times-Bold" : italic ? "Times-Italic" : "Times-Roman";
+    }
+    return bold && italic ? "Helvetica-BoldOblique"
+           : bold         ? "Helvetica-Bold"
+           : italic       ? "Helvetica-Oblique"
+                          : "Helvetica";
+}
+
+woxPDFOutputFont* woxPDFFonts::find(const std::string& key) const {
+    const auto found = current_.find(key);
+    return found == current_.end() ? nullptr : found->second;
+}
+
+woxPDFOutputFont& woxPDFFonts::keep(const std::string& key, std::unique_ptr<woxPDFOutputFont> font, bool fromInput) {
+    woxPDFOutputFont& kept = *fonts_.emplace_back(std::move(font));
+    current_[key] = &kept;
+    if (fromInput) inputKeys_.push_back(key);
+    return kept;
+}
+
+woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
+    woxAFPFont* font = fontOf(text);
+    if (font) {
+        if (woxPDFOutputFont* drawn = characterSetFont(text, *font)) return *drawn;
+        if (woxPDFOutputFont* contained = font->isDataObject() ? containerFont(*font) : nullptr) return *contained;
+        const std::string standard = standardFontFor(font);
+        const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
+        if (!named || canvas_.embedsAllFonts()) {
+            if (woxPDFOutputFont* mapped = mappedFileFont(*font)) return *mapped;
+        }
+        return standardFont(standard);
+    }
+    return standardFont(standardFontFor(nullptr));
+}
+
+woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {
+    return standardFont(isStandardFontName(name) ? name : standardFontFor(nullptr));
+}
+
+woxPDFOutputFont* woxPDFFonts::characterSetFont(woxTextObject& text, woxAFPFont& font) {
+    // Without a record of its characters the font cannot show its own glyphs, and another stands in.
+    woxAFPFont* glyphSource = font.getCharacterSetFont();
+    if (!glyphSource || !woxVisitor::getCodePageUsedCharObj(&text, glyphSource, false)) return nullptr;
+    if (visitor_.checkAFPResources(&text, &font) != 1) return nullptr;
+    woxAFPFont& characterSet = *font.getCharacterSetFont();
+    tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(&text, &characterSet, true);
+    const woxAFPFontRepresentation* glyphs = characterSet.getAFPRepresentation();
+    const woxCodePage* codePage = codePageOf(text, font);
+    const std::string key = formatText("afp|%s|%s|%d", orEmpty(characterSet.getCharacterSetName()),
+                                       record->codePageName.c_str(), record->fontSubsetId);
+
+    switch (glyphs->getPatTechId()) {
+    case woxPatternTechnology::Raster: {
+        auto* type3 = static_cast<Type3Font*>(find(key));
+        if (!type3) {
+            // The procedures are drawn in thousandths of the character set's own size.
+            const std::string name = orEmpty(characterSet.getCharacterSetName());
+            const double pointSize = glyphs->getHeight() / 10.0;
+            type3 = static_cast<Type3Font*>(
+                &keep(key, std::make_unique<Type3Font>(canvas_.file().reserve(), name, pointSize), true));
+        }
+        type3->update(characterSet, codePage, *record);
+        record->outputFontType = WOX_OP_FONT_TYPE::Type3;
+        record->outputFontName = type3->name();
+        return type3;
+    }
+    case woxPatternTechnology::Type1: {
+        auto* type1 = static_cast<Type1Font*>(find(key));
+        if (!type1) {
+            type1 = static_cast<Type1Font*>(
+                &keep(key, std::make_unique<Type1Font>(canvas_.file(), canvas_.file().reserve(), characterSet), true));
+        }
+        type1->update(*record);
+        record->outputFontType = WOX_OP_FONT_TYPE::Type1;
+        record->renderingFlag = WOX_MD_CSR_FLAG::AFPFont;
+        record->outputFontName = type1->name();
+        return type1;
+    }
+    default:
+        // A CID-keyed set is shown with the font that stands for it.
+        logText(LogFlag::Font, "\n==>CS=%s Warning! CID-keyed character sets are shown with a substituted font",
+                orEmpty(characterSet.getCharacterSetName()));
+        return nullptr;
+    }
+}
+
+woxPDFOutputFont* woxPDFFonts::containerFont(woxAFPFont& font) {
+    const std::string key = formatText("container|%s", orEmpty(font.getFontTypeFaceName()));
+    if (woxPDFOutputFont* known = find(key)) return known;
+    std::optional<woxBytes> data = containerData(font);
+    if (!data || data->empty()) return nullptr;
+
+    woxTTFParser parser;
+    parser.setName(font.getFontTypeFaceName());
+    parser.setLogStream(&theLog());
+    parser.setQuietMode(theIni().isQuiet());
+    const std::unique_ptr<woxTTFRepresentation> names = parser.parseFont(*data);
+    return &keep(
+        key, std::make_unique<TrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*data), *names), true);
+}
+
+woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font) {
+    std::string metricFile, dataFile;
+    WOX_FONT_TYPE type = WOX_FT_NONE;
+    const int found =
+        woxVisitor::findExternalFontFile(&font, nullptr, font.isBold(), font.isItalic(), font.getAliasNamesList(),
+                                         metricFile, dataFile, true, true, &type, false);
+    if (found != woxUtils::kFontFileFound) return nullptr;
+    return fileFont(dataFile, metricFile, type);
+}
+
+woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::string& /*metricPath*/, int type) {
+    if (type != WOX_FT_TRUETYPE && type != WOX_FT_OPENTYPE) {
+        logText(LogFlag::Font, "\n==>Warning! Font file %s is not TrueType or OpenType and is not embedded",
+                path.c_str());
+        return nullptr;
+    }
+    const std::string key = "file|" + path;
+    if (woxPDFOutputFont* known = find(key)) return known;
+
+    std::optional<woxBytes> data = woxUtils::readFile(path.c_str());
+    if (!data) throwMessage(ErrorId::FileOpenFailed, path.c_str(), std::strerror(errno));
+    const auto* names = dynamic_cast<const woxTTFRepresentation*>(
+        visitor_.parseFontFile(path.c_str(), static_cast<WOX_FONT_TYPE>(type), false));
+    if (!names) failFont(path.c_str(), "The font file cannot be read");
+    return &keep(
+        key, std::make_unique<TrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*data), *names), false);
+}
+
+woxPDFOutputFont& woxPDFFonts::standardFont(const std::string& name) {
+    const std::string key = "standard|" + name;
+    if (woxPDFOutputFont* known = find(key)) return *known;
+    const woxPDFStandardFonts::Face* face = nullptr;
+    if (canvas_.embedsAllFonts() && !(face = standardFaces_.find(name))) {
+        const std::string reason =
+            "the font " + name + " cannot be embedded: its program is not in " + orEmpty(theIni().getExtFontDir());
+        throwMessage(ErrorId::PdfLibrary, reason.c_str());
+    }
+    return keep(key, std::make_unique<StandardFont>(canvas_.file().reserve(), name, face, facePrograms_), false);
+}
+
+void woxPDFFonts::forgetResources() {
+    for (const std::string& key : inputKeys_) current_.erase(key);
+    inputKeys_.clear();
+}
+
+void woxPDFFonts::finish() {
+    if (std::exchange(finished_, true)) return;
+    for (const auto& font : fonts_) font->write(canvas_.file());
+}
