@@ -96,6 +96,3 @@ woxIni* woxGlobalDSPool::getIni() {
 }
 
 WOX_POOL_SETTER(woxIni, Ini, DS_INI);
-
-// TODO(mixed-mode): define getMMDDocumentParser beside the parsers, with find and store on DS_MMD_DOCUMENT_PARSER, and
-// WOX_POOL_SETTER(woxMMDDataParser, MMDDocumentParser, DS_MMD_DOCUMENT_PARSER).

@@ -10,6 +10,7 @@
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
+#include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
 namespace {
@@ -45,7 +46,9 @@ std::unique_ptr<woxDocumentParser> createLineDataParser(const woxSpoolFileType* 
 }
 
 woxDocumentParser& pooledMixedModeParser() {
-    throwNotBuilt("Mixed-mode input");  // TODO(mixed-mode): the pool's getMMDDocumentParser()
+    woxMMDDataParser* parser = woxGlobalDSPool::getSingleton()->getMMDDocumentParser();
+    if (!parser) throwMessage(ErrorId::InvalidSpoolFileType);
+    return *parser;
 }
 
 woxDocumentParser& pooledPDFParser() {

@@ -13,7 +13,7 @@
 #include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
+#include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "deplibs/wox/common/woxText.h"
 
 WOX_POOL_SERVICE(woxFormDefParser, FormDefParser, DS_FORMDEF_PARSER);
@@ -283,8 +283,7 @@ void woxFormDefParser::activate(woxMediumMap& map) {
         documents.setActiveMediumMap(&map);
         documents.setActiveMedMapName(map.getName());
     } else if (pool.isInstanceCreated(woxGlobalDSPool::DS_MMD_DOCUMENT_PARSER)) {
-        // TODO(mixed-mode): the mixed-mode parser's setActiveMediumMap(&map).
-        throwNotBuilt("Mixed-mode input");
+        pool.getMMDDocumentParser()->setActiveMediumMap(&map);
     }
     map.formMMCOverlayList();
 }

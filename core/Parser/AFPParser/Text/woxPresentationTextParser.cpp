@@ -10,6 +10,7 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "deplibs/wox/common/woxHandles.h"
 
 WOX_POOL_SERVICE(woxPresentationTextParser, PresentationTextParser, DS_PRESENTATION_TEXT_PARSER);
@@ -30,8 +31,11 @@ constexpr bool isChained(uint8_t type) {
 std::vector<uint8_t> suppressionIdsInForce() {
     woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
     const woxMediumMap* map = nullptr;
-    if (pool.isInstanceCreated(woxGlobalDSPool::DS_MODCA_PARSER)) map = pool.getModcaParser()->getActiveMediumMap();
-    // TODO(mixed-mode): else, when the pool holds the mixed-mode parser, the medium map of woxMMDDataParser.
+    if (pool.isInstanceCreated(woxGlobalDSPool::DS_MODCA_PARSER)) {
+        map = pool.getModcaParser()->getActiveMediumMap();
+    } else if (pool.isInstanceCreated(woxGlobalDSPool::DS_MMD_DOCUMENT_PARSER)) {
+        map = pool.getMMDDocumentParser()->getActiveMediumMap();
+    }
     if (!map) return {};
     const std::span<const uint8_t> ids = map->getTextSuppressionID();
     return {ids.begin(), ids.end()};

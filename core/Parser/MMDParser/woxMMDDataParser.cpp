@@ -1,0 +1,477 @@
+#include "core/Parser/MMDParser/woxMMDDataParser.h"
+
+#include <strings.h>
+
+#include <utility>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxMMDPage.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxGlobalNOP.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/Resources/woxResPageDef.h"
+#include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/DataStructures/Streams/woxBufferStream.h"
+#include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/DataStructures/woxLinkedList.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/LPDParser/woxSpoolFileType.h"
+#include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
+#include "deplibs/wox/libafp/PageDef/DataMap.h"
+
+namespace afp = wox::afp;
+
+WOX_POOL_SETTER(woxMMDDataParser, MMDDocumentParser, DS_MMD_DOCUMENT_PARSER);
+
+woxMMDDataParser* woxGlobalDSPool::getMMDDocumentParser() {
+    if (!slots_[DS_MMD_DOCUMENT_PARSER]) {
+        std::unique_ptr<woxMMDDataParser> parser = createMMDDataParser();
+        if (!parser) return nullptr;
+        store(DS_MMD_DOCUMENT_PARSER, std::move(parser));
+    }
+    return find<woxMMDDataParser>(DS_MMD_DOCUMENT_PARSER);
+}
+
+namespace {
+
+constexpr uint32_t kNextPageId = 0;
+
+bool sameName(const char* first, const char* second) {
+    return strcasecmp(orEmpty(first), orEmpty(second)) == 0;
+}
+
+bool returnsEachPage() {
+    return theIni().getOPFileCreationMode() == FileCreationMode::PAGE || theIni().isImmediatePageWrite();
+}
+
+}  // namespace
+
+std::unique_ptr<woxMMDDataParser> createMMDDataParser() {
+    using CarriageControl = woxSpoolFileType::CarriageControlType;
+    const woxIni& ini = theIni();
+    if (!ini.isSectionLoaded(IniSection::SpoolFileType)) return nullptr;
+    const woxSpoolFileType* type = ini.getSpoolFileType();
+    switch (type ? type->getType() : CarriageControl::ASA) {
+    case CarriageControl::MachineCode: return std::make_unique<woxMMDMachineCodeDataParser>();
+    case CarriageControl::SiemensMachineCode: return std::make_unique<woxMMDSiemensMachineCodeDataParser>();
+    case CarriageControl::ASCII:
+    case CarriageControl::SCS:
+    case CarriageControl::IBM1403:
+    case CarriageControl::IBMPrinter: return nullptr;
+    default: return std::make_unique<woxMMDASADataParser>();
+    }
+}
+
+woxMMDDataParser::woxMMDDataParser() = default;
+woxMMDDataParser::~woxMMDDataParser() = default;
+
+// An input
+
+void woxMMDDataParser::initialize() {
+    const woxIni& ini = theIni();
+    lineCount_ = 0;
+    if (const woxSpoolFileType* type = ini.getSpoolFileType()) {
+        recordLength_ = type->getRecordLength();
+        recordFormat_ = static_cast<int>(type->getRecordFormat());
+        trc_ = type->hasTRC();
+        const char* codePageName = type->getCodePageFile();
+        ascii_ = !codePageName || strcasecmp(codePageName, "ASCII") == 0;
+        if (!ascii_) {
+            codePage_ = std::make_unique<woxCodePage>();
+            codePage_->setCodePageName(codePageName);
+            codePage_->setCodePagePath(ini.getCodePagePath());
+            codePage_->setCPGID(codePageName);
+            codePage_->mapCodePage(false);
+        }
+    }
+    quiet_ = ini.isQuiet();
+    newPageAfterLine_ = false;
+    open();
+}
+
+int woxMMDDataParser::open() {
+    switch (getStreamType()) {
+    case woxStream::TYPE_BUFFER: {
+        const woxByteSpan input(getParseBuffer(), static_cast<size_t>(getParseBufferLength()));
+        pmIOStream->open(std::make_unique<woxBufferStream>(input, true));
+        break;
+    }
+    case woxStream::TYPE_STREAM:
+    case woxStream::TYPE_CHECKOUT:
+        pmIOStream->open(getStream());
+        if (getStream() && getStream()->getName()) setFileName(getStream()->getName());
+        break;
+    default:
+        pmIOStream->initialize();
+        pmIOStream->open(getFileName(), false);
+        break;
+    }
+    return 0;
+}
+
+std::unique_ptr<woxDocument> woxMMDDataParser::parseFirst(woxSkarvel* driver) {
+    const woxTraceScope trace("MMDDataParser", "parseFirst");
+    setDriver(driver);
+    initialize();
+    moreDocuments_ = true;
+    return parse(true);
+}
+
+std::unique_ptr<woxDocument> woxMMDDataParser::parseNext(woxSkarvel* driver) {
+    const woxTraceScope trace("MMDDataParser", "parseNext");
+    setDriver(driver);
+    return moreDocuments_ ? parse(false) : nullptr;
+}
+
+std::unique_ptr<woxDocument> woxMMDDataParser::parse(bool first) {
+    document_.reset();
+    try {
+        parseDocument();
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        const bool script = getSFMethodsFactory() != nullptr;
+        switch (error->getExceptionType()) {
+        case woxException::Type::Warning: break;
+        case woxException::Type::Information:
+            if (error->isEndOfInput() || error->is(InfoId::ReadBeyondBounds)) {
+                endInput(*error, first);
+            } else if (error->is(InfoId::RequestedPagesParsed)) {
+                setParserStatus(ParserStatus::PageLimit);
+            } else if (error->is(InfoId::RequestedDocumentsParsed)) {
+                setParserStatus(ParserStatus::DocumentLimit);
+            } else {
+                setParserStatus(ParserStatus::Failed);
+                moreDocuments_ = false;
+                document_.reset();
+                throw error.release();
+            }
+            if (script || !error->is(InfoId::ReadBeyondBounds) || !first) retrieveCurrentDocIndex(document_.get());
+            moreDocuments_ = false;
+            break;
+        case woxException::Type::Error:
+            if (!first) setParserStatus(ParserStatus::Failed);
+            moreDocuments_ = false;
+            throw error.release();
+        }
+    }
+    return std::move(document_);
+}
+
+void woxMMDDataParser::endInput(const woxException&, bool first) {
+    setParserStatus(ParserStatus::EndOfInput | ParserStatus::DocumentEnded);
+    heldPages_.clear();
+    if (theIni().isStdin()) {
+        printUnlessQuiet(first ? "End of processing Stdin \n" : "End of processing Stdin\n");
+    } else if (const char* name = getFileName()) {
+        printUnlessQuiet("End of File - %s\n", name);
+    } else {
+        printUnlessQuiet("End of File.\n");
+    }
+}
+
+// Documents
+
+void woxMMDDataParser::parseDocument() {
+    setMediumMapInvoked(false);
+    const int lastDocument = theIni().getEndDocumentID();
+    if (lastDocument > 0 && documentCount_ >= lastDocument) {
+        heldPages_.clear();
+        document_.reset();
+        throwMessage(InfoId::RequestedDocumentsParsed);
+    }
+    createNewDocument();
+    addPageList(std::exchange(heldPages_, {}));
+    prepareFormatter();
+
+    const bool eachPage = returnsEachPage();
+    for (std::unique_ptr<woxMMDPage> page = parsePage(); page; page = parsePage()) {
+        if (skipPage(getPageCount())) continue;
+        page->setParseId(static_cast<uint32_t>(getPageCount()));
+        PageList pages = applyMediumMap(std::move(page));
+        if (getSFMethodsFactory()) {
+            const int result = addSFPageList(std::move(pages));
+            if (result == 2 || result == 4) {
+                setParserStatus(ParserStatus::DocumentComplete);
+                retrieveCurrentDocIndex(document_.get());
+                return;
+            }
+        } else {
+            addPageList(std::move(pages));
+        }
+        if (eachPage) {
+            setParserStatus(ParserStatus::PageComplete);
+            return;
+        }
+    }
+}
+
+void woxMMDDataParser::createNewDocument() {
+    if (document_) return;
+    const char* fileName = getFileName();
+    document_ = fileName ? std::make_unique<woxDocument>(woxUtils::getFileNameOnly(fileName, false).get(),
+                                                         woxDocument::kParsedDocType)
+                         : std::make_unique<woxDocument>();
+    document_->setInputFilename(fileName);
+    document_->setId(++documentCount_);
+    if (woxSFMethodsFactory* script = getSFMethodsFactory()) {
+        script->initializeDoc(document_.get());
+        document_->setInitialize(true);
+    }
+}
+
+void woxMMDDataParser::prepareFormatter() {
+    if (!formatter_) {
+        formatter_ = createFormatter();
+        if (!formatter_) throw "Unable to allocate Formatter at MMD Data Parser";
+        formatter_->setLineHasTRC(trc_);
+        formatter_->setASCIIData(ascii_);
+        formatter_->initCarriageControlValueArray(ccValues_);
+        formatter_->setCodePageRef(codePage_.get());
+    }
+    if (activeDataMap_) return;
+    if (woxResPageDef* definition = pageDefinition()) {
+        activeDataMap_ = definition->getFirstDataMap();
+        formatter_->setActiveDataMap(activeDataMap_);
+    }
+}
+
+woxResPageDef* woxMMDDataParser::pageDefinition() {
+    if (!pageDefinition_) pageDefinition_ = theResources().getResPageDef();
+    return pageDefinition_;
+}
+
+bool woxMMDDataParser::skipPage(long pageNumber) const {
+    const int start = theIni().getStartPageId();
+    return start > 0 && pageNumber < start;
+}
+
+woxMMDDataParser::PageList woxMMDDataParser::applyMediumMap(std::unique_ptr<woxMMDPage> page) {
+    woxMediumMap* map = nullptr;
+    if (sameName(page->getActiveMediumMapName(), invokedMediumMapName_.c_str())) {
+        map = activeMediumMap_;
+    } else if (!isNullOrEmpty(page->getActiveMediumMapName())) {
+        map = dynamic_cast<woxMediumMap*>(theResources().get(page->getActiveMediumMapName(), woxRes::ResType::MediumMap));
+        if (map && !map->isFound()) map = nullptr;
+    }
+
+    PageList pages;
+    woxLinkedList<woxPage> applied(false);
+    applied.add(page.get());
+    woxPage* front = page.get();
+    pages.push_back(std::move(page));
+    if (map) map->apply(front, &applied);
+    // What the map added, such as the constant back of a sheet, is ours now.
+    for (woxPage* added : applied) {
+        if (added != front) pages.emplace_back(added);
+    }
+    return pages;
+}
+
+void woxMMDDataParser::addPageList(PageList pages) {
+    for (std::unique_ptr<woxPage>& page : pages) {
+        if (!page) continue;
+        page->getMedia().bind();
+        document_->addPage(std::move(page), kNextPageId);
+    }
+}
+
+/// What the script's page value asks for. Values the table does not know drop the page when odd and append it
+/// when even, as the line-data parser treats them.
+class woxMMDDataParser::ScriptAnswer {
+public:
+    explicit ScriptAnswer(int value) {
+        if (value >= 0 && value <= 5) {
+            drop = value & woxPageAnswer::kSkip;
+            beginsDocument = value & woxPageAnswer::kBeginsDocument;
+            endsDocument = value & woxPageAnswer::kEndsDocument;
+        } else if (value % 2 != 0) {
+            drop = true;
+            logLine(LogFlag::General,
+                    "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value", value - 1);
+        } else {
+            logLine(LogFlag::General, "Invalid page processing value (%d) from skarvel, Using default (APPEND)", value);
+        }
+    }
+
+    bool drop = false;
+    bool beginsDocument = false;
+    bool endsDocument = false;
+};
+
+int woxMMDDataParser::addSFPageList(PageList pages) {
+    woxSFMethodsFactory& script = *getSFMethodsFactory();
+    int result = 0;
+    const auto keep = [&](std::unique_ptr<woxPage> page) {
+        auto& media = page->getMedia();
+        media.bindScriptIncludedRes();
+        media.bindTextObjects();
+        if (result == 2) {
+            heldPages_.push_back(std::move(page));
+        } else {
+            document_->addPage(std::move(page), kNextPageId);
+        }
+    };
+
+    for (std::unique_ptr<woxPage>& page : pages) {
+        page->getMedia().bind();
+        if (page->isConstantBack()) {
+            if (auto* ips = dynamic_cast<woxIPSPage*>(page.get())) script.initializePage(ips);
+        }
+        const ScriptAnswer answer(script.skarvel());
+        script.finalizePage();
+
+        if (answer.drop) {
+            logText(LogFlag::General, "\t\tIgnored page -- ");
+            logText(LogFlag::General, "\n");
+            page.reset();
+        }
+        if (answer.beginsDocument) {
+            const bool documentHasPages = document_->getPageCount() > 0;
+            if (documentHasPages) result = 2;
+            if (page) keep(std::move(page));
+        } else if (answer.endsDocument) {
+            if (page) keep(std::move(page));
+            result = 4;
+        } else if (page) {
+            keep(std::move(page));
+        }
+    }
+    return result;
+}
+
+// Pages
+
+std::unique_ptr<woxMMDPage> woxMMDDataParser::parsePage() {
+    if (pendingEnd_) throw pendingEnd_.release();
+    if (!pmIOStream || !formatter_ || !activeDataMap_) throw kNoDataMap;
+
+    std::unique_ptr<woxMMDPage> page = startPage();
+    try {
+        readPage(*page);
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!error->isEndOfInput() && !error->is(InfoId::ReadBeyondBounds)) throw error.release();
+        pendingEnd_ = std::move(error);
+    } catch (const char*) {
+        throw;
+    } catch (...) {
+        throwMessage(ErrorId::Unknown);
+    }
+
+    woxGlobalNOP& nops = *woxGlobalDSPool::getSingleton()->getGlobalNOP();
+    if (nops.getList()) page->setBeforePageNopList(nops.resetListToNull());
+    return page;
+}
+
+std::unique_ptr<woxMMDPage> woxMMDDataParser::startPage() {
+    firstByte_ = 0;
+    currentField_ = nullptr;
+    setPageCount(getPageCount() + 1);
+    logCCPShortFormDetails_ = true;
+    checkUserReqPages();
+    if (!quiet_ && !skipPage(getPageCount())) printUnlessQuiet("Parsing Page %ld\n", getPageCount());
+    logLine(LogFlag::General, "Parsing Page %ld\n", getPageCount());
+
+    auto page = std::make_unique<woxMMDPage>();
+    page->setName(std::to_string(getPageCount()).c_str());
+    page->setParseId(static_cast<uint32_t>(getPageCount()));
+    if (!invokedMediumMapName_.empty()) page->setActiveMediumMapName(invokedMediumMapName_.c_str());
+    page->setMediumMapInvoked(isMediumMapInvoked());
+    setMediumMapInvoked(false);
+    return page;
+}
+
+void woxMMDDataParser::readPage(woxMMDPage& page) {
+    if (pageDefinition_) pageDefinition_->reset();
+    formatter_->initNewPage();
+
+    int ccpResult = -1;
+    afp::CCPRepeatingGroup* group = nullptr;
+    const auto descriptorOfNextLine = [this] {
+        return activeDataMap_ ? activeDataMap_->getLineDescriptor(formatter_->getNextLineDescriptorNr()) : nullptr;
+    };
+
+    if (carriedLine_) applyCCP(*carriedLine_, descriptorOfNextLine(), &page, ccpResult, group);
+    const afp::LineDescriptor* first = descriptorOfNextLine();
+    const int subpage = first ? first->getSuppageId() : 0;
+    if (theLog().isLevelAll() && ccpResult == 0) {
+        logLine(LogFlag::All, "\tNone of the conditions matched, using current Data Map and Medium Map\n");
+        logLine(LogFlag::All, "\tDataMap=%s MediumMap=%s SubPageId=%d\n",
+                activeDataMap_ && activeDataMap_->getName() ? activeDataMap_->getName() : "null",
+                activeMediumMap_ && activeMediumMap_->getName() ? activeMediumMap_->getName() : "null", subpage);
+    }
+
+    setPageSizeAndResolution(&page, activeDataMap_);
+    formatter_->setActivePage(&page);
+    if (woxSFMethodsFactory* script = getSFMethodsFactory()) script->initializePage(&page);
+
+    lineCount_ = 0;
+    if (carriedLine_) {
+        const woxBytes line = std::move(*std::exchange(carriedLine_, std::nullopt));
+        ++lineCount_;
+        addLineToPage(line);
+        if (group) doCCPAction(group, true, &page);
+    }
+
+    ReadObject next = readNextObject();
+    if (next.kind == ObjectKind::None) throwMessage(InfoId::EndOfSpool, orEmpty(pmIOStream->getName()));
+    for (; next.kind != ObjectKind::None; next = readNextObject()) {
+        if (next.kind == ObjectKind::Field) {
+            if (!next.field) continue;
+            if (processStructuredFields(next.field, &page) == 1 && pageHasObjects(page)) return;
+            if (!invokedMediumMapName_.empty()) page.setActiveMediumMapName(invokedMediumMapName_.c_str());
+            page.setMediumMapInvoked(isMediumMapInvoked());
+            setMediumMapInvoked(false);
+            continue;
+        }
+
+        // A data map that an Invoke Data Map or a condition took away leaves nothing to place the line with.
+        if (!activeDataMap_) throw kNoDataMap;
+        woxBytes& line = next.record;
+        if (isNewPage(line) && pageHasObjects(page)) {
+            carriedLine_ = std::move(line);
+            return;
+        }
+        const afp::LineDescriptor* descriptor = descriptorOfNextLine();
+        if (descriptor && isEndPage(line, descriptor) == 1 && pageHasObjects(page)) {
+            carriedLine_ = std::move(line);
+            return;
+        }
+        // A match acts once, for the line that was evaluated.
+        group = nullptr;
+        if (descriptor) applyCCP(line, descriptor, &page, ccpResult, group);
+        if (descriptor && descriptor->getSuppageId() != subpage) {
+            carriedLine_ = std::move(line);
+            logLine(LogFlag::General, "\tNew SubPageIdd:%d", descriptor->getSuppageId());
+            return;
+        }
+        addLineToPage(line);
+        if (group) doCCPAction(group, true, &page);
+    }
+}
+
+bool woxMMDDataParser::pageHasObjects(const woxMMDPage& page) const {
+    const auto* objects = page.getObjectList();
+    const auto* includes = page.getInclResList();
+    return (objects && !objects->isEmpty()) || (includes && !includes->isEmpty());
+}
+
+void woxMMDDataParser::addLineToPage(woxByteSpan record) {
+    if (record.empty() || !formatter_) return;
+    logLine(LogFlag::General, "Processing Line: %ld\n", lineCount_);
+    formatter_->format(record);
+}
+
+void woxMMDDataParser::setPageSizeAndResolution(woxMMDPage* page, const afp::DataMap* map) {
+    const afp::ActiveEnvironmentGroup* environment = map ? map->getActiveEnvironmentGroup() : nullptr;
+    const afp::PageDescriptor* descriptor = environment ? environment->getPageDescriptor() : nullptr;
+    if (!page || !descriptor) return;
+    page->setUnitBase(descriptor->getXUnitBase() == 0 ? unitBase::TenInches : unitBase::TenCentimetres);
+    page->setResolution(static_cast<uint16_t>(descriptor->getXUnits() / 10));
+    page->setSize(descriptor->getXExtent(), descriptor->getYExtent());
+}

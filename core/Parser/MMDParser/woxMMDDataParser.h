@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Parser/MMDParser/woxMMDFormatter.h"
+#include "core/Parser/woxDocumentParser.h"
+#include "deplibs/wox/common/woxBytes.h"
+
+class woxCodePage;
+class woxDocument;
+class woxException;
+class woxMediumMap;
+class woxMMDPage;
+class woxPage;
+class woxResPageDef;
+class woxStructuredField;
+
+namespace wox::afp {
+class CCPRepeatingGroup;
+class DataMap;
+class LineDescriptor;
+}  // namespace wox::afp
+
+/// Reads mixed-mode data: line data whose records a page definition lays out, with whole structured fields between
+/// them, each in a record of its own that begins with X'5A'. Pages end where the carriage control, the line
+/// descriptors or an Invoke Data Map or Invoke Medium Map say; conditional processing switches data and medium maps
+/// by the content of the lines; the formatter places each line as text.
+///
+/// The service pool owns the one parser of an input and deletes it at the input's end, so nothing here lasts beyond
+/// an input. The page definition, the data maps and the medium maps are the resource registry's. Records are read
+/// from the shared stream `pmIOStream` in the record format of the spool file type. A subclass supplies the
+/// carriage-control convention and its formatter.
+class woxMMDDataParser : public woxDocumentParser {
+public:
+    using PageList = std::vector<std::unique_ptr<woxPage>>;
+
+    /// Texts thrown when the parser cannot go on.
+    static constexpr const char* kNoDataMap = "NULL stream or formatter or active data map at MMD parser";
+
+    woxMMDDataParser();
+    ~woxMMDDataParser() override;
+
+    Type getType() const override { return Type::MixedMode; }
+    int open() override;
+    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
+    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
+
+    /// 0 ASA, 1 machine code.
+    virtual int getCarriageControlType() const = 0;
+
+    /// The form-definition reader sets the first medium map of a form definition here; the presentation-text parser
+    /// reads the text-suppression ids of the map in force. Borrowed from the registry.
+    void setActiveMediumMap(woxMediumMap* map) { activeMediumMap_ = map; }
+    woxMediumMap* getActiveMediumMap() const { return activeMediumMap_; }
+    void setLogCCPShortFormDetails(bool on) { logCCPShortFormDetails_ = on; }
+    bool isLogCCPShortFormDetails() const { return logCCPShortFormDetails_; }
+
+    // ---- Conditional processing
+
+    /// 1 a group matched, 0 none did, -1 no descriptor or data map or a descriptor of the chain missing, -2 an empty
+    /// field, -3 a control that the page definition lacks. `group` is the matching group or null.
+    int processCCP(woxByteSpan record, wox::afp::LineDescriptor* descriptor, wox::afp::CCPRepeatingGroup*& group);
+    /// Chooses the maps of the group, and puts them in force when its timing names this call. -1 without a group.
+    int doCCPAction(wox::afp::CCPRepeatingGroup* group, bool after, woxMMDPage* page);
+    /// The field that a descriptor compares, from the record or from the data map's fixed text.
+    std::optional<std::string> extractText(const wox::afp::DataMap* map, const wox::afp::LineDescriptor* descriptor,
+                                           woxByteSpan record) const;
+
+protected:
+    /// What a record turned out to hold.
+    enum class ObjectKind { None, Line, Field };
+
+    virtual void initCarriageControlValueArray() = 0;
+    virtual bool isNewPage(woxByteSpan record) = 0;
+    /// 1 the page ends before the record, 2 (machine codes) the record stays, 0 neither, -1 without a descriptor.
+    virtual int isEndPage(woxByteSpan record, const wox::afp::LineDescriptor* descriptor) = 0;
+    virtual std::unique_ptr<woxMMDFormatter> createFormatter() = 0;
+
+    woxCarriageControlTable ccValues_;
+    woxCodePage* getCodePage() const { return codePage_.get(); }
+    bool isASCII() const { return ascii_; }
+    woxMMDFormatter* getFormatter() const { return formatter_.get(); }
+    /// Set by the machine codes: the next record begins a page.
+    bool newPageAfterLine_ = false;
+
+private:
+    struct ReadObject {
+        ObjectKind kind = ObjectKind::None;
+        woxBytes record;
+        woxStructuredField* field = nullptr;
+    };
+    class ScriptAnswer;
+
+    // Documents (woxMMDDataParser.cpp)
+    void initialize();
+    std::unique_ptr<woxDocument> parse(bool first);
+    void parseDocument();
+    void createNewDocument();
+    void prepareFormatter();
+    bool skipPage(long pageNumber) const;
+    PageList applyMediumMap(std::unique_ptr<woxMMDPage> page);
+    void addPageList(PageList pages);
+    int addSFPageList(PageList pages);
+    void endInput(const woxException& end, bool first);
+
+    // Pages
+    std::unique_ptr<woxMMDPage> parsePage();
+    std::unique_ptr<woxMMDPage> startPage();
+    void readPage(woxMMDPage& page);
+    bool pageHasObjects(const woxMMDPage& page) const;
+    void addLineToPage(woxByteSpan record);
+    void setPageSizeAndResolution(woxMMDPage* page, const wox::afp::DataMap* map);
+
+    // Records and fields (woxMMDDataParserRecords.cpp)
+    ReadObject readNextObject();
+    std::optional<woxBytes> readLine();
+    std::optional<woxBytes> readDelimited(char delimiter, bool pairWithLF);
+    std::optional<woxBytes> readFieldRecord();
+    woxBytes takeBytes(size_t count);
+    woxStructuredField* readStructuredField(woxByteSpan record);
+    [[noreturn]] void reportReadFailure(std::unique_ptr<woxException> error) const;
+    int processStructuredFields(woxStructuredField* field, woxMMDPage* page);
+    int processInvokeDataMap(woxStructuredField& field, woxMMDPage* page);
+    int processInvokeMediumMap(woxStructuredField& field);
+    int processInclude(woxStructuredField& field, woxMMDPage* page, bool overlay);
+    int processNoOperation(woxStructuredField& field);
+    void unknownSFIId(const woxStructuredField& field) const;
+    void logStructuredField(const char* id, const char* name, const char* details, const woxStructuredField& field);
+    void logData(woxByteSpan data) const;
+    woxResPageDef* pageDefinition();
+
+    // Conditional processing (woxMMDDataParserConditions.cpp)
+    void applyCCP(woxByteSpan record, const wox::afp::LineDescriptor* descriptor, woxMMDPage* page, int& result,
+                  wox::afp::CCPRepeatingGroup*& group);
+    void putMapsInForce(bool resizesPage, woxMMDPage* page);
+
+    woxResPageDef* pageDefinition_ = nullptr;
+    std::unique_ptr<woxMMDFormatter> formatter_;
+    wox::afp::DataMap* activeDataMap_ = nullptr;
+    woxMediumMap* activeMediumMap_ = nullptr;
+    wox::afp::DataMap* ccpDataMap_ = nullptr;
+    woxMediumMap* ccpMediumMap_ = nullptr;
+    std::string invokedMediumMapName_;
+    uint8_t firstByte_ = 0;
+    woxStructuredField* currentField_ = nullptr;
+    /// Pages that begin the next document.
+    PageList heldPages_;
+    bool logCCPShortFormDetails_ = false;
+
+    // The records
+    int recordFormat_ = 0;
+    int recordLength_ = 512;
+    bool ascii_ = false;
+    bool trc_ = false;
+    bool quiet_ = false;
+    std::unique_ptr<woxCodePage> codePage_;
+    long lineCount_ = 0;
+    std::optional<woxBytes> carriedLine_;
+    /// The end of the input, met while a page was read; raised when the next page is asked for.
+    std::unique_ptr<woxException> pendingEnd_;
+
+    // The documents
+    bool moreDocuments_ = false;
+    int documentCount_ = 0;
+    std::unique_ptr<woxDocument> document_;
+};
+
+class woxMMDASADataParser : public woxMMDDataParser {
+public:
+    woxMMDASADataParser() { initCarriageControlValueArray(); }
+    int getCarriageControlType() const override { return 0; }
+
+protected:
+    void initCarriageControlValueArray() override;
+    bool isNewPage(woxByteSpan record) override;
+    int isEndPage(woxByteSpan record, const wox::afp::LineDescriptor* descriptor) override;
+    std::unique_ptr<woxMMDFormatter> createFormatter() override { return std::make_unique<woxMMDASAFormatter>(); }
+};
+
+class woxMMDMachineCodeDataParser : public woxMMDDataParser {
+public:
+    woxMMDMachineCodeDataParser() { initCarriageControlValueArray(); }
+    int getCarriageControlType() const override { return 1; }
+
+protected:
+    void initCarriageControlValueArray() override;
+    bool isNewPage(woxByteSpan record) override;
+    int isEndPage(woxByteSpan record, const wox::afp::LineDescriptor* descriptor) override;
+    std::unique_ptr<woxMMDFormatter> createFormatter() override {
+        return std::make_unique<woxMMDMachineCodeFormatter>();
+    }
+};
+
+class woxMMDSiemensMachineCodeDataParser : public woxMMDMachineCodeDataParser {
+public:
+    woxMMDSiemensMachineCodeDataParser() { initCarriageControlValueArray(); }
+
+protected:
+    void initCarriageControlValueArray() override;
+    std::unique_ptr<woxMMDFormatter> createFormatter() override {
+        return std::make_unique<woxMMDSiemensMachineCodeFormatter>();
+    }
+};
+
+/// The parser for the spool file type that the configuration has loaded; null when none is or when mixed-mode data
+/// cannot have its carriage control.
+std::unique_ptr<woxMMDDataParser> createMMDDataParser();

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+#include "deplibs/wox/common/woxBytes.h"
+
+class woxCodePage;
+class woxLogStream;
+class woxMappedRes;
+class woxMMDPage;
+
+namespace wox::afp {
+class DataMap;
+class LineDescriptor;
+}  // namespace wox::afp
+
+/// The carriage-control values of one convention: 56 entries, 0 where an entry has no value. Entries 0 to 15 space
+/// before printing, 16 to 27 skip to channel 1 to 12 before printing, 28 to 43 space after printing and 44 to 55 skip
+/// to channel 1 to 12 after printing.
+struct woxCarriageControlTable {
+    static constexpr int kSize = 56;
+    static constexpr int kSkipBefore = 16;
+    static constexpr int kSpaceAfter = 28;
+    static constexpr int kSkipAfter = 44;
+
+    std::array<uint8_t, kSize> values{};
+
+    /// The index of the first entry in [first, last] that holds `byte`, or -1.
+    int find(uint8_t byte, int first, int last) const;
+};
+
+/// What a carriage-control byte asks for.
+struct woxCarriageControl {
+    bool skip = false;
+    bool space = false;
+    bool immediate = false;  ///< before printing
+    int channel = 0;
+    int spaceCount = 0;
+};
+
+/// Turns a record into text.
+class woxFormatter {
+public:
+    virtual ~woxFormatter() = default;
+    virtual int format() = 0;
+    virtual int getType() const = 0;
+};
+
+/// Places one line of mixed-mode data as text on the page being built, following the line descriptors of the active
+/// data map: the carriage-control byte moves from descriptor to descriptor, and each descriptor reached says where
+/// its part of the record goes, in which font, colour and rotation, and which objects come with it.
+///
+/// The parser owns the formatter and keeps it told of the page, the data map and the switches; the page, the data map
+/// and the code page are borrowed. The fonts it maps belong to the page. One subclass per convention classifies the
+/// carriage-control byte and decides how spacing after printing moves the next line.
+class woxMMDFormatter : public woxFormatter {
+public:
+    woxMMDFormatter();
+
+    /// A formatter is always called with a line.
+    int format() override { return -1; }
+    /// 1 when the line was placed, -1 when the page, the data map or a descriptor was missing.
+    virtual int format(woxByteSpan record);
+    virtual woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const = 0;
+    virtual int getCurrentYPosition() const { return currentY_; }
+
+    void initNewPage();
+    /// Starts the page again.
+    void setActivePage(woxMMDPage* page);
+    woxMMDPage* getActivePage() const { return activePage_; }
+    /// Empties the font cache.
+    void setActiveDataMap(wox::afp::DataMap* map);
+    wox::afp::DataMap* getActiveDataMap() const { return activeDataMap_; }
+    void setNextLineDescriptorNr(int number) { nextLineDescriptorNr_ = number; }
+    int getNextLineDescriptorNr() const { return nextLineDescriptorNr_; }
+    void setASCIIData(bool ascii) { asciiData_ = ascii; }
+    void setLineHasTRC(bool trc) { lineHasTRC_ = trc; }
+    void setCodePageRef(woxCodePage* codePage) { codePageRef_ = codePage; }
+    woxCodePage* getCodePageRef() const { return codePageRef_; }
+    void initCarriageControlValueArray(const woxCarriageControlTable& table) { carriageControlValues_ = table; }
+    const woxCarriageControlTable& getCarriageControlValues() const { return carriageControlValues_; }
+    void cleanupMappedResources();
+
+    /// X'0000' 0, X'2D00' 90, X'5A00' 180, X'8700' 270; -1 for any other.
+    static int getAngleInDegress(uint16_t orientation);
+
+protected:
+    /// Moves `currentLineDescriptor_` before the text of the first descriptor of a record. -1 stops the record.
+    virtual int applyCarriageControl(const woxCarriageControl& control, int number);
+    /// After the last descriptor of a record; `number` is the last descriptor's.
+    virtual void afterRecord(const woxCarriageControl&, int /*number*/) {}
+
+    int skipToNewLND(int channel, int from, bool wrap);
+    int spaceToNewLND(int count, int from);
+    /// Finds the descriptor `count` spaces on; false, with the log line, when there is none.
+    bool spaceFromForNextRecord(int count, int from);
+
+    woxCarriageControlTable carriageControlValues_;
+    wox::afp::LineDescriptor* currentLineDescriptor_ = nullptr;
+    int nextLineDescriptorNr_ = 1;
+    int currentY_ = 0;
+    bool asciiData_ = false;
+
+private:
+    struct Color;
+
+    void placeDescriptor(uint8_t trc, int x);
+    woxMappedRes* getMappedRes(uint16_t flags, uint8_t trc);
+    woxMappedRes* findFont(uint8_t id);
+    void logFont(uint8_t id, bool fromTrc, uint8_t trc, const woxMappedRes* font);
+    void createAndAddText(woxMappedRes* font, uint16_t flags, int x, int y, int inlineAngle, int baselineAngle);
+    void addResources(int x, int y);
+    void traceText(const char* text, int x, int y, bool fixed, int start, int length, int angle) const;
+
+    woxMMDPage* activePage_ = nullptr;
+    woxByteSpan currentLine_;
+    bool lineHasTRC_ = false;
+    uint8_t lastFontLocalId_ = 255;
+    wox::afp::DataMap* activeDataMap_ = nullptr;
+    std::array<woxMappedRes*, 256> mappedFonts_{};
+    /// Local ids that the data map has no font for, so that a miss is not sought again on every line.
+    std::bitset<256> unmappedFonts_;
+    int baseLineY_ = 0;
+    woxCodePage* codePageRef_ = nullptr;
+};
+
+/// ASA characters: the byte says how to move before the line is printed.
+class woxMMDASAFormatter : public woxMMDFormatter {
+public:
+    int getType() const override { return 1; }
+    woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const override;
+};
+
+/// Machine code: the byte moves before printing, or after it, which moves the base of the next record.
+class woxMMDMachineCodeFormatter : public woxMMDFormatter {
+public:
+    int getType() const override { return 2; }
+    woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const override;
+
+protected:
+    int applyCarriageControl(const woxCarriageControl& control, int number) override;
+    void afterRecord(const woxCarriageControl& control, int number) override;
+};
+
+/// Siemens machine code: spacing after printing places the line where the spacing ends.
+class woxMMDSiemensMachineCodeFormatter : public woxMMDFormatter {
+public:
+    int getType() const override { return 3; }
+    woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const override;
+
+protected:
+    int applyCarriageControl(const woxCarriageControl& control, int number) override;
+};
