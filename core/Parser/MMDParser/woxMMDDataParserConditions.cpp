@@ -184,7 +184,8 @@ int woxMMDDataParser::doCCPAction(Group* group, bool after, woxMMDPage* page) {
     case Group::MediumMapAction::IGN:
     case Group::MediumMapAction::CCM: ccpMediumMap_ = activeMediumMap_; break;
     case Group::MediumMapAction::IMM:
-        ccpMediumMap_ = dynamic_cast<woxMediumMap*>(registry.get(group->getMediumMapName(), woxRes::ResType::MediumMap));
+        ccpMediumMap_ =
+            dynamic_cast<woxMediumMap*>(registry.get(group->getMediumMapName(), woxRes::ResType::MediumMap));
         break;
     case Group::MediumMapAction::IFM:
         ccpMediumMap_ =

@@ -276,8 +276,8 @@ int woxMMDDataParser::processInvokeMediumMap(woxStructuredField& field) {
 
 int woxMMDDataParser::processInclude(woxStructuredField& field, woxMMDPage* page, bool overlay) {
     const std::string name = readName(field);
-    logStructuredField(overlay ? "IPO" : "IPS", overlay ? "Include Page Overlay" : "Include Page Segment",
-                       name.c_str(), field);
+    logStructuredField(overlay ? "IPO" : "IPS", overlay ? "Include Page Overlay" : "Include Page Segment", name.c_str(),
+                       field);
     const auto position = [&field] {
         if (field.getAvailableBytes() < 1) return 0;
         field.skipBytes(1);
@@ -298,9 +298,9 @@ int woxMMDDataParser::processInclude(woxStructuredField& field, woxMMDPage* page
             y = formatter_->getCurrentYPosition();
             logLine(LogFlag::Detail, "Y-Origin/Position modified as 0x%04X (%d)", y, y);
         }
-        auto entry = std::make_unique<woxIncludedRes>(_woxFloatPoint{static_cast<float>(x), static_cast<float>(y)},
-                                                      nullptr, name.c_str(),
-                                                      overlay ? woxRes::ResType::Overlay : woxRes::ResType::PageSegment);
+        auto entry = std::make_unique<woxIncludedRes>(
+            _woxFloatPoint{static_cast<float>(x), static_cast<float>(y)}, nullptr, name.c_str(),
+            overlay ? woxRes::ResType::Overlay : woxRes::ResType::PageSegment);
         entry->setContainerType(woxGraphicObject::MediaType::Page);
         page->addInclRes(std::move(entry));
     }
@@ -350,7 +350,8 @@ void woxMMDDataParser::logData(woxByteSpan data) const {
             lower += kDigits[byte & 0x0F];
         }
         std::string text = woxUtils::XlateData(row);
-        std::ranges::replace_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '.');
+        std::ranges::replace_if(
+            text, [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '.');
         theLog().logInfo("%s", upper.c_str());
         theLog().logInfo("%s", lower.c_str());
         theLog().logInfo("%s", text.c_str());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,7 +167,8 @@ int woxMMDFormatter::format(woxByteSpan record) {
 void woxMMDFormatter::placeDescriptor(uint8_t trc, int x) {
     const uint16_t flags = currentLineDescriptor_->getFlags();
     woxMappedRes* font = getMappedRes(flags, trc);
-    const int inlineAngle = getAngleInDegress(static_cast<uint16_t>(currentLineDescriptor_->getTextOrientation() >> 16));
+    const int inlineAngle =
+        getAngleInDegress(static_cast<uint16_t>(currentLineDescriptor_->getTextOrientation() >> 16));
     const int baselineAngle = inlineAngle + 90 == 360 ? 0 : inlineAngle + 90;
     if (flags & Flag::ConditionalProcessing) {
         logLine(LogFlag::General, "\tWarning! Conditional processing flag is on but it is not yet supported\n");
@@ -177,7 +178,9 @@ void woxMMDFormatter::placeDescriptor(uint8_t trc, int x) {
 }
 
 int woxMMDFormatter::applyCarriageControl(const woxCarriageControl& control, int number) {
-    if (control.skip) return skipToNewLND(control.channel, number, currentLineDescriptor_->isFlagTurnedOn(afp::LineDescriptor::SkipFlag));
+    if (control.skip)
+        return skipToNewLND(control.channel, number,
+                            currentLineDescriptor_->isFlagTurnedOn(afp::LineDescriptor::SkipFlag));
     if (control.space) return spaceToNewLND(control.spaceCount, number);
     return 1;
 }
@@ -314,8 +317,8 @@ woxMappedRes* woxMMDFormatter::findFont(uint8_t id) {
     }
     if (!entry) return nullptr;
 
-    const char* name = !isNullOrEmpty(entry->codedFontName.get()) ? entry->codedFontName.get()
-                                                                   : entry->characterSetName.get();
+    const char* name =
+        !isNullOrEmpty(entry->codedFontName.get()) ? entry->codedFontName.get() : entry->characterSetName.get();
     auto font = std::make_unique<woxMappedRes>(localId, woxRes::ResType::Font, name);
     auto mapping = std::make_unique<woxMapCodedFont>();
     mapping->setResourceLocalID(localId);
@@ -463,8 +466,8 @@ void woxMMDFormatter::addResources(int x, int y) {
             continue;
         }
         const int degrees = getAngleInDegress(include.orientation);
-        auto entry = std::make_unique<woxIncludedRes>(
-            _woxFloatPoint{static_cast<float>(x), static_cast<float>(y)}, nullptr, include.name, type);
+        auto entry = std::make_unique<woxIncludedRes>(_woxFloatPoint{static_cast<float>(x), static_cast<float>(y)},
+                                                      nullptr, include.name, type);
         entry->setXOriginOfObjectContent(static_cast<uint16_t>(include.inlineOffset));
         entry->setYOriginOfObjectContent(static_cast<uint16_t>(include.baselineOffset));
         entry->setXOrientation(static_cast<uint16_t>(std::max(degrees, 0)));

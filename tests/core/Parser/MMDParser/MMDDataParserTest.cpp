@@ -1,0 +1,290 @@
+#include "core/Parser/MMDParser/woxMMDDataParser.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxMMDPage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxResPageDef.h"
+#include "core/DataStructures/Streams/woxBufferStream.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxIni.h"
+#include "core/Parser/AFPParser/PageDef/woxPageDefParser.h"
+#include "core/Parser/LPDParser/woxSpoolFileType.h"
+#include "deplibs/wox/libafp/PageDef/ConditionalProcessing.h"
+#include "deplibs/wox/libafp/PageDef/LineDescriptor.h"
+#include "tests/deplibs/wox/libafp/Written.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/PoolTest.h"
+#include "tests/support/StubResourceSource.h"
+
+namespace {
+
+using namespace test;
+namespace afp = wox::afp;
+using wox::make;
+using Group = afp::CCPRepeatingGroup;
+using CarriageControl = woxSpoolFileType::CarriageControlType;
+using RecordFormat = woxSpoolFileType::RecordFormat;
+
+constexpr uint16_t kBaseline = 0x1000;
+constexpr uint16_t kInline = 0x2000;
+constexpr uint16_t kReuse = 0x0200;
+constexpr uint16_t kConditional = afp::LineDescriptor::ConditionalProcessing;
+
+/// One line descriptor, written by the AFP library.
+struct Line {
+    uint16_t flags = kBaseline | kInline;
+    uint16_t x = 100;
+    int16_t y = 0;
+    uint32_t start = 0;
+    uint16_t length = 20;
+    uint16_t nextSkip = 0;
+    uint8_t channel = 0;
+    uint16_t nextSpace = 0;
+    uint16_t nextReuse = 0;
+    uint16_t nextCondition = 0;
+    uint16_t conditionId = 0;
+};
+
+std::string lineDescriptor(const Line& line) {
+    const auto field = make<afp::LineDescriptor>();
+    field->setFlags(line.flags);
+    field->setInlinePosition(line.x);
+    field->setBaselinePosition(line.y);
+    field->setDataStart(line.start);
+    field->setDataLength(line.length);
+    field->setNextSkipLND(line.nextSkip);
+    field->setChannelCode(line.channel);
+    field->setNextSpaceLND(line.nextSpace);
+    field->setNextReuseDataLND(line.nextReuse);
+    field->setNextCCPLND(line.nextCondition);
+    field->setCCPId(line.conditionId);
+    return written(field);
+}
+
+std::string environment(uint16_t width) {
+    return field(FieldId::BeginActiveEnvironmentGroup, name("E1")) +
+           field(FieldId::PageDescriptor, hex("00 00 0960 0960") + u24(width) + u24(3300) + hex("000000")) +
+           field(FieldId::EndActiveEnvironmentGroup, name("E1"));
+}
+
+/// A data map of `lines`, each spacing to the next and the last to the first, whose first skips on channel 1.
+std::string dataMap(std::string_view mapName, std::vector<Line> lines, uint16_t width = 2550) {
+    const auto count = make<afp::LineDescriptorCount>();
+    count->setLNDCount(static_cast<uint16_t>(lines.size()));
+    std::string content = written(count);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        if (line.nextSpace == 0) line.nextSpace = static_cast<uint16_t>(i + 1 < lines.size() ? i + 2 : 1);
+        content += lineDescriptor(line);
+    }
+    return enclosed(FieldId::BeginDataMap, mapName, content + environment(width));
+}
+
+/// Lines 1 to `count` at 100, 200 and so on.
+std::vector<Line> column(int count) {
+    std::vector<Line> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back({.y = static_cast<int16_t>(100 * i)});
+    lines.front().channel = 1;
+    return lines;
+}
+
+std::string control(uint16_t id, Group::Comparison comparison, const char* text, Group::DataMapAction action,
+                    const char* mapName = nullptr, Group::TimingOfAction timing = Group::TimingOfAction::AIBPCL) {
+    const auto field = make<afp::ConditionalProcessingControl>();
+    field->setCCPId(id);
+    field->setComparisonStringLength(static_cast<uint16_t>(std::string_view(text).size()));
+    const auto group = make<Group>();
+    group->setComparison(comparison);
+    group->setComparisonString(text);
+    group->setDataMapAction(action);
+    group->setTimingOfAction(timing);
+    if (mapName) group->setDataMapName(mapName);
+    field->addRepeatingGroup(group);
+    return written(field);
+}
+
+class MMDDataParser : public PoolTest {
+protected:
+    MMDDataParser() {
+        theIni().setQuiet("on");
+        theIni().setImmediatePageWrite("off");
+    }
+
+    void usePageDefinition(const std::string& content) {
+        StubResourceSource::install();
+        pageDef_ = enclosed(FieldId::BeginPageMap, "P1", content);
+        woxBufferStream stream(asBytes(pageDef_), true);
+        stream.open();
+        std::unique_ptr<woxResPageDef> read = woxGlobalDSPool::getSingleton()->getPageDefParser()->parse(
+            &stream, woxResLocation::External, nullptr);
+        ASSERT_TRUE(read && read->getResPageDefinition());
+        theResources().setResPageDef(std::move(read));
+    }
+
+    void useSpoolFileType(CarriageControl type, RecordFormat format, const char* codePage = "ASCII") {
+        auto definition = std::make_unique<woxSpoolFileType>();
+        definition->setType(type);
+        definition->setRecordFormat(format);
+        definition->setRecordLength(80);
+        definition->setCodePageFile(codePage);
+        theIni().setSpoolFileType(std::move(definition));
+        theIni().addSectionLoaded(IniSection::SpoolFileType);
+    }
+
+    /// Every document of the input.
+    std::vector<std::unique_ptr<woxDocument>> parse(const std::string& input) {
+        input_ = input;
+        woxMMDDataParser* parser = woxGlobalDSPool::getSingleton()->getMMDDocumentParser();
+        EXPECT_NE(parser, nullptr);
+        std::vector<std::unique_ptr<woxDocument>> documents;
+        if (!parser) return documents;
+        parser->setStreamType(woxStream::TYPE_BUFFER);
+        parser->setParseBuffer(reinterpret_cast<const unsigned char*>(input_.data()), std::ssize(input_));
+        for (auto document = parser->parseFirst(nullptr); document; document = parser->parseNext(nullptr)) {
+            documents.push_back(std::move(document));
+        }
+        return documents;
+    }
+
+    /// Each page as its texts "text@x,y", separated by " | ".
+    static std::vector<std::string> pagesOf(woxDocument& document) {
+        std::vector<std::string> pages;
+        for (woxPage* page : *document.getPageList()) {
+            std::string texts;
+            woxMedia& media = page->getMedia();
+            for (woxTextObject* text = media.getFirstText(); text; text = media.getNextText()) {
+                if (!texts.empty()) texts += " | ";
+                texts += std::string(text->getOrgText(), text->getTextLen()) + "@" +
+                         std::to_string(static_cast<int>(text->getAbsoluteXPos())) + "," +
+                         std::to_string(static_cast<int>(text->getAbsoluteYPos()));
+            }
+            pages.push_back(texts);
+        }
+        return pages;
+    }
+
+    std::string pageDef_;
+    std::string input_;
+};
+
+TEST_F(MMDDataParser, PlacesLinesByTheirDescriptorsAndBreaksPagesOnChannelOne) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const auto documents = parse("1First\n Second\n Third\n1Next page\n Last");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("First@100,100 | Second@100,200 | Third@100,300",
+                                                                "Next page@100,100 | Last@100,200"));
+}
+
+TEST_F(MMDDataParser, ReadsEveryRecordFormatAlike) {
+    struct Case {
+        RecordFormat format;
+        std::string input;
+    };
+    const auto rdw = [](std::string_view record) { return u16(record.size() + 4) + u16(0) + std::string(record); };
+    const Case cases[] = {
+        {RecordFormat::LF, "1One\n\n Two"},
+        {RecordFormat::CR, "1One\r\r Two\r"},
+        {RecordFormat::CRLF, "1One\r\n\r\n Two"},
+        {RecordFormat::VAR, "1One\r\n\n Two\n"},
+        {RecordFormat::RDW, rdw("1One") + rdw(" Two")},
+    };
+    for (const Case& c : cases) {
+        woxGlobalDSPool::destroy();
+        theIni().setQuiet("on");
+        theIni().setImmediatePageWrite("off");
+        usePageDefinition(dataMap("DM1", column(3)));
+        useSpoolFileType(CarriageControl::ASA, c.format);
+        const auto documents = parse(c.input);
+        ASSERT_EQ(documents.size(), 1u) << static_cast<int>(c.format);
+        EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"))
+            << static_cast<int>(c.format);
+    }
+}
+
+TEST_F(MMDDataParser, InvokeDataMapInMidPageEndsThePageAtItsOldSize) {
+    usePageDefinition(dataMap("DM1", column(3), 2550) + dataMap("DM2", column(2), 3300));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const std::string idm = field(FieldId::InvokeDataMap, name("DM2"));
+    const auto documents = parse("1One\n Two\n" + idm + "\n1Three\n Four\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]),
+                ::testing::ElementsAre("One@100,100 | Two@100,200", "Three@100,100 | Four@100,200"));
+    EXPECT_EQ(documents[0]->getPage(1, true)->getMedia().getWidth(), 2550);
+    EXPECT_EQ(documents[0]->getPage(2, true)->getMedia().getWidth(), 3300);
+}
+
+TEST_F(MMDDataParser, TextWithoutADataMapFailsTheInput) {
+    usePageDefinition(dataMap("DM1", column(2)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const std::string idm = field(FieldId::InvokeDataMap, name("NONE"));
+    try {
+        parse("1One\n" + idm + "\n Two\n");
+        FAIL() << "no failure";
+    } catch (const char* text) {
+        EXPECT_STREQ(text, woxMMDDataParser::kNoDataMap);
+    }
+}
+
+TEST_F(MMDDataParser, AConditionSwitchesTheDataMapForAsciiAndEbcdicRecords) {
+    // Line 1 of DM1 tests its first three bytes; "NEW" invokes DM2, whose line places at x 900.
+    std::vector<Line> first = column(2);
+    first[0].flags |= kConditional;
+    first[0].nextCondition = 3;
+    Line condition{.flags = kConditional, .start = 0, .length = 3, .conditionId = 7};
+    first.push_back(condition);
+    std::vector<Line> second = column(2);
+    for (Line& line : second) line.x = 900;
+    const std::string conditions = control(7, Group::Comparison::EQ, "NEW", Group::DataMapAction::IDM, "DM2");
+
+    for (const bool ascii : {true, false}) {
+        woxGlobalDSPool::destroy();
+        theIni().setQuiet("on");
+        theIni().setImmediatePageWrite("off");
+        theIni().setCodePagePath(sourcePath("data/afpcp/").c_str());
+        usePageDefinition(conditions + dataMap("DM1", first) + dataMap("DM2", second));
+        useSpoolFileType(CarriageControl::ASA, RecordFormat::LF, ascii ? "ASCII" : "500");
+        const std::string text = "1Old\n1NEW\n";
+        const auto documents = parse(ascii ? text : ebcdic(text.substr(0, 4)) + "\n" + ebcdic(text.substr(5, 4)) + "\n");
+        ASSERT_EQ(documents.size(), 1u);
+        const std::vector<std::string> pages = pagesOf(*documents[0]);
+        ASSERT_EQ(pages.size(), 2u) << ascii;
+        EXPECT_THAT(pages[0], ::testing::EndsWith("@100,100")) << ascii;
+        EXPECT_THAT(pages[1], ::testing::EndsWith("@900,100")) << ascii;
+    }
+}
+
+TEST_F(MMDDataParser, ChainsThatLinkBackEnd) {
+    // A reuse chain 1 -> 2 -> 1 and a condition chain 3 -> 4 -> 3 that never matches.
+    std::vector<Line> lines = column(4);
+    lines[0].flags |= kReuse | kConditional;
+    lines[0].nextReuse = 2;
+    lines[0].nextCondition = 3;
+    lines[1].flags |= kReuse;
+    lines[1].nextReuse = 1;
+    lines[1].x = 500;
+    lines[2] = {.flags = kConditional, .length = 3, .nextCondition = 4, .conditionId = 7};
+    lines[3] = {.flags = kConditional, .length = 3, .nextCondition = 3, .conditionId = 7};
+    usePageDefinition(control(7, Group::Comparison::EQ, "ZZZ", Group::DataMapAction::IND) + dataMap("DM1", lines));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const auto documents = parse("1Hello\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("Hello@100,100 | Hello@500,200"));
+}
+
+TEST_F(MMDDataParser, MachineCodeSkipAfterPrintingBreaksBeforeEachFollowingRecord) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::MachineCode, RecordFormat::LF);
+    // X'89' prints, then skips to channel 1; twice in a row gives two page breaks.
+    const auto documents = parse("\x09" "A\n\x89" "B\n\x89" "C\n\x09" "D\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(pagesOf(*documents[0]).size(), 3u);
+}
+
+}  // namespace
