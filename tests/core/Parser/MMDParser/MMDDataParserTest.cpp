@@ -121,8 +121,8 @@ protected:
         pageDef_ = enclosed(FieldId::BeginPageMap, "P1", content);
         woxBufferStream stream(asBytes(pageDef_), true);
         stream.open();
-        std::unique_ptr<woxResPageDef> read = woxGlobalDSPool::getSingleton()->getPageDefParser()->parse(
-            &stream, woxResLocation::External, nullptr);
+        std::unique_ptr<woxResPageDef> read =
+            woxGlobalDSPool::getSingleton()->getPageDefParser()->parse(&stream, woxResLocation::External, nullptr);
         ASSERT_TRUE(read && read->getResPageDefinition());
         theResources().setResPageDef(std::move(read));
     }
@@ -179,7 +179,7 @@ TEST_F(MMDDataParser, PlacesLinesByTheirDescriptorsAndBreaksPagesOnChannelOne) {
     const auto documents = parse("1First\n Second\n Third\n1Next page\n Last");
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("First@100,100 | Second@100,200 | Third@100,300",
-                                                                "Next page@100,100 | Last@100,200"));
+                                                               "Next page@100,100 | Last@100,200"));
 }
 
 TEST_F(MMDDataParser, ReadsEveryRecordFormatAlike) {
@@ -251,7 +251,8 @@ TEST_F(MMDDataParser, AConditionSwitchesTheDataMapForAsciiAndEbcdicRecords) {
         usePageDefinition(conditions + dataMap("DM1", first) + dataMap("DM2", second));
         useSpoolFileType(CarriageControl::ASA, RecordFormat::LF, ascii ? "ASCII" : "500");
         const std::string text = "1Old\n1NEW\n";
-        const auto documents = parse(ascii ? text : ebcdic(text.substr(0, 4)) + "\n" + ebcdic(text.substr(5, 4)) + "\n");
+        const auto documents =
+            parse(ascii ? text : ebcdic(text.substr(0, 4)) + "\n" + ebcdic(text.substr(5, 4)) + "\n");
         ASSERT_EQ(documents.size(), 1u);
         const std::vector<std::string> pages = pagesOf(*documents[0]);
         ASSERT_EQ(pages.size(), 2u) << ascii;
@@ -282,7 +283,12 @@ TEST_F(MMDDataParser, MachineCodeSkipAfterPrintingBreaksBeforeEachFollowingRecor
     usePageDefinition(dataMap("DM1", column(3)));
     useSpoolFileType(CarriageControl::MachineCode, RecordFormat::LF);
     // X'89' prints, then skips to channel 1; twice in a row gives two page breaks.
-    const auto documents = parse("\x09" "A\n\x89" "B\n\x89" "C\n\x09" "D\n");
+    const auto documents = parse(
+        "\x09"
+        "A\n\x89"
+        "B\n\x89"
+        "C\n\x09"
+        "D\n");
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_EQ(pagesOf(*documents[0]).size(), 3u);
 }
