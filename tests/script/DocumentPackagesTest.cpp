@@ -273,3 +273,32 @@ sub skarvel {
 }
 
 }  // namespace
+
+TEST_F(ScriptPackages, InclusionsAndAnnotationsAddedInSkarvelAreWritten) {
+    const std::string input = converter.dir.write("resources.afp", resourceInput());
+    const ProcessResult result = run(R"(
+my $page;
+sub initializePage { ($page) = @_; 0 }
+sub skarvel {
+    if ($page->getName() eq "P2") {
+        $page->addOverlay("O1", 1, 2);
+    } else {
+        $page->addAnnotation(1, 1, 2, 1, 'https://example.com/a");x("\\', 0);
+    }
+    say("added to", $page->getName());
+    0
+}
+sub finalizeDoc { eval { $page->addOverlay("O1", 0, 0) }; say("refused:", $@ =~ /^Error! "Page->addOverlay" call is invalid in finalizeDoc/ ? 1 : 0); 0 }
+)",
+                                     {"-PDF"}, input, {"-sub:inch"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("added to P2\n"));
+    EXPECT_THAT(result.err, HasSubstr("refused: 1\n"));
+    const std::string pdf = converter.onlyOutput();
+    const std::string second = outputOf({"pdftotext", "-f", "2", "-l", "2", pdf, "-"});
+    EXPECT_THAT(second, HasSubstr("SECONDPAGE"));
+    EXPECT_THAT(second, HasSubstr("OVERLAYWORD")) << "the overlay that the script included";
+    const std::string qdf = outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"});
+    EXPECT_THAT(qdf, HasSubstr("/Link"));
+    EXPECT_THAT(qdf, HasSubstr("/URI"));
+}
