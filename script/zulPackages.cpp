@@ -22,7 +22,7 @@ struct Bootstrap {
 }  // namespace
 
 void zulRegisterBootstraps(pTHX) {
-    // TODO(script-packages): the content, resource and record packages that this build does not bind yet.
+    // TODO(script-packages): the content packages that this build does not bind yet.
     const Bootstrap kBootstraps[] = {
         {"zul::Annotation::bootstrap", bootNotBuilt},
         {"zul::Config::bootstrap", boot<zulConfigPackage>},
