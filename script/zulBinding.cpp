@@ -49,7 +49,7 @@ bool accepts(zulClass accepted, zulClass mark) {
     case zulClass::GraphicObject: return mark >= zulClass::Text && mark <= zulClass::Annotation;
     case zulClass::AnyResource:
         return mark == zulClass::Font || mark == zulClass::Overlay || mark == zulClass::PSEG ||
-               mark == zulClass::Resource;
+               mark == zulClass::MediumMap || mark == zulClass::Resource;
     default: return accepted == mark;
     }
 }

@@ -16,6 +16,7 @@
 
 #include "core/DataStructures/Script/zulsfProcessLevel.h"
 
+class woxAFPFont;
 class woxAnnotationObject;
 class woxAreaObject;
 class woxBarcodeObject;
@@ -30,6 +31,8 @@ class woxMediumMap;
 class woxNOP;
 class woxPage;
 class woxRes;
+class woxResOverlay;
+class woxResPSEG;
 class woxSkarvel;
 class woxTextObject;
 class woxAttributeElement;
@@ -103,7 +106,10 @@ ZUL_TRAITS(woxAreaObject, woxGraphicObject, Vector, Vector);
 ZUL_TRAITS(woxBarcodeObject, woxGraphicObject, Barcode, Barcode);
 ZUL_TRAITS(woxContainerObject, woxGraphicObject, Container, Container);
 ZUL_TRAITS(woxAnnotationObject, woxGraphicObject, Annotation, Annotation);
-ZUL_TRAITS(woxMediumMap, woxMediumMap, MediumMap, MediumMap);
+ZUL_TRAITS(woxMediumMap, woxRes, MediumMap, MediumMap);
+ZUL_TRAITS(woxAFPFont, woxRes, Font, Font);
+ZUL_TRAITS(woxResOverlay, woxRes, Overlay, Overlay);
+ZUL_TRAITS(woxResPSEG, woxRes, PSEG, PSEG);
 ZUL_TRAITS(de::tarn::ips::metainfo::Comment, de::tarn::ips::metainfo::Comment, Comment, Comment);
 ZUL_TRAITS(woxNOP, woxNOP, NOP, NOP);
 ZUL_TRAITS(de::tarn::ips::metainfo::Tag, de::tarn::ips::metainfo::Tag, Bookmark, Bookmark);

@@ -22,30 +22,30 @@ struct Bootstrap {
 }  // namespace
 
 void zulRegisterBootstraps(pTHX) {
-    // TODO(script-packages): the content, resource and record packages that this build does not bind yet.
+    // TODO(script-packages): the content packages that this build does not bind yet.
     const Bootstrap kBootstraps[] = {
         {"zul::Annotation::bootstrap", bootNotBuilt},
         {"zul::Config::bootstrap", boot<zulConfigPackage>},
         {"zul::Container::bootstrap", bootNotBuilt},
-        {"zul::ContentBlock::bootstrap", bootNotBuilt},
+        {"zul::ContentBlock::bootstrap", boot<zulContentBlockPackage>},
         {"zul::Kernel::bootstrap", boot<zulKernelPackage>},
         {"zul::Document::bootstrap", boot<zulDocumentPackage>},
         {"zul::Page::bootstrap", boot<zulPagePackage>},
-        {"zul::Index::bootstrap", bootNotBuilt},
-        {"zul::Resource::bootstrap", bootNotBuilt},
-        {"zul::Font::bootstrap", bootNotBuilt},
+        {"zul::Index::bootstrap", boot<zulIndexPackage>},
+        {"zul::Resource::bootstrap", boot<zulResourcePackage>},
+        {"zul::Font::bootstrap", boot<zulFontPackage>},
         {"zul::GraphicObject::bootstrap", bootNotBuilt},
         {"zul::Line::bootstrap", bootNotBuilt},
         {"zul::Text::bootstrap", bootNotBuilt},
-        {"zul::Bookmark::bootstrap", bootNotBuilt},
-        {"zul::UserData::bootstrap", bootNotBuilt},
-        {"zul::Comment::bootstrap", bootNotBuilt},
+        {"zul::Bookmark::bootstrap", boot<zulBookmarkPackage>},
+        {"zul::UserData::bootstrap", boot<zulUserDataPackage>},
+        {"zul::Comment::bootstrap", boot<zulCommentPackage>},
         {"zul::Image::bootstrap", bootNotBuilt},
         {"zul::Vector::bootstrap", bootNotBuilt},
-        {"zul::MediumMap::bootstrap", bootNotBuilt},
-        {"zul::NOP::bootstrap", bootNotBuilt},
-        {"zul::Overlay::bootstrap", bootNotBuilt},
-        {"zul::PSEG::bootstrap", bootNotBuilt},
+        {"zul::MediumMap::bootstrap", boot<zulMediumMapPackage>},
+        {"zul::NOP::bootstrap", boot<zulNOPPackage>},
+        {"zul::Overlay::bootstrap", boot<zulOverlayPackage>},
+        {"zul::PSEG::bootstrap", boot<zulPSEGPackage>},
     };
     for (const Bootstrap& bootstrap : kBootstraps) newXS(bootstrap.name, bootstrap.boot, __FILE__);
 }

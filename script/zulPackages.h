@@ -12,6 +12,17 @@ extern const zulPackage zulConfigPackage;
 extern const zulPackage zulKernelPackage;
 extern const zulPackage zulDocumentPackage;
 extern const zulPackage zulPagePackage;
+extern const zulPackage zulMediumMapPackage;
+extern const zulPackage zulCommentPackage;
+extern const zulPackage zulNOPPackage;
+extern const zulPackage zulFontPackage;
+extern const zulPackage zulOverlayPackage;
+extern const zulPackage zulPSEGPackage;
+extern const zulPackage zulResourcePackage;
+extern const zulPackage zulBookmarkPackage;
+extern const zulPackage zulIndexPackage;
+extern const zulPackage zulContentBlockPackage;
+extern const zulPackage zulUserDataPackage;
 
 /// The short names of the phases in refusal tables.
 namespace zulPhase {

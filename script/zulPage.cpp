@@ -15,6 +15,7 @@
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Metadata/Tag.h"
+#include "core/DataStructures/Metadata/woxContentBlock.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -143,12 +144,16 @@ bool hasMediaResolution(const woxPage& page) {
     return isContentKind(page) || page.getType() == PageType::Tiff;
 }
 
+/// Scripts give 0xRRGGBB; the model keeps red in the lowest byte.
+unsigned long modelRGB(unsigned long value) {
+    return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
+}
+
 void setBackgroundColor(zulCall& call) {
     const auto space = call.integer<uint8_t>(1);
     auto value = call.integer<unsigned long>(2);
     woxPage& p = page(call);
-    // Scripts give 0xRRGGBB; the model keeps red in the lowest byte.
-    if (space == 1) value = ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
+    if (space == 1) value = modelRGB(value);
     call.returnInteger(p.setBackgroundColor(static_cast<woxColorSpace>(space), value));
 }
 
@@ -186,9 +191,136 @@ void resourceWalk(zulCall& call, zulClass mark) {
     call.returnObjectAs(mark, media ? static_cast<const woxRes*>((media->*Walk)()) : nullptr);
 }
 
-[[noreturn]] void notBuilt(const char*) {
-    // TODO(script-packages): the additions of content, resources and records to a page.
-    throw "Error! This zul::Page addition is not built yet";
+// ---- Additions. The object argument is examined before THIS; the page owns what it takes.
+
+constexpr zulPhases kAdds = zulIn(FinalizeDoc, Finalize);
+using IncludeKind = woxMedia::IncludeKind;
+
+/// The media that takes objects and inclusions, else null.
+woxMedia* contentMedia(woxPage& page) {
+    return isContentKind(page) ? &page.getMedia() : nullptr;
+}
+
+/// An object that the script made, for the page. One that the model holds, or that an owner took already, is
+/// refused: two owners would delete it twice.
+template <typename T>
+std::unique_ptr<T> adopt(zulCall& call, T* object, const char* refusal) {
+    std::unique_ptr<T> owned = zulAdopt(call.perl(), object);
+    if (!owned) throw refusal;
+    return owned;
+}
+
+/// Adds a record the script made; -1 when it is not the script's to give.
+template <typename T, typename Add>
+void addRecord(zulCall& call, const char* parameter, Add add) {
+    T* record = call.object<T>(1, parameter);
+    woxPage& p = page(call);
+    std::unique_ptr<T> owned = zulAdopt(call.perl(), record);
+    call.returnInteger(owned ? add(p, std::move(owned)) : -1);
+}
+
+void addObject(zulCall& call, bool isLine) {
+    woxGraphicObject* object = call.object<woxGraphicObject>(1, "pmGraphicObjectPar");
+    const bool below = call.has(2) ? call.truth(2) : true;
+    woxMedia* media = contentMedia(page(call));
+    // Another kind of page leaves the object with the script.
+    if (!media) return;
+    std::unique_ptr<woxGraphicObject> owned =
+        adopt(call, object,
+              isLine ? "Error! \"Page->addLine\" is only for objects that the script made"
+                     : "Error! \"Page->addText\" is only for objects that the script made");
+    if (isLine) owned->setUnitsPerInch(media->getResolution());
+    media->addSFObject(std::move(owned), below);
+}
+
+/// A script size or position in whole pels, as the inclusions keep them.
+uint16_t wholePels(uint16_t value, uint16_t resolution) {
+    return static_cast<uint16_t>(static_cast<int64_t>(zulToPels(value, resolution)));
+}
+
+float pels(float value, uint16_t resolution) {
+    return static_cast<float>(zulToPels(value, resolution));
+}
+
+void addOverlay(zulCall& call) {
+    const char* name = call.text(1);
+    const auto x = call.integer<uint16_t>(2);
+    const auto y = call.integer<uint16_t>(3);
+    woxMedia* media = contentMedia(page(call));
+    if (!media) return;
+    const uint16_t r = media->getResolution();
+    media->includeObject(IncludeKind::Overlay, name, wholePels(x, r), wholePels(y, r), r, 0, 0, 0, nullptr, true);
+}
+
+void addPSEG(zulCall& call) {
+    const char* name = call.text(1);
+    const auto x = call.integer<uint16_t>(2);
+    const auto y = call.integer<uint16_t>(3);
+    const auto width = call.integer<uint16_t>(4);
+    const auto height = call.integer<uint16_t>(5);
+    const auto rotation = call.integer<int16_t>(6, 0);
+    woxMedia* media = contentMedia(page(call));
+    if (!media) return;
+    const uint16_t r = media->getResolution();
+    media->includeObject(IncludeKind::PageSegment, name, wholePels(x, r), wholePels(y, r), r, wholePels(width, r),
+                         wholePels(height, r), static_cast<uint16_t>(360 - rotation), nullptr, true);
+}
+
+void addImage(zulCall& call) {
+    const char* path = call.text(1);
+    const auto x = static_cast<float>(call.number(2));
+    const auto y = static_cast<float>(call.number(3));
+    const auto width = call.integer<uint16_t>(4);
+    const auto height = call.integer<uint16_t>(5);
+    const auto rotation = call.integer<int16_t>(6);
+    const bool below = call.has(7) ? call.truth(7) : true;
+    woxMedia* media = contentMedia(page(call));
+    if (!media) return;
+    const uint16_t r = media->getResolution();
+    auto orientation = static_cast<uint16_t>(360 - rotation);
+    if (orientation == 360) orientation = 0;
+    media->includeObject(IncludeKind::ObjectContainer, path, pels(x, r), pels(y, r), r, wholePels(width, r),
+                         wholePels(height, r), orientation, nullptr, below);
+}
+
+void addAnnotation(zulCall& call) {
+    const auto x = static_cast<float>(call.number(1));
+    const auto y = static_cast<float>(call.number(2));
+    const auto width = call.integer<uint16_t>(3);
+    const auto height = call.integer<uint16_t>(4);
+    const char* url = call.text(5);
+    const auto border = static_cast<float>(call.number(6));
+    const auto color = call.integer<long>(7, 0x0000FF);
+    const auto flags = call.integer<int>(8, 0);
+    const auto actionFlags = call.integer<int>(9, 0);
+    woxMedia* media = afpMedia(call);
+    if (!media) return;
+    const uint16_t r = media->getResolution();
+    media->addAnnotation(pels(x, r), pels(y, r), wholePels(width, r), wholePels(height, r), url, pels(border, r),
+                         static_cast<long>(modelRGB(static_cast<unsigned long>(color))), flags, actionFlags);
+}
+
+void addBookmarkN(zulCall& call) {
+    woxTag* tag = call.object<woxTag>(1, "pmBookmarkPar");
+    woxPage& p = page(call);
+    // Only these pages keep a list of tags; elsewhere the bookmark stays with the script.
+    if (p.getType() != PageType::IPS) return;
+    static_cast<woxIPSPage&>(p).addTag(
+        adopt(call, tag, "Error! \"Page->addBookmarkN\" is only for bookmarks made by zul::Bookmark->new"));
+}
+
+void addComment(zulCall& call) {
+    auto* comment = call.object<woxComment>(1, "pmCommentPar");
+    woxPage& p = page(call);
+    std::unique_ptr<woxComment> owned = zulAdopt(call.perl(), comment);
+    if (!owned || p.addComment(std::move(owned)) != 0) throw "Error! Unable to add comment to page";
+}
+
+void addContentBlock(zulCall& call) {
+    auto* block = call.object<woxContentBlock>(1, "pmContentBlockPar");
+    woxPage& p = page(call);
+    p.addContentBlock(
+        adopt(call, block, "Error! \"Page->addContentBlock\" is only for blocks made by zul::ContentBlock->new"));
 }
 
 #define ZUL_OBJECT_WALK(name, member, mark)                                                       \
@@ -198,10 +330,6 @@ void resourceWalk(zulCall& call, zulClass mark) {
 #define ZUL_RESOURCE_WALK(name, member, mark, refused)                                                \
     {                                                                                                 \
         name, "THIS", refused, [](zulCall& c) { resourceWalk<&woxMedia::member>(c, zulClass::mark); } \
-    }
-#define ZUL_NOT_BUILT(name, parameters)                           \
-    {                                                             \
-        name, parameters, kLast, [](zulCall&) { notBuilt(name); } \
     }
 
 constexpr zulMethod kMethods[] = {
@@ -287,17 +415,38 @@ constexpr zulMethod kMethods[] = {
     ZUL_RESOURCE_WALK("getNextOverlay", getNextOverlay, Overlay, kLast),
     ZUL_RESOURCE_WALK("getFirstPageSegment", getFirstPageSegment, PSEG, kLast),
     ZUL_RESOURCE_WALK("getNextPageSegment", getNextPageSegment, PSEG, kLast),
-    ZUL_NOT_BUILT("addIndex", "THIS, pmIndexPar"),
-    ZUL_NOT_BUILT("addText", "THIS, pmGraphicObjectPar, bOnTopPar = 0"),
-    ZUL_NOT_BUILT("addLine", "THIS, pmGraphicObjectPar, bOnTopPar = 0"),
-    ZUL_NOT_BUILT("addOverlay", "THIS, pcOverlayNamePar, lXPosPar, lYPosPar"),
-    ZUL_NOT_BUILT("addPSEG", "THIS, pcPSEGNamePar, lXPosPar, lYPosPar"),
-    ZUL_NOT_BUILT("addImage", "THIS, pcImageFilenamePar, lXPosPar, lYPosPar"),
-    ZUL_NOT_BUILT("addBookmark", "THIS, pcNamePar, pcValuePar = NULL"),
-    ZUL_NOT_BUILT("addNOP", "THIS, pmNOPPar"),
-    ZUL_NOT_BUILT("addAnnotation", "THIS, pmAnnotationPar"),
-    ZUL_NOT_BUILT("addBookmarkN", "THIS, pmBookmarkPar"),
-    ZUL_NOT_BUILT("addComment", "THIS, pmCommentPar"),
+    {"addIndex", "THIS, pmIndexPar", kAdds,
+     [](zulCall& c) {
+         addRecord<woxAttributeElement>(c, "pmIndexPar",
+                                        [](woxPage& p, auto owned) { return p.addIndex(std::move(owned)); });
+     }},
+    {"addText", "THIS, pmGraphicObjectPar, bAddBelowPar=true", kAdds, [](zulCall& c) { addObject(c, false); }},
+    {"addLine", "THIS, pmGraphicObjectPar, bAddBelowPar=true", kAdds, [](zulCall& c) { addObject(c, true); }},
+    {"addOverlay", "THIS, pcOverlayNamePar, usXPositionPar, usYPositionPar", kAdds, addOverlay},
+    {"addPSEG",
+     "THIS, pcPSEGNamePar, usXPositionPar, usYPositionPar, usPresentationWidthPar, usPresentationHeightPar, "
+     "sRotationPar = 0",
+     kAdds, addPSEG},
+    {"addImage",
+     "THIS, pcImageNamePar, fXPositionPar, fYPositionPar, usPresentationWidthPar, usPresentationHeightPar, "
+     "sRotationPar, bAddBelowPar=true",
+     kAdds, addImage},
+    {"addBookmark", "THIS, pcNamePar, pcValuePar = NULL", kAdds,
+     [](zulCall& c) {
+         const char* name = c.text(1);
+         const char* value = c.text(2);
+         c.returnInteger(page(c).addBookmark(name, value));
+     }},
+    {"addNOP", "THIS, pmNOPPar", kAdds,
+     [](zulCall& c) {
+         addRecord<woxNOP>(c, "pmNOPPar", [](woxPage& p, auto owned) { return p.addNOP(std::move(owned)); });
+     }},
+    {"addAnnotation",
+     "THIS, fXPosPar, fYPosPar, usWidthPar, usHeightPar, pcURLTextPar, fBorderWidthPar, lColorPar = 0x000000FF, "
+     "iAnnotationFlagsPar = 0, iActionFlagsPar = 0",
+     kAdds, addAnnotation},
+    {"addBookmarkN", "THIS, pmBookmarkPar", kAdds, addBookmarkN},
+    {"addComment", "THIS, pmCommentPar", zulIn(Initialize, FinalizeDoc, Finalize), addComment},
     {"getFirstComment", "THIS", zulIn(Initialize, Finalize),
      [](zulCall& c) { c.returnObject(page(c).getFirstComment()); }},
     {"getNextComment", "THIS", zulIn(Initialize, Finalize),
@@ -306,7 +455,7 @@ constexpr zulMethod kMethods[] = {
     ZUL_OBJECT_WALK("getNextImage", getNextImage, Image),
     ZUL_OBJECT_WALK("getFirstVector", getFirstVector, Vector),
     ZUL_OBJECT_WALK("getNextVector", getNextVector, Vector),
-    ZUL_NOT_BUILT("addContentBlock", "THIS, pmContentBlockPar"),
+    {"addContentBlock", "THIS, pmContentBlockPar", kAdds, addContentBlock},
     ZUL_OBJECT_WALK("getFirstContainer", getFirstContainer, Container),
     ZUL_OBJECT_WALK("getNextContainer", getNextContainer, Container),
     {"getThreshold", "THIS", kLast, [](zulCall& c) { c.returnBool(page(c).getThreshold()); }},
@@ -316,7 +465,6 @@ constexpr zulMethod kMethods[] = {
 
 #undef ZUL_OBJECT_WALK
 #undef ZUL_RESOURCE_WALK
-#undef ZUL_NOT_BUILT
 
 static_assert(std::size(kMethods) == 66);
 

@@ -239,9 +239,10 @@ void woxAFPVisitor::addDocIndexToPageGroup(woxDocument* document) {
 }
 
 void woxAFPVisitor::writeNOP(woxNOP* nop, bool /*fromModel*/) {
-    if (!nop || nop->getLength() <= 0 || !nop->getEBCDICValue()) return;
-    const auto record = wox::make<wox::afp::NoOperation>(
-        asBytes(std::string_view(nop->getEBCDICValue(), static_cast<size_t>(nop->getLength()))));
+    // The stated length may exceed the bytes held, and a record without bytes has nothing to write.
+    const woxByteSpan bytes = nop ? nop->ebcdicBytes() : woxByteSpan();
+    if (bytes.empty()) return;
+    const auto record = wox::make<wox::afp::NoOperation>(bytes);
     record->setEBCDICTranslationEncoding(false);
     if (afpPage_) {
         afpPage_->addNoOperation(record);

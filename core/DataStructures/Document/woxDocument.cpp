@@ -111,6 +111,10 @@ void woxDocument::removeTag() {
     tagWalk_.remove(tags_.get(), tagWalk_.current());
 }
 
+void woxDocument::removeTag(const woxTag* tag) {
+    tagWalk_.remove(tags_.get(), findTag(tags_.get(), tag));
+}
+
 void woxDocument::setMetainfoTagList(std::shared_ptr<woxTagList> list) {
     tagWalk_.reset();
     tags_ = std::move(list);

@@ -197,6 +197,8 @@ public:
     void addTag(std::unique_ptr<woxTag> tag);
     /// Deletes the tag that the walk gave last.
     void removeTag();
+    /// Deletes this tag of the list, if it is one; a walk that stood on it goes on with the one after it.
+    void removeTag(const woxTag* tag);
     const std::shared_ptr<woxTagList>& getMetainfoTagList() const { return tags_; }
     void setMetainfoTagList(std::shared_ptr<woxTagList> list);
     woxTag* getFirstTag() { return tagWalk_.first(tags_.get()); }

@@ -135,3 +135,7 @@ woxTag* woxIPSPage::getNextTag() {
 void woxIPSPage::removeTag() {
     tagWalk_.remove(tags_.get(), tagWalk_.current());
 }
+
+void woxIPSPage::removeTag(const woxTag* tag) {
+    tagWalk_.remove(tags_.get(), findTag(tags_.get(), tag));
+}

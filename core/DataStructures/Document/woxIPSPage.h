@@ -43,6 +43,8 @@ public:
     woxTag* getNextTag();
     /// Deletes the tag that the walk gave last. The walk goes on with the one after it.
     void removeTag();
+    /// Deletes this tag of the list, if it is one; a walk that stood on it goes on with the one after it.
+    void removeTag(const woxTag* tag);
 
 protected:
     /// All of `write` but the trace. Gives the label by which a trace tells the way it ended.

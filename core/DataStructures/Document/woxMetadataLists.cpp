@@ -13,3 +13,10 @@ void appendTag(std::shared_ptr<woxTagList>& list, std::unique_ptr<woxTag> tag) {
     }
     list->add(std::move(tag));
 }
+
+woxTagNode* findTag(const woxTagList* list, const woxTag* tag) {
+    for (woxTagNode* node = list && tag ? list->getFirst() : nullptr; node; node = node->getNextNode()) {
+        if (node->getInfo() == tag) return node;
+    }
+    return nullptr;
+}

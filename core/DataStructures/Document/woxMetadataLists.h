@@ -22,3 +22,5 @@ using woxTagNode = de::tarn::utils::DNode<woxTag>;
 
 /// Appends a tag to a holder's list. A list that has to be made for it is shared with the resource registry.
 void appendTag(std::shared_ptr<woxTagList>& list, std::unique_ptr<woxTag> tag);
+/// The node that holds the tag in the list, or null.
+woxTagNode* findTag(const woxTagList* list, const woxTag* tag);

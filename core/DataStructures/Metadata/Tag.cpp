@@ -83,6 +83,15 @@ void Tag::remove() {
     if (childCursor_) children_->remove(std::exchange(childCursor_, childCursor_->getPreviousNode()));
 }
 
+void Tag::removeChild(const Tag* child) {
+    for (utils::DNode<Tag>* node = children_ ? children_->getFirst() : nullptr; node; node = node->getNextNode()) {
+        if (node->getInfo() != child) continue;
+        if (node == childCursor_) childCursor_ = node->getPreviousNode();
+        children_->remove(node);
+        return;
+    }
+}
+
 void Tag::addChildInfo(const Tag* tag) {
     const auto* bookmark = dynamic_cast<const ContentTag*>(tag);
     if (!bookmark || level_ != 0) return;

@@ -60,6 +60,8 @@ public:
     Tag* getNextChild();
     /// Deletes the child that the walk gave last. The walk goes on with the one after it.
     void remove();
+    /// Deletes this child, if it is one. A walk that stood on it goes on with the one after it.
+    void removeChild(const Tag* child);
 
     // Targets. On a tag whose level is not 0 these do nothing and find nothing.
 

@@ -76,6 +76,22 @@ TEST(Bookmark, WalkGoesOnAfterARemovalAndRestartsAfterItsEnd) {
     EXPECT_TRUE(parent.hasChildren());
 }
 
+TEST(Bookmark, RemovesTheChildItIsGivenAndMovesTheWalkOnlyWhenItStoodThere) {
+    ContentTag parent;
+    Tag* children[3];
+    for (int i = 0; const char* title : {"A", "B", "C"}) children[i++] = parent.addChild(bookmark(title, nullptr));
+
+    parent.getFirstChild();
+    parent.removeChild(children[1]);  // the walk stands on A
+    EXPECT_STREQ(parent.getNextChild()->getName(), "C");
+    parent.removeChild(children[2]);  // the walk stands on C
+    EXPECT_EQ(parent.getNextChild(), nullptr);
+    ContentTag stranger;
+    parent.removeChild(&stranger);
+    EXPECT_STREQ(parent.getFirstChild()->getName(), "A");
+    EXPECT_EQ(parent.getChildrenList()->getCount(), 1);
+}
+
 TEST(Bookmark, DescribesItself) {
     EXPECT_STREQ(ContentTag().toString().get(),
                  "Name=(null), Type=None, Parent=None, Level=0, Children=0, Root=(null), AllTargets=None, "
