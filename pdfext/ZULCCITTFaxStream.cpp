@@ -281,8 +281,9 @@ std::unique_ptr<woxImgProcessor> ZULCCITTFaxStream::getImgProcessorInstance() {
     info.photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
     info.fillOrder = WOXIMG_FILLORDER::MsbFirst;
     info.dataPadded = byteAlign_;
-    const char* leading = "Error while creating image processor instance in "
-                          "ZULCCITTFaxStream::getImgProcessorInstance(1)";
+    const char* leading =
+        "Error while creating image processor instance in "
+        "ZULCCITTFaxStream::getImgProcessorInstance(1)";
     try {
         return std::make_unique<woxImgProcessor>(&info, woxByteSpan(encoded_.data(), encoded_.size()));
     } catch (woxImgException* caught) {

@@ -158,8 +158,8 @@ void ZlibFlateStream::reportStatus(int status) {
 void ZlibFlateStream::dumpRefill() {
     const woxXPDFParams* params = woxXPDFParams::current();
     const char* tempPath = params ? params->getTempPath() : nullptr;
-    const std::string name = std::string(tempPath ? tempPath : "") + std::to_string(objectId_) + "_" +
-                             std::to_string(chunkCount_) + ".dat";
+    const std::string name =
+        std::string(tempPath ? tempPath : "") + std::to_string(objectId_) + "_" + std::to_string(chunkCount_) + ".dat";
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.c_str(), "wb"), std::fclose);
     if (!file) {
         const int reason = errno;

@@ -16,8 +16,8 @@ std::unique_ptr<Stream> routeImageDecoder(Stream* decoder, bool inlineImage, int
     const woxPDFStream view(decoder, objectId);
     const woxDecodeParameters& p = view.parameters();
     if (decoder->getKind() == strCCITTFax && params->routes(CustomFilterStream::kCCITT)) {
-        return std::make_unique<ZULCCITTFaxStream>(below, p.k, p.endOfLine, p.encodedByteAlign, p.ccittColumns,
-                                                   p.rows, p.endOfBlock, p.blackIs1);
+        return std::make_unique<ZULCCITTFaxStream>(below, p.k, p.endOfLine, p.encodedByteAlign, p.ccittColumns, p.rows,
+                                                   p.endOfBlock, p.blackIs1);
     }
     if (decoder->getKind() == strFlate && params->routes(CustomFilterStream::kFlate)) {
         return std::make_unique<ZlibFlateStream>(below, p.predictor, p.columns, p.colors, p.bitsPerComponent,

@@ -240,8 +240,8 @@ const woxPDFStream::JPEGHeader& woxPDFStream::jpegHeader() const {
     Stream* below = stream_->getNextStream();
     if (!below || below->getNextStream() || dynamic_cast<EmbedStream*>(below)) return jpeg_;
     BaseStream* base = below->getBaseStream();
-    std::unique_ptr<Stream> copy(base->makeSubStream(base->getStart(), base->getLength() > 0, base->getLength(),
-                                                     Object(objNull)));
+    std::unique_ptr<Stream> copy(
+        base->makeSubStream(base->getStart(), base->getLength() > 0, base->getLength(), Object(objNull)));
     if (!copy) return jpeg_;
     copy->reset();
     const auto next = [&] { return copy->getChar(); };

@@ -126,7 +126,8 @@ void woxStreamPredictor::undoPNG(int filterType, size_t end) {
 void woxStreamPredictor::undoTIFF() {
     uint8_t* row = row_.data();
     if (bits_ == 8) {
-        for (size_t i = pixelBytes_ + colors_; i < rowBytes_; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - colors_]);
+        for (size_t i = pixelBytes_ + colors_; i < rowBytes_; ++i)
+            row[i] = static_cast<uint8_t>(row[i] + row[i - colors_]);
         return;
     }
     if (bits_ == 1 && colors_ == 1) {

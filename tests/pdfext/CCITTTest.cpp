@@ -109,9 +109,8 @@ TEST_F(CCITT, DeliversTheLibrarysBytesWhenItDecodesWithoutError) {
     for (const bool blackIs1 : {false, true}) {
         SCOPED_TRACE(blackIs1);
         const std::string flag = blackIs1 ? " /BlackIs1 true" : "";
-        const Object object = image("/Width 64 /Height 40 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 64" +
-                                        flag + " >>",
-                                    g4_);
+        const Object object =
+            image("/Width 64 /Height 40 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 64" + flag + " >>", g4_);
         const std::string byLibrary = readAll(object.getStream());
         EXPECT_EQ(byLibrary, blackIs1 ? bitmap_ : inverted(bitmap_));
 
@@ -132,8 +131,8 @@ TEST_F(CCITT, DecodesWhatTheLibraryRejectsWithTheImageLibrary) {
     for (const bool blackIs1 : {false, true}) {
         SCOPED_TRACE(blackIs1);
         const std::string flag = blackIs1 ? " /BlackIs1 true" : "";
-        const Object object = image("/Width 64 /Height 40 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 16" + flag + " >>",
-                                    g4_);
+        const Object object =
+            image("/Width 64 /Height 40 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 16" + flag + " >>", g4_);
         const std::unique_ptr<Stream> ours = routeImageDecoder(object.getStream(), false, 2);
         ASSERT_NE(ours, nullptr);
         const XPDFErrorHandler before = xpdf_getErrorHandler();

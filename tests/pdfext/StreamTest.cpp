@@ -188,9 +188,10 @@ TEST_F(Streams, AnswerDecodeParametersByNameIgnoringCase) {
 
 TEST_F(Streams, ReadTheFrameHeaderOfJPEGDataWithoutMovingTheDecoder) {
     // Only the markers: a frame of 32 x 16 pixels in three components, progressive, and a scan of all three.
-    const std::string header("\xFF\xD8\xFF\xE0\x00\x04JF\xFF\xC2\x00\x11\x08\x00\x10\x00\x20\x03\x01\x11\x00\x02\x11"
-                             "\x00\x03\x11\x00\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00",
-                             41);
+    const std::string header(
+        "\xFF\xD8\xFF\xE0\x00\x04JF\xFF\xC2\x00\x11\x08\x00\x10\x00\x20\x03\x01\x11\x00\x02\x11"
+        "\x00\x03\x11\x00\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00",
+        41);
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog >>");
     const int jpeg = pdf.addStream("/Filter /DCTDecode /DecodeParms << /ColorTransform 0 >>", header);
@@ -331,8 +332,9 @@ TEST_F(Streams, DropAPredictorWithoutBitsAndReportZlibInDeveloperTests) {
     EXPECT_EQ(readAll(&flate), original);
     EXPECT_EQ(test::readFile(dir / "12_1.dat"), original);
     ASSERT_FALSE(messages.empty());
-    EXPECT_THAT(messages.back(), ::testing::MatchesRegex(
-                                     "Object 12: Chunk 1: Available Input 0: Zlib decoding returned 1 \\(Stream End\\)\\."));
+    EXPECT_THAT(
+        messages.back(),
+        ::testing::MatchesRegex("Object 12: Chunk 1: Available Input 0: Zlib decoding returned 1 \\(Stream End\\)\\."));
     EXPECT_EQ(flate.getChunkCount(), 1);
 }
 
