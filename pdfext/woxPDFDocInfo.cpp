@@ -29,7 +29,9 @@ std::optional<std::string> woxPDFDocInfo::fetchStringCValue(const GooString* str
     if (!encoding) return std::nullopt;
     std::string out;
     char bytes[kMaxEncodedBytes];
-    const auto put = [&](Unicode u) { out.append(bytes, static_cast<size_t>(encoding->mapUnicode(u, bytes, sizeof bytes))); };
+    const auto put = [&](Unicode u) {
+        out.append(bytes, static_cast<size_t>(encoding->mapUnicode(u, bytes, sizeof bytes)));
+    };
     const auto* data = reinterpret_cast<const uint8_t*>(string->c_str());
     const auto length = static_cast<size_t>(string->getLength());
     if (isUTF16(*string)) {

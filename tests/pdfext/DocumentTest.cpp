@@ -45,7 +45,9 @@ TEST_F(Document, CollectsInformationEntriesInTheTextEncoding) {
     EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Title), "Annual Report");
     EXPECT_EQ(info.getInfoProperty(woxPDFDocInfo::Author), nullptr);
     // Omega has no Latin-1 byte and is dropped.
-    EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Subject), "\xE9" "A");
+    EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Subject),
+                 "\xE9"
+                 "A");
     // PDFDocEncoding's 0xA4 is the euro sign, which the library's Latin1 keeps at 0xA4.
     EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Keywords), "\xA4 caf\xE9");
     EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::CreationDate), "D:20240102");
@@ -58,7 +60,8 @@ TEST_F(Document, CollectsInformationEntriesInTheTextEncoding) {
     const test::TempDir dir;
     const std::string path = dir.write("info.pdf", text);
     const std::string shown = test::outputOf({"pdfinfo", "-enc", "Latin1", path});
-    EXPECT_THAT(shown, ::testing::HasSubstr("Subject:         \xE9" "A\n"));
+    EXPECT_THAT(shown, ::testing::HasSubstr("Subject:         \xE9"
+                                            "A\n"));
     EXPECT_THAT(shown, ::testing::HasSubstr("Keywords:        \xA4 caf\xE9\n"));
 
     EXPECT_STREQ(info.processMetaDataStream(*doc), "<x:xmpmeta>caf\xC3\xA9</x:xmpmeta>");
@@ -87,16 +90,24 @@ TEST_F(Document, BoxesEveryKindOfShading) {
     const std::string function = "/Function << /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 1 1] /N 1 >>";
     // Flag, x, y and three colour bytes per vertex, coordinates decoded from 0..255 to 0..510.
     const std::string triangle("\x00\x00\x00\x10\x20\x30\x00\x32\x00\x10\x20\x30\x00\x32\x32\x10\x20\x30", 18);
-    const std::string mesh = "/ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 "
-                             "/Decode [0 510 0 510 0 1 0 1 0 1]";
+    const std::string mesh =
+        "/ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 "
+        "/Decode [0 510 0 510 0 1 0 1 0 1]";
     const Case cases[] = {
         {"axial", "/ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 50 300 50] " + function, "", {50, 100, 50, 300}},
-        {"axial with box", "/ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 50 300 50] /BBox [0 0 400 200] " + function,
-         "", {0, 0, 200, 400}},
-        {"function", "/ShadingType 1 /ColorSpace /DeviceGray /Domain [0 1 0 1] /Matrix [200 0 0 100 10 20] "
-                     "/Function 2 0 R",
-         "", {20, 10, 120, 210}},
-        {"radial", "/ShadingType 3 /ColorSpace /DeviceRGB /Coords [50 50 0 50 50 40] " + function, "", {50, 50, 50, 50}},
+        {"axial with box",
+         "/ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 50 300 50] /BBox [0 0 400 200] " + function,
+         "",
+         {0, 0, 200, 400}},
+        {"function",
+         "/ShadingType 1 /ColorSpace /DeviceGray /Domain [0 1 0 1] /Matrix [200 0 0 100 10 20] "
+         "/Function 2 0 R",
+         "",
+         {20, 10, 120, 210}},
+        {"radial",
+         "/ShadingType 3 /ColorSpace /DeviceRGB /Coords [50 50 0 50 50 40] " + function,
+         "",
+         {50, 50, 50, 50}},
         {"triangles", "/ShadingType 4 " + mesh, triangle, {0, 0, 100, 100}},
     };
     for (const Case& c : cases) {
