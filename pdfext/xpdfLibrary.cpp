@@ -76,6 +76,10 @@ XPDFErrorHandler xpdf_getErrorHandler() {
     return installedHandler;
 }
 
+void* xpdf_getErrorHandlerData() {
+    return installedData;
+}
+
 const char* xpdf_getErrorCategoryName(ErrorCategory category) {
     const auto index = static_cast<int>(category);
     return index >= 0 && index < static_cast<int>(std::size(kCategoryNames)) ? kCategoryNames[index] : "";

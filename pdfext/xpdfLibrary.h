@@ -29,6 +29,8 @@ XPDF_API XPDFErrorHandler xpdf_setErrorHandler(XPDFErrorHandler handler, void* d
 XPDF_API void updatePath(const woxXPDFParams* params, GooString* path);
 
 XPDFErrorHandler xpdf_getErrorHandler();
+/// The data installed with the callback, for a caller that puts both back.
+void* xpdf_getErrorHandlerData();
 /// Never null; "" for a value that is no category.
 const char* xpdf_getErrorCategoryName(ErrorCategory category);
 /// Whether `xpdf_initializeLibrary` has run since the last `xpdf_finalizeLibrary`.

@@ -1,0 +1,104 @@
+#pragma once
+
+// A CCITTFaxDecode decoder that does not give up where the library's does. It reads the whole encoded image from
+// the stream below, lets the library's decoder decode it in memory and, when that decoder reports any error, decodes
+// the same bytes again with the system's image library. Readers then get the rows of (width + 7) / 8 bytes, first
+// row first, as from any decoder.
+//
+// The stream below stays its owner's and must outlive this one. It is an image stream object: inline image data
+// stays with the library's decoder, which alone finds where the data ends. The error record of the trial decode is
+// process-wide, so one thread at a time uses the class.
+
+#include <Error.h>
+#include <Object.h>
+#include <Stream.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class woxImgProcessor;
+
+class ZULCCITTFaxStream : public Stream {
+public:
+    static constexpr int kMaxColumns = 2147483643;
+
+    /// The argument order of the library's decoder. Columns are kept within 1..2147483643.
+    ZULCCITTFaxStream(Stream* below, int K, int endOfLine, int byteAlign, int columns, int rows, int endOfBlock,
+                      int blackIs1);
+    ~ZULCCITTFaxStream() override;
+
+    StreamKind getKind() const override { return strCCITTFax; }
+    /// Rewinds to the first decoded byte; a decoded image is not decoded again.
+    void reset() override;
+    void close() override { below_->close(); }
+    int getChar() override;
+    int lookChar() override;
+    int getUnfilteredChar() override { return below_->getUnfilteredChar(); }
+    void unfilteredReset() override { below_->unfilteredReset(); }
+    Goffset getPos() override { return below_->getPos(); }
+    void setPos(Goffset, int) override;
+    GooString* getPSFilter(int psLevel, const char* indent) override;
+    bool isBinary(bool) const override { return below_->isBinary(true); }
+    BaseStream* getBaseStream() override { return below_->getBaseStream(); }
+    Stream* getUndecodedStream() override { return below_->getUndecodedStream(); }
+    Dict* getDict() override { return below_->getDict(); }
+    Object* getDictObject() override { return below_->getDictObject(); }
+    Stream* getNextStream() const override { return below_; }
+
+    int getEncoding() const { return k_; }
+    bool getEndOfLine() const { return endOfLine_; }
+    bool getEncodedByteAlign() const { return byteAlign_; }
+    int getColumns() const { return columns_; }
+    int getRows() const { return rows_; }
+    bool getEndOfBlock() const { return endOfBlock_; }
+    bool getBlackIs1() const { return blackIs1_; }
+    /// Whether the library's decoder made the decoded data (rather than the image library).
+    bool isDecodedByLibrary() const { return decodedByLibrary_; }
+
+    /// Keeps the first message of the library's decoder after the record was cleared.
+    static void xpdf_CCITTFaxDecodeError(void* data, ErrorCategory category, int position, char* message);
+
+private:
+    bool hasGetChars() override { return true; }
+    int getChars(int count, unsigned char* buffer) override;
+
+    void initialize();
+    void cleanup();
+    /// Whether decoded data is at hand, decoding it first when needed.
+    bool ensureDecoded();
+    int decodeImage();
+    int64_t readImageBuffer();
+    int decodeUsingXPDF();
+    int decodeUsingTIL();
+    /// Null after a failure, which it reports.
+    std::unique_ptr<woxImgProcessor> getImgProcessorInstance();
+    void callError(int code, const std::string& message);
+    uint8_t deliver(uint8_t byte) const { return decodedByLibrary_ || blackIs1_ ? byte : static_cast<uint8_t>(~byte); }
+    static void clearErrorRecord();
+    static std::string errorRecordText(const char* leading, int code, const char* message, int messagePrecision);
+
+    Stream* below_;
+    int k_;
+    bool endOfLine_;
+    bool byteAlign_;
+    int columns_;
+    int rows_;
+    bool endOfBlock_;
+    bool blackIs1_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> decoded_;
+    std::vector<uint8_t> encoded_;
+    bool encodedHeld_ = false;
+    bool error_ = false;
+    /// False when the dictionary gave no usable size: the stream then never delivers data.
+    bool sizeValid_ = true;
+    size_t position_ = 0;
+    bool decodedByLibrary_ = true;
+
+    static int bCCITTFaxDecodeError;
+    static int iCCITTFaxDecodeErrorCode;
+    static std::string sCCITTFaxDecodeErrMsg;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+// The information entries and the XMP metadata of an opened PDF document, collected once for the document's
+// properties. Texts are converted to the library's text encoding ("Latin1" unless the configuration says otherwise);
+// characters that it cannot represent are dropped.
+
+#include <array>
+#include <optional>
+#include <string>
+
+class GooString;
+class PDFDoc;
+
+class woxPDFDocInfo {
+public:
+    enum InfoProperty : int {
+        Title = 0,
+        Author = 1,
+        Subject = 2,
+        Keywords = 3,
+        Creator = 4,
+        Producer = 5,
+        CreationDate = 6,
+        ModDate = 7,
+        Trapped = 8,
+    };
+    static constexpr int kPropertyCount = 9;
+
+    woxPDFDocInfo() = default;
+    woxPDFDocInfo(const woxPDFDocInfo&) = delete;
+    woxPDFDocInfo& operator=(const woxPDFDocInfo&) = delete;
+
+    /// Fills the entries from the document's information dictionary.
+    void processInfo(PDFDoc& doc);
+    /// Reads the catalog's metadata stream; null when the document has none.
+    const char* processMetaDataStream(PDFDoc& doc);
+
+    /// Null for an empty slot, a value outside the list, or when no entry was found at all.
+    const char* getInfoProperty(int property) const;
+    /// The nine slots in the order of `InfoProperty`, null when no entry was found at all.
+    const std::array<const char*, kPropertyCount>* getInfoProperties() const;
+    const char* getMetaDataStream() const { return metadata_ ? metadata_->c_str() : nullptr; }
+
+    /// A PDF text string (PDFDocEncoding, or UTF-16BE after its byte order mark) in the library's text encoding;
+    /// nothing for a missing or empty string, or when no character could be represented.
+    static std::optional<std::string> fetchStringCValue(const GooString* string);
+
+private:
+    std::array<std::optional<std::string>, kPropertyCount> texts_;
+    bool found_ = false;
+    std::array<const char*, kPropertyCount> pointers_{};
+    std::optional<std::string> metadata_;
+};

@@ -1,0 +1,173 @@
+#include "pdfext/woxStreamPredictor.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kTIFFPredictor = 2;
+constexpr int kFirstPNGPredictor = 10;
+/// The most colour components the library handles.
+constexpr int kMaxComponents = 32;
+
+enum PNGFilter : int { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
+
+uint8_t paeth(int left, int up, int upLeft) {
+    const int estimate = left + up - upLeft;
+    const int toLeft = std::abs(estimate - left);
+    const int toUp = std::abs(estimate - up);
+    const int toUpLeft = std::abs(estimate - upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft) return static_cast<uint8_t>(left);
+    return static_cast<uint8_t>(toUp <= toUpLeft ? up : upLeft);
+}
+
+}  // namespace
+
+bool woxStreamPredictor::isValid(int predictor, int columns, int colors, int bitsPerComponent) {
+    if (predictor == 1) return false;
+    if (columns <= 0 || colors <= 0 || colors > kMaxComponents || bitsPerComponent <= 0 || bitsPerComponent > 16) {
+        return false;
+    }
+    if (columns >= INT_MAX / colors) return false;
+    return columns * colors < (INT_MAX - 7) / bitsPerComponent;
+}
+
+woxStreamPredictor::woxStreamPredictor(Source source, int predictor, int columns, int colors, int bitsPerComponent)
+    : source_(std::move(source)),
+      predictor_(predictor),
+      width_(columns),
+      colors_(colors),
+      bits_(bitsPerComponent),
+      pixelBytes_((static_cast<size_t>(colors) * bitsPerComponent + 7) / 8),
+      rowBytes_((static_cast<size_t>(columns) * colors * bitsPerComponent + 7) / 8 + pixelBytes_),
+      row_(rowBytes_, 0),
+      raw_(rowBytes_ - pixelBytes_),
+      position_(rowBytes_),
+      end_(rowBytes_) {}
+
+void woxStreamPredictor::reset() {
+    std::fill(row_.begin(), row_.end(), 0);
+    position_ = end_ = rowBytes_;
+}
+
+int woxStreamPredictor::getChar() {
+    if (position_ >= end_ && !nextRow()) return -1;
+    return row_[position_++];
+}
+
+int woxStreamPredictor::lookChar() {
+    if (position_ >= end_ && !nextRow()) return -1;
+    return row_[position_];
+}
+
+size_t woxStreamPredictor::read(std::span<uint8_t> out) {
+    size_t done = 0;
+    while (done < out.size()) {
+        if (position_ >= end_ && !nextRow()) break;
+        const size_t count = std::min(out.size() - done, end_ - position_);
+        std::memcpy(out.data() + done, row_.data() + position_, count);
+        position_ += count;
+        done += count;
+    }
+    return done;
+}
+
+bool woxStreamPredictor::nextRow() {
+    int filterType = None;
+    if (predictor_ >= kFirstPNGPredictor) {
+        uint8_t type = 0;
+        if (source_({&type, 1}) != 1) return false;
+        filterType = type;
+    }
+    const size_t got = source_(raw_);
+    if (got == 0) return false;
+    // A row cut short by the end of the data is delivered as far as it goes.
+    const size_t end = pixelBytes_ + got;
+    if (predictor_ >= kFirstPNGPredictor) {
+        undoPNG(filterType, end);
+    } else {
+        std::memcpy(row_.data() + pixelBytes_, raw_.data(), got);
+    }
+    if (predictor_ == kTIFFPredictor) undoTIFF();
+    position_ = pixelBytes_;
+    end_ = end;
+    return true;
+}
+
+void woxStreamPredictor::undoPNG(int filterType, size_t end) {
+    uint8_t* row = row_.data();
+    const uint8_t* raw = raw_.data() - pixelBytes_;
+    switch (filterType) {
+    case Sub:
+        for (size_t i = pixelBytes_; i < end; ++i) row[i] = static_cast<uint8_t>(row[i - pixelBytes_] + raw[i]);
+        break;
+    case Up:
+        for (size_t i = pixelBytes_; i < end; ++i) row[i] = static_cast<uint8_t>(row[i] + raw[i]);
+        break;
+    case Average:
+        for (size_t i = pixelBytes_; i < end; ++i) {
+            row[i] = static_cast<uint8_t>(((row[i - pixelBytes_] + row[i]) >> 1) + raw[i]);
+        }
+        break;
+    case Paeth: {
+        // The row above is overwritten as the row is undone, so its bytes are kept for the upper left neighbour.
+        above_.assign(row_.begin(), row_.begin() + static_cast<ptrdiff_t>(end));
+        for (size_t i = pixelBytes_; i < end; ++i) {
+            row[i] = static_cast<uint8_t>(paeth(row[i - pixelBytes_], row[i], above_[i - pixelBytes_]) + raw[i]);
+        }
+        break;
+    }
+    default: std::memcpy(row + pixelBytes_, raw + pixelBytes_, end - pixelBytes_); break;
+    }
+}
+
+void woxStreamPredictor::undoTIFF() {
+    uint8_t* row = row_.data();
+    if (bits_ == 8) {
+        for (size_t i = pixelBytes_ + colors_; i < rowBytes_; ++i)
+            row[i] = static_cast<uint8_t>(row[i] + row[i - colors_]);
+        return;
+    }
+    if (bits_ == 1 && colors_ == 1) {
+        unsigned carry = 0;
+        for (size_t i = pixelBytes_; i < rowBytes_; ++i) {
+            unsigned c = row[i] ^ carry;
+            c ^= c >> 1;
+            c ^= c >> 2;
+            c ^= c >> 4;
+            carry = (c & 1) << 7;
+            row[i] = static_cast<uint8_t>(c);
+        }
+        return;
+    }
+    // Any other depth: add each component to the same component of the pixel before, in the row's bits.
+    std::vector<unsigned> previous(static_cast<size_t>(colors_), 0);
+    const unsigned mask = (1U << bits_) - 1;
+    uint64_t in = 0;
+    uint64_t out = 0;
+    int inBits = 0;
+    int outBits = 0;
+    size_t from = pixelBytes_;
+    size_t to = pixelBytes_;
+    for (int x = 0; x < width_; ++x) {
+        for (int c = 0; c < colors_; ++c) {
+            while (inBits < bits_) {
+                in = (in << 8) | row[from++];
+                inBits += 8;
+            }
+            previous[c] = (previous[c] + static_cast<unsigned>(in >> (inBits - bits_))) & mask;
+            inBits -= bits_;
+            out = (out << bits_) | previous[c];
+            outBits += bits_;
+            while (outBits >= 8) {
+                row[to++] = static_cast<uint8_t>(out >> (outBits - 8));
+                outBits -= 8;
+            }
+        }
+    }
+    if (outBits > 0) {
+        row[to] = static_cast<uint8_t>((out << (8 - outBits)) | (in & ((1U << (8 - outBits)) - 1)));
+    }
+}

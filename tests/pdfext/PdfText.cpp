@@ -1,0 +1,75 @@
+#include "tests/pdfext/PdfText.h"
+
+#include <Stream.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace test {
+
+int PdfText::add(std::string body) {
+    objects_.push_back(std::move(body));
+    return static_cast<int>(objects_.size());
+}
+
+int PdfText::addStream(std::string_view dict, std::string_view data) {
+    std::string body = "<< " + std::string(dict) + " /Length " + std::to_string(data.size()) + " >>\nstream\n";
+    body += data;
+    body += "\nendstream";
+    return add(std::move(body));
+}
+
+std::string PdfText::text(int info) const {
+    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects_[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects_.size() + 1) + "\n0000000000 65535 f \n";
+    for (const size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) + " /Root 1 0 R";
+    if (info) out += " /Info " + std::to_string(info) + " 0 R";
+    out += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+namespace {
+
+/// Keeps the bytes of documents opened from memory for as long as the test program runs.
+std::vector<std::unique_ptr<std::string>>& keptTexts() {
+    static std::vector<std::unique_ptr<std::string>> texts;
+    return texts;
+}
+
+}  // namespace
+
+std::unique_ptr<PDFDoc> openPdf(const std::string& text) {
+    keptTexts().push_back(std::make_unique<std::string>(text));
+    const std::string& kept = *keptTexts().back();
+    auto* stream = new MemStream(kept.data(), 0, static_cast<Goffset>(kept.size()), Object(objNull));
+    return std::make_unique<PDFDoc>(stream);
+}
+
+std::unique_ptr<PDFDoc> openPdfFile(const std::string& path) {
+    return std::make_unique<PDFDoc>(std::make_unique<GooString>(path));
+}
+
+std::string deflated(std::string_view data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    if (compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                 static_cast<uLong>(data.size())) != Z_OK) {
+        throw std::runtime_error("compress failed");
+    }
+    out.resize(size);
+    return out;
+}
+
+}  // namespace test

@@ -1,0 +1,38 @@
+#pragma once
+
+// Writes small PDF files from object texts, with a correct cross-reference table, for the tests of the library layer.
+
+#include <PDFDoc.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+class PdfText {
+public:
+    /// Object numbers start at 1, in the order added. The catalog must be object 1.
+    int add(std::string body);
+    /// A stream object: `dict` without its << >> and without /Length.
+    int addStream(std::string_view dict, std::string_view data);
+    /// The object numbers that `add` gives next.
+    int next() const { return static_cast<int>(objects_.size()) + 1; }
+
+    /// With /Info when `info` is not 0.
+    std::string text(int info = 0) const;
+
+private:
+    std::vector<std::string> objects_;
+};
+
+/// Opens the text as a document from memory; the document keeps the text.
+std::unique_ptr<PDFDoc> openPdf(const std::string& text);
+
+std::unique_ptr<PDFDoc> openPdfFile(const std::string& path);
+
+/// zlib data of `data`.
+std::string deflated(std::string_view data);
+
+}  // namespace test
