@@ -13,8 +13,8 @@ woxPageDisposition woxPageDisposition::of(int answer) {
     default: break;
     }
     if (answer % 2 != 0) {
-        logLine(LogFlag::General,
-                "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value", answer - 1);
+        logLine(LogFlag::General, "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value",
+                answer - 1);
         return {.kept = false};
     }
     logLine(LogFlag::General, "Invalid page processing value (%d) from skarvel, Using default (APPEND)", answer);

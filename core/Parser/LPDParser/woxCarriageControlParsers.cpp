@@ -12,7 +12,8 @@ bool hasBytes(const _woxDataLine* line) {
 
 /// Twelve channel codes from `first` on, `step` apart.
 void fillChannels(woxDataParser::CarriageControlValues& values, int index, int first, int step) {
-    for (int channel = 0; channel < 12; ++channel) values[index + channel] = static_cast<uint8_t>(first + channel * step);
+    for (int channel = 0; channel < 12; ++channel)
+        values[index + channel] = static_cast<uint8_t>(first + channel * step);
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ void woxRASTERDocumentParser::initialize() {
             default: break;
             }
         }
-        if (!imageProcessor_) throw "Unable to allocate woxImageProcessor instance at woxRASTERDocumentParser::initialize";
+        if (!imageProcessor_)
+            throw "Unable to allocate woxImageProcessor instance at woxRASTERDocumentParser::initialize";
         setPageCount(imageProcessor_->getPageCount());
     } catch (woxImgException* caught) {
         raiseImageFailure(caught);
@@ -175,8 +176,8 @@ void woxRASTERDocumentParser::initializeDocLate() {
 void woxRASTERDocumentParser::createDocument() {
     const char* input = getFileName();
     if (input) {
-        currentDocument_ = std::make_unique<woxDocument>(woxUtils::getFileNameOnly(input, false).get(),
-                                                         woxDocument::kParsedDocType);
+        currentDocument_ =
+            std::make_unique<woxDocument>(woxUtils::getFileNameOnly(input, false).get(), woxDocument::kParsedDocType);
     } else {
         currentDocument_ = std::make_unique<woxDocument>();
         currentDocument_->setDocType(woxDocument::kParsedDocType);
@@ -189,7 +190,8 @@ void woxRASTERDocumentParser::parseAsOneDocument() {
     documentCount_ = 1;
     currentDocument_->setId(1);
     if (theIni().isImmediatePageWrite()) {
-        if (auto page = parsePage(++pageCounter_, currentDocument_.get())) currentDocument_->addPage(std::move(page), 0);
+        if (auto page = parsePage(++pageCounter_, currentDocument_.get()))
+            currentDocument_->addPage(std::move(page), 0);
         setParserStatus(ParserStatus::PageComplete);
         return;
     }
@@ -302,6 +304,7 @@ std::unique_ptr<woxRasterPage> woxRASTERDocumentParser::parsePage(long pageNumbe
     if (!page) throwMessage(InfoId::EndOfSpool, getFileName());
 
     page->bind();
-    if (woxSFMethodsFactory* script = getSFMethodsFactory()) script->initializePage(static_cast<woxIPSPage*>(page.get()));
+    if (woxSFMethodsFactory* script = getSFMethodsFactory())
+        script->initializePage(static_cast<woxIPSPage*>(page.get()));
     return page;
 }

@@ -110,10 +110,9 @@ std::unique_ptr<woxRasterPage> woxRASTERPageParser::parse(long pageNumber, woxPa
         _woxImgInfo info = *processor->readPageInfo(static_cast<int>(pageNumber - 1));
         Scaled scaled = scale(*processor, info, pageNumber, shown);
 
-        page = std::make_unique<woxRasterPage>(static_cast<uint16_t>(info.xResolution),
-                                               static_cast<uint16_t>(info.yResolution), info.width, info.height,
-                                               static_cast<int>(theIni().getPageRotation()),
-                                               static_cast<int>(pageNumber));
+        page = std::make_unique<woxRasterPage>(
+            static_cast<uint16_t>(info.xResolution), static_cast<uint16_t>(info.yResolution), info.width, info.height,
+            static_cast<int>(theIni().getPageRotation()), static_cast<int>(pageNumber));
         page->setName(numbered("Page%04ld", pageNumber).c_str());
         page->setType(woxPage::Type::Raster);
 
@@ -131,13 +130,14 @@ std::unique_ptr<woxRasterPage> woxRASTERPageParser::parse(long pageNumber, woxPa
     return page;
 }
 
-woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processor, _woxImgInfo& info,
-                                                       long pageNumber, bool shown) {
+woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processor, _woxImgInfo& info, long pageNumber,
+                                                       bool shown) {
     const _ScaleSize* target = theIni().getScaleToSize();
     if (!target) return {};
     double width = info.width;
     double height = info.height;
-    if (info.xResolution != info.yResolution && info.yResolution > 0) height = height * info.xResolution / info.yResolution;
+    if (info.xResolution != info.yResolution && info.yResolution > 0)
+        height = height * info.xResolution / info.yResolution;
     if (!target->assertSize({static_cast<float>(width), static_cast<float>(height)}, info.xResolution)) return {};
 
     const bool tiled = info.imageType == WOXIMG_IMGTYPE::Tiff && info.tiled;
@@ -181,8 +181,8 @@ woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processo
     const WOXIMG_IPM filter = target->condition == _ScaleSize::Condition::GreaterThan
                                   ? theIni().getShrinkResizeFilter()
                                   : theIni().getStretchResizeFilter();
-    scaled.bitmap = woxImgProcessor::resize(numbered("Page%04ld", pageNumber).c_str(), bitmap, targetWidth,
-                                            targetHeight, filter);
+    scaled.bitmap =
+        woxImgProcessor::resize(numbered("Page%04ld", pageNumber).c_str(), bitmap, targetWidth, targetHeight, filter);
     if (!scaled.bitmap) return {};
     info.xResolution = info.yResolution = static_cast<int>(resolution);
     info.width = targetWidth;
