@@ -86,8 +86,8 @@ TEST_P(LineData, EveryRecordReachesItsPageWithTheShippedScript) {
     const Case c = GetParam();
     const bool machineCode = std::string(c.control) == "MachineCode";
     const std::vector<Record> records = machineCode ? report('\x8B', '\x09') : report('1', ' ');
-    const std::string definition =
-        std::string(c.control) + "," + (c.ebcdic ? "500" : "ASCII") + "," + c.format + (c.format == std::string("FIXED") ? ",40" : ",80");
+    const std::string definition = std::string(c.control) + "," + (c.ebcdic ? "500" : "ASCII") + "," + c.format +
+                                   (c.format == std::string("FIXED") ? ",40" : ",80");
 
     test::Converter converter;
     const std::string ini = converter.dir.write("lines.ini", iniFor(definition));
@@ -108,10 +108,10 @@ TEST_P(LineData, EveryRecordReachesItsPageWithTheShippedScript) {
 }
 
 const Case kCases[] = {
-    {"ASA", "FIXED", false},        {"ASA", "RDW", false},         {"ASA", "VAR", false},
-    {"ASA", "CR", false},           {"ASA", "LF", false},          {"ASA", "CRLF", false},
-    {"ASA", "FIXED", true},         {"ASA", "RDW", true},          {"ASA", "LF", true},
-    {"MachineCode", "RDW", false},  {"MachineCode", "CRLF", true}, {"MachineCode", "FIXED", true},
+    {"ASA", "FIXED", false},       {"ASA", "RDW", false},         {"ASA", "VAR", false},
+    {"ASA", "CR", false},          {"ASA", "LF", false},          {"ASA", "CRLF", false},
+    {"ASA", "FIXED", true},        {"ASA", "RDW", true},          {"ASA", "LF", true},
+    {"MachineCode", "RDW", false}, {"MachineCode", "CRLF", true}, {"MachineCode", "FIXED", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(RecordFormats, LineData, ::testing::ValuesIn(kCases), [](const auto& info) {
@@ -122,13 +122,14 @@ TEST(LineDataSamples, TheShippedReportsConvertPageByPage) {
     const struct {
         const char* file;
         const char* definition;
-    } kSamples[] = {{"linedata/report-asa.txt", "ASA,ASCII,LF,133"}, {"linedata/report-machine.ebc", "MachineCode,500,RDW"}};
+    } kSamples[] = {{"linedata/report-asa.txt", "ASA,ASCII,LF,133"},
+                    {"linedata/report-machine.ebc", "MachineCode,500,RDW"}};
     for (const auto& sample : kSamples) {
         SCOPED_TRACE(sample.file);
         test::Converter converter;
         const std::string ini = converter.dir.write("lines.ini", iniFor(sample.definition));
-        const test::ProcessResult result = converter.convert(test::readFile(test::samplePath(sample.file)),
-                                                             {"-if:" + ini}, "report.txt");
+        const test::ProcessResult result =
+            converter.convert(test::readFile(test::samplePath(sample.file)), {"-if:" + ini}, "report.txt");
         ASSERT_EQ(result.status, 0) << result.out << result.err;
         const std::vector<std::string> pages = convertedPages(converter);
         ASSERT_EQ(pages.size(), 2U);

@@ -38,9 +38,9 @@ protected:
 };
 
 TEST_F(RasterInput, AThreePageTiffOfG4StripsAndTilesKeepsEveryPixel) {
-    const std::string bilevel = make({"convert", "-size", "64x48", "xc:white", "-fill", "black", "-draw",
-                                      "circle 32,24 32,4", "-density", "200", "-units", "PixelsPerInch",
-                                      "-monochrome", "-compress", "group4", work / "g4.tif"});
+    const std::string bilevel =
+        make({"convert", "-size", "64x48", "xc:white", "-fill", "black", "-draw", "circle 32,24 32,4", "-density",
+              "200", "-units", "PixelsPerInch", "-monochrome", "-compress", "group4", work / "g4.tif"});
     const std::string colour = make({"convert", "-size", "64x48", "gradient:red-blue", "-depth", "8", "-density", "100",
                                      "-units", "PixelsPerInch", work / "colour.png"});
     make({"convert", colour, "-type", "TrueColor", "-compress", "lzw", "-define", "tiff:rows-per-strip=8",
