@@ -101,6 +101,8 @@ zpdf::Ref woxPDFImageWriter::embed(woxImageObject& image) {
         pdf.colorSpace = zpdf::ColorSpace::RGB;
         pdf.bitsPerComponent = bits;
         pdf.palette = palette;
+        // The palette is indexed by the stored bits, and a fax code's black runs are 1-bits.
+        if (pdf.coding == zpdf::Image::Coding::CCITT) pdf.decodeParameters.set("BlackIs1", true);
     } else if (bits == 32 || info.samplesPerPixel == 4) {
         pdf.colorSpace = zpdf::ColorSpace::CMYK;
         pdf.bitsPerComponent = 8;

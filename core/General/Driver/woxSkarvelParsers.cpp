@@ -9,8 +9,10 @@
 #include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
+#include "core/Parser/LPDParser/woxCarriageControlParsers.h"
 #include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
+#include "core/Parser/RasterParser/woxRASTERDocumentParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
 namespace {
@@ -39,10 +41,14 @@ const woxSpoolFileType* usableSpoolFileType() {
     }
 }
 
-std::unique_ptr<woxDocumentParser> createLineDataParser(const woxSpoolFileType* /*definition*/) {
-    // TODO(line-data): by the definition's type, MachineCode gives a woxMachineCodeDataParser, S1P a woxS1PDataParser,
-    // HexId a woxHexIDDataParser of getHexIdCC(), SF a woxSFDataParser, and any other, or none, a woxASADataParser.
-    throwNotBuilt("Line-data input");
+std::unique_ptr<woxDocumentParser> createLineDataParser(const woxSpoolFileType* definition) {
+    switch (definition ? definition->getType() : CarriageControl::ASA) {
+    case CarriageControl::MachineCode: return std::make_unique<woxMachineCodeDataParser>();
+    case CarriageControl::S1P: return std::make_unique<woxS1PDataParser>();
+    case CarriageControl::HexId: return std::make_unique<woxHexIDDataParser>(definition->getHexIdCC());
+    case CarriageControl::SF: return std::make_unique<woxSFDataParser>();
+    default: return std::make_unique<woxASADataParser>();
+    }
 }
 
 woxDocumentParser& pooledMixedModeParser() {
@@ -56,7 +62,7 @@ woxDocumentParser& pooledPDFParser() {
 }
 
 woxDocumentParser& pooledRasterParser() {
-    throwNotBuilt("Image input");  // TODO(line-data): the pool's getRASTERDocumentParser()
+    return *woxGlobalDSPool::getSingleton()->getRASTERDocumentParser();
 }
 
 /// Whoever asks for the resources in the log gets to see their files too.

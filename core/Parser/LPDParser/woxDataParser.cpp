@@ -1,0 +1,346 @@
+#include "core/Parser/LPDParser/woxDataParser.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxIPSLPDPage.h"
+#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/DataStructures/Streams/woxBufferStream.h"
+#include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/woxPageDisposition.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+// A line-data page is an A4 sheet in points until a script says otherwise.
+constexpr long kPageWidth = 595;
+constexpr long kPageHeight = 842;
+constexpr uint16_t kPageResolution = 72;
+
+bool isEndOfData(const woxException& exception) {
+    return exception.is(InfoId::EndOfSpool) || exception.is(InfoId::ReadBeyondBounds);
+}
+
+}  // namespace
+
+woxDataParser::woxDataParser() = default;
+
+woxDataParser::~woxDataParser() {
+    close();
+    woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_GLOBAL_RES);
+}
+
+// ---- The input
+
+void woxDataParser::initialize() {
+    lineCount_ = 0;
+    logText(LogFlag::General, "\n");
+
+    if (const woxSpoolFileType* type = theIni().getSpoolFileType()) {
+        recordLength_ = type->getRecordLength();
+        recordFormat_ = type->getRecordFormat();
+        codePageName_ = type->getCodePageFile();
+        trc_ = type->hasTRC();
+        cc_ = type->hasCC();
+    }
+    ascii_ = equalsIgnoringCase(codePageName_.orElse(""), "ASCII");
+    if (!ascii_) loadCodePage();
+
+    line_ = std::make_unique<_woxDataLine>();
+    if (recordFormat_ >= RecordFormat::VAR && recordLength_ > 0) recordCache_.resize(recordLength_);
+
+    startPageId_ = theIni().getStartPageId();
+    quiet_ = theIni().isQuiet();
+    newPageAfterLine_ = false;
+    open();
+}
+
+void woxDataParser::loadCodePage() {
+    codePage_.setCodePageName(codePageName_.get());
+    codePage_.setCodePagePath(theIni().getCodePagePath());
+    codePage_.setCPGID(codePageName_.get());
+    codePage_.mapCodePage(false);
+}
+
+int woxDataParser::open() {
+    if (!pmIOStream) return -1;
+    switch (getStreamType()) {
+    case woxStream::TYPE_BUFFER: {
+        const woxByteSpan input(getParseBuffer(), static_cast<size_t>(getParseBufferLength()));
+        pmIOStream->open(std::make_unique<woxBufferStream>(input, true));
+        break;
+    }
+    case woxStream::TYPE_STREAM:
+    case woxStream::TYPE_CHECKOUT:
+        pmIOStream->open(getStream());
+        if (getStream() && getStream()->getName()) setFileName(getStream()->getName());
+        break;
+    default:
+        pmIOStream->initialize();
+        pmIOStream->open(getFileName(), false);
+        break;
+    }
+    return 0;
+}
+
+void woxDataParser::close() {
+    if (pmIOStream && pmIOStream->getStream()) pmIOStream->close();
+}
+
+uint8_t woxDataParser::translated(uint8_t byte) const {
+    if (ascii_) return byte;
+    uint8_t presented = byte;
+    codePage_.mapData({&byte, 1}, &presented);
+    return presented;
+}
+
+// ---- Pages
+
+std::unique_ptr<woxIPSLPDPage> woxDataParser::parsePage() {
+    if (pendingEnd_) throw pendingEnd_.release();
+    if (!pmIOStream) return nullptr;
+    // The record read ahead at the end of the input still forms a page of its own.
+    if (pmIOStream->isEmpty() && !carriedLine_) throwMessage(InfoId::EndOfSpool, pmIOStream->getName());
+
+    std::unique_ptr<woxIPSLPDPage> page;
+    try {
+        setPageCount(getPageCount() + 1);
+        checkUserReqPages();
+        const long number = getPageCount();
+        const bool shown = !skipPage(number);
+        if (shown && !quiet_) printConsole("Parsing Page %ld\n", number);
+        logLine(LogFlag::General, "Parsing Page %ld\n", number);
+
+        page = std::make_unique<woxIPSLPDPage>();
+        page->setSize(kPageWidth, kPageHeight);
+        page->setResolution(kPageResolution);
+        page->setName(std::to_string(number).c_str());
+        if (woxSFMethodsFactory* script = getSFMethodsFactory(); script && shown) script->initializePage(page.get());
+        fillPage(*page);
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> failure(caught);
+        if (!isEndOfData(*failure) || !page) throw failure.release();
+        pendingEnd_ = std::move(failure);
+    }
+    return page;
+}
+
+void woxDataParser::fillPage(woxIPSLPDPage& page) {
+    lineCount_ = 0;
+    if (carriedLine_) {
+        ++lineCount_;
+        addLineToPage(carriedLine_.get(), &page);
+        carriedLine_.reset();
+    }
+    _woxDataLine* line = readLine();
+    if (!line) throwMessage(InfoId::EndOfSpool, pmIOStream->getName());
+    while (line) {
+        if (isNewPage(line) && page.getObjectList() && !page.getObjectList()->isEmpty()) {
+            carriedLine_ = std::make_unique<_woxDataLine>(std::move(*line));
+            line->consume();
+            return;
+        }
+        addLineToPage(line, &page);
+        line->consume();
+        line = readLine();
+    }
+}
+
+void woxDataParser::addLineToPage(_woxDataLine* line, woxPage* page) {
+    if (!line || !page || !line->hasData() || line->length < 0) return;
+    woxMedia& media = page->getMedia();
+    uint8_t* data = line->data.data();
+    const auto length = static_cast<size_t>(line->length);
+
+    auto text = std::make_unique<woxTextObject>();
+    text->setTextLen(static_cast<uint16_t>(length));
+    text->setOrgText(reinterpret_cast<const char*>(data));
+
+    if (trc_ && length > 1) {
+        const uint8_t zero = ascii_ ? '0' : 0xF0;
+        const uint8_t reference = data[1];
+        text->setCodedFontLocalId(reference >= zero && reference <= zero + 9 ? reference - zero : 0);
+    }
+    if (!ascii_) {
+        text->setLPDCodePage(&codePage_);
+        codePage_.mapData({data, length}, data);
+    }
+    const char* presented = reinterpret_cast<const char*>(data);
+    if (logWants(LogFlag::General)) theLog().logInfo("Line %06d: %s%s", lineCount_, presented, "\r\n");
+
+    text->setText(presented);
+    text->setUnitsPerInch(media.getResolution());
+    text->setIAbsolute(true);
+    text->setBAbsolute(true);
+    text->setId(std::to_string(lineCount_).c_str());
+    media.addObject(std::move(text));
+    if (auto* lineDataPage = dynamic_cast<woxIPSLPDPage*>(page)) {
+        lineDataPage->updateMaxRecordLength(static_cast<int>(line->length));
+    }
+}
+
+// ---- Documents
+
+void woxDataParser::createNewDocument() {
+    if (currentDocument_) return;
+    const char* input = getFileName();
+    currentDocument_ = input ? std::make_unique<woxDocument>(woxUtils::getFileNameOnly(input, false).get(),
+                                                             woxDocument::kParsedDocType)
+                             : std::make_unique<woxDocument>();
+    if (!input) currentDocument_->setDocType(woxDocument::kParsedDocType);
+    currentDocument_->setInputFilename(input);
+    ++documentCount_;
+    woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->setDocIndexList(nullptr);
+    currentDocument_->setId(static_cast<uint32_t>(documentCount_));
+    if (woxSFMethodsFactory* script = getSFMethodsFactory()) {
+        script->initializeDoc(currentDocument_.get());
+        currentDocument_->setInitialize(true);
+    }
+}
+
+void woxDataParser::parseDocument() {
+    const int lastDocument = theIni().getEndDocumentID();
+    if (lastDocument > 0 && documentCount_ >= lastDocument) {
+        currentDocument_.reset();
+        pendingPage_.reset();
+        throwMessage(InfoId::RequestedDocumentsParsed);
+    }
+
+    createNewDocument();
+    if (pendingPage_) addPageToDocument(std::move(pendingPage_));
+
+    std::unique_ptr<woxIPSLPDPage> page = parsePage();
+    while (page) {
+        const long number = getPageCount();
+        if (skipPage(number)) {
+            page = parsePage();
+            continue;
+        }
+        page->setParseId(static_cast<uint32_t>(number));
+        if (!getSFMethodsFactory()) {
+            addPageToDocument(std::move(page));
+            page = parsePage();
+            continue;
+        }
+        const int result = addSFPage(currentDocument_.get(), std::move(page));
+        if (result == woxPageDisposition::kBeginsNext) break;
+        retrieveCurrentDocIndex(currentDocument_.get());
+        if (result == woxPageDisposition::kEndsDocument) break;
+        page = parsePage();
+    }
+    setParserStatus(ParserStatus::DocumentComplete);
+}
+
+int woxDataParser::addSFPage(woxDocument* document, std::unique_ptr<woxIPSLPDPage> page) {
+    if (!page) return -1;
+    woxSFMethodsFactory* script = getSFMethodsFactory();
+    if (!script || !document) {
+        addPageToDocument(std::move(page));
+        return woxPageDisposition::kGoesOn;
+    }
+
+    const int answer = script->skarvel();
+    script->finalizePage();
+    const woxPageDisposition disposition = woxPageDisposition::of(answer);
+    const bool hasPages = document->getPageCount() > 0;
+    const woxPageDisposition::Result result = disposition.resultFor(hasPages);
+    if (!disposition.kept) return result;
+
+    page->bindScriptIncludedRes();
+    page->bindTextObjects();
+    if (result == woxPageDisposition::kBeginsNext) {
+        pendingPage_ = std::move(page);
+    } else {
+        addPageToDocument(std::move(page));
+    }
+    return result;
+}
+
+void woxDataParser::addPageToDocument(std::unique_ptr<woxIPSPage> page) {
+    if (!currentDocument_ || !page) return;
+    woxLinkedList<woxPage> extraPages(true);
+    const std::string mapName = page->getActiveMediumMapName();
+    if (!mapName.empty()) {
+        if (auto* map = dynamic_cast<woxMediumMap*>(theResources().get(mapName.c_str(), woxRes::ResType::MediumMap))) {
+            map->formMMCOverlayList();
+            map->resetMMPageNr();
+            map->apply(page.get(), &extraPages);
+        }
+    }
+    page->bind();
+    currentDocument_->addPage(std::unique_ptr<woxPage>(std::move(page)), 0);
+    for (auto* node = extraPages.getFirst(); node; node = node->getNextNodePtr()) {
+        std::unique_ptr<woxPage> owned(node->getInfo());
+        node->setInfo(nullptr);
+        if (!owned) continue;
+        owned->getMedia().bind();
+        currentDocument_->addPage(std::move(owned), 0);
+    }
+}
+
+// ---- The document loop
+
+std::unique_ptr<woxDocument> woxDataParser::parseFirst(woxSkarvel* driver) {
+    const woxTraceScope trace("DataParser", "parseFirst");
+    setDriver(driver);
+    initialize();
+    return parse(true);
+}
+
+std::unique_ptr<woxDocument> woxDataParser::parseNext(woxSkarvel* driver) {
+    const woxTraceScope trace("DataParser", "parseNext");
+    setDriver(driver);
+    if (hasAny(getParserStatus(), ParserStatus::PageLimit | ParserStatus::EndOfInput | ParserStatus::DocumentLimit)) {
+        return nullptr;
+    }
+    return parse(false);
+}
+
+std::unique_ptr<woxDocument> woxDataParser::parse(bool first) {
+    currentDocument_.reset();
+    try {
+        parseDocument();
+    } catch (woxException* caught) {
+        endInput(std::unique_ptr<woxException>(caught), first);
+    }
+    return std::move(currentDocument_);
+}
+
+void woxDataParser::endInput(std::unique_ptr<woxException> end, bool first) {
+    if (end->getExceptionType() == woxException::Type::Warning) return;
+    if (end->isError()) {
+        if (!first) setParserStatus(ParserStatus::Failed);
+        throw end.release();
+    }
+    if (end->is(InfoId::EndOfSpool) || end->is(InfoId::ReadBeyondBounds)) {
+        setParserStatus(ParserStatus::EndOfInput | ParserStatus::DocumentEnded);
+        if (!quiet_ && end->is(InfoId::EndOfSpool)) {
+            if (theIni().isStdin()) {
+                printConsole(first ? "End of processing Stdin \n" : "End of processing Stdin\n");
+            } else if (getFileName()) {
+                printConsole("End of File - %s\n", getFileName());
+            } else {
+                printConsole("End of File.\n");
+            }
+        }
+    } else if (end->is(InfoId::RequestedPagesParsed)) {
+        setParserStatus(ParserStatus::PageLimit);
+    } else if (end->is(InfoId::RequestedDocumentsParsed)) {
+        setParserStatus(ParserStatus::DocumentLimit);
+    } else {
+        setParserStatus(ParserStatus::Failed);
+        currentDocument_.reset();
+        throw end.release();
+    }
+    retrieveCurrentDocIndex(currentDocument_.get());
+}

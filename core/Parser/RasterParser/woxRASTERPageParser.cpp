@@ -1,0 +1,323 @@
+#include "core/Parser/RasterParser/woxRASTERPageParser.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxRasterPage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgException.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
+
+namespace {
+
+using Compression = WOXIMG_COMPRESSION;
+
+constexpr uint8_t kTenInches = 0;
+constexpr uint8_t kSizeInPels = 2;
+
+std::string numbered(const char* format, long number) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+
+bool isJpeg(Compression compression) {
+    return compression == Compression::Jpeg || compression == Compression::OldJpeg;
+}
+
+woxBytes copyOf(const _woxImgDIB& bitmap) {
+    const woxByteSpan block = bitmap.block();
+    return {block.begin(), block.end()};
+}
+
+/// The developer's copy of a bitmap in the temporary directory.
+void dumpBitmap(const _woxImgDIB* bitmap, long pageNumber) {
+    const char* directory = theIni().getTempPath();
+    if (!bitmap || !directory) return;
+    woxImgDIBUtils::writeDIB(numbered((std::string(directory) + "pg_%ld.dib").c_str(), pageNumber).c_str(), bitmap);
+}
+
+void logPageInformation(const _woxImgInfo& info, long pageNumber) {
+    woxLogStream& log = theLog();
+    const auto number = [&](const char* name, long value) { log.logInfo("%-20s%-3c%ld", name, ':', value); };
+    const auto text = [&](const char* name, const char* value) { log.logInfo("%-20s%-3c%s", name, ':', value); };
+
+    log.logInfo("Page %08ld Information:", pageNumber);
+    log.logInfo("==========================");
+    text("Type", woxImgUtils::getImageTypeName(info.imageType));
+    text("Compression", woxImgUtils::getCompressionName(info.compression));
+    number("Width", info.width);
+    number("Height", info.height);
+    number("BitsPerSample", info.bitsPerSample);
+    number("SamplesPerPixel", info.samplesPerPixel);
+    number("BitsPerPixel", info.bitsPerPixel);
+    number("XResolution", info.xResolution);
+    number("YResolution", info.yResolution);
+    number("ColorCount", info.colorCount);
+    if (info.imageType == WOXIMG_IMGTYPE::Tiff) {
+        text("Photometric", woxImgUtils::getPhotometricName(info.photometric));
+        text("FillOrder", info.fillOrder == WOXIMG_FILLORDER::MsbFirst ? "Left-to-Right" : "Right-to-Left");
+        if (info.tiled) {
+            number("TileCount", info.tileCount);
+            number("TileWidth", info.tileWidth);
+            number("TileHeight", info.tileHeight);
+            number("TileAcross", info.tilesAcross);
+            number("TileDown", info.tilesDown);
+            number("EdgeTileWidth", info.edgeTileWidth);
+            number("EdgeTileHeight", info.edgeTileHeight);
+        } else {
+            number("StripCount", info.stripCount);
+        }
+    }
+    if (info.transparent) {
+        text("Transparent", "Yes");
+        text("|_  Type", woxImgUtils::getTransparencyName(info.transparencyType));
+        if (info.transparencyType == WOXIMG_TRANSPARENCY_TYPE::Binary) {
+            number("|_  ColorIndex", info.transparentColorIndex);
+        }
+    }
+}
+
+}  // namespace
+
+/// A page bitmap that "ScaleToSize" has resized, with the tile index it stands for.
+struct woxRASTERPageParser::Scaled {
+    woxImgDIBPtr bitmap;
+    int tileIndex = -1;
+};
+
+std::unique_ptr<woxRasterPage> woxRASTERPageParser::parse(long pageNumber, woxParser::Type, const char* fileName,
+                                                          bool shown) {
+    woxImgProcessor* processor = document_ ? document_->getImgProcessor() : nullptr;
+    if (!processor || pageNumber < 0) return nullptr;
+
+    std::unique_ptr<woxRasterPage> page;
+    try {
+        // Pages are counted, not tested for: one skipped by "StartingPage" has never been read.
+        if (pageNumber < 1 || pageNumber > processor->getPageCount()) throwMessage(InfoId::EndOfSpool, fileName);
+        if (shown) {
+            if (!theIni().isQuiet()) printConsole("Parsing Page %ld\n", pageNumber);
+            logLine(LogFlag::General, "Parsing Page %ld\n", pageNumber);
+        }
+
+        _woxImgInfo info = *processor->readPageInfo(static_cast<int>(pageNumber - 1));
+        Scaled scaled = scale(*processor, info, pageNumber, shown);
+
+        page = std::make_unique<woxRasterPage>(
+            static_cast<uint16_t>(info.xResolution), static_cast<uint16_t>(info.yResolution), info.width, info.height,
+            static_cast<int>(theIni().getPageRotation()), static_cast<int>(pageNumber));
+        page->setName(numbered("Page%04ld", pageNumber).c_str());
+        page->setType(woxPage::Type::Raster);
+
+        if (scaled.bitmap) {
+            addBitmap(*scaled.bitmap, info, *page, pageNumber, *processor, scaled.tileIndex);
+        } else {
+            addPageImages(*processor, info, *page, pageNumber);
+        }
+        page->setParseId(static_cast<uint32_t>(pageNumber));
+    } catch (woxImgException* caught) {
+        const std::unique_ptr<woxImgException> error(caught);
+        const std::string reason = std::string(error->getExceptionMessage()).substr(0, 511);
+        throwMessage(ErrorId::ImageLibraryMessage, reason);
+    }
+    return page;
+}
+
+woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processor, _woxImgInfo& info, long pageNumber,
+                                                       bool shown) {
+    const _ScaleSize* target = theIni().getScaleToSize();
+    if (!target) return {};
+    double width = info.width;
+    double height = info.height;
+    if (info.xResolution != info.yResolution && info.yResolution > 0)
+        height = height * info.xResolution / info.yResolution;
+    if (!target->assertSize({static_cast<float>(width), static_cast<float>(height)}, info.xResolution)) return {};
+
+    const bool tiled = info.imageType == WOXIMG_IMGTYPE::Tiff && info.tiled;
+    Scaled scaled;
+    const _woxImgDIB* bitmap = nullptr;
+    if (tiled && info.tileCount == 1) {
+        _woxImgDIB* tile = nullptr;
+        processor.readTilePage(tile, 0, static_cast<int>(pageNumber));
+        bitmap = tile;
+        scaled.tileIndex = 0;
+    } else if (tiled) {
+        if (shown) {
+            warnAndLogAs(LogFlag::General,
+                         "Warning! Scale to size is not applied to page %ld, Reason: Page has multiple tiles\n",
+                         "Warning! Scale to size is not applied to page %ld, Reason: Page has multiple tiles",
+                         pageNumber);
+        }
+        return {};
+    } else {
+        _woxImgDIB* whole = nullptr;
+        processor.readPage(whole);
+        bitmap = whole;
+    }
+    if (!bitmap) return {};
+
+    const double resolution = theIni().getPageResolution();
+    const double perUnit = target->resolution > 0 ? resolution / target->resolution : 1;
+    int targetWidth = static_cast<int>(woxUtils::round(target->width * perUnit));
+    int targetHeight = static_cast<int>(woxUtils::round(target->height * perUnit));
+    const bool landscape = width > height;
+    if (landscape) std::swap(targetWidth, targetHeight);
+    if (target->enabled) {
+        if (landscape) {
+            targetHeight = static_cast<int>(woxUtils::round(height / width * targetWidth));
+        } else {
+            targetWidth = static_cast<int>(woxUtils::round(width / height * targetHeight));
+        }
+    }
+    if (targetWidth < 1 || targetHeight < 1) return {};
+
+    const WOXIMG_IPM filter = target->condition == _ScaleSize::Condition::GreaterThan
+                                  ? theIni().getShrinkResizeFilter()
+                                  : theIni().getStretchResizeFilter();
+    scaled.bitmap =
+        woxImgProcessor::resize(numbered("Page%04ld", pageNumber).c_str(), bitmap, targetWidth, targetHeight, filter);
+    if (!scaled.bitmap) return {};
+    info.xResolution = info.yResolution = static_cast<int>(resolution);
+    info.width = targetWidth;
+    info.height = targetHeight;
+    if (theIni().isDevTest()) dumpBitmap(scaled.bitmap.get(), pageNumber);
+    return scaled;
+}
+
+void woxRASTERPageParser::addPageImages(woxImgProcessor& processor, _woxImgInfo& info, woxRasterPage& page,
+                                        long pageNumber) {
+    const bool tiled = info.imageType == WOXIMG_IMGTYPE::Tiff && info.tiled;
+    const bool processable = isProcessable(&info);
+    const int nextPage = static_cast<int>(pageNumber);
+
+    if (tiled) {
+        for (int tile = 0; tile < info.tileCount; ++tile) {
+            if (processable) {
+                woxBytes data;
+                processor.readTilePage(data, tile, nextPage);
+                addImageToPage(std::move(data), processor.getColorTable(), &info, &page, pageNumber, &processor, tile);
+            } else {
+                _woxImgDIB* bitmap = nullptr;
+                processor.readTilePage(bitmap, tile, nextPage);
+                if (bitmap) addBitmap(*bitmap, info, page, pageNumber, processor, tile);
+            }
+        }
+        return;
+    }
+
+    if (processable) {
+        woxBytes data;
+        processor.readPage(data);
+        if (info.imageType == WOXIMG_IMGTYPE::Tiff && isJpeg(info.compression)) {
+            info.compression = Compression::Jpeg;
+            info.imageType = WOXIMG_IMGTYPE::Jpeg;
+        }
+        addImageToPage(std::move(data), processor.getColorTable(), &info, &page, pageNumber, &processor, -1);
+        return;
+    }
+    _woxImgDIB* bitmap = nullptr;
+    processor.readPage(bitmap);
+    if (!bitmap) return;
+    if (orEmpty(woxImgProcessor::getProducer()) == std::string_view("devtest")) dumpBitmap(bitmap, pageNumber);
+    addBitmap(*bitmap, info, page, pageNumber, processor, -1);
+}
+
+void woxRASTERPageParser::addBitmap(const _woxImgDIB& bitmap, _woxImgInfo info, woxRasterPage& page, long pageNumber,
+                                    woxImgProcessor& processor, int tileIndex) {
+    info.compression = Compression::Uncompressed;
+    info.imageType = WOXIMG_IMGTYPE::Dib;
+    addImageToPage(copyOf(bitmap), bitmap.palette(), &info, &page, pageNumber, &processor, tileIndex);
+}
+
+bool woxRASTERPageParser::isProcessable(const _woxImgInfo* info) {
+    if (!info) return false;
+    using enum Compression;
+    const Compression compression = info->compression;
+    if (info->imageType == WOXIMG_IMGTYPE::Tiff) {
+        if (info->tiled && !isJpeg(compression)) return false;
+        if (info->stripCount >= 2 || info->extraSamples > 0) return false;
+    }
+    switch (compression) {
+    case Uncompressed:
+    case Gif:
+    case Pcx:
+    case Bmp: return false;
+    case Lzw:
+    case Rle8:
+    case Rle4: return info->stripCount == 1;
+    default:
+        // The codecs that only TIFF knows.
+        return compression < CcittRle || compression > Jp2000;
+    }
+}
+
+void woxRASTERPageParser::addImageToPage(woxBytes data, woxImgPaletteSpan palette, const _woxImgInfo* info,
+                                         woxRasterPage* page, long pageNumber, woxImgProcessor* processor,
+                                         int tileIndex) {
+    if (data.empty() || !page || !info || !processor) return;
+    if (logWants(LogFlag::General)) logPageInformation(*info, pageNumber);
+
+    const bool tiled = info->tiled && tileIndex >= 0;
+    const long width = tiled ? info->tileWidth : info->width;
+    const long height = tiled ? info->tileHeight : info->height;
+
+    auto image = std::make_unique<woxImageObject>();
+    image->setXUnitsPerInch(static_cast<uint16_t>(info->xResolution));
+    image->setUnitsPerInch(static_cast<uint16_t>(info->xResolution));
+    image->setYUnitsPerInch(static_cast<uint16_t>(info->yResolution));
+    image->setSize(width, height);
+    // The output that writes the image prepares its own description from this one.
+    image->setIPImgInfo(info);
+    image->setImageType(info->imageType);
+    image->setPhotometric(info->photometric);
+    image->setData(std::move(data));
+    image->setColorTable(palette);
+
+    image->setImgName(numbered("%08ld", tiled ? tileIndex + 1 : pageNumber).c_str());
+    image->setUniqueImgName(woxUtils::getUniqueImageId().c_str());
+
+    image->setXSize(static_cast<uint16_t>(width));
+    image->setYSize(static_cast<uint16_t>(height));
+    if (tiled && info->tilesAcross > 0) {
+        const int row = tileIndex / info->tilesAcross;
+        const int column = tileIndex % info->tilesAcross;
+        image->setAbsolutePos(static_cast<float>(column * info->tileWidth), static_cast<float>(row * info->tileHeight));
+        image->setTiled(true);
+    }
+
+    image->setUnitBase(kTenInches);
+    image->setXUnitBase(kTenInches);
+    image->setYUnitBase(kTenInches);
+    image->setXUnit(static_cast<uint16_t>(10 * info->xResolution));
+    image->setYUnit(static_cast<uint16_t>(10 * info->yResolution));
+    image->setXResol(static_cast<uint16_t>(10 * info->xResolution));
+    image->setYResol(static_cast<uint16_t>(10 * info->yResolution));
+    image->setSizeType(kSizeInPels);
+    image->setRefCoordinateSystem(0);
+
+    if (info->transparent) {
+        image->setTransparent(true);
+        image->setTransparencyType(info->transparencyType);
+        image->setTransparentColor(info->transparentColor);
+        image->setTransparentIndex(info->transparentColorIndex);
+        using enum WOXIMG_TRANSPARENCY_TYPE;
+        if ((info->transparencyType == Alpha || info->transparencyType == Mask) && processor->hasMask()) {
+            image->setMaskInfo(processor->getMaskInfo());
+            if (const _woxImgDIB* mask = processor->getMaskDIBData()) {
+                const woxByteSpan rows = mask->pixels();
+                image->setMaskBuffer(woxBytes(rows.begin(), rows.end()));
+            }
+        }
+    }
+
+    woxMedia& media = page->getMedia();
+    media.setColorDepth(image->getColorDepth());
+    media.addObject(std::move(image));
+}

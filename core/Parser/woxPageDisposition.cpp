@@ -1,0 +1,22 @@
+#include "core/Parser/woxPageDisposition.h"
+
+#include "core/General/woxDiagnostics.h"
+
+woxPageDisposition woxPageDisposition::of(int answer) {
+    switch (answer) {
+    case 0: return {};
+    case 1: return {.kept = false};
+    case 2: return {.endsBefore = true};
+    case 3: return {.kept = false, .endsBefore = true};
+    case 4: return {.endsAfter = true};
+    case 5: return {.kept = false, .endsAfter = true};
+    default: break;
+    }
+    if (answer % 2 != 0) {
+        logLine(LogFlag::General, "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value",
+                answer - 1);
+        return {.kept = false};
+    }
+    logLine(LogFlag::General, "Invalid page processing value (%d) from skarvel, Using default (APPEND)", answer);
+    return {};
+}

@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+/// One record: its carriage-control byte and its text.
+struct Record {
+    char control;
+    std::string text;
+};
+
+/// Three pages by a hand count: the last record begins the third page and has no line end after it.
+std::vector<Record> report(char newPage, char sameLine) {
+    return {{newPage, "STATEMENT OF ACCOUNT"}, {sameLine, "Opening balance 100"}, {sameLine, ""},
+            {sameLine, "Closing balance 250"}, {newPage, "SECOND PAGE"},          {sameLine, "Interest 4"},
+            {newPage, "LAST RECORD"}};
+}
+const std::vector<std::vector<std::string>> kPages = {
+    {"STATEMENT OF ACCOUNT", "Opening balance 100", "Closing balance 250"},
+    {"SECOND PAGE", "Interest 4"},
+    {"LAST RECORD"}};
+
+std::string toEbcdic(const std::string& text) {
+    return text.empty() ? text : test::outputOf({"iconv", "-f", "ASCII", "-t", "IBM500"}, text);
+}
+
+std::string bigEndian16(size_t value) {
+    return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+}
+
+std::string spool(const std::vector<Record>& records, const std::string& format, bool ebcdic, bool machineCode) {
+    constexpr size_t kFixedLength = 40;
+    std::string out;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const bool last = i + 1 == records.size();
+        std::string control(1, records[i].control);
+        if (ebcdic && !machineCode) control = toEbcdic(control);
+        std::string record = control + (ebcdic ? toEbcdic(records[i].text) : records[i].text);
+        if (format == "FIXED") {
+            record.resize(kFixedLength, ebcdic ? '\x40' : ' ');
+            out += record;
+        } else if (format == "RDW") {
+            out += bigEndian16(record.size() + 4) + std::string(2, '\0') + record;
+        } else {
+            const std::string end = format == "CR" ? "\r" : format == "LF" ? "\n" : "\r\n";
+            out += record + (last ? "" : end);
+        }
+    }
+    return out;
+}
+
+std::string iniFor(const std::string& definition) {
+    const std::string bin = test::programPath("");
+    return "[Settings]\nInputFormat=LPD\nSpoolFileType=Report\nFileCreationMode=DOC_COLD\nOutputFormat=PDF\n"
+           "ScriptProcedure=" +
+           bin + "skarvel.pm\nCpPath=" + bin + "afpcp\nExtFontPath=" + bin + "extfont\nAFPFontPath=" + bin +
+           "samples/resource\n[Report]\nDEF=" + definition + "\nBODY=Report\n";
+}
+
+/// The text of each page of the one output, in the order of the content.
+std::vector<std::string> convertedPages(const test::Converter& converter) {
+    const std::string text = test::outputOf({"pdftotext", "-raw", converter.onlyOutput(), "-"});
+    std::vector<std::string> pages;
+    for (size_t start = 0, end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
+        pages.push_back(text.substr(start, end - start));
+    }
+    return pages;
+}
+
+struct Case {
+    const char* control;
+    const char* format;
+    bool ebcdic;
+};
+
+class LineData : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LineData, EveryRecordReachesItsPageWithTheShippedScript) {
+    const Case c = GetParam();
+    const bool machineCode = std::string(c.control) == "MachineCode";
+    const std::vector<Record> records = machineCode ? report('\x8B', '\x09') : report('1', ' ');
+    const std::string definition = std::string(c.control) + "," + (c.ebcdic ? "500" : "ASCII") + "," + c.format +
+                                   (c.format == std::string("FIXED") ? ",40" : ",80");
+
+    test::Converter converter;
+    const std::string ini = converter.dir.write("lines.ini", iniFor(definition));
+    const test::ProcessResult result =
+        converter.convert(spool(records, c.format, c.ebcdic, machineCode), {"-if:" + ini}, "report.txt");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+
+    const std::vector<std::string> pages = convertedPages(converter);
+    ASSERT_EQ(pages.size(), kPages.size());
+    for (size_t page = 0; page < pages.size(); ++page) {
+        size_t at = 0;
+        for (const std::string& line : kPages[page]) {
+            const size_t found = pages[page].find(line, at);
+            ASSERT_NE(found, std::string::npos) << "page " << page + 1 << " lacks \"" << line << "\":\n" << pages[page];
+            at = found + line.size();
+        }
+    }
+}
+
+const Case kCases[] = {
+    {"ASA", "FIXED", false},       {"ASA", "RDW", false},         {"ASA", "VAR", false},
+    {"ASA", "CR", false},          {"ASA", "LF", false},          {"ASA", "CRLF", false},
+    {"ASA", "FIXED", true},        {"ASA", "RDW", true},          {"ASA", "LF", true},
+    {"MachineCode", "RDW", false}, {"MachineCode", "CRLF", true}, {"MachineCode", "FIXED", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(RecordFormats, LineData, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(info.param.control) + "_" + info.param.format + (info.param.ebcdic ? "_EBCDIC" : "_ASCII");
+});
+
+TEST(LineDataSamples, TheShippedReportsConvertPageByPage) {
+    const struct {
+        const char* file;
+        const char* definition;
+    } kSamples[] = {{"linedata/report-asa.txt", "ASA,ASCII,LF,133"},
+                    {"linedata/report-machine.ebc", "MachineCode,500,RDW"}};
+    for (const auto& sample : kSamples) {
+        SCOPED_TRACE(sample.file);
+        test::Converter converter;
+        const std::string ini = converter.dir.write("lines.ini", iniFor(sample.definition));
+        const test::ProcessResult result =
+            converter.convert(test::readFile(test::samplePath(sample.file)), {"-if:" + ini}, "report.txt");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::vector<std::string> pages = convertedPages(converter);
+        ASSERT_EQ(pages.size(), 2U);
+        EXPECT_THAT(pages[0], HasSubstr("Closing balance"));
+        EXPECT_THAT(pages[1], HasSubstr("Interest earned"));
+    }
+}
+
+TEST(LineDataFailures, ADescriptorTooShortToHoldItselfEndsTheInputWithAnError) {
+    test::Converter converter;
+    const std::string ini = converter.dir.write("lines.ini", iniFor("ASA,ASCII,RDW"));
+    const std::string input = bigEndian16(10) + std::string(2, '\0') + "1HELLO" + bigEndian16(2) + "XX1LOST";
+    const test::ProcessResult result = converter.convert(input, {"-if:" + ini}, "broken.txt");
+    EXPECT_NE(result.status, 0);
+    EXPECT_THAT(result.out + result.err, HasSubstr("Unable to read LPD Input file"));
+    EXPECT_THAT(result.out + result.err, HasSubstr("E001"));
+}
+
+}  // namespace
