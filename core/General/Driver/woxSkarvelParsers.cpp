@@ -11,6 +11,7 @@
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
+#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
 namespace {
@@ -52,7 +53,7 @@ woxDocumentParser& pooledMixedModeParser() {
 }
 
 woxDocumentParser& pooledPDFParser() {
-    throwNotBuilt("PDF input");  // TODO(pdf-parser): the pool's getPDFDocumentParser()
+    return *woxGlobalDSPool::getSingleton()->getPDFDocumentParser();
 }
 
 woxDocumentParser& pooledRasterParser() {
