@@ -240,9 +240,12 @@ std::string woxPDFDocumentParser::buildActionLogInfo(const LinkAction* action) {
         return {};
     }
     case actionLaunch:
-        return format("A=%s, APP=%.255s", "Launch", textOf(static_cast<const LinkLaunch*>(action)->getFileName()).c_str());
-    case actionURI: return format("A=%s, URI=%.255s", "URI Load", static_cast<const LinkURI*>(action)->getURI().c_str());
-    case actionNamed: return format("A=%s, D=%.255s", "Named", static_cast<const LinkNamed*>(action)->getName().c_str());
+        return format("A=%s, APP=%.255s", "Launch",
+                      textOf(static_cast<const LinkLaunch*>(action)->getFileName()).c_str());
+    case actionURI:
+        return format("A=%s, URI=%.255s", "URI Load", static_cast<const LinkURI*>(action)->getURI().c_str());
+    case actionNamed:
+        return format("A=%s, D=%.255s", "Named", static_cast<const LinkNamed*>(action)->getName().c_str());
     case actionMovie: return "A=PlayMovie";
     case actionHide: return "A=Hide";
     case actionSound: return "A=Sound";
@@ -288,8 +291,8 @@ void woxPDFDocumentParser::processDocumentProperties(PDFDoc* pdf, woxDocument* d
     if (!pdf || !document || !pdf->getDocInfo().isDict()) return;
     // TODO(pdf-info): the properties Title to Trapped and the XMP metadata, from the document information of the
     // PDF library layer.
-    const std::string version = format("%.1f", static_cast<float>(pdf->getPDFMajorVersion()) +
-                                                   static_cast<float>(pdf->getPDFMinorVersion()) / 10.0F);
+    const std::string version = format(
+        "%.1f", static_cast<float>(pdf->getPDFMajorVersion()) + static_cast<float>(pdf->getPDFMinorVersion()) / 10.0F);
     document->addProperty(woxDocument::DocumentVersion, version.c_str());
     document->addProperty(woxDocument::PageCount, std::to_string(pdf->getNumPages()).c_str());
     const bool tagged = pdf->getXRef()->getCatalog().dictLookup("StructTreeRoot").isDict();

@@ -3,11 +3,11 @@
 #include <PDFDoc.h>
 #include <Stream.h>
 
+#include <strings.h>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <strings.h>
 #include <utility>
 
 #include "core/DataStructures/Document/woxDocument.h"

@@ -118,8 +118,8 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parse() {
 
 std::unique_ptr<woxDocument> woxPDFDocumentParser::beginDocument(bool scriptControlled, uint32_t id) const {
     const woxNullableText name = getFileName() ? woxUtils::getFileNameOnly(getFileName(), false) : woxNullableText();
-    auto document = name ? std::make_unique<woxDocument>(name.get(), woxDocument::kParsedDocType)
-                         : std::make_unique<woxDocument>();
+    auto document =
+        name ? std::make_unique<woxDocument>(name.get(), woxDocument::kParsedDocType) : std::make_unique<woxDocument>();
     if (const auto& tags = theResources().getMetainfoTagList()) document->setMetainfoTagList(tags);
     if (scriptControlled) {
         document->setInputFilename(getFileName());
@@ -242,8 +242,8 @@ int woxPDFDocumentParser::addSFPage(woxDocument& document, std::unique_ptr<woxPD
         case 3: return document.getPageCount() > 0 ? 2 : 0;
         case 5: return 4;
         default:
-            logLine(LogFlag::General, "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value",
-                    value - 1);
+            logLine(LogFlag::General,
+                    "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value", value - 1);
             return 0;
         }
     }
@@ -274,8 +274,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
         throwMessage(InfoId::RequestedPagesParsed);
     }
     const bool skipped = startPage > 0 && pageNumber < startPage;
-    const bool announced =
-        ini.getStartDocumentID() > 0 ? documentCount_ >= ini.getStartDocumentID() - 1 : !skipped;
+    const bool announced = ini.getStartDocumentID() > 0 ? documentCount_ >= ini.getStartDocumentID() - 1 : !skipped;
     if (announced) {
         const std::string text = "Parsing Page " + std::to_string(pageNumber) + "\n";
         if (!ini.isQuiet()) std::fputs(text.c_str(), stderr);
