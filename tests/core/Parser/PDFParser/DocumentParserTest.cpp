@@ -39,8 +39,9 @@ protected:
 
 TEST_F(DocumentParser, CountsAndSizesPagesOfEveryProducer) {
     const std::string ghostscript =
-        gsPDF("gs.pdf", "<</PageSize [612 792]>> setpagedevice showpage <</PageSize [842 595]>> setpagedevice "
-                        "showpage showpage");
+        gsPDF("gs.pdf",
+              "<</PageSize [612 792]>> setpagedevice showpage <</PageSize [842 595]>> setpagedevice "
+              "showpage showpage");
     const std::string cairo = dir / "cairo.pdf";
     test::outputOf({"pdftocairo", "-pdf", ghostscript, cairo});
 
@@ -90,12 +91,11 @@ TEST_F(DocumentParser, DamagedInputEndsInE231) {
 }
 
 TEST_F(DocumentParser, TurnsPageOutlinesIntoBookmarks) {
-    const std::string path =
-        gsPDF("outline.pdf",
-              "showpage showpage showpage "
-              "[/Title (Chapter 1) /Page 3 /Count 1 /OUT pdfmark "
-              "[/Title (Section) /Page 2 /OUT pdfmark "
-              "[/Title (Web) /Action << /Subtype /URI /URI (http://example.com) >> /OUT pdfmark");
+    const std::string path = gsPDF("outline.pdf",
+                                   "showpage showpage showpage "
+                                   "[/Title (Chapter 1) /Page 3 /Count 1 /OUT pdfmark "
+                                   "[/Title (Section) /Page 2 /OUT pdfmark "
+                                   "[/Title (Web) /Action << /Subtype /URI /URI (http://example.com) >> /OUT pdfmark");
     woxPDFDocumentParser& opened = open(path);
 
     const auto& tags = theResources().getMetainfoTagList();
