@@ -17,6 +17,7 @@
 #include "core/General/woxSkarvel.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Resources/woxResParser.h"
+#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
 namespace {
@@ -228,7 +229,7 @@ void woxSkarvel::prepareOutputForInput() {
 void woxSkarvel::resetProcessStaticVariables() {
     woxAFPParser::resetStaticState();
     woxParser::pmIOStream = nullptr;
-    // TODO(pdf-parser): clear the PDF parser's error state (flag, code and message).
+    woxPDFDocumentParser::resetErrorState();
     woxDocument::resetCurrentPageNr();
     woxResOverlay::fptInclResPos = {};
     resetStatistics(fileCreationMode_);

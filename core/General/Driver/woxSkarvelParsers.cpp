@@ -12,6 +12,7 @@
 #include "core/Parser/LPDParser/woxCarriageControlParsers.h"
 #include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
+#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/RasterParser/woxRASTERDocumentParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 
@@ -58,7 +59,7 @@ woxDocumentParser& pooledMixedModeParser() {
 }
 
 woxDocumentParser& pooledPDFParser() {
-    throwNotBuilt("PDF input");  // TODO(pdf-parser): the pool's getPDFDocumentParser()
+    return *woxGlobalDSPool::getSingleton()->getPDFDocumentParser();
 }
 
 woxDocumentParser& pooledRasterParser() {

@@ -1,0 +1,242 @@
+#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+
+#include <PDFDoc.h>
+#include <Stream.h>
+
+#include <strings.h>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxSkarvel.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxPDFPageParser.h"
+#include "deplibs/wox/common/woxNotBuilt.h"
+#include "pdfext/woxXPDFParams.h"
+#include "pdfext/xpdfLibrary.h"
+
+WOX_POOL_SERVICE(woxPDFDocumentParser, PDFDocumentParser, DS_PDF_DOCUMENT_PARSER);
+
+namespace {
+
+constexpr const char* kSourceFile = "core/Parser/PDFParser/woxPDFDocumentParser";
+constexpr size_t kMaxErrorMessage = 1023;
+constexpr long kStreamPiece = 4096;
+// Levels 1 to 4, PDFINFO and INWARN.
+constexpr auto kPropertyLog = LogFlag::General | LogFlag::InputWarnings;
+
+void pdfparserErrorHandler(void* /*data*/, ErrorCategory category, int code, char* message) {
+    woxPDFDocumentParser::recordLibraryMessage(static_cast<int>(category), code, message);
+}
+
+std::optional<GooString> passwordOf(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    return GooString(text);
+}
+
+bool isStandardInput(const char* name) {
+    return name && strcasecmp(name, "stdin") == 0;
+}
+
+woxBytes readStandardInput() {
+    const std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    return woxBytes(bytes.begin(), bytes.end());
+}
+
+std::unique_ptr<PDFDoc> openInMemory(const woxDocumentParser& parser, const std::optional<GooString>& owner,
+                                     const std::optional<GooString>& user) {
+    if (!parser.getParseBuffer() || parser.getParseBufferLength() <= 0) return nullptr;
+    auto* stream = new MemStream(reinterpret_cast<const char*>(parser.getParseBuffer()), 0,
+                                 static_cast<Goffset>(parser.getParseBufferLength()), Object(objNull));
+    return std::make_unique<PDFDoc>(stream, owner, user);  // takes the stream
+}
+
+}  // namespace
+
+woxPDFDocumentParser::ErrorState woxPDFDocumentParser::errorState;
+std::string woxPDFDocumentParser::lastMessage;
+
+void woxPDFDocumentParser::resetErrorState() {
+    errorState = {};
+}
+
+woxPDFDocumentParser::woxPDFDocumentParser() {
+    resetErrorState();
+    setPageCount(0);
+}
+
+woxPDFDocumentParser::~woxPDFDocumentParser() {
+    finalize();
+}
+
+// ---- The library's messages
+
+void woxPDFDocumentParser::recordLibraryMessage(int category, int code, const char* message) {
+    if (isTracing()) {
+        std::fprintf(stderr, "[PDFDocumentParser]: Error: pdfparserErrorHandler: Category=%s Code=%d Msg=%s\n",
+                     xpdf_getErrorCategoryName(static_cast<ErrorCategory>(category)), code,
+                     message ? message : "(null)");
+    }
+    if (category < 0 || category > errInternal) return;
+    if (message) lastMessage = message;
+    if (category == errIO || category == errNotAllowed || category == errInternal) {
+        if (errorState.triggered) return;
+        errorState.triggered = true;
+        errorState.code = code;
+        if (message) errorState.message.assign(message, std::min(std::strlen(message), kMaxErrorMessage));
+        return;
+    }
+    reportLibraryWarning(code, message);
+}
+
+void woxPDFDocumentParser::reportLibraryWarning(int code, const char* message) {
+    woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();
+    if (!pool) return;
+    if (pool->isInstanceCreated(woxGlobalDSPool::DS_LOG_STREAM) && theLog().wants(LogFlag::General)) {
+        theLog().log("\r\nPDFParser: LibXPDF Warning! %s, rc=%d\r\n", message ? message : "(null)", code);
+    }
+    if (pool->isInstanceCreated(woxGlobalDSPool::DS_INI) && !theIni().isQuiet()) {
+        std::fprintf(stderr, "PDFParser: LibXPDF Warning! %s, rc=%d\n", message ? message : "(null)", code);
+        std::fflush(stderr);
+    }
+}
+
+int woxPDFDocumentParser::checkAndAbortProcessingPage(void* /*data*/) {
+    return errorState.triggered ? 1 : 0;
+}
+
+void woxPDFDocumentParser::throwLibraryError(int code, const char* message, const char* location) {
+    throw new woxException(kSourceFile, __LINE__, toNumber(ErrorId::PdfInputLibrary), woxException::Severity::Fatal,
+                           true, code, message, location);
+}
+
+void woxPDFDocumentParser::checkLibraryError(const char* location) {
+    if (errorState.triggered) throwLibraryError(errorState.code, errorState.message.c_str(), location);
+}
+
+// ---- Set-up and tear-down
+
+void woxPDFDocumentParser::initialize() {
+    if (initialized_) return;
+    resetErrorState();
+    lastMessage.clear();
+    xpdf_initializeLibrary();
+    xpdf_setErrorHandler(pdfparserErrorHandler, nullptr);
+
+    const woxIni& ini = theIni();
+    woxXPDFParams& params = woxXPDFParams::create(ini.getPDFParseConfFile(), ini.getINIFilePath());
+    if (const auto filters = static_cast<uint16_t>(ini.getPDFCustomFilterStream()); filters != 0) {
+        params.setCustomFilterStream({1, filters});
+    }
+    params.setTempPath(ini.getTempPath());
+    if (ini.isDevTest()) params.setDevTest(1);
+    checkLibraryError("GlobalParams");
+
+    try {
+        pdfDoc_ = openDocument();
+    } catch (woxException*) {
+        throw;
+    } catch (const char*) {
+        throw;
+    } catch (...) {
+        throwLibraryError(-1, "\nError while creating PDFDoc instance at woxPDFDocumentParser::initialize()",
+                          "woxPDFDocumentParser::initialize()");
+    }
+    checkLibraryError("PDFDoc()");
+    if (!pdfDoc_) {
+        woxXPDFParams::destroy();
+        throw "Unable to allocate PDFDoc instance at woxPDFDocumentParser::initialize";
+    }
+    // A wrong password or a damaged file are no errors to the library, only messages.
+    if (!pdfDoc_->isOk()) {
+        const std::string reason = lastMessage.empty() ? "The PDF library could not open the document" : lastMessage;
+        throwLibraryError(pdfDoc_->getErrorCode(), reason.substr(0, kMaxErrorMessage).c_str(), "PDFDoc()");
+    }
+
+    setPageCount(pdfDoc_->getNumPages());
+    checkLibraryError("PDFDoc->getNumPages()");
+
+    try {
+        processOutlines();
+        processDocOpenAction();
+        // TODO(pdf-info): read the information and the metadata (processInfo, processMetaDataStream) once the
+        // document information of the PDF library layer exists; properties 0 to 8 and the metadata wait for it.
+    } catch (woxException*) {
+        throw;
+    } catch (const char*) {
+        throw;
+    }
+    checkLibraryError("PDFDoc->processMetaDataStream()");
+    if (getLogStream() && getLogStream()->wants(kPropertyLog)) logDocumentProperties(pdfDoc_.get());
+
+    if (hasDynamicXFAForm(pdfDoc_.get())) {
+        throwLibraryError(-1, "Unsupported object (dynamic XFAForm) found, transformation aborted",
+                          "PDFDocumentParser::initialize()");
+    }
+
+    // TODO(pdf-device): create the device that turns drawing into page objects, give it the log stream and the
+    // script factory, and hand it to the page parser.
+    pageParser_ = std::make_unique<woxPDFPageParser>();
+    pageParser_->setDocumentReference(pdfDoc_.get());
+    pageParser_->setSFMethodsFactory(getSFMethodsFactory());
+
+    document_.reset();
+    initialized_ = true;
+}
+
+std::unique_ptr<PDFDoc> woxPDFDocumentParser::openDocument() {
+    const woxIni& ini = theIni();
+    const std::optional<GooString> owner = passwordOf(ini.getPDFSecurityOwnerPwd());
+    const std::optional<GooString> user = passwordOf(ini.getPDFSecurityUserPwd());
+
+    switch (getStreamType()) {
+    case woxStream::TYPE_FILE:
+        if (isStandardInput(getFileName())) {
+            // The library needs to seek, which a pipe cannot.
+            setParseBuffer(readStandardInput());
+            return openInMemory(*this, owner, user);
+        }
+        if (!getFileName()) return nullptr;
+        return std::make_unique<PDFDoc>(std::make_unique<GooString>(getFileName()), owner, user);
+    case woxStream::TYPE_BUFFER: return openInMemory(*this, owner, user);
+    case woxStream::TYPE_STREAM: {
+        woxStream* stream = getStream();
+        if (!stream) return nullptr;
+        if (!stream->isOpen()) stream->open();
+        const long size = stream->getDataLen();
+        setFileName(stream->getName());
+        if (size <= 0) return nullptr;
+        woxBytes bytes(static_cast<size_t>(size));
+        for (long done = 0; done < size; done += kStreamPiece) {
+            stream->getChars(reinterpret_cast<char*>(bytes.data()) + done,
+                             static_cast<int>(std::min(kStreamPiece, size - done)));
+        }
+        setParseBuffer(std::move(bytes));
+        return openInMemory(*this, owner, user);
+    }
+    default: return nullptr;
+    }
+}
+
+void woxPDFDocumentParser::finalize() {
+    xpdf_finalizeLibrary();
+    resetErrorState();
+    pendingPage_.reset();
+    document_.reset();
+    pageParser_.reset();
+    pdfDoc_.reset();
+    pageNumbers_.clear();
+    woxXPDFParams::destroy();
+    // TODO(pdf-device): release the font caches of the GD drawing code (woxGDImplementor::releaseFontCache).
+    initialized_ = false;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+// The document parser of PDF input. It opens the PDF through the PDF library on the first request, turns its
+// outline into bookmark tags and its information into document properties, and cuts its pages into documents by the
+// file-creation mode. The library reports failures only through its message callback, which is process-wide, so
+// the parser's error state is too.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Parser/PDFParser/woxPDFParser.h"
+#include "core/Parser/woxDocumentParser.h"
+
+class LinkAction;
+class LinkDest;
+class OutlineItem;
+class PDFDoc;
+class UnicodeMap;
+class woxDocument;
+class woxPage;
+class woxPDFPage;
+class woxPDFPageParser;
+class woxString;
+namespace de::tarn::ips::metainfo {
+class ContentTag;
+}
+
+class woxPDFDocumentParser : public woxPDFParser, public woxDocumentParser {
+public:
+    woxPDFDocumentParser();
+    ~woxPDFDocumentParser() override;
+
+    Type getType() const override { return Type::PDFDocument; }
+    int open() override { return 0; }
+
+    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
+    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
+
+    /// Opens the document once; later calls do nothing.
+    void initialize();
+    void finalize();
+    bool isInitialized() const { return initialized_; }
+
+    /// Null before `initialize`.
+    PDFDoc* getPDFDocument() const { return pdfDoc_.get(); }
+
+    // ---- The library's messages
+
+    /// What the library's message callback does with a message of `category` (the library's numbers). The first
+    /// I/O, permission or internal error since the last reset wins; the other categories are warnings.
+    static void recordLibraryMessage(int category, int code, const char* message);
+    /// Logs and prints a warning of the library. Warnings never stop the conversion.
+    static void reportLibraryWarning(int code, const char* message);
+    /// 1 once an error has been reported, which stops the drawing of a page.
+    static int checkAndAbortProcessingPage(void* data);
+    static bool isErrorTriggered() { return errorState.triggered; }
+    static int getErrorCode() { return errorState.code; }
+    /// At most 1023 characters.
+    static const char* getErrorMessage() { return errorState.message.c_str(); }
+    static void resetErrorState();
+
+    // ---- Document properties, outlines and the open action
+
+    /// Nothing without a document, or for a PDF without information.
+    void processDocumentProperties(PDFDoc* pdf, woxDocument* document) const;
+    void logDocumentProperties(PDFDoc* pdf) const;
+    void processOutlines();
+    /// 1 and the page number in `destination`, or -1 and `destination` empty.
+    int getOutlineItemDestination(const OutlineItem* item, std::string& destination);
+    /// The description of an action for the log; empty for an action that has none.
+    std::string buildActionLogInfo(const LinkAction* action);
+    void processDocOpenAction();
+    static bool hasDynamicXFAForm(PDFDoc* pdf);
+
+private:
+    struct ErrorState {
+        bool triggered = false;
+        int code = 0;
+        std::string message;
+    };
+    static ErrorState errorState;
+    /// The last message of any category: a damaged file or a wrong password are only warnings to the library.
+    static std::string lastMessage;
+
+    /// Raises E231 with the recorded error when there is one.
+    static void checkLibraryError(const char* location);
+    [[noreturn]] static void throwLibraryError(int code, const char* message, const char* location);
+
+    /// Null for an input of a kind that holds no PDF.
+    std::unique_ptr<PDFDoc> openDocument();
+
+    std::unique_ptr<woxDocument> parse();
+    std::unique_ptr<woxDocument> parseAsOneDocument();
+    std::unique_ptr<woxDocument> parseSinglePageDocument();
+    std::unique_ptr<woxDocument> parseSFDocument();
+    std::unique_ptr<woxDocument> beginDocument(bool scriptControlled, uint32_t id) const;
+    /// Null for a page before "StartingPage".
+    std::unique_ptr<woxPDFPage> parsePage(long pageNumber);
+    /// 0, 2 or 4: the page goes on, ends the document before it, or ends it after it. -1 for a null page.
+    int addSFPage(woxDocument& document, std::unique_ptr<woxPDFPage> page);
+    void releaseRasterData(woxPDFPage& page) const;
+    void writeAtOnce(woxDocument& document, woxPage* page);
+
+    std::unique_ptr<de::tarn::ips::metainfo::ContentTag> createAndFillTag(const OutlineItem* item,
+                                                                          const UnicodeMap* map);
+    void processOutlineChildren(OutlineItem* item, const UnicodeMap* map, de::tarn::ips::metainfo::ContentTag& parent);
+    static std::string getOutlineTitle(const OutlineItem* item, const UnicodeMap* map);
+    void checkActionSupported(const OutlineItem* item);
+    void logOutlineItem(const OutlineItem* item, const UnicodeMap* map);
+    /// 0 when the destination names no page of this document.
+    int pageOf(const LinkDest& destination);
+
+    long pageNumber_ = 0;
+    long documentCount_ = 0;
+    std::unique_ptr<PDFDoc> pdfDoc_;
+    std::unique_ptr<woxPDFPageParser> pageParser_;
+    std::unique_ptr<woxDocument> document_;
+    std::unique_ptr<woxPDFPage> pendingPage_;
+    bool hasMore_ = false;
+    bool initialized_ = false;
+    bool outlineLogging_ = false;
+    /// From page reference to page number, made on first need.
+    std::unordered_map<long long, int> pageNumbers_;
+};

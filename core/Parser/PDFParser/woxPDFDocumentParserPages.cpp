@@ -1,0 +1,293 @@
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxSkarvel.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxPDFPageParser.h"
+
+namespace {
+
+constexpr auto kPageLog = LogFlag::General | LogFlag::InputWarnings;
+
+void trace(const char* text) {
+    if (isTracing()) std::fprintf(stderr, "[PDFDocumentParser]: %s\n", text);
+}
+
+/// Whether an information ends the page loop with the document's index fetched first.
+bool endsPages(const woxException& caught) {
+    return caught.is(InfoId::EndOfSpool) || caught.is(InfoId::RequestedPagesParsed) ||
+           caught.is(InfoId::RequestedDocumentsParsed) || caught.is(InfoId::CompletedWithUnsupportedObjects);
+}
+
+}  // namespace
+
+std::unique_ptr<woxDocument> woxPDFDocumentParser::parseFirst(woxSkarvel* driver) {
+    trace("Begin: parseFirst");
+    setDriver(driver);
+    if (!initialized_) initialize();
+    hasMore_ = true;
+    setParserStatus(ParserStatus::DocumentEnded);
+    std::unique_ptr<woxDocument> document = parse();
+    trace("End: parseFirst");
+    return document;
+}
+
+std::unique_ptr<woxDocument> woxPDFDocumentParser::parseNext(woxSkarvel* driver) {
+    trace("Begin: parseNext");
+    setDriver(driver);
+    if (errorState.triggered) {
+        trace("End (E1): parseNext");
+        return nullptr;
+    }
+    if (!hasMore_) {
+        trace("End (E2): parseNext");
+        return nullptr;
+    }
+    std::unique_ptr<woxDocument> document = parse();
+    trace("End: parseNext");
+    return document;
+}
+
+std::unique_ptr<woxDocument> woxPDFDocumentParser::parse() {
+    const FileCreationMode mode = theIni().getOPFileCreationMode();
+    const auto initializeScriptDocument = [this] {
+        woxSFMethodsFactory* script = getSFMethodsFactory();
+        if (document_ && !document_->isInitialized() && script) {
+            script->initializeDoc(document_.get());
+            document_->setInitialize(true);
+        }
+    };
+    try {
+        switch (mode) {
+        case FileCreationMode::PAGE: document_ = parseSinglePageDocument(); break;
+        case FileCreationMode::DOC_COLD: document_ = parseSFDocument(); break;
+        default: document_ = parseAsOneDocument(); break;
+        }
+    } catch (woxException* thrown) {
+        std::unique_ptr<woxException> caught(thrown);
+        switch (caught->getExceptionType()) {
+        case woxException::Type::Information:
+            if (caught->is(InfoId::EndOfSpool)) {
+                if (mode == FileCreationMode::DOC_COLD) initializeScriptDocument();
+                setParserStatus(ParserStatus::EndOfInput);
+                if (!theIni().isQuiet()) {
+                    if (theIni().isStdin()) {
+                        std::fprintf(stderr, "End of processing Stdin \n");
+                    } else if (getFileName()) {
+                        std::fprintf(stderr, "End of File - %s\n", getFileName());
+                    } else {
+                        std::fprintf(stderr, "End of File.\n");
+                    }
+                }
+                hasMore_ = false;
+            } else if (caught->is(InfoId::RequestedPagesParsed)) {
+                if (mode == FileCreationMode::DOC_COLD) initializeScriptDocument();
+                setParserStatus(ParserStatus::PageLimit);
+                hasMore_ = false;
+            } else if (caught->is(InfoId::RequestedDocumentsParsed)) {
+                setParserStatus(ParserStatus::DocumentLimit);
+            } else if (caught->is(InfoId::ReadBeyondBounds)) {
+                initializeScriptDocument();
+                setParserStatus(ParserStatus::EndOfInput);
+                hasMore_ = false;
+            } else {
+                setException(true);
+                setParserStatus(ParserStatus::Failed);
+                errorState.triggered = true;
+                throw caught.release();
+            }
+            break;
+        case woxException::Type::Warning: break;
+        case woxException::Type::Error: hasMore_ = false; throw caught.release();
+        }
+    }
+    return std::move(document_);
+}
+
+// ---- Documents
+
+std::unique_ptr<woxDocument> woxPDFDocumentParser::beginDocument(bool scriptControlled, uint32_t id) const {
+    const woxNullableText name = getFileName() ? woxUtils::getFileNameOnly(getFileName(), false) : woxNullableText();
+    auto document =
+        name ? std::make_unique<woxDocument>(name.get(), woxDocument::kParsedDocType) : std::make_unique<woxDocument>();
+    if (const auto& tags = theResources().getMetainfoTagList()) document->setMetainfoTagList(tags);
+    if (scriptControlled) {
+        document->setInputFilename(getFileName());
+        document->setId(id);
+    }
+    // TODO(pdf-device): give the document to the device (setDocumentReference).
+    processDocumentProperties(pdfDoc_.get(), document.get());
+    if (!scriptControlled) {
+        document->setInputFilename(getFileName());
+        document->setId(id);
+    }
+    return document;
+}
+
+void woxPDFDocumentParser::releaseRasterData(woxPDFPage& /*page*/) const {
+    const woxIni& ini = theIni();
+    if (ini.isCodedOutput() || ini.isCustomer("UseGD")) return;
+    // TODO(pdf-raster): when the page must be rasterised whole (assertToBeRasterized), delete its objects of the
+    // categories Content, Records and MediumOverlays, in this order. No page reaches here before the device exists.
+}
+
+void woxPDFDocumentParser::writeAtOnce(woxDocument& document, woxPage* page) {
+    if (woxSkarvel* driver = getDriver()) driver->writePage(&document, page);
+}
+
+std::unique_ptr<woxDocument> woxPDFDocumentParser::parseAsOneDocument() {
+    if (!pdfDoc_ || !pageParser_) return nullptr;
+    if (!getFileName()) setFileName("");
+    std::unique_ptr<woxDocument> document = beginDocument(false, 1);
+    documentCount_ = 1;
+
+    if (theIni().isImmediatePageWrite()) {
+        if (std::unique_ptr<woxPDFPage> page = parsePage(++pageNumber_)) {
+            releaseRasterData(*page);
+            document->addPage(std::move(page), 0);
+        }
+        setParserStatus(ParserStatus::PageComplete);
+        return document;
+    }
+    try {
+        while (std::unique_ptr<woxPDFPage> page = parsePage(++pageNumber_)) {
+            releaseRasterData(*page);
+            document->addPage(std::move(page), 0);
+        }
+    } catch (woxException* thrown) {
+        if (thrown->is(InfoId::EndOfSpool) || thrown->is(InfoId::RequestedPagesParsed)) document_ = std::move(document);
+        throw;
+    }
+    return document;
+}
+
+std::unique_ptr<woxDocument> woxPDFDocumentParser::parseSinglePageDocument() {
+    if (!pdfDoc_ || !pageParser_) return nullptr;
+    std::unique_ptr<woxDocument> document = beginDocument(false, static_cast<uint32_t>(++documentCount_));
+    if (std::unique_ptr<woxPDFPage> page = parsePage(++pageNumber_)) {
+        releaseRasterData(*page);
+        document->addPage(std::move(page), 0);
+    }
+    setParserStatus(ParserStatus::PageComplete);
+    return document;
+}
+
+std::unique_ptr<woxDocument> woxPDFDocumentParser::parseSFDocument() {
+    if (!pdfDoc_ || !pageParser_) return nullptr;
+    const woxIni& ini = theIni();
+    if (ini.getEndDocumentID() > 0 && documentCount_ >= ini.getEndDocumentID()) {
+        pendingPage_.reset();
+        throwMessage(InfoId::RequestedDocumentsParsed);
+    }
+    woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->setDocIndexList(nullptr);
+
+    // Held as the parser's own at once, so that the pages that end by an exception are answered.
+    document_ = beginDocument(true, static_cast<uint32_t>(++documentCount_));
+    woxDocument& document = *document_;
+    woxSFMethodsFactory* script = getSFMethodsFactory();
+    if (script && !document.isInitialized()) {
+        script->initializeDoc(&document);
+        document.setInitialize(true);
+    }
+    if (pendingPage_) {
+        retrieveCurrentDocIndex(&document);
+        woxPage* page = document.addPage(std::move(pendingPage_), 0);
+        writeAtOnce(document, page);
+    }
+
+    try {
+        for (bool ended = false; !ended;) {
+            std::unique_ptr<woxPDFPage> page = parsePage(++pageNumber_);
+            if (!page) continue;
+            woxPDFPage* parsed = page.get();
+            const int pagesBefore = document.getPageCount();
+            const int answer = addSFPage(document, std::move(page));
+            const bool appended = document.getPageCount() > pagesBefore;
+            if (answer == 0 || answer == 4) {
+                retrieveCurrentDocIndex(&document);
+                if (appended) writeAtOnce(document, parsed);
+            }
+            ended = answer == 2 || answer == 4;
+        }
+    } catch (woxException* thrown) {
+        if (endsPages(*thrown)) retrieveCurrentDocIndex(&document);
+        throw;
+    }
+    if (ini.getStartDocumentID() > 0 && ini.getStartDocumentID() > documentCount_) document.deleteAllPages();
+    if (getParserStatus() != ParserStatus::DocumentEnded) setParserStatus(ParserStatus::DocumentComplete);
+    return std::move(document_);
+}
+
+int woxPDFDocumentParser::addSFPage(woxDocument& document, std::unique_ptr<woxPDFPage> page) {
+    if (!page) return -1;
+    woxSFMethodsFactory* script = getSFMethodsFactory();
+    if (!script) return 0;
+    const int value = script->skarvel();
+    script->finalizePage();
+    pendingPage_.reset();
+
+    if (value % 2 != 0) {
+        switch (value) {
+        case 1: return 0;
+        case 3: return document.getPageCount() > 0 ? 2 : 0;
+        case 5: return 4;
+        default:
+            logLine(LogFlag::General,
+                    "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value", value - 1);
+            return 0;
+        }
+    }
+    page->bindScriptIncludedRes();
+    releaseRasterData(*page);
+    const int action = value == 2 && document.getPageCount() == 0 ? 0 : value;
+    switch (action) {
+    case 0: document.addPage(std::move(page), 0); return 0;
+    case 2: pendingPage_ = std::move(page); return 2;
+    case 4: document.addPage(std::move(page), 0); return 4;
+    default:
+        logLine(LogFlag::General, "Invalid page processing value (%d) from skarvel, Using default (APPEND)", action);
+        document.addPage(std::move(page), 0);
+        return 0;
+    }
+}
+
+// ---- Pages
+
+std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
+    if (!pageParser_ || pageNumber <= 0) return nullptr;
+    if (pageNumber > getPageCount()) throwMessage(InfoId::EndOfSpool, getFileName());
+
+    const woxIni& ini = theIni();
+    const int startPage = ini.getStartPageId();
+    if ((ini.getPageParseCount() >= 0 && pageNumber > ini.getPageParseCount()) ||
+        (ini.getEndPageId() > 0 && pageNumber > ini.getEndPageId())) {
+        throwMessage(InfoId::RequestedPagesParsed);
+    }
+    const bool skipped = startPage > 0 && pageNumber < startPage;
+    const bool announced = ini.getStartDocumentID() > 0 ? documentCount_ >= ini.getStartDocumentID() - 1 : !skipped;
+    if (announced) {
+        const std::string text = "Parsing Page " + std::to_string(pageNumber) + "\n";
+        if (!ini.isQuiet()) std::fputs(text.c_str(), stderr);
+        if (getLogStream() && getLogStream()->wants(kPageLog)) getLogStream()->logInfo("%s", text.c_str());
+    }
+    if (skipped) return nullptr;
+
+    std::unique_ptr<woxPDFPage> page = pageParser_->parse(pageNumber);
+    if (errorState.triggered) {
+        page.reset();
+        const std::string location = "PDFDoc->displayPages( " + std::to_string(pageNumber) + " )";
+        throwLibraryError(errorState.code, errorState.message.c_str(), location.c_str());
+    }
+    if (page) page->bind();
+    return page;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "core/Parser/PDFParser/woxPDFParser.h"
+
+class PDFDoc;
+class woxIPSOutputDev;
+class woxPDFPage;
+class woxSFMethodsFactory;
+
+/// Has the PDF library draw one page into the device that turns the drawing into a `woxPDFPage`. Nothing it is
+/// given is owned.
+class woxPDFPageParser : public woxPDFParser {
+public:
+    struct Resolution {
+        double horizontal;
+        double vertical;
+    };
+
+    Type getType() const override { return Type::PDFPage; }
+    int open() override { return 0; }
+
+    PDFDoc* getDocumentReference() const { return document_; }
+    void setDocumentReference(PDFDoc* document) { document_ = document; }
+    woxIPSOutputDev* getOutputDeviceReference() const { return device_; }
+    void setOutputDeviceReference(woxIPSOutputDev* device) { device_ = device; }
+    /// Kept for the caller.
+    woxSFMethodsFactory* getSFMethodsFactory() const { return scriptFactory_; }
+    void setSFMethodsFactory(woxSFMethodsFactory* factory) { scriptFactory_ = factory; }
+
+    /// Pages count from 1. Null without a document or for a number below 1. The library's messages are not looked
+    /// at: the caller tests the document parser's error state afterwards.
+    std::unique_ptr<woxPDFPage> parse(long pageNumber);
+
+    /// The dots per inch at which the page is drawn: "IPSPageResolution", fitted to "ScaleToSize" when the page's
+    /// size meets its condition.
+    Resolution renderingResolution(long pageNumber) const;
+
+private:
+    PDFDoc* document_ = nullptr;
+    woxIPSOutputDev* device_ = nullptr;
+    woxSFMethodsFactory* scriptFactory_ = nullptr;
+};
