@@ -4,6 +4,7 @@
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxCell.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxRes.h"
 #include "core/DataStructures/woxColor.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxLogStream.h"
@@ -33,6 +34,16 @@ void traceImage(const woxIni& ini, const char* phase) {
     if (ini.hasDevTestLevel(DevTestLevel::StructureTrace)) {
         std::fprintf(stderr, "[AFPVisitor]: (%s): writeImageObject\n", phase);
     }
+}
+
+// An image of an object container that is written in place of its include stands where the include put it: its
+// own position is within the container. `unitsPerPageUnit` converts the page's units into those of the image.
+void moveToContainerInclude(wox::Image& made, const woxImageObject& image, float unitsPerPageUnit) {
+    const woxRes* parent = image.getParent();
+    if (!parent || parent->getType() != woxRes::ResType::ObjectContainer) return;
+    const _woxFloatPoint at = image.getIncludePos();
+    made.setXPosition(static_cast<uint16_t>(static_cast<float>(made.getXPosition()) + at.x * unitsPerPageUnit));
+    made.setYPosition(static_cast<uint16_t>(static_cast<float>(made.getYPosition()) + at.y * unitsPerPageUnit));
 }
 
 }  // namespace
@@ -184,7 +195,11 @@ void woxAFPVisitor::displayIOCAImage(woxImageObject* image) {
     if (!image || !afpPage_) return;
     image->createOPImageForAFP();
     const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(image, image->getOPImageBuffer(), true);
-    if (made) addImage(made.get());
+    if (!made) return;
+    const bool ownUnits = image->getImageType() == WOXIMG_IMGTYPE::Ioca && pageResolution_ > 0;
+    moveToContainerInclude(*made, *image,
+                           ownUnits ? static_cast<float>(image->getUnitsPerInch()) / pageResolution_ : 1.0f);
+    addImage(made.get());
 }
 
 void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
@@ -199,13 +214,20 @@ void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
     default: image->setIOCA_FCNSET(FunctionSet::Fs10); break;
     }
     const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(image, image->getOPImageBuffer(), true);
-    if (made) addImage(made.get());
+    if (!made) return;
+    const bool ownUnits = image->getImageType() == WOXIMG_IMGTYPE::Ioca && pageResolution_ > 0;
+    moveToContainerInclude(*made, *image,
+                           ownUnits ? static_cast<float>(image->getUnitsPerInch()) / pageResolution_ : 1.0f);
+    addImage(made.get());
 }
 
 void woxAFPVisitor::displayRasterImage(woxImageObject* image) {
     if (!image || !afpPage_) return;
     const wox::Ref<wox::afp::ImImage> made = createIMRasterImage(image);
-    if (made) addImage(made.get());
+    if (!made) return;
+    moveToContainerInclude(*made, *image,
+                           pageResolution_ > 0 ? static_cast<float>(image->getXUnit()) / 10 / pageResolution_ : 1.0f);
+    addImage(made.get());
 }
 
 wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* image, woxByteSpan data,

@@ -66,6 +66,13 @@ void advance(uint16_t inlineRotation, float distance, float& x, float& y) {
     }
 }
 
+// The presented text ends at its first zero, which for text of two-byte codes comes before the run's length: one
+// byte for each character, of two for each in the input.
+std::string_view presentedText(const woxTextObject& text) {
+    const char* presented = text.getText();
+    return presented ? std::string_view(presented, strnlen(presented, text.getTextLen())) : std::string_view();
+}
+
 bool isIdentity(const woxAFPFont& font) {
     return equalsIgnoringCase(font.getEncoding(), "identity-h") || equalsIgnoringCase(font.getEncoding(), "identity-v");
 }
@@ -98,7 +105,7 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
         return mapped ? mapped->mapUnicodeToEbcdic(text.getUnicodeText()) : std::string();
     }
-    const woxByteSpan source = asBytes(std::string_view(orEmpty(text.getText()), text.getTextLen()));
+    const woxByteSpan source = asBytes(presentedText(text));
     std::string out(source.size(), '\0');
     woxCodePage* codePage = mapped;
     if (!codePage && font && font->getEncoding()) {
@@ -264,7 +271,7 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     float y = y0 + (text->isBRelative() ? ry : 0);
     const float p = pointSizeOf(*font);
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
-    const std::string_view textBytes(orEmpty(text->getText()), text->getTextLen());
+    const std::string_view textBytes = presentedText(*text);
     bool warned = false;
     for (size_t i = 0; i < count; ++i) {
         int code = static_cast<uint8_t>(i < textBytes.size() ? textBytes[i] : 0);
@@ -396,7 +403,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const bool identity = isIdentity(*font);
     const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
-    const std::string_view textBytes(orEmpty(text->getText()), text->getTextLen());
+    const std::string_view textBytes = presentedText(*text);
     const size_t count = std::min(data.size(), identity ? textBytes.size() / 2 : textBytes.size());
     for (size_t i = 0; i < count; ++i) {
         int code = static_cast<uint8_t>(textBytes[i]);

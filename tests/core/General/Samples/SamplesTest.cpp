@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 
 namespace {
@@ -18,6 +20,8 @@ struct Sample {
     const char* name;
     const char* phrase;
     bool likeItsTwin = true;
+    /// Whether it still looks like its twin once written as AFP and read back.
+    bool likeItsTwinThroughAFP = true;
 };
 
 constexpr Sample kSamples[] = {
@@ -26,8 +30,9 @@ constexpr Sample kSamples[] = {
     {"rotated", "Turned 90"},
     {"chart", "Chart"},
     {"images", "bilevel"},
-    // Its Greek and Cyrillic words need the embedded TrueType font.
-    {"truetype", "Invoice"},
+    // Its Greek and Cyrillic words need the embedded TrueType font. AFP text goes out in the single-byte code page
+    // of its font, which has no letters for them.
+    {"truetype", "Invoice", true, false},
 };
 
 /// A word of a page and the middle of its box, in points from the top left.
@@ -132,12 +137,9 @@ TEST_P(Samples, BecomeAPDFWhoseTextCanBeFound) {
     EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr(GetParam().phrase));
 }
 
-TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
-    if (!GetParam().likeItsTwin) GTEST_SKIP() << "needs what this version does not do yet";
-    ASSERT_EQ(convert("-PDF").status, 0);
-    const std::string pdf = converter.onlyOutput();
-    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
-
+/// Expects the pages of the PDF to show what those of the sample's twin show.
+void expectLikeTwin(const std::string& pdf, const char* sample) {
+    const std::string twin = test::samplePath(std::string(sample) + ".pdf");
     const auto expected = wordsOf(twin), actual = wordsOf(pdf);
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t page = 0; page < expected.size(); ++page) {
@@ -147,6 +149,31 @@ TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
         // The twins draw the borders of their tables at half the width that the AFP rules have.
         EXPECT_GE(shareOfLikeInk(inkOf(twin, number), inkOf(pdf, number)), 0.92);
     }
+}
+
+TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
+    if (!GetParam().likeItsTwin) GTEST_SKIP() << "needs what this version does not do yet";
+    ASSERT_EQ(convert("-PDF").status, 0);
+    expectLikeTwin(converter.onlyOutput(), GetParam().name);
+}
+
+TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
+    const test::ProcessResult written = convert("-AFP");
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
+    // Walked by a reader of its own: every field whole, every begin closed by its end.
+    const std::vector<test::WalkedField> fields = test::walkAfp(test::readFile(afp));
+    EXPECT_EQ(std::ranges::count(test::idsOf(fields), FieldId::BeginPage),
+              static_cast<long>(wordsOf(test::samplePath(std::string(GetParam().name) + ".pdf")).size()));
+
+    test::Converter reader;
+    const test::ProcessResult read = reader.run({"-PDF", "-c", afp});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::string pdf = reader.onlyOutput();
+    EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
+    EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr(GetParam().phrase));
+    if (!GetParam().likeItsTwinThroughAFP) GTEST_SKIP() << "does not look like its twin once written as AFP";
+    expectLikeTwin(pdf, GetParam().name);
 }
 
 TEST_P(Samples, BecomeASCIIText) {
