@@ -45,7 +45,8 @@ void woxScriptVisitor::logResult(const char* callback, int result) const {
 
 int woxScriptVisitor::initializeDoc(woxDocument* document) {
     if (!document) {
-        if (log_ && log_->wants(LogFlag::General)) log_->logInfo("Error! NULL document to script visitor initializeDoc");
+        if (log_ && log_->wants(LogFlag::General))
+            log_->logInfo("Error! NULL document to script visitor initializeDoc");
         return -1;
     }
     woxVisitor::initializeDoc(document);
