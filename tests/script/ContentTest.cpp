@@ -49,8 +49,8 @@ protected:
     /// The number of paths that the PDF draws on a page: lines and areas are filled paths.
     static int pathsOnPage(const std::string& pdf, int page) {
         const std::string flat = pdf + ".flat";
-        test::outputOf({"qpdf", "--qdf", "--object-streams=disable", "--pages", pdf, std::to_string(page), "--", pdf,
-                        flat});
+        test::outputOf(
+            {"qpdf", "--qdf", "--object-streams=disable", "--pages", pdf, std::to_string(page), "--", pdf, flat});
         const std::string text = test::readFile(flat);
         const std::regex move(R"([0-9.]+ [0-9.]+ m\n)");
         return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), move), {}));
@@ -197,8 +197,7 @@ sub writeImage {
 }
 sub finalizeDoc { eval { zul::Image::remove(undef) }; say("remove in finalizeDoc:", $@ =~ /"Image->remove" call is invalid in finalizeDoc/ ? 1 : 0); 0 }
 )");
-    const test::ProcessResult result =
-        converter.run({"-HTML", "-q", "-sw:" + script, test::samplePath("images.afp")});
+    const test::ProcessResult result = converter.run({"-HTML", "-q", "-sw:" + script, test::samplePath("images.afp")});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.err, HasSubstr("saved 0 0 0 0 0\n"));
     EXPECT_THAT(result.err, HasSubstr("data 1 undef\n"));
@@ -215,8 +214,9 @@ sub finalizeDoc { eval { zul::Image::remove(undef) }; say("remove in finalizeDoc
     EXPECT_EQ(identify("small.png", "%wx%h"), "20x10");
     EXPECT_EQ(identify("plain.png", "%wx%h"), "403x301");
     EXPECT_THAT(test::outputOf({"tiffinfo", converter.outputPath("colour.tif")}), HasSubstr("Compression Scheme: LZW"));
-    const test::ProcessResult difference = test::run(
-        {"compare", "-metric", "AE", "-fuzz", "1%", converter.outputPath("colour.png"), converter.outputPath("colour.tif"), "null:"});
+    const test::ProcessResult difference =
+        test::run({"compare", "-metric", "AE", "-fuzz", "1%", converter.outputPath("colour.png"),
+                   converter.outputPath("colour.tif"), "null:"});
     // The metric comes first; the TIFF reader may warn about private tags after it.
     EXPECT_TRUE(difference.err.starts_with("0")) << difference.err;
     std::smatch colours;
@@ -263,8 +263,7 @@ sub skarvel {
     EXPECT_THAT(result.err, HasSubstr("seen\n"));
 
     test::Converter untouched;
-    const test::ProcessResult plain =
-        untouched.run({"-HTML", "-q", "-sw:" + writer, test::samplePath("chart.afp")});
+    const test::ProcessResult plain = untouched.run({"-HTML", "-q", "-sw:" + writer, test::samplePath("chart.afp")});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_THAT(plain.err, ::testing::ContainsRegex("seen line=[0-9]+ text=[0-9]+ vector=[0-9]+\n"));
 }

@@ -173,7 +173,8 @@ TEST_F(Objects, UndecodableContainerDataEndTheCallbackWithTheModelsError) {
     woxInterpreterParameter expected(Kind::String);
     expected.setValue(const_cast<char*>("trapped"));
     woxInterpreterParameterList arguments{code, expected, objectParameter(Kind::Container, &broken)};
-    EXPECT_EQ(runScriptCallback(*second.getScriptMethodsFactory(), Level::WriteImage, "check", &arguments, "failed"), 0);
+    EXPECT_EQ(runScriptCallback(*second.getScriptMethodsFactory(), Level::WriteImage, "check", &arguments, "failed"),
+              0);
 }
 
 TEST_F(Objects, RemovedObjectsReachNoScript) {
