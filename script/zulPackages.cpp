@@ -7,13 +7,6 @@ XS_INTERNAL(boot) {
     zulBoot(aTHX_ cv, package);
 }
 
-// Packages whose methods this build does not have yet: their bootstrap says so instead of pretending.
-XS_INTERNAL(bootNotBuilt) {
-    dXSARGS;
-    PERL_UNUSED_VAR(items);
-    Perl_croak(aTHX_ "Error! %s is not built yet", GvNAME(CvGV(cv)) ? HvNAME(GvSTASH(CvGV(cv))) : "package");
-}
-
 struct Bootstrap {
     const char* name;
     XSUBADDR_t boot;
@@ -22,11 +15,10 @@ struct Bootstrap {
 }  // namespace
 
 void zulRegisterBootstraps(pTHX) {
-    // TODO(script-packages): the content packages that this build does not bind yet.
     const Bootstrap kBootstraps[] = {
-        {"zul::Annotation::bootstrap", bootNotBuilt},
+        {"zul::Annotation::bootstrap", boot<zulAnnotationPackage>},
         {"zul::Config::bootstrap", boot<zulConfigPackage>},
-        {"zul::Container::bootstrap", bootNotBuilt},
+        {"zul::Container::bootstrap", boot<zulContainerPackage>},
         {"zul::ContentBlock::bootstrap", boot<zulContentBlockPackage>},
         {"zul::Kernel::bootstrap", boot<zulKernelPackage>},
         {"zul::Document::bootstrap", boot<zulDocumentPackage>},
@@ -34,14 +26,14 @@ void zulRegisterBootstraps(pTHX) {
         {"zul::Index::bootstrap", boot<zulIndexPackage>},
         {"zul::Resource::bootstrap", boot<zulResourcePackage>},
         {"zul::Font::bootstrap", boot<zulFontPackage>},
-        {"zul::GraphicObject::bootstrap", bootNotBuilt},
-        {"zul::Line::bootstrap", bootNotBuilt},
-        {"zul::Text::bootstrap", bootNotBuilt},
+        {"zul::GraphicObject::bootstrap", boot<zulGraphicObjectPackage>},
+        {"zul::Line::bootstrap", boot<zulLinePackage>},
+        {"zul::Text::bootstrap", boot<zulTextPackage>},
         {"zul::Bookmark::bootstrap", boot<zulBookmarkPackage>},
         {"zul::UserData::bootstrap", boot<zulUserDataPackage>},
         {"zul::Comment::bootstrap", boot<zulCommentPackage>},
-        {"zul::Image::bootstrap", bootNotBuilt},
-        {"zul::Vector::bootstrap", bootNotBuilt},
+        {"zul::Image::bootstrap", boot<zulImagePackage>},
+        {"zul::Vector::bootstrap", boot<zulVectorPackage>},
         {"zul::MediumMap::bootstrap", boot<zulMediumMapPackage>},
         {"zul::NOP::bootstrap", boot<zulNOPPackage>},
         {"zul::Overlay::bootstrap", boot<zulOverlayPackage>},

@@ -23,6 +23,13 @@ extern const zulPackage zulBookmarkPackage;
 extern const zulPackage zulIndexPackage;
 extern const zulPackage zulContentBlockPackage;
 extern const zulPackage zulUserDataPackage;
+extern const zulPackage zulGraphicObjectPackage;
+extern const zulPackage zulTextPackage;
+extern const zulPackage zulLinePackage;
+extern const zulPackage zulImagePackage;
+extern const zulPackage zulVectorPackage;
+extern const zulPackage zulContainerPackage;
+extern const zulPackage zulAnnotationPackage;
 
 /// The short names of the phases in refusal tables.
 namespace zulPhase {

@@ -134,6 +134,7 @@ void woxContainerObject::setHandle(std::unique_ptr<woxImageHandle> handle) {
 }
 
 void woxContainerObject::write(woxVisitor* visitor) {
+    if (isRemoved()) return;
     positionInPage(getParent(), nullptr);
     visitor->writeContainerObject(this);
 }

@@ -79,7 +79,8 @@ void woxAreaObject::write(woxVisitor* visitor) {
     if (isSuppressed() && theLog().isLevelAll()) {
         theLog().logInfo("\n @(%.2f,%.2f) Area Object is Skipped!", getAbsoluteXPos(), getAbsoluteYPos());
     }
-    if (isSuppressed() || !objects_) return trace.dismiss();
+    // A removed area takes its children out with it.
+    if (isSuppressed() || isRemoved() || !objects_) return trace.dismiss();
 
     visitor->beginAreaObject(this);
     for (woxGraphicObject* object : *objects_) {

@@ -38,6 +38,8 @@ woxLineObject::woxLineObject(LineType type, float width, long color, ColorMixTyp
 
 void woxLineObject::write(woxVisitor* visitor) {
     const woxTraceScope trace("LineObject", "write");
+    // A script's remove and a merge into another line set the line's own flag; no output presents such a line.
+    if (isRemoved()) return;
     visitor->writeLineObject(this);
 }
 

@@ -15,6 +15,8 @@ woxImageObject::~woxImageObject() = default;
 
 void woxImageObject::write(woxVisitor* visitor) {
     woxTraceScope trace("ImageObject", "write");
+    // A script removed it: no output writes it.
+    if (isRemoved()) return trace.dismiss();
     if (const char* message = skipMessage()) {
         trace.dismiss();
         return printConsole("%s", message);

@@ -1,12 +1,12 @@
 #include <utility>
 
+#include "core/Builder/HTML/woxHTMLVisitor.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Script/woxScriptExecutor.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxSkarvel.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 namespace {
 
@@ -54,15 +54,16 @@ void woxSkarvel::endDocumentInScript(woxDocument& document) {
 }
 
 std::unique_ptr<woxVisitor> woxSkarvel::createHTMLEngine() {
-    // TODO(html-output): a woxHTMLVisitor with setScriptHandlerRef(visitorMethodsFactory_), made after the script's
-    // initialize below.
-    throwNotBuilt("HTML output");
+    auto engine = std::make_unique<woxHTMLVisitor>();
+    // A script that cannot be set up ends the run: an HTML output without its script would be empty.
     if (!visitorMethodsFactory_) {
         if (const int result = createVisitorExecutor(&theIni()); result < 0) {
             throwMessage(ErrorId::ScriptingFacility, result, "Unable to create visitor executor instance");
         }
         if (visitorMethodsFactory_) visitorMethodsFactory_->initialize(&theIni(), this);
     }
+    engine->setScriptHandlerRef(visitorMethodsFactory_);
+    return engine;
 }
 
 void woxSkarvel::endScripts() {

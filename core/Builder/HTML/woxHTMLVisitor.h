@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/Builder/HTML/woxScriptVisitor.h"
+
+/// HTML output: the visitor script writes it, always with the page's top left corner as the origin.
+class woxHTMLVisitor final : public woxScriptVisitor {
+public:
+    woxHTMLVisitor();
+
+    /// The script is not asked.
+    void setCoordinateSystemAxisOrigin() override;
+};

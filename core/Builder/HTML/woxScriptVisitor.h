@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/Builder/woxVisitor.h"
+
+class woxVisitorMethodsFactory;
+
+/// An output that writes nothing itself: it hands each document, page and object to the callbacks of the visitor
+/// script, which writes what it likes. The script executor owns the methods factory; without one no callback runs.
+///
+/// While a text, line or area callback runs, the object holds its output position as its position; an image or
+/// container holds its own native position. The object gets its earlier position back when the callback returns.
+class woxScriptVisitor : public woxVisitor {
+public:
+    woxScriptVisitor();
+
+    void setScriptHandlerRef(woxVisitorMethodsFactory* factory) { factory_ = factory; }
+    woxVisitorMethodsFactory* getScriptHandlerRef() const { return factory_; }
+
+    bool isInitialized() override { return initialized_; }
+    /// The script's answer; -1 for a null document. Only an answer of 0 or more opens the document.
+    int initializeDoc(woxDocument* document) override;
+    void initializePage(woxPage* page) override;
+    /// Asks the script which corner of the page is the origin.
+    void setCoordinateSystemAxisOrigin() override;
+    void finalizePage() override;
+    void finalizeDoc() override;
+
+    /// Every resource reaches the script object by object.
+    int writeObjectReference(woxIncludedRes*, bool) override { return kExpandResource; }
+    int writeIndirectObjectReference(woxIncludedRes*) override { return 0; }
+    int writeIndirectObjectReference(woxMappedRes*) override { return 0; }
+
+    // These give the object's presentability when the script is not called.
+    int writeTextObject(woxTextObject* text) override;
+    int writeLineObject(woxLineObject* line) override;
+    int beginAreaObject(woxAreaObject* area) override;
+    int writeImageObject(woxImageObject* image) override;
+    int writeIntContainerObject(woxContainerObject* container) override;
+    int writeExtContainerObject(woxContainerObject* container) override;
+    int writeAnnotationObject(woxAnnotationObject* annotation) override;
+
+    // Shapes and bar codes move the position but are not handed to the script.
+    int writeBoxObject(woxBoxObject* box) override;
+    int writeFilletObject(woxFilletObject* fillet) override;
+    int writeFullArcObject(woxFullArcObject* arc) override;
+    int writePartialArcObject(woxPartialArcObject* arc) override;
+    int writeMarkerObject(woxMarkerObject* marker) override;
+    void writeCurveObject(woxCurveObject* curve) override;
+    int writeBarcodeObject(woxBarcodeObject* barcode) override;
+
+    bool isProcessable(const _woxImgInfo*) override { return true; }
+
+    // What the script sees no more of
+    void writeWatermark() override {}
+    void writeIndex(woxDocument*) override {}
+    void writeAttachments(woxDocument*) override {}
+    void cleanup() override {}
+    void writePageUsedResource(woxRes*) override {}
+    void writeLineListObject(woxLineListObject*) override {}
+    void addCurvePoint(float, float, bool) override {}
+    void beginGOCAObject(woxGOCAObject*) override {}
+    void endGOCAObject(woxGOCAObject*) override {}
+    void endAreaObject(woxAreaObject*) override {}
+    void writeAFPObject(woxAFPObject*) override {}
+    void writeNOP(woxNOP*, bool) override {}
+    void logFontDetails(woxTextObject*, woxMappedRes*, woxAFPFont*, bool) override {}
+    void displayIOCAImage(woxImageObject*) override {}
+    void displayRasterImage(woxImageObject*) override {}
+    void displayDIBImage(woxImageObject*) override {}
+    void writeCellObject(woxCell*) override {}
+    void writeTiffObject(woxTiffObject*) override {}
+
+protected:
+    /// The corner for an answer of `getPresentationOrigin`: 1 top left, 2 bottom left, 3 top right, 4 bottom right.
+    void useOrigin(int answer);
+
+private:
+    /// Moves to the object; its presentability, which is `Presented` when the script may have it.
+    Presentability place(woxGraphicObject& object);
+    /// Calls the script with the object standing at a position, and puts its own position back afterwards.
+    template <typename Object, typename Callback>
+    int callAt(Object& object, _woxFloatPoint position, Callback callback, const char* name);
+    int containerCallback(woxContainerObject* container);
+    void logResult(const char* callback, int result) const;
+
+    woxVisitorMethodsFactory* factory_ = nullptr;
+    bool initialized_ = false;
+};

@@ -1,0 +1,171 @@
+# The script that writes HTML output ("-HTML"): copy it and change what you need.
+#
+# The converter calls the subroutines below for each document, page and object that it writes. This one lays out
+# each page's text, rules and images at their places on the page, one HTML file for each output file. Positions
+# arrive in the output's own units: pels at the page's resolution, from the top left corner of the page. Every
+# subroutine returns a number; a negative one ends the conversion, and (negative number, text) ends it with that
+# text.
+
+use strict;
+use warnings;
+
+# The packages that this script calls.
+BEGIN {
+    zul::Config->bootstrap;
+    zul::Kernel->bootstrap;
+    zul::Document->bootstrap;
+    zul::Page->bootstrap;
+    zul::Text->bootstrap;
+    zul::Line->bootstrap;
+    zul::Image->bootstrap;
+    zul::Container->bootstrap;
+    zul::Vector->bootstrap;
+    zul::Annotation->bootstrap;
+}
+
+my ($config, $html, $openPath, $resolution, $pictures);
+
+# Pels of the page as CSS pixels, 96 to the inch.
+sub px {
+    my ($pels) = @_;
+    return sprintf("%.2fpx", $pels * 96 / ($resolution || 240));
+}
+
+sub escape {
+    my ($text) = @_;
+    $text =~ s/&/&amp;/g;
+    $text =~ s/</&lt;/g;
+    $text =~ s/>/&gt;/g;
+    $text =~ s/"/&quot;/g;
+    $text =~ s/[\x00-\x08\x0B\x0C\x0E-\x1F]/ /g;
+    return $text;
+}
+
+# The characters of a text: its Unicode code points where the input gave them, else its presented bytes.
+sub characters {
+    my ($text) = @_;
+    my @codePoints = $text->getUnicodeText();
+    return join('', map { chr } @codePoints) if @codePoints;
+    return $text->getText() // '';
+}
+
+sub colour {
+    my ($object) = @_;
+    return sprintf("#%06X", $object->getColor());
+}
+
+# Once for each input, with the run's settings and the converter.
+sub initialize {
+    ($config) = @_;
+    $pictures = 0;
+    return 0;
+}
+
+# Output files end with finalizeDoc; in the ALL mode further documents go on in the open file.
+sub initializeDoc {
+    my ($document) = @_;
+    my $path = ($config->getOutputFilePath() // '') . ($document->getOutputFilename() // 'output.html');
+    return 0 if $html && $openPath eq $path;
+    open($html, '>:utf8', $path) or return (-1, "Unable to write $path: $!");
+    $openPath = $path;
+    my $title = escape($document->getName() // 'Document');
+    print $html <<"END";
+<!DOCTYPE html>
+<html>
+<head>
+<meta charset="utf-8">
+<title>$title</title>
+<style>
+body { background: #808080; margin: 0; padding: 1em; }
+.page { position: relative; overflow: hidden; background: #FFFFFF; margin: 0 auto 1em auto; }
+.page * { position: absolute; margin: 0; white-space: pre; }
+</style>
+</head>
+<body>
+END
+    return 0;
+}
+
+sub initializePage {
+    my ($page) = @_;
+    $resolution = $page->getResolution() || 240;
+    printf $html qq(<div class="page" style="width:%s;height:%s">\n), px($page->getWidth()), px($page->getHeight());
+    return 0;
+}
+
+# A text stands on its baseline; the box of the span is lifted by the size of its font.
+sub writeText {
+    my ($text) = @_;
+    my $size = $text->getFontSize() > 0 ? $text->getFontSize() / 10 : 10;
+    my $top = $text->getYPos() - $size / 72 * $resolution * 0.8;
+    my $angle = $text->getAngle() % 360;
+    my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 80%%", $angle) : '';
+    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;color:%s%s">%s</span>\n),
+        px($text->getXPos()), px($top), $size, colour($text), $turn, escape(characters($text));
+    return 0;
+}
+
+sub writeLine {
+    my ($line) = @_;
+    my ($length, $width) = (abs($line->getLength()), $line->getWidth());
+    my ($across, $down) = $line->isHorizontal() ? ($length, $width) : ($width, $length);
+    printf $html qq(<div style="left:%s;top:%s;width:%s;height:%s;background:%s"></div>\n),
+        px($line->getXPos()), px($line->getYPos()), px($across), px($down), colour($line);
+    return 0;
+}
+
+# Images go beside the HTML file as PNG files, in the size the page gives them.
+sub picture {
+    my ($object, $x, $y) = @_;
+    my $name = sprintf("picture%d.png", ++$pictures);
+    return 0 if $object->saveAs($name, "png") < 0;
+    my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
+    my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
+    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s">\n), $name, px($x), px($y), $size;
+    return 0;
+}
+
+sub writeImage {
+    my ($image) = @_;
+    return picture($image, $image->getXPos(), $image->getYPos());
+}
+
+sub writeContainer {
+    my ($container) = @_;
+    return 0 unless $container->isImage();
+    return picture($container, $container->getXPos(), $container->getYPos());
+}
+
+# Graphics are not written.
+sub writeVector {
+    return 0;
+}
+
+sub writeAnnotation {
+    my ($link) = @_;
+    my $url = $link->getURL();
+    return 0 unless defined $url;
+    printf $html qq(<a href="%s" style="left:%s;top:%s;width:%s;height:%s"></a>\n), escape($url),
+        px($link->getXPos()), px($link->getYPos()), px($link->getWidth()), px($link->getHeight());
+    return 0;
+}
+
+sub finalizePage {
+    print $html "</div>\n";
+    return 0;
+}
+
+sub finalizeDoc {
+    return 0 unless $html;
+    print $html "</body>\n</html>\n";
+    close($html) or return (-1, "Unable to write $openPath: $!");
+    undef $html;
+    return 0;
+}
+
+# At the end of the input.
+sub finalize {
+    return 0;
+}
+
+1;

@@ -1,0 +1,271 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+
+// The content packages and HTML output, run through the built program on the samples.
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kPrelude = R"(
+BEGIN {
+    zul::Config->bootstrap; zul::Kernel->bootstrap; zul::Document->bootstrap; zul::Page->bootstrap;
+    zul::Text->bootstrap; zul::Line->bootstrap; zul::Image->bootstrap; zul::Vector->bootstrap;
+    zul::Container->bootstrap; zul::Annotation->bootstrap; zul::GraphicObject->bootstrap;
+}
+sub say { print STDERR join(' ', map { $_ // 'undef' } @_), "\n"; }
+sub initialize { 0 } sub initializeDoc { 0 } sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
+)";
+
+class Content : public ::testing::Test {
+protected:
+    /// Runs a scripting facility script on a sample, with the callbacks the prelude does not give.
+    test::ProcessResult runScript(const char* sample, const std::string& body,
+                                  std::vector<std::string> options = {"-PDF"}) const {
+        const std::string script = converter.dir.write("script.pm", kPrelude + body);
+        std::vector<std::string> arguments = {"-DOC_COLD", "-sp:" + script, "-q"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(test::samplePath(sample));
+        return converter.run(arguments);
+    }
+
+    std::string only(const char* extension) const {
+        for (const std::string& name : converter.outputs()) {
+            if (name.ends_with(extension)) return converter.outputPath(name);
+        }
+        ADD_FAILURE() << "no " << extension << " output";
+        return {};
+    }
+
+    /// The number of paths that the PDF draws on a page: lines and areas are filled paths.
+    static int pathsOnPage(const std::string& pdf, int page) {
+        const std::string flat = pdf + ".flat";
+        test::outputOf(
+            {"qpdf", "--qdf", "--object-streams=disable", "--pages", pdf, std::to_string(page), "--", pdf, flat});
+        const std::string text = test::readFile(flat);
+        const std::regex move(R"([0-9.]+ [0-9.]+ m\n)");
+        return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), move), {}));
+    }
+
+    test::Converter converter;
+};
+
+TEST_F(Content, TextsChangeAndVanishInThePdf) {
+    const test::ProcessResult result = runScript("statements.afp", R"(
+my ($page, $pages);
+sub initializePage { ($page) = @_; eval { zul::Text::getEBCDICText(undef) }; say("ebcdic refused:", $@ =~ /"Text->getEBCDICText" call is invalid in initializePage/ ? 1 : 0) unless $pages; 0 }
+sub skarvel {
+    return 0 if $pages++;
+    my $first = $page->getFirstText();
+    say("first", $first->getText(), length($first->getEBCDICText()) == $first->getTextLen() ? 1 : 0);
+    $first->setText("Zanzibar");
+    say("ebcdic of new text", join(' ', map { sprintf '%02X', ord } split //, $first->getEBCDICText()), $first->getTextLen());
+    my $second = $page->getNextText();
+    say("removed", $second->getText());
+    $second->remove();
+    my $third = $page->getNextText();
+    say("walk passes over it", $third != $second ? 1 : 0);
+    $third->setEBCDICText("\xC1\x00\xC2\xC3", 4);
+    say("ebcdic with zero", $third->getText(), $third->getTextLen(), length($third->getEBCDICText()));
+    $third->setTextLen(1); say("shorter", length($third->getEBCDICText()));
+    $third->setTextLen(60000); say("longer keeps to the bytes", length($third->getEBCDICText()));
+    $third->setAngle(0); say("angle", $third->getAngle(), $page->getFirstText()->getAngle());
+    $third->setAngle(90); say("angle 90", $third->getAngle());
+    $third->setColor(0x1123456); say("colour", sprintf('%06X', $third->getColor()));
+    $third->setXPos(25.4); say("mm", $third->getXPos());
+    $third->setUnderline("00"); say("underline", $third->isUnderline() ? 1 : 0);
+    $third->setUnderline("0"); say("no underline", $third->isUnderline() ? 1 : 0);
+    say("kind", zul::GraphicObject::getType($third), zul::GraphicObject::getType($page->getFirstLine()));
+    my $box = $third->getBoundaryBox(); say("box keys", join(',', sort keys %$box));
+    say("page as text", zul::Text::getText($page));
+    say("line as text", zul::Text::getText($page->getFirstLine()));
+    my $new = zul::Text->new();
+    say("new", $new->isSFObject() ? 1 : 0, $new->getResolution(), $new->getAngle(), $new->getTextLen(), $new->getText());
+    $new->setText("ABC"); say("new text", $new->getText(), $new->getTextLen(), $new->getEBCDICText());
+    eval { zul::Text::getText($third, 1) }; say("usage:", $@ =~ /^Usage: zul::Text::getText\(THIS\)/ ? 1 : 0);
+    return 0;
+}
+)",
+                                                 {"-PDF", "-sub:mm"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("ebcdic refused: 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("first Statement AC27611 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("ebcdic of new text E9 81 95 A9 89 82 81 99 8\n"));
+    EXPECT_THAT(result.err, HasSubstr("walk passes over it 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("ebcdic with zero A BC 4 4\n"));
+    EXPECT_THAT(result.err, HasSubstr("shorter 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("longer keeps to the bytes 4\n"));
+    EXPECT_THAT(result.err, HasSubstr("angle 0 360\n"));
+    EXPECT_THAT(result.err, HasSubstr("angle 90 90\n"));
+    EXPECT_THAT(result.err, HasSubstr("colour 123456\n"));
+    EXPECT_THAT(result.err, HasSubstr("mm 25.399999"));
+    EXPECT_THAT(result.err, HasSubstr("underline 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("no underline 0\n"));
+    EXPECT_THAT(result.err, HasSubstr("kind 0 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("box keys bottom,left,right,top\n"));
+    EXPECT_THAT(result.err, HasSubstr("zul::Text::getText() -- THIS is not a blessed SV reference"));
+    EXPECT_THAT(result.err, HasSubstr("page as text undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("line as text undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("new 1 240 360 0 undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("new text ABC 3 undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("usage: 1\n"));
+
+    std::smatch removed;
+    ASSERT_TRUE(std::regex_search(result.err, removed, std::regex("removed ([^\n]+)\n")));
+    const std::string pages = test::outputOf({"pdftotext", "-f", "1", "-l", "1", only(".pdf"), "-"});
+    EXPECT_THAT(pages, HasSubstr("Zanzibar"));
+    EXPECT_THAT(pages, Not(HasSubstr("AC27611")));
+    EXPECT_THAT(pages, Not(HasSubstr(removed[1].str())));
+}
+
+TEST_F(Content, RemovedLinesAndAreasLeaveThePdf) {
+    const char* removing = R"(
+my ($page, $pages);
+sub initializePage { ($page) = @_; 0 }
+sub skarvel {
+    return 0 if $pages++;
+    my ($lines, $areas) = (0, 0);
+    for (my $l = $page->getFirstLine(); $l; $l = $page->getNextLine()) { $l->remove(); $lines++; }
+    for (my $v = $page->getFirstVector(); $v; $v = $page->getNextVector()) { $v->remove(); $areas++; }
+    say("removed", $lines, $areas, defined($page->getFirstLine()) ? 1 : 0, defined($page->getFirstVector()) ? 1 : 0);
+    return 0;
+}
+)";
+    for (const char* sample : {"letter.afp", "chart.afp"}) {
+        test::Converter plain;
+        ASSERT_EQ(plain.run({"-PDF", "-q", test::samplePath(sample)}).status, 0);
+        const std::string before = plain.outputPath(plain.outputs().front());
+        ASSERT_GT(pathsOnPage(before, 1), 0) << sample;
+
+        const test::ProcessResult result = runScript(sample, removing);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(result.err, ::testing::ContainsRegex("removed [1-9][0-9]* [0-9]+ 0 0\n")) << sample;
+        EXPECT_EQ(pathsOnPage(only(".pdf"), 1), 0) << sample;
+    }
+}
+
+TEST_F(Content, VectorsOfAfpGraphicsReportWhatTheyHave) {
+    const test::ProcessResult result = runScript("chart.afp", R"(
+my ($page, $pages);
+sub initializePage { ($page) = @_; 0 }
+sub skarvel {
+    return 0 if $pages++;
+    my $area = $page->getFirstVector();
+    say("area", zul::GraphicObject::getType($area), $area->getWidth(), $area->getHeight(), $area->isInline() ? 1 : 0);
+    say("box", map { $area->getBoundaryBox()->{$_} } qw(top left right bottom));
+    say("colours", $area->getUniqueColorsCount(0), $area->getUniqueColorsCount(-5), $area->getUniqueColorsCount(1));
+    say("save", $area->saveAs("vector.png", "png"));
+    $area->setAngle(270); say("angle", $area->getAngle());
+    eval { $area->saveAs("a", "b", "c") }; say("usage:", $@ =~ /^Usage: zul::Vector::saveAs\(THIS, pcFilenamePar, pcFormatPar\)/ ? 1 : 0);
+    return 0;
+}
+)");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("area 9 0 0 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("box -1 -1 -1 -1\n"));
+    EXPECT_THAT(result.err, HasSubstr("colours 0 -1 1\n"));
+    EXPECT_THAT(result.err, HasSubstr("save 0\n"));
+    EXPECT_THAT(result.err, HasSubstr("angle 270\n"));
+    EXPECT_THAT(result.err, HasSubstr("usage: 1\n"));
+    EXPECT_FALSE(std::filesystem::exists(converter.outputPath("vector.png")));
+}
+
+TEST_F(Content, ImagesSaveAsImageFiles) {
+    const std::string script = converter.dir.write("writer.pm", std::string(kPrelude) + R"(
+my $images;
+sub initializePage { 0 } sub writeText { 0 } sub writeLine { 0 } sub writeContainer { 0 } sub writeVector { 0 }
+sub writeImage {
+    my ($image) = @_;
+    return 0 unless ++$images == 3;
+    say("colours", $image->getUniqueColorsCount());
+    say("saved", map { $image->saveAs(@$_) } ["colour.png", "png"], ["colour.tif", "TIFF:LZW"], ["colour.xyz", "xyz"],
+        ["small.png", "png", { Width => 20, Height => 10 }], ["plain.png", "png", [1, 2]]);
+    say("data", length($image->getData()) == $image->getDataLength() ? 1 : 0, $image->getOriginalData());
+    say("facts", $image->getWidth(), $image->getHeight(), $image->getFormat(), $image->getName(), $image->getAngle());
+    say("limited", $image->getUniqueColorsCount(2), $image->getUniqueColorsCount(0));
+    $image->setAngle(90); say("angle", $image->getAngle());
+    return 0;
+}
+sub finalizeDoc { eval { zul::Image::remove(undef) }; say("remove in finalizeDoc:", $@ =~ /"Image->remove" call is invalid in finalizeDoc/ ? 1 : 0); 0 }
+)");
+    const test::ProcessResult result = converter.run({"-HTML", "-q", "-sw:" + script, test::samplePath("images.afp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("saved 0 0 0 0 0\n"));
+    EXPECT_THAT(result.err, HasSubstr("data 1 undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("facts 403 301 4 IMG00003 360\n"));
+    EXPECT_THAT(result.err, HasSubstr("limited 2 -3\n"));
+    EXPECT_THAT(result.err, HasSubstr("angle 90\n"));
+    EXPECT_THAT(result.err, HasSubstr("remove in finalizeDoc: 1\n"));
+
+    const auto identify = [&](const std::string& name, const char* format) {
+        return test::outputOf({"identify", "-format", format, converter.outputPath(name)});
+    };
+    EXPECT_EQ(identify("colour.png", "%m"), "PNG");
+    EXPECT_EQ(identify("colour.xyz", "%m"), "PNG");
+    EXPECT_EQ(identify("small.png", "%wx%h"), "20x10");
+    EXPECT_EQ(identify("plain.png", "%wx%h"), "403x301");
+    EXPECT_THAT(test::outputOf({"tiffinfo", converter.outputPath("colour.tif")}), HasSubstr("Compression Scheme: LZW"));
+    const test::ProcessResult difference =
+        test::run({"compare", "-metric", "AE", "-fuzz", "1%", converter.outputPath("colour.png"),
+                   converter.outputPath("colour.tif"), "null:"});
+    // The metric comes first; the TIFF reader may warn about private tags after it.
+    EXPECT_TRUE(difference.err.starts_with("0")) << difference.err;
+    std::smatch colours;
+    ASSERT_TRUE(std::regex_search(result.err, colours, std::regex("colours ([0-9]+)\n")));
+    EXPECT_EQ(identify("colour.png", "%k"), colours[1].str());
+}
+
+TEST_F(Content, TheShippedScriptWritesEachPageAsHtml) {
+    const test::ProcessResult result = converter.run({"-HTML", "-q", test::samplePath("letter.afp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string page = only(".html");
+    const test::ProcessResult lint = test::run({"xmllint", "--html", "--noout", page});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_EQ(lint.err, "");
+    const std::string html = test::readFile(page);
+    const std::string twin = test::outputOf({"pdftotext", test::samplePath("letter.pdf"), "-"});
+    for (const char* word : {"Annual notice", "monthly deposit renewal account"}) {
+        ASSERT_THAT(twin, HasSubstr(word));
+        EXPECT_THAT(html, HasSubstr(word));
+    }
+    EXPECT_THAT(html, ::testing::ContainsRegex("<div class=\"page\"[^\n]*\n(.*\n)*.*<div class=\"page\""));
+    EXPECT_THAT(html, HasSubstr("background:#"));
+}
+
+TEST_F(Content, RemovedObjectsReachNoHtmlCallback) {
+    const std::string writer = converter.dir.write("writer.pm", std::string(kPrelude) + R"(
+my %seen;
+sub initializePage { 0 } sub writeText { $seen{text}++; 0 } sub writeLine { $seen{line}++; 0 }
+sub writeImage { 0 } sub writeContainer { 0 } sub writeVector { $seen{vector}++; 0 }
+sub finalize { say("seen", map { "$_=$seen{$_}" } sort keys %seen); 0 }
+)");
+    const test::ProcessResult result = runScript("chart.afp", R"(
+my $page;
+sub initializePage { ($page) = @_; 0 }
+sub skarvel {
+    for (my $l = $page->getFirstLine(); $l; $l = $page->getNextLine()) { $l->remove(); }
+    for (my $v = $page->getFirstVector(); $v; $v = $page->getNextVector()) { $v->remove(); }
+    for (my $t = $page->getFirstText(); $t; $t = $page->getNextText()) { $t->remove(); }
+    return 0;
+}
+)",
+                                                 {"-HTML", "-sw:" + writer});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("seen\n"));
+
+    test::Converter untouched;
+    const test::ProcessResult plain = untouched.run({"-HTML", "-q", "-sw:" + writer, test::samplePath("chart.afp")});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_THAT(plain.err, ::testing::ContainsRegex("seen line=[0-9]+ text=[0-9]+ vector=[0-9]+\n"));
+}
+
+}  // namespace
