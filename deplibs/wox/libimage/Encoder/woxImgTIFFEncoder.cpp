@@ -46,7 +46,8 @@ _woxImgInfo describeRows(woxImgDecoder& decoder) {
 void setColorMap(woxImgTIFF& page, woxImgPaletteSpan colors, int entryCount) {
     const auto mapOf = [&](uint8_t _woxRGBQuad::*component) {
         woxImgTIFF::ColorMap map(entryCount);
-        for (size_t i = 0; i < std::min(map.size(), colors.size()); ++i) map[i] = colors[i].*component << 8;
+        for (size_t i = 0; i < std::min(map.size(), colors.size()); ++i)
+            map[i] = colors[i].*component * 257;  // 255 must stay full white: 65535, not 65280
         return map;
     };
     page.setColorTableSize(entryCount);

@@ -108,7 +108,7 @@ woxBytes makeTIFFHeader(const woxTIFFHeaderFields& fields, int compression, cons
                                   {.lastEntry = Entry{TIFFTAG_COLORMAP, TIFF_SHORT, kExtendedHeaderLength, valueCount},
                                    .trailerLength = 2 * valueCount});
     for (const auto component : {&_woxRGBQuad::red, &_woxRGBQuad::green, &_woxRGBQuad::blue}) {
-        for (const _woxRGBQuad& color : colors) appendLittleEndian<2>(header, color.*component << 8);
+        for (const _woxRGBQuad& color : colors) appendLittleEndian<2>(header, color.*component * 257);
     }
     return header;
 }

@@ -152,7 +152,7 @@ TEST_F(SyntheticHeader, HoldsLargeValuesAndThePalette) {
     EXPECT_EQ(shown.err, "");
     EXPECT_THAT(shown.out, HasSubstr("Image Width: 70000 Image Length: 1"));
     EXPECT_THAT(shown.out, HasSubstr("Resolution: 7000, 98"));
-    EXPECT_THAT(shown.out, HasSubstr("255:   256   512   768"));
+    EXPECT_THAT(shown.out, HasSubstr("255:   257   514   771"));
 }
 
 TEST_F(SyntheticHeader, CanStandApartFromItsData) {
