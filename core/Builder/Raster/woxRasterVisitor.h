@@ -100,6 +100,7 @@ private:
     int setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record);
     void checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font);
     int writeGocaLineObject(woxLineObject* line);
+    void moveKeepingIncludePosition(woxGraphicObject* object);
 
     void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
     void createDIB(woxImageObject* image);

@@ -29,11 +29,11 @@ constexpr float kNoSpaceIncrement = 65535;
 
 /// The values that hold for every glyph of one raster text.
 struct woxRasterVisitor::RasterRun {
-    float d = 240;             ///< page units per inch
-    float s = 1;               ///< metric units to page units
-    float k = 1;               ///< glyph pels to metric units
-    float glyphScale = 1;      ///< glyph pels to page units
-    float variableSpace = 0;   ///< in page units; 0 for none
+    float d = 240;            ///< page units per inch
+    float s = 1;              ///< metric units to page units
+    float k = 1;              ///< glyph pels to metric units
+    float glyphScale = 1;     ///< glyph pels to page units
+    float variableSpace = 0;  ///< in page units; 0 for none
     int spaceCode = kDefaultSpaceCode;
     int maxY = 0;
     int spaceIncrement = 0;
@@ -52,8 +52,8 @@ struct GlyphBox {
     float x, y, w, h;
 };
 
-GlyphBox glyphBoxOf(const woxRasterVisitor::RasterRun& run, _woxFloatPoint at, _woxFloatPoint start, float aSpace, float bSpace,
-                    const woxAFPCharMetrics& m, const woxFontGlyph& glyph) {
+GlyphBox glyphBoxOf(const woxRasterVisitor::RasterRun& run, _woxFloatPoint at, _woxFloatPoint start, float aSpace,
+                    float bSpace, const woxAFPCharMetrics& m, const woxFontGlyph& glyph) {
     const float w = static_cast<float>(glyph.getWidth()) * run.glyphScale;
     const float h = static_cast<float>(glyph.getHeight()) * run.glyphScale;
     const float ascender = m.getAscender(), descender = m.getDescender();
@@ -77,8 +77,9 @@ int spaceCodeOf(woxTextObject& text, woxAFPFont& characterSet) {
 
 long textColourOf(const woxTextObject& text) {
     const auto value = static_cast<unsigned long>(text.getForeColor());
-    return static_cast<long>(text.getFGColorSpace() == woxColorSpace::CMYK ? woxColor::CMYK2RGB(value)
-                                                                            : woxUtils::toRGB(text.getFGColorSpace(), value));
+    return static_cast<long>(text.getFGColorSpace() == woxColorSpace::CMYK
+                                 ? woxColor::CMYK2RGB(value)
+                                 : woxUtils::toRGB(text.getFGColorSpace(), value));
 }
 
 }  // namespace
@@ -107,9 +108,9 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
     record->outputFontName = orEmpty(characterSet->getFontTypeFaceName());
     representation->createBMP();
 
-    const int fontHeight = characterSet->getHeight() > 0 ? characterSet->getHeight()
+    const int fontHeight = characterSet->getHeight() > 0      ? characterSet->getHeight()
                            : text->getCurrentFontHeight() > 0 ? text->getCurrentFontHeight()
-                                                               : 100;
+                                                              : 100;
     RasterRun run;
     run.d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : 240.0F;
     run.spaceCode = spaceCodeOf(*text, *characterSet);
@@ -144,9 +145,9 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
         const auto* m = dynamic_cast<const woxAFPCharMetrics*>(record->charMetrics[c]);
         if (!m) continue;
         if (c == run.spaceCode) {
-            const float advance = run.variableSpace > 0  ? run.variableSpace
-                                  : run.spaceIncrement ? static_cast<float>(run.spaceIncrement) * run.s
-                                                       : static_cast<float>(m->getWidth()) * run.s;
+            const float advance = run.variableSpace > 0 ? run.variableSpace
+                                  : run.spaceIncrement  ? static_cast<float>(run.spaceIncrement) * run.s
+                                                        : static_cast<float>(m->getWidth()) * run.s;
             if (advance != 0) coordinateSystem_->incrementIValue(advance);
             at = coordinateSystem_->getNativePos();
             continue;
@@ -200,21 +201,21 @@ void woxRasterVisitor::drawRasterGlyph(woxTextObject& text, woxAFPFont& characte
     const float bSpace = static_cast<float>(glyph.getWidth()) * run.k;
     const GlyphBox box = glyphBoxOf(run, at, start, aSpace, bSpace, m, glyph);
     const int glyphRow = m.getBMPIndex() * run.maxY;
-    const int rc = implementor_->writeTextUsingRasterFont(&text, run.colour, box.x, box.y, box.w, box.h, 0, glyphRow,
-                                                          glyph.getWidth(), glyph.getHeight(), &representation,
-                                                          outColour);
+    const int rc =
+        implementor_->writeTextUsingRasterFont(&text, run.colour, box.x, box.y, box.w, box.h, 0, glyphRow,
+                                               glyph.getWidth(), glyph.getHeight(), &representation, outColour);
     if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
 
     if (ini_->isDevTest()) {
         const int a = m.getASpace(), b = m.getBSpace(), c = m.getCSpace();
         std::string notes = m.getAscender() < 0 ? "Test case:Ascender < 0" : "";
         if (m.getDescender() > 0) notes += notes.empty() ? "Test case: Descender > 0" : " Descender > 0";
-        logDevTestText("\nGCGID: %s DestX: %02.f DestY: %02.f DestW: %02.f DestH: %02.f GW: %d GH: %d AS: %d BS: %d "
-                       "CS: %d BL: %d AH: %d DD: %d CharWidth= %f sum(A+b+c)= %f %s %s",
-                       orEmpty(m.getId()), box.x, box.y, box.w, box.h, glyph.getWidth(), glyph.getHeight(), a, b, c,
-                       m.getBaselineOffset(), m.getAscender(), m.getDescender(), width,
-                       static_cast<double>(a + b + c), width == static_cast<float>(a + b + c) ? "yes" : "no",
-                       notes.c_str());
+        logDevTestText(
+            "\nGCGID: %s DestX: %02.f DestY: %02.f DestW: %02.f DestH: %02.f GW: %d GH: %d AS: %d BS: %d "
+            "CS: %d BL: %d AH: %d DD: %d CharWidth= %f sum(A+b+c)= %f %s %s",
+            orEmpty(m.getId()), box.x, box.y, box.w, box.h, glyph.getWidth(), glyph.getHeight(), a, b, c,
+            m.getBaselineOffset(), m.getAscender(), m.getDescender(), width, static_cast<double>(a + b + c),
+            width == static_cast<float>(a + b + c) ? "yes" : "no", notes.c_str());
     }
     coordinateSystem_->incrementIValue(width * run.s);
 }
