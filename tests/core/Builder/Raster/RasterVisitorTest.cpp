@@ -17,6 +17,8 @@
 #include "core/General/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 
 namespace {
@@ -199,6 +201,40 @@ TEST_F(RasterCharacterSet, WithoutARecordOfItsCharactersTheTextFails) {
     EXPECT_THAT(test::messageThrownBy([&] { visitor.writeTextObject(made.get()); }), HasSubstr("E095"));
     visitor.setExceptionProcess(true);
     visitor.cleanup();
+}
+
+/// The cells of a 16-pixel grid that hold ink, as a black-on-white image of one pixel per cell.
+void writeInkCells(const std::string& page, const std::string& cells) {
+    test::outputOf({"convert", page, "-threshold", "50%", "-negate", "-scale", "124x175!", "-threshold", "2%", cells});
+}
+
+int countOf(const std::vector<std::string>& command) {
+    return std::stoi(test::outputOf(command));
+}
+
+// The samples' twins were laid out from the same source. The page images have ink wherever the twin has, within a
+// few cells: filled areas are not drawn in raster output, so the chart is left out.
+TEST(RasterSamples, FirstPagesHaveInkWhereTheirTwinsHave) {
+    for (const char* name : {"letter", "statements", "rotated", "images"}) {
+        test::Converter converter;
+        const std::string sample = test::samplePath(std::string(name) + ".afp");
+        ASSERT_EQ(converter.run({"-TIFF", "-c", "-op:" + (converter.dir / "out/"), sample}).status, 0) << name;
+        const std::string ours = converter.outputPath(std::string(name) + ".tif");
+        test::outputOf({"pdftoppm", "-r", "240", "-f", "1", "-l", "1", "-png",
+                        test::samplePath(std::string(name) + ".pdf"), converter.dir / "twin"});
+        writeInkCells(ours + "[0]", converter.dir / "ours.png");
+        writeInkCells(converter.dir / "twin-1.png", converter.dir / "twins.png");
+        const int twinInk =
+            countOf({"convert", converter.dir / "twins.png", "-format", "%[fx:round(mean*w*h)]", "info:"});
+        const int missing = countOf({"convert", converter.dir / "twins.png", converter.dir / "ours.png", "-compose",
+                                     "minus_src", "-composite", "-format", "%[fx:round(mean*w*h)]", "info:"});
+        const int differing = countOf({"sh", "-c",
+                                       "compare -metric AE " + (converter.dir / "ours.png") + " " +
+                                           (converter.dir / "twins.png") + " null: 2>&1 || true"});
+        EXPECT_GT(twinInk, 500) << name;
+        EXPECT_LT(missing, twinInk * 3 / 100) << name;
+        EXPECT_LT(differing, twinInk * 15 / 100) << name;
+    }
 }
 
 TEST(GDBackEnd, ImageDataShorterThanItsRowsLeavesTheMissingRowsWhite) {
