@@ -1,11 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 
 #include "core/Builder/Raster/woxRasterImplementor.h"
 #include "core/Builder/woxVisitor.h"
 #include "deplibs/wox/libimage/General/woxImgDIB.h"
 
+class woxAFPCharMetrics;
+class woxCodePage;
+class woxFontGlyph;
+class woxFontRepresentation;
 class woxImgIOStream;
 class woxImgProcessor;
 
@@ -76,14 +81,26 @@ public:
     void saveImage();
     woxRasterImplementor* implementor() const { return implementor_.get(); }
 
+    /// The values that hold for every glyph of one text in a raster character set.
+    struct RasterRun;
+
 private:
     void writeTextUsingSubFont(woxTextObject* text);
     void writeTextObjectUsingAFPFont(woxTextObject* text);
     void writeTextObjectUsingType1TTFont(woxTextObject* text);
     void writeTextUsingRF(woxTextObject* text);
+    void writeTextUsingOF(woxTextObject* text);
+    void setOutlineFont(woxTextObject* text, woxAFPFont* characterSet, tagCODEPAGE_USEDCHAR* record);
+    /// Writes the used glyphs of an outline character set as Type 1 files into the temporary directory.
+    bool convertOutlineFont(woxAFPFont& characterSet, const woxCodePage* codePage, tagCODEPAGE_USEDCHAR& record);
+    void drawRasterGlyph(woxTextObject& text, woxAFPFont& characterSet, woxFontRepresentation& representation,
+                         const RasterRun& run, const woxAFPCharMetrics& metrics, const woxFontGlyph& glyph,
+                         _woxFloatPoint at, _woxFloatPoint start, long* outColour);
+    void logFontOnce(woxTextObject* text, woxAFPFont* characterSet);
     int setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record);
     void checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font);
     int writeGocaLineObject(woxLineObject* line);
+    void moveKeepingIncludePosition(woxGraphicObject* object);
 
     void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
     void createDIB(woxImageObject* image);
@@ -102,4 +119,6 @@ private:
     woxImgDIBPtr pageDIB_;
     bool skipPageContent_ = false;
     bool pagePassThrough_ = false;
+    /// The used count of each record when its outline font was converted.
+    std::unordered_map<const tagCODEPAGE_USEDCHAR*, int> convertedCounts_;
 };

@@ -84,8 +84,15 @@ int woxRasterVisitor::writeLineObject(woxLineObject* line) {
     return 1;
 }
 
+// The move forgets the include position, which places a graphics object on the page; its points still need it.
+void woxRasterVisitor::moveKeepingIncludePosition(woxGraphicObject* object) {
+    const _woxFloatPoint include = object->getIncludePos();
+    moveAbsolutePosition(object);
+    object->setIncludePos(include);
+}
+
 int woxRasterVisitor::writeGocaLineObject(woxLineObject* line) {
-    moveAbsolutePosition(line);
+    moveKeepingIncludePosition(line);
     const Pen pen = penOf(*line, coordinateSystem_->getResolution());
     _woxFloatPoint start = getAbsolutePosition(line, line->getAbsolutePos());
     _woxFloatPoint end = getAbsolutePosition(line, line->getLineTo());
@@ -102,7 +109,7 @@ int woxRasterVisitor::writeGocaLineObject(woxLineObject* line) {
 
 int woxRasterVisitor::writeMarkerObject(woxMarkerObject* marker) {
     if (!drawable(initialized_, marker, skipPageContent_)) return 0;
-    moveAbsolutePosition(marker);
+    moveKeepingIncludePosition(marker);
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
     const _woxFloatPoint position = getAbsolutePosition(marker, marker->getAbsolutePos());
     long outColour = -1;
@@ -120,7 +127,7 @@ int woxRasterVisitor::writeMarkerObject(woxMarkerObject* marker) {
 
 int woxRasterVisitor::writeFullArcObject(woxFullArcObject* arc) {
     if (!drawable(initialized_, arc, skipPageContent_)) return 0;
-    moveAbsolutePosition(arc);
+    moveKeepingIncludePosition(arc);
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
     const Pen pen = penOf(*arc, d);
     const _woxFloatPoint major{arc->getMajorAxisPoint().x * pen.scale, arc->getMajorAxisPoint().y * pen.scale};
@@ -184,7 +191,7 @@ int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
 
 int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
     if (!drawable(initialized_, fillet, skipPageContent_)) return 0;
-    moveAbsolutePosition(fillet);
+    moveKeepingIncludePosition(fillet);
     const std::span<const _woxFloatPoint> points = fillet->getPointsList();
     if (points.size() < 2) {
         logLine(LogFlag::Detail, "Warning! Not enough points (%d) to complete the fillet curve",

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/Builder/Raster/woxRasterVisitor.h"
@@ -7,18 +9,24 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/Builder/woxFontConverter.h"
+#include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
+#include "gdext/woxGDFreeType.h"
 
 namespace {
 
 using de::tarn::ips::FONT_TYPE;
 
 constexpr int kDefaultSpaceCode = 0x40;
+/// A code that no byte of a text has.
+constexpr int kNoSpaceCode = 0xFFFF;
 
 woxAFPFont* characterSetOf(woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
@@ -76,8 +84,26 @@ void woxRasterVisitor::writeTextObjectUsingAFPFont(woxTextObject* text) {
     if (!text->getAfpFont() && text->getMappedFont()) {
         if (auto* mapped = dynamic_cast<woxAFPFont*>(text->getMappedFont()->getMappedRes())) text->setAfpFont(mapped);
     }
-    // TODO(raster-glyphs): raster character sets (pattern technology 5) glyph by glyph, and outline character
-    // sets converted to Type 1. Until then both are drawn in their substitute font.
+    woxAFPFont* font = text->getAfpFont();
+    woxAFPFont* characterSet = characterSetOf(*text);
+    const WOX_MD_CSR_FLAG flag =
+        characterSet ? theMappingDef().getProcessFlag(characterSet->getCharacterSetName()) : WOX_MD_CSR_FLAG::Reference;
+    const auto* representation =
+        characterSet ? dynamic_cast<const woxIPSFontRepresentation*>(characterSet->getIPFontRepresentation()) : nullptr;
+    const woxPatternTechnology technology = representation && representation->getType() == WOX_RT_AFP
+                                                ? representation->getPatTechId()
+                                                : woxPatternTechnology::Invalid;
+    const bool ownGlyphs = flag != WOX_MD_CSR_FLAG::Reference && flag != WOX_MD_CSR_FLAG::Embed;
+    if (font && !font->doesFontMetricExist() && ownGlyphs &&
+        (technology == woxPatternTechnology::Raster || technology == woxPatternTechnology::Type1) &&
+        checkAFPResources(text, font) == 1) {
+        if (technology == woxPatternTechnology::Raster) {
+            writeTextUsingRF(text);
+        } else {
+            writeTextUsingOF(text);
+        }
+        return;
+    }
     writeTextUsingSubFont(text);
 }
 
@@ -160,4 +186,92 @@ void woxRasterVisitor::checkTextBounds(woxTextObject* text, _woxFloatPoint start
     default: end.y -= height; break;
     }
     outOfPageBounds(start, end, static_cast<uint16_t>(text->getRotation()), nullptr, GraphObjectType::Text);
+}
+
+void woxRasterVisitor::writeTextUsingOF(woxTextObject* text) {
+    if (!text->getOrgText() || text->getTextLen() == 0) return;
+    woxAFPFont* characterSet = characterSetOf(*text);
+    if (!characterSet) return;
+    assertTextForOutline(text, characterSet);
+    const woxCodePage* codePage = codePageOf(*text, characterSet);
+    tagCODEPAGE_USEDCHAR* record = getCodePageUsedCharObj(text, characterSet, true);
+    if (!record) return;
+    setOutlineFont(text, characterSet, record);
+    const int spaceCode = codePage ? codePage->getSpaceCharCodePoint() : kNoSpaceCode;
+
+    if (logWants(LogFlag::General)) logIPColorSpace(text);
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    long colour = -1;
+    const woxByteSpan bytes = text->getOrgBytes();
+    const float advance =
+        implementor_->writeText(text, characterSet, record, reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<int>(bytes.size()), spaceCode, &colour, true);
+    coordinateSystem_->incrementIValue(advance);
+    if (logWants(LogFlag::General) && colour != -1) logOPColorSpace(implementor_->fetchNativeOPColorSpace(), colour);
+    logFontOnce(text, characterSet);
+    checkTextBounds(text, start, characterSet);
+    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s< ", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
+            orEmpty(text->getText()));
+}
+
+void woxRasterVisitor::setOutlineFont(woxTextObject* text, woxAFPFont* characterSet, tagCODEPAGE_USEDCHAR* record) {
+    if (!initialized_ || !text || !characterSet || !record) return;
+    woxCodePage* codePage = codePageOf(*text, characterSet);
+    currentFontHeight_ = characterSet->getHeight();
+    currentFontWidth_ = characterSet->getWidth();
+
+    // Text runs add to the record as they come, so a font converted earlier may lack the glyphs of this text.
+    const bool stale = convertedCounts_.contains(record) && convertedCounts_[record] != record->usedCount;
+    if (record->outputFontType == WOX_OP_FONT_TYPE::NotSet || stale) {
+        if (!convertOutlineFont(*characterSet, codePage, *record)) return;
+    }
+    implementor_->setOutlineFont(text, characterSet, record);
+}
+
+bool woxRasterVisitor::convertOutlineFont(woxAFPFont& characterSet, const woxCodePage* codePage,
+                                          tagCODEPAGE_USEDCHAR& record) {
+    woxFontRepresentation* representation = characterSet.getIPFontRepresentation();
+    if (!representation) return false;
+    if (codePage) {
+        representation->setSpaceCharCodePoint(codePage->getSpaceCharCodePoint());
+        representation->setSpaceCharGCGID(codePage->getCharName(codePage->getSpaceCharCodePoint()));
+        representation->setDefCharGCGID(codePage->getDefaultCharName());
+    }
+    representation->setUsedCharCount(record.usedCount);
+    representation->setUsedCharIdArray(record.glyphNames);
+    representation->setFirstUsedChar(record.firstCode);
+    representation->setLastUsedChar(record.lastCode);
+
+    // The names come from the input: a "/" in them must not lead out of the temporary directory.
+    std::string name = formatText("%s-%s", orEmpty(characterSet.getCharacterSetName()), record.codePageName.c_str());
+    std::ranges::replace(name, '/', '_');
+    const std::string base = std::string(orEmpty(ini_->getTempPath())) + name;
+    const std::string metricPath = base + ".pfm", programPath = base + ".pfb";
+
+    woxFontConverter converter;
+    converter.setQuiet(ini_->isQuiet());
+    converter.setLogStream(&theLog());
+    converter.setOPFontName(name.c_str());
+    const std::unique_ptr<woxRepresentation> metric = converter.convert(representation, WOX_RT_PFM);
+    const std::unique_ptr<woxRepresentation> program = converter.convert(representation, WOX_RT_PFB);
+    representation->setUsedCharIdArray({});
+    const auto* metricFont = dynamic_cast<const woxFontRepresentation*>(metric.get());
+    const auto* programFont = dynamic_cast<const woxFontRepresentation*>(program.get());
+    if (!metricFont || !programFont || metricFont->writeToFile(metricPath.c_str()) != 0 ||
+        programFont->writeToFile(programPath.c_str()) != 0) {
+        warnLineAndLog(LogFlag::Detail, "Warning! Outline font %s could not be converted to Type 1.", name.c_str());
+        return false;
+    }
+    // The face cache still holds the font of the same name converted before, without the new glyphs.
+    if (convertedCounts_.contains(&record)) {
+        wox_gdFirstFontCacheShutdown();
+        wox_gdFontCacheShutdown();
+    }
+    record.outputFontFileName = programPath;
+    record.outputFontName = programFont->getNameWithStyle();
+    record.outputFontType = WOX_OP_FONT_TYPE::Type1;
+    record.renderingFlag = WOX_MD_CSR_FLAG::AFPFont;
+    characterSet.addOFFilename(formatText("%s|%s", metricPath.c_str(), programPath.c_str()).c_str());
+    convertedCounts_[&record] = record.usedCount;
+    return true;
 }

@@ -3,8 +3,12 @@
 #include <gd.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Content/woxLineObject.h"
@@ -13,6 +17,8 @@
 #include "core/General/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 
 namespace {
@@ -39,6 +45,7 @@ protected:
         made->setIAxisRot(0);
         made->setBAxisRot(90);
         made->setCurrentFontHeight(240);
+        made->fillCodePageUsedChar();
         return made;
     }
 
@@ -87,6 +94,7 @@ TEST_F(RasterOutput, DrawsRulesAndTextInk) {
     woxLineObject rule({240, 240}, 24, 480, woxOCAColor::Black, true);
     rule.setIAbsolute(true);
     rule.setBAbsolute(true);
+    characterSet->setCharSetFound(false);  // drawn in the substitute font
     auto text = placedRun(240, 600);
     const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
         v.writeLineObject(&rule);
@@ -98,6 +106,135 @@ TEST_F(RasterOutput, DrawsRulesAndTextInk) {
     EXPECT_EQ(test::outputOf({"convert", path, "-crop", "600x4+300+331", "-format", "%[fx:minima]", "info:"}), "1");
     // Some ink above the baseline of the text, none below its descenders.
     EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
+}
+
+/// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
+struct Ink {
+    std::vector<std::string> rows;
+    int left = 0, top = 0;
+};
+
+Ink inkOf(const std::string& path) {
+    std::istringstream in(test::outputOf({"convert", path, "-threshold", "50%", "-compress", "none", "pbm:-"}));
+    std::string magic;
+    int width = 0, height = 0;
+    in >> magic >> width >> height;
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int bit = 0;
+            in >> bit;
+            if (!bit) continue;
+            rows[y][x] = '#';
+            top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+        }
+    }
+    Ink ink{{}, left, top};
+    for (int y = top; y <= bottom; ++y) ink.rows.push_back(rows[y].substr(left, right - left + 1));
+    return ink;
+}
+
+/// The picture turned clockwise by a right angle, as a page turns a rotated text.
+std::vector<std::string> turnedClockwise(const std::vector<std::string>& picture, int degrees) {
+    std::vector<std::string> turned = picture;
+    for (int quarter = 0; quarter < degrees / 90; ++quarter) {
+        const std::vector<std::string> before = turned;
+        const size_t height = before.size(), width = before.front().size();
+        turned.assign(width, std::string(height, '.'));
+        for (size_t y = 0; y < height; ++y) {
+            for (size_t x = 0; x < width; ++x) turned[x][height - 1 - y] = before[y][x];
+        }
+    }
+    return turned;
+}
+
+class RasterCharacterSet : public RasterOutput {
+protected:
+    RasterCharacterSet() {
+        theIni().setFormatType("PNG");
+        theIni().setPageResolution(240);  // a pel of the character set is a pixel
+        load(test::AfpFontBuilder::raster("C0H20000", {{"LA020000", 8, picture, "A"}, {"SP010000", 7, {"."}}}));
+    }
+
+    std::string draw(const char* readText, const char* text, uint16_t rotation) {
+        auto made = run(readText, text);
+        made->setIAbsolute(true);
+        made->setBAbsolute(true);
+        made->setAbsolutePos(240, 480);
+        made->setIAxisRot(rotation);
+        made->setBAxisRot(static_cast<uint16_t>((rotation + 90) % 360));
+        made->setCurrentFontHeight(100);
+        made->fillCodePageUsedChar();
+        woxRasterVisitor visitor;
+        return writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(made.get()); });
+    }
+
+    const std::vector<std::string> picture = {"##..##", "#.##.#", ".####.", "#....#", "######", "#.#..."};
+};
+
+TEST_F(RasterCharacterSet, DrawsItsGlyphsWithTheirExactBitmapsWhereTheMetricsPlaceThem) {
+    const Ink ink = inkOf(draw("\xC1\x40\xC1", "A A", 0));
+    // A-space 1 behind the origin, standing on the baseline; A advances 8 pels and the space the 7 of its glyph.
+    EXPECT_EQ(ink.left, 241);
+    EXPECT_EQ(ink.top, 480 - static_cast<int>(picture.size()));
+    ASSERT_EQ(ink.rows.size(), picture.size());
+    for (size_t row = 0; row < picture.size(); ++row) {
+        EXPECT_EQ(ink.rows[row], picture[row] + std::string(8 - 6 + 7, '.') + picture[row]) << row;
+    }
+}
+
+TEST_F(RasterCharacterSet, TurnsItsGlyphsWithTheText) {
+    for (const int rotation : {90, 180, 270}) {
+        const Ink ink = inkOf(draw("\xC1", "A", static_cast<uint16_t>(rotation)));
+        EXPECT_EQ(ink.rows, turnedClockwise(picture, rotation)) << rotation;
+    }
+}
+
+TEST_F(RasterCharacterSet, WithoutARecordOfItsCharactersTheTextFails) {
+    auto made = run("\xC1", "A");
+    woxRasterVisitor visitor;
+    visitor.initializeDoc(&document);
+    visitor.setPageCount(1);
+    visitor.initializePage(&page);
+    visitor.setCoordinateSystemAxisOrigin();
+    EXPECT_THAT(test::messageThrownBy([&] { visitor.writeTextObject(made.get()); }), HasSubstr("E095"));
+    visitor.setExceptionProcess(true);
+    visitor.cleanup();
+}
+
+/// The cells of a 16-pixel grid that hold ink, as a black-on-white image of one pixel per cell.
+void writeInkCells(const std::string& page, const std::string& cells) {
+    test::outputOf({"convert", page, "-threshold", "50%", "-negate", "-scale", "124x175!", "-threshold", "2%", cells});
+}
+
+int countOf(const std::vector<std::string>& command) {
+    return std::stoi(test::outputOf(command));
+}
+
+// The samples' twins were laid out from the same source. The page images have ink wherever the twin has, within a
+// few cells: filled areas are not drawn in raster output, so the chart is left out.
+TEST(RasterSamples, FirstPagesHaveInkWhereTheirTwinsHave) {
+    for (const char* name : {"letter", "statements", "rotated", "images"}) {
+        test::Converter converter;
+        const std::string sample = test::samplePath(std::string(name) + ".afp");
+        ASSERT_EQ(converter.run({"-TIFF", "-c", "-op:" + (converter.dir / "out/"), sample}).status, 0) << name;
+        const std::string ours = converter.outputPath(std::string(name) + ".tif");
+        test::outputOf({"pdftoppm", "-r", "240", "-f", "1", "-l", "1", "-png",
+                        test::samplePath(std::string(name) + ".pdf"), converter.dir / "twin"});
+        writeInkCells(ours + "[0]", converter.dir / "ours.png");
+        writeInkCells(converter.dir / "twin-1.png", converter.dir / "twins.png");
+        const int twinInk =
+            countOf({"convert", converter.dir / "twins.png", "-format", "%[fx:round(mean*w*h)]", "info:"});
+        const int missing = countOf({"convert", converter.dir / "twins.png", converter.dir / "ours.png", "-compose",
+                                     "minus_src", "-composite", "-format", "%[fx:round(mean*w*h)]", "info:"});
+        const int differing = countOf({"sh", "-c",
+                                       "compare -metric AE " + (converter.dir / "ours.png") + " " +
+                                           (converter.dir / "twins.png") + " null: 2>&1 || true"});
+        EXPECT_GT(twinInk, 500) << name;
+        EXPECT_LT(missing, twinInk * 3 / 100) << name;
+        EXPECT_LT(differing, twinInk * 15 / 100) << name;
+    }
 }
 
 TEST(GDBackEnd, ImageDataShorterThanItsRowsLeavesTheMissingRowsWhite) {
