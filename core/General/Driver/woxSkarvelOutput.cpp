@@ -70,7 +70,14 @@ void woxSkarvel::cleanupAndPreview() {
 
     if (visitor_->isInitialized()) {
         visitor_->setExceptionProcess(aborted_);
-        visitor_->cleanup();
+        try {
+            visitor_->cleanup();
+        } catch (...) {
+            // The file never got its end: the document was not written.
+            if (protocol_) protocol_->setCurrentDocumentStatus(woxProtocol::DocumentStatus::Error);
+            completeProtocolLine();
+            throw;
+        }
         if (aborted_) {
             if (protocol_) protocol_->setCurrentDocumentStatus(woxProtocol::DocumentStatus::Error);
         } else if (theIni().isMemoryOutputStream()) {

@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/support/Converter.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+/// The C caller, built beside this program.
+std::string clientPath() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sdk_client").string();
+}
+
+int pageCount(const std::string& pdf) {
+    static const std::regex kPages(R"(Pages:\s+(\d+))");
+    std::smatch match;
+    const std::string info = test::outputOf({"pdfinfo", pdf});
+    return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
+}
+
+class SDKFromC : public ::testing::Test {
+protected:
+    void SetUp() override {
+        result = test::run({"env", "-C", dir.path(), "TMP=" + dir.path(), "timeout", "120", clientPath(),
+                            test::programPath(""), test::samplePath("statements.afp"), test::samplePath("letter.afp")});
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+
+    test::TempDir dir;
+    test::ProcessResult result;
+};
+
+TEST_F(SDKFromC, ChecksInTwiceInOneProcess) {
+    EXPECT_THAT(result.out, HasSubstr("checkin 1: 0\n"));
+    EXPECT_THAT(result.out, HasSubstr("checkin 2: 0\n"));
+    // Three indexed documents of two pages from the statements, one from the letter, in each round.
+    static const std::regex kDocument(
+        R"(document (in\d_\d\.pdf) Name=\S+\.pdf ID=\d+ Format=pdf Size=(\d+) PageCount=(\d+)( index:Account=AC\d+)?)");
+    int documents = 0, indexed = 0;
+    for (std::sregex_iterator match(result.out.begin(), result.out.end(), kDocument), last; match != last; ++match) {
+        SCOPED_TRACE((*match)[1].str());
+        const std::string pdf = dir / (*match)[1].str();
+        EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
+        EXPECT_EQ(std::to_string(std::filesystem::file_size(pdf)), (*match)[2].str());
+        EXPECT_EQ(pageCount(pdf), std::stoi((*match)[3]));
+        EXPECT_EQ((*match)[3].str(), "2");
+        ++documents;
+        if ((*match)[4].matched) ++indexed;
+    }
+    EXPECT_EQ(documents, 8) << result.out;
+    EXPECT_EQ(indexed, 6) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("index:Account=AC27611"));
+}
+
+TEST_F(SDKFromC, ChecksOutTwiceSkippingDocumentsItCannotHave) {
+    EXPECT_THAT(result.out, HasSubstr("checkout to memory 1: 0\n"));
+    EXPECT_THAT(result.out, HasSubstr("checkout to memory 2: 0\n"));
+    for (const char* name : {"out1.pdf", "out2.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string pdf = dir / name;
+        EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
+        // The statements' six pages, then the letter's two.
+        ASSERT_EQ(pageCount(pdf), 8);
+        EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr("Statement AC27611"));
+        EXPECT_THAT(test::outputOf({"pdftotext", "-f", "7", "-l", "7", pdf, "-"}), HasSubstr("Annual notice"));
+    }
+}
+
+TEST_F(SDKFromC, RefusesANullListOfDocuments) {
+    EXPECT_THAT(result.out, HasSubstr("checkout of no list: -1 -1\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.pdf"));
+}
+
+}  // namespace

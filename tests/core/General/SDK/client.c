@@ -1,0 +1,87 @@
+/*
+ * A C caller of the SDK, as a customer would write one: it checks in two AFP files and checks out three documents,
+ * each twice in one process. It prints one line per result and per delivered document, and writes each delivered
+ * buffer into the working directory.
+ *
+ * usage: client INI-DIRECTORY FIRST.afp SECOND.afp
+ */
+#include <skarvel.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static int round_ = 0;
+static int delivered = 0;
+
+static void writeFile(const char* name, const unsigned char* data, unsigned long length) {
+    FILE* file = fopen(name, "wb");
+    if (!file || fwrite(data, 1, length, file) != length || fclose(file) != 0) {
+        fprintf(stderr, "cannot write %s\n", name);
+        exit(3);
+    }
+}
+
+static int writer(_zul_DocumentObject* document) {
+    char name[64];
+    snprintf(name, sizeof name, "in%d_%d.pdf", round_, ++delivered);
+    writeFile(name, document->data, document->length);
+    printf("document %s", name);
+    for (const _zul_AttributeKeyValue* property = document->propertyList; property; property = property->next) {
+        printf(" %s=%s", property->key, property->value ? property->value : "");
+    }
+    for (const _zul_AttributeKeyValue* index = document->indexList; index; index = index->next) {
+        printf(" index:%s=%s", index->key, index->value ? index->value : "");
+    }
+    printf("\n");
+    return 0;
+}
+
+/* Each name is the path of an AFP file; "missing" is a document that the archive does not have. */
+static _zul_DocumentObject* reader(char* name) {
+    if (strcmp(name, "missing") == 0) return NULL;
+    FILE* file = fopen(name, "rb");
+    if (!file) return NULL;
+    fseek(file, 0, SEEK_END);
+    const long length = ftell(file);
+    fseek(file, 0, SEEK_SET);
+    _zul_DocumentObject* document = calloc(1, sizeof *document);
+    document->data = malloc((size_t)length);
+    document->length = fread(document->data, 1, (size_t)length, file);
+    fclose(file);
+    return document;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 4) return 2;
+    _zul_AttributeKeyValue mode = {"FileCreationMode", "DOC_INDEX", NULL};
+    _zul_AttributeKeyValue format = {"OutputFormat", "PDF", &mode};
+    _zul_AttributeKeyValue properties = {"IniPath", argv[1], &format};
+
+    _zul_NameElement second = {argv[3], NULL};
+    _zul_NameElement inputs = {argv[2], &second};
+    for (round_ = 1; round_ <= 2; ++round_) {
+        delivered = 0;
+        printf("checkin %d: %d\n", round_, skarvel_Mem_Writer(&properties, &inputs, writer));
+    }
+
+    _zul_NameElement last = {argv[3], NULL};
+    _zul_NameElement empty = {"", &last};
+    _zul_NameElement missing = {"missing", &empty};
+    _zul_NameElement documents = {argv[2], &missing};
+    for (round_ = 1; round_ <= 2; ++round_) {
+        char* buffer = NULL;
+        unsigned long length = 0;
+        printf("checkout to memory %d: %d\n", round_,
+               skarvel_Mem_Reader(&properties, &documents, reader, &buffer, &length));
+        char name[64];
+        snprintf(name, sizeof name, "out%d.pdf", round_);
+        if (buffer) writeFile(name, (unsigned char*)buffer, length);
+        free(buffer);
+    }
+
+    char* buffer = NULL;
+    unsigned long length = 0;
+    printf("checkout of no list: %d %d\n", skarvel_Mem_Reader(&properties, NULL, reader, &buffer, &length),
+           skarvel_File_Reader(&properties, NULL, reader, "none.pdf"));
+    return 0;
+}
