@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/DataStructures/Index/woxDocumentIndex.h"
 #include "core/General/Driver/woxDocProperties.h"
@@ -212,6 +213,14 @@ private:
     struct OpenOutput {
         bool documentOpen = false;
         bool protocolLineOpen = false;
+        /// In ALL mode a document's line waits for the end of the file, which alone shows that it was written.
+        struct DocumentLine {
+            unsigned int id = 0;
+            int64_t time = 0;
+            std::string file;
+            bool ended = false;
+        };
+        std::vector<DocumentLine> waitingLines;
         /// The visitor names each document of a merge anew, but writes them all to the first name.
         woxNullableText mergedFileName;
         /// When single pages go to memory, the output is the first of them.
@@ -255,6 +264,8 @@ private:
     void enterSubDirectory();
     void beginProtocolLine();
     void completeProtocolLine();
+    /// Writes the lines that wait for the end of the file, as Ok only when it was written.
+    void completeWaitingLines(bool fileWritten);
     void keepFirstPageOutput(const woxDocument& document);
     void collectIndexes(const woxDocument& document);
     void endDocument(bool succeeded);

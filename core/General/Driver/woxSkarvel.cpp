@@ -118,6 +118,7 @@ void woxSkarvel::writeStatistics(const char* outputFileName) const {
 }
 
 void woxSkarvel::endProtocol() {
+    completeWaitingLines(false);
     protocol_->setTimeStamp(getStartTime(), endTime_);
     protocol_->writeFooter();
     protocol_.reset();

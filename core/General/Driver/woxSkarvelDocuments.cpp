@@ -137,6 +137,7 @@ void woxSkarvel::endDocument(bool succeeded) {
     output_.documentOpen = false;
     visitor_->finalizeDoc();
     if (protocol_ && succeeded && !aborted_) protocol_->setCurrentDocumentStatus(woxProtocol::DocumentStatus::Ok);
+    if (!output_.waitingLines.empty()) output_.waitingLines.back().ended = succeeded && !aborted_;
 }
 
 void woxSkarvel::enterSubDirectory() {
@@ -165,12 +166,26 @@ void woxSkarvel::beginProtocolLine() {
     endTime_ = std::time(nullptr);
     protocol_->setTimeStamp(getStartTime(), endTime_);
     protocol_->incrementDocumentId(1);
-    if (!theIni().isZULServer()) {
+    if (theIni().isZULServer()) {
+        // A conversion server keeps no document lines.
+    } else if (fileCreationMode_ == OPFileMode::ALL) {
+        output_.waitingLines.push_back({protocol_->getDocumentId(), endTime_, getOutputFileName()});
+    } else {
         protocol_->setFQOPFileName(getOutputFileName());
         protocol_->write();
         output_.protocolLineOpen = true;
     }
     protocol_->setCurrentDocumentStatus(woxProtocol::DocumentStatus::Error);
+}
+
+void woxSkarvel::completeWaitingLines(bool fileWritten) {
+    for (const OpenOutput::DocumentLine& line : std::exchange(output_.waitingLines, {})) {
+        if (!protocol_) break;
+        const bool written = fileWritten && line.ended;
+        protocol_->writeZULSProcessStatus(
+            static_cast<int>(line.id), line.time, line.file.c_str(),
+            written ? woxProtocol::DocumentStatus::Ok : woxProtocol::DocumentStatus::Error);
+    }
 }
 
 void woxSkarvel::completeProtocolLine() {

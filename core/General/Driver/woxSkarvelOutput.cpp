@@ -68,7 +68,8 @@ void woxSkarvel::cleanupAndPreview() {
     // Also after a failure: a visitor is never cleaned up twice.
     const woxScopeExit release([this] { setVisitor(nullptr); });
 
-    if (visitor_->isInitialized()) {
+    const bool started = visitor_->isInitialized();
+    if (started) {
         visitor_->setExceptionProcess(aborted_);
         try {
             visitor_->cleanup();
@@ -76,6 +77,7 @@ void woxSkarvel::cleanupAndPreview() {
             // The file never got its end: the document was not written.
             if (protocol_) protocol_->setCurrentDocumentStatus(woxProtocol::DocumentStatus::Error);
             completeProtocolLine();
+            completeWaitingLines(false);
             throw;
         }
         if (aborted_) {
@@ -88,6 +90,7 @@ void woxSkarvel::cleanupAndPreview() {
     }
     // Only now is it known that the document has reached its file.
     completeProtocolLine();
+    completeWaitingLines(started && !aborted_);
     logText(LogFlag::General, "\n");
 }
 

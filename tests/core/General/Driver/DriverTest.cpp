@@ -1,0 +1,172 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+int pageCount(const std::string& pdf) {
+    static const std::regex kPages(R"(Pages:\s+(\d+))");
+    std::smatch match;
+    const std::string info = test::outputOf({"pdfinfo", pdf});
+    return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
+}
+
+std::vector<std::string> withExtension(const std::vector<std::string>& names, const std::string& extension) {
+    std::vector<std::string> kept;
+    for (const std::string& name : names) {
+        if (std::filesystem::path(name).extension() == extension) kept.push_back(name);
+    }
+    return kept;
+}
+
+/// The lines of the protocol that report a document.
+std::vector<std::string> documentLines(const test::Converter& converter) {
+    const std::vector<std::string> protocols = withExtension(converter.outputs(), ".txt");
+    if (protocols.size() != 1) return {};
+    const std::string text = test::readFile(converter.outputPath(protocols.front()));
+    static const std::regex kLine(R"(\[\d\d:\d\d:\d\d\] Processing Document Id : \d+, [^\r\n]* : (Ok|Error)?\r\n)");
+    std::vector<std::string> lines;
+    for (std::sregex_iterator line(text.begin(), text.end(), kLine), last; line != last; ++line) {
+        lines.push_back((*line)[1]);
+    }
+    return lines;
+}
+
+struct Status {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+};
+
+TEST(Program, EndsWithTheStatusOfWhatHappened) {
+    const std::string letter = test::samplePath("letter.afp");
+    const Status cases[] = {
+        {"a flag that is answered at once", {"-v"}, 0},
+        {"an unknown option", {"-nosuchoption", letter}, 255},
+        {"a missing input", {"nosuchfile.afp"}, 233},
+        {"an output format this build leaves out", {"-PCX", letter}, 244},
+        {"data of no known format", {"junk.bin"}, 210},
+        {"an output directory that cannot take files", {"-op:/proc", "-PDF", letter}, 181},
+        {"an output directory that does not exist", {"-op:missing/directory", "-PDF", letter}, 153},
+    };
+    for (const Status& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        test::Converter converter;
+        converter.dir.write("junk.bin", std::string(300, '\x7f'));
+        const test::ProcessResult result = converter.run(expected.arguments);
+        EXPECT_EQ(result.status, expected.status) << result.err;
+        if (expected.status != 0 && expected.status != 255) {
+            // The status is minus the number of the message, which the error report holds.
+            const std::string number = std::to_string(256 - expected.status);
+            EXPECT_THAT(converter.logs(), HasSubstr("\r\nE" + std::string(3 - number.size(), '0') + number + ": "));
+        }
+        if (expected.status != 0) {
+            EXPECT_THAT(withExtension(converter.outputs(), ".pdf"), testing::IsEmpty());
+        }
+    }
+    test::Converter converter;
+    EXPECT_EQ(test::run({"env", "-C", converter.dir.path(), test::programPath("skarvel")}).status, 255);
+}
+
+struct Mode {
+    const char* option;
+    int files;
+    int pagesEach;
+    int indexFiles = 0;
+};
+
+class CreationModes : public ::testing::TestWithParam<Mode> {};
+
+// The statements are one document of three page groups, each with an index; the letter is one of two pages.
+TEST_P(CreationModes, WriteFinishedFilesAndOneProtocolLineForEach) {
+    const Mode& mode = GetParam();
+    test::Converter converter;
+    std::vector<std::string> arguments = {"-PDF", "-p", mode.option, test::samplePath("statements.afp")};
+    if (std::string(mode.option) == "-DOC_MERGE") arguments.push_back(test::samplePath("letter.afp"));
+    const test::ProcessResult result = converter.run(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const std::vector<std::string> pdfs = withExtension(converter.outputs(), ".pdf");
+    ASSERT_EQ(pdfs.size(), mode.files);
+    for (const std::string& name : pdfs) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(test::run({"qpdf", "--check", converter.outputPath(name)}).status, 0);
+        EXPECT_EQ(pageCount(converter.outputPath(name)), mode.pagesEach);
+    }
+    EXPECT_EQ(withExtension(converter.outputs(), ".xml").size(), mode.indexFiles);
+    const int inputs = std::string(mode.option) == "-DOC_MERGE" ? 2 : 1;
+    EXPECT_EQ(documentLines(converter), std::vector<std::string>(std::max(mode.files, inputs), "Ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, CreationModes,
+                         ::testing::Values(Mode{"-ALL", 1, 6}, Mode{"-DOC", 1, 6}, Mode{"-PAGE", 6, 1},
+                                           Mode{"-DOC_INDEX", 3, 2, 3}, Mode{"-DOC_COLD", 1, 6},
+                                           Mode{"-DOC_MERGE", 1, 8}),
+                         [](const auto& info) { return std::string(info.param.option + 1); });
+
+TEST(Program, KeepsPasswordsOutOfItsReports) {
+    test::Converter converter;
+    // The second input is missing, so that an error report is written too.
+    const test::ProcessResult result = converter.run(
+        {"-PDF", "-p", "-s", "-ps:ownersecret,usersecret,128,1", test::samplePath("letter.afp"), "missing.afp"});
+    ASSERT_NE(result.status, 0);
+    std::string reports = converter.logs();
+    for (const std::string& name : withExtension(converter.outputs(), ".txt")) {
+        reports += test::readFile(converter.outputPath(name));
+    }
+    EXPECT_THAT(reports, AllOf(HasSubstr("-ps:***"), Not(HasSubstr("secret"))));
+}
+
+TEST(Program, AFullDiskIsAFailureInStatusAndProtocol) {
+    for (const char* format : {"-PDF", "-ASCII"}) {
+        SCOPED_TRACE(format);
+        test::Converter converter;
+        const std::string extension = std::string(format) == "-PDF" ? ".pdf" : ".txt";
+        for (const char* mode : {"-ALL", "-DOC"}) {
+            SCOPED_TRACE(mode);
+            // A failed output is removed, and with it the link.
+            std::filesystem::remove(converter.outputPath("letter" + extension));
+            std::filesystem::create_symlink("/dev/full", converter.outputPath("letter" + extension));
+            const test::ProcessResult result =
+                converter.run({format, mode, "-p", "-fnpt:\"%s\",SPOOLNAME", test::samplePath("letter.afp")});
+            EXPECT_EQ(result.status, 181) << result.err;
+            EXPECT_THAT(result.err, HasSubstr("No space left on device"));
+            EXPECT_EQ(documentLines(converter), std::vector<std::string>{"Error"});
+        }
+    }
+}
+
+TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {
+    test::Converter converter;
+    const std::string command = "exec \"$0\" -op:\"$PWD/out\" -lp:\"$PWD/log\" \"$1\" -so \"$2\"";
+    for (const char* format : {"-PDF", "-ASCII"}) {
+        SCOPED_TRACE(format);
+        const std::vector<std::string> program = {"env", "-C", converter.dir.path(), "sh", "-c"};
+        const std::vector<std::string> arguments = {test::programPath("skarvel"), format,
+                                                    test::samplePath("statements.afp")};
+        std::vector<std::string> full = program;
+        full.push_back(command + " >/dev/full");
+        full.insert(full.end(), arguments.begin(), arguments.end());
+        EXPECT_EQ(test::run(full).status, 181);
+
+        std::vector<std::string> closed = program;
+        // The reader has gone before the first byte is written.
+        closed.push_back("{ sleep 0.3; " + command.substr(std::string("exec ").size()) + "; echo $? >status; } | :");
+        closed.insert(closed.end(), arguments.begin(), arguments.end());
+        test::run(closed);
+        EXPECT_NE(test::readFile(converter.dir / "status"), "0\n");
+    }
+    EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+}
+
+}  // namespace
