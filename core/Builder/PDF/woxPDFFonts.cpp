@@ -54,11 +54,11 @@ std::u32string unicodeOf(const woxPDFGlyph& glyph) {
     return glyph.unicode >= 0x20 ? std::u32string(1, glyph.unicode) : std::u32string();
 }
 
-bool containsIgnoringCase(const char* text, const char* part) {
-    if (!text) return false;
-    std::string lower(text);
+/// The text in lower case, so that a search for a lower-case part ignores case.
+std::string lowered(const char* text) {
+    std::string lower(orEmpty(text));
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower.find(part) != std::string::npos;
+    return lower;
 }
 
 [[noreturn]] void failFont(const char* font, const std::string& reason) {
@@ -462,19 +462,18 @@ woxPDFFonts::woxPDFFonts(woxVisitor& visitor, woxPDFCanvas& canvas)
 woxPDFFonts::~woxPDFFonts() = default;
 
 std::string woxPDFFonts::standardFontFor(const woxAFPFont* font) {
-    const char* face = font ? font->getFontTypeFaceName() : nullptr;
-    const char* name = font ? font->getName() : nullptr;
+    const std::string face = lowered(font ? font->getFontTypeFaceName() : nullptr);
+    const std::string name = lowered(font ? font->getName() : nullptr);
+    const auto faceHas = [&face](std::string_view part) { return face.find(part) != std::string::npos; };
     const bool bold = font && font->isBold();
     const bool italic = font && font->isItalic();
-    const bool fixed = containsIgnoringCase(face, "courier") || containsIgnoringCase(face, "gothic") ||
-                       containsIgnoringCase(face, "prestige") || containsIgnoringCase(face, "ocr") ||
-                       containsIgnoringCase(face, "proprinter");
-    const bool serif = !fixed && (containsIgnoringCase(face, "times") || containsIgnoringCase(face, "roman") ||
-                                  containsIgnoringCase(face, "serif") || containsIgnoringCase(face, "garamond") ||
-                                  containsIgnoringCase(face, "century") || containsIgnoringCase(name, "times"));
+    const bool fixed =
+        faceHas("courier") || faceHas("gothic") || faceHas("prestige") || faceHas("ocr") || faceHas("proprinter");
+    const bool serif = !fixed && (faceHas("times") || faceHas("roman") || faceHas("serif") || faceHas("garamond") ||
+                                  faceHas("century") || name.find("times") != std::string::npos);
     if (fixed)
         return bold && italic ? "Courier-BoldOblique" : bold ? "Courier-Bold" : italic ? "Courier-Oblique" : "Courier";
-    if (serif && !containsIgnoringCase(face, "sans")) {
+    if (serif && !faceHas("sans")) {
         return bold && italic ? "Times-BoldItalic" : bold ? "Times-Bold" : italic ? "Times-Italic" : "Times-Roman";
     }
     return bold && italic ? "Helvetica-BoldOblique"

@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "core/DataStructures/woxColor.h"
 #include "core/General/Config/woxIniWords.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
+#include "deplibs/wox/common/woxText.h"
 
 using namespace settingText;
 
@@ -19,6 +21,13 @@ static_assert(std::tuple_size_v<woxIni::ColorTable> == woxColor::kTableSize);
 /// The standard table calls magenta "Pink".
 const char* configuredName(const woxStandardColor& color) {
     return color.value == woxOCAColor::Magenta ? "Magenta" : color.name;
+}
+
+/// The test of `isWord`, after a look at the first letter: the lookup runs for every coloured object.
+bool isNamed(const char* colorName, std::string_view wanted) {
+    if (!colorName) return false;
+    if (!wanted.empty() && lowerCase(*colorName) != lowerCase(wanted.front())) return false;
+    return isWord(colorName, wanted);
 }
 
 uint8_t componentOf(const char* text) {
@@ -107,8 +116,9 @@ void woxIni::addAFPColor(const char* name, uint8_t red, uint8_t green, uint8_t b
 
 woxColor* woxIni::getAFPColor(const char* name) const {
     if (!name) return nullptr;
+    const std::string_view wanted(name);
     for (const auto& color : afpColors_) {
-        if (isWord(color->getName(), name)) return color.get();
+        if (isNamed(color->getName(), wanted)) return color.get();
     }
     return nullptr;
 }
