@@ -100,7 +100,11 @@ int handOut(const woxBytes& bytes, unsigned char** header, int* headerLength, co
 }  // namespace
 
 woxBytes makeTIFFHeader(const woxTIFFHeaderFields& fields, int compression, const _woxRGBQuad* palette) {
-    if (!palette || fields.bitsPerSample < 2 || fields.bitsPerSample > 23) return buildHeader(fields, compression, {});
+    // libtiff refuses a palette page without its colour map, so a 1-bit one gets the map as well.
+    const int lowestBits = fields.photometric == PHOTOMETRIC_PALETTE ? 1 : 2;
+    if (!palette || fields.bitsPerSample < lowestBits || fields.bitsPerSample > 23) {
+        return buildHeader(fields, compression, {});
+    }
 
     const woxImgPaletteSpan colors(palette, size_t{1} << fields.bitsPerSample);
     const auto valueCount = static_cast<uint32_t>(3 * colors.size());

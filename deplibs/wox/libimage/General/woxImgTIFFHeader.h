@@ -26,7 +26,8 @@ struct woxTIFFHeaderFields {
 /// The length of a header without colour map or fax options.
 constexpr size_t kPlainTIFFHeaderLength = 194;
 
-/// `compression` is the tag's value. A palette counts for 2 to 23 bits per sample and must hold 2^bits entries.
+/// `compression` is the tag's value. A palette counts for 2 to 23 bits per sample (from 1 bit for a palette page)
+/// and must hold 2^bits entries.
 woxBytes makeTIFFHeader(const woxTIFFHeaderFields& fields, int compression, const _woxRGBQuad* palette = nullptr);
 
 /// For T.4 data. With `fillBits` every EOL code ends on a byte boundary.

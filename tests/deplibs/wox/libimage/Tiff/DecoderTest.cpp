@@ -202,6 +202,7 @@ TEST_F(TiffDecoder, DecodesTheBareDataThatItHandsOut) {
     const std::pair<Words, Words> cases[] = {{kBilevel, {"-c", "g3:2d"}},
                                              {kBilevel, {"-c", "g4", "-f", "lsb2msb"}},
                                              {kPalette, {"-c", "lzw"}},
+                                             {{"-colors", "2", "-type", "Palette", "-depth", "1"}, {"-c", "none"}},
                                              {kRgb, {"-c", "lzw:2"}}};
     for (const auto& [kind, coding] : cases) {
         SCOPED_TRACE(testing::PrintToString(coding));
