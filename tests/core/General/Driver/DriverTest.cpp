@@ -134,8 +134,8 @@ TEST(Program, AFullDiskIsAFailureInStatusAndProtocol) {
         const std::string extension = std::string(format) == "-PDF" ? ".pdf" : ".txt";
         for (const char* mode : {"-ALL", "-DOC"}) {
             SCOPED_TRACE(mode);
-            // A failed output is removed, and with it the link.
-            std::filesystem::remove(converter.outputPath("letter" + extension));
+            // The protocol's name holds the time of day, so each run starts in an empty directory.
+            for (const std::string& name : converter.outputs()) std::filesystem::remove(converter.outputPath(name));
             std::filesystem::create_symlink("/dev/full", converter.outputPath("letter" + extension));
             const test::ProcessResult result =
                 converter.run({format, mode, "-p", "-fnpt:\"%s\",SPOOLNAME", test::samplePath("letter.afp")});
