@@ -10,11 +10,15 @@ woxGlobalDSPool::woxGlobalDSPool() {
 }
 
 woxGlobalDSPool::~woxGlobalDSPool() {
-    // The configuration and the log outlive every parser and registry.
+    // The configuration and the log outlive every parser and registry, and whatever may hold a page's text goes
+    // before the fonts of the registry.
     static constexpr int kOrder[] = {DS_COORDINATE_SYSTEM,
                                      DS_INDEX_FILE,
                                      DS_PAGEDEF_PARSER,
                                      DS_TIFF_PARSER,
+                                     DS_PDF_DOCUMENT_PARSER,
+                                     DS_MMD_DOCUMENT_PARSER,
+                                     DS_RASTER_DOCUMENT_PARSER,
                                      DS_GLOBAL_RES,
                                      kImageIdTableSlot,
                                      DS_GLOBAL_NOP,
@@ -48,9 +52,6 @@ woxGlobalDSPool::~woxGlobalDSPool() {
                                      DS_CODE128_IMPLEMENTOR,
                                      DS_CODE39_IMPLEMENTOR,
                                      DS_DATAMATRIX_IMPLEMENTOR,
-                                     DS_PDF_DOCUMENT_PARSER,
-                                     DS_MMD_DOCUMENT_PARSER,
-                                     DS_RASTER_DOCUMENT_PARSER,
                                      DS_INI,
                                      DS_LOG_STREAM,
                                      DS_AFPLIB_RESOURCE_SPOOL,
