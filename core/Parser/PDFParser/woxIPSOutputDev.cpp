@@ -1,14 +1,14 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 
 #include <Catalog.h>
-#include <Page.h>
 #include <PDFDoc.h>
+#include <Page.h>
 
 #include <cstdio>
 #include <string>
 
-#include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
@@ -227,8 +227,8 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
         colorSpace->getRGB(color, &rgb);
         if (logging) {
             const unsigned r = colToByte(rgb.r), g = colToByte(rgb.g), b = colToByte(rgb.b);
-            logStream_->log("clr> R=%c, S=%s, R=%d(0x%02X) G=%d(0x%02X) B=%d(0x%02X)\r\n", letter, label, r, r, g, g,
-                            b, b);
+            logStream_->log("clr> R=%c, S=%s, R=%d(0x%02X) G=%d(0x%02X) B=%d(0x%02X)\r\n", letter, label, r, r, g, g, b,
+                            b);
         }
         *space = woxColorSpace::RGB;
         *value = packRGB(rgb);
@@ -242,7 +242,8 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
         // The alternate space is reached by the kind, since the classes below are not exported.
         GfxColorSpace* alternate = nullptr;
         if (colorSpace->getMode() == csICCBased) alternate = static_cast<GfxICCBasedColorSpace*>(colorSpace)->getAlt();
-        if (colorSpace->getMode() == csSeparation) alternate = static_cast<GfxSeparationColorSpace*>(colorSpace)->getAlt();
+        if (colorSpace->getMode() == csSeparation)
+            alternate = static_cast<GfxSeparationColorSpace*>(colorSpace)->getAlt();
         if (colorSpace->getMode() == csDeviceN) alternate = static_cast<GfxDeviceNColorSpace*>(colorSpace)->getAlt();
         if (alternate && alternate->getMode() == csDeviceCMYK) {
             // The components are those of the alternate space.
@@ -258,8 +259,9 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
                      (static_cast<unsigned long>(c) << 24);
             return;
         }
-        asRGB(colorSpace->getMode() == csICCBased ? "ICC" : colorSpace->getMode() == csSeparation ? "Seperate"
-                                                                                                  : "DeviceN");
+        asRGB(colorSpace->getMode() == csICCBased     ? "ICC"
+              : colorSpace->getMode() == csSeparation ? "Seperate"
+                                                      : "DeviceN");
         return;
     }
     case csPattern:
@@ -290,9 +292,9 @@ void woxIPSOutputDev::eoFill(GfxState* /*state*/) {
     countUnsupported("A filled path");
 }
 
-bool woxIPSOutputDev::tilingPatternFill(GfxState* /*state*/, Gfx* /*gfx*/, Catalog* /*cat*/,
-                                        GfxTilingPattern* /*tPat*/, const double* /*mat*/, int /*x0*/, int /*y0*/,
-                                        int /*x1*/, int /*y1*/, double /*xStep*/, double /*yStep*/) {
+bool woxIPSOutputDev::tilingPatternFill(GfxState* /*state*/, Gfx* /*gfx*/, Catalog* /*cat*/, GfxTilingPattern* /*tPat*/,
+                                        const double* /*mat*/, int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/,
+                                        double /*xStep*/, double /*yStep*/) {
     countUnsupported("A tiling pattern");
     return true;
 }

@@ -107,8 +107,8 @@ public:
     void clip(GfxState* state) override;
     void eoClip(GfxState* state) override;
     void clipToStrokePath(GfxState* state) override;
-    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
-                       bool interpolate, bool inlineImg) override;
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override;
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                    bool interpolate, const int* maskColors, bool inlineImg) override;
     void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
@@ -127,11 +127,10 @@ public:
     bool chkFontHandled(GfxState* state, GfxFont* font);
     /// Degrees in [0, 360), from the text matrix under the transformation; multiples of 90 are snapped to.
     static float getTextRotation(GfxState* state);
-    woxTextObject* createTextObject(const char* text, int length, int height, int pdfFontId, woxAFPFont* font,
-                                    float x, float y, int resolution, float rotation,
-                                    woxGraphicObject::woxColorSpace space, unsigned long color, double wordSpacing,
-                                    double charSpacing, double fontSize, const double* ctm, const double* textMatrix,
-                                    const double* fontMatrix);
+    woxTextObject* createTextObject(const char* text, int length, int height, int pdfFontId, woxAFPFont* font, float x,
+                                    float y, int resolution, float rotation, woxGraphicObject::woxColorSpace space,
+                                    unsigned long color, double wordSpacing, double charSpacing, double fontSize,
+                                    const double* ctm, const double* textMatrix, const double* fontMatrix);
 
     // ---- Encodings, glyph names and widths
 

@@ -5,11 +5,11 @@
 #include <GfxState.h>
 #include <PDFDoc.h>
 
+#include <strings.h>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <strings.h>
 
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
@@ -17,10 +17,10 @@
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxString.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
-#include "core/DataStructures/woxString.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
@@ -174,7 +174,8 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     const char* encodingName = font ? getFontEncodingName(font) : nullptr;
     const bool handled = chkFontHandled(state, font);
     const int resolution = pdfPage_->getResolution();
-    const double pointSize = static_cast<float>(state->getTransformedFontSize()) * 72.0F / static_cast<float>(resolution);
+    const double pointSize =
+        static_cast<float>(state->getTransformedFontSize()) * 72.0F / static_cast<float>(resolution);
     const double roundedSize = woxUtils::round(pointSize);
     const int height = static_cast<int>(woxUtils::round(10 * roundedSize));
     const float rotation = getTextRotation(state);
@@ -245,9 +246,9 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         customEncoding = isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.bytes.data()),
                                                   static_cast<int>(shown.bytes.size()));
     }
-    if (!customEncoding && (equalsIgnoringCase(encodingName, "WinAnsi") || equalsIgnoringCase(encodingName, "MacRoman") ||
-                            equalsIgnoringCase(encodingName, "MacExpert") ||
-                            equalsIgnoringCase(encodingName, "AdobeStandard"))) {
+    if (!customEncoding &&
+        (equalsIgnoringCase(encodingName, "WinAnsi") || equalsIgnoringCase(encodingName, "MacRoman") ||
+         equalsIgnoringCase(encodingName, "MacExpert") || equalsIgnoringCase(encodingName, "AdobeStandard"))) {
         woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(shown.bytes.data()),
                                           static_cast<int>(shown.bytes.size()), 0x20);
     }
@@ -273,8 +274,8 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         const Unicode* u = nullptr;
         int uLength = 0;
         double dx = 0, dy = 0, ox = 0, oy = 0;
-        if (font->getNextChar(identity ? space : space + 1, identity ? 2 : 1, &code, &u, &uLength, &dx, &dy, &ox,
-                              &oy) > 0) {
+        if (font->getNextChar(identity ? space : space + 1, identity ? 2 : 1, &code, &u, &uLength, &dx, &dy, &ox, &oy) >
+            0) {
             spaceWidth = dx * state->getHorizScaling() * pointSize / 72.0 * resolution;
         }
     }
@@ -304,7 +305,8 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     }
     static const char* const kRenderLabels[] = {"F", "S", "F,S", "Inv", "F,C", "S,C", "F,S,C", "C"};
     if (logsInfo() && state->getRender() > 0 && state->getRender() < 8) {
-        std::snprintf(piece, sizeof piece, "%s R=%s", spacingLine.empty() ? "" : ",", kRenderLabels[state->getRender()]);
+        std::snprintf(piece, sizeof piece, "%s R=%s", spacingLine.empty() ? "" : ",",
+                      kRenderLabels[state->getRender()]);
         item(piece);
     }
     if (!spacingLine.empty()) logStream_->log("%s\r\n", spacingLine.c_str());
@@ -314,10 +316,10 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         // it; until then the string is counted as left out.
         if (!invisible) countUnsupported("Text in a font that is not handled");
     } else {
-        std::unique_ptr<woxTextObject> object(createTextObject(
-            text.c_str(), static_cast<int>(shown.bytes.size()), height, pdfFontId, afpFont, static_cast<float>(x),
-            static_cast<float>(y), resolution, rotation, space, color, wordSpacing, charSpacing, state->getFontSize(),
-            ctm, tm, font->getFontMatrix()));
+        std::unique_ptr<woxTextObject> object(
+            createTextObject(text.c_str(), static_cast<int>(shown.bytes.size()), height, pdfFontId, afpFont,
+                             static_cast<float>(x), static_cast<float>(y), resolution, rotation, space, color,
+                             wordSpacing, charSpacing, state->getFontSize(), ctm, tm, font->getFontMatrix()));
         if (!unicode.empty()) object->setUnicodeText(unicode);
         object->setTextLen(static_cast<uint16_t>(shown.bytes.size()));
         object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.bytes.data()), shown.bytes.size()));
@@ -335,16 +337,15 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     if (logsInfo()) logText(shown, text, x, y, rotation);
 }
 
-void woxIPSOutputDev::logFont(GfxState* /*state*/, GfxFont* font, float height, bool handled,
-                              const char* encodingName, bool encodingSupported) {
+void woxIPSOutputDev::logFont(GfxState* /*state*/, GfxFont* font, float height, bool handled, const char* encodingName,
+                              bool encodingSupported) {
     if (!font || !logStream_) return;
     const woxPDFFontFacts& facts = factsOf(font);
     const std::string& tag = font->getTag();
     const char* fontName = font->getName() ? font->getName()->c_str() : "";
     std::string line = "fnt> OID=" + std::to_string(font->getID()->num);
     char piece[512];
-    std::snprintf(piece, sizeof piece, ",%sTF=%.255s, S=%.2f",
-                  ("Tag: " + tag + ", ").c_str(), fontName, height);
+    std::snprintf(piece, sizeof piece, ",%sTF=%.255s, S=%.2f", ("Tag: " + tag + ", ").c_str(), fontName, height);
     line += piece;
     const bool bold = font->isBold() || strcasestr(fontName, "bold");
     const bool italic = font->isItalic() || strcasestr(fontName, "italic") || strcasestr(fontName, "oblique");
@@ -466,9 +467,10 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, 
             const int mapped = getUnicodeANSI(codePage, names, unicode, ansi);
             *glyphNamesExist = mapped >= static_cast<int>(shown.bytes.size());
             if (!*glyphNamesExist && logsAll()) {
-                logStream_->log("\nUnicode table not present. Non standard glyphnames used in text are not found in "
-                                "mapping file for encoding(%s), rasterizing the text >%s<\n",
-                                codePage, ansi.c_str());
+                logStream_->log(
+                    "\nUnicode table not present. Non standard glyphnames used in text are not found in "
+                    "mapping file for encoding(%s), rasterizing the text >%s<\n",
+                    codePage, ansi.c_str());
             }
         }
         return 0;
