@@ -19,6 +19,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxSkarvel.h"
 #include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
@@ -184,9 +185,11 @@ void woxPDFDocumentParser::initialize() {
                           "PDFDocumentParser::initialize()");
     }
 
-    // TODO(pdf-device): create the device that turns drawing into page objects, give it the log stream and the
-    // script factory, and hand it to the page parser.
+    device_ = std::make_unique<woxIPSOutputDev>();
+    device_->setLogStreamReference(getLogStream());
+    device_->setSFMethodsFactory(getSFMethodsFactory());
     pageParser_ = std::make_unique<woxPDFPageParser>();
+    pageParser_->setOutputDeviceReference(device_.get());
     pageParser_->setDocumentReference(pdfDoc_.get());
     pageParser_->setSFMethodsFactory(getSFMethodsFactory());
 
@@ -234,6 +237,7 @@ void woxPDFDocumentParser::finalize() {
     pendingPage_.reset();
     document_.reset();
     pageParser_.reset();
+    device_.reset();
     pdfDoc_.reset();
     pageNumbers_.clear();
     woxXPDFParams::destroy();

@@ -20,6 +20,7 @@ class PDFDoc;
 class UnicodeMap;
 class woxDocument;
 class woxPage;
+class woxIPSOutputDev;
 class woxPDFPage;
 class woxPDFPageParser;
 class woxString;
@@ -115,6 +116,7 @@ private:
     long pageNumber_ = 0;
     long documentCount_ = 0;
     std::unique_ptr<PDFDoc> pdfDoc_;
+    std::unique_ptr<woxIPSOutputDev> device_;
     std::unique_ptr<woxPDFPageParser> pageParser_;
     std::unique_ptr<woxDocument> document_;
     std::unique_ptr<woxPDFPage> pendingPage_;

@@ -11,6 +11,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxSkarvel.h"
 #include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
@@ -125,7 +126,7 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::beginDocument(bool scriptCont
         document->setInputFilename(getFileName());
         document->setId(id);
     }
-    // TODO(pdf-device): give the document to the device (setDocumentReference).
+    if (device_) device_->setDocumentReference(document.get());
     processDocumentProperties(pdfDoc_.get(), document.get());
     if (!scriptControlled) {
         document->setInputFilename(getFileName());
@@ -283,6 +284,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     if (skipped) return nullptr;
 
     std::unique_ptr<woxPDFPage> page = pageParser_->parse(pageNumber);
+    if (device_) setUnsupportedObjectCount(getUnsupportedObjectCount() + device_->takeUnsupportedObjectCount());
     if (errorState.triggered) {
         page.reset();
         const std::string location = "PDFDoc->displayPages( " + std::to_string(pageNumber) + " )";

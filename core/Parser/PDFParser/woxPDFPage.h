@@ -1,10 +1,23 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/DataStructures/Document/woxIPSPage.h"
 
 class PDFDoc;
+class woxAFPFont;
+
+/// One PDF font of a page at one size, with the model font that stands for it.
+struct tagWOX_PDFFONT {
+    /// 1 for the first font of the page, counting up in order of creation.
+    int id = 0;
+    std::string name;
+    woxAFPFont* afpFont = nullptr;  ///< not owned
+    float height = 0;
+};
 
 /// The page of PDF input. It starts as an A4 page in points; the page parser gives it the resolution at which the
 /// PDF library draws it, and the device that receives the drawing names, sizes and fills it.
@@ -24,8 +37,14 @@ public:
     const std::array<double, 6>& getDefaultCTM() const { return defaultCTM_; }
     void setDefaultCTM(const double* matrix);
 
+    /// Registers a PDF font of the page; the name is the font's resource key.
+    tagWOX_PDFFONT* createPDFFont(const char* name, float height, woxAFPFont* font);
+    /// The font of that name (ignoring case) and exactly that height, or null.
+    tagWOX_PDFFONT* getPDFFont(const char* name, float height) const;
+
 private:
     PDFDoc* pdfDocumentRef_ = nullptr;
     std::array<double, 6> defaultCTM_{};
     int pageRotation_ = 0;
+    std::vector<std::unique_ptr<tagWOX_PDFFONT>> pdfFonts_;
 };

@@ -3,12 +3,15 @@
 #include <PDFDoc.h>
 
 #include <algorithm>
+#include <string>
 
 #include "core/General/Config/woxIniRecords.h"
 #include "core/General/woxDiagnostics.h"
+#include "core/General/woxException.h"
 #include "core/General/woxIni.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 woxPDFPageParser::Resolution woxPDFPageParser::renderingResolution(long pageNumber) const {
     const auto resolution = static_cast<double>(theIni().getIPSPageResolution());
@@ -39,12 +42,33 @@ woxPDFPageParser::Resolution woxPDFPageParser::renderingResolution(long pageNumb
 }
 
 std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
-    if (!document_ || pageNumber < 1) return nullptr;
-    // TODO(pdf-device): with the device that turns drawing into page objects, answer null without one, and
-    // otherwise make the page (72, 595, 842) with parse id pageNumber and media resolution "IPSPageResolution",
-    // give the device the document and the page, and draw it with displayPages(device, pageNumber, pageNumber,
-    // renderingResolution(pageNumber), 0, false, true, false, woxPDFDocumentParser::checkAndAbortProcessingPage).
-    // Anything thrown while drawing deletes the page and becomes "Unhandled exception from libXPDF while parsing
-    // page \"%d\" at woxPDFPageParser::parse()->displayPages()".
-    throwNotBuilt("The page content of PDF input");
+    if (!document_ || !device_ || pageNumber < 1) return nullptr;
+    auto page = std::make_unique<woxPDFPage>(72, 595, 842);
+    page->setParseId(pageNumber);
+    page->setResolution(static_cast<uint16_t>(theIni().getIPSPageResolution()));
+    device_->setDocumentReference(document_);
+    device_->setPageReference(page.get());
+
+    const Resolution resolution = renderingResolution(pageNumber);
+    const auto abortCheck = [](void* device) {
+        return static_cast<woxIPSOutputDev*>(device)->failure().failed() ||
+               woxPDFDocumentParser::checkAndAbortProcessingPage(nullptr) != 0;
+    };
+    document_->displayPages(device_, static_cast<int>(pageNumber), static_cast<int>(pageNumber), resolution.horizontal,
+                            resolution.vertical, 0, false, true, false, abortCheck, device_);
+    device_->setPageReference(nullptr);
+    try {
+        device_->failure().rethrowPending();
+    } catch (woxException*) {
+        throw;
+    } catch (const char*) {
+        throw;
+    } catch (...) {
+        // A thrown text must outlive the throw.
+        static std::string text;
+        text = "Unhandled exception from libXPDF while parsing page \"" + std::to_string(pageNumber) +
+               "\" at woxPDFPageParser::parse()->displayPages()";
+        throw text.c_str();
+    }
+    return page;
 }

@@ -4,12 +4,15 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Metadata/ContentTag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
@@ -20,6 +23,8 @@ using ::testing::HasSubstr;
 
 class DocumentParser : public test::PoolTest {
 protected:
+    DocumentParser() { theIni().setCodePagePath(codePages.c_str()); }
+
     woxPDFDocumentParser& open(const std::string& path) {
         parser = std::make_unique<woxPDFDocumentParser>();
         parser->setStreamType(woxStream::TYPE_FILE);
@@ -34,6 +39,9 @@ protected:
         return path;
     }
 
+    woxPDFDocumentParser& opened() { return *parser; }
+
+    const std::string codePages = test::programPath("afpcp") + "/";
     std::unique_ptr<woxPDFDocumentParser> parser;
 };
 
@@ -111,9 +119,84 @@ TEST_F(DocumentParser, TurnsPageOutlinesIntoBookmarks) {
     EXPECT_EQ(opened.getUnsupportedObjectCount(), 1);
 }
 
-TEST_F(DocumentParser, StopsClearlyWhereThePageContentIsNotBuilt) {
-    woxPDFDocumentParser& opened = open(test::samplePath("letter.pdf"));
-    EXPECT_THROW(opened.parseFirst(nullptr), std::runtime_error);
+struct TextRun {
+    std::string text;
+    float x, y, rotation;
+    int height;
+    int fontId;
+};
+
+woxPage* firstPage(const woxDocument& document) {
+    return document.getPageList() && document.getPageList()->getCount() > 0 ? *document.getPageList()->begin()
+                                                                            : nullptr;
+}
+
+std::vector<TextRun> runsOf(woxPage* anyPage) {
+    std::vector<TextRun> runs;
+    auto* page = dynamic_cast<woxPDFPage*>(anyPage);
+    if (!page || !page->getObjectList()) return runs;
+    for (woxGraphicObject* object : *page->getObjectList()) {
+        if (object->getType() != GraphObjectType::Text) continue;
+        auto* text = static_cast<woxTextObject*>(object);
+        runs.push_back({text->getText() ? text->getText() : "", text->getAbsolutePos().x, text->getAbsolutePos().y,
+                        text->getRotation(), text->getCurrentFontHeight(), text->getCodedFontLocalId()});
+    }
+    return runs;
+}
+
+TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
+    theIni().setIPSPageResolution(720);
+    // Under a turned CTM, a scaled text matrix and a rise: the cases where the position and the rotation go wrong
+    // when read from the text matrix alone.
+    const std::string path = gsPDF("text.pdf",
+                                   "<</PageSize [612 792]>> setpagedevice /Helvetica findfont 12 scalefont setfont "
+                                   "72 700 moveto (Hello World) show 72 650 moveto (Again) show "
+                                   "gsave 300 300 translate 90 rotate 0 0 moveto (Up) show grestore "
+                                   "gsave 400 400 translate 30 rotate 0 0 moveto (Slant) show grestore "
+                                   "/Helvetica findfont 20 scalefont setfont 72 600 moveto (Big) show showpage");
+    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    ASSERT_TRUE(document);
+    const std::vector<TextRun> runs = runsOf(firstPage(*document));
+    ASSERT_EQ(runs.size(), 5U);
+    EXPECT_EQ(runs[0].text, "Hello World");
+    EXPECT_NEAR(runs[0].x, 720, 1);
+    EXPECT_NEAR(runs[0].y, (792 - 700) * 10, 1);
+    EXPECT_EQ(runs[0].height, 120);
+    EXPECT_FLOAT_EQ(runs[0].rotation, 0);
+    // One font at one size is one page font.
+    EXPECT_EQ(runs[1].fontId, runs[0].fontId);
+    EXPECT_EQ(runs[2].text, "Up");
+    EXPECT_FLOAT_EQ(runs[2].rotation, 90);
+    EXPECT_NEAR(runs[2].x, 3000, 1);
+    EXPECT_NEAR(runs[2].y, (792 - 300) * 10, 1);
+    EXPECT_NEAR(runs[3].rotation, 30, 0.01);
+    EXPECT_EQ(runs[4].height, 200);
+    EXPECT_NE(runs[4].fontId, runs[0].fontId);
+    EXPECT_EQ(opened().getUnsupportedObjectCount(), 0);
+}
+
+TEST_F(DocumentParser, CountsWhatItDoesNotConvertYet) {
+    // A path is left out of the page, and the run must not pass that off as a complete conversion.
+    const std::string path = gsPDF("path.pdf",
+                                   "/Helvetica findfont 12 scalefont setfont 72 700 moveto (Kept) show "
+                                   "newpath 72 72 moveto 300 300 lineto stroke showpage");
+    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    ASSERT_TRUE(document);
+    const std::vector<TextRun> runs = runsOf(firstPage(*document));
+    ASSERT_EQ(runs.size(), 1U);
+    EXPECT_EQ(runs[0].text, "Kept");
+    EXPECT_GE(opened().getUnsupportedObjectCount(), 1);
+}
+
+TEST_F(DocumentParser, ConvertsTheLetterToItsWords) {
+    const std::unique_ptr<woxDocument> document = open(test::samplePath("letter.pdf")).parseFirst(nullptr);
+    ASSERT_TRUE(document);
+    std::string words;
+    for (const TextRun& run : runsOf(firstPage(*document))) words += run.text + " ";
+    EXPECT_THAT(words, HasSubstr("Annual notice"));
+    // WinAnsi text keeps its accented letters as single bytes.
+    EXPECT_THAT(words, HasSubstr("gr\xF6\xDF"
+                                 "e"));
 }
 
 }  // namespace

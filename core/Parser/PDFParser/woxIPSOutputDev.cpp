@@ -1,0 +1,337 @@
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+
+#include <Catalog.h>
+#include <PDFDoc.h>
+#include <Page.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+
+namespace {
+
+constexpr uint32_t kPdfInfo = 0x100;
+constexpr uint32_t kAllLevel = 0x0800EFFF;
+constexpr uint32_t kInputWarnings = 0x8000000;
+
+unsigned long packRGB(const GfxRGB& rgb) {
+    return colToByte(rgb.r) + (static_cast<unsigned long>(colToByte(rgb.g)) << 8) +
+           (static_cast<unsigned long>(colToByte(rgb.b)) << 16);
+}
+
+}  // namespace
+
+woxIPSOutputDev::woxIPSOutputDev() = default;
+
+woxIPSOutputDev::~woxIPSOutputDev() = default;
+
+void woxIPSOutputDev::setLogStreamReference(woxLogStream* log) {
+    logStream_ = log;
+    if (log) logFlags_ = static_cast<uint32_t>(log->getLogFlags());
+}
+
+bool woxIPSOutputDev::logsInfo() const {
+    return logStream_ && (logFlags_ & kPdfInfo) != 0;
+}
+
+bool woxIPSOutputDev::logsAll() const {
+    return logStream_ && logFlags_ == kAllLevel;
+}
+
+void woxIPSOutputDev::countUnsupported(const char* what) {
+    // TODO(pdf-graphics): images, paths, clips, patterns and shadings become page objects; until then each one is
+    // left out of the page and counted, so that the run does not report a complete conversion.
+    ++unsupportedObjects_;
+    if (logStream_ && (logFlags_ & (kPdfInfo | kInputWarnings)) != 0) {
+        logStream_->log("Warning! %s is not converted and is left out of the page\r\n", what);
+    }
+}
+
+// ---- Page
+
+void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
+    failure_.guard([&] {
+        if (logsInfo()) logStream_->log("Begin page (%d): ", pageNum);
+        if (pageNum < 1 || !state || !pdfPage_) {
+            if (logsInfo()) logStream_->log("\r\n");
+            return;
+        }
+        const woxIni& ini = theIni();
+        const auto resolution = static_cast<int>(ini.getIPSPageResolution());
+        Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
+        if (!catalog) {
+            if (logsInfo()) logStream_->log("Document Catalog is NULL\r\n");
+            return;
+        }
+        Page* page = catalog->getPage(pageNum);
+        if (!page) {
+            if (logsInfo()) logStream_->log("Could not get page object for page: %d\r\n", pageNum);
+            return;
+        }
+        double matrix[6];
+        page->getDefaultCTM(matrix, resolution, resolution, 0, false, upsideDown());
+        pdfPage_->setDefaultCTM(matrix);
+
+        const double width = state->getPageWidth();
+        const double height = state->getPageHeight();
+        const int rotation = state->getRotate();
+        pdfPage_->setPageRotation(rotation);
+        if (logsInfo()) {
+            logStream_->log("Resolution=%d, Width=%.2f, Height=%.2f, Rotation:%d\r\n", resolution, width, height,
+                            rotation);
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "Page%04d", pageNum);
+        pdfPage_->setName(name);
+        pdfPage_->setSize(static_cast<long>(width), static_cast<long>(height));
+        pdfPage_->setResolution(static_cast<uint16_t>(resolution));
+        pdfPage_->setId(pageNum);
+        pdfPage_->setPDFDocumentRef(pdfDoc_);
+        // TODO(pdf-fonts): check the fonts of the page's resources for rasterisation (chkFontsForRasterization).
+        if (const auto& tags = theResources().getMetainfoTagList()) pdfPage_->setMetainfoTagList(tags);
+        if (sfMethodsFactory_) sfMethodsFactory_->initializePage(static_cast<woxIPSPage*>(pdfPage_));
+
+        lastPdfFontId_ = -1;
+        lastFont_ = nullptr;
+        dashArray_.clear();
+        dashPhase_ = 0;
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        state->getClipBBox(&xMin, &yMin, &xMax, &yMax);
+        clipBox_ = {xMin, yMin, xMax, yMax};
+        clipAreaOpen_ = false;
+    });
+}
+
+void woxIPSOutputDev::endPage() {
+    failure_.guard([&] {
+        if (logsInfo()) logStream_->log("End page\r\n");
+        chkAndEndClipping();
+        lastPdfFontId_ = -1;
+    });
+}
+
+void woxIPSOutputDev::chkAndEndClipping() {
+    // Clips are not converted yet (see countUnsupported), so none is ever open.
+    clipAreaOpen_ = false;
+}
+
+void woxIPSOutputDev::beginForm(Ref id) {
+    formRefNum_ = id.num;
+}
+
+void woxIPSOutputDev::endForm(Ref /*id*/) {
+    // Forms do not stack: after an inner form the rest of the outer one counts as outside forms.
+    formRefNum_ = 0;
+}
+
+// ---- Graphics state
+
+void woxIPSOutputDev::saveState(GfxState* state) {
+    failure_.guard([&] {
+        if (!state || !theIni().isDevTest() || !logStream_) return;
+        double box[4];
+        state->getClipBBox(&box[0], &box[1], &box[2], &box[3]);
+        logStream_->log("gsscbx> %0.2f, %0.2f, %0.2f, %0.2f\r\n", box[0], box[1], box[2], box[3]);
+    });
+}
+
+void woxIPSOutputDev::restoreState(GfxState* state) {
+    failure_.guard([&] {
+        if (!state) return;
+        // The dash of the restored state holds again; the library does not say so by itself.
+        const std::vector<double>& lengths = state->getLineDash(&dashPhase_);
+        dashArray_.clear();
+        for (double length : lengths) dashArray_.push_back(state->transformWidth(length));
+        if (theIni().isDevTest() && logStream_) {
+            logStream_->log("grscbx> %0.2f, %0.2f, %0.2f, %0.2f, ClipOn=%s\r\n", clipBox_[0], clipBox_[1], clipBox_[2],
+                            clipBox_[3], clipAreaOpen_ ? "yes" : "no");
+        }
+    });
+}
+
+void woxIPSOutputDev::updateLineDash(GfxState* state) {
+    failure_.guard([&] {
+        if (!state) return;
+        const std::vector<double>& lengths = state->getLineDash(&dashPhase_);
+        dashArray_.clear();
+        for (double length : lengths) dashArray_.push_back(state->transformWidth(length));
+        if (dashArray_.empty() || !logsInfo()) return;
+        std::string line = "LineDashPattern: DashArray=(";
+        char number[64];
+        for (size_t i = 0; i < dashArray_.size(); ++i) {
+            std::snprintf(number, sizeof number, "%.2f%s", dashArray_[i], i + 1 < dashArray_.size() ? " " : "");
+            line += number;
+        }
+        std::snprintf(number, sizeof number, ") SP=%.2f", dashPhase_);
+        line += number;
+        logStream_->log("%s\r\n", line.c_str());
+    });
+}
+
+void woxIPSOutputDev::updateFillColor(GfxState* state) {
+    failure_.guard([&] {
+        if (!state || !logsInfo()) return;
+        woxGraphicObject::woxColorSpace space{};
+        unsigned long value = 0;
+        getColorInfo(state, &space, &value, true, true);
+    });
+}
+
+void woxIPSOutputDev::updateStrokeColor(GfxState* state) {
+    failure_.guard([&] {
+        if (!state || !logsInfo()) return;
+        woxGraphicObject::woxColorSpace space{};
+        unsigned long value = 0;
+        getColorInfo(state, &space, &value, false, true);
+    });
+}
+
+void woxIPSOutputDev::updateCharSpace(GfxState* state) {
+    if (state) charSpaceChanged_ = true;
+}
+
+void woxIPSOutputDev::updateWordSpace(GfxState* state) {
+    if (state) wordSpaceChanged_ = true;
+}
+
+void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSpace* space, unsigned long* value,
+                                   bool fill, bool log) {
+    if (!state || !space || !value) return;
+    GfxColorSpace* colorSpace = fill ? state->getFillColorSpace() : state->getStrokeColorSpace();
+    const char letter = fill ? 'F' : 'S';
+    *value = 0;
+    if (!colorSpace) return;
+    const GfxColor* color = fill ? state->getFillColor() : state->getStrokeColor();
+    const bool logging = log && logStream_;
+
+    const auto asCMYK = [&](GfxColorSpace* cmykSpace) {
+        GfxCMYK cmyk;
+        cmykSpace->getCMYK(color, &cmyk);
+        const unsigned c = colToByte(cmyk.c), m = colToByte(cmyk.m), y = colToByte(cmyk.y), k = colToByte(cmyk.k);
+        if (logging) {
+            logStream_->log("clr> R=%c, S=CMYK, C=%d(0x%02X) M=%d(0x%02X) Y=%d(0x%02X) K=%d(0x%02X)\r\n", letter, c, c,
+                            m, m, y, y, k, k);
+        }
+        *space = woxColorSpace::CMYK;
+        *value = k + (static_cast<unsigned long>(y) << 8) + (static_cast<unsigned long>(m) << 16) +
+                 (static_cast<unsigned long>(c) << 24);
+    };
+    const auto asRGB = [&](const char* label) {
+        GfxRGB rgb;
+        colorSpace->getRGB(color, &rgb);
+        if (logging) {
+            const unsigned r = colToByte(rgb.r), g = colToByte(rgb.g), b = colToByte(rgb.b);
+            logStream_->log("clr> R=%c, S=%s, R=%d(0x%02X) G=%d(0x%02X) B=%d(0x%02X)\r\n", letter, label, r, r, g, g, b,
+                            b);
+        }
+        *space = woxColorSpace::RGB;
+        *value = packRGB(rgb);
+    };
+
+    switch (colorSpace->getMode()) {
+    case csDeviceCMYK: asCMYK(colorSpace); return;
+    case csICCBased:
+    case csSeparation:
+    case csDeviceN: {
+        // The alternate space is reached by the kind, since the classes below are not exported.
+        GfxColorSpace* alternate = nullptr;
+        if (colorSpace->getMode() == csICCBased) alternate = static_cast<GfxICCBasedColorSpace*>(colorSpace)->getAlt();
+        if (colorSpace->getMode() == csSeparation)
+            alternate = static_cast<GfxSeparationColorSpace*>(colorSpace)->getAlt();
+        if (colorSpace->getMode() == csDeviceN) alternate = static_cast<GfxDeviceNColorSpace*>(colorSpace)->getAlt();
+        if (alternate && alternate->getMode() == csDeviceCMYK) {
+            // The components are those of the alternate space.
+            GfxCMYK cmyk;
+            colorSpace->getCMYK(color, &cmyk);
+            const unsigned c = colToByte(cmyk.c), m = colToByte(cmyk.m), y = colToByte(cmyk.y), k = colToByte(cmyk.k);
+            if (logging) {
+                logStream_->log("clr> R=%c, S=CMYK, C=%d(0x%02X) M=%d(0x%02X) Y=%d(0x%02X) K=%d(0x%02X)\r\n", letter, c,
+                                c, m, m, y, y, k, k);
+            }
+            *space = woxColorSpace::CMYK;
+            *value = k + (static_cast<unsigned long>(y) << 8) + (static_cast<unsigned long>(m) << 16) +
+                     (static_cast<unsigned long>(c) << 24);
+            return;
+        }
+        asRGB(colorSpace->getMode() == csICCBased     ? "ICC"
+              : colorSpace->getMode() == csSeparation ? "Seperate"
+                                                      : "DeviceN");
+        return;
+    }
+    case csPattern:
+        if (logging) logStream_->log("clr> R=%c, S=Pattern, <Not Supported>\r\n", letter);
+        *space = woxColorSpace::Pattern;
+        *value = 0;
+        return;
+    case csDeviceGray: asRGB("Gray"); return;
+    case csCalGray: asRGB("CALGray"); return;
+    case csDeviceRGB: asRGB("RGB"); return;
+    case csCalRGB: asRGB("CALRGB"); return;
+    case csLab: asRGB("CIELab"); return;
+    case csIndexed: asRGB("Indexed"); return;
+    }
+}
+
+// ---- Not converted yet
+
+void woxIPSOutputDev::stroke(GfxState* /*state*/) {
+    countUnsupported("A stroked path");
+}
+
+void woxIPSOutputDev::fill(GfxState* /*state*/) {
+    countUnsupported("A filled path");
+}
+
+void woxIPSOutputDev::eoFill(GfxState* /*state*/) {
+    countUnsupported("A filled path");
+}
+
+bool woxIPSOutputDev::tilingPatternFill(GfxState* /*state*/, Gfx* /*gfx*/, Catalog* /*cat*/, GfxTilingPattern* /*tPat*/,
+                                        const double* /*mat*/, int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/,
+                                        double /*xStep*/, double /*yStep*/) {
+    countUnsupported("A tiling pattern");
+    return true;
+}
+
+void woxIPSOutputDev::clip(GfxState* /*state*/) {
+    countUnsupported("A clipping path");
+}
+
+void woxIPSOutputDev::eoClip(GfxState* /*state*/) {
+    countUnsupported("A clipping path");
+}
+
+void woxIPSOutputDev::clipToStrokePath(GfxState* /*state*/) {
+    countUnsupported("A clipping path");
+}
+
+void woxIPSOutputDev::drawImageMask(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/,
+                                    int /*height*/, bool /*invert*/, bool /*interpolate*/, bool /*inlineImg*/) {
+    countUnsupported("An image mask");
+}
+
+void woxIPSOutputDev::drawImage(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/, int /*height*/,
+                                GfxImageColorMap* /*colorMap*/, bool /*interpolate*/, const int* /*maskColors*/,
+                                bool /*inlineImg*/) {
+    countUnsupported("An image");
+}
+
+void woxIPSOutputDev::drawMaskedImage(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/,
+                                      int /*height*/, GfxImageColorMap* /*colorMap*/, bool /*interpolate*/,
+                                      Stream* /*maskStr*/, int /*maskWidth*/, int /*maskHeight*/, bool /*maskInvert*/,
+                                      bool /*maskInterpolate*/) {
+    countUnsupported("A masked image");
+}
+
+void woxIPSOutputDev::drawSoftMaskedImage(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/,
+                                          int /*height*/, GfxImageColorMap* /*colorMap*/, bool /*interpolate*/,
+                                          Stream* /*maskStr*/, int /*maskWidth*/, int /*maskHeight*/,
+                                          GfxImageColorMap* /*maskColorMap*/, bool /*maskInterpolate*/) {
+    countUnsupported("A soft-masked image");
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+// The device through which the PDF library draws one page of PDF input into the document model. Nothing is drawn:
+// every drawing call adds page objects to the `woxPDFPage` it is given. Text becomes text runs bound to model
+// fonts and code pages. Images, paths, clips and shadings are not converted yet: each one is logged and counted as
+// an unsupported object, so that a run that meets them ends with the status for unsupported objects.
+//
+// The library is built without exceptions. Every callback runs through `failure().guard`, which keeps the first
+// exception and makes the rest of the page a no-op; the page parser rethrows it once the library has returned.
+
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <Object.h>
+#include <OutputDev.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DataStructures/Content/woxGraphicObject.h"
+#include "pdfext/woxDeviceFailure.h"
+#include "pdfext/woxPDFFontFacts.h"
+
+class PDFDoc;
+class woxAFPFont;
+class woxDocument;
+class woxLogStream;
+class woxPDFPage;
+class woxSFMethodsFactory;
+class woxTextObject;
+
+/// One shown string with what the library's font says of each character: the code, its CID (the code for 8-bit
+/// fonts), its Unicode values and its advance in text space.
+struct woxShownString {
+    std::string bytes;
+    std::vector<unsigned> codePoints;
+    std::vector<unsigned> cids;
+    std::vector<int> unicodes;
+    std::vector<double> widths;
+
+    static woxShownString read(GfxFont* font, const GooString* shown);
+};
+
+class woxIPSOutputDev : public OutputDev {
+public:
+    woxIPSOutputDev();
+    ~woxIPSOutputDev() override;
+    woxIPSOutputDev(const woxIPSOutputDev&) = delete;
+    woxIPSOutputDev& operator=(const woxIPSOutputDev&) = delete;
+
+    // ---- References; nothing is owned
+
+    void setDocumentReference(PDFDoc* document) { pdfDoc_ = document; }
+    PDFDoc* getDocumentReference() const { return pdfDoc_; }
+    void setDocumentReference(woxDocument* document) { document_ = document; }
+    void setPageReference(woxPDFPage* page) { pdfPage_ = page; }
+    woxPDFPage* getPageReference() const { return pdfPage_; }
+    /// The level flags are taken now.
+    void setLogStreamReference(woxLogStream* log);
+    woxLogStream* getLogStreamReference() const { return logStream_; }
+    void setSFMethodsFactory(woxSFMethodsFactory* factory) { sfMethodsFactory_ = factory; }
+    woxSFMethodsFactory* getSFMethodsFactory() const { return sfMethodsFactory_; }
+
+    woxDeviceFailure& failure() { return failure_; }
+    /// The objects met since the last call that the device could not convert.
+    int takeUnsupportedObjectCount() { return std::exchange(unsupportedObjects_, 0); }
+    /// The object number of the form being drawn; 0 outside forms.
+    int getFormRefNum() const { return formRefNum_; }
+
+    // ---- What the library asks of the device
+
+    bool upsideDown() override { return true; }
+    bool useDrawChar() override { return false; }
+    bool useTilingPatternFill() override { return true; }
+    bool useShadedFills(int /*type*/) override { return false; }
+    bool interpretType3Chars() override { return false; }
+    bool needNonText() override { return true; }
+
+    // ---- Page and graphics state
+
+    void startPage(int pageNum, GfxState* state, XRef* xref) override;
+    void endPage() override;
+    void saveState(GfxState* state) override;
+    void restoreState(GfxState* state) override;
+    void updateLineDash(GfxState* state) override;
+    void updateFillColor(GfxState* state) override;
+    void updateStrokeColor(GfxState* state) override;
+    void updateCharSpace(GfxState* state) override;
+    void updateWordSpace(GfxState* state) override;
+    void beginForm(Ref id) override;
+    void endForm(Ref id) override;
+
+    // ---- Text
+
+    void drawString(GfxState* state, const GooString* s) override;
+    void endTextObject(GfxState* /*state*/) override {}
+
+    // ---- Not converted yet: counted as unsupported
+
+    void stroke(GfxState* state) override;
+    void fill(GfxState* state) override;
+    void eoFill(GfxState* state) override;
+    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat, const double* mat, int x0,
+                           int y0, int x1, int y1, double xStep, double yStep) override;
+    void clip(GfxState* state) override;
+    void eoClip(GfxState* state) override;
+    void clipToStrokePath(GfxState* state) override;
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override;
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override;
+    void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                         bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                         bool maskInterpolate) override;
+    void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                             int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
+
+    // ---- Used by the drawing code
+
+    /// The fill or stroke colour as a model colour space and packed value: RGB, CMYK, or pattern with value 0.
+    void getColorInfo(GfxState* state, woxGraphicObject::woxColorSpace* space, unsigned long* value, bool fill,
+                      bool log);
+    /// Type 1, Type 1C, Type 3 and TrueType fonts, and CID fonts of an identity collection or character map.
+    bool chkFontHandled(GfxState* state, GfxFont* font);
+    /// Degrees in [0, 360), from the text matrix under the transformation; multiples of 90 are snapped to.
+    static float getTextRotation(GfxState* state);
+    woxTextObject* createTextObject(const char* text, int length, int height, int pdfFontId, woxAFPFont* font, float x,
+                                    float y, int resolution, float rotation, woxGraphicObject::woxColorSpace space,
+                                    unsigned long color, double wordSpacing, double charSpacing, double fontSize,
+                                    const double* ctm, const double* textMatrix, const double* fontMatrix);
+
+    // ---- Encodings, glyph names and widths
+
+    const char* getFontEncodingName(GfxFont* font);
+    static bool isStandardEncoding(const char* name);
+    static bool isCIDIdentityEncoding(const char* name);
+    bool hasUnicodeTable(GfxFont* font);
+    static bool chkEncSupported(GfxFont* font, const char* name);
+    static bool isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length);
+    /// 0 done, -1 missing argument, -3 no mapping file for the encoding (the text is then to be rasterised).
+    int getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* encodingName,
+                           std::vector<int>& unicode, std::string& ansi, bool* glyphNamesExist);
+    static int getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi);
+    /// The number of names mapped, 0 when the code page is unknown, -1 without a name.
+    static int getUnicodeANSI(const char* codePage, const std::vector<std::string>& names, std::vector<int>& unicode,
+                              std::string& ansi);
+    static int getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names);
+    static int getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names);
+    static bool doesEncodingFileExist(const char* codePage);
+    void readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont);
+    /// The name without its style words, and the style that the name or the font states.
+    static std::string parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic);
+
+private:
+    bool logsInfo() const;
+    bool logsAll() const;
+    void countUnsupported(const char* what);
+    void drawStringGuarded(GfxState* state, const GooString* s);
+    const woxPDFFontFacts& factsOf(GfxFont* font);
+    std::string fontKey(GfxFont* font) const;
+    void logFont(GfxState* state, GfxFont* font, float height, bool handled, const char* encodingName,
+                 bool encodingSupported);
+    void logText(const woxShownString& shown, const std::string& text, double x, double y, float rotation);
+    void chkAndEndClipping();
+
+    bool clipAreaOpen_ = false;
+    PDFDoc* pdfDoc_ = nullptr;
+    woxPDFPage* pdfPage_ = nullptr;
+    woxLogStream* logStream_ = nullptr;
+    int lastPdfFontId_ = -1;
+    GfxFont* lastFont_ = nullptr;
+    uint32_t logFlags_ = 0;
+    bool wordSpaceChanged_ = false;
+    bool charSpaceChanged_ = false;
+    woxSFMethodsFactory* sfMethodsFactory_ = nullptr;
+    std::vector<double> dashArray_;
+    double dashPhase_ = 0;
+    std::array<double, 4> clipBox_{};
+    woxDocument* document_ = nullptr;
+    int formRefNum_ = 0;
+    int unsupportedObjects_ = 0;
+    woxDeviceFailure failure_;
+    woxPDFFontFactsCache fontFacts_;
+};

@@ -1,0 +1,599 @@
+// Text runs of the IPS output device, and the encodings, glyph names and widths they go by.
+
+#include <CharCodeToUnicode.h>
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <PDFDoc.h>
+
+#include <strings.h>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/DataStructures/Fonts/Model/FontHeader.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxString.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxSplashOutputDev.h"
+
+namespace {
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+    return a && b && strcasecmp(a, b) == 0;
+}
+
+using de::tarn::ips::FONT_TYPE;
+
+}  // namespace
+
+// ---- The shown string
+
+woxShownString woxShownString::read(GfxFont* font, const GooString* shown) {
+    woxShownString result;
+    if (!shown) return result;
+    result.bytes.assign(shown->c_str(), static_cast<size_t>(shown->getLength()));
+    const char* bytes = result.bytes.data();
+    int left = static_cast<int>(result.bytes.size());
+    const size_t size = result.bytes.size();
+    result.codePoints.reserve(size);
+    result.cids.reserve(size);
+    result.widths.reserve(size);
+    while (font && left > 0) {
+        CharCode code = 0;
+        const Unicode* unicode = nullptr;
+        int unicodeLength = 0;
+        double dx = 0, dy = 0, ox = 0, oy = 0;
+        const int used = font->getNextChar(bytes, left, &code, &unicode, &unicodeLength, &dx, &dy, &ox, &oy);
+        if (used < 1) break;
+        // A CID font answers the CID; the code is the bytes that were read.
+        unsigned raw = 0;
+        for (int i = 0; i < used; ++i) raw = (raw << 8) | static_cast<unsigned char>(bytes[i]);
+        result.codePoints.push_back(raw);
+        result.cids.push_back(font->isCIDFont() ? static_cast<unsigned>(code) : raw);
+        result.unicodes.push_back(unicodeLength > 0 && unicode ? static_cast<int>(unicode[0]) : 0);
+        result.widths.push_back(dx);
+        bytes += used;
+        left -= used;
+    }
+    return result;
+}
+
+// ---- Text runs
+
+const woxPDFFontFacts& woxIPSOutputDev::factsOf(GfxFont* font) {
+    return fontFacts_.get(font, pdfDoc_ ? pdfDoc_->getXRef() : nullptr);
+}
+
+std::string woxIPSOutputDev::fontKey(GfxFont* font) const {
+    char key[32];
+    const int number = font->getID()->num;
+    if (formRefNum_ > 0) {
+        std::snprintf(key, sizeof key, "%d.%d", formRefNum_, number);
+    } else {
+        std::snprintf(key, sizeof key, "%d", number);
+    }
+    return key;
+}
+
+bool woxIPSOutputDev::chkFontHandled(GfxState* state, GfxFont* font) {
+    if (!state || !font) return false;
+    switch (font->getType()) {
+    case fontType1:
+    case fontType1C:
+    case fontType3:
+    case fontTrueType: return true;
+    case fontCIDType0:
+    case fontCIDType0C:
+    case fontCIDType0COT:
+    case fontCIDType2:
+    case fontCIDType2OT: {
+        const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
+        const char* name = collection ? collection->c_str() : "";
+        if (equalsIgnoringCase(name, "Adobe-UCS") || equalsIgnoringCase(name, "Adobe-Identity")) return true;
+        return isCIDIdentityEncoding(factsOf(font).cMapName.c_str());
+    }
+    default: return false;
+    }
+}
+
+float woxIPSOutputDev::getTextRotation(GfxState* state) {
+    // The page rotation is already in the transformation.
+    const double* ctm = state->getCTM();
+    const double* tm = state->getTextMat();
+    const double a = tm[0] * ctm[0] + tm[1] * ctm[2];
+    const double b = tm[0] * ctm[1] + tm[1] * ctm[3];
+    double degrees = std::atan2(-b, a) * 180.0 / M_PI;
+    if (degrees < 0) degrees += 360;
+    const double nearest = std::round(degrees / 90.0) * 90.0;
+    if (std::fabs(degrees - nearest) <= 0.01) degrees = nearest;
+    if (degrees >= 360) degrees -= 360;
+    return static_cast<float>(degrees);
+}
+
+woxTextObject* woxIPSOutputDev::createTextObject(const char* text, int length, int height, int pdfFontId,
+                                                 woxAFPFont* font, float x, float y, int resolution, float rotation,
+                                                 woxGraphicObject::woxColorSpace space, unsigned long color,
+                                                 double wordSpacing, double charSpacing, double fontSize,
+                                                 const double* ctm, const double* textMatrix,
+                                                 const double* fontMatrix) {
+    auto* object = new woxTextObject();
+    object->setTextLen(static_cast<uint16_t>(length));
+    object->setText(text);
+    object->setCodedFontLocalId(static_cast<uint8_t>(pdfFontId));
+    object->setAfpFont(font);
+    object->setAbsolutePos(x, y);
+    object->setIAbsolute(true);
+    object->setBAbsolute(true);
+    object->setUnitsPerInch(static_cast<uint16_t>(resolution));
+    object->setCurrentFontHeight(height);
+    object->setForeColor(static_cast<long>(color));
+    object->setFGColorSpace(space);
+    if (rotation >= 0 && rotation < 90) {
+        object->setIAxisRot(0), object->setBAxisRot(90);
+    } else if (rotation >= 90 && rotation < 180) {
+        object->setIAxisRot(270), object->setBAxisRot(0);
+    } else if (rotation >= 180 && rotation < 270) {
+        object->setIAxisRot(180), object->setBAxisRot(270);
+    } else if (rotation >= 270 && rotation < 360) {
+        object->setIAxisRot(90), object->setBAxisRot(180);
+    }
+    object->setRotation(rotation, woxGraphicObject::rotation::CounterClockwise);
+    object->setVariableSpaceIncrement(static_cast<float>(wordSpacing));
+    object->setInterCharacterIncrement(static_cast<float>(charSpacing));
+    object->setFontSize(fontSize);
+    object->setCTM(std::span<const double, 6>(ctm, 6));
+    object->setTextMatrix(std::span<const double, 6>(textMatrix, 6));
+    object->setFontMatrix(std::span<const double, 6>(fontMatrix, 6));
+    return object;
+}
+
+void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
+    failure_.guard([&] { drawStringGuarded(state, s); });
+}
+
+void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
+    const woxIni& ini = theIni();
+    if (!state || !s || !pdfPage_) return;
+    if (ini.isDevTest() && (static_cast<unsigned>(ini.getDevTestLevel()) & 0x10) != 0) return;
+
+    woxGraphicObject::woxColorSpace space = woxColorSpace::RGB;
+    unsigned long color = 0;
+    getColorInfo(state, &space, &color, true, false);
+
+    GfxFont* font = state->getFont().get();
+    const char* encodingName = font ? getFontEncodingName(font) : nullptr;
+    const bool handled = chkFontHandled(state, font);
+    const int resolution = pdfPage_->getResolution();
+    const double pointSize =
+        static_cast<float>(state->getTransformedFontSize()) * 72.0F / static_cast<float>(resolution);
+    const double roundedSize = woxUtils::round(pointSize);
+    const int height = static_cast<int>(woxUtils::round(10 * roundedSize));
+    const float rotation = getTextRotation(state);
+    const bool invisible = state->getRender() == 3;
+
+    woxAFPFont* afpFont = nullptr;
+    int pdfFontId = 0;
+    if (handled && font->getType() == fontType3) {
+        // TODO(pdf-type3): Type 3 fonts become model fonts of their own glyphs.
+        if (!invisible) countUnsupported("Text in a Type 3 font");
+        return;
+    }
+    if (handled) {
+        const std::string key = fontKey(font);
+        std::string typeface = key;
+        if (font->getName()) {
+            const std::string& whole = *font->getName();
+            typeface = whole.find('+') == 6 ? whole.substr(7) : whole;
+        }
+        bool bold = false, italic = false;
+        const std::string parsed = parseFontname(font, typeface.c_str(), &bold, &italic);
+        afpFont = theResources().getFontResource(key.c_str(), typeface.c_str(), parsed.c_str(), bold, italic,
+                                                 static_cast<float>(height), true);
+        // TODO(pdf-fonts): decide with the font mapping whether the font is prepared for rasterisation.
+        if (afpFont) {
+            afpFont->setOutlineFont(true);
+            if (font->isCIDFont()) afpFont->setFontType(FONT_TYPE::CIDTrueType);
+            switch (font->getType()) {
+            case fontType1:
+            case fontType1C: afpFont->setFontType(FONT_TYPE::Type1); break;
+            case fontTrueType: afpFont->setFontType(FONT_TYPE::TrueType); break;
+            case fontCIDType0: afpFont->setFontType(FONT_TYPE::CIDType1); break;
+            case fontCIDType0C: afpFont->setFontType(FONT_TYPE::CIDType1C); break;
+            case fontCIDType0COT: afpFont->setFontType(FONT_TYPE::CIDType1CInOpenType); break;
+            case fontCIDType2: afpFont->setFontType(FONT_TYPE::CIDTrueType); break;
+            case fontCIDType2OT: afpFont->setFontType(FONT_TYPE::CIDTrueTypeInOpenType); break;
+            default: break;
+            }
+            afpFont->setBold(bold);
+            afpFont->setItalic(italic);
+        }
+        tagWOX_PDFFONT* pdfFont = pdfPage_->getPDFFont(key.c_str(), static_cast<float>(roundedSize));
+        if (!pdfFont) pdfFont = pdfPage_->createPDFFont(key.c_str(), static_cast<float>(roundedSize), afpFont);
+        pdfFontId = pdfFont->id;
+        if (pdfFontId != lastPdfFontId_) {
+            lastPdfFontId_ = pdfFontId;
+            if (logsInfo()) logFont(state, font, static_cast<float>(height), handled, encodingName, true);
+        }
+        const de::tarn::ips::FontResource* resource = afpFont ? afpFont->getFontResource() : nullptr;
+        if (afpFont && (!resource || !resource->getHeader() || resource->getHeader()->getWidthExcept().empty())) {
+            readAndStoreGlyphWidths(font, afpFont);
+        }
+    } else if (logsInfo() && font != lastFont_) {
+        logFont(state, font, static_cast<float>(height), false, encodingName, chkEncSupported(font, encodingName));
+    }
+    lastFont_ = font;
+
+    // The rise lifts superscripts off the baseline.
+    double riseX = 0, riseY = 0;
+    state->textTransformDelta(0, state->getRise(), &riseX, &riseY);
+    double x = 0, y = 0;
+    state->transform(state->getCurX() + riseX, state->getCurY() + riseY, &x, &y);
+
+    woxShownString shown = woxShownString::read(font, s);
+    bool customEncoding = false;
+    if (afpFont) {
+        afpFont->setEncoding(encodingName);
+        customEncoding = isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.bytes.data()),
+                                                  static_cast<int>(shown.bytes.size()));
+    }
+    if (!customEncoding &&
+        (equalsIgnoringCase(encodingName, "WinAnsi") || equalsIgnoringCase(encodingName, "MacRoman") ||
+         equalsIgnoringCase(encodingName, "MacExpert") || equalsIgnoringCase(encodingName, "AdobeStandard"))) {
+        woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(shown.bytes.data()),
+                                          static_cast<int>(shown.bytes.size()), 0x20);
+    }
+
+    std::vector<int> unicode;
+    std::string text;
+    bool glyphNamesExist = true;
+    if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, unicode, text, &glyphNamesExist);
+
+    // Spacing in device units.
+    const double* ctm = state->getCTM();
+    const double* tm = state->getTextMat();
+    const double a = tm[0] * ctm[0] + tm[1] * ctm[2], b = tm[0] * ctm[1] + tm[1] * ctm[3];
+    const double c = tm[2] * ctm[0] + tm[3] * ctm[2], d = tm[2] * ctm[1] + tm[3] * ctm[3];
+    const double sx = a + c, sy = b + d;
+    const double scale = std::sqrt(0.5 * (sx * sx + sy * sy));
+    const double charSpacing = state->getCharSpace() * scale;
+    double spaceWidth = 0;
+    if (font) {
+        const bool identity = isCIDIdentityEncoding(encodingName);
+        const char space[2] = {identity ? '\0' : ' ', ' '};
+        CharCode code = 0;
+        const Unicode* u = nullptr;
+        int uLength = 0;
+        double dx = 0, dy = 0, ox = 0, oy = 0;
+        if (font->getNextChar(identity ? space : space + 1, identity ? 2 : 1, &code, &u, &uLength, &dx, &dy, &ox, &oy) >
+            0) {
+            spaceWidth = dx * state->getHorizScaling() * pointSize / 72.0 * resolution;
+        }
+    }
+    const double wordSpacing = state->getWordSpace() != 0 ? state->getWordSpace() * scale + spaceWidth : 0;
+
+    std::string spacingLine;
+    const auto item = [&](const char* piece) {
+        if (spacingLine.empty()) spacingLine = "tct>";
+        spacingLine += piece;
+    };
+    char piece[96];
+    if (charSpaceChanged_) {
+        if (logsInfo()) std::snprintf(piece, sizeof piece, " CS=%.2f", charSpacing), item(piece);
+        charSpaceChanged_ = false;
+    }
+    if (state->getWordSpace() != 0 && wordSpaceChanged_) {
+        if (logsInfo()) {
+            const char* separator = spacingLine.empty() ? "" : ",";
+            if (logsAll()) {
+                std::snprintf(piece, sizeof piece, "%s SW=%.4f, WS=%.4f", separator, spaceWidth, wordSpacing);
+            } else {
+                std::snprintf(piece, sizeof piece, "%s WS=%.2f", separator, wordSpacing);
+            }
+            item(piece);
+        }
+        wordSpaceChanged_ = false;
+    }
+    static const char* const kRenderLabels[] = {"F", "S", "F,S", "Inv", "F,C", "S,C", "F,S,C", "C"};
+    if (logsInfo() && state->getRender() > 0 && state->getRender() < 8) {
+        std::snprintf(piece, sizeof piece, "%s R=%s", spacingLine.empty() ? "" : ",",
+                      kRenderLabels[state->getRender()]);
+        item(piece);
+    }
+    if (!spacingLine.empty()) logStream_->log("%s\r\n", spacingLine.c_str());
+
+    if (!handled) {
+        // TODO(pdf-graphics): an area over the string's box, marked to be rasterised, so that coded output draws
+        // it; until then the string is counted as left out.
+        if (!invisible) countUnsupported("Text in a font that is not handled");
+    } else {
+        std::unique_ptr<woxTextObject> object(
+            createTextObject(text.c_str(), static_cast<int>(shown.bytes.size()), height, pdfFontId, afpFont,
+                             static_cast<float>(x), static_cast<float>(y), resolution, rotation, space, color,
+                             wordSpacing, charSpacing, state->getFontSize(), ctm, tm, font->getFontMatrix()));
+        if (!unicode.empty()) object->setUnicodeText(unicode);
+        object->setTextLen(static_cast<uint16_t>(shown.bytes.size()));
+        object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.bytes.data()), shown.bytes.size()));
+        object->setSuppress(invisible);
+        object->setUsesCustomEnc(customEncoding);
+        if (static_cast<float>(state->getHorizScaling()) != 0) {
+            object->setHScaleFactor(static_cast<float>(state->getHorizScaling()));
+        }
+        object->setGlyphNamesExist(glyphNamesExist);
+        object->setCIDs(shown.cids);
+        object->setFontBBox(std::span<const double, 4>(font->getFontBBox(), 4));
+        pdfPage_->addObject(std::move(object));
+        // TODO(pdf-raster): prepare the font for rasterisation when the page says the text must be rasterised.
+    }
+    if (logsInfo()) logText(shown, text, x, y, rotation);
+}
+
+void woxIPSOutputDev::logFont(GfxState* /*state*/, GfxFont* font, float height, bool handled, const char* encodingName,
+                              bool encodingSupported) {
+    if (!font || !logStream_) return;
+    const woxPDFFontFacts& facts = factsOf(font);
+    const std::string& tag = font->getTag();
+    const char* fontName = font->getName() ? font->getName()->c_str() : "";
+    std::string line = "fnt> OID=" + std::to_string(font->getID()->num);
+    char piece[512];
+    std::snprintf(piece, sizeof piece, ",%sTF=%.255s, S=%.2f", ("Tag: " + tag + ", ").c_str(), fontName, height);
+    line += piece;
+    const bool bold = font->isBold() || strcasestr(fontName, "bold");
+    const bool italic = font->isItalic() || strcasestr(fontName, "italic") || strcasestr(fontName, "oblique");
+    if (bold || italic) line += std::string(", W=") + (bold ? "B" : "") + (italic ? "I" : "");
+    std::string nonStd;
+    if (font->isCIDFont()) {
+        line += ", CID";
+    } else {
+        nonStd = std::string(", NonStdGlyphs=") + (facts.nonStdGlyphs ? "Y" : "N");
+    }
+    std::string type;
+    const GooString* collection = font->isCIDFont() ? static_cast<GfxCIDFont*>(font)->getCollection() : nullptr;
+    const std::string cid = collection ? collection->toStr() : "null";
+    switch (font->getType()) {
+    case fontType1: type = "Type 1"; break;
+    case fontType1C: type = "Type 1C"; break;
+    case fontType3: type = "Type3"; break;
+    case fontTrueType: type = "TrueType"; break;
+    case fontCIDType0: type = "CIDType0(" + cid + ")"; break;
+    case fontCIDType0C: type = "CIDType0C(" + cid + ")"; break;
+    case fontCIDType0COT: type = "CIDType0COT(" + cid + ")"; break;
+    case fontCIDType2: type = "CIDType2(" + cid + ")"; break;
+    case fontCIDType2OT: type = "CIDType2OT(" + cid + ")"; break;
+    default: type = "(unknown)"; break;
+    }
+    logStream_->log("%s, %s%s, Enc=%s%s,%s UnicodeTable=%s%s\r\n", line.c_str(), type.c_str(),
+                    handled ? "" : " <Not Supported>", encodingName ? encodingName : "",
+                    encodingSupported ? "" : "<Not Supported>", facts.customEncoding ? " (custom encoding)," : "",
+                    facts.unicodeTable ? "Y" : "N", nonStd.c_str());
+}
+
+void woxIPSOutputDev::logText(const woxShownString& shown, const std::string& text, double x, double y,
+                              float rotation) {
+    if (!logStream_ || shown.bytes.empty()) return;
+    logStream_->log("  @(%07.2f, %07.2f) >%s<, Rot=%f\r\n", x, y, text.c_str(), rotation);
+    if (!logsAll()) return;
+    constexpr size_t kMaxDigits = 1023;
+    const auto dump = [&](const char* label, auto values, int digits) {
+        for (int position = digits - 1; position >= 0; --position) {
+            std::string line;
+            for (size_t i = 0; i < values.size() && line.size() < kMaxDigits; ++i) {
+                line += "0123456789ABCDEF"[(static_cast<unsigned>(values[i]) >> (4 * position)) & 0xF];
+            }
+            logStream_->log("%20s%s>%s<\r\n", " ", label, line.c_str());
+        }
+    };
+    std::vector<unsigned> bytes(shown.bytes.begin(), shown.bytes.end());
+    for (unsigned& byte : bytes) byte &= 0xFF;
+    dump("OT", bytes, 2);
+    if (!shown.codePoints.empty()) dump("CP", shown.codePoints, 4);
+    if (!shown.unicodes.empty()) dump("UC", shown.unicodes, 4);
+}
+
+// ---- Encodings
+
+const char* woxIPSOutputDev::getFontEncodingName(GfxFont* font) {
+    return font ? fontEncodingName(font, factsOf(font)) : nullptr;
+}
+
+bool woxIPSOutputDev::isStandardEncoding(const char* name) {
+    for (const char* known : {"AdobeStandard", "MacRoman", "MacExpert", "WinAnsi", "Symbol", "zapfDingbats"}) {
+        if (equalsIgnoringCase(name, known)) return true;
+    }
+    return false;
+}
+
+bool woxIPSOutputDev::isCIDIdentityEncoding(const char* name) {
+    return equalsIgnoringCase(name, "identity-h") || equalsIgnoringCase(name, "identity-v");
+}
+
+bool woxIPSOutputDev::hasUnicodeTable(GfxFont* font) {
+    if (!font) return false;
+    const char* encoding = getFontEncodingName(font);
+    if (equalsIgnoringCase(encoding, "zapfDingbats") || equalsIgnoringCase(encoding, "Symbol")) return false;
+    // The library gives every 8-bit font a table, from its encoding when nothing else.
+    if (!font->isCIDFont()) return true;
+    // The library makes a table up for identity collections, which says nothing of the glyphs.
+    if (factsOf(font).unicodeTable) return true;
+    const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
+    const char* name = collection ? collection->c_str() : "";
+    return font->getToUnicode() && !equalsIgnoringCase(name, "Adobe-Identity") &&
+           !equalsIgnoringCase(name, "Adobe-UCS");
+}
+
+bool woxIPSOutputDev::chkEncSupported(GfxFont* font, const char* name) {
+    if (!font) return false;
+    return !font->isCIDFont() || isCIDIdentityEncoding(name);
+}
+
+bool woxIPSOutputDev::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length) {
+    if (!font || !bytes) return false;
+    const auto* table = font->getEncodingTableResource(font->getEncoding());
+    if (!table) return false;
+    // TODO(pdf-fonts): the entries that the font set-up marks as coming from the encoding differences.
+    (void)length;
+    return false;
+}
+
+int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, const woxShownString& shown,
+                                        const char* encodingName, std::vector<int>& unicode, std::string& ansi,
+                                        bool* glyphNamesExist) {
+    if (shown.bytes.empty() || !font) return -1;
+    const woxPDFFontFacts& facts = factsOf(font);
+    const bool standard = isStandardEncoding(encodingName);
+    const bool identity = isCIDIdentityEncoding(encodingName);
+
+    if (facts.customEncoding && !font->isCIDFont() && !facts.unicodeTable && facts.nonStdGlyphs) {
+        const char* codePage = standard ? encodingName : "nostdencoding";
+        if (!doesEncodingFileExist(codePage)) {
+            *glyphNamesExist = false;
+            if (logsAll()) {
+                logStream_->log("Mapping file for \"%s\" does not exist, rasterizing the text\n", codePage);
+            }
+            return -3;
+        }
+        std::vector<std::string> names;
+        const int count = getCharName(font, shown, names);
+        if (count >= 0) {
+            const int mapped = getUnicodeANSI(codePage, names, unicode, ansi);
+            *glyphNamesExist = mapped >= static_cast<int>(shown.bytes.size());
+            if (!*glyphNamesExist && logsAll()) {
+                logStream_->log(
+                    "\nUnicode table not present. Non standard glyphnames used in text are not found in "
+                    "mapping file for encoding(%s), rasterizing the text >%s<\n",
+                    codePage, ansi.c_str());
+            }
+        }
+        return 0;
+    }
+    if (hasUnicodeTable(font)) {
+        unicode = shown.unicodes;
+        const char* codePage = "nostdencoding";
+        if (facts.customEncoding) {
+            codePage = "WinAnsi";
+        } else if (equalsIgnoringCase(encodingName, "Symbol") || equalsIgnoringCase(encodingName, "zapfDingbats")) {
+            codePage = encodingName;
+        } else if (standard || identity || equalsIgnoringCase(encodingName, "Built-in") ||
+                   font->getType() == fontType3 || (font->isCIDFont() && encodingName)) {
+            codePage = "WinAnsi";
+        } else if (logsInfo()) {
+            logStream_->log("Warning! Unknown Encoding Type\n");
+        }
+        return getANSIText(codePage, unicode, ansi);
+    }
+    const char* codePage = standard ? encodingName : "nostdencoding";
+    std::vector<std::string> names;
+    if (font->isCIDFont()) {
+        // TODO(pdf-fonts): the glyph names of the embedded font file; until then names are made from the CIDs.
+        *glyphNamesExist = false;
+        getCIDAsGlyphName(shown, names);
+        getUnicodeANSI(codePage, names, unicode, ansi);
+        return 0;
+    }
+    if (getCharName(font, shown, names) >= 0) getUnicodeANSI(codePage, names, unicode, ansi);
+    return 0;
+}
+
+int woxIPSOutputDev::getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi) {
+    if (!codePage) return -1;
+    if (woxCodePage* page = theResources().getCodePage(codePage)) ansi = page->mapUnicodeToASCII(unicode);
+    return 0;
+}
+
+int woxIPSOutputDev::getUnicodeANSI(const char* codePage, const std::vector<std::string>& names,
+                                    std::vector<int>& unicode, std::string& ansi) {
+    if (!codePage) return -1;
+    woxCodePage* page = theResources().getCodePage(codePage);
+    if (!page) return 0;
+    std::vector<const char*> pointers;
+    pointers.reserve(names.size());
+    for (const std::string& name : names) pointers.push_back(name.empty() ? nullptr : name.c_str());
+    return page->mapCharNameToUnicodeANSI(pointers, unicode, ansi);
+}
+
+int woxIPSOutputDev::getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names) {
+    if (!font || font->isCIDFont() || shown.bytes.empty()) return -1;
+    const auto* eightBit = static_cast<Gfx8BitFont*>(font);
+    names.clear();
+    for (unsigned char byte : shown.bytes) {
+        const char* name = eightBit->getCharName(byte);
+        names.emplace_back(name ? name : "");
+    }
+    return static_cast<int>(names.size());
+}
+
+int woxIPSOutputDev::getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names) {
+    names.resize(shown.cids.size());
+    char name[16];
+    for (size_t i = 0; i < shown.cids.size(); ++i) {
+        if (!names[i].empty()) continue;
+        std::snprintf(name, sizeof name, "%04X", shown.cids[i]);
+        names[i] = name;
+    }
+    return 0;
+}
+
+bool woxIPSOutputDev::doesEncodingFileExist(const char* codePage) {
+    woxCodePage* page = codePage ? theResources().getCodePage(codePage) : nullptr;
+    const char* file = page ? page->getMapFileName() : nullptr;
+    return file && *file;
+}
+
+void woxIPSOutputDev::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont) {
+    if (!font || !afpFont || !pdfPage_) return;
+    const double resolution = pdfPage_->getResolution();
+    de::tarn::ips::FontHeader::Widths widths;
+    if (font->isCIDFont()) {
+        const woxPDFFontFacts& facts = factsOf(font);
+        if (facts.widths.empty()) return;
+        if (logsAll()) logStream_->log("fwd> WC=%d\n", static_cast<int>(facts.widths.size()));
+        for (const woxCIDWidthException& range : facts.widths) {
+            widths.push_back(de::tarn::ips::_WidthExcept{static_cast<int>(range.first), static_cast<int>(range.last),
+                                                         range.width * resolution / 72.0});
+            if (logsAll()) {
+                logStream_->log("  FC=%d(0x%02X),  LC=%d(0x%02X), W=%0.2f\n", range.first, range.first, range.last,
+                                range.last, range.width);
+            }
+        }
+    } else if (font->getType() == fontType3) {
+        return;
+    } else {
+        const auto* eightBit = static_cast<Gfx8BitFont*>(font);
+        widths.resize(256);
+        if (logsAll()) logStream_->log("fwd> WC=%d\n", 256);
+        for (int code = 0; code < 256; ++code) {
+            const double width = eightBit->getWidth(static_cast<unsigned char>(code));
+            if (width <= 0) continue;
+            widths[code] = de::tarn::ips::_WidthExcept{code, code, static_cast<float>(width * resolution / 72.0)};
+            if (logsAll()) {
+                logStream_->log("  FC=%d(0x%02X),  LC=%d(0x%02X), WC=%0.2f\n", code, code, code, code, width);
+            }
+        }
+    }
+    if (!afpFont->getFontResource()) afpFont->setFontResource(std::make_unique<de::tarn::ips::FontResource>());
+    de::tarn::ips::FontResource* resource = afpFont->getFontResource();
+    if (!resource->getHeader()) resource->setHeader(std::make_unique<de::tarn::ips::FontHeader>());
+    de::tarn::ips::FontHeader* header = resource->getHeader();
+    if (font->isCIDFont()) {
+        header->setFontType(FONT_TYPE::CIDWithRanges);
+    } else if (font->getType() == fontType1 || font->getType() == fontType1C) {
+        header->setFontType(FONT_TYPE::Type1);
+    } else if (font->getType() == fontTrueType) {
+        header->setFontType(FONT_TYPE::TrueType);
+    }
+    header->setWidthExcept(std::move(widths));
+    header->setWidthArrayExists(factsOf(font).widthArrayExists);
+}
+
+std::string woxIPSOutputDev::parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic) {
+    return woxSplashOutputDev::parseFontname(font, name, bold, italic);
+}
