@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,55 @@ std::vector<Case> everyCase() {
 INSTANTIATE_TEST_SUITE_P(RecordFormats, LineData, ::testing::ValuesIn(everyCase()), [](const auto& info) {
     return std::string(info.param.control) + "_" + info.param.format + (info.param.ebcdic ? "_EBCDIC" : "_ASCII");
 });
+
+/// The top of each word on the first page, by the word.
+std::map<std::string, double> topsOfWords(const test::Converter& converter) {
+    const std::string boxes = test::outputOf({"pdftotext", "-bbox", "-l", "1", converter.onlyOutput(), "-"});
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)"[^>]*>([^<]+)</word>)re");
+    std::map<std::string, double> tops;
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it) {
+        tops.emplace((*it)[2], std::stod((*it)[1]));
+    }
+    return tops;
+}
+
+// Each word is set at the row that a hand count of its carriage control gives; "+" overprints.
+TEST(LineDataCarriageControl, SpacesLinesAsItsCodesSay) {
+    const struct {
+        const char* definition;
+        std::string spool;
+        std::map<std::string, int> rows;
+    } kCases[] = {
+        {"ASA,ASCII,LF",
+         "1ALPHA\n BRAVO\n0CHARLIE\n-DELTA\n+ECHO\n FOXTROT\n",
+         {{"ALPHA", 1}, {"BRAVO", 2}, {"CHARLIE", 4}, {"DELTA", 7}, {"ECHO", 7}, {"FOXTROT", 8}}},
+        {"MachineCode,ASCII,LF",
+         "\x09"
+         "ALPHA\n\x11"
+         "BRAVO\n\x19"
+         "CHARLIE\n\x01"
+         "DELTA\n\x0B"
+         "ECHO\n\x13"
+         "FOXTROT\n",
+         {{"ALPHA", 1}, {"BRAVO", 2}, {"CHARLIE", 4}, {"DELTA", 7}, {"ECHO", 8}, {"FOXTROT", 10}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.definition);
+        test::Converter converter;
+        const std::string ini = converter.dir.write("lines.ini", iniFor(c.definition));
+        const test::ProcessResult result = converter.convert(c.spool, {"-if:" + ini}, "report.txt");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+
+        const std::map<std::string, double> tops = topsOfWords(converter);
+        ASSERT_EQ(tops.size(), c.rows.size());
+        const double first = tops.at("ALPHA");
+        const double spacing = tops.at("BRAVO") - first;
+        ASSERT_GT(spacing, 8.0);
+        for (const auto& [word, row] : c.rows) {
+            EXPECT_NEAR(tops.at(word), first + (row - 1) * spacing, 0.5) << word;
+        }
+    }
+}
 
 /// The column at which a word starts on the first line that holds it, or npos.
 size_t columnOf(const std::vector<std::string>& lines, const std::string& word) {
