@@ -85,7 +85,8 @@ sub units {
     return $base eq 'mm' ? $points / 72 * 25.4 : $base eq 'inch' ? $points / 72 : $points;
 }
 
-# One Courier font for each size, made when first needed; fonts made in initialize last the whole run.
+# One Courier font for each size, made when first needed. A font lives on while a text holds it; the list starts
+# over with each document, whose other fonts end with it.
 my %courier;
 
 sub courier {
@@ -100,11 +101,10 @@ sub courier {
 
 # Sets the records of a line-data page at their rows.
 sub placeLines {
-    my ($page) = @_;
-    my (@lines, $row, $columns);
-    $row = 0;
-    $columns = 1;
-    for (my $text = $page->getFirstText; $text; $text = $page->getNextText) {
+    my ($linePage) = @_;
+    my @lines;
+    my ($row, $rows, $columns) = (0, 1, 1);
+    for (my $text = $linePage->getFirstText; $text; $text = $linePage->getNextText) {
         my $record = $text->getText // '';
         my $raw = $text->getEBCDICText // $record;
         next if $raw eq '';
@@ -116,19 +116,18 @@ sub placeLines {
 
         my $skip = 1 + (TABLE_REFERENCE_CHARACTER ? 1 : 0);
         my $line = length($record) > $skip ? substr($record, $skip) : '';
-        $line =~ s/\s+$//;
         $line =~ tr/\x00-\x1F/ /;
+        $line =~ s/ +$//;
 
         $row = spaced($row, $control->[0]);
         $row = 1 if $row < 1;
         push @lines, [$text, $line, $row];
+        $rows = $row if $row > $rows;
         $columns = length $line if length $line > $columns;
         $row = spaced($row, $control->[1]);
     }
     return unless @lines;
 
-    my $rows = 0;
-    $rows < $_->[2] and $rows = $_->[2] for @lines;
     my $scale = 1;
     my $fitWidth = (PAGE_WIDTH - LEFT_MARGIN - RIGHT_MARGIN) / ($columns * COURIER_WIDTH * FONT_SIZE);
     my $fitHeight = (PAGE_HEIGHT - TOP_MARGIN - BOTTOM_MARGIN) / ($rows * LINE_SPACING);
@@ -157,7 +156,7 @@ sub initialize {
 # When the input starts a document.
 sub initializeDoc {
     ($document) = @_;
-    # Fonts made for a document end with it.
+    # The fonts made for the last document may have ended with it.
     %courier = ();
     return 0;
 }
