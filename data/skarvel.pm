@@ -112,9 +112,11 @@ sub placeLines {
         # The control byte as read tells machine codes apart; ASA codes are read from the translated text.
         $machineCode //= exists $machine{ord $raw};
         my $control = $machineCode ? $machine{ord $raw} : $asa{substr($record, 0, 1)};
+        # A record that begins with no known code carries none (as with S1P or a hex id): all of it is printed,
+        # a line below the last.
+        my $skip = $control ? 1 + (TABLE_REFERENCE_CHARACTER ? 1 : 0) : 0;
         $control //= [1, 0];
 
-        my $skip = 1 + (TABLE_REFERENCE_CHARACTER ? 1 : 0);
         my $line = length($record) > $skip ? substr($record, $skip) : '';
         $line =~ tr/\x00-\x1F/ /;
         $line =~ s/ +$//;

@@ -163,6 +163,8 @@ TEST(LineDataCarriageControl, SpacesLinesAsItsCodesSay) {
          "ECHO\n\x13"
          "FOXTROT\n",
          {{"ALPHA", 1}, {"BRAVO", 2}, {"CHARLIE", 4}, {"DELTA", 7}, {"ECHO", 8}, {"FOXTROT", 10}}},
+        // Records without carriage control are printed whole, one to a line.
+        {"S1P,ASCII,LF", "DELTA\nECHO\n\nFOXTROT\n", {{"DELTA", 1}, {"ECHO", 2}, {"FOXTROT", 4}}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.definition);
@@ -173,10 +175,14 @@ TEST(LineDataCarriageControl, SpacesLinesAsItsCodesSay) {
 
         const std::map<std::string, double> tops = topsOfWords(converter);
         ASSERT_EQ(tops.size(), c.rows.size());
-        const double first = tops.at("ALPHA");
-        const double spacing = tops.at("BRAVO") - first;
+        // The rows of the first two words give the line spacing; every case has words on rows 1 and 2.
+        std::map<int, double> topOfRow;
+        for (const auto& [word, row] : c.rows) topOfRow.emplace(row, tops.count(word) ? tops.at(word) : -1);
+        const double first = topOfRow.at(1);
+        const double spacing = topOfRow.at(2) - first;
         ASSERT_GT(spacing, 8.0);
         for (const auto& [word, row] : c.rows) {
+            ASSERT_TRUE(tops.count(word)) << word;
             EXPECT_NEAR(tops.at(word), first + (row - 1) * spacing, 0.5) << word;
         }
     }
