@@ -28,9 +28,12 @@ sub write_file {
 
 write_file('report-asa.txt', join("\n", map { ($_->[0] ? '1' : ' ') . $_->[1] } @report) . "\n");
 
+# Machine codes act after printing: X'09' prints and spaces one line, X'89' prints and skips to channel 1, so the
+# line before a page's first line ends its page.
 my $machine = '';
-for my $line (@report) {
-    my $record = ($line->[0] ? "\x8B" : "\x09") . encode('cp500', $line->[1]);
+for my $i (0 .. $#report) {
+    my $pageEnds = $i < $#report && $report[$i + 1][0];
+    my $record = ($pageEnds ? "\x89" : "\x09") . encode('cp500', $report[$i][1]);
     $machine .= pack('nn', length($record) + 4, 0) . $record;
 }
 write_file('report-machine.ebc', $machine);

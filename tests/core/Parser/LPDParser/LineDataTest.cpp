@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -64,14 +66,29 @@ std::string iniFor(const std::string& definition) {
            "samples/resource\n[Report]\nDEF=" + definition + "\nBODY=Report\n";
 }
 
-/// The text of each page of the one output, in the order of the content.
-std::vector<std::string> convertedPages(const test::Converter& converter) {
-    const std::string text = test::outputOf({"pdftotext", "-raw", converter.onlyOutput(), "-"});
+/// The text of each page of the one output, as pdftotext reads it: by the text's position on the page, not by its
+/// order in the content (pass "-layout" to keep the columns).
+std::vector<std::string> convertedPages(const test::Converter& converter, const std::string& mode = "") {
+    std::vector<std::string> command = {"pdftotext", converter.onlyOutput(), "-"};
+    if (!mode.empty()) command.insert(command.begin() + 1, mode);
+    const std::string text = test::outputOf(command);
     std::vector<std::string> pages;
     for (size_t start = 0, end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
         pages.push_back(text.substr(start, end - start));
     }
     return pages;
+}
+
+/// The lines of a page that hold text.
+std::vector<std::string> linesOf(const std::string& page) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < page.size(); start = end + 1) {
+        end = page.find('\n', start);
+        if (end == std::string::npos) end = page.size();
+        const std::string line = page.substr(start, end - start);
+        if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+    }
+    return lines;
 }
 
 struct Case {
@@ -85,7 +102,7 @@ class LineData : public ::testing::TestWithParam<Case> {};
 TEST_P(LineData, EveryRecordReachesItsPageWithTheShippedScript) {
     const Case c = GetParam();
     const bool machineCode = std::string(c.control) == "MachineCode";
-    const std::vector<Record> records = machineCode ? report('\x8B', '\x09') : report('1', ' ');
+    const std::vector<Record> records = machineCode ? report('\x8B', '\x0B') : report('1', ' ');
     const std::string definition = std::string(c.control) + "," + (c.ebcdic ? "500" : "ASCII") + "," + c.format +
                                    (c.format == std::string("FIXED") ? ",40" : ",80");
 
@@ -98,27 +115,88 @@ TEST_P(LineData, EveryRecordReachesItsPageWithTheShippedScript) {
     const std::vector<std::string> pages = convertedPages(converter);
     ASSERT_EQ(pages.size(), kPages.size());
     for (size_t page = 0; page < pages.size(); ++page) {
-        size_t at = 0;
-        for (const std::string& line : kPages[page]) {
-            const size_t found = pages[page].find(line, at);
-            ASSERT_NE(found, std::string::npos) << "page " << page + 1 << " lacks \"" << line << "\":\n" << pages[page];
-            at = found + line.size();
+        EXPECT_EQ(linesOf(pages[page]), kPages[page]) << "page " << page + 1;
+    }
+}
+
+std::vector<Case> everyCase() {
+    std::vector<Case> cases;
+    for (const char* control : {"ASA", "MachineCode"}) {
+        for (const char* format : {"FIXED", "RDW", "VAR", "CR", "LF", "CRLF"}) {
+            for (const bool ebcdic : {false, true}) cases.push_back({control, format, ebcdic});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordFormats, LineData, ::testing::ValuesIn(everyCase()), [](const auto& info) {
+    return std::string(info.param.control) + "_" + info.param.format + (info.param.ebcdic ? "_EBCDIC" : "_ASCII");
+});
+
+/// The top of each word on the first page, by the word.
+std::map<std::string, double> topsOfWords(const test::Converter& converter) {
+    const std::string boxes = test::outputOf({"pdftotext", "-bbox", "-l", "1", converter.onlyOutput(), "-"});
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)"[^>]*>([^<]+)</word>)re");
+    std::map<std::string, double> tops;
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it) {
+        tops.emplace((*it)[2], std::stod((*it)[1]));
+    }
+    return tops;
+}
+
+// Each word is set at the row that a hand count of its carriage control gives; "+" overprints.
+TEST(LineDataCarriageControl, SpacesLinesAsItsCodesSay) {
+    const struct {
+        const char* definition;
+        std::string spool;
+        std::map<std::string, int> rows;
+    } kCases[] = {
+        {"ASA,ASCII,LF",
+         "1ALPHA\n BRAVO\n0CHARLIE\n-DELTA\n+ECHO\n FOXTROT\n",
+         {{"ALPHA", 1}, {"BRAVO", 2}, {"CHARLIE", 4}, {"DELTA", 7}, {"ECHO", 7}, {"FOXTROT", 8}}},
+        {"MachineCode,ASCII,LF",
+         "\x09"
+         "ALPHA\n\x11"
+         "BRAVO\n\x19"
+         "CHARLIE\n\x01"
+         "DELTA\n\x0B"
+         "ECHO\n\x13"
+         "FOXTROT\n",
+         {{"ALPHA", 1}, {"BRAVO", 2}, {"CHARLIE", 4}, {"DELTA", 7}, {"ECHO", 8}, {"FOXTROT", 10}}},
+        // Records without carriage control are printed whole, one to a line.
+        {"S1P,ASCII,LF", "DELTA\nECHO\n\nFOXTROT\n", {{"DELTA", 1}, {"ECHO", 2}, {"FOXTROT", 4}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.definition);
+        test::Converter converter;
+        const std::string ini = converter.dir.write("lines.ini", iniFor(c.definition));
+        const test::ProcessResult result = converter.convert(c.spool, {"-if:" + ini}, "report.txt");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+
+        const std::map<std::string, double> tops = topsOfWords(converter);
+        ASSERT_EQ(tops.size(), c.rows.size());
+        // The rows of the first two words give the line spacing; every case has words on rows 1 and 2.
+        std::map<int, double> topOfRow;
+        for (const auto& [word, row] : c.rows) topOfRow.emplace(row, tops.count(word) ? tops.at(word) : -1);
+        const double first = topOfRow.at(1);
+        const double spacing = topOfRow.at(2) - first;
+        ASSERT_GT(spacing, 8.0);
+        for (const auto& [word, row] : c.rows) {
+            ASSERT_TRUE(tops.count(word)) << word;
+            EXPECT_NEAR(tops.at(word), first + (row - 1) * spacing, 0.5) << word;
         }
     }
 }
 
-const Case kCases[] = {
-    {"ASA", "FIXED", false},       {"ASA", "RDW", false},         {"ASA", "VAR", false},
-    {"ASA", "CR", false},          {"ASA", "LF", false},          {"ASA", "CRLF", false},
-    {"ASA", "FIXED", true},        {"ASA", "RDW", true},          {"ASA", "LF", true},
-    {"MachineCode", "RDW", false}, {"MachineCode", "CRLF", true}, {"MachineCode", "FIXED", true},
-};
+/// The column at which a word starts on the first line that holds it, or npos.
+size_t columnOf(const std::vector<std::string>& lines, const std::string& word) {
+    for (const std::string& line : lines) {
+        if (const size_t at = line.find(word); at != std::string::npos) return at;
+    }
+    return std::string::npos;
+}
 
-INSTANTIATE_TEST_SUITE_P(RecordFormats, LineData, ::testing::ValuesIn(kCases), [](const auto& info) {
-    return std::string(info.param.control) + "_" + info.param.format + (info.param.ebcdic ? "_EBCDIC" : "_ASCII");
-});
-
-TEST(LineDataSamples, TheShippedReportsConvertPageByPage) {
+TEST(LineDataSamples, TheShippedReportsKeepTheirColumns) {
     const struct {
         const char* file;
         const char* definition;
@@ -131,10 +209,23 @@ TEST(LineDataSamples, TheShippedReportsConvertPageByPage) {
         const test::ProcessResult result =
             converter.convert(test::readFile(test::samplePath(sample.file)), {"-if:" + ini}, "report.txt");
         ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const std::vector<std::string> pages = convertedPages(converter);
+        const std::vector<std::string> pages = convertedPages(converter, "-layout");
         ASSERT_EQ(pages.size(), 2U);
-        EXPECT_THAT(pages[0], HasSubstr("Closing balance"));
-        EXPECT_THAT(pages[1], HasSubstr("Interest earned"));
+
+        const std::vector<std::string> first = linesOf(pages[0]);
+        ASSERT_EQ(first.size(), 5U) << pages[0];
+        EXPECT_THAT(first[0], ::testing::MatchesRegex("ACME SAVINGS BANK +STATEMENT OF ACCOUNT"));
+        EXPECT_THAT(first[4], ::testing::MatchesRegex("Closing balance +250.00"));
+        // The amounts stand in one column, and "Period" one place right of "STATEMENT", as in the report.
+        const size_t amounts = columnOf(first, "100.00");
+        EXPECT_EQ(columnOf(first, "150.00"), amounts) << pages[0];
+        EXPECT_EQ(columnOf(first, "250.00"), amounts) << pages[0];
+        EXPECT_EQ(columnOf(first, "Period"), columnOf(first, "STATEMENT") + 1) << pages[0];
+
+        const std::vector<std::string> second = linesOf(pages[1]);
+        ASSERT_EQ(second.size(), 2U) << pages[1];
+        EXPECT_THAT(second[0], ::testing::MatchesRegex("ACME SAVINGS BANK +STATEMENT OF ACCOUNT +PAGE 2"));
+        EXPECT_THAT(second[1], ::testing::MatchesRegex("Interest earned +4.17"));
     }
 }
 
