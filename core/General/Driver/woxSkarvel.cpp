@@ -105,8 +105,10 @@ long woxSkarvel::finalize() {
 }
 
 void woxSkarvel::writeStatistics(const char* outputFileName) const {
+    // A run that ended before it opened an input started and ended now, not at the epoch.
+    const long end = endTime_ != 0 ? endTime_ : static_cast<long>(std::time(nullptr));
     woxStatistic report;
-    report.setTimeStamp(getStartTime(), endTime_);
+    report.setTimeStamp(startTime_.value_or(end), end);
     report.setVersion(theIni().getSkarvelVersion());
     report.setCopyRight(kProductNotice);
     report.setSupport(kProductSupport);
