@@ -109,8 +109,8 @@ TEST_F(Actions, ReadTheMediaOfRenditions) {
     EXPECT_STREQ(clip->getMimeType(), "video/mp4");
 
     // Without a content type, the embedded file's subtype says what the media is.
-    const auto embedded = parsed(
-        "<< /S /Rendition /OP 0 /R << /S /MR /C << /S /MCD /D << /F (clip.mpg) /EF << /F 5 0 R >> >> >> >> >>");
+    const auto embedded =
+        parsed("<< /S /Rendition /OP 0 /R << /S /MR /C << /S /MCD /D << /F (clip.mpg) /EF << /F 5 0 R >> >> >> >> >>");
     EXPECT_STREQ(embedded->getMimeType(), "video/mpeg");
     EXPECT_STREQ(parsed("<< /S /Rendition /OP 0 /R << /S /SR /N (Choice) >> >>")->getMediaClipType(), nullptr);
 }
@@ -145,7 +145,8 @@ TEST_F(Actions, DestinationsRememberWhatTheFileGaveAsNull) {
 
 TEST_F(Actions, OpenActionsAreDictionariesOnly) {
     EXPECT_FALSE(woxPDFAction::openAction(documentWith("null", "/OpenAction [3 0 R /Fit]").getXRef()));
-    const auto open = woxPDFAction::openAction(documentWith("<< /S /JavaScript /JS (x) >>", "/OpenAction 4 0 R").getXRef());
+    const auto open =
+        woxPDFAction::openAction(documentWith("<< /S /JavaScript /JS (x) >>", "/OpenAction 4 0 R").getXRef());
     ASSERT_TRUE(open);
     EXPECT_EQ(open->getKind(), woxActionKind::JavaScript);
     EXPECT_FALSE(woxPDFAction::openAction(documentWith("null").getXRef()));
