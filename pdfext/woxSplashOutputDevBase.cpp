@@ -5,6 +5,8 @@
 #include <GlobalParams.h>
 #include <PDFDoc.h>
 
+#include "pdfext/woxShownString.h"
+
 std::unique_ptr<GooString> woxSplashOutputDevBase::getExtFontFile(GfxFont*, GfxFontType*) {
     return nullptr;
 }
@@ -14,6 +16,7 @@ void woxSplashOutputDevBase::startDoc(PDFDoc* doc) {
     SplashOutputDev::startDoc(doc);
     xref_ = doc ? doc->getXRef() : nullptr;
     offeredFonts_.clear();
+    fontFacts_.clear();
     started_ = true;
 }
 
@@ -23,6 +26,12 @@ void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, doubl
         if (!started_) throw "Font Engine Null in SplashOutputDev::doUpdateFont()";
         offerExternalFont(state);
         SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+        GfxFont* font = state->getFont().get();
+        if (nBytes != 1 || !font) return;
+        const bool customEncoding = fontFacts_.get(font, xref_).customEncoding;
+        const woxAdvanceCorrection correction =
+            whitespaceAdvanceCorrection(state, dx, dy, code, nBytes, customEncoding);
+        if (correction.dx != 0 || correction.dy != 0) state->shift(correction.dx, correction.dy);
     });
 }
 

@@ -6,7 +6,8 @@
 // At the first use of such a font `getExtFontFile` is asked for a file; the answer is registered with the library's
 // settings under the font's name, which wins over the system's font lookup. When the library then does not take that
 // file, an internal error is reported, which fails the page. Text drawn before `startDoc` throws
-// "Font Engine Null in SplashOutputDev::doUpdateFont()".
+// "Font Engine Null in SplashOutputDev::doUpdateFont()". Whitespace characters advance like the font's space
+// (`whitespaceAdvanceCorrection`).
 
 #include <GfxFont.h>
 #include <Object.h>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "pdfext/woxDeviceFailure.h"
+#include "pdfext/woxPDFFontFacts.h"
 
 class woxSplashOutputDevBase : public SplashOutputDev {
 public:
@@ -43,4 +45,5 @@ private:
     XRef* xref_ = nullptr;
     bool started_ = false;
     std::set<std::pair<int, int>> offeredFonts_;
+    woxPDFFontFactsCache fontFacts_;
 };

@@ -6,6 +6,7 @@
 #include <UnicodeMap.h>
 #include <XRef.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "pdfext/woxPDFAction.h"
 
 using de::tarn::ips::metainfo::ContentTag;
 using de::tarn::ips::metainfo::Tag;
@@ -28,46 +30,43 @@ std::string format(const char* pattern, auto... values) {
     return buffer;
 }
 
-std::string coordinate(const char* name, bool present, double value) {
-    return present ? format("%s=%.2f", name, static_cast<float>(value)) : std::string(name) + "=null";
-}
-
-std::string textOf(const GooString* text) {
-    return text ? text->toStr() : std::string();
+std::string coordinate(const char* name, bool isNull, double value) {
+    return isNull ? std::string(name) + "=null" : format("%s=%.2f", name, static_cast<float>(value));
 }
 
 /// The kind and position of a destination, as the outline log shows them.
-std::string describeDestination(const LinkDest& destination) {
-    switch (destination.getKind()) {
+std::string describeDestination(const woxPDFDestination& destination) {
+    switch (destination.kind) {
     case destXYZ:
-        return "FitXYZ,  " + coordinate("Left", destination.getChangeLeft(), destination.getLeft()) + ", " +
-               coordinate("Top", destination.getChangeTop(), destination.getTop()) + ", " +
-               coordinate("Zoom", destination.getChangeZoom(), destination.getZoom());
+        return "FitXYZ,  " + coordinate("Left", destination.leftNull, destination.left) + ", " +
+               coordinate("Top", destination.topNull, destination.top) + ", " +
+               coordinate("Zoom", destination.zoomNull, destination.zoom);
     case destFit: return "Fit ";
-    case destFitH: return "FitH " + coordinate("Top", destination.getChangeTop(), destination.getTop());
-    case destFitV: return "FitV " + coordinate("Left", destination.getChangeLeft(), destination.getLeft());
+    case destFitH: return "FitH " + coordinate("Top", destination.topNull, destination.top);
+    case destFitV: return "FitV " + coordinate("Left", destination.leftNull, destination.left);
     case destFitR:
-        return "FitR " + coordinate("Left", true, destination.getLeft()) + ", " +
-               coordinate("Bottom", true, destination.getBottom()) + ", " +
-               coordinate("Right", true, destination.getRight()) + ", " + coordinate("Top", true, destination.getTop());
+        return "FitR " + coordinate("Left", destination.leftNull, destination.left) + ", " +
+               coordinate("Bottom", destination.bottomNull, destination.bottom) + ", " +
+               coordinate("Right", destination.rightNull, destination.right) + ", " +
+               coordinate("Top", destination.topNull, destination.top);
     case destFitB: return "FitB ";
-    case destFitBH: return "FitBH " + coordinate("Top", destination.getChangeTop(), destination.getTop());
-    case destFitBV: return "FitBV " + coordinate("Left", destination.getChangeLeft(), destination.getLeft());
+    case destFitBH: return "FitBH " + coordinate("Top", destination.topNull, destination.top);
+    case destFitBV: return "FitBV " + coordinate("Left", destination.leftNull, destination.left);
     }
     return " ";
 }
 
-const LinkDest* explicitDestination(const LinkAction* action) {
-    if (!action || action->getKind() != actionGoTo) return nullptr;
-    return static_cast<const LinkGoTo*>(action)->getDest();
+const woxPDFDestination* explicitDestination(const woxPDFAction* action) {
+    if (!action || action->getKind() != woxActionKind::GoTo) return nullptr;
+    return action->getDest();
 }
 
 }  // namespace
 
 // ---- Outlines into bookmarks
 
-int woxPDFDocumentParser::pageOf(const LinkDest& destination) {
-    if (!destination.isPageRef()) return destination.getPageNum();
+int woxPDFDocumentParser::pageOf(const woxPDFDestination& destination) {
+    if (!destination.pageIsRef) return destination.pageNum;
     if (pageNumbers_.empty() && pdfDoc_) {
         Catalog* catalog = pdfDoc_->getCatalog();
         for (int page = 1; catalog && page <= pdfDoc_->getNumPages(); ++page) {
@@ -77,14 +76,19 @@ int woxPDFDocumentParser::pageOf(const LinkDest& destination) {
             }
         }
     }
-    const Ref ref = destination.getPageRef();
+    const Ref ref = destination.pageRef;
     const auto found = pageNumbers_.find((static_cast<long long>(ref.num) << 32) | static_cast<uint32_t>(ref.gen));
     return found == pageNumbers_.end() ? 0 : found->second;
 }
 
+std::unique_ptr<woxPDFAction> woxPDFDocumentParser::actionOf(const OutlineItem& item) const {
+    return pdfDoc_ ? woxPDFAction::ofOutlineItem(pdfDoc_->getXRef(), item) : nullptr;
+}
+
 int woxPDFDocumentParser::getOutlineItemDestination(const OutlineItem* item, std::string& destination) {
     destination.clear();
-    const LinkDest* target = item ? explicitDestination(item->getAction()) : nullptr;
+    const std::unique_ptr<woxPDFAction> action = item ? actionOf(*item) : nullptr;
+    const woxPDFDestination* target = explicitDestination(action.get());
     if (!target) return -1;
     destination = std::to_string(pageOf(*target));
     return 1;
@@ -101,16 +105,21 @@ std::string woxPDFDocumentParser::getOutlineTitle(const OutlineItem* item, const
 }
 
 void woxPDFDocumentParser::checkActionSupported(const OutlineItem* item) {
-    const LinkAction* action = item->getAction();
+    if (item) checkActionSupported(actionOf(*item).get());
+}
+
+void woxPDFDocumentParser::checkActionSupported(const woxPDFAction* action) {
     if (action && !explicitDestination(action)) incUnsupportedObjectCount();
 }
 
 std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const OutlineItem* item, const UnicodeMap* map) {
     if (!item || !map) return nullptr;
-    if (outlineLogging_) logOutlineItem(item, map);
-    checkActionSupported(item);
-    std::string page;
-    if (getOutlineItemDestination(item, page) != 1) return nullptr;
+    const std::unique_ptr<woxPDFAction> action = actionOf(*item);
+    if (outlineLogging_) logOutlineItem(*item, action.get(), map);
+    checkActionSupported(action.get());
+    const woxPDFDestination* target = explicitDestination(action.get());
+    if (!target) return nullptr;
+    const std::string page = std::to_string(pageOf(*target));
 
     auto tag = std::make_unique<ContentTag>();
     if (const std::string title = getOutlineTitle(item, map); !title.empty()) tag->setName(title.c_str());
@@ -177,13 +186,16 @@ void woxPDFDocumentParser::processOutlines() {
 // ---- The log of outlines and actions
 
 void woxPDFDocumentParser::logOutlineItem(const OutlineItem* item, const UnicodeMap* map) {
+    if (item) logOutlineItem(*item, actionOf(*item).get(), map);
+}
+
+void woxPDFDocumentParser::logOutlineItem(const OutlineItem& item, const woxPDFAction* action, const UnicodeMap* map) {
     if (!getLogStream() || !getLogStream()->wants(LogFlag::PdfInfo | LogFlag::InputWarnings)) return;
-    const LinkAction* action = item->getAction();
     if (!action) return;
-    const std::string mapped = getOutlineTitle(item, map);
+    const std::string mapped = getOutlineTitle(&item, map);
     const char* title = mapped.empty() ? "(null)" : mapped.c_str();
 
-    if (action->getKind() != actionGoTo) {
+    if (action->getKind() != woxActionKind::GoTo) {
         const std::string description = buildActionLogInfo(action);
         if (description.empty()) {
             getLogStream()->log("\noln> T=%s", title);
@@ -193,85 +205,83 @@ void woxPDFDocumentParser::logOutlineItem(const OutlineItem* item, const Unicode
         }
         return;
     }
-    const auto* goTo = static_cast<const LinkGoTo*>(action);
     std::string kind = "Goto";
     std::string destination = "(null)";
-    if (const LinkDest* target = goTo->getDest()) {
+    if (const woxPDFDestination* target = action->getDest()) {
         kind = "PageGoto";
         destination = std::to_string(pageOf(*target));
-    } else if (goTo->getNamedDest()) {
+    } else if (action->getNamedDest()) {
         kind = "NamedDestinationGoto<Not Supported>";
-        const std::string name = textOf(goTo->getNamedDest()).substr(0, 255);
+        const std::string name = std::string(action->getNamedDest()).substr(0, 255);
         if (!name.empty()) destination = name;
     }
     getLogStream()->log("\noln> T=%s, A=%s, D=%s", title, kind.c_str(), destination.c_str());
-    if (const LinkDest* target = goTo->getDest()) {
+    if (const woxPDFDestination* target = action->getDest()) {
         const std::string text = describeDestination(*target);
         const size_t gap = text.find(' ');
         getLogStream()->log(", %s %s", text.substr(0, gap).c_str(), text.substr(gap + 1).c_str());
     }
 }
 
-std::string woxPDFDocumentParser::buildActionLogInfo(const LinkAction* action) {
+std::string woxPDFDocumentParser::buildActionLogInfo(const woxPDFAction* action) {
     if (!action) return {};
-    // TODO(pdf-actions): take the kinds, the remote and embedded destinations, the movie and rendition texts and
-    // the actions the library does not tell apart (Thread, Transition, GoTo3DView, GoToE, SubmitForm) from the
-    // action classes of the PDF library layer.
+    const auto remoteGoTo = [&](const char* name) -> std::string {
+        const char* file = orEmpty(action->getFileName());
+        if (const woxPDFDestination* target = action->getDest()) {
+            return format("A=%s, D=%.230s(Page-%d)", name, file, pageOf(*target));
+        }
+        if (const char* named = action->getNamedDest()) return format("A=%s, D=%.128s(%s)", name, file, named);
+        return {};
+    };
     switch (action->getKind()) {
-    case actionGoTo: {
-        const auto* goTo = static_cast<const LinkGoTo*>(action);
-        if (const LinkDest* target = goTo->getDest()) return format("A=%s, D=%d", "PageGoto", pageOf(*target));
-        if (const GooString* name = goTo->getNamedDest()) {
-            return name->getLength() > 0 ? format("A=%s, D=%.255s", "NamedDestinationGoto", name->c_str())
-                                         : "A=NamedDestinationGoto";
+    case woxActionKind::GoTo:
+        if (const woxPDFDestination* target = action->getDest()) {
+            return format("A=%s, D=%d", "PageGoto", pageOf(*target));
+        }
+        if (const char* name = action->getNamedDest()) {
+            return *name ? format("A=%s, D=%.255s", "NamedDestinationGoto", name) : "A=NamedDestinationGoto";
         }
         return {};
+    case woxActionKind::GoToR: return remoteGoTo("RemoteGoto");
+    case woxActionKind::EmbeddedGoTo: return remoteGoTo("EmbeddedGoto");
+    case woxActionKind::Launch: return format("A=%s, APP=%.255s", "Launch", orEmpty(action->getFileName()));
+    case woxActionKind::URI: return format("A=%s, URI=%.255s", "URI Load", orEmpty(action->getURI()));
+    case woxActionKind::Named: return format("A=%s, D=%.255s", "Named", orEmpty(action->getName()));
+    case woxActionKind::Movie: {
+        std::string text = "A=PlayMovie";
+        if (!isNullOrEmpty(action->getTitle())) text += format(", T=%.255s", action->getTitle());
+        if (!isNullOrEmpty(action->getOperation())) text += format(", OP=%.255s", action->getOperation());
+        return text;
     }
-    case actionGoToR: {
-        const auto* goTo = static_cast<const LinkGoToR*>(action);
-        const std::string file = textOf(goTo->getFileName());
-        if (const LinkDest* target = goTo->getDest()) {
-            return format("A=%s, D=%.230s(Page-%d)", "RemoteGoto", file.c_str(),
-                          target->isPageRef() ? pageOf(*target) : target->getPageNum());
+    case woxActionKind::JavaScript:
+    case woxActionKind::SubmitForm: return {};
+    case woxActionKind::Hide: return "A=Hide";
+    case woxActionKind::Sound: return "A=Sound";
+    case woxActionKind::Rendition: {
+        std::string text = "A=Rendition";
+        if (!isNullOrEmpty(action->getMediaFileName())) {
+            text += format(", MFN=\"%.255s\"", action->getMediaFileName());
         }
-        if (const GooString* name = goTo->getNamedDest()) {
-            return format("A=%s, D=%.128s(%s)", "RemoteGoto", file.c_str(), name->c_str());
-        }
-        return {};
+        if (*action->getMimeType()) text += format(", MT=%.255s", action->getMimeType());
+        return text;
     }
-    case actionLaunch:
-        return format("A=%s, APP=%.255s", "Launch",
-                      textOf(static_cast<const LinkLaunch*>(action)->getFileName()).c_str());
-    case actionURI:
-        return format("A=%s, URI=%.255s", "URI Load", static_cast<const LinkURI*>(action)->getURI().c_str());
-    case actionNamed:
-        return format("A=%s, D=%.255s", "Named", static_cast<const LinkNamed*>(action)->getName().c_str());
-    case actionMovie: return "A=PlayMovie";
-    case actionHide: return "A=Hide";
-    case actionSound: return "A=Sound";
-    case actionRendition: return "A=Rendition";
-    case actionOCGState: return "A=Set-OCG-State";
-    case actionUnknown: return "A=Unknown";
-    default: return {};
+    case woxActionKind::Thread: return "A=Thread";
+    case woxActionKind::SetOCGState: return "A=Set-OCG-State";
+    case woxActionKind::Transition: return "A=Transition";
+    case woxActionKind::GoTo3DView: return "A=GoTo3DView";
+    case woxActionKind::Unknown: return "A=Unknown";
     }
+    return {};
 }
 
 void woxPDFDocumentParser::processDocOpenAction() {
-    Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
-    if (!catalog || !catalog->isOk()) return;
-    const Object open = pdfDoc_->getXRef()->getCatalog().dictLookup("OpenAction");
-    if (open.isNull()) return;
+    if (!pdfDoc_) return;
+    const std::unique_ptr<woxPDFAction> action = woxPDFAction::openAction(pdfDoc_->getXRef());
+    if (!action) return;
     incUnsupportedObjectCount();
     if (!theLog().wants(LogFlag::InputWarnings)) return;
-    std::string description;
-    if (open.isDict()) {
-        const std::unique_ptr<LinkAction> action = LinkAction::parseAction(&open, std::nullopt);
-        description = buildActionLogInfo(action.get());
-    } else if (open.isArray()) {
-        const LinkDest destination(open.getArray());
-        if (destination.isOk()) description = format("A=%s, D=%d", "PageGoto", pageOf(destination));
-    }
-    theLog().log("Warning! Unsupported object specified on document open. T=OpenAction, %s\n", description.c_str());
+    theLog().log("Warning! Unsupported object specified on document open. T=OpenAction, %s\n",
+                 buildActionLogInfo(action.get()).c_str());
 }
 
 bool woxPDFDocumentParser::hasDynamicXFAForm(PDFDoc* pdf) {
@@ -288,9 +298,15 @@ bool woxPDFDocumentParser::hasDynamicXFAForm(PDFDoc* pdf) {
 // ---- Document properties
 
 void woxPDFDocumentParser::processDocumentProperties(PDFDoc* pdf, woxDocument* document) const {
-    if (!pdf || !document || !pdf->getDocInfo().isDict()) return;
-    // TODO(pdf-info): the properties Title to Trapped and the XMP metadata, from the document information of the
-    // PDF library layer.
+    if (!pdf || !document || pdf != pdfDoc_.get()) return;
+    // A PDF without information gets no properties at all; the driver's reports rely on it.
+    const std::array<const char*, woxPDFDocInfo::kPropertyCount>* info = docInfo_.getInfoProperties();
+    if (!info) return;
+    for (int property = 0; property < woxPDFDocInfo::kPropertyCount; ++property) {
+        if (const char* value = (*info)[property]) {
+            document->addProperty(static_cast<woxDocument::InfoProperty>(property), value);
+        }
+    }
     const std::string version = format(
         "%.1f", static_cast<float>(pdf->getPDFMajorVersion()) + static_cast<float>(pdf->getPDFMinorVersion()) / 10.0F);
     document->addProperty(woxDocument::DocumentVersion, version.c_str());
@@ -299,17 +315,30 @@ void woxPDFDocumentParser::processDocumentProperties(PDFDoc* pdf, woxDocument* d
     document->addProperty(woxDocument::Tagged, tagged ? "yes" : "no");
     document->addProperty(woxDocument::Encrypted, pdf->isEncrypted() ? "yes" : "no");
     document->addProperty(woxDocument::Optimized, pdf->isLinearized() ? "yes" : "no");
+    if (const char* metadata = docInfo_.getMetaDataStream()) document->setMetaDataStream(metadata);
 }
 
 void woxPDFDocumentParser::logDocumentProperties(PDFDoc* pdf) const {
-    if (!pdf || !pdf->getDocInfo().isDict() || !getLogStream()) return;
+    if (!pdf || !getLogStream() || !docInfo_.getInfoProperties()) return;
     woxDocument properties;
     processDocumentProperties(pdf, &properties);
     woxLogStream& log = *getLogStream();
     log.log("\nPDF document properties\n");
-    for (const auto property : {woxDocument::DocumentVersion, woxDocument::PageCount, woxDocument::Tagged,
-                                woxDocument::Encrypted, woxDocument::Optimized}) {
-        const char* value = properties.getProperty(property);
-        log.log("%20s : %s\n", woxDocument::pcInfoProperty[property], value ? value : "");
+    for (unsigned property = woxDocument::Title; property <= woxDocument::Optimized; ++property) {
+        const char* value = properties.getProperty(static_cast<woxDocument::InfoProperty>(property));
+        const char* name = woxDocument::pcInfoProperty[property];
+        if (property == woxDocument::Keywords) {
+            if (!value) continue;
+            log.log("%20s :", name);
+            log.logRaw(value);
+            log.log("\n");
+        } else if (value || property > woxDocument::Trapped) {
+            log.log("%20s : %s\n", name, orEmpty(value));
+        }
+    }
+    if (const char* metadata = docInfo_.getMetaDataStream()) {
+        log.log("%20s :\n", "Document Metadata");
+        log.logRaw(metadata);
+        log.log("\n");
     }
 }

@@ -170,8 +170,8 @@ void woxPDFDocumentParser::initialize() {
     try {
         processOutlines();
         processDocOpenAction();
-        // TODO(pdf-info): read the information and the metadata (processInfo, processMetaDataStream) once the
-        // document information of the PDF library layer exists; properties 0 to 8 and the metadata wait for it.
+        docInfo_.processInfo(*pdfDoc_);
+        docInfo_.processMetaDataStream(*pdfDoc_);
     } catch (woxException*) {
         throw;
     } catch (const char*) {

@@ -12,9 +12,8 @@
 
 #include "core/Parser/PDFParser/woxPDFParser.h"
 #include "core/Parser/woxDocumentParser.h"
+#include "pdfext/woxPDFDocInfo.h"
 
-class LinkAction;
-class LinkDest;
 class OutlineItem;
 class PDFDoc;
 class UnicodeMap;
@@ -24,6 +23,8 @@ class woxIPSOutputDev;
 class woxPDFPage;
 class woxPDFPageParser;
 class woxString;
+class woxPDFAction;
+struct woxPDFDestination;
 namespace de::tarn::ips::metainfo {
 class ContentTag;
 }
@@ -71,7 +72,7 @@ public:
     /// 1 and the page number in `destination`, or -1 and `destination` empty.
     int getOutlineItemDestination(const OutlineItem* item, std::string& destination);
     /// The description of an action for the log; empty for an action that has none.
-    std::string buildActionLogInfo(const LinkAction* action);
+    std::string buildActionLogInfo(const woxPDFAction* action);
     void processDocOpenAction();
     static bool hasDynamicXFAForm(PDFDoc* pdf);
 
@@ -110,13 +111,18 @@ private:
     static std::string getOutlineTitle(const OutlineItem* item, const UnicodeMap* map);
     void checkActionSupported(const OutlineItem* item);
     void logOutlineItem(const OutlineItem* item, const UnicodeMap* map);
+    std::unique_ptr<woxPDFAction> actionOf(const OutlineItem& item) const;
+    void checkActionSupported(const woxPDFAction* action);
+    void logOutlineItem(const OutlineItem& item, const woxPDFAction* action, const UnicodeMap* map);
     /// 0 when the destination names no page of this document.
-    int pageOf(const LinkDest& destination);
+    int pageOf(const woxPDFDestination& destination);
 
     long pageNumber_ = 0;
     long documentCount_ = 0;
     std::unique_ptr<PDFDoc> pdfDoc_;
     std::unique_ptr<woxIPSOutputDev> device_;
+    /// The information entries and the metadata of `pdfDoc_`.
+    woxPDFDocInfo docInfo_;
     std::unique_ptr<woxPDFPageParser> pageParser_;
     std::unique_ptr<woxDocument> document_;
     std::unique_ptr<woxPDFPage> pendingPage_;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <PDFDoc.h>
+#include <Parser.h>
+#include <Stream.h>
 
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "pdfext/woxPDFAction.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
@@ -197,6 +200,75 @@ TEST_F(DocumentParser, ConvertsTheLetterToItsWords) {
     // WinAnsi text keeps its accented letters as single bytes.
     EXPECT_THAT(words, HasSubstr("gr\xF6\xDF"
                                  "e"));
+/// An action written as PDF object text, read without a document.
+std::unique_ptr<woxPDFAction> actionFrom(const std::string& text) {
+    Object object;
+    {
+        auto* stream = new MemStream(text.data(), 0, static_cast<Goffset>(text.size()), Object(objNull));
+        Parser reader(nullptr, stream, false);
+        object = reader.getObj();
+    }
+    return woxPDFAction::parseAction(object, std::nullopt);
+}
+
+TEST_F(DocumentParser, DescribesEachActionKindForTheLog) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<< /S /GoTo /D [2 /Fit] >>", "A=PageGoto, D=3"},
+        {"<< /S /GoTo /D (intro) >>", "A=NamedDestinationGoto, D=intro"},
+        {"<< /S /GoToR /F (other.pdf) /D [4 /Fit] >>", "A=RemoteGoto, D=other.pdf(Page-5)"},
+        {"<< /S /GoToR /F (other.pdf) /D /start >>", "A=RemoteGoto, D=other.pdf(start)"},
+        {"<< /S /Launch /F (tool) >>", "A=Launch, APP=tool"},
+        {"<< /S /URI /URI (http://example.com) >>", "A=URI Load, URI=http://example.com"},
+        {"<< /S /Named /N /NextPage >>", "A=Named, D=NextPage"},
+        {"<< /S /Movie /T (Intro) /Operation /Play >>", "A=PlayMovie, T=Intro, OP=Play"},
+        {"<< /S /JavaScript /JS (x) >>", ""},
+        {"<< /S /SubmitForm >>", ""},
+        {"<< /S /Hide /T (f) >>", "A=Hide"},
+        {"<< /S /Sound >>", "A=Sound"},
+        {"<< /S /Rendition /OP 0 /R << /C << /S /MCD /CT (video/mp4) /D << /F (clip.mp4) >> >> >> >>",
+         "A=Rendition, MFN=\"clip.mp4\", MT=video/mp4"},
+        {"<< /S /Thread >>", "A=Thread"},
+        {"<< /S /SetOCGState >>", "A=Set-OCG-State"},
+        {"<< /S /Trans >>", "A=Transition"},
+        {"<< /S /GoTo3DView >>", "A=GoTo3DView"},
+        {"<< /S /GoToE /F (inner.pdf) /D (start) >>", "A=EmbeddedGoto, D=inner.pdf(start)"},
+        {"<< /S /Foo >>", "A=Unknown"},
+    };
+    woxPDFDocumentParser parser;
+    for (const auto& [text, description] : cases) {
+        SCOPED_TRACE(text);
+        const std::unique_ptr<woxPDFAction> action = actionFrom(text);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(parser.buildActionLogInfo(action.get()), description);
+    }
+}
+
+TEST_F(DocumentParser, LogsNullCoordinatesOfOutlineDestinations) {
+    const std::string path = gsPDF("null.pdf",
+                                   "showpage showpage "
+                                   "[/Title (Top) /Page 2 /View [/XYZ null 700 null] /OUT pdfmark");
+    startLog("PDFINFO,INWARN");
+    open(path);
+    EXPECT_THAT(finishLog(), HasSubstr("oln> T=Top, A=PageGoto, D=2, FitXYZ,  Left=null, Top=700.00, Zoom=null"));
+}
+
+TEST_F(DocumentParser, FillsPropertiesFromTheInformationOfThePDF) {
+    const std::string path = gsPDF("info.pdf", "[/Title (Annual Report) /Keywords (a b) /DOCINFO pdfmark showpage");
+    woxPDFDocumentParser& opened = open(path);
+    woxDocument document;
+    opened.processDocumentProperties(opened.getPDFDocument(), &document);
+    EXPECT_STREQ(document.getProperty(woxDocument::Title), "Annual Report");
+    EXPECT_STREQ(document.getProperty(woxDocument::Keywords), "a b");
+    EXPECT_THAT(document.getProperty(woxDocument::Producer), HasSubstr("Ghostscript"));
+    EXPECT_EQ(document.getProperty(woxDocument::Author), nullptr);
+    EXPECT_STREQ(document.getProperty(woxDocument::PageCount), "1");
+    ASSERT_TRUE(document.getMetaDataStream());
+    EXPECT_THAT(document.getMetaDataStream(), HasSubstr("Annual Report"));
+}
+
+TEST_F(DocumentParser, StopsClearlyWhereThePageContentIsNotBuilt) {
+    woxPDFDocumentParser& opened = open(test::samplePath("letter.pdf"));
+    EXPECT_THROW(opened.parseFirst(nullptr), std::runtime_error);
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include "pdfext/woxShownString.h"
+
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <goo/GooString.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+/// The big-endian value of a character's bytes; a code of another length counts by its first byte.
+uint32_t codePointOf(const unsigned char* bytes, int length) {
+    if (length < 1 || length > 4) return bytes[0];
+    uint32_t value = 0;
+    for (int i = 0; i < length; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
+
+bool isWhitespace(uint32_t code, int nBytes, bool customEncoding) {
+    return nBytes == 1 && !customEncoding &&
+           std::find(kWhitespaceCodes.begin(), kWhitespaceCodes.end(), code) != kWhitespaceCodes.end();
+}
+
+}  // namespace
+
+woxShownString& woxShownString::operator=(const woxShownString& other) {
+    if (this != &other) {
+        bytes_ = other.bytes_;
+        count_ = 0;
+        codePoints_.clear();
+        charIDs_.clear();
+        unicodes_.clear();
+        widths_.clear();
+        heights_.clear();
+    }
+    return *this;
+}
+
+bool woxShownString::isUnicode() const {
+    return bytes_.size() > 1 && static_cast<unsigned char>(bytes_[0]) == 0xFE &&
+           static_cast<unsigned char>(bytes_[1]) == 0xFF;
+}
+
+void woxShownString::setCodePoints(const uint32_t* source, int count) {
+    copyInto(codePoints_, source, count);
+    if (source && count > 0) count_ = count;
+}
+
+void woxShownString::clear() {
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    setCodePoints(nullptr, 0);
+    setCharIDs(nullptr, 0);
+    setUnicodes(nullptr, 0);
+    setWidths(nullptr, 0);
+    setHeights(nullptr, 0);
+}
+
+void woxShownString::record(GfxState* state, const GooString* string) {
+    bytes_ = string ? string->toStr() : std::string();
+    const GfxFont* font = state ? state->getFont().get() : nullptr;
+    // A string has at most one character per byte, so the arrays never grow past it.
+    const size_t capacity = font ? bytes_.size() : 0;
+    std::vector<uint32_t> codePoints, charIDs, unicodes;
+    std::vector<double> widths, heights;
+    codePoints.reserve(capacity);
+    charIDs.reserve(capacity);
+    unicodes.reserve(capacity);
+    widths.reserve(capacity);
+    heights.reserve(capacity);
+
+    if (font) {
+        const double fontSize = state->getFontSize();
+        const double charSpace = state->getCharSpace();
+        const double wordSpace = state->getWordSpace();
+        const double horizScaling = state->getHorizScaling();
+        const auto* cursor = reinterpret_cast<const unsigned char*>(bytes_.data());
+        int remaining = static_cast<int>(bytes_.size());
+        std::vector<bool> spaces;
+        spaces.reserve(capacity);
+        while (remaining > 0) {
+            CharCode code = 0;
+            const Unicode* u = nullptr;
+            int uLen = 0;
+            double dx = 0, dy = 0, originX = 0, originY = 0;
+            int n = font->getNextChar(reinterpret_cast<const char*>(cursor), remaining, &code, &u, &uLen, &dx, &dy,
+                                      &originX, &originY);
+            n = std::clamp(n, 1, remaining);
+            codePoints.push_back(codePointOf(cursor, n));
+            charIDs.push_back(code);
+            unicodes.push_back(uLen > 0 && u ? u[0] : 0);
+            widths.push_back(dx * fontSize);
+            heights.push_back(dy * fontSize);
+            spaces.push_back(n == 1 && cursor[0] == 0x20);
+            cursor += n;
+            remaining -= n;
+        }
+        const bool vertical = font->getWMode() == 1;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const double spacing = charSpace + (spaces[i] ? wordSpace : 0);
+            if (vertical) {
+                heights[i] += spacing;
+            } else {
+                widths[i] = (widths[i] + spacing) * horizScaling;
+            }
+            double userX = 0, userY = 0;
+            state->textTransformDelta(widths[i], heights[i], &userX, &userY);
+            widths[i] = userX;
+            heights[i] = userY;
+        }
+    }
+    const int count = static_cast<int>(codePoints.size());
+    setCodePoints(codePoints.data(), count);
+    setCharIDs(charIDs.data(), count);
+    setUnicodes(unicodes.data(), count);
+    setWidths(widths.data(), count);
+    setHeights(heights.data(), count);
+}
+
+woxAdvanceCorrection whitespaceAdvanceCorrection(GfxState* state, double dx, double dy, uint32_t code, int nBytes,
+                                                 bool customEncoding) {
+    const GfxFont* font = state ? state->getFont().get() : nullptr;
+    if (!font || nBytes != 1) return {};
+    const bool vertical = font->getWMode() == 1;
+    const double wordSpace = state->getWordSpace();
+    if (!isWhitespace(code, nBytes, customEncoding)) {
+        // The library gives word spacing to the byte 0x20, which is no whitespace in a custom encoding.
+        if (code != 0x20 || wordSpace == 0) return {};
+        double userX = 0, userY = 0;
+        if (vertical) {
+            state->textTransformDelta(0, -wordSpace, &userX, &userY);
+        } else {
+            state->textTransformDelta(-wordSpace * state->getHorizScaling(), 0, &userX, &userY);
+        }
+        return {userX, userY};
+    }
+    CharCode spaceCode = 0;
+    const Unicode* u = nullptr;
+    int uLen = 0;
+    double spaceX = 0, spaceY = 0, originX = 0, originY = 0;
+    font->getNextChar(" ", 1, &spaceCode, &u, &uLen, &spaceX, &spaceY, &originX, &originY);
+    const double fontSize = state->getFontSize();
+    double wantedX = 0, wantedY = 0;
+    if (vertical) {
+        wantedX = spaceX * fontSize;
+        wantedY = spaceY * fontSize + state->getCharSpace() + wordSpace;
+    } else {
+        wantedX = (spaceX * fontSize + state->getCharSpace() + wordSpace) * state->getHorizScaling();
+        wantedY = spaceY * fontSize;
+    }
+    double userX = 0, userY = 0;
+    state->textTransformDelta(wantedX, wantedY, &userX, &userY);
+    return {userX - dx, userY - dy};
+}
