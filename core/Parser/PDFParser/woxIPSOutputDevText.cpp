@@ -38,8 +38,8 @@ using de::tarn::ips::FONT_TYPE;
 
 // ---- The shown string
 
-woxShownString woxShownString::read(GfxFont* font, const GooString* shown) {
-    woxShownString result;
+woxDeviceString woxDeviceString::read(GfxFont* font, const GooString* shown) {
+    woxDeviceString result;
     if (!shown) return result;
     result.bytes.assign(shown->c_str(), static_cast<size_t>(shown->getLength()));
     const char* bytes = result.bytes.data();
@@ -239,7 +239,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     double x = 0, y = 0;
     state->transform(state->getCurX() + riseX, state->getCurY() + riseY, &x, &y);
 
-    woxShownString shown = woxShownString::read(font, s);
+    woxDeviceString shown = woxDeviceString::read(font, s);
     bool customEncoding = false;
     if (afpFont) {
         afpFont->setEncoding(encodingName);
@@ -377,7 +377,7 @@ void woxIPSOutputDev::logFont(GfxState* /*state*/, GfxFont* font, float height, 
                     facts.unicodeTable ? "Y" : "N", nonStd.c_str());
 }
 
-void woxIPSOutputDev::logText(const woxShownString& shown, const std::string& text, double x, double y,
+void woxIPSOutputDev::logText(const woxDeviceString& shown, const std::string& text, double x, double y,
                               float rotation) {
     if (!logStream_ || shown.bytes.empty()) return;
     logStream_->log("  @(%07.2f, %07.2f) >%s<, Rot=%f\r\n", x, y, text.c_str(), rotation);
@@ -444,7 +444,7 @@ bool woxIPSOutputDev::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned 
     return false;
 }
 
-int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, const woxShownString& shown,
+int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, const woxDeviceString& shown,
                                         const char* encodingName, std::vector<int>& unicode, std::string& ansi,
                                         bool* glyphNamesExist) {
     if (shown.bytes.empty() || !font) return -1;
@@ -520,7 +520,7 @@ int woxIPSOutputDev::getUnicodeANSI(const char* codePage, const std::vector<std:
     return page->mapCharNameToUnicodeANSI(pointers, unicode, ansi);
 }
 
-int woxIPSOutputDev::getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names) {
+int woxIPSOutputDev::getCharName(GfxFont* font, const woxDeviceString& shown, std::vector<std::string>& names) {
     if (!font || font->isCIDFont() || shown.bytes.empty()) return -1;
     const auto* eightBit = static_cast<Gfx8BitFont*>(font);
     names.clear();
@@ -531,7 +531,7 @@ int woxIPSOutputDev::getCharName(GfxFont* font, const woxShownString& shown, std
     return static_cast<int>(names.size());
 }
 
-int woxIPSOutputDev::getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names) {
+int woxIPSOutputDev::getCIDAsGlyphName(const woxDeviceString& shown, std::vector<std::string>& names) {
     names.resize(shown.cids.size());
     char name[16];
     for (size_t i = 0; i < shown.cids.size(); ++i) {

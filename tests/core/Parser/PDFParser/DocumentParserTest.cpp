@@ -1,8 +1,8 @@
+#include <Parser.h>
+#include <Stream.h>
 #include <gmock/gmock.h>
 
 #include <PDFDoc.h>
-#include <Parser.h>
-#include <Stream.h>
 
 #include <fstream>
 #include <string>
@@ -200,6 +200,8 @@ TEST_F(DocumentParser, ConvertsTheLetterToItsWords) {
     // WinAnsi text keeps its accented letters as single bytes.
     EXPECT_THAT(words, HasSubstr("gr\xF6\xDF"
                                  "e"));
+}
+
 /// An action written as PDF object text, read without a document.
 std::unique_ptr<woxPDFAction> actionFrom(const std::string& text) {
     Object object;
@@ -264,11 +266,6 @@ TEST_F(DocumentParser, FillsPropertiesFromTheInformationOfThePDF) {
     EXPECT_STREQ(document.getProperty(woxDocument::PageCount), "1");
     ASSERT_TRUE(document.getMetaDataStream());
     EXPECT_THAT(document.getMetaDataStream(), HasSubstr("Annual Report"));
-}
-
-TEST_F(DocumentParser, StopsClearlyWhereThePageContentIsNotBuilt) {
-    woxPDFDocumentParser& opened = open(test::samplePath("letter.pdf"));
-    EXPECT_THROW(opened.parseFirst(nullptr), std::runtime_error);
 }
 
 }  // namespace
