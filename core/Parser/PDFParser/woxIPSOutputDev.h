@@ -22,6 +22,7 @@
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "pdfext/woxDeviceFailure.h"
 #include "pdfext/woxPDFFontFacts.h"
+#include "pdfext/woxShownString.h"
 
 class PDFDoc;
 class woxAFPFont;
@@ -30,18 +31,6 @@ class woxLogStream;
 class woxPDFPage;
 class woxSFMethodsFactory;
 class woxTextObject;
-
-/// One shown string with what the library's font says of each character: the code, its CID (the code for 8-bit
-/// fonts), its Unicode values and its advance in text space.
-struct woxDeviceString {
-    std::string bytes;
-    std::vector<unsigned> codePoints;
-    std::vector<unsigned> cids;
-    std::vector<int> unicodes;
-    std::vector<double> widths;
-
-    static woxDeviceString read(GfxFont* font, const GooString* shown);
-};
 
 class woxIPSOutputDev : public OutputDev {
 public:
@@ -141,14 +130,14 @@ public:
     static bool chkEncSupported(GfxFont* font, const char* name);
     static bool isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length);
     /// 0 done, -1 missing argument, -3 no mapping file for the encoding (the text is then to be rasterised).
-    int getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxDeviceString& shown, const char* encodingName,
+    int getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* encodingName,
                            std::vector<int>& unicode, std::string& ansi, bool* glyphNamesExist);
     static int getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi);
     /// The number of names mapped, 0 when the code page is unknown, -1 without a name.
     static int getUnicodeANSI(const char* codePage, const std::vector<std::string>& names, std::vector<int>& unicode,
                               std::string& ansi);
-    static int getCharName(GfxFont* font, const woxDeviceString& shown, std::vector<std::string>& names);
-    static int getCIDAsGlyphName(const woxDeviceString& shown, std::vector<std::string>& names);
+    static int getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names);
+    static int getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names);
     static bool doesEncodingFileExist(const char* codePage);
     void readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont);
     /// The name without its style words, and the style that the name or the font states.
@@ -163,7 +152,7 @@ private:
     std::string fontKey(GfxFont* font) const;
     void logFont(GfxState* state, GfxFont* font, float height, bool handled, const char* encodingName,
                  bool encodingSupported);
-    void logText(const woxDeviceString& shown, const std::string& text, double x, double y, float rotation);
+    void logText(const woxShownString& shown, const std::string& text, double x, double y, float rotation);
     void chkAndEndClipping();
 
     bool clipAreaOpen_ = false;

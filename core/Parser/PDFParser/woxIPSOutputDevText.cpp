@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
@@ -34,39 +35,13 @@ bool equalsIgnoringCase(const char* a, const char* b) {
 
 using de::tarn::ips::FONT_TYPE;
 
-}  // namespace
-
-// ---- The shown string
-
-woxDeviceString woxDeviceString::read(GfxFont* font, const GooString* shown) {
-    woxDeviceString result;
-    if (!shown) return result;
-    result.bytes.assign(shown->c_str(), static_cast<size_t>(shown->getLength()));
-    const char* bytes = result.bytes.data();
-    int left = static_cast<int>(result.bytes.size());
-    const size_t size = result.bytes.size();
-    result.codePoints.reserve(size);
-    result.cids.reserve(size);
-    result.widths.reserve(size);
-    while (font && left > 0) {
-        CharCode code = 0;
-        const Unicode* unicode = nullptr;
-        int unicodeLength = 0;
-        double dx = 0, dy = 0, ox = 0, oy = 0;
-        const int used = font->getNextChar(bytes, left, &code, &unicode, &unicodeLength, &dx, &dy, &ox, &oy);
-        if (used < 1) break;
-        // A CID font answers the CID; the code is the bytes that were read.
-        unsigned raw = 0;
-        for (int i = 0; i < used; ++i) raw = (raw << 8) | static_cast<unsigned char>(bytes[i]);
-        result.codePoints.push_back(raw);
-        result.cids.push_back(font->isCIDFont() ? static_cast<unsigned>(code) : raw);
-        result.unicodes.push_back(unicodeLength > 0 && unicode ? static_cast<int>(unicode[0]) : 0);
-        result.widths.push_back(dx);
-        bytes += used;
-        left -= used;
-    }
-    return result;
+/// The recorded entries of a shown string; empty when the array is absent.
+template <typename T>
+std::span<const T> entriesOf(const T* values, int count) {
+    return values && count > 0 ? std::span<const T>(values, static_cast<size_t>(count)) : std::span<const T>();
 }
+
+}  // namespace
 
 // ---- Text runs
 
@@ -166,6 +141,10 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     if (!state || !s || !pdfPage_) return;
     if (ini.isDevTest() && (static_cast<unsigned>(ini.getDevTestLevel()) & 0x10) != 0) return;
 
+    // The library's string is constant; the device works on its own record of it.
+    woxShownString shown;
+    shown.record(state, s);
+
     woxGraphicObject::woxColorSpace space = woxColorSpace::RGB;
     unsigned long color = 0;
     getColorInfo(state, &space, &color, true, false);
@@ -239,18 +218,17 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     double x = 0, y = 0;
     state->transform(state->getCurX() + riseX, state->getCurY() + riseY, &x, &y);
 
-    woxDeviceString shown = woxDeviceString::read(font, s);
     bool customEncoding = false;
     if (afpFont) {
         afpFont->setEncoding(encodingName);
-        customEncoding = isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.bytes.data()),
-                                                  static_cast<int>(shown.bytes.size()));
+        customEncoding =
+            isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.c_str()), shown.getLength());
     }
     if (!customEncoding &&
         (equalsIgnoringCase(encodingName, "WinAnsi") || equalsIgnoringCase(encodingName, "MacRoman") ||
          equalsIgnoringCase(encodingName, "MacExpert") || equalsIgnoringCase(encodingName, "AdobeStandard"))) {
-        woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(shown.bytes.data()),
-                                          static_cast<int>(shown.bytes.size()), 0x20);
+        woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(shown.bytes().data()), shown.getLength(),
+                                          0x20);
     }
 
     std::vector<int> unicode;
@@ -317,19 +295,19 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         if (!invisible) countUnsupported("Text in a font that is not handled");
     } else {
         std::unique_ptr<woxTextObject> object(
-            createTextObject(text.c_str(), static_cast<int>(shown.bytes.size()), height, pdfFontId, afpFont,
-                             static_cast<float>(x), static_cast<float>(y), resolution, rotation, space, color,
-                             wordSpacing, charSpacing, state->getFontSize(), ctm, tm, font->getFontMatrix()));
+            createTextObject(text.c_str(), shown.getLength(), height, pdfFontId, afpFont, static_cast<float>(x),
+                             static_cast<float>(y), resolution, rotation, space, color, wordSpacing, charSpacing,
+                             state->getFontSize(), ctm, tm, font->getFontMatrix()));
         if (!unicode.empty()) object->setUnicodeText(unicode);
-        object->setTextLen(static_cast<uint16_t>(shown.bytes.size()));
-        object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.bytes.data()), shown.bytes.size()));
+        object->setTextLen(static_cast<uint16_t>(shown.getLength()));
+        object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.c_str()), shown.bytes().size()));
         object->setSuppress(invisible);
         object->setUsesCustomEnc(customEncoding);
         if (static_cast<float>(state->getHorizScaling()) != 0) {
             object->setHScaleFactor(static_cast<float>(state->getHorizScaling()));
         }
         object->setGlyphNamesExist(glyphNamesExist);
-        object->setCIDs(shown.cids);
+        object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
         object->setFontBBox(std::span<const double, 4>(font->getFontBBox(), 4));
         pdfPage_->addObject(std::move(object));
         // TODO(pdf-raster): prepare the font for rasterisation when the page says the text must be rasterised.
@@ -377,9 +355,9 @@ void woxIPSOutputDev::logFont(GfxState* /*state*/, GfxFont* font, float height, 
                     facts.unicodeTable ? "Y" : "N", nonStd.c_str());
 }
 
-void woxIPSOutputDev::logText(const woxDeviceString& shown, const std::string& text, double x, double y,
+void woxIPSOutputDev::logText(const woxShownString& shown, const std::string& text, double x, double y,
                               float rotation) {
-    if (!logStream_ || shown.bytes.empty()) return;
+    if (!logStream_ || shown.bytes().empty()) return;
     logStream_->log("  @(%07.2f, %07.2f) >%s<, Rot=%f\r\n", x, y, text.c_str(), rotation);
     if (!logsAll()) return;
     constexpr size_t kMaxDigits = 1023;
@@ -392,11 +370,13 @@ void woxIPSOutputDev::logText(const woxDeviceString& shown, const std::string& t
             logStream_->log("%20s%s>%s<\r\n", " ", label, line.c_str());
         }
     };
-    std::vector<unsigned> bytes(shown.bytes.begin(), shown.bytes.end());
+    std::vector<unsigned> bytes(shown.bytes().begin(), shown.bytes().end());
     for (unsigned& byte : bytes) byte &= 0xFF;
     dump("OT", bytes, 2);
-    if (!shown.codePoints.empty()) dump("CP", shown.codePoints, 4);
-    if (!shown.unicodes.empty()) dump("UC", shown.unicodes, 4);
+    const auto codePoints = entriesOf(shown.getCodePoints(), shown.getCodePointsCount());
+    if (!codePoints.empty()) dump("CP", codePoints, 4);
+    const auto unicodes = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
+    if (!unicodes.empty()) dump("UC", unicodes, 4);
 }
 
 // ---- Encodings
@@ -444,10 +424,10 @@ bool woxIPSOutputDev::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned 
     return false;
 }
 
-int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, const woxDeviceString& shown,
+int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, const woxShownString& shown,
                                         const char* encodingName, std::vector<int>& unicode, std::string& ansi,
                                         bool* glyphNamesExist) {
-    if (shown.bytes.empty() || !font) return -1;
+    if (shown.bytes().empty() || !font) return -1;
     const woxPDFFontFacts& facts = factsOf(font);
     const bool standard = isStandardEncoding(encodingName);
     const bool identity = isCIDIdentityEncoding(encodingName);
@@ -465,7 +445,7 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, 
         const int count = getCharName(font, shown, names);
         if (count >= 0) {
             const int mapped = getUnicodeANSI(codePage, names, unicode, ansi);
-            *glyphNamesExist = mapped >= static_cast<int>(shown.bytes.size());
+            *glyphNamesExist = mapped >= shown.getLength();
             if (!*glyphNamesExist && logsAll()) {
                 logStream_->log(
                     "\nUnicode table not present. Non standard glyphnames used in text are not found in "
@@ -476,7 +456,8 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, 
         return 0;
     }
     if (hasUnicodeTable(font)) {
-        unicode = shown.unicodes;
+        const auto recorded = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
+        unicode.assign(recorded.begin(), recorded.end());
         const char* codePage = "nostdencoding";
         if (facts.customEncoding) {
             codePage = "WinAnsi";
@@ -520,23 +501,24 @@ int woxIPSOutputDev::getUnicodeANSI(const char* codePage, const std::vector<std:
     return page->mapCharNameToUnicodeANSI(pointers, unicode, ansi);
 }
 
-int woxIPSOutputDev::getCharName(GfxFont* font, const woxDeviceString& shown, std::vector<std::string>& names) {
-    if (!font || font->isCIDFont() || shown.bytes.empty()) return -1;
+int woxIPSOutputDev::getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names) {
+    if (!font || font->isCIDFont() || shown.bytes().empty()) return -1;
     const auto* eightBit = static_cast<Gfx8BitFont*>(font);
     names.clear();
-    for (unsigned char byte : shown.bytes) {
+    for (unsigned char byte : shown.bytes()) {
         const char* name = eightBit->getCharName(byte);
         names.emplace_back(name ? name : "");
     }
     return static_cast<int>(names.size());
 }
 
-int woxIPSOutputDev::getCIDAsGlyphName(const woxDeviceString& shown, std::vector<std::string>& names) {
-    names.resize(shown.cids.size());
+int woxIPSOutputDev::getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names) {
+    const auto cids = entriesOf(shown.getCharIDs(), shown.getCodePointsCount());
+    names.resize(cids.size());
     char name[16];
-    for (size_t i = 0; i < shown.cids.size(); ++i) {
+    for (size_t i = 0; i < cids.size(); ++i) {
         if (!names[i].empty()) continue;
-        std::snprintf(name, sizeof name, "%04X", shown.cids[i]);
+        std::snprintf(name, sizeof name, "%04X", cids[i]);
         names[i] = name;
     }
     return 0;
