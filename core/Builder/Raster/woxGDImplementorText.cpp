@@ -13,6 +13,8 @@
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxColor.h"
 #include "core/General/woxDiagnostics.h"
@@ -29,6 +31,14 @@ namespace {
 
 using de::tarn::ips::FONT_TYPE;
 using de::tarn::ips::isCIDKeyed;
+
+/// The characters of a text in UTF-16 or UCS-2, read from its input bytes by the schemes of its font; empty for
+/// any other text.
+std::u32string charactersOf(const woxTextObject& text) {
+    const woxMappedRes* mapped = text.getMappedFont();
+    if (!mapped) return {};
+    return woxTextEncoding(mapped->getMapCodedFont(), mapped->getMappedCodePage()).decodeUnicode(text.getOrgBytes());
+}
 
 constexpr double kPi = 3.141592654;
 constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
@@ -277,7 +287,9 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
 }
 
 float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
-    if (!text || !font || currentFontFile_.empty() || isNullOrEmpty(font->getEncoding())) return -1;
+    if (!text || !font || currentFontFile_.empty()) return -1;
+    // A font of an object container has no encoding of its own: its text is drawn by its characters.
+    if (isNullOrEmpty(font->getEncoding()) && !font->isDataObject()) return -1;
     const bool identity =
         equalsIgnoringCase(font->getEncoding(), "identity-h") || equalsIgnoringCase(font->getEncoding(), "identity-v");
     if (identity && text->getUnicodeTextLen() == 0) return writeGIDText(text, font, resolution, outColour);
@@ -308,6 +320,8 @@ float woxGDImplementor::writeGIDUnicodeText(woxTextObject* text, woxAFPFont* fon
     std::vector<uint16_t> codes;
     if (!unicode.empty()) {
         for (const int value : unicode) codes.push_back(static_cast<uint16_t>(value));
+    } else if (std::u32string characters = charactersOf(*text); !characters.empty()) {
+        for (const char32_t c : characters) codes.push_back(static_cast<uint16_t>(c));
     } else {
         for (const char* p = orEmpty(text->getText()); *p; ++p) codes.push_back(static_cast<unsigned char>(*p));
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "core/Builder/Raster/woxRasterImplementor.h"
 #include "core/Builder/woxVisitor.h"
+#include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/libimage/General/woxImgDIB.h"
 
 class woxAFPCharMetrics;
@@ -98,6 +100,9 @@ private:
                          _woxFloatPoint at, _woxFloatPoint start, long* outColour);
     void logFontOnce(woxTextObject* text, woxAFPFont* characterSet);
     int setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record);
+    /// The file of a font that an object container holds; the data of an inline one are written once into the
+    /// temporary directory. Null when there is neither.
+    const char* containerFontFile(woxAFPFont& font);
     void checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font);
     int writeGocaLineObject(woxLineObject* line);
     void moveKeepingIncludePosition(woxGraphicObject* object);
@@ -121,4 +126,6 @@ private:
     bool pagePassThrough_ = false;
     /// The used count of each record when its outline font was converted.
     std::unordered_map<const tagCODEPAGE_USEDCHAR*, int> convertedCounts_;
+    /// The files written for the fonts of inline object containers, removed with the visitor.
+    std::unordered_map<const woxAFPFont*, woxTempFile> containerFontFiles_;
 };

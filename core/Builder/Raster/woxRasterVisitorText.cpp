@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "core/Builder/Raster/woxRasterVisitor.h"
+#include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Fonts/Model/FontType.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
@@ -11,6 +14,7 @@
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -60,6 +64,11 @@ int woxRasterVisitor::writeTextObject(woxTextObject* text) {
 
     const woxAFPFont* font = text->getAfpFont();
     const FONT_TYPE type = font ? font->getFontType() : FONT_TYPE::NotSet;
+    // A TrueType font of an object container is drawn from its own file, as the fonts of PDF input are.
+    if (font && font->isDataObject()) {
+        if (!text->isSFObject()) writeTextObjectUsingType1TTFont(text);
+        return 1;
+    }
     switch (type) {
     case FONT_TYPE::Type1:
     case FONT_TYPE::TrueType:
@@ -161,7 +170,7 @@ void woxRasterVisitor::writeTextObjectUsingType1TTFont(woxTextObject* text) {
 
 int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) {
     if (!text || !font) return -1;
-    const char* file = font->getFontProgramFile();
+    const char* file = font->isDataObject() ? containerFontFile(*font) : font->getFontProgramFile();
     if (isNullOrEmpty(file)) {
         warnLineAndLog(LogFlag::Detail, "Warning! Font filename is null. Font=%s, Text=%s",
                        font->getAfpFontName() ? font->getAfpFontName() : "null", orEmpty(text->getOrgText()));
@@ -174,6 +183,28 @@ int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagC
         record->outputFontName = orEmpty(font->getAfpFontName());
     }
     return 1;
+}
+
+const char* woxRasterVisitor::containerFontFile(woxAFPFont& font) {
+    if (const auto written = containerFontFiles_.find(&font); written != containerFontFiles_.end()) {
+        return written->second.path().c_str();
+    }
+    auto* resource = dynamic_cast<woxResObjectContainer*>(font.getFontData());
+    auto* container = resource ? dynamic_cast<woxContainerObject*>(resource->getFirstObject()) : nullptr;
+    if (!container) return nullptr;
+    const woxByteSpan data = container->getData();
+    if (data.empty()) return container->getFileName();
+
+    const char* directory = ini_->getTempPath();
+    std::optional<woxTempFile> file =
+        woxTempFile::create(isNullOrEmpty(directory) ? woxTempFile::defaultDirectory() : directory, ".ttf");
+    if (!file || std::fwrite(data.data(), 1, data.size(), file->file()) != data.size() ||
+        std::fflush(file->file()) != 0) {
+        warnLineAndLog(LogFlag::Detail, "Warning! The font of object container %s could not be written: %s",
+                       orEmpty(font.getFontTypeFaceName()), std::strerror(errno));
+        return nullptr;
+    }
+    return containerFontFiles_.emplace(&font, std::move(*file)).first->second.path().c_str();
 }
 
 void woxRasterVisitor::checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font) {

@@ -215,7 +215,7 @@ int countOf(const std::vector<std::string>& command) {
 // The samples' twins were laid out from the same source. The page images have ink wherever the twin has, within a
 // few cells: filled areas are not drawn in raster output, so the chart is left out.
 TEST(RasterSamples, FirstPagesHaveInkWhereTheirTwinsHave) {
-    for (const char* name : {"letter", "statements", "rotated", "images"}) {
+    for (const char* name : {"letter", "statements", "rotated", "images", "truetype"}) {
         test::Converter converter;
         const std::string sample = test::samplePath(std::string(name) + ".afp");
         ASSERT_EQ(converter.run({"-TIFF", "-c", "-op:" + (converter.dir / "out/"), sample}).status, 0) << name;
