@@ -384,3 +384,17 @@ TEST_F(PageParserTest, AStartingDocumentIsTheOneThatAFullRunNumbersSo) {
         EXPECT_EQ(documentsRead(read(input)), expected) << start;
     }
 }
+
+TEST_F(PageParserTest, DocumentLevelOverlaysOfOneNameEachShowTheirOwn) {
+    const auto overlay = [](int width) {
+        return enclosed(FieldId::BeginOverlay, "OVL1", afp::environment(afp::pageDescriptor(0, 2400, width, 100)));
+    };
+    const auto document = read(afp::document(overlay(1000) + overlay(2000)));
+    ASSERT_EQ(document->getPageCount(), 2);
+    for (const auto& [id, width] : {std::pair{1u, 1000}, std::pair{2u, 2000}}) {
+        woxIncludedRes& shown = *pageOf(*document, id).getInclResList()->getFirst()->getInfo();
+        const auto* overlayShown = dynamic_cast<woxResOverlay*>(shown.getIncludeRes());
+        ASSERT_NE(overlayShown, nullptr);
+        EXPECT_EQ(overlayShown->getSize().cx, width) << id;
+    }
+}
