@@ -1,6 +1,6 @@
-#include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,6 +9,7 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxUtils.h"
@@ -21,39 +22,6 @@ namespace {
 
 constexpr size_t kMaxStringLength = 255;
 constexpr int kFullTurn = 360;
-
-enum class DoubleByteText { None, Utf16, Ucs2 };
-
-/// The encoding scheme ids hold the number of bytes in one digit and the encoding in the next.
-DoubleByteText doubleByteTextOf(const woxMapCodedFont& entry) {
-    constexpr int kDoubleByte = 2;
-    constexpr int kUtf16 = 7;
-    constexpr int kUcs2 = 8;
-    const uint16_t schemes[] = {entry.getEncodingSchemeForUserData(), entry.getEncodingSchemeForCodePage()};
-    bool doubleByte = false;
-    for (const uint16_t scheme : schemes) doubleByte |= ((scheme >> 8) & 0xF) == kDoubleByte;
-    if (!doubleByte) return DoubleByteText::None;
-    for (const uint16_t scheme : schemes) {
-        if (scheme >> 12 == kUtf16) return DoubleByteText::Utf16;
-    }
-    for (const uint16_t scheme : schemes) {
-        if (scheme >> 12 == kUcs2) return DoubleByteText::Ucs2;
-    }
-    return DoubleByteText::None;
-}
-
-void logTranslationFailure(int result) {
-    if (!logWants(LogFlag::General)) return;
-    const char* prefix = "Warning! Unable to translate double byte text in PTX.";
-    switch (-result) {
-    case EINVAL:
-        return theLog().logInfo("%s Reason: Incomplete multibyte sequence has been encountered in the input", prefix);
-    case EILSEQ:
-        return theLog().logInfo("%s Reason: Invalid multibyte sequence has been encountered in the input", prefix);
-    case E2BIG: return theLog().logInfo("%s Reason: Insufficient space on output buffer", prefix);
-    default: return theLog().logInfo("%s Translation returned %d", prefix, result);
-    }
-}
 
 }  // namespace
 
@@ -84,17 +52,11 @@ void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
         entry = mapped->getMapCodedFont();
     }
 
-    bool translated = false;
-    if (const DoubleByteText kind = entry ? doubleByteTextOf(*entry) : DoubleByteText::None;
-        kind != DoubleByteText::None) {
-        const int result = kind == DoubleByteText::Utf16 ? woxUtils::translateUTF16BEtoCP1252(codePoints, text)
-                                                         : woxUtils::translateUCS2toCP1252(codePoints, text);
-        translated = result >= 0;
-        if (!translated) {
-            logTranslationFailure(result);
-            text.assign(length + 1, '\0');
-        }
-    }
+    // Unicode text of a double-byte font, with the default character for each one that Windows-1252 lacks.
+    const std::optional<std::string> unicode =
+        entry ? woxTextEncoding(entry, nullptr).translateUnicode(codePoints, "in PTX") : std::nullopt;
+    const bool translated = unicode.has_value();
+    if (translated) unicode->copy(text.data(), length);
     if (!translated) {
         if (codePage) {
             codePage->mapData(codePoints, reinterpret_cast<uint8_t*>(text.data()));

@@ -27,6 +27,7 @@
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
+#include "core/Parser/AFPParser/woxFieldReading.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
@@ -154,7 +155,9 @@ void woxResGroupParser::parseAlone(woxIOStream& input) {
 void woxResGroupParser::readMember(woxIOStream& input) {
     woxStructuredField& current = field();
     switch (current.id()) {
-    case FieldId::BeginResource: return parseResource(input);
+    case FieldId::BeginResource:
+        if (!handleIfClassified([&] { parseResource(input); })) skipResource(input);
+        return;
     case FieldId::EndResourceGroup: return endResourceGroup();
     default: break;
     }
@@ -167,6 +170,15 @@ void woxResGroupParser::readMember(woxIOStream& input) {
     // The resource's own parser begins with this field.
     if (member->pushedBack) input.setRevertLastReadSFIBlock(true);
     parseResource(member->kind);
+}
+
+void woxResGroupParser::skipResource(woxIOStream& input) {
+    // A resource of unknown classification is passed over whole; the group and what follows it go on.
+    while (true) {
+        const FieldId id = getSFIBlock(&input)->id();
+        if (id == FieldId::EndResource) return;
+        if (id == FieldId::EndResourceGroup) return input.setRevertLastReadSFIBlock(true);
+    }
 }
 
 void woxResGroupParser::beginResourceGroup() {

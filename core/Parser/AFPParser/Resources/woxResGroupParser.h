@@ -63,6 +63,7 @@ public:
 private:
     void parseAlone(woxIOStream& input);
     void readMember(woxIOStream& input);
+    void skipResource(woxIOStream& input);
     void beginResourceGroup();
     void endResourceGroup();
     static void listResources();

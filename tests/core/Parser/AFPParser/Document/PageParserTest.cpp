@@ -311,3 +311,90 @@ TEST_F(EnvironmentGroupTest, GroupWithoutTextDescriptorGivesNoConditions) {
 }
 
 }  // namespace
+
+// ---- Documents
+
+namespace {
+
+/// An Object Classification that names no known object: W016.
+std::string unknownClassification() {
+    std::string typeName = "webp";
+    typeName.resize(32, ' ');
+    return triplet(TripletId::ObjectClassification,
+                   u8(0) + u8(0x01) + u16(0) + u16(0) + std::string(16, '\0') + ebcdic(typeName));
+}
+
+}  // namespace
+
+TEST_F(PageParserTest, AnObjectOfUnknownClassificationCostsNoPage) {
+    const std::string unknownObject =
+        field(FieldId::IncludeObject, name("OBJ1") + u8(0) + u8(0x92) + u24(1) + u24(1) + u16(0) + u16(0) +
+                                          u24(0xFFFF) + u24(0xFFFF) + u8(1) + unknownClassification());
+    const std::string unknownResource = field(FieldId::BeginResource, name("R1") + u16(0) + unknownClassification()) +
+                                        field(FieldId::NoOperation, "x") + field(FieldId::EndResource, name("R1"));
+    const auto document =
+        read(afp::resourceGroup(unknownResource) +
+             afp::document(plainPage("P1", unknownObject + includeOverlay("O1", 1, 2)) + plainPage("P2")));
+    ASSERT_EQ(document->getPageCount(), 2);
+    EXPECT_EQ(includesOf(pageOf(*document, 1)), (std::vector<Include>{{"O1", woxRes::ResType::Overlay, 1, 2}}));
+    EXPECT_EQ(theModcaParser().parseNext(nullptr)->getPageCount(), 0);  // the end of the input
+    EXPECT_EQ(theModcaParser().parseNext(nullptr), nullptr);
+}
+
+TEST_F(PageParserTest, AnEndDocumentInsideAPageGroupLeavesTheNextDocumentWhole) {
+    const std::string cutGroup = field(FieldId::BeginDocument, name("D1")) +
+                                 field(FieldId::BeginPageGroup, name("G1")) + plainPage("P1") +
+                                 field(FieldId::EndDocument, name("D1"));
+    const auto first = read(cutGroup + afp::document(afp::pageGroup("G2", plainPage("P2")) + plainPage("P3")));
+    EXPECT_EQ(first->getPageCount(), 1);
+    EXPECT_NE(console.take().find("EDT occurs within nested pagegroup at level 1"), std::string::npos);
+
+    const auto second = theModcaParser().parseNext(nullptr);
+    ASSERT_EQ(second->getPageCount(), 2);
+    EXPECT_STREQ(pageOf(*second, 1).getPageGroupName(), "G2");
+    EXPECT_EQ(pageOf(*second, 2).getPageGroupName(), nullptr);
+}
+
+/// The pages of each document that a run gives, as "id:pages", leaving out those without pages.
+std::string documentsRead(std::unique_ptr<woxDocument> document) {
+    std::string read;
+    for (; document; document = theModcaParser().parseNext(nullptr)) {
+        if (document->getPageCount() == 0) continue;
+        read += std::to_string(document->getId()) + ":" + std::to_string(document->getPageCount()) + " ";
+    }
+    return read;
+}
+
+TEST_F(PageParserTest, ThePageModeGivesOnePageAtATimeFromNestedGroups) {
+    theIni().setOPFileCreationMode("PAGE");
+    const std::string nested =
+        afp::pageGroup("G1", afp::pageGroup("G2", plainPage("P1") + plainPage("P2")) + plainPage("P3"));
+    EXPECT_EQ(documentsRead(read(afp::document(nested + plainPage("P4")))), "0:1 0:1 0:1 0:1 ");
+}
+
+TEST_F(PageParserTest, AStartingDocumentIsTheOneThatAFullRunNumbersSo) {
+    const std::string input =
+        afp::document(plainPage("P1") + afp::pageGroup("G1", plainPage("P2") + plainPage("P3")) + plainPage("P4"));
+    const std::pair<int, const char*> cases[] = {{1, "1:1 2:2 3:1 "}, {2, "2:2 3:1 "}, {3, "3:1 "}};
+    for (const auto& [start, expected] : cases) {
+        woxGlobalDSPool::destroy();
+        prepareRegistry();
+        theIni().setOPFileCreationMode("DOC_INDEX");
+        theIni().setStartDocumentID(start);
+        EXPECT_EQ(documentsRead(read(input)), expected) << start;
+    }
+}
+
+TEST_F(PageParserTest, DocumentLevelOverlaysOfOneNameEachShowTheirOwn) {
+    const auto overlay = [](int width) {
+        return enclosed(FieldId::BeginOverlay, "OVL1", afp::environment(afp::pageDescriptor(0, 2400, width, 100)));
+    };
+    const auto document = read(afp::document(overlay(1000) + overlay(2000)));
+    ASSERT_EQ(document->getPageCount(), 2);
+    for (const auto& [id, width] : {std::pair{1u, 1000}, std::pair{2u, 2000}}) {
+        woxIncludedRes& shown = *pageOf(*document, id).getInclResList()->getFirst()->getInfo();
+        const auto* overlayShown = dynamic_cast<woxResOverlay*>(shown.getIncludeRes());
+        ASSERT_NE(overlayShown, nullptr);
+        EXPECT_EQ(overlayShown->getSize().cx, width) << id;
+    }
+}

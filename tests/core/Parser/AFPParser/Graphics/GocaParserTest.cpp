@@ -11,7 +11,10 @@
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
+#include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxMapCodedFont.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -274,6 +277,24 @@ TEST_F(GocaParserTest, AStringWithoutFontIsTranslatedFromEbcdicAndLeavesThePosit
     EXPECT_EQ(text.getIAxisRot(), 270);
     EXPECT_EQ(text.getContainerMedia(), woxGraphicObject::MediaType::Graphics);
     EXPECT_EQ(parser().getCurrentPosition(), (_woxFloatPoint{10, 20}));
+}
+
+TEST_F(GocaParserTest, AUnicodeStringKeepsTheCharactersThatItCanShow) {
+    theIni().setCodePageDefaultCharacter("?");
+    woxPtocaPage page;
+    auto mapping = std::make_unique<woxMapCodedFont>();
+    mapping->setEncodingSchemeForUserData(0x7200);
+    auto font = std::make_unique<woxMappedRes>(1, woxRes::ResType::Font, "X0FONT");
+    font->setMapCodedFont(std::move(mapping));
+    page.setActiveMappedRes(font.get());
+    page.addMappedRes(std::move(font));
+    parser().setParentMediaReference(&page);
+
+    // One default character for the L with stroke, and one for the pair of surrogates.
+    const std::unique_ptr<woxResGOCA> resource =
+        parse(graphics(graphicsData(order(0x83, hex("0041 0141 0042 D83D DE00 0043")))));
+    parser().setParentMediaReference(nullptr);
+    EXPECT_STREQ(only<woxTextObject>(*resource).getText(), "A?B?C");
 }
 
 TEST_F(GocaParserTest, EachOrderEndsWhereItsLengthSays) {
