@@ -28,6 +28,6 @@ int main(void) {
     return puts(skarvel_getVersion()) < 0;
 }
 CLIENT
-# shellcheck disable=SC2046 # pkg-config gives several words
+# shellcheck disable=SC2046,SC2086 # the flags are several words
 ${CC:-cc} ${CFLAGS:-} client.c $(pkg-config --cflags --libs skarvel) -o client
 LD_LIBRARY_PATH="$prefix/lib" ./client | grep -q "^Skarvel SDK v$(pkg-config --modversion skarvel) "
