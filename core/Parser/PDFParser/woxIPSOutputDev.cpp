@@ -45,7 +45,7 @@ bool woxIPSOutputDev::logsAll() const {
 }
 
 void woxIPSOutputDev::countUnsupported(const char* what) {
-    // TODO(pdf-graphics): images, paths, clips, patterns and shadings become page objects; until then each one is
+    // TODO(pdf-graphics): images, clips, patterns and shadings become page objects; until then each one is
     // left out of the page and counted, so that the run does not report a complete conversion.
     ++unsupportedObjects_;
     if (logStream_ && (logFlags_ & (kPdfInfo | kInputWarnings)) != 0) {
@@ -280,16 +280,31 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
 
 // ---- Not converted yet
 
-void woxIPSOutputDev::stroke(GfxState* /*state*/) {
-    countUnsupported("A stroked path");
+bool woxIPSOutputDev::functionShadedFill(GfxState* /*state*/, GfxFunctionShading* /*shading*/) {
+    countUnsupported("A shading");
+    return true;
 }
 
-void woxIPSOutputDev::fill(GfxState* /*state*/) {
-    countUnsupported("A filled path");
+bool woxIPSOutputDev::axialShadedFill(GfxState* /*state*/, GfxAxialShading* /*shading*/, double /*tMin*/,
+                                      double /*tMax*/) {
+    countUnsupported("A shading");
+    return true;
 }
 
-void woxIPSOutputDev::eoFill(GfxState* /*state*/) {
-    countUnsupported("A filled path");
+bool woxIPSOutputDev::radialShadedFill(GfxState* /*state*/, GfxRadialShading* /*shading*/, double /*sMin*/,
+                                       double /*sMax*/) {
+    countUnsupported("A shading");
+    return true;
+}
+
+bool woxIPSOutputDev::gouraudTriangleShadedFill(GfxState* /*state*/, GfxGouraudTriangleShading* /*shading*/) {
+    countUnsupported("A shading");
+    return true;
+}
+
+bool woxIPSOutputDev::patchMeshShadedFill(GfxState* /*state*/, GfxPatchMeshShading* /*shading*/) {
+    countUnsupported("A shading");
+    return true;
 }
 
 bool woxIPSOutputDev::tilingPatternFill(GfxState* /*state*/, Gfx* /*gfx*/, Catalog* /*cat*/, GfxTilingPattern* /*tPat*/,
