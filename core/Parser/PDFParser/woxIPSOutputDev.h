@@ -2,9 +2,10 @@
 
 // The device through which the PDF library draws one page of PDF input into the document model. Nothing is drawn:
 // every drawing call adds page objects to the `woxPDFPage` it is given. Text becomes text runs bound to model
-// fonts and code pages. Stroked and filled paths become rules, where they run along an axis, or areas. Images, clips,
-// patterns and shadings are not converted yet: each one is logged and counted as an unsupported object, so that a run
-// that meets them ends with the status for unsupported objects.
+// fonts and code pages. Stroked and filled paths become rules, where they run along an axis, or areas. Clips
+// become brackets around what is drawn inside them. Images, patterns and shadings are not converted yet: each one is
+// logged and counted as an unsupported object, so that a run that meets them ends with the status for unsupported
+// objects.
 //
 // The library is built without exceptions. Every callback runs through `failure().guard`, which keeps the first
 // exception and makes the rest of the page a no-op; the page parser rethrows it once the library has returned.
@@ -127,6 +128,17 @@ public:
     /// One rule from a two-point line that runs along an axis of the device; a diagonal one is dropped.
     void drawLine(GfxState* state, const GfxSubpath* subpath);
 
+    // ---- Clipping
+
+    void clip(GfxState* state) override;
+    void eoClip(GfxState* state) override;
+    /// Leaves the object list as it is.
+    void clipToStrokePath(GfxState* state) override;
+    /// Ends the open clip, if any, by an end control object.
+    void chkAndEndClipping();
+    /// Begins a clip from the state's current path: a begin control object that carries the path as an area.
+    void renderClipPath(GfxState* state, woxAreaObject::eFillType fillType);
+
     // ---- Not converted yet: counted as unsupported
 
     bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override;
@@ -136,9 +148,6 @@ public:
     bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override;
     bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat, const double* mat, int x0,
                            int y0, int x1, int y1, double xStep, double yStep) override;
-    void clip(GfxState* state) override;
-    void eoClip(GfxState* state) override;
-    void clipToStrokePath(GfxState* state) override;
     void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
                        bool inlineImg) override;
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
@@ -196,13 +205,29 @@ private:
     void logFont(GfxState* state, GfxFont* font, float height, bool handled, const char* encodingName,
                  bool encodingSupported);
     void logText(const woxShownString& shown, const std::string& text, double x, double y, float rotation);
-    void chkAndEndClipping();
 
     struct OutlineRule {
         long x, y, width, length;
         bool iLine;
     };
+    struct PathBounds;
+    /// How the objects of a subpath are made.
+    struct SubpathStyle {
+        woxAreaObject::eFillType fillType;
+        double lineWidth;
+        woxColorSpace space;
+        long color;
+        bool curveColor;   ///< Whether curves are given the colour too.
+        double thinLimit;  ///< The largest side of a thin rectangle.
+    };
+    /// What every converted subpath of a path is.
+    struct PathShape {
+        bool rectangles = true, horizontal = true, vertical = true, thinRectangles = true;
+        int totalPoints = 0;
+    };
     void renderArea(GfxState* state, woxAreaObject::eFillType fillType, double lineWidth);
+    /// Appends each subpath with points to the area between its brackets; the bounds, when asked, grow with it.
+    PathShape convertSubpaths(GfxState* state, woxAreaObject* area, const SubpathStyle& style, PathBounds* bounds);
     void outlineRules(GfxState* state, const std::array<OutlineRule, 4>& rules, woxColorSpace space,
                       unsigned long color);
     /// Tells the open clip that something of these kinds is drawn inside it.

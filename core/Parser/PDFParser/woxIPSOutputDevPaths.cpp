@@ -40,8 +40,10 @@ _woxFloatPoint toFloat(double x, double y) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+}  // namespace
+
 /// The bounds of the segments and of the curves flattened to the given tolerance.
-struct PathBounds {
+struct woxIPSOutputDev::PathBounds {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     bool empty = true;
 
@@ -70,8 +72,6 @@ struct PathBounds {
         }
     }
 };
-
-}  // namespace
 
 void woxIPSOutputDev::stroke(GfxState* state) {
     failure_.guard([&] {
@@ -162,10 +162,44 @@ void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillT
     const int pageResolution = theIni().getPageResolution();
     const double thinLimit =
         theIni().getRectMinSize() * (pageResolution > 0 ? static_cast<double>(resolution) / pageResolution : 1.0);
-    bool allRectangles = true, allHorizontal = true, allVertical = true, allThin = true;
-    int totalPoints = 0;
     PathBounds bounds;
+    const PathShape shape =
+        convertSubpaths(state, area, {fillType, lineWidth, space, static_cast<long>(color), true, thinLimit}, &bounds);
+
+    area->setPathRectangle(shape.rectangles);
+    area->setPathHLine(shape.horizontal);
+    area->setPathVLine(shape.vertical);
+    area->setPathRectWithMinSize(shape.thinRectangles);
+    area->setTotalPoints(shape.totalPoints);
+    drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
+
+    _woxFloatPoint min{0, 0}, max{0, 0};
+    if (!bounds.empty) {
+        min = toFloat(std::floor(bounds.xMin), std::floor(bounds.yMin));
+        max = toFloat(std::floor(bounds.xMax), std::floor(bounds.yMax));
+    }
+    area->setMinPoint(min);
+    area->setMaxPoint(max);
+    area->setBBox(min, max);
+    area->setAbsolutePos(min);
+    if (devTest() && logStream_) {
+        const auto* children = area->getObjectList();
+        logStream_->log(
+            "Path BBOX> SPC=%d, TP=%d, Min=%0.2f,%0.2f Max=%0.2f,%0.2f  PathRect:%s RectWithMinSize=%s "
+            "Obj.Count=%d\r\n",
+            path->getNumSubpaths(), shape.totalPoints, min.x, min.y, max.x, max.y, shape.rectangles ? "Y" : "N",
+            shape.thinRectangles ? "Y" : "N", children ? static_cast<int>(children->getCount()) : 0);
+    }
+}
+
+woxIPSOutputDev::PathShape woxIPSOutputDev::convertSubpaths(GfxState* state, woxAreaObject* area,
+                                                            const SubpathStyle& style, PathBounds* bounds) {
+    const GfxPath* path = state->getPath();
+    const bool filled = style.fillType != woxAreaObject::eFillType::None;
+    const uint16_t resolution = pdfPage_->getResolution();
+    const double lineWidth = style.lineWidth;
     const double flatness = std::max(1, state->getFlatness());
+    PathShape shape;
 
     const int count = path->getNumSubpaths();
     for (int index = 0; index < count; ++index) {
@@ -187,7 +221,7 @@ void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillT
 
         double x = 0, y = 0;
         state->transform(subpath->getX(0), subpath->getY(0), &x, &y);
-        bounds.add(x, y);
+        if (bounds) bounds->add(x, y);
         bool first = true;
         for (int i = 1; i < subpath->getNumPoints();) {
             if (!subpath->getCurve(i)) {
@@ -196,17 +230,16 @@ void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillT
                 if (logsInfo()) {
                     logStream_->log("  @(%.2f, %.2f)LineTo(%.2f, %.2f), W=%.2f\r\n", x, y, nx, ny, lineWidth);
                 }
-                bounds.add(nx, ny);
-                auto line = std::make_unique<woxLineObject>(toFloat(x, y), toFloat(nx, ny),
-                                                            LineType::ExtendedWithStartPos,
-                                                            static_cast<float>(lineWidth), static_cast<long>(color),
-                                                            ColorMixType::Overpaint, ColorMixType::LeaveAlone);
+                if (bounds) bounds->add(nx, ny);
+                auto line = std::make_unique<woxLineObject>(
+                    toFloat(x, y), toFloat(nx, ny), LineType::ExtendedWithStartPos, static_cast<float>(lineWidth),
+                    style.color, ColorMixType::Overpaint, ColorMixType::LeaveAlone);
                 line->setUnitsPerInch(resolution);
                 line->setBLine(false);
                 line->setILine(false);
                 line->setIAbsolute(true);
                 line->setBAbsolute(true);
-                line->setFGColorSpace(space);
+                line->setFGColorSpace(style.space);
                 line->setGOCALine(true);
                 line->setConsecutive(!first);
                 if (!dashArray_.empty()) {
@@ -214,7 +247,7 @@ void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillT
                     line->setDashStartPos(static_cast<int32_t>(dashPhase_));
                 }
                 area->addObject(std::move(line));
-                totalPoints += first ? 2 : 1;
+                shape.totalPoints += first ? 2 : 1;
                 x = nx;
                 y = ny;
                 ++i;
@@ -222,8 +255,10 @@ void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillT
                 // A curve needs its two control points and its end.
                 if (i + 2 >= subpath->getNumPoints()) break;
                 double cx[4] = {x}, cy[4] = {y};
-                for (int k = 1; k <= 3; ++k) state->transform(subpath->getX(i + k - 1), subpath->getY(i + k - 1), &cx[k], &cy[k]);
-                totalPoints += 4;
+                for (int k = 1; k <= 3; ++k) {
+                    state->transform(subpath->getX(i + k - 1), subpath->getY(i + k - 1), &cx[k], &cy[k]);
+                }
+                shape.totalPoints += 4;
                 if (logsInfo()) {
                     logStream_->log("  @(%.2f, %.2f)Curve(P2=%.2f, %.2f, P3=%.2f, %.2f, P4=%.2f, %.2f), LW=%.2f\r\n", x,
                                     y, cx[1], cy[1], cx[2], cy[2], cx[3], cy[3], lineWidth);
@@ -233,12 +268,12 @@ void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillT
                 curve->setIAbsolute(true);
                 curve->setBAbsolute(true);
                 curve->setCurveType(woxCurveObject::CurveType::CubicBezier);
-                curve->setFGColorSpace(space);
-                curve->setForeColor(static_cast<long>(color));
+                curve->setFGColorSpace(style.space);
+                if (style.curveColor) curve->setForeColor(style.color);
                 for (int k = 0; k < 4; ++k) curve->addPoint(toFloat(cx[k], cy[k]));
                 curve->setConsecutive(!first);
                 area->addObject(std::move(curve));
-                bounds.addCurve(cx, cy, flatness);
+                if (bounds) bounds->addCurve(cx, cy, flatness);
                 x = cx[3];
                 y = cy[3];
                 i += 3;
@@ -246,43 +281,20 @@ void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillT
             first = false;
         }
 
-        const bool rectangle = isRectangle(subpath, fillType);
-        allThin = allThin && rectangle &&
-                  (subpath->getNumPoints() > 2 && (std::fabs(subpath->getX(0) - subpath->getX(2)) <= thinLimit ||
-                                                   std::fabs(subpath->getY(0) - subpath->getY(2)) <= thinLimit));
-        allRectangles = allRectangles && rectangle;
-        allHorizontal = allHorizontal && isHLine(subpath);
-        allVertical = allVertical && isVLine(subpath);
+        const bool rectangle = isRectangle(subpath, style.fillType);
+        shape.thinRectangles = shape.thinRectangles && rectangle &&
+                               (std::fabs(subpath->getX(0) - subpath->getX(2)) <= style.thinLimit ||
+                                std::fabs(subpath->getY(0) - subpath->getY(2)) <= style.thinLimit);
+        shape.rectangles = shape.rectangles && rectangle;
+        shape.horizontal = shape.horizontal && isHLine(subpath);
+        shape.vertical = shape.vertical && isVLine(subpath);
 
         auto end = std::make_unique<woxEndControlObject>();
         end->addFlags(flags);
         end->setBeginControlRef(begin);
         area->addObject(std::move(end));
     }
-
-    area->setPathRectangle(allRectangles);
-    area->setPathHLine(allHorizontal);
-    area->setPathVLine(allVertical);
-    area->setPathRectWithMinSize(allThin);
-    area->setTotalPoints(totalPoints);
-    drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
-
-    _woxFloatPoint min{0, 0}, max{0, 0};
-    if (!bounds.empty) {
-        min = toFloat(std::floor(bounds.xMin), std::floor(bounds.yMin));
-        max = toFloat(std::floor(bounds.xMax), std::floor(bounds.yMax));
-    }
-    area->setMinPoint(min);
-    area->setMaxPoint(max);
-    area->setBBox(min, max);
-    area->setAbsolutePos(min);
-    if (devTest() && logStream_) {
-        const auto* children = area->getObjectList();
-        logStream_->log(
-            "Path BBOX> SPC=%d, TP=%d, Min=%0.2f,%0.2f Max=%0.2f,%0.2f  PathRect:%s RectWithMinSize=%s Obj.Count=%d\r\n",
-            count, totalPoints, min.x, min.y, max.x, max.y, allRectangles ? "Y" : "N", allThin ? "Y" : "N",
-            children ? static_cast<int>(children->getCount()) : 0);
-    }
+    return shape;
 }
 
 void woxIPSOutputDev::drewInsideClip(ControlFlag flags) {
@@ -363,9 +375,10 @@ bool woxIPSOutputDev::doesRectCanBeLine(double pageHeight, double xMin, double y
     const double shorter = width > height ? height : width;
     const bool rule = pageHeight > 0 && shorter / pageHeight <= kRuleShareOfPage;
     if (devTest() && logStream_) {
-        logStream_->log("Rectangle> XMin=%0.2f(%0.2f), YMin=%0.2f(%0.2f), XMax=%0.2f(%0.2f), YMax=%0.2f(%0.2f), "
-                        "Wd=%0.2f, Ht=%0.2f, PageHt=%0.2f, RectCanBePTOCALine=%s \r\n",
-                        xMin, xMin, yMin, yMin, xMax, xMax, yMax, yMax, width, height, pageHeight, rule ? "Y" : "N");
+        logStream_->log(
+            "Rectangle> XMin=%0.2f(%0.2f), YMin=%0.2f(%0.2f), XMax=%0.2f(%0.2f), YMax=%0.2f(%0.2f), "
+            "Wd=%0.2f, Ht=%0.2f, PageHt=%0.2f, RectCanBePTOCALine=%s \r\n",
+            xMin, xMin, yMin, yMin, xMax, xMax, yMax, yMax, width, height, pageHeight, rule ? "Y" : "N");
     }
     return rule;
 }
@@ -413,10 +426,14 @@ void woxIPSOutputDev::drawRectangle(GfxState* state, const GfxSubpath* /*subpath
     }
     getColorInfo(state, &space, &color, false, false);
     const auto dx = static_cast<int16_t>(x2 - x1), dy = static_cast<int16_t>(y1 - y3);
-    if (dx > 0 && dy < 0) drawRect1(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
-    else if (dx < 0 && dy < 0) drawRect2(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
-    else if (dx < 0 && dy > 0) drawRect3(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
-    else if (dx > 0 && dy > 0) drawRect4(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
+    if (dx > 0 && dy < 0)
+        drawRect1(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
+    else if (dx < 0 && dy < 0)
+        drawRect2(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
+    else if (dx < 0 && dy > 0)
+        drawRect3(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
+    else if (dx > 0 && dy > 0)
+        drawRect4(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
 }
 
 namespace {
