@@ -45,7 +45,7 @@ bool woxIPSOutputDev::logsAll() const {
 }
 
 void woxIPSOutputDev::countUnsupported(const char* what) {
-    // TODO(pdf-graphics): images, paths, clips, patterns and shadings become page objects; until then each one is
+    // TODO(pdf-graphics): images, patterns and shadings become page objects; until then each one is
     // left out of the page and counted, so that the run does not report a complete conversion.
     ++unsupportedObjects_;
     if (logStream_ && (logFlags_ & (kPdfInfo | kInputWarnings)) != 0) {
@@ -104,6 +104,8 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
         state->getClipBBox(&xMin, &yMin, &xMax, &yMax);
         clipBox_ = {xMin, yMin, xMax, yMax};
+        // Objects of the page before stay with it; nothing of a clip is carried over.
+        clipBeginObject_ = nullptr;
         clipAreaOpen_ = false;
     });
 }
@@ -114,11 +116,6 @@ void woxIPSOutputDev::endPage() {
         chkAndEndClipping();
         lastPdfFontId_ = -1;
     });
-}
-
-void woxIPSOutputDev::chkAndEndClipping() {
-    // Clips are not converted yet (see countUnsupported), so none is ever open.
-    clipAreaOpen_ = false;
 }
 
 void woxIPSOutputDev::beginForm(Ref id) {
@@ -148,6 +145,15 @@ void woxIPSOutputDev::restoreState(GfxState* state) {
         const std::vector<double>& lengths = state->getLineDash(&dashPhase_);
         dashArray_.clear();
         for (double length : lengths) dashArray_.push_back(state->transformWidth(length));
+        if (clipBeginObject_ || clipAreaOpen_) {
+            // The clip in force ends with the state that set it, which shows in a changed clip box.
+            std::array<double, 4> box{};
+            state->getClipBBox(&box[0], &box[1], &box[2], &box[3]);
+            if (box != clipBox_) {
+                clipBox_ = box;
+                chkAndEndClipping();
+            }
+        }
         if (theIni().isDevTest() && logStream_) {
             logStream_->log("grscbx> %0.2f, %0.2f, %0.2f, %0.2f, ClipOn=%s\r\n", clipBox_[0], clipBox_[1], clipBox_[2],
                             clipBox_[3], clipAreaOpen_ ? "yes" : "no");
@@ -280,16 +286,31 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
 
 // ---- Not converted yet
 
-void woxIPSOutputDev::stroke(GfxState* /*state*/) {
-    countUnsupported("A stroked path");
+bool woxIPSOutputDev::functionShadedFill(GfxState* /*state*/, GfxFunctionShading* /*shading*/) {
+    countUnsupported("A shading");
+    return true;
 }
 
-void woxIPSOutputDev::fill(GfxState* /*state*/) {
-    countUnsupported("A filled path");
+bool woxIPSOutputDev::axialShadedFill(GfxState* /*state*/, GfxAxialShading* /*shading*/, double /*tMin*/,
+                                      double /*tMax*/) {
+    countUnsupported("A shading");
+    return true;
 }
 
-void woxIPSOutputDev::eoFill(GfxState* /*state*/) {
-    countUnsupported("A filled path");
+bool woxIPSOutputDev::radialShadedFill(GfxState* /*state*/, GfxRadialShading* /*shading*/, double /*sMin*/,
+                                       double /*sMax*/) {
+    countUnsupported("A shading");
+    return true;
+}
+
+bool woxIPSOutputDev::gouraudTriangleShadedFill(GfxState* /*state*/, GfxGouraudTriangleShading* /*shading*/) {
+    countUnsupported("A shading");
+    return true;
+}
+
+bool woxIPSOutputDev::patchMeshShadedFill(GfxState* /*state*/, GfxPatchMeshShading* /*shading*/) {
+    countUnsupported("A shading");
+    return true;
 }
 
 bool woxIPSOutputDev::tilingPatternFill(GfxState* /*state*/, Gfx* /*gfx*/, Catalog* /*cat*/, GfxTilingPattern* /*tPat*/,
@@ -297,18 +318,6 @@ bool woxIPSOutputDev::tilingPatternFill(GfxState* /*state*/, Gfx* /*gfx*/, Catal
                                         double /*xStep*/, double /*yStep*/) {
     countUnsupported("A tiling pattern");
     return true;
-}
-
-void woxIPSOutputDev::clip(GfxState* /*state*/) {
-    countUnsupported("A clipping path");
-}
-
-void woxIPSOutputDev::eoClip(GfxState* /*state*/) {
-    countUnsupported("A clipping path");
-}
-
-void woxIPSOutputDev::clipToStrokePath(GfxState* /*state*/) {
-    countUnsupported("A clipping path");
 }
 
 void woxIPSOutputDev::drawImageMask(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/,

@@ -2,8 +2,10 @@
 
 // The device through which the PDF library draws one page of PDF input into the document model. Nothing is drawn:
 // every drawing call adds page objects to the `woxPDFPage` it is given. Text becomes text runs bound to model
-// fonts and code pages. Images, paths, clips and shadings are not converted yet: each one is logged and counted as
-// an unsupported object, so that a run that meets them ends with the status for unsupported objects.
+// fonts and code pages. Stroked and filled paths become rules, where they run along an axis, or areas. Clips
+// become brackets around what is drawn inside them. Images, patterns and shadings are not converted yet: each one is
+// logged and counted as an unsupported object, so that a run that meets them ends with the status for unsupported
+// objects.
 //
 // The library is built without exceptions. Every callback runs through `failure().guard`, which keeps the first
 // exception and makes the rest of the page a no-op; the page parser rethrows it once the library has returned.
@@ -19,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "pdfext/woxDeviceFailure.h"
 #include "pdfext/woxPDFFontFacts.h"
@@ -63,7 +67,8 @@ public:
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return false; }
     bool useTilingPatternFill() override { return true; }
-    bool useShadedFills(int /*type*/) override { return false; }
+    /// Shadings come to the device whole, so that they are counted once instead of drawn as many filled paths.
+    bool useShadedFills(int type) override { return type >= 1 && type <= 7; }
     bool interpretType3Chars() override { return false; }
     bool needNonText() override { return true; }
 
@@ -86,16 +91,63 @@ public:
     void drawString(GfxState* state, const GooString* s) override;
     void endTextObject(GfxState* /*state*/) override {}
 
-    // ---- Not converted yet: counted as unsupported
+    // ---- Paths
 
     void stroke(GfxState* state) override;
     void fill(GfxState* state) override;
     void eoFill(GfxState* state) override;
-    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat, const double* mat, int x0,
-                           int y0, int x1, int y1, double xStep, double yStep) override;
+
+    /// Makes rules of an axis line or a rectangle and an area of every other path; nothing for an empty one.
+    void renderPath(GfxState* state, woxAreaObject::eFillType fillType);
+    /// Every step keeps the whole-number y.
+    static bool isHLine(const GfxSubpath* subpath);
+    /// Every step keeps the exact x.
+    static bool isVLine(const GfxSubpath* subpath);
+    /// Two horizontal and two vertical sides, collinear runs counted once; the fill type is not used.
+    bool isRectangle(const GfxSubpath* subpath, woxAreaObject::eFillType fillType);
+    /// The device-space box of the subpath's points; nothing for a null subpath.
+    void evaluateRectBoundary(GfxState* state, const GfxSubpath* subpath, double* xMin, double* yMin, double* xMax,
+                              double* yMax);
+    /// Whether a filled rectangle is drawn as a rule: its shorter side is at most a fifth of the page height.
+    bool doesRectCanBeLine(double pageHeight, double xMin, double yMin, double xMax, double yMax, GfxState* state);
+    /// One rule for a filled or thin rectangle, four for the outline of any other.
+    void drawRectangle(GfxState* state, const GfxSubpath* subpath, bool filled, bool horizontal, double xMin,
+                       double yMin, double xMax, double yMax);
+    /// The four rules of an outline from its corners, one variant per orientation.
+    void drawRect1(GfxState* state, long x1, long x2, long x3, long x4, long y1, long y2, long y3, long y4,
+                   woxColorSpace space, unsigned long color);
+    void drawRect2(GfxState* state, long x1, long x2, long x3, long x4, long y1, long y2, long y3, long y4,
+                   woxColorSpace space, unsigned long color);
+    void drawRect3(GfxState* state, long x1, long x2, long x3, long x4, long y1, long y2, long y3, long y4,
+                   woxColorSpace space, unsigned long color);
+    void drawRect4(GfxState* state, long x1, long x2, long x3, long x4, long y1, long y2, long y3, long y4,
+                   woxColorSpace space, unsigned long color);
+    /// Adds one rule to the page, with the current dash.
+    void createLineObject(GfxState* state, _woxFloatPoint position, float width, float length, woxColorSpace space,
+                          unsigned long color, bool iLine);
+    /// One rule from a two-point line that runs along an axis of the device; a diagonal one is dropped.
+    void drawLine(GfxState* state, const GfxSubpath* subpath);
+
+    // ---- Clipping
+
     void clip(GfxState* state) override;
     void eoClip(GfxState* state) override;
+    /// Leaves the object list as it is.
     void clipToStrokePath(GfxState* state) override;
+    /// Ends the open clip, if any, by an end control object.
+    void chkAndEndClipping();
+    /// Begins a clip from the state's current path: a begin control object that carries the path as an area.
+    void renderClipPath(GfxState* state, woxAreaObject::eFillType fillType);
+
+    // ---- Not converted yet: counted as unsupported
+
+    bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override;
+    bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override;
+    bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
+    bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override;
+    bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override;
+    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat, const double* mat, int x0,
+                           int y0, int x1, int y1, double xStep, double yStep) override;
     void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
                        bool inlineImg) override;
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
@@ -153,9 +205,37 @@ private:
     void logFont(GfxState* state, GfxFont* font, float height, bool handled, const char* encodingName,
                  bool encodingSupported);
     void logText(const woxShownString& shown, const std::string& text, double x, double y, float rotation);
-    void chkAndEndClipping();
+
+    struct OutlineRule {
+        long x, y, width, length;
+        bool iLine;
+    };
+    struct PathBounds;
+    /// How the objects of a subpath are made.
+    struct SubpathStyle {
+        woxAreaObject::eFillType fillType;
+        double lineWidth;
+        woxColorSpace space;
+        long color;
+        bool curveColor;   ///< Whether curves are given the colour too.
+        double thinLimit;  ///< The largest side of a thin rectangle.
+    };
+    /// What every converted subpath of a path is.
+    struct PathShape {
+        bool rectangles = true, horizontal = true, vertical = true, thinRectangles = true;
+        int totalPoints = 0;
+    };
+    void renderArea(GfxState* state, woxAreaObject::eFillType fillType, double lineWidth);
+    /// Appends each subpath with points to the area between its brackets; the bounds, when asked, grow with it.
+    PathShape convertSubpaths(GfxState* state, woxAreaObject* area, const SubpathStyle& style, PathBounds* bounds);
+    void outlineRules(GfxState* state, const std::array<OutlineRule, 4>& rules, woxColorSpace space,
+                      unsigned long color);
+    /// Tells the open clip that something of these kinds is drawn inside it.
+    void drewInsideClip(ControlFlag flags);
 
     bool clipAreaOpen_ = false;
+    /// The begin object of the clip in force, owned by the page; null while none is open.
+    woxBeginControlObject* clipBeginObject_ = nullptr;
     PDFDoc* pdfDoc_ = nullptr;
     woxPDFPage* pdfPage_ = nullptr;
     woxLogStream* logStream_ = nullptr;

@@ -310,6 +310,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
         object->setFontBBox(std::span<const double, 4>(font->getFontBBox(), 4));
         pdfPage_->addObject(std::move(object));
+        drewInsideClip(ControlFlag::OnlyImages);
         // TODO(pdf-raster): prepare the font for rasterisation when the page says the text must be rasterised.
     }
     if (logsInfo()) logText(shown, text, x, y, rotation);

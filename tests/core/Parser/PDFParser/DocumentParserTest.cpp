@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Metadata/ContentTag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -179,16 +182,119 @@ TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
 }
 
 TEST_F(DocumentParser, CountsWhatItDoesNotConvertYet) {
-    // A path is left out of the page, and the run must not pass that off as a complete conversion.
-    const std::string path = gsPDF("path.pdf",
+    // An image is left out of the page, and the run must not pass that off as a complete conversion.
+    const std::string path = gsPDF("image.pdf",
                                    "/Helvetica findfont 12 scalefont setfont 72 700 moveto (Kept) show "
-                                   "newpath 72 72 moveto 300 300 lineto stroke showpage");
+                                   "gsave 72 72 translate 100 100 scale 1 1 8 [1 0 0 1 0 0] {<80>} image grestore "
+                                   "showpage");
     const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
     ASSERT_TRUE(document);
     const std::vector<TextRun> runs = runsOf(firstPage(*document));
     ASSERT_EQ(runs.size(), 1U);
     EXPECT_EQ(runs[0].text, "Kept");
-    EXPECT_GE(opened().getUnsupportedObjectCount(), 1);
+    EXPECT_EQ(opened().getUnsupportedObjectCount(), 1);
+}
+
+std::vector<woxGraphicObject*> objectsOf(woxPage* anyPage) {
+    std::vector<woxGraphicObject*> objects;
+    auto* page = dynamic_cast<woxPDFPage*>(anyPage);
+    if (page && page->getObjectList()) {
+        for (woxGraphicObject* object : *page->getObjectList()) objects.push_back(object);
+    }
+    return objects;
+}
+
+TEST_F(DocumentParser, DrawsAxisPathsAsRulesAndOtherPathsAsAreas) {
+    theIni().setIPSPageResolution(720);
+    // At 720 units per inch a point is 10 device units, and y runs down from the top of the 792-point page.
+    const std::string path = gsPDF("paths.pdf",
+                                   "<</PageSize [612 792]>> setpagedevice 2 setlinewidth "
+                                   "newpath 72 700 moveto 372 700 lineto stroke "
+                                   "100 100 200 10 rectfill "
+                                   "newpath 72 72 moveto 300 300 lineto stroke showpage");
+    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    ASSERT_TRUE(document);
+    const std::vector<woxGraphicObject*> objects = objectsOf(firstPage(*document));
+    ASSERT_EQ(objects.size(), 3U);
+
+    // The stroked line: a rule as wide as the pen, centred on the line.
+    ASSERT_EQ(objects[0]->getType(), GraphObjectType::Line);
+    const auto* line = static_cast<woxLineObject*>(objects[0]);
+    EXPECT_TRUE(line->isILine());
+    EXPECT_FALSE(line->isGOCALine());
+    EXPECT_FLOAT_EQ(line->getAbsolutePos().x, 720);
+    EXPECT_FLOAT_EQ(line->getAbsolutePos().y, 920 - 10);
+    EXPECT_FLOAT_EQ(line->getLineWidth(), 20);
+    EXPECT_FLOAT_EQ(line->getLineLength(), 3000);
+
+    // The filled rectangle: one rule from its top left corner, growing upward, widened by the pen.
+    ASSERT_EQ(objects[1]->getType(), GraphObjectType::Line);
+    const auto* box = static_cast<woxLineObject*>(objects[1]);
+    EXPECT_TRUE(box->isILine());
+    EXPECT_FLOAT_EQ(box->getAbsolutePos().x, 1000 - 10);
+    EXPECT_FLOAT_EQ(box->getAbsolutePos().y, 6920 + 10);
+    EXPECT_FLOAT_EQ(box->getLineLength(), 2000 + 20);
+    EXPECT_FLOAT_EQ(box->getLineWidth(), -(100 + 20));
+
+    // The diagonal: an outlined area holding one GOCA line between the brackets of its subpath.
+    ASSERT_EQ(objects[2]->getType(), GraphObjectType::Area);
+    const auto* area = static_cast<woxAreaObject*>(objects[2]);
+    EXPECT_TRUE(area->isDrawBoundary());
+    EXPECT_EQ(area->getPatternSymbol(), PatternSymbolType::NO_FILL);
+    EXPECT_EQ(area->getTotalPoints(), 2);
+    EXPECT_FLOAT_EQ(area->getMinPoint().x, 720);
+    EXPECT_FLOAT_EQ(area->getMinPoint().y, (792 - 300) * 10);
+    EXPECT_FLOAT_EQ(area->getMaxPoint().x, 3000);
+    EXPECT_FLOAT_EQ(area->getMaxPoint().y, (792 - 72) * 10);
+    ASSERT_TRUE(area->getObjectList());
+    std::vector<GraphObjectType> children;
+    for (woxGraphicObject* child : *area->getObjectList()) children.push_back(child->getType());
+    EXPECT_THAT(children, ::testing::ElementsAre(GraphObjectType::BeginControl, GraphObjectType::Line,
+                                                 GraphObjectType::EndControl));
+    const auto* begin = static_cast<woxBeginControlObject*>(*area->getObjectList()->begin());
+    EXPECT_EQ(begin->getFlags(),
+              ControlFlag::FirstSubpath | ControlFlag::LastSubpath | ControlFlag::Stroked | ControlFlag::OpenSubpath);
+    EXPECT_EQ(opened().getUnsupportedObjectCount(), 0);
+}
+
+TEST_F(DocumentParser, BracketsWhatAClipEncloses) {
+    theIni().setIPSPageResolution(720);
+    // Each clip ends with the restore of the state that set it; the line after the last one is drawn unclipped.
+    const std::string path = gsPDF("clip.pdf",
+                                   "<</PageSize [612 792]>> setpagedevice /Helvetica findfont 12 scalefont setfont "
+                                   "gsave newpath 50 50 100 50 rectclip 60 60 moveto (In) show "
+                                   "newpath 55 55 40 40 rectclip 60 70 20 10 rectfill grestore "
+                                   "newpath 72 700 moveto 372 700 lineto stroke showpage");
+    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    ASSERT_TRUE(document);
+    const std::vector<woxGraphicObject*> objects = objectsOf(firstPage(*document));
+    std::vector<GraphObjectType> types;
+    for (woxGraphicObject* object : objects) types.push_back(object->getType());
+    ASSERT_THAT(
+        types, ::testing::ElementsAre(GraphObjectType::BeginControl, GraphObjectType::Text, GraphObjectType::EndControl,
+                                      GraphObjectType::BeginControl, GraphObjectType::Area, GraphObjectType::EndControl,
+                                      GraphObjectType::Line));
+
+    // Text inside the first clip: only the mark for text drawn is gone.
+    const auto* first = static_cast<woxBeginControlObject*>(objects[0]);
+    EXPECT_EQ(first->getFlags(), ControlFlag::ClipBegin | ControlFlag::OnlyText);
+    ASSERT_TRUE(first->getClipObject());
+    EXPECT_TRUE(first->getClipObject()->isPathRectangle());
+    EXPECT_FLOAT_EQ(first->getClipObject()->getMinPoint().x, 500);
+    EXPECT_FLOAT_EQ(first->getClipObject()->getMaxPoint().y, (792 - 50) * 10);
+    const auto* firstEnd = static_cast<woxEndControlObject*>(objects[2]);
+    EXPECT_EQ(firstEnd->getBeginControlRef(), first);
+    EXPECT_EQ(firstEnd->getFlags(), ControlFlag::ClipEnd);
+
+    // A fill inside a clip is an area, never a rule, and clears both marks. The clip's box is the intersection.
+    const auto* second = static_cast<woxBeginControlObject*>(objects[3]);
+    EXPECT_EQ(second->getFlags(), ControlFlag::ClipBegin);
+    ASSERT_TRUE(second->getClipObject());
+    EXPECT_FLOAT_EQ(second->getClipObject()->getMinPoint().x, 550);
+    EXPECT_FLOAT_EQ(second->getClipObject()->getMinPoint().y, (792 - 95) * 10);
+    EXPECT_FLOAT_EQ(second->getClipObject()->getMaxPoint().x, 950);
+    EXPECT_EQ(static_cast<woxEndControlObject*>(objects[5])->getBeginControlRef(), second);
+    EXPECT_EQ(opened().getUnsupportedObjectCount(), 0);
 }
 
 TEST_F(DocumentParser, ConvertsTheLetterToItsWords) {

@@ -1,0 +1,552 @@
+// Stroked and filled paths of a PDF page: axis lines and rectangles become rules, every other path an area of GOCA
+// lines and curves bracketed per subpath.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Content/woxCurveObject.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+
+namespace {
+
+constexpr double kNoMinimum = 999999999;
+constexpr double kNoMaximum = -999999999;
+// The largest share of the page height that the shorter side of a filled rectangle may take to be drawn as a rule.
+constexpr double kRuleShareOfPage = 0.2;
+
+bool skipsPDFContent() {
+    return (theIni().getDevTestLevel() & DevTestLevel::SkipPDFContent) != DevTestLevel::None;
+}
+
+bool devTest() {
+    return theIni().isDevTest();
+}
+
+/// Truncation toward zero to a 16-bit signed whole number, as the rule coordinates are kept.
+int16_t whole16(double value) {
+    return static_cast<int16_t>(static_cast<long>(value));
+}
+
+_woxFloatPoint toFloat(double x, double y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+}  // namespace
+
+/// The bounds of the segments and of the curves flattened to the given tolerance.
+struct woxIPSOutputDev::PathBounds {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool empty = true;
+
+    void add(double x, double y) {
+        if (empty) {
+            xMin = xMax = x;
+            yMin = yMax = y;
+            empty = false;
+            return;
+        }
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+    }
+
+    void addCurve(const double* x, const double* y, double flatness) {
+        // Enough steps that no chord lies further than the flatness from the curve.
+        const double span = std::hypot(x[1] - x[0], y[1] - y[0]) + std::hypot(x[2] - x[1], y[2] - y[1]) +
+                            std::hypot(x[3] - x[2], y[3] - y[2]);
+        const int steps = std::clamp(static_cast<int>(std::sqrt(span / flatness)) + 1, 1, 1024);
+        for (int i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps, u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            add(a * x[0] + b * x[1] + c * x[2] + d * x[3], a * y[0] + b * y[1] + c * y[2] + d * y[3]);
+        }
+    }
+};
+
+void woxIPSOutputDev::stroke(GfxState* state) {
+    failure_.guard([&] {
+        if (state) renderPath(state, woxAreaObject::eFillType::None);
+    });
+}
+
+void woxIPSOutputDev::eoFill(GfxState* state) {
+    failure_.guard([&] {
+        if (state) renderPath(state, woxAreaObject::eFillType::EvenOdd);
+    });
+}
+
+void woxIPSOutputDev::fill(GfxState* state) {
+    failure_.guard([&] {
+        if (state) renderPath(state, woxAreaObject::eFillType::NonZeroWinding);
+    });
+}
+
+void woxIPSOutputDev::renderPath(GfxState* state, woxAreaObject::eFillType fillType) {
+    if (!state || !pdfPage_) return;
+    const GfxPath* path = state->getPath();
+    if (!path) {
+        if (logsInfo()) logStream_->log("Warning! No path to render\r\n");
+        return;
+    }
+    if (!path->isPath()) {
+        if (logsInfo()) logStream_->log("Warning! Empty path to render\r\n");
+        return;
+    }
+    const bool filled = fillType != woxAreaObject::eFillType::None;
+    if (logsInfo()) {
+        logStream_->log("pth> SC=%d %s\r\n", path->getNumSubpaths(),
+                        fillType == woxAreaObject::eFillType::EvenOdd          ? "FT=EO"
+                        : fillType == woxAreaObject::eFillType::NonZeroWinding ? "FT=NZW"
+                                                                               : "");
+    }
+
+    if (!theIni().isCustomer("ForceLinesAsGOCA") && path->getNumSubpaths() == 1 && dashArray_.empty() &&
+        !clipBeginObject_) {
+        const GfxSubpath* subpath = path->getSubpath(0);
+        if (subpath->getNumPoints() == 2 &&
+            (subpath->getX(0) == subpath->getX(1) || subpath->getY(0) == subpath->getY(1))) {
+            if (logsInfo()) logStream_->log("spt> 1\r\n");
+            drawLine(state, subpath);
+            return;
+        }
+        if (isRectangle(subpath, fillType)) {
+            double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+            evaluateRectBoundary(state, subpath, &xMin, &yMin, &xMax, &yMax);
+            if (!filled || doesRectCanBeLine(state->getPageHeight(), xMin, yMin, xMax, yMax, state)) {
+                if (logsInfo()) logStream_->log("spt> 1\r\n");
+                drawRectangle(state, subpath, filled, yMax - yMin <= xMax - xMin, xMin, yMin, xMax, yMax);
+                return;
+            }
+        }
+    }
+
+    const double lineWidth = state->getTransformedLineWidth();
+    if (skipsPDFContent() && fillType != woxAreaObject::eFillType::NonZeroWinding) return;
+    renderArea(state, fillType, lineWidth);
+}
+
+void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillType, double lineWidth) {
+    const GfxPath* path = state->getPath();
+    const bool filled = fillType != woxAreaObject::eFillType::None;
+    const uint16_t resolution = pdfPage_->getResolution();
+
+    auto owned = std::make_unique<woxAreaObject>();
+    woxAreaObject* area = owned.get();
+    area->setSubPathCount(path->getNumSubpaths());
+    pdfPage_->addObject(std::move(owned));
+    area->setFillType(fillType);
+    if (filled) {
+        area->setPatternSymbol(PatternSymbolType::SOLID_FILL);
+    } else {
+        area->setDrawBoundary(true);
+        area->setPatternSymbol(PatternSymbolType::NO_FILL);
+    }
+    woxColorSpace space{};
+    unsigned long color = 0;
+    getColorInfo(state, &space, &color, filled, false);
+    area->setFGColorSpace(space);
+    area->setForeColor(static_cast<long>(color));
+    area->setUnitsPerInch(resolution);
+    area->setLineWidth(static_cast<float>(lineWidth));
+
+    const int pageResolution = theIni().getPageResolution();
+    const double thinLimit =
+        theIni().getRectMinSize() * (pageResolution > 0 ? static_cast<double>(resolution) / pageResolution : 1.0);
+    PathBounds bounds;
+    const PathShape shape =
+        convertSubpaths(state, area, {fillType, lineWidth, space, static_cast<long>(color), true, thinLimit}, &bounds);
+
+    area->setPathRectangle(shape.rectangles);
+    area->setPathHLine(shape.horizontal);
+    area->setPathVLine(shape.vertical);
+    area->setPathRectWithMinSize(shape.thinRectangles);
+    area->setTotalPoints(shape.totalPoints);
+    drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
+
+    _woxFloatPoint min{0, 0}, max{0, 0};
+    if (!bounds.empty) {
+        min = toFloat(std::floor(bounds.xMin), std::floor(bounds.yMin));
+        max = toFloat(std::floor(bounds.xMax), std::floor(bounds.yMax));
+    }
+    area->setMinPoint(min);
+    area->setMaxPoint(max);
+    area->setBBox(min, max);
+    area->setAbsolutePos(min);
+    if (devTest() && logStream_) {
+        const auto* children = area->getObjectList();
+        logStream_->log(
+            "Path BBOX> SPC=%d, TP=%d, Min=%0.2f,%0.2f Max=%0.2f,%0.2f  PathRect:%s RectWithMinSize=%s "
+            "Obj.Count=%d\r\n",
+            path->getNumSubpaths(), shape.totalPoints, min.x, min.y, max.x, max.y, shape.rectangles ? "Y" : "N",
+            shape.thinRectangles ? "Y" : "N", children ? static_cast<int>(children->getCount()) : 0);
+    }
+}
+
+woxIPSOutputDev::PathShape woxIPSOutputDev::convertSubpaths(GfxState* state, woxAreaObject* area,
+                                                            const SubpathStyle& style, PathBounds* bounds) {
+    const GfxPath* path = state->getPath();
+    const bool filled = style.fillType != woxAreaObject::eFillType::None;
+    const uint16_t resolution = pdfPage_->getResolution();
+    const double lineWidth = style.lineWidth;
+    const double flatness = std::max(1, state->getFlatness());
+    PathShape shape;
+
+    const int count = path->getNumSubpaths();
+    for (int index = 0; index < count; ++index) {
+        const GfxSubpath* subpath = path->getSubpath(index);
+        if (!subpath || subpath->getNumPoints() < 1) continue;
+        ControlFlag flags = ControlFlag::None;
+        if (index == 0) flags |= ControlFlag::FirstSubpath;
+        if (index == count - 1) flags |= ControlFlag::LastSubpath;
+        if (!filled) flags |= ControlFlag::Stroked;
+        flags |= filled ? ControlFlag::ClosedSubpath : ControlFlag::OpenSubpath;
+        auto beginOwned = std::make_unique<woxBeginControlObject>();
+        woxBeginControlObject* begin = beginOwned.get();
+        begin->addFlags(flags);
+        area->addObject(std::move(beginOwned));
+        if (logsInfo()) {
+            logStream_->log("spt> %d PC=%d%s%s\r\n", index + 1, subpath->getNumPoints(), filled ? ", F" : "",
+                            subpath->isClosed() ? ", C" : "");
+        }
+
+        double x = 0, y = 0;
+        state->transform(subpath->getX(0), subpath->getY(0), &x, &y);
+        if (bounds) bounds->add(x, y);
+        bool first = true;
+        for (int i = 1; i < subpath->getNumPoints();) {
+            if (!subpath->getCurve(i)) {
+                double nx = 0, ny = 0;
+                state->transform(subpath->getX(i), subpath->getY(i), &nx, &ny);
+                if (logsInfo()) {
+                    logStream_->log("  @(%.2f, %.2f)LineTo(%.2f, %.2f), W=%.2f\r\n", x, y, nx, ny, lineWidth);
+                }
+                if (bounds) bounds->add(nx, ny);
+                auto line = std::make_unique<woxLineObject>(
+                    toFloat(x, y), toFloat(nx, ny), LineType::ExtendedWithStartPos, static_cast<float>(lineWidth),
+                    style.color, ColorMixType::Overpaint, ColorMixType::LeaveAlone);
+                line->setUnitsPerInch(resolution);
+                line->setBLine(false);
+                line->setILine(false);
+                line->setIAbsolute(true);
+                line->setBAbsolute(true);
+                line->setFGColorSpace(style.space);
+                line->setGOCALine(true);
+                line->setConsecutive(!first);
+                if (!dashArray_.empty()) {
+                    line->setDashArray(dashArray_.data(), static_cast<int>(dashArray_.size()));
+                    line->setDashStartPos(static_cast<int32_t>(dashPhase_));
+                }
+                area->addObject(std::move(line));
+                shape.totalPoints += first ? 2 : 1;
+                x = nx;
+                y = ny;
+                ++i;
+            } else {
+                // A curve needs its two control points and its end.
+                if (i + 2 >= subpath->getNumPoints()) break;
+                double cx[4] = {x}, cy[4] = {y};
+                for (int k = 1; k <= 3; ++k) {
+                    state->transform(subpath->getX(i + k - 1), subpath->getY(i + k - 1), &cx[k], &cy[k]);
+                }
+                shape.totalPoints += 4;
+                if (logsInfo()) {
+                    logStream_->log("  @(%.2f, %.2f)Curve(P2=%.2f, %.2f, P3=%.2f, %.2f, P4=%.2f, %.2f), LW=%.2f\r\n", x,
+                                    y, cx[1], cy[1], cx[2], cy[2], cx[3], cy[3], lineWidth);
+                }
+                auto curve = std::make_unique<woxCurveObject>();
+                curve->setUnitsPerInch(resolution);
+                curve->setIAbsolute(true);
+                curve->setBAbsolute(true);
+                curve->setCurveType(woxCurveObject::CurveType::CubicBezier);
+                curve->setFGColorSpace(style.space);
+                if (style.curveColor) curve->setForeColor(style.color);
+                for (int k = 0; k < 4; ++k) curve->addPoint(toFloat(cx[k], cy[k]));
+                curve->setConsecutive(!first);
+                area->addObject(std::move(curve));
+                if (bounds) bounds->addCurve(cx, cy, flatness);
+                x = cx[3];
+                y = cy[3];
+                i += 3;
+            }
+            first = false;
+        }
+
+        const bool rectangle = isRectangle(subpath, style.fillType);
+        shape.thinRectangles = shape.thinRectangles && rectangle &&
+                               (std::fabs(subpath->getX(0) - subpath->getX(2)) <= style.thinLimit ||
+                                std::fabs(subpath->getY(0) - subpath->getY(2)) <= style.thinLimit);
+        shape.rectangles = shape.rectangles && rectangle;
+        shape.horizontal = shape.horizontal && isHLine(subpath);
+        shape.vertical = shape.vertical && isVLine(subpath);
+
+        auto end = std::make_unique<woxEndControlObject>();
+        end->addFlags(flags);
+        end->setBeginControlRef(begin);
+        area->addObject(std::move(end));
+    }
+    return shape;
+}
+
+void woxIPSOutputDev::drewInsideClip(ControlFlag flags) {
+    if (clipBeginObject_) clipBeginObject_->removeFlags(flags);
+}
+
+bool woxIPSOutputDev::isHLine(const GfxSubpath* subpath) {
+    for (int i = 1; i < subpath->getNumPoints(); ++i) {
+        if (static_cast<long>(subpath->getY(i - 1)) != static_cast<long>(subpath->getY(i))) return false;
+    }
+    return true;
+}
+
+bool woxIPSOutputDev::isVLine(const GfxSubpath* subpath) {
+    for (int i = 1; i < subpath->getNumPoints(); ++i) {
+        if (subpath->getX(i - 1) != subpath->getX(i)) return false;
+    }
+    return true;
+}
+
+bool woxIPSOutputDev::isRectangle(const GfxSubpath* subpath, woxAreaObject::eFillType /*fillType*/) {
+    const int points = subpath->getNumPoints();
+    if (points < 4) return false;
+    int horizontal = 0, vertical = 0;
+    const auto edge = [&](int a, int b) {
+        const double xa = subpath->getX(a), ya = subpath->getY(a), xb = subpath->getX(b), yb = subpath->getY(b);
+        if (xa == xb && ya != yb) ++vertical;
+        if (ya == yb && xa != xb) ++horizontal;
+    };
+    if (points == 4) {
+        edge(0, 1), edge(1, 2), edge(2, 3), edge(3, 0);
+    } else if (points == 5) {
+        edge(0, 1), edge(1, 2), edge(2, 3), edge(3, 4);
+    } else {
+        // Collinear runs count once; a diagonal step spoils the whole subpath.
+        enum class Step { None, Horizontal, Vertical } last = Step::None;
+        for (int i = 1; i < points; ++i) {
+            const double dx = subpath->getX(i) - subpath->getX(i - 1), dy = subpath->getY(i) - subpath->getY(i - 1);
+            if (dx == 0 && dy == 0) continue;
+            if (dx != 0 && dy != 0) {
+                horizontal = vertical = -i;
+                break;
+            }
+            const Step step = dx == 0 ? Step::Vertical : Step::Horizontal;
+            if (step != last) ++(step == Step::Vertical ? vertical : horizontal);
+            last = step;
+        }
+    }
+    const bool rectangle = horizontal == 2 && vertical == 2;
+    if (devTest() && logStream_) {
+        logStream_->log("Rect=%c Line Count: H=%d V=%d\r\n", rectangle ? 'Y' : 'N', horizontal, vertical);
+    }
+    return rectangle;
+}
+
+void woxIPSOutputDev::evaluateRectBoundary(GfxState* state, const GfxSubpath* subpath, double* xMin, double* yMin,
+                                           double* xMax, double* yMax) {
+    if (!subpath) return;
+    *xMin = *yMin = kNoMinimum;
+    *xMax = *yMax = kNoMaximum;
+    for (int i = 0; i < subpath->getNumPoints(); ++i) {
+        double x = 0, y = 0;
+        state->transform(subpath->getX(i), subpath->getY(i), &x, &y);
+        if (devTest() && logStream_) logStream_->log("Rect pt %d: X=%f Y=%f\r\n", i, x, y);
+        *xMin = std::min(*xMin, x);
+        *yMin = std::min(*yMin, y);
+        *xMax = std::max(*xMax, x);
+        *yMax = std::max(*yMax, y);
+    }
+    if (devTest() && logStream_) {
+        logStream_->log("Rect boundary: Xmin=%f Ymin=%f Xmax=%f Ymax=%f\r\n", *xMin, *yMin, *xMax, *yMax);
+    }
+}
+
+bool woxIPSOutputDev::doesRectCanBeLine(double pageHeight, double xMin, double yMin, double xMax, double yMax,
+                                        GfxState* /*state*/) {
+    const double width = xMax - xMin, height = yMax - yMin;
+    const double shorter = width > height ? height : width;
+    const bool rule = pageHeight > 0 && shorter / pageHeight <= kRuleShareOfPage;
+    if (devTest() && logStream_) {
+        logStream_->log(
+            "Rectangle> XMin=%0.2f(%0.2f), YMin=%0.2f(%0.2f), XMax=%0.2f(%0.2f), YMax=%0.2f(%0.2f), "
+            "Wd=%0.2f, Ht=%0.2f, PageHt=%0.2f, RectCanBePTOCALine=%s \r\n",
+            xMin, xMin, yMin, yMin, xMax, xMax, yMax, yMax, width, height, pageHeight, rule ? "Y" : "N");
+    }
+    return rule;
+}
+
+void woxIPSOutputDev::drawRectangle(GfxState* state, const GfxSubpath* /*subpath*/, bool filled, bool horizontal,
+                                    double xMin, double yMin, double xMax, double yMax) {
+    if (skipsPDFContent()) return;
+    const double lw = state->getTransformedLineWidth();
+    const double w = xMax - xMin, h = yMax - yMin;
+    const bool thin = (w >= 0 && w <= 1) || (h >= 0 && h <= 1) || (w > h && h <= 2 * lw) || (h > w && w <= 2 * lw) ||
+                      (w <= 2 * lw && h <= 2 * lw);
+    const long x1 = static_cast<long>(xMin), y1 = static_cast<long>(yMax);  // P1
+    const long x2 = static_cast<long>(xMax), y2 = static_cast<long>(yMax);  // P2
+    const long x3 = static_cast<long>(xMax), y3 = static_cast<long>(yMin);  // P3
+    const long x4 = static_cast<long>(xMin), y4 = static_cast<long>(yMin);  // P4
+    woxColorSpace space{};
+    unsigned long color = 0;
+
+    if (filled || thin) {
+        if (logsInfo()) {
+            logStream_->log("  @(%.2f, %.2f)Rect(P2:%.2f, %.2f, P3:%.2f, %.2f, P4:%.2f, %.2f), LW=%.2f, F=Y\r\n", xMin,
+                            yMax, xMax, yMax, xMax, yMin, xMin, yMin, lw);
+        }
+        const auto extend = [lw](double v) { return v > lw ? v + lw : v + lw / 4; };
+        const double dx = static_cast<double>(x3 - x4), dy = static_cast<double>(y1 - y4);
+        double width = 0, length = 0;
+        if (horizontal) {
+            length = extend(dx);
+            width = -extend(dy);
+        } else {
+            width = extend(dx);
+            length = -extend(dy);
+        }
+        if (width == 0) width = 1;
+        const long half = static_cast<long>(lw / 2);
+        getColorInfo(state, &space, &color, filled, false);
+        createLineObject(state, {static_cast<float>(x4 - half), static_cast<float>(y1 + half)},
+                         static_cast<float>(width), static_cast<float>(length), space, color, horizontal);
+        return;
+    }
+
+    if (logsInfo()) {
+        logStream_->log("  @(%.2f, %.2f)Rect(P2:%.2f, %.2f, P3:%.2f, %.2f, P4:%.2f, %.2f), LW=%.2f\r\n", xMin, yMax,
+                        xMax, yMax, xMax, yMin, xMin, yMin, lw);
+    }
+    getColorInfo(state, &space, &color, false, false);
+    const auto dx = static_cast<int16_t>(x2 - x1), dy = static_cast<int16_t>(y1 - y3);
+    if (dx > 0 && dy < 0)
+        drawRect1(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
+    else if (dx < 0 && dy < 0)
+        drawRect2(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
+    else if (dx < 0 && dy > 0)
+        drawRect3(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
+    else if (dx > 0 && dy > 0)
+        drawRect4(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
+}
+
+namespace {
+
+/// The whole width of an outline rule: hairlines are drawn one unit wide.
+long outlineWidth(double lineWidth) {
+    return lineWidth > 0 && lineWidth < 1 ? 1 : static_cast<long>(lineWidth);
+}
+
+}  // namespace
+
+void woxIPSOutputDev::outlineRules(GfxState* state, const std::array<OutlineRule, 4>& rules, woxColorSpace space,
+                                   unsigned long color) {
+    for (const OutlineRule& rule : rules) {
+        createLineObject(state, {static_cast<float>(rule.x), static_cast<float>(rule.y)},
+                         static_cast<float>(rule.width), static_cast<float>(rule.length), space, color, rule.iLine);
+    }
+}
+
+void woxIPSOutputDev::drawRect1(GfxState* state, long x1, long x2, long x3, long x4, long y1, long y2, long y3, long y4,
+                                woxColorSpace space, unsigned long color) {
+    const long o = outlineWidth(state->getTransformedLineWidth()), t = o / 2;
+    outlineRules(state,
+                 {{{x1 - t, y1 - t, o, o + (x2 - x1), true},
+                   {x2 + t, y2 - t, -o, o + (y3 - y2), false},
+                   {x3 + t, y3 + t, -o, -((x3 - x4) + o), true},
+                   {x4 - t, y4 + t, o, -((y4 - y1) + o), false}}},
+                 space, color);
+}
+
+void woxIPSOutputDev::drawRect2(GfxState* state, long x1, long x2, long x3, long x4, long y1, long y2, long y3, long y4,
+                                woxColorSpace space, unsigned long color) {
+    const long o = outlineWidth(state->getTransformedLineWidth()), t = o / 2;
+    outlineRules(state,
+                 {{{x1 + t, y1 - t, o, -((x1 - x2) + o), true},
+                   {x2 - t, y2 - t, o, o + (y3 - y2), false},
+                   {x3 - t, y3 + t, -o, o + (x4 - x3), true},
+                   {x4 + t, y4 + t, -o, -((y4 - y1) + o), false}}},
+                 space, color);
+}
+
+void woxIPSOutputDev::drawRect3(GfxState* state, long x1, long x2, long x3, long x4, long y1, long y2, long y3, long y4,
+                                woxColorSpace space, unsigned long color) {
+    const long o = outlineWidth(state->getTransformedLineWidth()), t = o / 2;
+    outlineRules(state,
+                 {{{x1 + t, y1 + t, -o, -((x1 - x2) + o), true},
+                   {x2 - t, y2 + t, o, -((y2 - y3) + o), false},
+                   {x3 - t, y3 - t, o, o + (x4 - x3), true},
+                   {x4 + t, y4 - t, -o, o + (y1 - y4), false}}},
+                 space, color);
+}
+
+void woxIPSOutputDev::drawRect4(GfxState* state, long x1, long x2, long x3, long x4, long y1, long y2, long y3, long y4,
+                                woxColorSpace space, unsigned long color) {
+    const long o = outlineWidth(state->getTransformedLineWidth()), t = o / 2;
+    outlineRules(state,
+                 {{{x1 - t, y1 - t, o, o + (x2 - x1), true},
+                   {x3 - t, y3 - t, o, o + (y2 - y3), false},
+                   {x4 - t, y4 - t, o, o + (x3 - x4), true},
+                   {x4 - t, y4 - t, o, o + (y1 - y4), false}}},
+                 space, color);
+}
+
+void woxIPSOutputDev::createLineObject(GfxState* /*state*/, _woxFloatPoint position, float width, float length,
+                                       woxColorSpace space, unsigned long color, bool iLine) {
+    auto line = std::make_unique<woxLineObject>(position, width, length, 0, true);
+    line->setILine(iLine);
+    line->setFGColorSpace(space);
+    line->setForeColor(static_cast<long>(color));
+    line->setUnitsPerInch(pdfPage_->getResolution());
+    line->setIAbsolute(true);
+    line->setBAbsolute(true);
+    if (!dashArray_.empty()) {
+        line->setDashArray(dashArray_.data(), static_cast<int>(dashArray_.size()));
+        line->setDashStartPos(static_cast<int32_t>(dashPhase_));
+    }
+    pdfPage_->addObject(std::move(line));
+    drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
+}
+
+void woxIPSOutputDev::drawLine(GfxState* state, const GfxSubpath* subpath) {
+    if (skipsPDFContent()) return;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    state->transform(subpath->getX(0), subpath->getY(0), &x0, &y0);
+    state->transform(subpath->getX(1), subpath->getY(1), &x1, &y1);
+    const double lw = state->getTransformedLineWidth();
+    const int16_t X0 = whole16(x0), Y0 = whole16(y0), X1 = whole16(x1), Y1 = whole16(y1);
+    int16_t w = whole16(lw);
+    float px = X0, py = Y0, length = 0;
+    bool iLine = false;
+    const auto reduce = [&](float& coordinate) { coordinate -= static_cast<long>(static_cast<float>(w) / 2); };
+    if (Y0 == Y1 || (X0 != X1 && std::abs(Y0 - Y1) <= 2)) {
+        iLine = true;
+        length = static_cast<float>(X1 - X0);
+        reduce(py);
+    } else if (X0 == X1) {
+        length = static_cast<float>(y1 - y0);
+        if (length < 0) length = static_cast<float>(Y1 - Y0);
+        reduce(px);
+    } else if (std::abs(X0 - X1) <= 2) {
+        length = static_cast<float>(Y1 - Y0);
+        reduce(px);
+    } else {
+        if (logsInfo()) {
+            logStream_->log("  @(%.2f, %.2f)LineTo(%.2f, %.2f), LW=%.2f\r\n", x0, y0, x1, y1, lw);
+            logStream_->log("Warning! Diagonal lines are not supported for PDF input\r\n");
+        }
+        return;
+    }
+    if (w == 0) w = 1;
+    woxColorSpace space{};
+    unsigned long color = 0;
+    getColorInfo(state, &space, &color, false, false);
+    if (logsInfo()) logStream_->log("  @(%.2f, %.2f)LineTo(%.2f, %.2f), LW=%.2f\r\n", x0, y0, x1, y1, lw);
+    createLineObject(state, {px, py}, w, length, space, color, iLine);
+}
