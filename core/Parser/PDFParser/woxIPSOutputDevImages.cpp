@@ -3,9 +3,9 @@
 
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 
-#include <Object.h>
 #include <Dict.h>
 #include <GfxState.h>
+#include <Object.h>
 #include <Stream.h>
 
 #include <algorithm>
@@ -127,11 +127,11 @@ bool isInvertedDecode(GfxImageColorMap* colorMap) {
 
 /// How the samples become bitmap rows.
 enum class RowKind {
-    Packed1,  ///< one-component rows of 1 bit, copied with the white-first treatment
-    Packed4,  ///< one-component rows of 4 bits, copied
-    Copied,   ///< 8, 24 or 32 bits of samples the bitmap takes as they are
-    Indexed8, ///< one component of another depth, widened to an index into the colour map's table
-    RGB24,    ///< anything else, converted through the colour map
+    Packed1,   ///< one-component rows of 1 bit, copied with the white-first treatment
+    Packed4,   ///< one-component rows of 4 bits, copied
+    Copied,    ///< 8, 24 or 32 bits of samples the bitmap takes as they are
+    Indexed8,  ///< one component of another depth, widened to an index into the colour map's table
+    RGB24,     ///< anything else, converted through the colour map
 };
 
 struct Layout {
@@ -212,9 +212,8 @@ void unpackRow(const uint8_t* packed, int values, int bits, uint8_t* out) {
 
 void woxIPSOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                     bool /*interpolate*/, bool inlineImg) {
-    failure_.guard([&] {
-        drawImageGuarded(state, ref, str, width, height, nullptr, nullptr, inlineImg, invert, true);
-    });
+    failure_.guard(
+        [&] { drawImageGuarded(state, ref, str, width, height, nullptr, nullptr, inlineImg, invert, true); });
 }
 
 void woxIPSOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
@@ -271,8 +270,8 @@ void woxIPSOutputDev::createAndAddGlobalImage(GfxState* state, Object* ref, Stre
     unsigned long fill = 0;
     if (isMask) getColorInfo(state, &space, &fill, true, false);
     const auto matches = [&](woxImageObject* image) {
-        const bool sameColor = !isMask || (image->getFGColorSpace() == space &&
-                                           static_cast<unsigned long>(image->getForeColor()) == fill);
+        const bool sameColor =
+            !isMask || (image->getFGColorSpace() == space && static_cast<unsigned long>(image->getForeColor()) == fill);
         return image->getFlip() == wanted.flip && image->getIAxisRot() == axesOf(wanted.rotation).inlineAxis &&
                sameColor;
     };
@@ -297,8 +296,8 @@ void woxIPSOutputDev::createAndAddGlobalImage(GfxState* state, Object* ref, Stre
 
 // ---- The image object
 
-std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* state, Object* ref, Stream* str,
-                                                                   int width, int height, GfxImageColorMap* colorMap,
+std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* state, Object* ref, Stream* str, int width,
+                                                                   int height, GfxImageColorMap* colorMap,
                                                                    const int* maskColors, bool invert, bool isMask) {
     if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !pdfPage_) return nullptr;
     Dict* dict = str->getDict();
@@ -356,8 +355,8 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
             bool whiteFirst = true;
             if (!colorMap) {
                 palette[0] = {255, 255, 255, 255};
-                const unsigned long rgb = space == woxGraphicObject::woxColorSpace::CMYK ? woxColor::CMYK2RGB(fill)
-                                                                                         : fill;
+                const unsigned long rgb =
+                    space == woxGraphicObject::woxColorSpace::CMYK ? woxColor::CMYK2RGB(fill) : fill;
                 palette[1].blue = static_cast<uint8_t>(rgb >> 16);
                 palette[1].green = static_cast<uint8_t>(rgb >> 8);
                 palette[1].red = static_cast<uint8_t>(rgb);

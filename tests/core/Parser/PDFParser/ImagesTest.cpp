@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+
+#include "core/DataStructures/Content/woxReferenceObject.h"
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/General/woxIni.h"
+#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "tests/support/Paths.h"
+#include "tests/support/PoolTest.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+class Images : public test::PoolTest {
+protected:
+    Images() {
+        theIni().setCodePagePath(codePages.c_str());
+        theIni().setIPSPageResolution(720);
+    }
+
+    /// One grey image of the given size, drawn 200 x 150 points large with its lower left corner at (100, 500) on a
+    /// letter page. Small images are written inline, larger ones as an image object of the file.
+    std::unique_ptr<woxDocument> parseImagePage(const std::string& name, int width, int height) {
+        const std::string path = dir / name;
+        const int bytes = width * height;
+        test::outputOf({"gs", "-q", "-o", path, "-sDEVICE=pdfwrite", "-c",
+                        "<</PageSize [612 792]>> setpagedevice /s " + std::to_string(bytes) +
+                            " string def 0 1 " + std::to_string(bytes - 1) +
+                            " { s exch dup 7 mul 256 mod put } for 100 500 translate 200 150 scale " +
+                            std::to_string(width) + " " + std::to_string(height) + " 8 [" + std::to_string(width) +
+                            " 0 0 -" + std::to_string(height) + " 0 " + std::to_string(height) +
+                            "] { s } image showpage"});
+        parser = std::make_unique<woxPDFDocumentParser>();
+        parser->setStreamType(woxStream::TYPE_FILE);
+        parser->setFileName(path.c_str());
+        parser->initialize();
+        return parser->parseFirst(nullptr);
+    }
+
+    static woxPDFPage* firstPage(const woxDocument& document) {
+        if (!document.getPageList() || document.getPageList()->getCount() == 0) return nullptr;
+        return dynamic_cast<woxPDFPage*>(*document.getPageList()->begin());
+    }
+
+    static woxGraphicObject* onlyObject(woxPDFPage* page) {
+        if (!page || !page->getObjectList() || page->getObjectList()->getCount() != 1) return nullptr;
+        return *page->getObjectList()->begin();
+    }
+
+    const std::string codePages = test::programPath("afpcp") + "/";
+    std::unique_ptr<woxPDFDocumentParser> parser;
+};
+
+// At 720 units per inch the image's corner (100, 500) lies at x 1000 and, counted from the top, y 2920; its
+// extent of 2000 x 1500 units is drawn up to one unit larger on each side, so the top left corner is (1000, 1418).
+constexpr float kX = 1000, kY = 1418;
+constexpr long kWidth = 2002, kHeight = 1502;
+
+void expectBitmap(woxImageObject& image, int width, int height) {
+    EXPECT_EQ(image.getImageType(), WOXIMG_IMGTYPE::Dib);
+    const _woxImgInfo* info = image.getIPImgInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->width, width);
+    EXPECT_EQ(info->height, height);
+    EXPECT_EQ(info->bitsPerPixel, 8);
+    // 40 header bytes, 256 palette entries and one byte per sample.
+    EXPECT_EQ(image.getImageDataLength(), 40U + 1024U + static_cast<size_t>(width) * height);
+    // The palette holds the grey of each sample value.
+    const auto palette = image.getImageBuffer().subspan(40, 1024);
+    EXPECT_EQ(palette[4 * 200], 200);
+    EXPECT_EQ(palette[4 * 200 + 2], 200);
+}
+
+TEST_F(Images, InlineImageBecomesAnImageObjectOfThePage) {
+    const std::unique_ptr<woxDocument> document = parseImagePage("inline.pdf", 64, 48);
+    ASSERT_TRUE(document);
+    auto* image = dynamic_cast<woxImageObject*>(onlyObject(firstPage(*document)));
+    ASSERT_TRUE(image);
+    EXPECT_FLOAT_EQ(image->getAbsoluteXPos(), kX);
+    EXPECT_FLOAT_EQ(image->getAbsoluteYPos(), kY);
+    EXPECT_EQ(image->getSize().cx, kWidth);
+    EXPECT_EQ(image->getSize().cy, kHeight);
+    EXPECT_EQ(image->getIAxisRot(), 0);
+    EXPECT_EQ(image->getFlip(), woxImgFlip::None);
+    expectBitmap(*image, 64, 48);
+    EXPECT_EQ(parser->getUnsupportedObjectCount(), 0);
+}
+
+TEST_F(Images, SharedImageIsRegisteredOnceAndPlacedByReference) {
+    const std::unique_ptr<woxDocument> document = parseImagePage("shared.pdf", 128, 96);
+    ASSERT_TRUE(document);
+    auto* reference = dynamic_cast<woxReferenceObject*>(onlyObject(firstPage(*document)));
+    ASSERT_TRUE(reference);
+    EXPECT_FLOAT_EQ(reference->getIncludePos().x, kX);
+    EXPECT_FLOAT_EQ(reference->getIncludePos().y, kY);
+    EXPECT_FLOAT_EQ(reference->getObjectSize().x, kWidth);
+    EXPECT_FLOAT_EQ(reference->getObjectSize().y, kHeight);
+    EXPECT_EQ(reference->getLeftTrim(), 0);
+    EXPECT_EQ(reference->getTopTrim(), 0);
+
+    auto* image = dynamic_cast<woxImageObject*>(reference->getObject());
+    ASSERT_TRUE(image);
+    // Filed under the number of its PDF object, where it stays at the origin for every use.
+    ASSERT_GT(image->getObjectId(), 0);
+    EXPECT_EQ(theResources().getImage(std::to_string(image->getObjectId()).c_str()), image);
+    EXPECT_FLOAT_EQ(image->getAbsoluteXPos(), 0);
+    expectBitmap(*image, 128, 96);
+    EXPECT_EQ(parser->getUnsupportedObjectCount(), 0);
+}
+
+}  // namespace
