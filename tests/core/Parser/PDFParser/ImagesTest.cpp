@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
@@ -113,6 +114,39 @@ TEST_F(Images, SharedImageIsRegisteredOnceAndPlacedByReference) {
     EXPECT_FLOAT_EQ(image->getAbsoluteXPos(), 0);
     expectBitmap(*image, 128, 96);
     EXPECT_EQ(parser->getUnsupportedObjectCount(), 0);
+}
+
+TEST_F(Images, UseInAnotherOrientationGetsAnImageOfItsOwn) {
+    // One image object of the file, drawn upright, turned, and upright again.
+    const std::string path = dir / "twice.pdf";
+    const std::string draw = "128 96 8 [128 0 0 -96 0 96] { s } image grestore ";
+    test::outputOf({"gs", "-q", "-o", path, "-sDEVICE=pdfwrite", "-c",
+                    "<</PageSize [612 792]>> setpagedevice /s 12288 string def 0 1 12287 { s exch dup 7 mul 256 mod "
+                    "put } for gsave 100 500 translate 200 150 scale " +
+                        draw + "gsave 400 100 translate 90 rotate 200 150 scale " + draw +
+                        "gsave 300 600 translate 200 150 scale " + draw + "showpage"});
+    parser = std::make_unique<woxPDFDocumentParser>();
+    parser->setStreamType(woxStream::TYPE_FILE);
+    parser->setFileName(path.c_str());
+    parser->initialize();
+    const std::unique_ptr<woxDocument> document = parser->parseFirst(nullptr);
+    ASSERT_TRUE(document);
+    woxPDFPage* page = firstPage(*document);
+    ASSERT_TRUE(page && page->getObjectList());
+    std::vector<woxReferenceObject*> uses;
+    for (woxGraphicObject* object : *page->getObjectList()) uses.push_back(dynamic_cast<woxReferenceObject*>(object));
+    ASSERT_EQ(uses.size(), 3U);
+    ASSERT_TRUE(uses[0] && uses[1] && uses[2]);
+    auto* upright = static_cast<woxImageObject*>(uses[0]->getObject());
+    auto* turned = static_cast<woxImageObject*>(uses[1]->getObject());
+    ASSERT_NE(upright, turned);
+    EXPECT_EQ(uses[2]->getObject(), upright);
+    const std::string key = std::to_string(upright->getObjectId());
+    EXPECT_STREQ(upright->getUniqueImgName(), key.c_str());
+    EXPECT_STREQ(turned->getUniqueImgName(), (key + "_1").c_str());
+    EXPECT_EQ(upright->getIAxisRot(), 0);
+    EXPECT_EQ(turned->getIAxisRot(), 270);
+    EXPECT_EQ(uses[1]->getIAxisRot(), 270);
 }
 
 TEST_F(Images, DepthsTheBitmapCannotHoldGoThroughTheColourMap) {
