@@ -59,6 +59,10 @@ void woxReferenceObject::place(woxImageObject& image) const {
     image.setSize(size);
     image.setFullImageSize(size);
     image.setIncludePos(getIncludePos());
+    // The shared image lies at the origin; each use places it at its include position, which is where the outputs,
+    // reading the image's own position, must find it.
+    image.setAbsoluteXPos(getIncludePos().x);
+    image.setAbsoluteYPos(getIncludePos().y);
     image.setIAxisRot(getIAxisRot());
     image.setBAxisRot(getBAxisRot());
     image.setUnitsPerInch(getUnitsPerInch());

@@ -80,7 +80,9 @@ public:
     virtual long getDataLen() const { return length_; }
     virtual void setDataLen(long length) { length_ = length > 0 ? length : 0; }
     long getAvailableBytes() const { return length_ > offset_ ? length_ - offset_ : 0; }
-    bool isEmpty() const { return length_ == 0 || offset_ >= length_; }
+    /// Recomputes the empty flag, stores it and answers it.
+    bool isEmpty() const { return empty_ = length_ == 0 || offset_ >= length_; }
+    void setEmpty(bool empty) { empty_ = empty; }
 
     /// The bytes that the stream holds as a whole, if it does.
     virtual woxByteSpan getData() const { return {}; }
@@ -165,4 +167,5 @@ private:
     bool is5A_ = false;
     bool resource_ = false;
     bool open_ = false;
+    mutable bool empty_ = false;
 };

@@ -320,17 +320,6 @@ bool woxIPSOutputDev::tilingPatternFill(GfxState* /*state*/, Gfx* /*gfx*/, Catal
     return true;
 }
 
-void woxIPSOutputDev::drawImageMask(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/,
-                                    int /*height*/, bool /*invert*/, bool /*interpolate*/, bool /*inlineImg*/) {
-    countUnsupported("An image mask");
-}
-
-void woxIPSOutputDev::drawImage(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/, int /*height*/,
-                                GfxImageColorMap* /*colorMap*/, bool /*interpolate*/, const int* /*maskColors*/,
-                                bool /*inlineImg*/) {
-    countUnsupported("An image");
-}
-
 void woxIPSOutputDev::drawMaskedImage(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/,
                                       int /*height*/, GfxImageColorMap* /*colorMap*/, bool /*interpolate*/,
                                       Stream* /*maskStr*/, int /*maskWidth*/, int /*maskHeight*/, bool /*maskInvert*/,

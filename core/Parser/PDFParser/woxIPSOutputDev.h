@@ -2,10 +2,10 @@
 
 // The device through which the PDF library draws one page of PDF input into the document model. Nothing is drawn:
 // every drawing call adds page objects to the `woxPDFPage` it is given. Text becomes text runs bound to model
-// fonts and code pages. Stroked and filled paths become rules, where they run along an axis, or areas. Clips
-// become brackets around what is drawn inside them. Images, patterns and shadings are not converted yet: each one is
-// logged and counted as an unsupported object, so that a run that meets them ends with the status for unsupported
-// objects.
+// fonts and code pages; images become bitmaps of image objects. Stroked and filled paths become rules, where they run
+// along an axis, or areas. Clips become brackets around what is drawn inside them. Masked images, patterns and
+// shadings are not converted yet: each one is logged and counted as an unsupported object, so that a run that meets
+// them ends with the status for unsupported objects.
 //
 // The library is built without exceptions. Every callback runs through `failure().guard`, which keeps the first
 // exception and makes the rest of the page a no-op; the page parser rethrows it once the library has returned.
@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "deplibs/wox/libimage/General/woxImgPixels.h"
 #include "pdfext/woxDeviceFailure.h"
 #include "pdfext/woxPDFFontFacts.h"
 #include "pdfext/woxShownString.h"
@@ -31,6 +33,7 @@
 class PDFDoc;
 class woxAFPFont;
 class woxDocument;
+class woxImageObject;
 class woxLogStream;
 class woxPDFPage;
 class woxSFMethodsFactory;
@@ -195,6 +198,34 @@ public:
     /// The name without its style words, and the style that the name or the font states.
     static std::string parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic);
 
+    // ---- Images
+
+    /// An image of the content stream, as an image object of the page.
+    void createAndAddImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                           const int* maskColors, bool invert, bool isMask);
+    /// An image shared through the resource registry, converted once and referred to by each use.
+    void createAndAddGlobalImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                 GfxImageColorMap* colorMap, const int* maskColors, bool invert, bool isMask);
+    /// Null when there is nothing to draw; the caller owns the result.
+    std::unique_ptr<woxImageObject> createImageObject(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                                      GfxImageColorMap* colorMap, const int* maskColors, bool invert,
+                                                      bool isMask);
+    /// Fills a bitmap colour table from the colour map: 0, or -1 when no table could be made.
+    int getColorTable(GfxImageColorMap* colorMap, bool invert, unsigned long color, _woxRGBQuad* table, int maxEntries);
+    void logImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                  const int* maskColors, bool invert, bool isMask, bool inlineImg, bool explicitMask);
+    /// Where the unit square lands in device pels: the top left corner for the rotation and the size drawn.
+    void getPosAndPresentationSize(const double* ctm, int rotation, double* x, double* y, float* width,
+                                   float* height) const;
+    /// The samples cut away left of and above the page; both stay untouched when there is nothing to cut.
+    static void findImageTrimValues(int imageWidth, int imageHeight, float x, float y, float width, float height,
+                                    int* leftTrim, int* topTrim);
+    void addImageAsInlineToPage(std::unique_ptr<woxImageObject> image, GfxState* state);
+    void addImageAsRefToPage(woxImageObject* image, GfxState* state);
+    /// Counts the images without reference that were registered.
+    int getInlineImageCount() const { return inlineImageCount_; }
+    void setInlineImageCount(int count) { inlineImageCount_ = count; }
+
 private:
     bool logsInfo() const;
     bool logsAll() const;
@@ -232,6 +263,11 @@ private:
                       unsigned long color);
     /// Tells the open clip that something of these kinds is drawn inside it.
     void drewInsideClip(ControlFlag flags);
+    void drawImageGuarded(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                          const int* maskColors, bool inlineImg, bool invert, bool isMask);
+    /// Whether the image's box in device space lies wholly outside the page.
+    bool isOffPage(const double* ctm) const;
+    void noteImageInClip();
 
     bool clipAreaOpen_ = false;
     /// The begin object of the clip in force, owned by the page; null while none is open.
@@ -251,6 +287,7 @@ private:
     woxDocument* document_ = nullptr;
     int formRefNum_ = 0;
     int unsupportedObjects_ = 0;
+    int inlineImageCount_ = 0;
     woxDeviceFailure failure_;
     woxPDFFontFactsCache fontFacts_;
 };

@@ -182,11 +182,12 @@ TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
 }
 
 TEST_F(DocumentParser, CountsWhatItDoesNotConvertYet) {
-    // An image is left out of the page, and the run must not pass that off as a complete conversion.
-    const std::string path = gsPDF("image.pdf",
+    // A shading is left out of the page, and the run must not pass that off as a complete conversion.
+    const std::string path = gsPDF("shading.pdf",
                                    "/Helvetica findfont 12 scalefont setfont 72 700 moveto (Kept) show "
-                                   "gsave 72 72 translate 100 100 scale 1 1 8 [1 0 0 1 0 0] {<80>} image grestore "
-                                   "showpage");
+                                   "gsave 72 72 translate << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> "
+                                   "shfill grestore showpage");
     const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
     ASSERT_TRUE(document);
     const std::vector<TextRun> runs = runsOf(firstPage(*document));

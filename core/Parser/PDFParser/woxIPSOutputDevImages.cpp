@@ -1,0 +1,713 @@
+// Images of a PDF page: each one becomes a bitmap held by an image object, placed on the page as it stands or, when
+// the PDF shares it, registered once and placed by a reference for each use.
+
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+
+#include <Dict.h>
+#include <GfxState.h>
+#include <Object.h>
+#include <Stream.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/DataStructures/Content/woxReferenceObject.h"
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/woxColor.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+#include "core/General/woxMessageCatalogue.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "pdfext/woxImageDecoderRoute.h"
+
+namespace {
+
+constexpr uint32_t kPdfInfo = 0x100;
+constexpr int kInlineImageLimit = 1048575;
+constexpr size_t kHeaderBytes = 40;
+
+struct Orientation {
+    int rotation = 0;
+    woxImgFlip flip = woxImgFlip::None;
+};
+
+// In single precision, as the orientation has always been worked out.
+Orientation orientationOf(const double* ctm) {
+    const auto a = static_cast<float>(ctm[0]), b = static_cast<float>(ctm[1]), c = static_cast<float>(ctm[2]),
+               d = static_cast<float>(ctm[3]);
+    Orientation o;
+    if (std::fabs(a * d) > std::fabs(b * c))
+        o.rotation = d < 0 ? 0 : 180;
+    else
+        o.rotation = c > 0 ? 90 : 270;
+    const float cn = -c, dn = -d;
+    float p = 0, q = 0;
+    if (std::fabs(b) > std::fabs(a)) {
+        p = -b;
+        q = cn - a * dn / b;
+    } else {
+        p = a;
+        q = dn - b * cn / a;
+    }
+    if (p < 0) o.flip = woxImgFlip::Horizontal;
+    if (q < 0) o.flip = o.flip == woxImgFlip::Horizontal ? woxImgFlip::None : woxImgFlip::Vertical;
+    if (o.flip != woxImgFlip::None) o.rotation = 0;
+    return o;
+}
+
+struct AxisRotation {
+    uint16_t inlineAxis;
+    uint16_t baselineAxis;
+};
+
+AxisRotation axesOf(int rotation) {
+    switch (rotation) {
+    case 90: return {90, 180};
+    case 180: return {180, 270};
+    case 270: return {270, 0};
+    default: return {0, 90};
+    }
+}
+
+int objectNumberOf(const Object* ref) {
+    return ref && ref->isRef() ? ref->getRefNum() : -1;
+}
+
+std::string filterNameOf(Dict* dict) {
+    Object filter = dict->lookup("Filter");
+    if (filter.isName()) return filter.getName();
+    if (filter.isArray() && filter.arrayGetLength() > 0) {
+        Object first = filter.arrayGet(0);
+        if (first.isName()) return first.getName();
+    }
+    return {};
+}
+
+std::string dictNameOf(Dict* dict) {
+    Object name = dict->lookup("Name");
+    return name.isName() ? name.getName() : std::string();
+}
+
+// A name from the PDF that goes into a file name.
+std::string safeForFileName(std::string name) {
+    for (char& c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    }
+    return name;
+}
+
+/// Components of the colour space that the table is looked up in: the base of an indexed space, the alternate of a
+/// separation.
+int tableComponents(GfxColorSpace* space, GfxImageColorMap* colorMap) {
+    switch (space->getMode()) {
+    case csIndexed: return static_cast<GfxIndexedColorSpace*>(space)->getBase()->getNComps();
+    case csSeparation: return static_cast<GfxSeparationColorSpace*>(space)->getAlt()->getNComps();
+    default: return colorMap->getNumPixelComps();
+    }
+}
+
+bool isInvertedDecode(GfxImageColorMap* colorMap) {
+    if (!colorMap || !colorMap->getColorSpace()) return false;
+    switch (colorMap->getColorSpace()->getMode()) {
+    case csDeviceGray:
+    case csDeviceRGB:
+    case csDeviceCMYK:
+    case csIndexed:
+    case csSeparation: return colorMap->getDecodeLow(0) == 1.0;
+    default: return false;
+    }
+}
+
+/// How the samples become bitmap rows.
+enum class RowKind {
+    Packed1,   ///< one-component rows of 1 bit, copied with the white-first treatment
+    Packed4,   ///< one-component rows of 4 bits, copied
+    Copied,    ///< 8, 24 or 32 bits of samples the bitmap takes as they are
+    Indexed8,  ///< one component of another depth, widened to an index into the colour map's table
+    RGB24,     ///< anything else, converted through the colour map
+};
+
+struct Layout {
+    RowKind kind = RowKind::Copied;
+    int bitsPerPixel = 0;
+    int planes = 1;
+    size_t paletteBytes = 0;
+    size_t rowBytes = 0;
+    int paddedWidth = 0;
+    int padBits = 0;
+};
+
+// Samples are copied only where the bitmap reads them as the PDF meant: grey, indexed or separation values through
+// the table, RGB at 24 bits and CMYK at 32. Every other arrangement is converted through the colour map, so that
+// the bitmap never holds samples of a space it does not know.
+Layout layoutOf(GfxImageColorMap* colorMap, int width) {
+    const int bits = colorMap ? colorMap->getBits() : 1;
+    const int comps = colorMap ? colorMap->getNumPixelComps() : 1;
+    const int mode = colorMap && colorMap->getColorSpace() ? colorMap->getColorSpace()->getMode() : csDeviceGray;
+    const int bpp = bits * comps;
+    const bool rgbLike = mode != csLab && mode != csDeviceN;
+    Layout l;
+    const auto w = static_cast<size_t>(width);
+    if (comps == 1 && bpp == 1) {
+        l = {RowKind::Packed1, 1, 1, 8, (w + 7) / 8, static_cast<int>((w + 7) / 8 * 8), width % 8 ? 8 - width % 8 : 0};
+    } else if (comps == 1 && bpp == 4) {
+        l = {RowKind::Packed4, 4, 1, 64, (w + 1) / 2, width + width % 2, width % 2 ? 4 : 0};
+    } else if (comps == 1 && bpp == 8) {
+        l = {RowKind::Copied, 8, 1, 1024, w, width, 0};
+    } else if (comps == 3 && bpp == 24 && rgbLike) {
+        l = {RowKind::Copied, 24, 3, 0, 3 * w, width, 0};
+    } else if (comps == 4 && bpp == 32 && rgbLike) {
+        l = {RowKind::Copied, 32, 4, 0, 4 * w, width, 0};
+    } else if (comps == 1 && bits < 8) {
+        l = {RowKind::Indexed8, 8, 1, 1024, w, width, 0};
+    } else {
+        l = {RowKind::RGB24, 24, 3, 0, 3 * w, width, 0};
+    }
+    return l;
+}
+
+void putLE(uint8_t* at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+/// Reads up to `count` decoded bytes; the number read.
+size_t readDecoded(Stream* source, uint8_t* into, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        const int chunk = static_cast<int>(std::min<size_t>(count - done, 1u << 20));
+        const int got = source->doGetChars(chunk, into + done);
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+/// One byte per component, as the colour map takes them; 16-bit samples give their high byte.
+void unpackRow(const uint8_t* packed, int values, int bits, uint8_t* out) {
+    if (bits == 8) {
+        std::memcpy(out, packed, static_cast<size_t>(values));
+        return;
+    }
+    if (bits == 16) {
+        for (int i = 0; i < values; ++i) out[i] = packed[2 * i];
+        return;
+    }
+    const int mask = (1 << bits) - 1;
+    for (int i = 0; i < values; ++i) {
+        const long bit = static_cast<long>(i) * bits;
+        out[i] = static_cast<uint8_t>((packed[bit / 8] >> (8 - bits - bit % 8)) & mask);
+    }
+}
+
+}  // namespace
+
+// ---- Entry points
+
+void woxIPSOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
+                                    bool /*interpolate*/, bool inlineImg) {
+    failure_.guard(
+        [&] { drawImageGuarded(state, ref, str, width, height, nullptr, nullptr, inlineImg, invert, true); });
+}
+
+void woxIPSOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                GfxImageColorMap* colorMap, bool /*interpolate*/, const int* maskColors,
+                                bool inlineImg) {
+    failure_.guard([&] {
+        if (!pdfPage_) return;
+        drawImageGuarded(state, ref, str, width, height, colorMap, maskColors, inlineImg, isInvertedDecode(colorMap),
+                         false);
+    });
+}
+
+void woxIPSOutputDev::drawImageGuarded(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                       GfxImageColorMap* colorMap, const int* maskColors, bool inlineImg, bool invert,
+                                       bool isMask) {
+    const woxIni& ini = theIni();
+    if (ini.hasDevTestLevel(DevTestLevel::SkipPDFContent)) return;
+    const bool asInline = inlineImg && !ini.isAFPOutputForcePDFImageAsPSEG();
+    if (logsInfo()) logImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask, inlineImg, false);
+    if (asInline)
+        createAndAddImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask);
+    else
+        createAndAddGlobalImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask);
+}
+
+void woxIPSOutputDev::createAndAddImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                        GfxImageColorMap* colorMap, const int* maskColors, bool invert, bool isMask) {
+    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !pdfPage_) return;
+    if (isOffPage(state->getCTM())) return;
+    auto image = createImageObject(state, ref, str, width, height, colorMap, maskColors, invert, isMask);
+    if (image) addImageAsInlineToPage(std::move(image), state);
+}
+
+void woxIPSOutputDev::createAndAddGlobalImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                              GfxImageColorMap* colorMap, const int* maskColors, bool invert,
+                                              bool isMask) {
+    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !pdfPage_) return;
+    const int objectId = objectNumberOf(ref);
+    std::string key;
+    if (objectId >= 0) {
+        key = std::to_string(objectId);
+    } else {
+        if (inlineImageCount_ > kInlineImageLimit - 1) throwMessage(ErrorId::TooManyInlineImages, kInlineImageLimit);
+        char name[32];
+        std::snprintf(name, sizeof name, "ILM%5d", inlineImageCount_++);
+        key = name;
+    }
+    if (isOffPage(state->getCTM())) return;
+
+    // One registered image serves every use with its orientation and stencil colour. A use that differs gets an
+    // image of its own under the key with a running suffix; the first keeps the plain key.
+    const Orientation wanted = orientationOf(state->getCTM());
+    woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
+    unsigned long fill = 0;
+    if (isMask) getColorInfo(state, &space, &fill, true, false);
+    const auto matches = [&](woxImageObject* image) {
+        const bool sameColor =
+            !isMask || (image->getFGColorSpace() == space && static_cast<unsigned long>(image->getForeColor()) == fill);
+        return image->getFlip() == wanted.flip && image->getIAxisRot() == axesOf(wanted.rotation).inlineAxis &&
+               sameColor;
+    };
+    woxGlobalRes& registry = theResources();
+    std::string useKey = key;
+    woxImageObject* image = registry.getImage(useKey.c_str());
+    for (int variant = 1; image && !matches(image); ++variant) {
+        useKey = key + "_" + std::to_string(variant);
+        image = registry.getImage(useKey.c_str());
+    }
+    if (!image) {
+        auto made = createImageObject(state, ref, str, width, height, colorMap, maskColors, invert, isMask);
+        if (!made) throw "Unable to allocate image in woxIPSOutputDev::createAndAddGlobalImage";
+        made->setObjectId(objectId);
+        made->setInline(false);
+        made->setUniqueImgName(useKey.c_str());
+        image = registry.addImage(std::move(made));
+        pdfPage_->setColorDepth(image->getColorDepth());
+    }
+    addImageAsRefToPage(image, state);
+}
+
+// ---- The image object
+
+std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* state, Object* ref, Stream* str, int width,
+                                                                   int height, GfxImageColorMap* colorMap,
+                                                                   const int* maskColors, bool invert, bool isMask) {
+    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !pdfPage_) return nullptr;
+    Dict* dict = str->getDict();
+    if (!dict) return nullptr;
+    const woxIni& ini = theIni();
+    const int objectId = objectNumberOf(ref);
+
+    std::string name;
+    if (ini.getOPFileCreationMode() != FileCreationMode::DOC_MERGE) name = dictNameOf(dict);
+    if (name.empty()) name = woxUtils::getUniqueImageId();
+    const std::string filter = filterNameOf(dict);
+
+    const double* ctm = state->getCTM();
+    const Orientation orientation = orientationOf(ctm);
+    double x = 0, y = 0;
+    float presentedWidth = 0, presentedHeight = 0;
+    getPosAndPresentationSize(ctm, orientation.rotation, &x, &y, &presentedWidth, &presentedHeight);
+    woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
+    unsigned long fill = 0;
+    getColorInfo(state, &space, &fill, true, false);
+    const uint16_t resolution = pdfPage_->getResolution();
+
+    const Layout layout = layoutOf(colorMap, width);
+    const size_t rowsBytes = layout.rowBytes * static_cast<size_t>(height);
+    woxBytes dib(kHeaderBytes + layout.paletteBytes + rowsBytes, 0);
+    uint8_t* header = dib.data();
+    putLE(header + 0, kHeaderBytes, 4);
+    putLE(header + 4, static_cast<uint32_t>(layout.paddedWidth), 4);
+    putLE(header + 8, static_cast<uint32_t>(height), 4);
+    putLE(header + 12, static_cast<uint32_t>(layout.planes), 2);
+    putLE(header + 14, static_cast<uint32_t>(layout.bitsPerPixel), 2);
+    putLE(header + 20, static_cast<uint32_t>(rowsBytes), 4);
+    const auto perMetre = static_cast<int32_t>(woxUtils::round(static_cast<float>(resolution) / 0.0254f));
+    putLE(header + 24, static_cast<uint32_t>(perMetre), 4);
+    putLE(header + 28, static_cast<uint32_t>(perMetre), 4);
+    auto* palette = reinterpret_cast<_woxRGBQuad*>(header + kHeaderBytes);
+    const int entries = static_cast<int>(layout.paletteBytes / 4);
+    if (entries > 0) getColorTable(colorMap, invert, fill, palette, entries);
+    uint8_t* rows = header + kHeaderBytes + layout.paletteBytes;
+
+    WOXIMG_PHOTOMETRIC photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
+    bool partial = false;
+    try {
+        std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
+        Stream* source = routed ? routed.get() : str;
+        source->reset();
+        const int bits = colorMap ? colorMap->getBits() : 1;
+        const int comps = colorMap ? colorMap->getNumPixelComps() : 1;
+        const size_t packedRow = (static_cast<size_t>(width) * comps * bits + 7) / 8;
+
+        if (layout.kind == RowKind::Packed1 || layout.kind == RowKind::Packed4 || layout.kind == RowKind::Copied) {
+            partial = readDecoded(source, rows, rowsBytes) < rowsBytes;
+        }
+        if (layout.kind == RowKind::Packed1) {
+            bool whiteFirst = true;
+            if (!colorMap) {
+                palette[0] = {255, 255, 255, 255};
+                const unsigned long rgb =
+                    space == woxGraphicObject::woxColorSpace::CMYK ? woxColor::CMYK2RGB(fill) : fill;
+                palette[1].blue = static_cast<uint8_t>(rgb >> 16);
+                palette[1].green = static_cast<uint8_t>(rgb >> 8);
+                palette[1].red = static_cast<uint8_t>(rgb);
+            } else if (!invert && !(palette[0].blue == 255 && palette[0].green == 255 && palette[0].red == 255)) {
+                std::swap(palette[0].blue, palette[1].blue);
+                std::swap(palette[0].green, palette[1].green);
+                std::swap(palette[0].red, palette[1].red);
+                whiteFirst = false;
+            }
+            const bool complement = !whiteFirst || (isMask && !invert);
+            // The pad columns are shown as part of the padded width, so they take entry 0, the white or lighter
+            // one, whichever way the palette was turned.
+            const auto clearPad = static_cast<uint8_t>(0xFF << layout.padBits);
+            for (size_t i = 0; i < rowsBytes; ++i) {
+                if (complement) rows[i] = static_cast<uint8_t>(~rows[i]);
+                if (layout.padBits && (i + 1) % layout.rowBytes == 0) rows[i] &= clearPad;
+            }
+        } else if (layout.kind == RowKind::Packed4) {
+            if (width % 2) {
+                for (size_t i = layout.rowBytes - 1; i < rowsBytes; i += layout.rowBytes) rows[i] &= 0xF0;
+            }
+        } else if (layout.kind == RowKind::Copied) {
+            if (layout.bitsPerPixel != 8 && !invert) photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+        } else {
+            // Converted through the colour map, which applies the decode array; the bitmap is then plain.
+            woxBytes packed(packedRow);
+            woxBytes samples(static_cast<size_t>(width) * comps);
+            for (int row = 0; row < height; ++row) {
+                if (readDecoded(source, packed.data(), packedRow) < packedRow) {
+                    partial = true;
+                    break;
+                }
+                unpackRow(packed.data(), width * comps, bits, samples.data());
+                uint8_t* out = rows + layout.rowBytes * static_cast<size_t>(row);
+                if (layout.kind == RowKind::Indexed8) {
+                    std::memcpy(out, samples.data(), static_cast<size_t>(width));
+                    continue;
+                }
+                for (int col = 0; col < width; ++col) {
+                    GfxRGB rgb;
+                    colorMap->getRGB(samples.data() + static_cast<size_t>(col) * comps, &rgb);
+                    out[3 * col] = colToByte(rgb.r);
+                    out[3 * col + 1] = colToByte(rgb.g);
+                    out[3 * col + 2] = colToByte(rgb.b);
+                }
+            }
+            if (layout.kind == RowKind::RGB24) photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+        }
+    } catch (woxException*) {
+        throw;
+    } catch (const char*) {
+        throw;
+    } catch (...) {
+        throw "Unhandled exception from libXPDF while parsing Image Object";
+    }
+    if (partial && logsInfo()) {
+        logStream_->logInfo("Warning! PDF Page %d: Image %s: Incorrect image data found, decoded partially.",
+                            static_cast<int>(pdfPage_->getParseId()), name.c_str());
+    }
+
+    if (ini.isDevTest() && ini.getOutputFilePath()) {
+        const char* input = document_ ? document_->getInputFilename() : nullptr;
+        const woxNullableText base = woxUtils::getFileNameOnly(input ? input : "", false);
+        char page[48];
+        std::snprintf(page, sizeof page, "_p%d_O%d_", static_cast<int>(pdfPage_->getParseId()), objectId);
+        const std::string path = std::string(ini.getOutputFilePath()) + (base.get() ? base.get() : "") + page +
+                                 safeForFileName(name) + ".dib";
+        if (FILE* file = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(dib.data(), 1, dib.size(), file);
+            std::fclose(file);
+        }
+    }
+
+    auto image = std::make_unique<woxImageObject>();
+    image->setImgName(name.c_str());
+    image->setUniqueImgName(name.c_str());
+    image->setImageType(WOXIMG_IMGTYPE::Dib);
+    image->setMask(isMask);
+    image->setFlip(orientation.flip);
+    image->setAbsoluteXPos(0);
+    image->setAbsoluteYPos(0);
+    image->setSize(static_cast<long>(presentedWidth), static_cast<long>(presentedHeight));
+    image->setImageBuffer(std::move(dib));
+    image->setXUnitBase(0);
+    image->setYUnitBase(0);
+    image->setXUnit(static_cast<uint16_t>(resolution * 10));
+    image->setYUnit(static_cast<uint16_t>(resolution * 10));
+    image->setSizeType(2);
+    image->setUnitBase(0);
+    image->setXResol(static_cast<uint16_t>(resolution * 10));
+    image->setYResol(static_cast<uint16_t>(resolution * 10));
+    image->setXSize(static_cast<uint16_t>(layout.paddedWidth));
+    image->setYSize(static_cast<uint16_t>(height));
+    image->setUnitsPerInch(resolution);
+    image->setXUnitsPerInch(resolution);
+    image->setYUnitsPerInch(resolution);
+    image->setRefCoordinateSystem(0);
+    if (layout.bitsPerPixel == 1) {
+        image->setFGColorSpace(space);
+        image->setForeColor(static_cast<long>(fill));
+    }
+    // TODO(pdf-images): hand the still encoded data to outputs that can copy it (input compression and data).
+    pdfPage_->setColorDepth(image->getColorDepth());
+    // The output description is left to the output's own preparation, which makes it together with its pixels: a
+    // description without them would read as an image that has nothing to show.
+    image->setPhotometric(photometric);
+    if (maskColors) image->setMaskType(woxImageObject::MaskType::ColorKey);
+    image->setMappingOption(woxMappingOption::ScaleToFill);
+    const AxisRotation axes = axesOf(orientation.rotation);
+    image->setIAxisRot(axes.inlineAxis);
+    image->setBAxisRot(axes.baselineAxis);
+    image->setRotation(static_cast<float>(axes.inlineAxis), woxGraphicObject::rotation::Clockwise);
+    return image;
+}
+
+int woxIPSOutputDev::getColorTable(GfxImageColorMap* colorMap, bool /*invert*/, unsigned long /*color*/,
+                                   _woxRGBQuad* table, int maxEntries) {
+    if (!colorMap || !colorMap->getColorSpace() || !table) return -1;
+    GfxColorSpace* space = colorMap->getColorSpace();
+    const int mode = space->getMode();
+    const int bits = colorMap->getBits();
+    int components = 0;
+    bool throughRGB = false;
+    switch (mode) {
+    case csDeviceGray:
+    case csDeviceRGB:
+    case csDeviceCMYK:
+    case csICCBased:
+    case csIndexed:
+    case csSeparation: components = tableComponents(space, colorMap); break;
+    default:
+        // Any other space of one component is still looked up through the colour map, so that the table is never
+        // left black.
+        if (colorMap->getNumPixelComps() != 1) {
+            if (logsInfo()) {
+                logStream_->log("Warning! \"%s\" Colorspace not yet supported\n",
+                                GfxColorSpace::getColorSpaceModeName(mode));
+            }
+            return -1;
+        }
+        components = 3;
+        throughRGB = true;
+        break;
+    }
+    if ((mode == csDeviceRGB && bits * colorMap->getNumPixelComps() == 24) ||
+        (mode == csDeviceCMYK && bits * colorMap->getNumPixelComps() == 32)) {
+        return 0;
+    }
+    const long limit = std::min<long>(maxEntries, bits >= 16 ? 256 : 1L << std::min(bits, 8));
+    for (long index = 0; index < limit; ++index) {
+        const auto sample = static_cast<unsigned char>(index);
+        if (components == 1 && !throughRGB) {
+            GfxGray gray;
+            colorMap->getGray(&sample, &gray);
+            table[index].blue = table[index].green = table[index].red = colToByte(gray);
+        } else if (components == 3 || components == 4) {
+            GfxRGB rgb;
+            colorMap->getRGB(&sample, &rgb);
+            table[index].red = colToByte(rgb.r);
+            table[index].green = colToByte(rgb.g);
+            table[index].blue = colToByte(rgb.b);
+        }
+    }
+    return 0;
+}
+
+void woxIPSOutputDev::logImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                               GfxImageColorMap* colorMap, const int* maskColors, bool invert, bool isMask,
+                               bool inlineImg, bool /*explicitMask*/) {
+    if (!logStream_) return;
+    if (!str) {
+        logStream_->log("    Warning! Datastream is null, unable to extract image details");
+        return;
+    }
+    Dict* dict = str->getDict();
+    if (!dict) {
+        logStream_->log("    Warning! Image dictionary is null, unable to extract image details");
+        return;
+    }
+    const std::string name = dictNameOf(dict);
+    const std::string filter = filterNameOf(dict);
+    int bits = 1, comps = 1;
+    if (colorMap) {
+        bits = colorMap->getBits();
+        comps = colorMap->getNumPixelComps();
+    } else {
+        logStream_->log("    Warning! Color map table is null\r\n");
+    }
+    if (!state) {
+        logStream_->log("    Warning! GFX state is null, unable to extract image details");
+        return;
+    }
+    const double* ctm = state->getCTM();
+    const Orientation orientation = orientationOf(ctm);
+    double x = 0, y = 0;
+    float presentedWidth = 0, presentedHeight = 0;
+    getPosAndPresentationSize(ctm, orientation.rotation, &x, &y, &presentedWidth, &presentedHeight);
+    int leftTrim = 0, topTrim = 0;
+    findImageTrimValues(width, height, static_cast<float>(x), static_cast<float>(y), presentedWidth, presentedHeight,
+                        &leftTrim, &topTrim);
+
+    logStream_->log("  @(%.2f, %.2f)Img(%s), ", ctm[4], ctm[5], name.empty() ? "null" : name.c_str());
+    const int objectId = objectNumberOf(ref);
+    if (objectId >= 0)
+        logStream_->log("OID=%d, F=%s", objectId, filter.c_str());
+    else
+        logStream_->log("F=%s", filter.c_str());
+    logStream_->log(", W=%d, H=%d, PW=%.2f, PH=%.2f", width, height, presentedWidth, presentedHeight);
+    logStream_->log(", BPC=%d, CPP=%d, BPP=%d", bits, comps, bits * comps);
+    if (orientation.rotation > 0) logStream_->log(", Rot=%d", orientation.rotation);
+    if (invert) logStream_->log(", Inv");
+    if (isMask) logStream_->log(", Mask");
+    if (inlineImg) logStream_->log(", Inline");
+    if (leftTrim > 0) logStream_->log(", LeftTrim=%d", leftTrim);
+    if (topTrim > 0) logStream_->log(", TopTrim=%d", topTrim);
+    if (maskColors) logStream_->log(", ColorKeyMask=Y");
+    logStream_->log("\r\n");
+}
+
+// ---- Placement
+
+void woxIPSOutputDev::getPosAndPresentationSize(const double* ctm, int rotation, double* x, double* y, float* width,
+                                                float* height) const {
+    const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3], e = ctm[4], f = ctm[5];
+    const double cx = c + e, cy = d + f;
+    double p = 0, q = 0;
+    if (std::fabs(b) > std::fabs(a)) {
+        p = -b;
+        q = -c + a * d / b;
+    } else {
+        p = a;
+        q = -d + b * c / a;
+    }
+    const auto extent = [](double from, double by) {
+        double first = 0, last = 0;
+        if (by >= 0) {
+            first = std::floor(from - 0.01);
+            last = std::floor(from + by + 0.01);
+        } else {
+            first = std::floor(from + 0.01);
+            last = std::floor(from + by - 0.01);
+        }
+        return std::fabs(last - first) + 1;
+    };
+    const double w = extent(cx, p), h = extent(cy, q);
+    *width = static_cast<float>(w);
+    *height = static_cast<float>(h);
+    int mirror = 0;
+    if (p < 0) mirror = 2;
+    if (q < 0) mirror = 1;
+    switch (rotation) {
+    case 180:
+        *x = e;
+        *y = f + h;
+        break;
+    case 90:
+        *x = e + h;
+        *y = f;
+        break;
+    case 270:
+        *x = e - h;
+        *y = f;
+        break;
+    default:
+        *x = mirror == 2 ? e - w : e;
+        *y = mirror == 1 ? f : f - h;
+        break;
+    }
+    if (pdfPage_) {
+        const tagSIZE page = pdfPage_->getSize();
+        if (*x >= 0 && *x > page.cx) *x = static_cast<double>(page.cx);
+        if (*y >= 0 && *y > page.cy) *y = static_cast<double>(page.cy);
+    }
+}
+
+void woxIPSOutputDev::findImageTrimValues(int imageWidth, int imageHeight, float x, float y, float width, float height,
+                                          int* leftTrim, int* topTrim) {
+    int left = 0, top = 0;
+    if (static_cast<int>(x) < 0 && width > 0) {
+        left = static_cast<int>(woxUtils::round(static_cast<float>(imageWidth * std::fabs(x) / width)));
+    }
+    if (static_cast<int>(y) < 0 && height > 0) {
+        top = static_cast<int>(woxUtils::round(static_cast<float>(imageHeight * std::fabs(y) / height)));
+    }
+    if ((left != 0 || top != 0) && left < imageWidth && top < imageHeight) {
+        *leftTrim = left;
+        *topTrim = top;
+    }
+}
+
+bool woxIPSOutputDev::isOffPage(const double* ctm) const {
+    if (!pdfPage_) return false;
+    const double xs[4] = {ctm[4], ctm[0] + ctm[4], ctm[2] + ctm[4], ctm[0] + ctm[2] + ctm[4]};
+    const double ys[4] = {ctm[5], ctm[1] + ctm[5], ctm[3] + ctm[5], ctm[1] + ctm[3] + ctm[5]};
+    const tagSIZE page = pdfPage_->getSize();
+    return *std::max_element(xs, xs + 4) <= 0 || *std::max_element(ys, ys + 4) <= 0 ||
+           *std::min_element(xs, xs + 4) >= static_cast<double>(page.cx) ||
+           *std::min_element(ys, ys + 4) >= static_cast<double>(page.cy);
+}
+
+void woxIPSOutputDev::addImageAsInlineToPage(std::unique_ptr<woxImageObject> image, GfxState* state) {
+    if (!image || !state || !pdfPage_) return;
+    double x = 0, y = 0;
+    float width = 0, height = 0;
+    getPosAndPresentationSize(state->getCTM(), image->getIAxisRot(), &x, &y, &width, &height);
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    image->setAbsoluteXPos(static_cast<float>(std::max(ix, 0)));
+    image->setAbsoluteYPos(static_cast<float>(std::max(iy, 0)));
+    image->setSize(static_cast<long>(width), static_cast<long>(height));
+    if (ix < 0 || iy < 0) {
+        int left = 0, top = 0;
+        if (const _woxImgInfo* info = image->getIPImgInfo()) {
+            findImageTrimValues(info->width, info->height, static_cast<float>(x), static_cast<float>(y), width, height,
+                                &left, &top);
+        }
+        image->setLeftTrim(left);
+        image->setTopTrim(top);
+    }
+    pdfPage_->addObject(std::move(image));
+    noteImageInClip();
+}
+
+void woxIPSOutputDev::addImageAsRefToPage(woxImageObject* image, GfxState* state) {
+    if (!image || !state || !pdfPage_) return;
+    const uint16_t resolution = pdfPage_->getResolution();
+    double x = 0, y = 0;
+    float width = 0, height = 0;
+    getPosAndPresentationSize(state->getCTM(), image->getIAxisRot(), &x, &y, &width, &height);
+    auto reference = std::make_unique<woxReferenceObject>();
+    reference->setObject(image);
+    reference->setIncludePos(std::max(static_cast<float>(x), 0.0f), std::max(static_cast<float>(y), 0.0f));
+    reference->setUnitsPerInch(resolution);
+    reference->setIAxisRot(image->getIAxisRot());
+    reference->setBAxisRot(image->getBAxisRot());
+    reference->setRotation(image->getRotation(), woxGraphicObject::rotation::Clockwise);
+    reference->setObjectSize({width, height});
+    reference->setPresentationMedia(woxGraphicObject::MediaType::Page);
+    if (static_cast<int>(x) < 0 || static_cast<int>(y) < 0) {
+        int left = 0, top = 0;
+        if (const _woxImgInfo* info = image->getIPImgInfo()) {
+            findImageTrimValues(info->width, info->height, static_cast<float>(x), static_cast<float>(y), width, height,
+                                &left, &top);
+        }
+        reference->setLeftTrim(left);
+        reference->setTopTrim(top);
+    }
+    pdfPage_->addObject(std::move(reference));
+    noteImageInClip();
+}
+
+void woxIPSOutputDev::noteImageInClip() {
+    // TODO(pdf-graphics): once clips are converted, an image drawn inside an open clip clears flag 0x400 of the
+    // clip's begin object (flag 0x800 stays).
+}
