@@ -21,11 +21,16 @@ void unpack(const uint8_t* packed, size_t width, uint8_t* indexes) {
 template <int Bits>
 void pack(const uint8_t* indexes, size_t width, uint8_t* packed) {
     constexpr size_t kPerByte = 8 / Bits;
-    for (size_t first = 0; first < width; first += kPerByte) {
+    size_t first = 0;
+    for (; first + kPerByte <= width; first += kPerByte) {
         unsigned byte = 0;
-        for (size_t x = first; x < first + kPerByte; ++x) byte = byte << Bits | (x < width ? indexes[x] : 0);
+        for (size_t x = first; x < first + kPerByte; ++x) byte = byte << Bits | indexes[x];
         *packed++ = static_cast<uint8_t>(byte);
     }
+    if (first == width) return;
+    unsigned byte = 0;
+    for (size_t x = first; x < first + kPerByte; ++x) byte = byte << Bits | (x < width ? indexes[x] : 0);
+    *packed = static_cast<uint8_t>(byte);
 }
 
 /// Reverses whole bytes, then shifts out the padding, which that has brought to the front.
@@ -82,8 +87,12 @@ void readGrayRow(const Raster& source, int y, uint8_t* gray) {
         std::ranges::transform(source.palette, levels.begin(), [](const _woxRGBQuad& color) {
             return woxImgUtils::rgb2gs(color.red, color.green, color.blue);
         });
-        unpackIndexes(source.row(y), source.width, source.bits, gray);
-        for (uint8_t& pixel : std::span(gray, source.width)) pixel = levels[pixel];
+        const uint8_t* indexes = source.row(y);
+        if (source.bits < 8) {
+            unpackIndexes(indexes, source.width, source.bits, gray);
+            indexes = gray;
+        }
+        for (int x = 0; x < source.width; ++x) gray[x] = levels[indexes[x]];
         return;
     }
 
