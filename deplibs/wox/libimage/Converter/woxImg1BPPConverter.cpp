@@ -1,6 +1,11 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "deplibs/wox/libimage/Converter/woxImgConverters.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
@@ -8,6 +13,7 @@
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 #include "deplibs/wox/libimage/Kit/woxKitRows.h"
 
 namespace kit = wox::kit;
@@ -65,7 +71,7 @@ public:
 
 private:
     /// For each of 8 pixels in a row, the least grey level that turns it white.
-    using Thresholds = std::array<int, 8>;
+    using Thresholds = std::array<uint8_t, 8>;
 
     void fsDither(const uint8_t* gray) {
         errors_.swap(errorsBelow_);
@@ -89,7 +95,7 @@ private:
     Thresholds bayerRow() const {
         const uint8_t* row = kBayerThresholds[y_ % 4];
         Thresholds least;
-        for (size_t x = 0; x < least.size(); ++x) least[x] = row[x % 4] + 1;
+        for (size_t x = 0; x < least.size(); ++x) least[x] = static_cast<uint8_t>(row[x % 4] + 1);
         return least;
     }
 
@@ -97,7 +103,7 @@ private:
     Thresholds clusteredDotRow() const {
         const uint8_t* ranks = kClusteredDotRanks[y_ % 8];
         Thresholds least;
-        for (size_t x = 0; x < least.size(); ++x) least[x] = kLevelsPerRank * ranks[x];
+        for (size_t x = 0; x < least.size(); ++x) least[x] = static_cast<uint8_t>(kLevelsPerRank * ranks[x]);
         return least;
     }
 
@@ -105,6 +111,17 @@ private:
     void orderedDither(const uint8_t* gray, const Thresholds& least, uint8_t* bits) const {
         const size_t width = white_.size();
         size_t x = 0;
+#if defined(__SSE2__)
+        // 16 pixels at a time: their mask holds the first pixel in its lowest bit, a byte the other way round.
+        const __m128i reach = _mm_set1_epi64x(std::bit_cast<int64_t>(least));
+        for (; x + 16 <= width; x += 16) {
+            const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray + x));
+            const auto white =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(levels, reach), levels)));
+            *bits++ = woxImgUtils::reverseByte(static_cast<uint8_t>(white));
+            *bits++ = woxImgUtils::reverseByte(static_cast<uint8_t>(white >> 8));
+        }
+#endif
         for (; x + 8 <= width; x += 8) {
             unsigned byte = 0;
             for (size_t bit = 0; bit < 8; ++bit) byte = byte << 1 | unsigned{gray[x + bit] >= least[bit]};

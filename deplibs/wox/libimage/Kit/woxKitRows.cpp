@@ -82,28 +82,37 @@ void readRgbRow(const Raster& source, int y, uint8_t* rgb) {
 }
 
 void readGrayRow(const Raster& source, int y, uint8_t* gray) {
-    if (source.isIndexed()) {
-        std::array<uint8_t, 256> levels = {};
-        std::ranges::transform(source.palette, levels.begin(), [](const _woxRGBQuad& color) {
-            return woxImgUtils::rgb2gs(color.red, color.green, color.blue);
-        });
-        const uint8_t* indexes = source.row(y);
-        if (source.bits < 8) {
-            unpackIndexes(indexes, source.width, source.bits, gray);
-            indexes = gray;
+    GrayRowReader(source).read(y, gray);
+}
+
+GrayRowReader::GrayRowReader(const Raster& source) : source_(source) {
+    if (!source.isIndexed()) return;
+    std::ranges::transform(source.palette, levels_.begin(), [](const _woxRGBQuad& color) {
+        return woxImgUtils::rgb2gs(color.red, color.green, color.blue);
+    });
+}
+
+void GrayRowReader::read(int y, uint8_t* gray) const {
+    // Locals, as the stores through `gray` could alias the members.
+    const int width = source_.width;
+    const uint8_t* pixels = source_.row(y);
+    if (source_.isIndexed()) {
+        if (source_.bits < 8) {
+            unpackIndexes(pixels, width, source_.bits, gray);
+            pixels = gray;
         }
-        for (int x = 0; x < source.width; ++x) gray[x] = levels[indexes[x]];
+        const std::array<uint8_t, 256> levels = levels_;
+        for (int x = 0; x < width; ++x) gray[x] = levels[pixels[x]];
         return;
     }
 
     woxBytes converted;
-    const uint8_t* rgb = source.row(y);
-    if (source.bits != 24) {
-        converted.resize(bytesPerRow(source.width, 24));
-        readRgbRow(source, y, converted.data());
-        rgb = converted.data();
+    if (source_.bits != 24) {
+        converted.resize(bytesPerRow(width, 24));
+        readRgbRow(source_, y, converted.data());
+        pixels = converted.data();
     }
-    for (int x = 0; x < source.width; ++x, rgb += kRgbSize) gray[x] = woxImgUtils::rgb2gs(rgb[0], rgb[1], rgb[2]);
+    for (int x = 0; x < width; ++x, pixels += kRgbSize) gray[x] = woxImgUtils::rgb2gs(pixels[0], pixels[1], pixels[2]);
 }
 
 void fillPaddingBits(uint8_t* row, int width, bool withOnes) {

@@ -59,6 +59,34 @@ TEST_F(Converter, Dithers) {
                 StartsWith("TIL034"));
 }
 
+TEST_F(Converter, DithersWideRowsAsItDoesNarrowOnes) {
+    // An ordered pattern repeats every 8 pixels, so a wide row must dither as its 8-pixel slices do alone.
+    constexpr int kWidth = 43, kHeight = 8, kSlice = 8;
+    const auto levels = [](int x, int y) { return static_cast<uint8_t>((x * 37 + y * 91) % 256); };
+    const auto ramp = [&](int left, int width) {
+        woxImgDIBPtr dib = bitmapOf(width, kHeight, 8, {});
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < width; ++x) dib->row(y)[x] = levels(left + x, y);
+        }
+        return dib;
+    };
+    for (const WOXIMG_DITHER method : {WOXIMG_DITHER::Bayer, WOXIMG_DITHER::ClusteredDot}) {
+        parameters.set(WOXIMG_PARAM::DitherMethod, method);
+        const woxImgDIBPtr wide = ramp(0, kWidth);
+        convertedRows(woxImg1BPPConverter(), *wide);
+        const std::string dithered = rgbOf(*woxImg1BPPConverter().convert(wide.get(), &parameters));
+        std::string expected(dithered.size(), '?');
+        for (int left = 0; left < kWidth; left += kSlice) {
+            const int width = std::min(kSlice, kWidth - left);
+            const std::string slice = rgbOf(*woxImg1BPPConverter().convert(ramp(left, width).get(), &parameters));
+            for (int y = 0; y < kHeight; ++y) {
+                slice.copy(&expected[(y * kWidth + left) * 3], width * 3, y * width * 3);
+            }
+        }
+        EXPECT_EQ(dithered, expected) << static_cast<int>(method);
+    }
+}
+
 TEST_F(Converter, KeepsFewColoursExactlyInAPalette) {
     const woxImgDIBPtr rgb = bitmapOf(4, 1, 24, primaries);
     const woxImgDIBPtr eightBits = woxImg8BPPConverter().convert(rgb.get(), &parameters);
