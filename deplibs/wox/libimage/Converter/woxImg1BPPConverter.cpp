@@ -44,6 +44,14 @@ constexpr uint8_t kClusteredDotRanks[8][8] = {
 };
 constexpr int kLevelsPerRank = 8;
 
+constexpr std::array<uint8_t, 256> kReversedBytes = [] {
+    std::array<uint8_t, 256> reversed = {};
+    for (size_t byte = 0; byte < reversed.size(); ++byte) {
+        reversed[byte] = woxImgUtils::reverseByte(static_cast<uint8_t>(byte));
+    }
+    return reversed;
+}();
+
 /// Turns rows of grey levels, from the top down, into rows of bits.
 class Ditherer {
 public:
@@ -118,8 +126,8 @@ private:
             const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray + x));
             const auto white =
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(levels, reach), levels)));
-            *bits++ = woxImgUtils::reverseByte(static_cast<uint8_t>(white));
-            *bits++ = woxImgUtils::reverseByte(static_cast<uint8_t>(white >> 8));
+            *bits++ = kReversedBytes[white & 0xFF];
+            *bits++ = kReversedBytes[white >> 8];
         }
 #endif
         for (; x + 8 <= width; x += 8) {

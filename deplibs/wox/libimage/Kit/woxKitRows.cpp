@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
@@ -102,7 +106,20 @@ void GrayRowReader::read(int y, uint8_t* gray) const {
             pixels = gray;
         }
         const std::array<uint8_t, 256> levels = levels_;
-        for (int x = 0; x < width; ++x) gray[x] = levels[pixels[x]];
+        int x = 0;
+#if defined(__SSE2__)
+        // Pages are mostly blank: a run of 16 pixels of one index takes one look and one store.
+        for (; x + 16 <= width; x += 16) {
+            const __m128i indexes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+            const __m128i first = _mm_set1_epi8(static_cast<char>(pixels[x]));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(indexes, first)) != 0xFFFF) {
+                for (int i = x; i < x + 16; ++i) gray[i] = levels[pixels[i]];
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(gray + x), _mm_set1_epi8(static_cast<char>(levels[pixels[x]])));
+        }
+#endif
+        for (; x < width; ++x) gray[x] = levels[pixels[x]];
         return;
     }
 

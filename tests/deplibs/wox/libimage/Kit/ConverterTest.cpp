@@ -6,6 +6,7 @@
 #include "deplibs/wox/libimage/Encoder/woxImgCxEncoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgDIBEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/Kit/woxKitRows.h"
 #include "tests/deplibs/wox/libimage/Kit/KitTestSupport.h"
 #include "tests/support/AfpBuilder.h"
 
@@ -85,6 +86,25 @@ TEST_F(Converter, DithersWideRowsAsItDoesNarrowOnes) {
         }
         EXPECT_EQ(dithered, expected) << static_cast<int>(method);
     }
+}
+
+TEST(GrayRows, GreyRunsOfOneIndexAsSinglePixels) {
+    std::vector<_woxRGBQuad> palette(256);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0};
+    }
+    // A run of one index, then a block that differs only in its last pixel, then mixed pixels and a tail.
+    woxBytes indexes(37, 200);
+    indexes[31] = 9;
+    for (size_t x = 32; x < indexes.size(); ++x) indexes[x] = static_cast<uint8_t>(x * 11);
+    const wox::kit::Raster row = {.width = 37, .height = 1, .bits = 8, .pixels = indexes.data(), .palette = palette};
+    woxBytes gray(indexes.size()), expected(indexes.size());
+    wox::kit::GrayRowReader(row).read(0, gray.data());
+    for (size_t x = 0; x < indexes.size(); ++x) {
+        const wox::kit::Raster pixel = {.width = 1, .height = 1, .bits = 8, .pixels = &indexes[x], .palette = palette};
+        wox::kit::readGrayRow(pixel, 0, &expected[x]);
+    }
+    EXPECT_EQ(gray, expected);
 }
 
 TEST_F(Converter, KeepsFewColoursExactlyInAPalette) {
