@@ -159,11 +159,13 @@ private:
     std::map<std::tuple<int, int, int>, int> cache_;
 };
 
-bool inClip(gdImagePtr image, int x, int y) {
+/// The image's clip rectangle, looked up once for a whole bitmap.
+struct Clip {
+    explicit Clip(gdImagePtr image) { gdImageGetClip(image, &x1, &y1, &x2, &y2); }
+    bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    gdImageGetClip(image, &x1, &y1, &x2, &y2);
-    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
-}
+};
 
 /// Coverage from 0 to 255 of a pixel of the bitmap.
 int coverageAt(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
@@ -179,12 +181,13 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
     }
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO || color < 0;
     const int foreground = color < 0 ? -color : color;
+    const Clip clip(image);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const int y = penY + static_cast<int>(row);
         for (unsigned column = 0; column < bitmap.width; ++column) {
             const int x = penX + static_cast<int>(column);
             const int coverage = coverageAt(bitmap, row, column);
-            if (coverage == 0 || !inClip(image, x, y)) continue;
+            if (coverage == 0 || !clip.contains(x, y)) continue;
             if (mono) {
                 if (coverage >= 128) gdImageSetPixel(image, x, y, foreground);
                 continue;
