@@ -51,6 +51,21 @@ std::string resolveFontPath(const char* fontText) {
 }
 
 /// Open faces by font text, the least recently used dropped first.
+/// A rendered glyph, as FreeType left it in the glyph slot.
+struct RenderedGlyph {
+    FT_Glyph_Metrics metrics;
+    FT_Fixed linearHoriAdvance;
+    FT_Int left, top;
+    FT_Bitmap bitmap;  ///< Its buffer points into `pixels`.
+    std::vector<unsigned char> pixels;
+};
+
+/// Everything that decides how a glyph renders: size, resolution, transform, flags and the glyph.
+using GlyphKey = std::tuple<FT_F26Dot6, int, int, FT_Fixed, FT_Fixed, FT_Fixed, FT_Fixed, FT_Int32, int, FT_UInt>;
+/// The glyphs rendered from one face, kept as long as the face is.
+using GlyphCache = std::map<GlyphKey, RenderedGlyph>;
+constexpr size_t kCachedGlyphs = 4096;
+
 class FaceCache {
 public:
     ~FaceCache() { shutDown(); }
@@ -68,7 +83,7 @@ public:
     }
 
     /// Null and the reason when the face cannot be had.
-    FT_Face fetch(const char* fontText, const char** error, std::string* resolved) {
+    FT_Face fetch(const char* fontText, const char** error, std::string* resolved, GlyphCache** glyphs) {
         if (!start()) {
             *error = "Failure to initialize font library";
             return nullptr;
@@ -78,6 +93,7 @@ public:
             if (it->key != key) continue;
             faces_.splice(faces_.begin(), faces_, it);
             *resolved = faces_.front().path;
+            *glyphs = &faces_.front().glyphs;
             return faces_.front().face;
         }
         const std::string path = resolveFontPath(fontText);
@@ -95,8 +111,9 @@ public:
             FT_Done_Face(faces_.back().face);
             faces_.pop_back();
         }
-        faces_.push_front({key, path, face});
+        faces_.push_front({key, path, face, {}});
         *resolved = path;
+        *glyphs = &faces_.front().glyphs;
         return face;
     }
 
@@ -105,6 +122,7 @@ private:
         std::string key;
         std::string path;
         FT_Face face;
+        GlyphCache glyphs;
     };
 
     static void attachMetrics(FT_Face face, const std::string& path) {
@@ -159,11 +177,13 @@ private:
     std::map<std::tuple<int, int, int>, int> cache_;
 };
 
-bool inClip(gdImagePtr image, int x, int y) {
+/// The image's clip rectangle, looked up once for a whole bitmap.
+struct Clip {
+    explicit Clip(gdImagePtr image) { gdImageGetClip(image, &x1, &y1, &x2, &y2); }
+    bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    gdImageGetClip(image, &x1, &y1, &x2, &y2);
-    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
-}
+};
 
 /// Coverage from 0 to 255 of a pixel of the bitmap.
 int coverageAt(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
@@ -179,12 +199,13 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
     }
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO || color < 0;
     const int foreground = color < 0 ? -color : color;
+    const Clip clip(image);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const int y = penY + static_cast<int>(row);
         for (unsigned column = 0; column < bitmap.width; ++column) {
             const int x = penX + static_cast<int>(column);
             const int coverage = coverageAt(bitmap, row, column);
-            if (coverage == 0 || !inClip(image, x, y)) continue;
+            if (coverage == 0 || !clip.contains(x, y)) continue;
             if (mono) {
                 if (coverage >= 128) gdImageSetPixel(image, x, y, foreground);
                 continue;
@@ -205,6 +226,23 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
         }
     }
     return nullptr;
+}
+
+/// Keeps a copy of the glyph slot's rendering; a full cache starts again.
+/// The metrics are those of the loaded glyph, before it was rendered.
+const RenderedGlyph& remember(GlyphCache& glyphs, const GlyphKey& key, const FT_Glyph_Metrics& metrics,
+                              const FT_GlyphSlotRec& slot) {
+    if (glyphs.size() >= kCachedGlyphs) glyphs.clear();
+    RenderedGlyph& kept = glyphs[key];
+    kept.metrics = metrics;
+    kept.linearHoriAdvance = slot.linearHoriAdvance;
+    kept.left = slot.bitmap_left;
+    kept.top = slot.bitmap_top;
+    kept.bitmap = slot.bitmap;
+    const size_t size = static_cast<size_t>(std::abs(slot.bitmap.pitch)) * slot.bitmap.rows;
+    if (slot.bitmap.buffer) kept.pixels.assign(slot.bitmap.buffer, slot.bitmap.buffer + size);
+    kept.bitmap.buffer = kept.pixels.empty() ? nullptr : kept.pixels.data();
+    return kept;
 }
 
 enum class CodeKind { Character, FontEncoding, Unicode, GlyphId };
@@ -264,7 +302,8 @@ const char* chooseCharMap(FT_Face face, CodeKind kind, const gdFTStringExtraPtr 
 const char* drawCodes(FaceCache& cache, const Request& request, std::span<const uint32_t> codes, CodeKind kind) {
     const char* error = nullptr;
     std::string path;
-    FT_Face face = cache.fetch(request.fontFile, &error, &path);
+    GlyphCache* glyphs = nullptr;
+    FT_Face face = cache.fetch(request.fontFile, &error, &path, &glyphs);
     if (!face) return error;
     gdFTStringExtraPtr extra = request.extra;
     if (extra && (extra->flags & gdFTEX_RETURNFONTPATHNAME)) {
@@ -278,7 +317,8 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
     const bool kerning = !(extra && (extra->flags & gdFTEX_DISABLE_KERNING)) && FT_HAS_KERNING(face);
     const bool wantAdvances = extra && (extra->flags & gdFTEX_XSHOW);
 
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(request.pointSize * 64), hdpi, vdpi) != 0) {
+    const auto charSize = static_cast<FT_F26Dot6>(request.pointSize * 64);
+    if (FT_Set_Char_Size(face, 0, charSize, hdpi, vdpi) != 0) {
         return "Could not set character size";
     }
     if (const char* mapError = chooseCharMap(face, kind, extra)) return mapError;
@@ -338,11 +378,29 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
             advances += number;
             lastAdvanceStart = penX;
         }
-        if (FT_Load_Glyph(face, glyph, loadFlags) != 0) {
+        const RenderedGlyph* rendered = nullptr;
+        if (render) {
+            const GlyphKey key{charSize,  hdpi,      vdpi,      matrix.xx,  matrix.xy,
+                               matrix.yx, matrix.yy, loadFlags, renderMode, glyph};
+            if (const auto found = glyphs->find(key); found != glyphs->end()) {
+                rendered = &found->second;
+            } else {
+                if (FT_Load_Glyph(face, glyph, loadFlags) != 0) {
+                    unset();
+                    return "Problem loading glyph";
+                }
+                const FT_Glyph_Metrics loaded = face->glyph->metrics;
+                if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
+                    unset();
+                    return "Problem rendering glyph";
+                }
+                rendered = &remember(*glyphs, key, loaded, *face->glyph);
+            }
+        } else if (FT_Load_Glyph(face, glyph, loadFlags) != 0) {
             unset();
             return "Problem loading glyph";
         }
-        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+        const FT_Glyph_Metrics& metrics = rendered ? rendered->metrics : face->glyph->metrics;
         const double left = penX + static_cast<double>(metrics.horiBearingX) / 64;
         const double right = left + static_cast<double>(metrics.width) / 64;
         const double top = static_cast<double>(metrics.horiBearingY) / 64 - penY;
@@ -354,22 +412,17 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
             minX = std::min(minX, left), maxX = std::max(maxX, right);
             minY = std::min(minY, bottom), maxY = std::max(maxY, top);
         }
-        if (render) {
-            if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
-                unset();
-                return "Problem rendering glyph";
-            }
+        if (rendered) {
             const double originX = request.x + penX * cosA + penY * sinA;
             const double originY = request.y - penX * sinA + penY * cosA;
-            const FT_GlyphSlot slot = face->glyph;
-            if (const char* drawError = drawBitmap(tweens, request.image, request.color, slot->bitmap,
-                                                   static_cast<int>(originX) + slot->bitmap_left,
-                                                   static_cast<int>(originY) - slot->bitmap_top)) {
+            if (const char* drawError =
+                    drawBitmap(tweens, request.image, request.color, rendered->bitmap,
+                               static_cast<int>(originX) + rendered->left, static_cast<int>(originY) - rendered->top)) {
                 unset();
                 return drawError;
             }
         }
-        penX += static_cast<double>(face->glyph->linearHoriAdvance) / 65536;
+        penX += static_cast<double>(rendered ? rendered->linearHoriAdvance : face->glyph->linearHoriAdvance) / 65536;
         previous = glyph;
     }
     unset();

@@ -1,5 +1,11 @@
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "deplibs/wox/libimage/Converter/woxImgConverters.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
@@ -7,6 +13,7 @@
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 #include "deplibs/wox/libimage/Kit/woxKitRows.h"
 
 namespace kit = wox::kit;
@@ -37,6 +44,14 @@ constexpr uint8_t kClusteredDotRanks[8][8] = {
 };
 constexpr int kLevelsPerRank = 8;
 
+constexpr std::array<uint8_t, 256> kReversedBytes = [] {
+    std::array<uint8_t, 256> reversed = {};
+    for (size_t byte = 0; byte < reversed.size(); ++byte) {
+        reversed[byte] = woxImgUtils::reverseByte(static_cast<uint8_t>(byte));
+    }
+    return reversed;
+}();
+
 /// Turns rows of grey levels, from the top down, into rows of bits.
 class Ditherer {
 public:
@@ -52,15 +67,20 @@ public:
 
     void ditherRow(const uint8_t* gray, uint8_t* bits) {
         switch (method_) {
-        case WOXIMG_DITHER::FloydSteinberg: fsDither(gray); break;
-        case WOXIMG_DITHER::Bayer: bayerOrderedDither(gray); break;
-        default: OrderedClusteredDot(gray);
+        case WOXIMG_DITHER::FloydSteinberg:
+            fsDither(gray);
+            kit::packIndexes(white_.data(), static_cast<int>(white_.size()), 1, bits);
+            break;
+        case WOXIMG_DITHER::Bayer: orderedDither(gray, bayerRow(), bits); break;
+        default: orderedDither(gray, clusteredDotRow(), bits);
         }
-        kit::packIndexes(white_.data(), static_cast<int>(white_.size()), 1, bits);
         ++y_;
     }
 
 private:
+    /// For each of 8 pixels in a row, the least grey level that turns it white.
+    using Thresholds = std::array<uint8_t, 8>;
+
     void fsDither(const uint8_t* gray) {
         errors_.swap(errorsBelow_);
         std::ranges::fill(errorsBelow_, 0);
@@ -79,16 +99,47 @@ private:
         }
     }
 
-    void bayerOrderedDither(const uint8_t* gray) {
-        const uint8_t* thresholds = kBayerThresholds[y_ % 4];
-        size_t x = 0;
-        for (uint8_t& white : white_) white = *gray++ > thresholds[x++ % 4];
+    /// A pixel turns white where its level exceeds its threshold; the thresholds repeat every 4 pixels.
+    Thresholds bayerRow() const {
+        const uint8_t* row = kBayerThresholds[y_ % 4];
+        Thresholds least;
+        for (size_t x = 0; x < least.size(); ++x) least[x] = static_cast<uint8_t>(row[x % 4] + 1);
+        return least;
     }
 
-    void OrderedClusteredDot(const uint8_t* gray) {
+    /// A pixel turns white where its level reaches its dot's rank.
+    Thresholds clusteredDotRow() const {
         const uint8_t* ranks = kClusteredDotRanks[y_ % 8];
+        Thresholds least;
+        for (size_t x = 0; x < least.size(); ++x) least[x] = static_cast<uint8_t>(kLevelsPerRank * ranks[x]);
+        return least;
+    }
+
+    /// Packs 8 pixels into each byte at once: the thresholds repeat with the bytes, as their period divides 8.
+    void orderedDither(const uint8_t* gray, const Thresholds& least, uint8_t* bits) const {
+        const size_t width = white_.size();
         size_t x = 0;
-        for (uint8_t& white : white_) white = *gray++ >= kLevelsPerRank * ranks[x++ % 8];
+#if defined(__SSE2__)
+        // 16 pixels at a time: their mask holds the first pixel in its lowest bit, a byte the other way round.
+        const __m128i reach = _mm_set1_epi64x(std::bit_cast<int64_t>(least));
+        for (; x + 16 <= width; x += 16) {
+            const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray + x));
+            const auto white =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(levels, reach), levels)));
+            *bits++ = kReversedBytes[white & 0xFF];
+            *bits++ = kReversedBytes[white >> 8];
+        }
+#endif
+        for (; x + 8 <= width; x += 8) {
+            unsigned byte = 0;
+            for (size_t bit = 0; bit < 8; ++bit) byte = byte << 1 | unsigned{gray[x + bit] >= least[bit]};
+            *bits++ = static_cast<uint8_t>(byte);
+        }
+        if (x == width) return;
+        unsigned byte = 0;
+        for (size_t bit = 0; bit < 8; ++bit)
+            byte = byte << 1 | unsigned{x + bit < width && gray[x + bit] >= least[bit]};
+        *bits = static_cast<uint8_t>(byte);
     }
 
     WOXIMG_DITHER method_;

@@ -35,7 +35,8 @@ woxImgDIBPtr woxImgGrayscaleConverter::convert(const _woxImgDIB* dib) const {
                                          .bits = bits,
                                          .pixels = dib->pixels().data(),
                                          .palette = grays};
-        for (int y = 0; y < source.height; ++y) wox::kit::readGrayRow(source, y, result->row(y).data());
+        const wox::kit::GrayRowReader reader(source);
+        for (int y = 0; y < source.height; ++y) reader.read(y, result->row(y).data());
     }
     imgWriteDebugFile("grayscale.dib", result->block());
     return result;

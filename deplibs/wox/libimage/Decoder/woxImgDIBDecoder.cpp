@@ -110,7 +110,7 @@ woxImgRowStatus woxImgDIBDecoder::readNextLine(std::span<uint8_t> row) {
     } else if (convertsCmyk()) {
         woxImgDIBUtils::convertCMYKtoRGB(stored.data(), row.data(), info_->width);
     } else {
-        std::ranges::copy(stored, row.begin());
+        std::memcpy(row.data(), stored.data(), stored.size());
         if (info_->bitsPerPixel == 1) {
             wox::kit::fillPaddingBits(row.data(), info_->width, info_->photometric != WOXIMG_PHOTOMETRIC::WhiteIsZero);
         }

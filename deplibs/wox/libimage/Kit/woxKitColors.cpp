@@ -51,10 +51,11 @@ std::vector<std::vector<float>> boxLevels(const Raster& source, int boxSize, flo
     std::vector<std::vector<std::optional<float>>> local;
     Histogram whole = {};
     woxBytes gray(source.width);
+    const GrayRowReader reader(source);
     for (int64_t top = 0; top < source.height; top += boxSize) {
         std::vector<Histogram> boxes((source.width - 1) / boxSize + 1);
         for (auto y = static_cast<int>(top); y < std::min<int64_t>(top + boxSize, source.height); ++y) {
-            readGrayRow(source, y, gray.data());
+            reader.read(y, gray.data());
             for (int x = 0; x < source.width; ++x) ++boxes[x / boxSize][gray[x]];
         }
         local.emplace_back();
@@ -97,8 +98,9 @@ CxImage toBilevel(const Raster& source, const Decide& decide) {
     CxImage result = CxImage::bilevel(source.width, source.height);
     result.setResolution(source.xDpi, source.yDpi);
     woxBytes row(source.width);
+    const GrayRowReader reader(source);
     for (int y = 0; y < source.height; ++y) {
-        readGrayRow(source, y, row.data());
+        reader.read(y, row.data());
         decide(y, row);
         packIndexes(row.data(), source.width, 1, result.row(y));
     }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
@@ -21,11 +25,16 @@ void unpack(const uint8_t* packed, size_t width, uint8_t* indexes) {
 template <int Bits>
 void pack(const uint8_t* indexes, size_t width, uint8_t* packed) {
     constexpr size_t kPerByte = 8 / Bits;
-    for (size_t first = 0; first < width; first += kPerByte) {
+    size_t first = 0;
+    for (; first + kPerByte <= width; first += kPerByte) {
         unsigned byte = 0;
-        for (size_t x = first; x < first + kPerByte; ++x) byte = byte << Bits | (x < width ? indexes[x] : 0);
+        for (size_t x = first; x < first + kPerByte; ++x) byte = byte << Bits | indexes[x];
         *packed++ = static_cast<uint8_t>(byte);
     }
+    if (first == width) return;
+    unsigned byte = 0;
+    for (size_t x = first; x < first + kPerByte; ++x) byte = byte << Bits | (x < width ? indexes[x] : 0);
+    *packed = static_cast<uint8_t>(byte);
 }
 
 /// Reverses whole bytes, then shifts out the padding, which that has brought to the front.
@@ -77,24 +86,50 @@ void readRgbRow(const Raster& source, int y, uint8_t* rgb) {
 }
 
 void readGrayRow(const Raster& source, int y, uint8_t* gray) {
-    if (source.isIndexed()) {
-        std::array<uint8_t, 256> levels = {};
-        std::ranges::transform(source.palette, levels.begin(), [](const _woxRGBQuad& color) {
-            return woxImgUtils::rgb2gs(color.red, color.green, color.blue);
-        });
-        unpackIndexes(source.row(y), source.width, source.bits, gray);
-        for (uint8_t& pixel : std::span(gray, source.width)) pixel = levels[pixel];
+    GrayRowReader(source).read(y, gray);
+}
+
+GrayRowReader::GrayRowReader(const Raster& source) : source_(source) {
+    if (!source.isIndexed()) return;
+    std::ranges::transform(source.palette, levels_.begin(), [](const _woxRGBQuad& color) {
+        return woxImgUtils::rgb2gs(color.red, color.green, color.blue);
+    });
+}
+
+void GrayRowReader::read(int y, uint8_t* gray) const {
+    // Locals, as the stores through `gray` could alias the members.
+    const int width = source_.width;
+    const uint8_t* pixels = source_.row(y);
+    if (source_.isIndexed()) {
+        if (source_.bits < 8) {
+            unpackIndexes(pixels, width, source_.bits, gray);
+            pixels = gray;
+        }
+        const std::array<uint8_t, 256> levels = levels_;
+        int x = 0;
+#if defined(__SSE2__)
+        // Pages are mostly blank: a run of 16 pixels of one index takes one look and one store.
+        for (; x + 16 <= width; x += 16) {
+            const __m128i indexes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+            const __m128i first = _mm_set1_epi8(static_cast<char>(pixels[x]));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(indexes, first)) != 0xFFFF) {
+                for (int i = x; i < x + 16; ++i) gray[i] = levels[pixels[i]];
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(gray + x), _mm_set1_epi8(static_cast<char>(levels[pixels[x]])));
+        }
+#endif
+        for (; x < width; ++x) gray[x] = levels[pixels[x]];
         return;
     }
 
     woxBytes converted;
-    const uint8_t* rgb = source.row(y);
-    if (source.bits != 24) {
-        converted.resize(bytesPerRow(source.width, 24));
-        readRgbRow(source, y, converted.data());
-        rgb = converted.data();
+    if (source_.bits != 24) {
+        converted.resize(bytesPerRow(width, 24));
+        readRgbRow(source_, y, converted.data());
+        pixels = converted.data();
     }
-    for (int x = 0; x < source.width; ++x, rgb += kRgbSize) gray[x] = woxImgUtils::rgb2gs(rgb[0], rgb[1], rgb[2]);
+    for (int x = 0; x < width; ++x, pixels += kRgbSize) gray[x] = woxImgUtils::rgb2gs(pixels[0], pixels[1], pixels[2]);
 }
 
 void fillPaddingBits(uint8_t* row, int width, bool withOnes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "deplibs/wox/libimage/Kit/CxImage.h"
@@ -16,6 +17,17 @@ void packIndexes(const uint8_t* indexes, int width, int bits, uint8_t* packed);
 void readRgbRow(const Raster& source, int y, uint8_t* rgb);
 /// Row `y` of any depth as grey levels.
 void readGrayRow(const Raster& source, int y, uint8_t* gray);
+
+/// Reads the rows of one image as grey levels, working out the grey of each palette entry once.
+class GrayRowReader {
+public:
+    explicit GrayRowReader(const Raster& source);
+    void read(int y, uint8_t* gray) const;
+
+private:
+    const Raster& source_;
+    std::array<uint8_t, 256> levels_ = {};  ///< Of palette entries, for indexed images.
+};
 
 /// Sets the bits behind the last pixel of a 1-bit row.
 void fillPaddingBits(uint8_t* row, int width, bool withOnes);

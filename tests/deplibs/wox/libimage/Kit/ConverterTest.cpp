@@ -6,6 +6,7 @@
 #include "deplibs/wox/libimage/Encoder/woxImgCxEncoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgDIBEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/Kit/woxKitRows.h"
 #include "tests/deplibs/wox/libimage/Kit/KitTestSupport.h"
 #include "tests/support/AfpBuilder.h"
 
@@ -57,6 +58,53 @@ TEST_F(Converter, Dithers) {
     EXPECT_EQ(rgbOf(*woxImg1BPPConverter().convert(bitmapOf(1, 1, 8, {}).get(), &parameters)), hex("FFFFFF"));
     EXPECT_THAT(imageErrorOf([&] { woxImg1BPPConverter().convert(scrambled(24).get(), &parameters); }),
                 StartsWith("TIL034"));
+}
+
+TEST_F(Converter, DithersWideRowsAsItDoesNarrowOnes) {
+    // An ordered pattern repeats every 8 pixels, so a wide row must dither as its 8-pixel slices do alone.
+    constexpr int kWidth = 43, kHeight = 8, kSlice = 8;
+    const auto levels = [](int x, int y) { return static_cast<uint8_t>((x * 37 + y * 91) % 256); };
+    const auto ramp = [&](int left, int width) {
+        woxImgDIBPtr dib = bitmapOf(width, kHeight, 8, {});
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < width; ++x) dib->row(y)[x] = levels(left + x, y);
+        }
+        return dib;
+    };
+    for (const WOXIMG_DITHER method : {WOXIMG_DITHER::Bayer, WOXIMG_DITHER::ClusteredDot}) {
+        parameters.set(WOXIMG_PARAM::DitherMethod, method);
+        const woxImgDIBPtr wide = ramp(0, kWidth);
+        convertedRows(woxImg1BPPConverter(), *wide);
+        const std::string dithered = rgbOf(*woxImg1BPPConverter().convert(wide.get(), &parameters));
+        std::string expected(dithered.size(), '?');
+        for (int left = 0; left < kWidth; left += kSlice) {
+            const int width = std::min(kSlice, kWidth - left);
+            const std::string slice = rgbOf(*woxImg1BPPConverter().convert(ramp(left, width).get(), &parameters));
+            for (int y = 0; y < kHeight; ++y) {
+                slice.copy(&expected[(y * kWidth + left) * 3], width * 3, y * width * 3);
+            }
+        }
+        EXPECT_EQ(dithered, expected) << static_cast<int>(method);
+    }
+}
+
+TEST(GrayRows, GreyRunsOfOneIndexAsSinglePixels) {
+    std::vector<_woxRGBQuad> palette(256);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0};
+    }
+    // A run of one index, then a block that differs only in its last pixel, then mixed pixels and a tail.
+    woxBytes indexes(37, 200);
+    indexes[31] = 9;
+    for (size_t x = 32; x < indexes.size(); ++x) indexes[x] = static_cast<uint8_t>(x * 11);
+    const wox::kit::Raster row = {.width = 37, .height = 1, .bits = 8, .pixels = indexes.data(), .palette = palette};
+    woxBytes gray(indexes.size()), expected(indexes.size());
+    wox::kit::GrayRowReader(row).read(0, gray.data());
+    for (size_t x = 0; x < indexes.size(); ++x) {
+        const wox::kit::Raster pixel = {.width = 1, .height = 1, .bits = 8, .pixels = &indexes[x], .palette = palette};
+        wox::kit::readGrayRow(pixel, 0, &expected[x]);
+    }
+    EXPECT_EQ(gray, expected);
 }
 
 TEST_F(Converter, KeepsFewColoursExactlyInAPalette) {
