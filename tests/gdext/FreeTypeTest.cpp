@@ -32,8 +32,8 @@ Drawn draw(const std::string& font, const char* text, double pointSize, double a
     extra.flags = gdFTEX_RESOLUTION;
     extra.hdpi = extra.vdpi = 240;
     Drawn drawn{};
-    const char* error = gdImageStringFTEx(image.get(), drawn.box.data(), color * black, font.c_str(), 8, 50, pointSize, angle,
-                                          text, &extra, nullptr, 0, nullptr, 0, 0);
+    const char* error = gdImageStringFTEx(image.get(), drawn.box.data(), color * black, font.c_str(), 8, 50, pointSize,
+                                          angle, text, &extra, nullptr, 0, nullptr, 0, 0);
     EXPECT_EQ(error, nullptr) << (error ? error : "");
     for (int y = 0; y < gdImageSY(image.get()); ++y) {
         for (int x = 0; x < gdImageSX(image.get()); ++x) drawn.pixels.push_back(gdImageGetPixel(image.get(), x, y));
