@@ -9,6 +9,7 @@
 
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
@@ -18,10 +19,12 @@
 #include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Barcode/woxBarcodeParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {
+
+/// The font mapper writes a code page name of up to eight characters and its end.
+constexpr size_t kCodePageNameSize = 9;
 
 using CodePageTable = std::array<uint8_t, 256>;
 
@@ -209,14 +212,16 @@ void woxBarcodeParser::mapFontGroup(long& length) {
     triplets().setReplaceFirstGID(nullptr);
 
     if (const char* cpgid = entry->getCPGID(); cpgid && *cpgid) {
-        if (woxGlobalDSPool::getSingleton()->isInstanceCreated(woxGlobalDSPool::DS_FILE_FONT_MAPPER)) {
-            // TODO(font-mapping): the name that the open file font mapper gives the CPGID
-            // (woxFileFontMapper::getCodePageNameFromCPGID), before the default name below.
-            throwNotBuilt("Code page names from the font mapper");
+        woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
+        char mapped[kCodePageNameSize] = {};
+        if (pool.isInstanceCreated(woxGlobalDSPool::DS_FILE_FONT_MAPPER) &&
+            pool.getFileFontMapper()->getCodePageNameFromCPGID(cpgid, mapped)) {
+            entry->setCodePageNameReference(mapped);
+        } else {
+            const std::string name = defaultCodePageName(cpgid);
+            warnLineAndLog(LogFlag::Detail, "Using default codepage %s", name.c_str());
+            entry->setCodePageNameReference(name.c_str());
         }
-        const std::string name = defaultCodePageName(cpgid);
-        warnLineAndLog(LogFlag::Detail, "Using default codepage %s", name.c_str());
-        entry->setCodePageNameReference(name.c_str());
     }
 
     std::string fontName = orEmpty(entry->getCodedFontReference());

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
@@ -19,6 +20,9 @@
 // The fonts that an environment group maps to local ids.
 
 namespace {
+
+/// The font mapper writes a code page name of up to eight characters and its end.
+constexpr size_t kCodePageNameSize = 9;
 
 constexpr char kDefaultCharacterSet[] = "C0H20000";
 constexpr int kNoFontId = 255;
@@ -41,7 +45,11 @@ std::string defaultCodePageName(const std::string& cpgid) {
 }
 
 std::string codePageNameFor(const std::string& cpgid) {
-    // TODO(font-mapping): the file font mapper's getCodePageNameFromCPGID comes first while it is open.
+    woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
+    if (pool.isInstanceCreated(woxGlobalDSPool::DS_FILE_FONT_MAPPER)) {
+        char mapped[kCodePageNameSize] = {};
+        if (pool.getFileFontMapper()->getCodePageNameFromCPGID(cpgid.c_str(), mapped)) return mapped;
+    }
     std::string name = defaultCodePageName(cpgid);
     warnLineAndLog(LogFlag::Detail, "Using default codepage %s", name.c_str());
     return name;

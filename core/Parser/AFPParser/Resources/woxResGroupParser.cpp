@@ -23,13 +23,15 @@
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"
 #include "core/Parser/AFPParser/PageDef/woxPageDefParser.h"
+#include "core/Parser/AFPParser/Resources/woxCharSetParser.h"
+#include "core/Parser/AFPParser/Resources/woxCodePageParser.h"
+#include "core/Parser/AFPParser/Resources/woxCodedFontParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"
 #include "deplibs/wox/common/woxHandles.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 
 WOX_POOL_SERVICE(woxResGroupParser, ResGroupParser, DS_RESGROUP_PARSER);
@@ -252,12 +254,9 @@ void woxResGroupParser::parseResource(resObjectType kind) {
     const woxTraceScope trace(kComponent, "parseResource");
     woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
     switch (kind) {
-    case resObjectType::CharacterSet:
-    case resObjectType::CodePage:
-    case resObjectType::CodedFont:
-        // TODO(font-mapping): parseFont with the pool's character set (".chs"), code page (".cdp") or coded font
-        // (".cdf") parser.
-        throwNotBuilt("Reading fonts");
+    case resObjectType::CharacterSet: return parseFont(*pool.getCharSetParser(), ".chs");
+    case resObjectType::CodePage: return parseFont(*pool.getCodePageParser(), ".cdp");
+    case resObjectType::CodedFont: return parseFont(*pool.getCodedFontParser(), ".cdf");
     case resObjectType::PageSegment: return parseNamed(*pool.getPSEGParser(), ".psg", "parsePageSegment");
     case resObjectType::Overlay: return parseNamed(*pool.getOverlayParser(), ".oly", "parseOverlay");
     case resObjectType::FormDef: return parseNamed(*pool.getFormDefParser(), ".fde", "parseFormMap");

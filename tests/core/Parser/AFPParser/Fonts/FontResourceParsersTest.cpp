@@ -7,12 +7,14 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResourceSource.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Resources/woxCharSetParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodePageParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodedFontParser.h"
+#include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
@@ -362,6 +364,15 @@ TEST_F(FontResourceParsers, ResourcesAreReadFromTheirFiles) {
     console.take();
     EXPECT_FALSE(pool.getCodePageParser()->parse("T1V10037", kExternal, nullptr));
     EXPECT_THAT(console.take(), HasSubstr("E058: Resource (T1V10037) not found"));
+}
+
+TEST_F(FontResourceParsers, AResourceGroupRegistersItsCodePages) {
+    const std::string path = dir.write("group.afp", afp::resourceGroup(singleByte("T1GROUP1", 500)));
+    woxGlobalDSPool::getSingleton()->getResGroupParser()->parse(path.c_str());
+
+    const auto* page = dynamic_cast<woxCodePage*>(theResources().getResource("T1GROUP1", woxRes::ResType::CodePage));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isFound());
 }
 
 }  // namespace
