@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs the build into a fresh prefix and uses only what was installed: the program, started through PATH,
-# converts a sample to PDF with its default settings, and a C program builds against the SDK through pkg-config.
-# Usage: install.sh BUILD_DIR SAMPLE.afp; CMAKE, CC and CFLAGS name the tools.
+# converts a sample to PDF with its default settings, and the SDK example of the documentation builds through
+# pkg-config and converts the sample again.
+# Usage: install.sh BUILD_DIR SAMPLE.afp EXAMPLE.c; CMAKE, CC and CFLAGS name the tools.
 set -eu
 build=$1
 sample=$2
+example=$3
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/skarvel-install-XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 
@@ -20,14 +22,8 @@ qpdf --check "$pdf" >/dev/null
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 test -f "$(pkg-config --variable=inidir skarvel)/skarvel.ini"
-cat >client.c <<'CLIENT'
-#include <skarvel.h>
-#include <stdio.h>
-
-int main(void) {
-    return puts(skarvel_getVersion()) < 0;
-}
-CLIENT
 # shellcheck disable=SC2046,SC2086 # the flags are several words
-${CC:-cc} ${CFLAGS:-} client.c $(pkg-config --cflags --libs skarvel) -o client
-LD_LIBRARY_PATH="$prefix/lib" ./client | grep -q "^Skarvel SDK v$(pkg-config --modversion skarvel) "
+${CC:-cc} -std=c11 -Wall -Wextra -Werror ${CFLAGS:-} "$example" $(pkg-config --cflags --libs skarvel) -o convert
+LD_LIBRARY_PATH="$prefix/lib" ./convert "$(pkg-config --variable=inidir skarvel)" "$sample" converted.pdf 2>/dev/null |
+    grep -q "^Skarvel SDK v$(pkg-config --modversion skarvel) .*: 1 document(s) written to converted.pdf$"
+qpdf --check converted.pdf >/dev/null
