@@ -1,6 +1,7 @@
 #include "deplibs/wox/libfont/Builder/woxFontConverter.h"
 
-#include "deplibs/wox/common/woxNotBuilt.h"
+#include "deplibs/wox/libfont/Builder/woxAFPCPBuilder.h"
+#include "deplibs/wox/libfont/Builder/woxAFPCSBuilder.h"
 #include "deplibs/wox/libfont/Builder/woxType1PFBBuilder.h"
 #include "deplibs/wox/libfont/Builder/woxType1PFMBuilder.h"
 #include "deplibs/wox/libfont/Builder/woxType3FontBuilder.h"
@@ -10,8 +11,7 @@ std::unique_ptr<woxFontBuilder> woxFontConverter::getFontBuilder(WOX_REP_TYPE ty
     case WOX_RT_PFM: return std::make_unique<woxType1PFMBuilder>();
     case WOX_RT_PFB: return std::make_unique<woxType1PFBBuilder>();
     case WOX_RT_TYPE3: return std::make_unique<woxType3FontBuilder>();
-    // TODO(afp-font-builders): woxAFPCSBuilder, which makes an AFP character set of a Type 3 font.
-    case WOX_RT_AFP_CHARSET: throwNotBuilt("Building AFP character sets from Type 3 fonts");
+    case WOX_RT_AFP_CHARSET: return std::make_unique<woxAFPCSBuilder>();
     default: return nullptr;
     }
 }
@@ -26,8 +26,7 @@ std::unique_ptr<woxRepresentation> woxFontConverter::convert(woxRepresentation* 
 }
 
 std::unique_ptr<woxCodePageBuilder> woxCodePageConverter::getCodePageBuilder(WOX_REP_TYPE type) {
-    // TODO(afp-font-builders): woxAFPCPBuilder, which makes an AFP code page of a code page.
-    if (type == WOX_RT_AFP_CODEPAGE) throwNotBuilt("Building AFP code pages");
+    if (type == WOX_RT_AFP_CODEPAGE) return std::make_unique<woxAFPCPBuilder>();
     return nullptr;
 }
 
