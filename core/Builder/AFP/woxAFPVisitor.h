@@ -17,6 +17,7 @@
 #include "deplibs/wox/libafp/Neutral/Drawable.h"
 
 class woxBufferStream;
+class woxCodePage;
 class woxResPSEG;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME;
 
@@ -40,6 +41,7 @@ class IOCAImage;
 class Page;
 class PageGroup;
 class ResFormMap;
+class Resource;
 class ResourceGroup;
 class Spool;
 class Text;
@@ -212,6 +214,10 @@ private:
     void addFontFiles(woxAFPFont& font);
     void addGlobalFonts();
     void addGlobalType3Fonts();
+    /// Names each glyph of a Type 3 font "ZULIDnnn", in the font's character set and in its code page alike.
+    void fillValidGCGID(woxFontRepresentation* representation, woxCodePage* codePage);
+    /// Adds a resource that was built here, with Begin and End Resource, unless one of its name and type is there.
+    void addBuiltResource(wox::afp::Resource* resource, int type);
 
     // Graphics and colours
     void addGOCALineOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);

@@ -14,13 +14,16 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libafp/Fonts/ResCharacterSet.h"
+#include "deplibs/wox/libafp/Fonts/ResCodePage.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/Neutral/ResFont.h"
 #include "deplibs/wox/libafp/Page/Page.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"
 #include "deplibs/wox/libafp/Text/TextItems.h"
+#include "deplibs/wox/libfont/Builder/woxFontConverter.h"
+#include "deplibs/wox/libfont/DataStructures/woxAFPOutputRepresentations.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 
@@ -29,6 +32,8 @@ namespace {
 using ResType = wox::afp::ResourceGroup::ResType;
 
 constexpr uint8_t kSpace = 0x20;
+// The code page use flags of a Type 3 font written as an AFP code page (FOCA: variable space enabled).
+constexpr uint8_t kVariableSpaceEnabled = 0x08;
 
 /// Where a run at (x, y) stands on a page turned with its axes.
 std::pair<int16_t, int16_t> placed(uint16_t inlineRotation, uint16_t baselineRotation, float x, float y, int64_t width,
@@ -515,11 +520,61 @@ void woxAFPVisitor::addGlobalType3Fonts() {
     if (!registry) return;
     woxResList* fonts = registry->getResourceList(woxRes::ResType::Font, woxResLocation::Inline, "888");
     if (!fonts) return;
+    woxFontConverter fontConverter;
+    woxCodePageConverter codePageConverter;
+    for (woxConverter* converter : std::initializer_list<woxConverter*>{&fontConverter, &codePageConverter}) {
+        converter->setQuiet(ini_->isQuiet());
+        converter->setLogStream(log_);
+    }
     for (woxRes* resource : *fonts) {
         auto* font = dynamic_cast<woxAFPFont*>(resource);
         woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
-        if (!representation || representation->getType() != 4 || !font->getMappedCodePage()) continue;
-        // TODO(font-converters): convert the Type 3 font into an AFP character set and code page of the group.
-        throwNotBuilt("Converting Type 3 fonts to AFP character sets");
+        woxCodePage* codePage = font ? font->getMappedCodePage() : nullptr;
+        if (!representation || representation->getType() != WOX_RT_TYPE3 || !codePage) continue;
+
+        codePage->setUseFlags(kVariableSpaceEnabled);
+        if (representation->isUniform8CharGlyphName()) {
+            codePage->setForceUseFlags(true);
+        } else {
+            fillValidGCGID(representation, codePage);
+        }
+        const char* characterSetName = representation->getUniqueId() ? representation->getUniqueId() : "(null)";
+        if (!hasResource(characterSetName, static_cast<int>(ResType::CharacterSet))) {
+            const std::unique_ptr<woxRepresentation> built = fontConverter.convert(representation, WOX_RT_AFP_CHARSET);
+            if (auto* converted = dynamic_cast<woxAFPCSRepresentation*>(built.get())) {
+                const wox::Ref<wox::afp::ResCharacterSet> characterSet = converted->getResCharacterSet();
+                converted->setResCharacterSetToNULL();
+                addBuiltResource(characterSet, static_cast<int>(ResType::CharacterSet));
+            }
+        }
+        const char* codePageName = codePage->getCodePageName() ? codePage->getCodePageName() : "(null)";
+        if (!hasResource(codePageName, static_cast<int>(ResType::CodePage))) {
+            const std::unique_ptr<woxRepresentation> built = codePageConverter.convert(codePage, WOX_RT_AFP_CODEPAGE);
+            if (auto* converted = dynamic_cast<woxAFPCPRepresentation*>(built.get())) {
+                const wox::Ref<wox::afp::ResCodePage> page = converted->getResCodePage();
+                converted->setResCodePageToNULL();
+                addBuiltResource(page, static_cast<int>(ResType::CodePage));
+            }
+        }
+    }
+}
+
+void woxAFPVisitor::addBuiltResource(wox::afp::Resource* resource, int type) {
+    if (!resource) return;
+    chkAndCreateResourceGroup();
+    if (resourceGroup_) resourceGroup_->addResource(resource, static_cast<ResType>(type), true);
+}
+
+void woxAFPVisitor::fillValidGCGID(woxFontRepresentation* representation, woxCodePage* codePage) {
+    if (!representation || representation->getType() != WOX_RT_TYPE3 || !codePage) return;
+    const woxFontMetrics* metrics = representation->getFontMetrics();
+    if (!metrics) return;
+    const woxFontMetrics::CharMetricsArray& characters = metrics->getCharMetricsArr();
+    int named = 0;
+    for (size_t index = 0; index < characters.size(); ++index) {
+        if (!characters[index]) continue;
+        const std::string name = formatText("ZULID%03d", named++);
+        characters[index]->setAliasId(name.c_str());
+        codePage->setDifferentName(representation->getFirstUsedChar() + static_cast<int>(index), name.c_str());
     }
 }

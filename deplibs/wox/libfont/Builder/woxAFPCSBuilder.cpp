@@ -49,8 +49,8 @@ Field rounded(double value) {
 
 template <typename Field>
 Field clamped(long long value) {
-    return static_cast<Field>(std::clamp<long long>(value, std::numeric_limits<Field>::min(),
-                                                    std::numeric_limits<Field>::max()));
+    return static_cast<Field>(
+        std::clamp<long long>(value, std::numeric_limits<Field>::min(), std::numeric_limits<Field>::max()));
 }
 
 /// The pattern as the character's box needs it: rows of whole bytes, a short one filled up with blank rows.
@@ -137,9 +137,10 @@ void woxAFPCSBuilder::addFontControl(const woxType3FontRepresentation* font, con
     details.xResolution = details.yResolution = resolution;
     characterSet->addFontControl(details);
     if (tracing()) {
-        getLogStream()->log("\nFontControl=> Flags: %02X Resolution: %d Metrics: Fixed MaxHeight: %d MaxWidth: %d "
-                            "Alignment: 1 byte Shape resolution: %d",
-                            0, resolution, 0, 0, resolution);
+        getLogStream()->log(
+            "\nFontControl=> Flags: %02X Resolution: %d Metrics: Fixed MaxHeight: %d MaxWidth: %d "
+            "Alignment: 1 byte Shape resolution: %d",
+            0, resolution, 0, 0, resolution);
     }
 }
 
@@ -183,8 +184,8 @@ void woxAFPCSBuilder::addFontIndex(const woxType3FontRepresentation* font, const
                                glyph->getHeight());
         if (tracing()) {
             getLogStream()->log("\nGCGID:%s CharInc:%d AS:%d BS:%d CS:%d AH:%d DD:%d BLOffset:%d GW:%d GH:%d", name,
-                                details.increment, details.aSpace, details.bSpace, details.cSpace, ascender,
-                                descender, details.baselineOffset, glyph->getWidth(), glyph->getHeight());
+                                details.increment, details.aSpace, details.bSpace, details.cSpace, ascender, descender,
+                                details.baselineOffset, glyph->getWidth(), glyph->getHeight());
         }
 
         largest.width = std::max(largest.width, glyph->getWidth());
@@ -229,11 +230,11 @@ void woxAFPCSBuilder::addFontOrientation(const woxType3FontRepresentation* font,
     orientation.rotation = wox::afp::FNORepeatingGroup::CharacterRotation::None;
     characterSet->addFontOrientation(orientation);
     if (tracing()) {
-        getLogStream()->log("\nFontOrientation=> MaxBLOffset:%d, MaxCharInc:%d, SpaceCharInc:%d, MaxBLExt=%d, "
-                            "OrientationFlags=%d, EmSpaceInc=%d, FigureSpaceInc=%d, DefBLInc=%d, MinASpace=%d",
-                            orientation.maxBaselineOffset, orientation.maxIncrement, orientation.spaceIncrement,
-                            orientation.maxBaselineExtent, 0, 0, 0, orientation.baselineIncrement,
-                            orientation.minASpace);
+        getLogStream()->log(
+            "\nFontOrientation=> MaxBLOffset:%d, MaxCharInc:%d, SpaceCharInc:%d, MaxBLExt=%d, "
+            "OrientationFlags=%d, EmSpaceInc=%d, FigureSpaceInc=%d, DefBLInc=%d, MinASpace=%d",
+            orientation.maxBaselineOffset, orientation.maxIncrement, orientation.spaceIncrement,
+            orientation.maxBaselineExtent, 0, 0, 0, orientation.baselineIncrement, orientation.minASpace);
     }
 }
 

@@ -10,11 +10,16 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/Reports/woxStatistic.h"
 #include "core/General/woxIni.h"
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
+#include "tests/support/Type3FontBuilder.h"
 
 namespace {
 
@@ -145,6 +150,45 @@ TEST_F(AFPOutput, PlacesATurnedRuleFromTheOtherCorner) {
     // Absolute Move Inline to 50 and Absolute Move Baseline to 1940 (2040 - 100).
     EXPECT_THAT(text.front(), HasSubstr(std::string("\xC7\x00\x32", 3)));
     EXPECT_THAT(text.front(), HasSubstr(std::string("\xD3\x07\x94", 3)));
+}
+
+TEST_F(AFPOutput, PutsTheType3FontsOfPDFInputIntoTheResourceFileWithMadeUpGlyphIds) {
+    // Two fonts of one character set, each with a code page of its own. Code 67 has no glyph.
+    woxCodePage codePages[2];
+    for (const int i : {0, 1}) {
+        codePages[i].setCodePageName(i ? "T1TESTB0" : "T1TESTA0");
+        codePages[i].createAndInitMappingTable(woxCodePage::kSingleByteSize);
+        woxAFPFont* font = woxGlobalDSPool::getSingleton()->getGlobalRes()->getFontResource(
+            i ? "13" : "12", "Face", "Face", false, false, 10, true);
+        ASSERT_TRUE(font);
+        auto representation = std::make_unique<woxType3FontRepresentation>();
+        representation->setUniqueId("C0TEST3A");
+        representation->setFontResolution(240);
+        representation->setHeight(100);
+        test::setType3Glyphs(*representation,
+                             {{65, {"A", 10, {"##", "##"}}, 2}, {66, {"B", 10, {"#"}}, 1}, {68, {"D", 10, {"#"}}, 1}},
+                             &codePages[i]);
+        font->setIPFontRepresentation(std::move(representation));
+        font->setMappedCodePage(&codePages[i]);
+    }
+    woxAFPVisitor visitor;
+    write(visitor, 1, [](woxVisitor&) {});
+
+    std::string resources = path;
+    resources.replace(resources.size() - 3, 3, "rgp");
+    const auto group = test::walkAfp(test::readFile(resources));
+    EXPECT_EQ(countOf(group, FieldId::BeginFont), 1u);
+    EXPECT_EQ(countOf(group, FieldId::BeginCodePage), 2u);
+    const auto entry = [](std::string_view gcgid, int codePoint) {
+        return test::ebcdic(gcgid) + test::u8(0) + test::u8(codePoint);
+    };
+    const std::string index = entry("ZULID000", 65) + entry("ZULID001", 66) + entry("ZULID002", 68);
+    EXPECT_THAT(test::dataOf(group, FieldId::CodePageIndex), ElementsAre(index, index));
+    const auto characters = test::dataOf(group, FieldId::FontIndex);
+    ASSERT_EQ(characters.size(), 1u);
+    ASSERT_EQ(characters.front().size(), 3u * 28);
+    for (const int i : {0, 1, 2})
+        EXPECT_EQ(characters.front().substr(28u * i, 8), test::ebcdic("ZULID00" + std::to_string(i))) << i;
 }
 
 TEST_F(AFPOutput, AFullDiskIsAnError) {

@@ -20,18 +20,13 @@
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/PoolTest.h"
+#include "tests/support/Type3FontBuilder.h"
 
 namespace test {
 namespace {
 
 using testing::HasSubstr;
 using enum WOX_FONTLIB_ORIENTATION;
-
-struct Glyph {
-    int code;
-    FontCharacter shape;  ///< The increment is the width of the character.
-    float ascender, descender, aSpace;
-};
 
 /// One entry of a written Code Page Index.
 std::string indexEntry(std::string_view gcgid, int codePoint) {
@@ -57,34 +52,9 @@ protected:
         });
     }
 
-    void setGlyphs(const std::vector<Glyph>& glyphs) {
-        const int first = glyphs.front().code, count = glyphs.back().code - first + 1;
-        auto metrics = std::make_unique<woxType3FontMetrics>();
-        metrics->setSpaceCharIncrement(7.9f);
-        metrics->setCharMetricsCount(static_cast<size_t>(count));
-        metrics->setFontGlyphCount(static_cast<size_t>(count));
-        for (const Glyph& given : glyphs) {
-            const auto slot = static_cast<size_t>(given.code - first);
-            auto glyph = std::make_unique<woxFontGlyph>(given.shape.width(), given.shape.height());
-            const std::string bitmap = given.shape.bitmap();
-            glyph->setData(woxBytes(bitmap.begin(), bitmap.end()));
-            auto character = std::make_unique<woxType3CharMetrics>();
-            character->setId(given.shape.gcgid.c_str());
-            character->setGlyphIndex(static_cast<int>(slot));
-            character->setFontGlyph(glyph.get());
-            character->setWidth(static_cast<float>(given.shape.increment));
-            character->setAscender(given.ascender);
-            character->setDescender(given.descender);
-            character->setASpace(given.aSpace);
-            character->setBSpace(static_cast<float>(given.shape.width()));
-            character->setCSpace(static_cast<float>(given.shape.increment - given.shape.width()) - given.aSpace);
-            metrics->setFontGlyphAt(slot, std::move(glyph));
-            metrics->setCharMetricsAt(slot, std::move(character));
-            codePage.setCharName(given.code, given.shape.gcgid.c_str());
-        }
-        font.setFontMetrics(std::move(metrics));
-        font.setFirstUsedChar(first);
-        font.setLastUsedChar(glyphs.back().code);
+    void setGlyphs(const std::vector<Type3Glyph>& glyphs) {
+        setType3Glyphs(font, glyphs, &codePage);
+        static_cast<woxType3FontMetrics*>(font.getFontMetrics())->setSpaceCharIncrement(7.9f);
     }
 
     wox::Ref<wox::afp::ResCharacterSet> buildCharacterSet() {
@@ -149,7 +119,8 @@ TEST_F(Type3Font, ComesBackFromItsCharacterSetAndCodePageWithTheSameGlyphsWidths
     };
     EXPECT_EQ(afp->getFontMetrics()->getCharMetricsCount(), 3);
     for (const auto& character : expected) {
-        const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(afp->getFontMetrics()->getCharMetrics(character.gcgid));
+        const auto* metrics =
+            dynamic_cast<const woxAFPCharMetrics*>(afp->getFontMetrics()->getCharMetrics(character.gcgid));
         ASSERT_TRUE(metrics) << character.gcgid;
         EXPECT_EQ(metrics->getWidth(Deg0), character.increment) << character.gcgid;
         EXPECT_EQ(metrics->getAscender(Deg0), character.ascender) << character.gcgid;
@@ -187,8 +158,8 @@ TEST_F(Type3Font, DescribesTheFontAsAWholeForZeroDegrees) {
     ASSERT_EQ(descriptor.size(), 1u);
     EXPECT_THAT(descriptor.front(), testing::StartsWith(ebcdic("Test Face")));
     // Medium weight and width, sizes of 10 points high and two thirds of that wide.
-    EXPECT_EQ(descriptor.front().substr(32, 14), u8(5) + u8(5) + u16(100) + u16(100) + u16(100) + u16(67) + u16(67) +
-                                                     u16(67));
+    EXPECT_EQ(descriptor.front().substr(32, 14),
+              u8(5) + u8(5) + u16(100) + u16(100) + u16(100) + u16(67) + u16(67) + u16(67));
 }
 
 TEST_F(Type3Font, HasAUniformBoxOnlyWhenAllItsGlyphsAreOfOneSize) {
@@ -234,7 +205,8 @@ TEST_F(Type3Font, RefusesWhatItCannotConvert) {
     font.getFontMetrics()->deleteFontGlyphArr();
     EXPECT_THAT(messageThrownBy([&] { buildCharacterSet(); }), HasSubstr("Character Glyphs information not available"));
     font.getFontMetrics()->deleteCharMetricArr();
-    EXPECT_THAT(messageThrownBy([&] { buildCharacterSet(); }), HasSubstr("Character Metrics information not available"));
+    EXPECT_THAT(messageThrownBy([&] { buildCharacterSet(); }),
+                HasSubstr("Character Metrics information not available"));
     font.setFontMetrics(nullptr);
     EXPECT_THAT(messageThrownBy([&] { buildCharacterSet(); }), HasSubstr("Reason: Font metrics is null"));
 
@@ -269,7 +241,8 @@ TEST_F(Type3Font, ItsCodePageIsInCodePointOrderUnlessItsFlagsAskForNames) {
     }
 
     // Where all have Differences names, those decide.
-    for (const auto& [codePoint, name] : {std::pair{0x40, "DDDDDDDD"}, {0x50, "CCCCCCCC"}, {0x41, "EEEEEEEE"}, {0x44, "BBBBBBBB"}})
+    for (const auto& [codePoint, name] :
+         {std::pair{0x40, "DDDDDDDD"}, {0x50, "CCCCCCCC"}, {0x41, "EEEEEEEE"}, {0x44, "BBBBBBBB"}})
         codePage.setDifferentName(codePoint, name);
     EXPECT_EQ(writtenIndex(), indexEntry("AAAAAAAA", 0x42) + indexEntry("BBBBBBBB", 0x44) +
                                   indexEntry("CCCCCCCC", 0x50) + indexEntry("DDDDDDDD", 0x40) +
