@@ -27,8 +27,8 @@ std::string iocaObject(const std::string& segment, int pixelsAcross, int pixelsD
                        int mapping) {
     const std::string resolution = u16(10 * kPixelsPerInch) + u16(10 * kPixelsPerInch);
     const std::string environment =
-        field(FieldId::ObjectAreaDescriptor, hex("03 43 01") + hex("08 4B 00 00") + resolution + hex("09 4C 02") +
-                                                 u24(areaWidth) + u24(areaHeight)) +
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + resolution + hex("09 4C 02") + u24(areaWidth) + u24(areaHeight)) +
         field(FieldId::ObjectAreaPosition,
               hex("01 17") + u24(kPosition) + u24(kPosition) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
         field(FieldId::MapImageObject, hex("0005 03 04") + u8(mapping)) +
@@ -60,8 +60,8 @@ protected:
 
     std::string blackOf(const std::string& pdf, int width, int height) const {
         const std::string rendered = converter.dir / "page.pgm";
-        outputOf({"mutool", "draw", "-q", "-r", std::to_string(kPixelsPerInch), "-c", "gray", "-A", "0", "-o",
-                  rendered, pdf, "1"});
+        outputOf({"mutool", "draw", "-q", "-r", std::to_string(kPixelsPerInch), "-c", "gray", "-A", "0", "-o", rendered,
+                  pdf, "1"});
         std::istringstream pgm(readFile(rendered));
         std::string magic;
         int pageWidth = 0, pageHeight = 0, maximum = 0;
@@ -85,8 +85,8 @@ protected:
     /// few for a missing, misplaced or inverted piece.
     static void expectAlike(const std::string& rendered, const std::string& expected, long share) {
         ASSERT_EQ(rendered.size(), expected.size()) << rendered;
-        const auto differing = std::inner_product(rendered.begin(), rendered.end(), expected.begin(), 0L,
-                                                  std::plus<>(), std::not_equal_to<>());
+        const auto differing = std::inner_product(rendered.begin(), rendered.end(), expected.begin(), 0L, std::plus<>(),
+                                                  std::not_equal_to<>());
         EXPECT_LE(differing, std::ssize(expected) / share) << "rendered:\n" << rendered << "expected:\n" << expected;
     }
 
@@ -128,10 +128,12 @@ TEST_F(PDFImages, PlacesEachTileAndShowsAMaskedTileOnlyWhereItsMaskIsSet) {
                    ioca::mask(mask, Coding::G4, ioca::strip(mask)) + g4 + ioca::imageData(ioca::strip(black))));
     const std::string pdf = converted(iocaObject(segment, 32, 16, 32, 16, 0x20));
     ASSERT_FALSE(pdf.empty());
-    expectAlike(blackOf(pdf, 40, 20), expected(40, 20, [&](int x, int y) {
-                    if (y >= 16 || x >= 32) return false;
-                    return x < 16 ? isBlack(rings, x, y) : isBlack(mask, x - 16, y);
-                }),
+    expectAlike(blackOf(pdf, 40, 20),
+                expected(40, 20,
+                         [&](int x, int y) {
+                             if (y >= 16 || x >= 32) return false;
+                             return x < 16 ? isBlack(rings, x, y) : isBlack(mask, x - 16, y);
+                         }),
                 8);
 }
 
