@@ -1,13 +1,16 @@
 #include "core/Builder/PDF/woxPDFImageWriter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "deplibs/wox/libpdf/Images.h"
 
@@ -27,6 +30,26 @@ std::optional<zpdf::Image::Coding> codingOf(Compression compression, zpdf::Dict&
     case Compression::Deflate: return zpdf::Image::Coding::Flate;
     default: return std::nullopt;
     }
+}
+
+zpdf::Image::Coding codingOrThrow(const _woxImgInfo& info, zpdf::Dict& parameters) {
+    const std::optional<zpdf::Image::Coding> coding = codingOf(info.compression, parameters, info.width);
+    if (!coding) throwMessage(ErrorId::PdfLibrary, "the image data cannot be embedded as it is");
+    return *coding;
+}
+
+uint32_t dimension(int pixels) {
+    return static_cast<uint32_t>(std::max(0, pixels));
+}
+
+/// Points per pixel, for a resolution that may be missing.
+double pointsPerPixel(int pixelsPerInch, int fallback) {
+    const int resolution = pixelsPerInch > 0 ? pixelsPerInch : fallback;
+    return woxPDFCanvas::kPointsPerInch / std::max(1, resolution);
+}
+
+std::string keyOf(const char* name, const std::string& part) {
+    return isNullOrEmpty(name) ? std::string() : std::string(name) + part;
 }
 
 }  // namespace
@@ -63,39 +86,202 @@ void woxPDFImageWriter::displayDIBImage(woxImageObject& image) {
             image.createOPImageForPDF();
         }
     }
-    if (image.getOPImageSegmentList()) {
-        // TODO(pdf-images): tiled images, replicate and trim.
-        throwNotBuilt("Tiled images in PDF output");
+    if (image.getOPImageSegmentList()) return writeTiles(image);
+
+    const _woxImgInfo* info = image.getOPImgInfo();
+    const woxMappingOption mapping = image.getMappingOption();
+    if (info && mapping == woxMappingOption::ReplicateAndTrim && info->compression == Compression::Uncompressed &&
+        !image.getOPImageBuffer().empty()) {
+        return writeReplicated(image);
     }
+    if (mapping == woxMappingOption::PositionAndTrim && image.getTrimImgInfo() && !image.getTrimImageBuffer().empty()) {
+        return writeTrimmed(image);
+    }
+    writeOutputImage(image);
+}
+
+woxPDFImageWriter::Frame woxPDFImageWriter::frameOf(woxImageObject& image) {
+    return {canvas_.fromTopLeft(image.getNativeAbsX(), image.getNativeAbsY()), image.getIAxisRot() % 360};
+}
+
+woxPDFImageWriter::Box woxPDFImageWriter::areaOf(woxImageObject& image, const _woxImgInfo& info) {
+    const tagSIZE size = image.getSize();
+    // An image without a presentation size shows its pixels at their resolution.
+    const double width = size.cx > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx))
+                                     : info.width * pointsPerPixel(info.xResolution, 1);
+    const double height = size.cy > 0 ? canvas_.toPoints(image, static_cast<double>(size.cy))
+                                      : info.height * pointsPerPixel(info.yResolution, 1);
+    return {0, 0, width, height};
+}
+
+void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     const _woxImgInfo* info = image.getOPImgInfo();
     if (!info || image.getOPImageBuffer().empty()) {
+        if (image.getImgBandData()) {
+            // TODO(pdf-images): join colour planes that stay apart into one image.
+            throwNotBuilt("Images of separate colour planes in PDF output");
+        }
         visitor_.logEmptyImageBuffer(orEmpty(image.getUniqueImgName()), image.getSize(), image.getNativeAbsX(),
                                      image.getNativeAbsY());
         return;
     }
-    place(image, embed(image));
+    Picture picture(*info, image.getOPImageBuffer(), image.getColorTable());
+    picture.isStencil = image.isMask();
+    const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
+    if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
+    draw(object, frameOf(image), areaOf(image, *info));
 }
 
-zpdf::Ref woxPDFImageWriter::embed(woxImageObject& image) {
-    const std::string name = orEmpty(image.getUniqueImgName());
-    if (!name.empty()) {
-        if (const auto found = embedded_.find(name); found != embedded_.end()) return found->second;
+void woxPDFImageWriter::writeTiles(woxImageObject& image) {
+    struct Placed {
+        woxImageSegment* segment;
+        long x, y;
+    };
+    std::vector<Placed> tiles;
+    long right = 0, bottom = 0;
+    for (woxImageSegment* segment : *image.getOPImageSegmentList()) {
+        const _woxImgInfo* output = segment->getOPImgInfo();
+        if (!output) continue;
+        const _woxImgInfo* input = segment->getIPImgInfo() ? segment->getIPImgInfo() : output;
+        const long x = std::max(0L, input->tileX), y = std::max(0L, input->tileY);
+        tiles.push_back({segment, x, y});
+        right = std::max(right, x + input->width);
+        bottom = std::max(bottom, y + input->height);
+    }
+    if (tiles.empty()) return;
+
+    // The tiles make up the image's pixels, which its area shows.
+    const long across = image.getXSize() > 0 ? image.getXSize() : right;
+    const long down = image.getYSize() > 0 ? image.getYSize() : bottom;
+    const _woxImgInfo& first = *tiles.front().segment->getOPImgInfo();
+    const tagSIZE size = image.getSize();
+    const double perPixelX = size.cx > 0 && across > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
+                                                       : pointsPerPixel(first.xResolution, image.getUnitsPerInch());
+    const double perPixelY = size.cy > 0 && down > 0 ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
+                                                     : pointsPerPixel(first.yResolution, image.getUnitsPerInch());
+
+    const Frame frame = frameOf(image);
+    for (const Placed& tile : tiles) {
+        const woxImageSegment& segment = *tile.segment;
+        const _woxImgInfo& info = *segment.getOPImgInfo();
+        if (segment.getOPImageBuffer().empty()) {
+            if (segment.getImgBandData()) {
+                // TODO(pdf-images): join colour planes that stay apart into one image.
+                throwNotBuilt("Tiles of separate colour planes in PDF output");
+            }
+            continue;
+        }
+        const Picture picture = Picture(info, segment.getOPImageBuffer(), segment.getColorTable())
+                                    .masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer());
+        const zpdf::Ref object =
+            embed(keyOf(image.getUniqueImgName(), formatText("#tile%d", segment.getNr())), picture);
+        draw(object, frame, {tile.x * perPixelX, tile.y * perPixelY, info.width * perPixelX, info.height * perPixelY});
+    }
+}
+
+void woxPDFImageWriter::writeReplicated(woxImageObject& image) {
+    const _woxImgInfo& info = *image.getOPImgInfo();
+    const int tileWidth = info.width, tileHeight = info.height;
+    if (tileWidth <= 0 || tileHeight <= 0) return;
+
+    // The area in pixels of the tile, as its trim cells were cut for it.
+    const float unitsPerInch = image.getUnitsPerInch() ? image.getUnitsPerInch() : 0.0f;
+    const auto pixels = [&](long units, int resolution) {
+        return unitsPerInch > 0
+                   ? static_cast<long>(static_cast<float>(units) * static_cast<float>(resolution) / unitsPerInch)
+                   : units;
+    };
+    const long areaWidth = pixels(image.getFullImageWidth(), info.xResolution);
+    const long areaHeight = pixels(image.getFullImageHeight(), info.yResolution);
+    const long columns = areaWidth / tileWidth, rows = areaHeight / tileHeight;
+    const double perPixelX = pointsPerPixel(info.xResolution, image.getUnitsPerInch());
+    const double perPixelY = pointsPerPixel(info.yResolution, image.getUnitsPerInch());
+    const double tileWidthInPoints = tileWidth * perPixelX, tileHeightInPoints = tileHeight * perPixelY;
+    const Frame frame = frameOf(image);
+
+    if (columns > 0 && rows > 0) {
+        const Picture picture = Picture(info, image.getOPImageBuffer(), image.getColorTable())
+                                    .masked(image.getMaskInfo(), image.getMaskBuffer());
+        const zpdf::Ref tile = embed(orEmpty(image.getUniqueImgName()), picture);
+        // One tiling pattern repeats the tile over the whole tiles, whose top left is the area's.
+        const zpdf::Matrix toPage =
+            zpdf::Matrix::rotation(-frame.turn).then(zpdf::Matrix::translation(frame.topLeft.x, frame.topLeft.y));
+        zpdf::Content cell;
+        cell.drawImage(tile, zpdf::Matrix::scaling(tileWidthInPoints, tileHeightInPoints));
+        const zpdf::Ref pattern = zpdf::addPattern(canvas_.file(), cell, tileWidthInPoints, tileHeightInPoints,
+                                                   zpdf::Matrix::translation(0, -tileHeightInPoints).then(toPage));
+        zpdf::Content& content = canvas_.content();
+        content.save();
+        content.transform(toPage);
+        content.setFillPattern(pattern);
+        const double filledHeight = static_cast<double>(rows) * tileHeightInPoints;
+        content.rectangle({0, -filledHeight}, static_cast<double>(columns) * tileWidthInPoints, filledHeight);
+        content.fill();
+        content.restore();
     }
 
-    const _woxImgInfo& info = *image.getOPImgInfo();
-    zpdf::Image pdf;
-    pdf.width = static_cast<uint32_t>(std::max(0, info.width));
-    pdf.height = static_cast<uint32_t>(std::max(0, info.height));
-    const std::optional<zpdf::Image::Coding> coding = codingOf(info.compression, pdf.decodeParameters, info.width);
-    if (!coding) throwMessage(ErrorId::PdfLibrary, "the image data cannot be embedded as it is");
-    pdf.coding = *coding;
-    pdf.data = image.getOPImageBuffer();
+    using Places = std::vector<std::pair<double, double>>;
+    const double edgeX = static_cast<double>(columns) * tileWidth, edgeY = static_cast<double>(rows) * tileHeight;
+    if (const _TrimCelltag* cell = image.getHTrimCell()) {
+        Places places;
+        for (long row = 0; row < rows; ++row) places.emplace_back(edgeX, static_cast<double>(row) * tileHeight);
+        drawCell(image, *cell, frame, places, perPixelX, perPixelY);
+    }
+    if (const _TrimCelltag* cell = image.getVTrimCell()) {
+        Places places;
+        for (long column = 0; column < columns; ++column)
+            places.emplace_back(static_cast<double>(column) * tileWidth, edgeY);
+        drawCell(image, *cell, frame, places, perPixelX, perPixelY);
+    }
+    if (const _TrimCelltag* cell = image.getCTrimCell()) {
+        drawCell(image, *cell, frame, {{edgeX, edgeY}}, perPixelX, perPixelY);
+    }
+}
 
-    const woxImgPaletteSpan colors = image.getColorTable();
+void woxPDFImageWriter::drawCell(woxImageObject& image, const _TrimCelltag& cell, const Frame& frame,
+                                 const std::vector<std::pair<double, double>>& places, double perPixelX,
+                                 double perPixelY) {
+    if (places.empty() || cell.data.empty() || cell.width <= 0 || cell.height <= 0) return;
+    _woxImgInfo info = *image.getOPImgInfo();
+    info.width = cell.width;
+    info.height = cell.height;
+    const Picture picture =
+        Picture(info, cell.data, image.getColorTable()).masked(cell.mask.info.get(), cell.mask.bytes);
+    const zpdf::Ref object = embed(cell.uniqueName, picture);
+    for (const auto& [x, y] : places) {
+        draw(object, frame, {x * perPixelX, y * perPixelY, cell.width * perPixelX, cell.height * perPixelY});
+    }
+}
+
+void woxPDFImageWriter::writeTrimmed(woxImageObject& image) {
+    const _woxImgInfo& info = *image.getTrimImgInfo();
+    const Picture picture = Picture(info, image.getTrimImageBuffer(), image.getColorTable())
+                                .masked(image.getTrimMaskInfo(), image.getTrimMaskBuffer());
+    // Each include may cut a different part of a shared image.
+    const zpdf::Ref object =
+        embed(keyOf(image.getUniqueImgName(), formatText("#trim%dx%d", info.width, info.height)), picture);
+    const double perPixelX = pointsPerPixel(info.xResolution, image.getUnitsPerInch());
+    const double perPixelY = pointsPerPixel(info.yResolution, image.getUnitsPerInch());
+    draw(object, frameOf(image), {0, 0, info.width * perPixelX, info.height * perPixelY});
+}
+
+zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& picture) {
+    if (!key.empty()) {
+        if (const auto found = embedded_.find(key); found != embedded_.end()) return found->second;
+    }
+
+    const _woxImgInfo& info = *picture.info;
+    zpdf::Image pdf;
+    pdf.width = dimension(info.width);
+    pdf.height = dimension(info.height);
+    pdf.coding = codingOrThrow(info, pdf.decodeParameters);
+    pdf.data = picture.data;
+
     std::vector<uint8_t> palette;
     const int bits = std::max(1, info.bitsPerPixel);
-    if (bits <= 8 && info.samplesPerPixel <= 1 && colors.size() >= 2 && !image.isMask()) {
-        for (const _woxRGBQuad& color : colors.first(std::min<size_t>(colors.size(), size_t{1} << bits))) {
+    if (bits <= 8 && info.samplesPerPixel <= 1 && picture.colors.size() >= 2 && !picture.isStencil) {
+        for (const _woxRGBQuad& color :
+             picture.colors.first(std::min<size_t>(picture.colors.size(), size_t{1} << bits))) {
             palette.insert(palette.end(), {color.red, color.green, color.blue});
         }
         pdf.colorSpace = zpdf::ColorSpace::RGB;
@@ -117,41 +303,92 @@ zpdf::Ref woxPDFImageWriter::embed(woxImageObject& image) {
         const WOXIMG_PHOTOMETRIC turned = pdf.coding == zpdf::Image::Coding::CCITT ? WOXIMG_PHOTOMETRIC::BlackIsZero
                                                                                    : WOXIMG_PHOTOMETRIC::WhiteIsZero;
         pdf.inverted = bits == 1 && info.photometric == turned;
-        if (image.isMask() && bits == 1) {
+        if (picture.isStencil && bits == 1) {
             pdf.isStencil = true;
             pdf.inverted = !pdf.inverted;
         }
     }
+    if (!pdf.isStencil) {
+        if (picture.maskInfo && !picture.mask.empty()) {
+            pdf.stencilMask = embedMask(*picture.maskInfo, picture.mask);
+        } else {
+            pdf.transparentSamples = picture.transparentSamples;
+        }
+    }
     const zpdf::Ref object = zpdf::addImage(canvas_.file(), pdf);
-    if (!name.empty()) embedded_.emplace(name, object);
+    if (!key.empty()) embedded_.emplace(key, object);
     return object;
 }
 
-void woxPDFImageWriter::place(woxImageObject& image, zpdf::Ref object) {
-    const tagSIZE size = image.getSize();
-    const _woxImgInfo& info = *image.getOPImgInfo();
-    // An image without a presentation size shows its pixels at their resolution.
-    const double width = size.cx > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx))
-                                     : info.width * woxPDFCanvas::kPointsPerInch / std::max(1, info.xResolution);
-    const double height = size.cy > 0 ? canvas_.toPoints(image, static_cast<double>(size.cy))
-                                      : info.height * woxPDFCanvas::kPointsPerInch / std::max(1, info.yResolution);
-    const zpdf::Point topLeft = canvas_.fromTopLeft(image.getNativeAbsX(), image.getNativeAbsY());
+zpdf::Ref woxPDFImageWriter::embedMask(const _woxImgInfo& info, woxByteSpan data) {
+    zpdf::Image mask;
+    mask.width = dimension(info.width);
+    mask.height = dimension(info.height);
+    mask.coding = codingOrThrow(info, mask.decodeParameters);
+    // The fax filter gives the stored bits themselves only when it is told that black runs are 1-bits.
+    if (mask.coding == zpdf::Image::Coding::CCITT) mask.decodeParameters.set("BlackIs1", true);
+    mask.data = data;
+    mask.isStencil = true;
+    // A stencil shows what it covers where its sample is 0; in a transparency mask 1 shows the pixel.
+    mask.inverted = true;
+    return zpdf::addImage(canvas_.file(), mask);
+}
 
-    zpdf::Content& content = canvas_.content();
-    if (image.isMask()) content.setFillColor(canvas_.colorOf(image));
-    const int turn = image.getIAxisRot() % 360;
-    zpdf::Matrix placement = zpdf::Matrix::scaling(width, height).then(zpdf::Matrix::translation(0, -height));
-    if (turn != 0) placement = placement.then(zpdf::Matrix::rotation(-turn));
-    content.drawImage(object, placement.then(zpdf::Matrix::translation(topLeft.x, topLeft.y)));
+void woxPDFImageWriter::draw(zpdf::Ref object, const Frame& frame, const Box& box) {
+    zpdf::Matrix placement =
+        zpdf::Matrix::scaling(box.width, box.height).then(zpdf::Matrix::translation(box.x, -(box.y + box.height)));
+    if (frame.turn != 0) placement = placement.then(zpdf::Matrix::rotation(-frame.turn));
+    canvas_.content().drawImage(object, placement.then(zpdf::Matrix::translation(frame.topLeft.x, frame.topLeft.y)));
 }
 
 void woxPDFImageWriter::writeCell(woxCell& /*cell*/) {
     // The cells of an IM image reach the output merged into the image's own raster.
 }
 
-void woxPDFImageWriter::writeContainer(woxContainerObject& /*container*/) {
-    // TODO(pdf-containers): embed the output image of an object container as getOPImgInfo describes it.
-    throwNotBuilt("Object containers in PDF output");
+void woxPDFImageWriter::writeContainer(woxContainerObject& container) {
+    const woxContainerImage* presented = container.getPresentedImage();
+    woxBytes storage;
+    const woxByteSpan data = presented ? container.getPresentedData(storage) : woxByteSpan();
+    if (!presented || data.empty()) {
+        visitor_.logEmptyImageBuffer(orEmpty(container.getUniqueImgName()), container.getSize(),
+                                     container.getNativeAbsX(), container.getNativeAbsY());
+        return;
+    }
+    const _woxImgInfo& info = presented->info;
+    Picture picture(info, data, container.getColorTable());
+    if (container.isTransparent()) {
+        const _woxRGBQuad color = container.getTransparentColor();
+        if (info.bitsPerPixel <= 8 && !picture.colors.empty() && container.getTransparentIndex() >= 0) {
+            picture.transparentSamples = {static_cast<int>(container.getTransparentIndex())};
+        } else if (info.bitsPerPixel >= 24 && container.getTransparencyType() == WOXIMG_TRANSPARENCY_TYPE::Binary) {
+            picture.transparentSamples = {color.red, color.green, color.blue};
+        }
+    }
+    const bool trimmed = container.getTrimImgInfo() == &info;
+    const zpdf::Ref object = embed(
+        keyOf(container.getUniqueImgName(), trimmed ? formatText("#trim%dx%d", info.width, info.height) : ""), picture);
+
+    // The image's own size: its pixels at its resolution.
+    const double perPixelX = pointsPerPixel(info.xResolution, container.getUnitsPerInch());
+    const double perPixelY = pointsPerPixel(info.yResolution, container.getUnitsPerInch());
+    const double imageWidth = info.width * perPixelX, imageHeight = info.height * perPixelY;
+    const tagSIZE size = container.getSize();
+    const double areaWidth = size.cx > 0 ? canvas_.toPoints(container, static_cast<double>(size.cx)) : imageWidth;
+    const double areaHeight = size.cy > 0 ? canvas_.toPoints(container, static_cast<double>(size.cy)) : imageHeight;
+
+    Box box{0, 0, areaWidth, areaHeight};
+    const auto mapping = static_cast<woxMappingOption>(container.getMappingOption());
+    if (trimmed || mapping == woxMappingOption::Position) {
+        box = {0, 0, imageWidth, imageHeight};
+    } else if (mapping == woxMappingOption::ScaleToFit) {
+        const _woxFloatPoint fit =
+            woxVisitor::getImageFitSize({static_cast<float>(imageWidth), static_cast<float>(imageHeight)},
+                                        {static_cast<float>(areaWidth), static_cast<float>(areaHeight)});
+        box = {(areaWidth - fit.x) / 2, (areaHeight - fit.y) / 2, fit.x, fit.y};
+    }
+    draw(object,
+         {canvas_.fromTopLeft(container.getNativeAbsX(), container.getNativeAbsY()), container.getIAxisRot() % 360},
+         box);
 }
 
 void woxPDFImageWriter::forgetResources() {

@@ -2,7 +2,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/libimage/General/woxImgPixels.h"
 #include "deplibs/wox/libpdf/Types.h"
 
 class woxCell;
@@ -11,11 +14,16 @@ class woxImageObject;
 class woxPDFCanvas;
 class woxVisitor;
 struct _woxImgInfo;
+struct _TrimCelltag;
 
 /// Draws the images and containers of one PDF file; one that recurs is embedded once.
 ///
 /// The visitor passes on only objects that are to be seen and has opened their marked content. It translates a
 /// `zpdf::Error`. Positions, rotations and log lines are the writer's.
+///
+/// An image is drawn as its preparation left it: one output image; the tiles of a tiled image at their places; the
+/// tile of a replicated image repeated over the area, with the trim cells at its right and bottom edges; or the part
+/// of a trimmed image that lies in the area.
 class woxPDFImageWriter {
 public:
     woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
@@ -36,9 +44,56 @@ public:
     void forgetResources();
 
 private:
-    /// Embeds the prepared output image of the object once per unique name.
-    zpdf::Ref embed(woxImageObject& image);
-    void place(woxImageObject& image, zpdf::Ref object);
+    /// Data as PDF can embed it, with what says how to read it. The spans must outlive the embedding.
+    struct Picture {
+        Picture(const _woxImgInfo& description, woxByteSpan bytes, woxImgPaletteSpan palette)
+            : info(&description), data(bytes), colors(palette) {}
+        /// A transparency mask of one bit per pixel, in which 1 shows the picture. Nothing without a description.
+        Picture& masked(const _woxImgInfo* description, woxByteSpan rows) {
+            maskInfo = description;
+            mask = rows;
+            return *this;
+        }
+
+        const _woxImgInfo* info;
+        woxByteSpan data;
+        woxImgPaletteSpan colors;
+        const _woxImgInfo* maskInfo = nullptr;
+        woxByteSpan mask;
+        /// The picture is itself a stencil, painted in the fill colour.
+        bool isStencil = false;
+        /// A colour key: the samples of the pixels that are not shown.
+        std::vector<int> transparentSamples;
+    };
+
+    /// The corner from which an object's pictures are placed, in points, and its clockwise turn.
+    struct Frame {
+        zpdf::Point topLeft;
+        int turn = 0;
+    };
+    /// A rectangle in points from the frame's corner, x to the right and y down before the turn.
+    struct Box {
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+    };
+
+    /// Embeds a picture once for each key; an empty key embeds it every time.
+    zpdf::Ref embed(const std::string& key, const Picture& picture);
+    zpdf::Ref embedMask(const _woxImgInfo& info, woxByteSpan data);
+    void draw(zpdf::Ref object, const Frame& frame, const Box& box);
+
+    Frame frameOf(woxImageObject& image);
+    /// The area of an image, in points.
+    Box areaOf(woxImageObject& image, const _woxImgInfo& info);
+    void writeOutputImage(woxImageObject& image);
+    void writeTiles(woxImageObject& image);
+    void writeReplicated(woxImageObject& image);
+    void writeTrimmed(woxImageObject& image);
+    /// Repeats a cell at the given places, each of its pixel size.
+    void drawCell(woxImageObject& image, const _TrimCelltag& cell, const Frame& frame,
+                  const std::vector<std::pair<double, double>>& places, double pointsPerPixelX, double pointsPerPixelY);
 
     std::map<std::string, zpdf::Ref> embedded_;
     woxVisitor& visitor_;

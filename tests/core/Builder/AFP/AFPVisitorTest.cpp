@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
@@ -189,6 +190,41 @@ TEST_F(AFPOutput, PutsTheType3FontsOfPDFInputIntoTheResourceFileWithMadeUpGlyphI
     ASSERT_EQ(characters.front().size(), 3u * 28);
     for (const int i : {0, 1, 2})
         EXPECT_EQ(characters.front().substr(28u * i, 8), test::ebcdic("ZULID00" + std::to_string(i))) << i;
+}
+
+TEST_F(AFPOutput, WritesTheObjectsOfARasterBlockAsTheyAreAndReportsTheBlockOnlyToDevelopers) {
+    woxLineObject rule({100, 50}, 10, 480, woxOCAColor::Black, true);
+    rule.setUnitsPerInch(240);
+    rule.setIAbsolute(true);
+    rule.setBAbsolute(true);
+    woxBeginControlObject begin;
+    begin.setFlags(ControlFlag::RasterBlockBegin);
+    woxEndControlObject end;
+    end.setFlags(ControlFlag::RasterBlockEnd);
+    const auto block = [&](woxVisitor& v) {
+        v.beginControlObject(&begin);
+        v.writeLineObject(&rule);
+        v.endControlObject(&end);
+    };
+
+    woxAFPVisitor plain;
+    const auto bare =
+        test::dataOf(write(plain, 1, [&](woxVisitor& v) { v.writeLineObject(&rule); }), FieldId::PresentationTextData);
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        theIni().setDevTest(developer);
+        startLog("1");
+        woxAFPVisitor visitor;
+        EXPECT_EQ(test::dataOf(write(visitor, 1, block), FieldId::PresentationTextData), bare);
+        const std::string log = finishLog();
+        const auto count = [&](const char* line) {
+            size_t found = 0;
+            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++found;
+            return found;
+        };
+        EXPECT_EQ(count("ProgramError: woxAFPVisitor::initializeRasterBlock called"), developer ? 1u : 0u);
+        EXPECT_EQ(count("ProgramError: woxAFPVisitor::finalizeRasterBlock called"), developer ? 1u : 0u);
+    }
 }
 
 TEST_F(AFPOutput, AFullDiskIsAnError) {
