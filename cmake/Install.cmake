@@ -18,9 +18,6 @@ install(TARGETS libskarvel LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${sdk_header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # The pkg-config file finds the prefix from where it lies, so that `cmake --install --prefix` needs no reconfiguring.
-file(STRINGS ${PROJECT_SOURCE_DIR}/core/General/woxVersion.cpp release_parts REGEX "^#define SKARVEL_(MAJOR|MINOR|PATCH) ")
-list(TRANSFORM release_parts REPLACE "^.* \"([0-9]+)\"$" "\\1")
-list(JOIN release_parts . skarvel_release)
 set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH prefix_from_pkgconfig /prefix/${pkgconfig_dir} /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/skarvel.pc.in skarvel.pc @ONLY)

@@ -11,8 +11,15 @@ file(CONFIGURE OUTPUT ${sdk_exports} CONTENT
     "{ global: ${sdk_functions}; extern \"C++\" { _zul_defaultDocumentReaderMem*; }; local: *; };\n")
 list(TRANSFORM sdk_functions PREPEND LINKER:--undefined=)
 
+# The release, "major.minor.patch", names the library file; callers bind to the major release.
+file(STRINGS ${PROJECT_SOURCE_DIR}/core/General/woxVersion.cpp release_parts REGEX "^#define SKARVEL_(MAJOR|MINOR|PATCH) ")
+list(TRANSFORM release_parts REPLACE "^.* \"([0-9]+)\"$" "\\1")
+list(JOIN release_parts . skarvel_release)
+list(GET release_parts 0 skarvel_major)
+
 add_library(libskarvel SHARED core/General/woxVersion.cpp)
-set_target_properties(libskarvel PROPERTIES OUTPUT_NAME skarvel LINK_DEPENDS ${sdk_exports})
+set_target_properties(libskarvel PROPERTIES OUTPUT_NAME skarvel LINK_DEPENDS ${sdk_exports}
+    VERSION ${skarvel_release} SOVERSION ${skarvel_major})
 target_include_directories(libskarvel INTERFACE ${PROJECT_BINARY_DIR}/include)
 target_link_libraries(libskarvel PRIVATE skarvel_core)
 # Symbolic, because a caller may well have a `parse` of its own.
