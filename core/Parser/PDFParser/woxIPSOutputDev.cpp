@@ -74,9 +74,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
             if (logsInfo()) logStream_->log("Could not get page object for page: %d\r\n", pageNum);
             return;
         }
-        double matrix[6];
-        page->getDefaultCTM(matrix, resolution, resolution, 0, false, upsideDown());
-        pdfPage_->setDefaultCTM(matrix);
+        page->getDefaultCTM(pdfPage_->getDefaultCTM(), resolution, resolution, 0, false, upsideDown());
 
         const double width = state->getPageWidth();
         const double height = state->getPageHeight();

@@ -1,17 +1,50 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 
 #include <strings.h>
-#include <algorithm>
 
-woxPDFPage::woxPDFPage(int /*resolution*/, int /*width*/, int /*height*/) {
+#include <string_view>
+
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+
+_BBoxNode::_BBoxNode(_BBox* box, woxGraphicObject* graphic)
+    : bbox(box), type(graphic ? graphic->getType() : GraphObjectType::Undetermined), object(graphic) {}
+
+woxPDFPage::woxPDFPage(int /*resolution*/, int /*width*/, int /*height*/)
+    : logStream_(woxGlobalDSPool::getSingleton()->getLogStream()) {
     setMediaType(mediaType::PDFPage);
     setSize(595, 842);
     setResolution(72);
+    setGOCAObjectCount(0);
 }
 
-void woxPDFPage::setDefaultCTM(const double* matrix) {
-    if (matrix) std::copy_n(matrix, defaultCTM_.size(), defaultCTM_.begin());
+// The bottom-right list must go before the top-left list, which deletes the nodes it points to.
+woxPDFPage::~woxPDFPage() {
+    dropAnalysis();
 }
+
+void woxPDFPage::dropAnalysis() {
+    brSortedList_.reset();
+    tlSortedList_.reset();
+    logText_.reset();
+    skipObjects_.reset();
+}
+
+bool woxPDFPage::logsDevTest() const {
+    return logStream_ && theIni().isDevTest();
+}
+
+bool woxPDFPage::logsAll() const {
+    return logStream_ && logStream_->isLevelAll();
+}
+
+// ---- PDF fonts
 
 tagWOX_PDFFONT* woxPDFPage::createPDFFont(const char* name, float height, woxAFPFont* font) {
     auto record = std::make_unique<tagWOX_PDFFONT>();
@@ -28,4 +61,76 @@ tagWOX_PDFFONT* woxPDFPage::getPDFFont(const char* name, float height) const {
         if (record->height == height && strcasecmp(record->name.c_str(), name) == 0) return record.get();
     }
     return nullptr;
+}
+
+// ---- Binding
+
+void woxPDFPage::bind() {
+    if (!isIncludedResListBounded()) bindIncludedRes();
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
+    if (!isFontResListBounded()) bindFontRes();
+    bindSFText();
+    if (!isPageObjectBounded() && theIni().isCodedOutput()) bindObjects();
+}
+
+void woxPDFPage::bindSFText() {
+    if (!getBelowSFObjectsList() && !getAboveSFObjectsList()) return;
+    bindSFText(getBelowSFObjectsList());
+    bindSFText(getAboveSFObjectsList());
+}
+
+void woxPDFPage::bindSFText(ObjectList* objects) {
+    if (!objects) return;
+    const woxCodePage* winAnsi = theResources().getCodePage("WinAnsi");
+    if (!winAnsi) return;
+    for (woxGraphicObject* object : *objects) {
+        if (!object || object->getType() != GraphObjectType::Text || !object->isSFObject()) continue;
+        auto* text = static_cast<woxTextObject*>(object);
+        const std::string_view single = text->getText() ? std::string_view(text->getText()) : std::string_view();
+        text->setUnicodeText(winAnsi->mapAsciiToUnicode(asBytes(single)));
+    }
+}
+
+void woxPDFPage::bindTextWithFont(woxTextObject* text) {
+    if (!text) return;
+    verifyASCIITextWithCodePage(text);
+    text->fillCodePageUsedChar();
+}
+
+void woxPDFPage::verifyASCIITextWithCodePage(woxTextObject* text) {
+    if (!text || text->hasTobeRasterized()) return;
+    woxAFPFont* font = text->getAfpFont();
+    const woxAFPFont::PhysicalFile* entry =
+        font ? font->getPhysicalFileName(static_cast<float>(text->getCurrentFontHeight())) : nullptr;
+    if (!entry || !entry->codePage) return;
+
+    const std::string mapped = entry->codePage->mapUnicodeToASCII(text->getUnicodeText());
+    if (mapped.empty() || !logsAll()) return;
+    const char* own = text->getText();
+    if (own && strcasecmp(own, mapped.c_str()) == 0) return;
+    const char* codePageName = entry->codePage->getName();
+    logStream_->log("\nWarning! Unicode to ASCII conversion using code page %s does not match with original ASCII Text",
+                    codePageName ? codePageName : "null");
+    logStream_->log("\n\tOrgASCIIText: >%s< UnicodeToASCII: >%s<. Using ASCII from UnicodeToASCII conversion",
+                    own ? own : "(null)", mapped.c_str());
+}
+
+// ---- Content
+
+void woxPDFPage::deleteObjects(_obj_category category) {
+    woxIPSPage::deleteObjects(category);
+    if (category != _obj_category::All && category != _obj_category::Content) return;
+    pdfFonts_.clear();
+    dropAnalysis();
+}
+
+void woxPDFPage::fixAbsolutePosition() {
+    fixResourcePositions(getScriptIncludedResList());
+    fixIncludedResPositions();
+    setUpCoordinateSystem();
+    for (woxGraphicObject* object : elementsOf(getObjectList())) {
+        if (!object) continue;
+        object->setPresentationMedia(woxGraphicObject::MediaType::Page);
+        if (object->getType() == GraphObjectType::Image) object->fixAbsPosition();
+    }
 }

@@ -2,13 +2,24 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/DataStructures/Document/woxIPSPage.h"
+#include "core/DataStructures/Document/woxRasterBlock.h"
+#include "core/DataStructures/Metadata/DLinkedList.h"
+#include "core/DataStructures/woxGeometry.h"
 
 class PDFDoc;
 class woxAFPFont;
+class woxAreaObject;
+class woxBeginControlObject;
+class woxImageObject;
+class woxLineObject;
+class woxLogStream;
+class woxReferenceObject;
+class woxTextObject;
 
 /// One PDF font of a page at one size, with the model font that stands for it.
 struct tagWOX_PDFFONT {
@@ -19,12 +30,35 @@ struct tagWOX_PDFFONT {
     float height = 0;
 };
 
-/// The page of PDF input. It starts as an A4 page in points; the page parser gives it the resolution at which the
-/// PDF library draws it, and the device that receives the drawing names, sizes and fills it.
+/// One page object in the page's sorted box lists. The box is the object's own; neither is owned.
+struct _BBoxNode {
+    using ListNode = de::tarn::utils::DNode<_BBoxNode>;
+
+    _BBoxNode(_BBox* box, woxGraphicObject* graphic);
+
+    _BBox* bbox = nullptr;
+    GraphObjectType type = GraphObjectType::Undetermined;
+    woxGraphicObject* object = nullptr;
+    ListNode* tlNode = nullptr;  ///< its place in the list sorted by top, then left
+    ListNode* brNode = nullptr;  ///< its place in the list sorted by bottom, then right
+};
+
+/// The page of PDF input.
+///
+/// It starts as an A4 page in points. The device that receives the PDF library's drawing names, sizes and fills it,
+/// and registers every PDF font it meets together with the model font that stands for it. Before the page is written,
+/// `bind` binds those fonts to their character sets and code pages, gives script texts their Unicode form and, for
+/// coded output, decides which objects an output must rasterise and groups them into raster blocks.
+///
+/// The page does not own its PDF document, the model fonts or the objects its lists of skipped objects point to.
 class woxPDFPage : public woxIPSPage {
 public:
+    using ObjectNode = woxNode<woxGraphicObject>;
+    using BBoxList = de::tarn::utils::DLinkedList<_BBoxNode>;
+
     /// The three values are not used: every page starts as 595 x 842 at 72 units per inch.
     woxPDFPage(int resolution, int width, int height);
+    ~woxPDFPage() override;
 
     Type getSubType() const override { return Type::PDF; }
 
@@ -34,17 +68,110 @@ public:
     /// Degrees.
     int getPageRotation() const { return pageRotation_; }
     void setPageRotation(int degrees) { pageRotation_ = degrees; }
-    const std::array<double, 6>& getDefaultCTM() const { return defaultCTM_; }
-    void setDefaultCTM(const double* matrix);
+    /// The page's own matrix, which the device fills at the start of the page.
+    double* getDefaultCTM() { return defaultCTM_.data(); }
+    const double* getDefaultCTM() const { return defaultCTM_.data(); }
+    /// Accepts a matrix and keeps the page's own: the device writes through `getDefaultCTM`.
+    void setDefaultCTM(const double* /*matrix*/) {}
+
+    /// The corners of the union of the page's raster blocks; (0, 0) while it has none.
+    _woxFloatPoint getMinRaster() const { return rasterArea_.min; }
+    _woxFloatPoint getMaxRaster() const { return rasterArea_.max; }
+
+    // ---- PDF fonts
 
     /// Registers a PDF font of the page; the name is the font's resource key.
     tagWOX_PDFFONT* createPDFFont(const char* name, float height, woxAFPFont* font);
     /// The font of that name (ignoring case) and exactly that height, or null.
     tagWOX_PDFFONT* getPDFFont(const char* name, float height) const;
 
+    // ---- Binding
+
+    void bind() override;
+    /// Never: each `bind` maps the script texts again, and binds whatever is not yet marked.
+    bool isBounded() const override { return false; }
+    bool isSFTextBounded() const { return false; }
+    bool isGraphicObjectBounded() const { return isBound(BindStep::GraphicObjects); }
+    bool isPageObjectBounded() const { return isBound(BindStep::PageObjects); }
+
+    /// Binds the model fonts of the registered PDF fonts. Sets no mark while the page has no PDF font.
+    void bindFontRes();
+    /// Binds the font's physical file entries that are not yet bound to their character sets and code pages.
+    void bindFont(woxAFPFont* font);
+    /// The full file name of a coded font or character set (type Font) or code page (type CodePage) on the
+    /// resource paths, or no text.
+    static std::string getPhysicalName(const char* name, woxRes::ResType type);
+    void printFontPhysicalNames() const;
+
+    /// Gives the texts that scripts put below and above the content their Unicode form.
+    void bindSFText();
+    void bindSFText(ObjectList* objects);
+    void bindTextWithFont(woxTextObject* text);
+    void verifyASCIITextWithCodePage(woxTextObject* text);
+
+    /// The raster analysis: marks what an output must rasterise and groups it into raster blocks.
+    void bindObjects();
+
+    /// Categories All and Content also drop the PDF fonts and the analysis' lists.
+    void deleteObjects(_obj_category category) override;
+    /// Only images need their positions fixed: every other object of PDF input is placed absolutely.
+    void fixAbsolutePosition() override;
+
+    // ---- The raster decision
+
+    /// True when the page must be rendered as an image; false when its only object is an unflipped image (or a
+    /// reference to one) of the page's size, which can stand for the page.
+    bool assertToBeRasterized();
+    /// By the object's type. Sets nothing.
+    bool hasTobeRasterized(woxGraphicObject* object);
+    bool hasTextTobeRasterized(woxTextObject* text);
+    static bool hasLineTobeRasterized(woxLineObject* /*line*/) { return false; }
+    bool hasAreaTobeRasterized(woxAreaObject* area);
+    bool hasImageTobeRasterized(woxImageObject* image) const;
+
+    static bool isClipArea(woxGraphicObject* object);
+    /// Decides the clip that begins at `*node` and moves `*node` to the clip's end marker.
+    bool hasClipAreaTobeRasterized(ObjectNode** node);
+    bool hasClipAreaTobeRasterized(const _BBox* content, woxBeginControlObject* clip);
+    /// Marks every object of the clip that begins at `*node` and gives the union of their boxes, or nothing when
+    /// one of them has no box. Moves `*node` to the clip's end marker, or to null at the end of the list.
+    std::optional<_BBox> findClipObjectsBBox(ObjectNode** node);
+    bool objectOutsideClipArea(woxBeginControlObject* clip, const _BBox* box);
+    /// The content box cut to the clip path's box.
+    std::optional<_BBox> getResizedClipBBox(const _BBox* content, woxBeginControlObject* clip) const;
+    static bool isSOCAColor(woxGraphicObject* object);
+
+    /// Remembers an object that a growing raster block passed over. Ignores null.
+    void addToSkipObjects(woxGraphicObject* object);
+    /// Marks the remembered objects that lie inside the finished block, and forgets them all.
+    void chkSkipObjects(_RBBox* block);
+
+    // ---- Diagnostics
+
+    /// One line that describes the object, for every diagnostic of the page. Empty for a kind without one.
+    std::string getObjectLogInfo(woxGraphicObject* object);
+
 private:
+    bool logsDevTest() const;
+    bool logsAll() const;
+    bool hasImageTobeRasterized(woxReferenceObject* reference) const;
+    bool hasType3TextTobeRasterized(const woxAFPFont& font) const;
+    bool hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const;
+    float clipTolerance() const;
+    void dropAnalysis();
+
     PDFDoc* pdfDocumentRef_ = nullptr;
+    /// What is gathered while one raster block is evaluated; absent when not logging.
+    std::optional<std::string> logText_;
+    woxLogStream* logStream_ = nullptr;
+    std::vector<std::unique_ptr<tagWOX_PDFFONT>> pdfFonts_;
+    /// The page's box nodes; the first list owns them.
+    std::unique_ptr<BBoxList> tlSortedList_;
+    std::unique_ptr<BBoxList> brSortedList_;
+    /// The union of the raster blocks.
+    _BBox rasterArea_{};
+    /// Objects passed over while a raster block grows; not owned.
+    std::unique_ptr<ObjectList> skipObjects_;
     std::array<double, 6> defaultCTM_{};
     int pageRotation_ = 0;
-    std::vector<std::unique_ptr<tagWOX_PDFFONT>> pdfFonts_;
 };

@@ -1,0 +1,414 @@
+// Which objects of a PDF page an output must rasterise, how the content of a clip is judged as a whole, and whether
+// the whole page must be rendered as an image.
+
+#include <cmath>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Content/woxReferenceObject.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
+
+namespace {
+
+bool isRightAngle(int degrees) {
+    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
+}
+
+/// The image itself, or the image a reference places; else null.
+woxImageObject* imageOf(woxGraphicObject* object) {
+    if (object && object->getType() == GraphObjectType::Reference) {
+        object = static_cast<woxReferenceObject*>(object)->getObject();
+    }
+    return object && object->getType() == GraphObjectType::Image ? static_cast<woxImageObject*>(object) : nullptr;
+}
+
+/// The [CHARSET RENDERING] entry that asks for the name's text to be rendered as an image.
+bool asksForRasterRendering(const char* name) {
+    const tagCHARSET_RENDERING* rule = theMappingDef().getCSRendering(name);
+    return rule && rule->flag == WOX_MD_CSR_FLAG::AFPFont && rule->option == woxRenderingOption::Rasterize;
+}
+
+/// The names that the Type 3 conversion gives to the character sets it builds, such as "C0ABCDEF_T1...".
+bool isConvertedType3Name(const char* name) {
+    const std::string_view text = name ? name : "";
+    return text.size() >= 11 && text.size() <= 17 && text[0] == 'C' && text.substr(8, 3) == "_T1";
+}
+
+struct IntBox {
+    int left, top, right, bottom;
+
+    explicit IntBox(const _BBox& box)
+        : left(static_cast<int>(box.min.x)),
+          top(static_cast<int>(box.min.y)),
+          right(static_cast<int>(box.max.x)),
+          bottom(static_cast<int>(box.max.y)) {}
+
+    bool contains(const IntBox& inner) const {
+        return left <= inner.left && inner.right <= right && top <= inner.top && inner.bottom <= bottom;
+    }
+};
+
+_BBox clipPathBox(const woxAreaObject& area) {
+    return {area.getMinPoint(), area.getMaxPoint()};
+}
+
+}  // namespace
+
+// ---- The page as a whole
+
+bool woxPDFPage::assertToBeRasterized() {
+    const ObjectList* objects = getObjectList();
+    if (!objects || objects->getCount() != 1 || !isRightAngle(pageRotation_)) return true;
+    woxImageObject* image = imageOf(*objects->begin());
+    if (!image || image->getFlip() != woxImgFlip::None) return true;
+
+    const auto unitsPerInch = static_cast<float>(image->getUnitsPerInch());
+    const auto resolution = static_cast<float>(getResolution());
+    if (unitsPerInch <= 0 || resolution <= 0) return true;
+    float width = static_cast<float>(image->getSize().cx) / unitsPerInch;
+    float height = static_cast<float>(image->getSize().cy) / unitsPerInch;
+    if (pageRotation_ == 90 || pageRotation_ == 270) std::swap(width, height);
+    const float pageWidth = static_cast<float>(getWidth()) / resolution;
+    const float pageHeight = static_cast<float>(getHeight()) / resolution;
+    return !(std::fabs(width - pageWidth) <= 0.5F && std::fabs(height - pageHeight) <= 0.5F);
+}
+
+// ---- One object
+
+bool woxPDFPage::hasTobeRasterized(woxGraphicObject* object) {
+    if (!object) return false;
+    switch (object->getType()) {
+    case GraphObjectType::Text: return hasTextTobeRasterized(static_cast<woxTextObject*>(object));
+    case GraphObjectType::Line: return hasLineTobeRasterized(static_cast<woxLineObject*>(object));
+    case GraphObjectType::Image: return hasImageTobeRasterized(static_cast<woxImageObject*>(object));
+    case GraphObjectType::Area: return hasAreaTobeRasterized(static_cast<woxAreaObject*>(object));
+    case GraphObjectType::Reference: return hasImageTobeRasterized(static_cast<woxReferenceObject*>(object));
+    case GraphObjectType::BeginControl:
+        if (logsDevTest())
+            logStream_->logInfo("\nWarning! BeginControlObject not expected in woxPDFPage::hasTobeRasterized()");
+        return false;
+    case GraphObjectType::EndControl: return true;
+    default: return false;
+    }
+}
+
+bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
+    if (!text) return false;
+    if (!text->doesGlyphNamesExist()) {
+        if (logsAll()) {
+            logStream_->log(
+                "\r\nText>%s< rasterized since glyph names used in this text are not found either in font "
+                "file or in nostdencoding.def file",
+                text->getText());
+        }
+        return true;
+    }
+    woxAFPFont* font = text->getAfpFont();
+    if (!font) return false;
+    const woxFontRepresentation* representation = font->getIPFontRepresentation();
+    if (representation && representation->getType() == WOX_RT_TYPE3) return hasType3TextTobeRasterized(*font);
+
+    const float rotation = text->getRotation();
+    if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270 && rotation != 360) return true;
+    return hasMappedTextTobeRasterized(*text, *font);
+}
+
+bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
+    const char* name = font.getAfpFontName();
+    if (isConvertedType3Name(name)) return false;
+    const auto* representation = static_cast<const woxType3FontRepresentation*>(font.getIPFontRepresentation());
+    return (name && *name) || representation->hasVectorGlyph();
+}
+
+/// A font that the mapping definition maps to an AFP font is written as text, unless its rendering rule asks for an
+/// image; an unmapped one is rasterised when the catch-all rule asks for that.
+bool woxPDFPage::hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const {
+    const char* typeface = font.getFontTypeFaceName();
+    if (asksForRasterRendering(typeface)) return true;
+    const WOX_FONT_WEIGHT weight = font.isBold() ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
+    if (theMappingDef().getAFPFontName(typeface, font.getFamilyName(), weight, font.isItalic(),
+                                       static_cast<float>(text.getCurrentFontHeight()))) {
+        return false;
+    }
+    return asksForRasterRendering("*");
+}
+
+bool woxPDFPage::hasAreaTobeRasterized(woxAreaObject* area) {
+    return area && area->hasObjectTobeRasterized(static_cast<int>(getGOCAObjectCount()));
+}
+
+bool woxPDFPage::hasImageTobeRasterized(woxImageObject* image) const {
+    if (!image) return false;
+    if (image->getFGColorSpace() == woxColorSpace::Pattern) return true;
+    const int depth = image->getColorDepth();
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return true;
+    if (image->getMaskType() == woxImageObject::MaskType::ColorKey) return true;
+
+    const uint16_t columns = image->getXSize(), rows = image->getYSize();
+    const long width = image->getSize().cx, height = image->getSize().cy;
+    if (columns == 1 && width > getWidth() * 75 / 100) return false;
+    if (rows == 1 && height > getHeight() * 75 / 100) return false;
+    // A strip one pixel thick, as gradients are drawn.
+    return (columns == 1 && rows >= 2) || (rows == 1 && columns >= 2);
+}
+
+// A shared image is placed by references, and a pattern fill or a colour key needs a rendering in every use.
+bool woxPDFPage::hasImageTobeRasterized(woxReferenceObject* reference) const {
+    woxImageObject* image = imageOf(reference);
+    if (!image) return false;
+    return image->getFGColorSpace() == woxColorSpace::Pattern ||
+           image->getMaskType() == woxImageObject::MaskType::ColorKey;
+}
+
+// ---- Clips
+
+bool woxPDFPage::isClipArea(woxGraphicObject* object) {
+    return object && object->getType() == GraphObjectType::BeginControl &&
+           hasAny(static_cast<woxBeginControlObject*>(object)->getFlags(), ControlFlag::ClipBegin);
+}
+
+bool woxPDFPage::hasClipAreaTobeRasterized(ObjectNode** node) {
+    if (!node || !*node || !isClipArea((*node)->getInfo())) return false;
+    auto* clip = static_cast<woxBeginControlObject*>((*node)->getInfo());
+    const bool devTest = logsDevTest();
+    if (devTest) logStream_->log("\nProcessing Objects within Clip Area");
+
+    const std::optional<_BBox> content = findClipObjectsBBox(node);
+    if (!content) return false;
+    const bool answer = hasClipAreaTobeRasterized(&*content, clip);
+    if (answer) {
+        if (const std::optional<_BBox> resized = getResizedClipBBox(&*content, clip)) clip->setBBox(&*resized);
+    }
+    if (devTest) logStream_->log("\nProcessing completed");
+    return answer;
+}
+
+std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
+    if (!node || !*node || !(*node)->getInfo()) return std::nullopt;
+    woxGraphicObject* marker = (*node)->getInfo();
+    if (marker->getType() != GraphObjectType::BeginControl) return std::nullopt;
+    auto* clip = static_cast<woxBeginControlObject*>(marker);
+
+    std::optional<_BBox> content;
+    ObjectNode* current = (*node)->getNextNodePtr();
+    for (; current; current = current->getNextNodePtr()) {
+        woxGraphicObject* object = current->getInfo();
+        if (!object) continue;
+        if (object->getType() == GraphObjectType::EndControl &&
+            hasAny(static_cast<woxEndControlObject*>(object)->getFlags(), ControlFlag::ClipEnd)) {
+            break;
+        }
+        object->setRasterize(hasTobeRasterized(object));
+        if (object->getType() == GraphObjectType::Text) bindTextWithFont(static_cast<woxTextObject*>(object));
+
+        const _BBox* box = object->getBBox();
+        if (!box) {
+            if (logsAll()) {
+                logStream_->logInfo("\n Warning! Bounding box value is NULL");
+                logStream_->logInfo("%s", getObjectLogInfo(object).c_str());
+            }
+            return std::nullopt;
+        }
+        if (objectOutsideClipArea(clip, box)) {
+            object->setSuppress(true);
+            continue;
+        }
+        if (!content) {
+            content = *box;
+            const bool soca = isSOCAColor(object);
+            clip->setUniqueColor(soca);
+            clip->setSOCAColor(soca);
+            clip->setFGColorSpace(woxColorSpace::None);
+            if (soca) {
+                clip->setForeColor(object->getForeColor());
+                clip->setFGColorSpace(object->getFGColorSpace());
+            }
+            continue;
+        }
+        content->min.x = std::min(content->min.x, box->min.x);
+        content->min.y = std::min(content->min.y, box->min.y);
+        content->max.x = std::max(content->max.x, box->max.x);
+        content->max.y = std::max(content->max.y, box->max.y);
+        if (clip->isUniqueColor() && clip->isSOCAColor() &&
+            (object->getForeColor() != clip->getForeColor() || object->getFGColorSpace() != clip->getFGColorSpace())) {
+            clip->setUniqueColor(false);
+            clip->setSOCAColor(false);
+            clip->setFGColorSpace(woxColorSpace::None);
+        }
+    }
+    *node = current;
+    return content;
+}
+
+bool woxPDFPage::objectOutsideClipArea(woxBeginControlObject* clip, const _BBox* box) {
+    const woxAreaObject* area = clip ? clip->getClipObject() : nullptr;
+    if (!area || !box) return false;
+    const _BBox path = clipPathBox(*area);
+    const IntBox p(path), b(*box);
+    if (p.left <= b.right && b.left <= p.right && p.top <= b.bottom && b.top <= p.bottom) return false;
+
+    if (logsDevTest()) {
+        logStream_->log("Clip Object is outside Clip Area\n");
+        logStream_->log("%s", getObjectLogInfo(clip).c_str());
+        logStream_->log("\tClipPath TL=%0.2f,%0.2f BR=%0.2f,%0.2f\n", path.min.x, path.min.y, path.max.x, path.max.y);
+    }
+    return true;
+}
+
+float woxPDFPage::clipTolerance() const {
+    const int pageResolution = theIni().getPageResolution();
+    if (pageResolution <= 0) return 0;
+    return static_cast<float>(getResolution() * theIni().getClipTolerance()) / static_cast<float>(pageResolution);
+}
+
+bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControlObject* clip) {
+    woxAreaObject* area = clip ? clip->getClipObject() : nullptr;
+    if (!area || !content) return false;
+    const bool devTest = logsDevTest();
+    const auto note = [&](const char* text) {
+        if (devTest) logStream_->log("%s", text);
+    };
+    const _BBox path = clipPathBox(*area);
+    const _BBox& c = *content;
+    if (devTest) {
+        logStream_->log("\nClipPathBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f", path.min.x, path.min.y, path.max.x,
+                        path.max.y);
+        logStream_->log("\n\tClipContentBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f", c.min.x, c.min.y, c.max.x, c.max.y);
+    }
+
+    if (static_cast<int>(path.max.x - path.min.x) < 1 || static_cast<int>(path.max.y - path.min.y) < 1) {
+        note("\n\tClip Area width or height is zero. Rasterization not done.");
+        return false;
+    }
+    if (area->getFillType() == woxAreaObject::eFillType::NonZeroWinding && area->getSubPathCount() > 1) {
+        note("\n\tClip path is rasterized since Subpathcount is greater than one");
+        return true;
+    }
+    const IntBox p(path), inner(c);
+    if (p.contains(inner)) {
+        note("\n\tClip Area Content is completely within Clip Box. Rasterization not done.");
+        return false;
+    }
+
+    const float tolerance = clipTolerance();
+    const _BBox grown{{path.min.x - tolerance, path.min.y - tolerance},
+                      {path.max.x + tolerance, path.max.y + tolerance}};
+    if (devTest) {
+        logStream_->log("\n\tNewClipPathBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f", grown.min.x, grown.min.y, grown.max.x,
+                        grown.max.y);
+    }
+    if (IntBox(grown).contains(inner)) {
+        if (devTest) {
+            logStream_->log(
+                "\n\tClip Area Content is completely within New Clip Path Box created with tolerance %0.2f "
+                "of in output resolution. Rasterization not done.",
+                tolerance);
+        }
+        return false;
+    }
+    if (static_cast<int>(c.max.x - c.min.x) < 1 || static_cast<int>(c.max.y - c.min.y) < 1) {
+        note("\n\tClip Area Content width or height is zero. Rasterization not done.");
+        return false;
+    }
+
+    if (p.left < inner.right && inner.left < p.right && p.top < inner.bottom && inner.top < p.bottom) {
+        if (area->isPathRectangle() && p.left <= 0 && p.top <= 0 && p.right >= getWidth() && p.bottom >= getHeight()) {
+            note("\n\tClip Path is rectangle and has same size as Page. Rasterization not done.");
+            return false;
+        }
+        if (devTest) {
+            logStream_->log("\n\tClip Path is Rasterized");
+        } else if (logsAll()) {
+            logStream_->log("\nClipPathBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f RF=Y", path.min.x, path.min.y, path.max.x,
+                            path.max.y);
+            logStream_->log("\n\tClipContentBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f", c.min.x, c.min.y, c.max.x, c.max.y);
+        }
+        return true;
+    }
+    note("\n\tClip Path Box is outside Clip Content Box. Rasterization not done.");
+    return false;
+}
+
+std::optional<_BBox> woxPDFPage::getResizedClipBBox(const _BBox* content, woxBeginControlObject* clip) const {
+    const woxAreaObject* area = clip ? clip->getClipObject() : nullptr;
+    if (!area || !content) return std::nullopt;
+    const _BBox path = clipPathBox(*area);
+    const _BBox resized{{std::max(content->min.x, path.min.x), std::max(content->min.y, path.min.y)},
+                        {std::min(content->max.x, path.max.x), std::min(content->max.y, path.max.y)}};
+    if (logsAll()) {
+        logStream_->log("\n\tResizedClipPathBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f RF=Y", resized.min.x, resized.min.y,
+                        resized.max.x, resized.max.y);
+    }
+    return resized;
+}
+
+bool woxPDFPage::isSOCAColor(woxGraphicObject* object) {
+    if (!object) return false;
+    // Colour images keep their own colours.
+    if (woxImageObject* image = imageOf(object)) {
+        if (const _woxImgInfo* info = image->getIPImgInfo(); info && info->bitsPerPixel != 1) return false;
+    }
+    woxColor* const* table = theIni().getAFPColorTable();
+    const auto color = static_cast<unsigned long>(object->getForeColor());
+    double distance = 0;
+    switch (object->getFGColorSpace()) {
+    case woxColorSpace::RGB: return woxUtils::getNearestSOCAColorFromRGB(table, woxRGB::unpack(color), &distance);
+    case woxColorSpace::CMYK: return woxUtils::getNearestSOCAColorFromCMYK(table, woxCMYK::unpack(color), &distance);
+    default: return false;
+    }
+}
+
+// ---- Objects passed over by a growing raster block
+
+void woxPDFPage::addToSkipObjects(woxGraphicObject* object) {
+    if (!object) return;
+    if (!skipObjects_) {
+        try {
+            skipObjects_ = std::make_unique<ObjectList>(false);
+        } catch (const std::bad_alloc&) {
+            throw "Error while allocating memory for skip object list";
+        }
+    }
+    skipObjects_->add(object);
+}
+
+void woxPDFPage::chkSkipObjects(_RBBox* block) {
+    if (!block || !block->bbox || !skipObjects_ || skipObjects_->isEmpty()) return;
+    const bool devTest = logsDevTest();
+    if (devTest) logStream_->log("\nChecking if skip objects fall within this raster block");
+
+    const IntBox area(*block->bbox);
+    std::vector<bool> merged;
+    for (woxGraphicObject* object : *skipObjects_) {
+        const _BBox* box = object ? object->getBBox() : nullptr;
+        const bool inside = box && area.contains(IntBox(*box));
+        merged.push_back(inside);
+        if (!inside) continue;
+        object->setRasterize(true);
+        if (block->uniqueColor && (object->getFGColorSpace() != block->colorSpace ||
+                                   static_cast<unsigned long>(object->getForeColor()) != block->colorValue)) {
+            block->uniqueColor = false;
+        }
+        if ((devTest || logsAll()) && logText_) *logText_ += "\n\t" + getObjectLogInfo(object);
+    }
+    if (devTest) {
+        size_t index = 0;
+        for (woxGraphicObject* object : *skipObjects_) {
+            logStream_->log("\n\t%s, Merge=%s", getObjectLogInfo(object).c_str(), merged[index++] ? "Y" : "N");
+        }
+    }
+    skipObjects_.reset();
+}
