@@ -19,6 +19,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;
@@ -58,8 +59,7 @@ std::unique_ptr<woxPage> newPageOfType(unsigned type) {
     case 1: return std::make_unique<woxPtocaPage>();
     case 2: return std::make_unique<woxIPSLPDPage>();
     case 3: return std::make_unique<woxTiffPage>();
-    // TODO(pdf-input): a woxPDFPage, 595 x 842 at 72 units per inch.
-    case 4: throw "Error! \"Page->new\" of PDF pages is not built yet";
+    case 4: return std::make_unique<woxPDFPage>(72, 595, 842);
     case 7: return std::make_unique<woxRasterPage>();
     case 12: return std::make_unique<woxMMDPage>();
     default: return nullptr;

@@ -138,6 +138,19 @@ sub skarvel {
     }
 }
 
+TEST_F(ScriptPackages, PageOfPDFInputStartsAsAnA4PageInPoints) {
+    const ProcessResult result = runOnStatements(R"(
+my $done;
+sub finalizePage {
+    return 0 if $done++;
+    my $page = zul::Page->new(4);
+    say("pdf page", $page->getWidth(), $page->getHeight(), $page->getResolution(), $page->getRotation());
+    0
+}
+)");
+    EXPECT_THAT(result.err, HasSubstr("pdf page 595 842 72 0\n"));
+}
+
 TEST_F(ScriptPackages, BookmarksBuildTreesAndRefuseCycles) {
     const ProcessResult result = runOnStatements(R"(
 my $done;

@@ -3,21 +3,18 @@
 #include <utility>
 
 #include "core/Builder/Composite/woxImagePassThrough.h"
-#include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/General/Driver/woxFailures.h"
 #include "core/General/woxDiagnostics.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 
 namespace {
 
 /// The image that is all of a PDF page, if the output can take it as it is.
-woxImageObject* passableImageOf(woxPage* page, const woxVisitor& /*visitor*/) {
-    const auto* ipsPage = dynamic_cast<woxIPSPage*>(page);
-    if (!ipsPage || ipsPage->getSubType() != woxPage::Type::PDF) return nullptr;
-    // TODO(pdf-parser): null if the woxPDFPage's assertToBeRasterized(), else
-    // prepareImagePassThrough(its media, its getPageRotation(), visitor).
-    throwNotBuilt("Non-coded output of PDF pages");
+woxImageObject* passableImageOf(woxPage* page, const woxVisitor& visitor) {
+    auto* pdfPage = dynamic_cast<woxPDFPage*>(page);
+    if (!pdfPage || pdfPage->assertToBeRasterized()) return nullptr;
+    return prepareImagePassThrough(*pdfPage, pdfPage->getPageRotation(), visitor);
 }
 
 }  // namespace

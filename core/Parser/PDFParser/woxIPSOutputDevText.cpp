@@ -6,12 +6,17 @@
 #include <PDFDoc.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
@@ -39,6 +44,59 @@ using de::tarn::ips::FONT_TYPE;
 template <typename T>
 std::span<const T> entriesOf(const T* values, int count) {
     return values && count > 0 ? std::span<const T>(values, static_cast<size_t>(count)) : std::span<const T>();
+}
+
+/// Where a shown string lies on the device: along its advance, between the font's descent and ascent. Nothing for a
+/// string without extent.
+std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownString& shown) {
+    if (!state || !font) return std::nullopt;
+    double advanceX = 0, advanceY = 0;
+    for (const double width : entriesOf(shown.getWidths(), shown.getCodePointsCount())) advanceX += width;
+    for (const double height : entriesOf(shown.getHeights(), shown.getCodePointsCount())) advanceY += height;
+
+    double ascent = font->getAscent(), descent = font->getDescent();
+    if (ascent <= descent) ascent = 1, descent = 0;
+    const double size = state->getFontSize();
+    double riseX = 0, riseY = 0, upX = 0, upY = 0, downX = 0, downY = 0;
+    state->textTransformDelta(0, state->getRise(), &riseX, &riseY);
+    state->textTransformDelta(0, ascent * size, &upX, &upY);
+    state->textTransformDelta(0, descent * size, &downX, &downY);
+    const double x = state->getCurX() + riseX, y = state->getCurY() + riseY;
+    const double corners[4][2] = {{x + downX, y + downY},
+                                  {x + downX + advanceX, y + downY + advanceY},
+                                  {x + upX + advanceX, y + upY + advanceY},
+                                  {x + upX, y + upY}};
+
+    _BBox box{};
+    for (size_t i = 0; i < std::size(corners); ++i) {
+        double deviceX = 0, deviceY = 0;
+        state->transform(corners[i][0], corners[i][1], &deviceX, &deviceY);
+        const _woxFloatPoint point{static_cast<float>(deviceX), static_cast<float>(deviceY)};
+        if (i == 0) {
+            box = {point, point};
+            continue;
+        }
+        box.min = {std::min(box.min.x, point.x), std::min(box.min.y, point.y)};
+        box.max = {std::max(box.max.x, point.x), std::max(box.max.y, point.y)};
+    }
+    if (box.max.x <= box.min.x || box.max.y <= box.min.y) return std::nullopt;
+    return box;
+}
+
+/// An area without a path that stands for content an output must rasterise, in the fill colour.
+std::unique_ptr<woxAreaObject> rasterisedArea(const _BBox& box, woxColorSpace space, unsigned long color,
+                                              uint16_t unitsPerInch) {
+    auto area = std::make_unique<woxAreaObject>();
+    area->setFillType(woxAreaObject::eFillType::NonZeroWinding);
+    area->setFGColorSpace(space);
+    area->setForeColor(static_cast<long>(color));
+    area->setUnitsPerInch(unitsPerInch);
+    area->setRasterize(true);
+    area->setMinPoint(box.min);
+    area->setMaxPoint(box.max);
+    area->setBBox(box.min, box.max);
+    area->setAbsolutePos(box.min);
+    return area;
 }
 
 }  // namespace
@@ -290,9 +348,15 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     if (!spacingLine.empty()) logStream_->log("%s\r\n", spacingLine.c_str());
 
     if (!handled) {
-        // TODO(pdf-graphics): an area over the string's box, marked to be rasterised, so that coded output draws
-        // it; until then the string is counted as left out.
-        if (!invisible) countUnsupported("Text in a font that is not handled");
+        // Coded output cannot write such text, so it draws the string's place on the page as an image.
+        if (!invisible) {
+            if (const std::optional<_BBox> box = deviceBoxOf(state, font, shown)) {
+                pdfPage_->addObject(rasterisedArea(*box, space, color, pdfPage_->getResolution()));
+                drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
+            } else if (!font) {
+                countUnsupported("Text without a font");
+            }
+        }
     } else {
         std::unique_ptr<woxTextObject> object(
             createTextObject(text.c_str(), shown.getLength(), height, pdfFontId, afpFont, static_cast<float>(x),
@@ -309,9 +373,13 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         object->setGlyphNamesExist(glyphNamesExist);
         object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
         object->setFontBBox(std::span<const double, 4>(font->getFontBBox(), 4));
+        woxTextObject* added = object.get();
         pdfPage_->addObject(std::move(object));
         drewInsideClip(ControlFlag::OnlyImages);
-        // TODO(pdf-raster): prepare the font for rasterisation when the page says the text must be rasterised.
+        if (pdfPage_->hasTextTobeRasterized(added)) {
+            // TODO(pdf-fonts): give the font a file that the rasteriser can draw it from
+            // (chkAndProcessFontForRasterization).
+        }
     }
     if (logsInfo()) logText(shown, text, x, y, rotation);
 }

@@ -135,11 +135,13 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::beginDocument(bool scriptCont
     return document;
 }
 
-void woxPDFDocumentParser::releaseRasterData(woxPDFPage& /*page*/) const {
+// A page that the PDF rasteriser renders whole needs none of its objects.
+void woxPDFDocumentParser::releaseRasterData(woxPDFPage& page) const {
     const woxIni& ini = theIni();
-    if (ini.isCodedOutput() || ini.isCustomer("UseGD")) return;
-    // TODO(pdf-raster): when the page must be rasterised whole (assertToBeRasterized), delete its objects of the
-    // categories Content, Records and MediumOverlays, in this order. No page reaches here before the device exists.
+    if (ini.isCodedOutput() || ini.isCustomer("UseGD") || !page.assertToBeRasterized()) return;
+    page.deleteObjects(_obj_category::Content);
+    page.deleteObjects(_obj_category::Records);
+    page.deleteObjects(_obj_category::MediumOverlays);
 }
 
 void woxPDFDocumentParser::writeAtOnce(woxDocument& document, woxPage* page) {
