@@ -256,6 +256,9 @@ TEST_F(PDFPage, RasterisesImagesThatCodedOutputCannotShow) {
 }
 
 TEST_F(PDFPage, RasterisesTextWhoseGlyphsOrFontCannotBeWritten) {
+    // The text outlives neither of its fonts.
+    woxAFPFont outline(WOX_RT_PDF);
+    woxAFPFont type3;
     woxTextObject text;
     text.setText("abc");
     EXPECT_FALSE(page.hasTextTobeRasterized(&text));  // no font
@@ -263,12 +266,10 @@ TEST_F(PDFPage, RasterisesTextWhoseGlyphsOrFontCannotBeWritten) {
     EXPECT_TRUE(page.hasTextTobeRasterized(&text));
     text.setGlyphNamesExist(true);
 
-    woxAFPFont outline(WOX_RT_PDF);
     text.setAfpFont(&outline);
     text.setRotation(30, woxGraphicObject::rotation::CounterClockwise);
     EXPECT_TRUE(page.hasTextTobeRasterized(&text));
 
-    woxAFPFont type3;
     type3.setIPFontRepresentation(std::make_unique<woxType3FontRepresentation>());
     text.setAfpFont(&type3);
     text.setRotation(0, woxGraphicObject::rotation::CounterClockwise);
