@@ -4,6 +4,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -65,8 +67,13 @@ protected:
         woxParser::pmIOStream = input_.get();
         return input_->getSFIBlock();
     }
+    /// The one image of the list that the parser returns.
     std::unique_ptr<woxImageObject> parseIm(const std::string& bytes) {
-        return woxGlobalDSPool::getSingleton()->getImImageParser()->parse(open(bytes));
+        const auto images = woxGlobalDSPool::getSingleton()->getImImageParser()->parse(open(bytes));
+        std::vector<std::unique_ptr<woxImageObject>> taken = woxImImageParser::takeImages(*images);
+        EXPECT_EQ(images->getCount(), 0);
+        if (taken.size() != 1) throw std::logic_error("the list holds " + std::to_string(taken.size()) + " images");
+        return std::move(taken.front());
     }
     std::unique_ptr<woxImageObject> parseIoca(const std::string& bytes) {
         return woxGlobalDSPool::getSingleton()->getIocaParser()->parse(open(bytes));
