@@ -143,6 +143,9 @@ TEST(Program, ConvertsTwoInputsWithBarCodesInOneRun) {
         EXPECT_EQ(test::run({"qpdf", "--check", converter.outputPath(name)}).status, 0);
         EXPECT_EQ(pageCount(converter.outputPath(name)), name == "a.pdf" ? 1 : 2);
     }
+    const std::string picture = converter.dir / "a";
+    test::run({"pdftoppm", "-r", "300", "-gray", "-singlefile", converter.outputPath("a.pdf"), picture});
+    EXPECT_EQ(test::outputOf({"zbarimg", "-q", "--raw", "--nodbus", picture + ".pgm"}), "123\n");
 }
 
 TEST(Program, KeepsPasswordsOutOfItsReports) {
