@@ -213,7 +213,8 @@ private:
     struct OpenOutput {
         bool documentOpen = false;
         bool protocolLineOpen = false;
-        /// In ALL mode a document's line waits for the end of the file, which alone shows that it was written.
+        /// In ALL and DOC_MERGE mode a document's line waits for the end of the file, which alone shows that it was
+        /// written.
         struct DocumentLine {
             unsigned int id = 0;
             int64_t time = 0;

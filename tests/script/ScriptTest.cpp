@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, SplitByAnswers,
                                            Split{"2,0,0,0,0,0", {6}},        // no empty document first
                                            Split{"0,1,2,0,1,0", {1, 3}},     // two pages dropped
                                            Split{"0,4,0,3,0,0", {2, 1, 2}},  // ends after, and dropping
-                                           Split{"3,0,5,0,0,0", {1, 3}}));   // dropped pages end nothing empty
+                                           Split{"3,0,5,0,0,0", {1, 3}},     // dropped pages end nothing empty
+                                           Split{"6,0,0,0,0,0", {1, 5}}));   // begins and ends: the page once
 
 TEST_F(Scripts, FinalizeDocReadsTheWrittenDocument) {
     const test::ProcessResult result = runScript(kAnswering, {"-sa:0,0,0,2"});

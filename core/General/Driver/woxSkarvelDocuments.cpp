@@ -168,7 +168,8 @@ void woxSkarvel::beginProtocolLine() {
     protocol_->incrementDocumentId(1);
     if (theIni().isZULServer()) {
         // A conversion server keeps no document lines.
-    } else if (fileCreationMode_ == OPFileMode::ALL) {
+    } else if (fileCreationMode_ == OPFileMode::ALL || fileCreationMode_ == OPFileMode::DOC_MERGE) {
+        // Every document goes to one file, which can still fail when it ends.
         output_.waitingLines.push_back({protocol_->getDocumentId(), endTime_, getOutputFileName()});
     } else {
         protocol_->setFQOPFileName(getOutputFileName());

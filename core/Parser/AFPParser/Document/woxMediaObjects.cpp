@@ -50,8 +50,10 @@ void addIocaImage(woxPtocaMedia& media, woxStructuredField& begin) {
 }
 
 void addImImage(woxPtocaMedia& media, woxStructuredField& begin) {
-    std::unique_ptr<woxImageObject> image = woxGlobalDSPool::getSingleton()->getImImageParser()->parse(&begin);
-    if (!image) return;
-    image->setInline(media.getMediaType() == woxMedia::mediaType::AFPPage);
-    media.addObject(std::move(image));
+    const auto images = woxGlobalDSPool::getSingleton()->getImImageParser()->parse(&begin);
+    for (std::unique_ptr<woxImageObject>& image : woxImImageParser::takeImages(*images)) {
+        if (!image) continue;
+        image->setInline(media.getMediaType() == woxMedia::mediaType::AFPPage);
+        media.addObject(std::move(image));
+    }
 }

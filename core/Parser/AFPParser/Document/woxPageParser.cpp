@@ -173,13 +173,19 @@ void woxPageParser::parseImImage() {
     parser.setPPDefColor(getPPDefColor());
     parser.setPPDefColorSpace(getPPDefColorSpace());
     parser.setPageResolution(page_->getResolution());
-    std::unique_ptr<woxImageObject> image = parser.parse(&field());
-    if (image && !theIni().isCustomer("HOLM_ROSTEN")) {
+    const auto images = parser.parse(&field());
+    // The list owns its images, so for this customer they go with it.
+    if (!theIni().isCustomer("HOLM_ROSTEN")) addImageList(*images);
+    setPPDefColor(parser.getPPDefColor());
+    setPPDefColorSpace(parser.getPPDefColorSpace());
+}
+
+void woxPageParser::addImageList(woxLinkedList<woxImageObject>& images) {
+    for (std::unique_ptr<woxImageObject>& image : woxImImageParser::takeImages(images)) {
+        if (!image) continue;
         image->setInline(true);
         page_->addObject(std::move(image));
     }
-    setPPDefColor(parser.getPPDefColor());
-    setPPDefColorSpace(parser.getPPDefColorSpace());
 }
 
 void woxPageParser::parseIocaImage() {

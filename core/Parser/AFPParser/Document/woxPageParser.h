@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "core/DataStructures/woxLinkedList.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 
+class woxImageObject;
 class woxSFMethodsFactory;
 
 /// Reads one page, from Begin Page to End Page, and hands each object in it to the parser of its kind.
@@ -36,6 +38,7 @@ private:
     void activeEnvironmentGroup();
     void initializePageForScript();
     void parseImImage();
+    void addImageList(woxLinkedList<woxImageObject>& images);
     void parseIocaImage();
     void parseGraphicsObject();
     void includePageOverlay();

@@ -49,7 +49,7 @@ void woxImImageParser::initialize() {
     cellPending_ = false;
 }
 
-std::unique_ptr<woxImageObject> woxImImageParser::parse(woxStructuredField* beginImage) {
+std::unique_ptr<woxLinkedList<woxImageObject>> woxImImageParser::parse(woxStructuredField* beginImage) {
     const woxTraceScope trace("ImImageParser", "parse", DevTestLevel::ContentTrace);
     initialize();
     image_ = std::make_unique<woxImageObject>();
@@ -63,7 +63,26 @@ std::unique_ptr<woxImageObject> woxImImageParser::parse(woxStructuredField* begi
 
     beginImImageObject();
     readFieldsThrough(FieldId::EndIMImage, [this](woxStructuredField& next) { readField(next); });
-    return std::move(image_);
+    auto images = std::make_unique<woxLinkedList<woxImageObject>>(true);
+    addImage(std::move(image_), images.get());
+    return images;
+}
+
+void woxImImageParser::addImage(std::unique_ptr<woxImageObject> image, woxLinkedList<woxImageObject>* list) {
+    if (!list) return;
+    if (!image) return warnLineAndLog(LogFlag::Detail, "Warning! Attempt to add a NULL Image object to List");
+    list->add(std::move(image));
+}
+
+std::vector<std::unique_ptr<woxImageObject>> woxImImageParser::takeImages(woxLinkedList<woxImageObject>& images) {
+    std::vector<std::unique_ptr<woxImageObject>> taken;
+    taken.reserve(static_cast<size_t>(images.getCount()));
+    for (auto* node = images.getFirst(); node; node = node->getNextNodePtr()) {
+        taken.emplace_back(node->getInfo());
+        node->setInfo(nullptr);
+    }
+    images.removeAll();
+    return taken;
 }
 
 void woxImImageParser::readField(woxStructuredField& field) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/DataStructures/Image/woxCell.h"
+#include "core/DataStructures/woxLinkedList.h"
 #include "core/Parser/AFPParser/Image/woxImageDataSpool.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 
@@ -23,8 +25,12 @@ public:
     Type getType() const override { return Type::ImImage; }
     int getLevelToShift() const override { return level_; }
 
-    /// Reads from the begin field through the end field. Never null.
-    std::unique_ptr<woxImageObject> parse(woxStructuredField* beginImage);
+    /// Reads from the begin field through the end field into a list that holds the one image and owns it.
+    /// Never null; the caller takes the images out (`takeImages`).
+    std::unique_ptr<woxLinkedList<woxImageObject>> parse(woxStructuredField* beginImage);
+
+    /// Empties a list that `parse` returned, handing over its images in order.
+    static std::vector<std::unique_ptr<woxImageObject>> takeImages(woxLinkedList<woxImageObject>& images);
 
     void setPageResolution(uint16_t resolution) { pageResolution_ = resolution; }
     uint16_t getPageResolution() const { return pageResolution_; }
@@ -41,6 +47,8 @@ private:
     void ImImageObjectData();
     /// Completes the pending cell with the data of its raster fields.
     void addCellToImage();
+    /// Appends a non-null image to the list, warns of a null one, and destroys the image when there is no list.
+    static void addImage(std::unique_ptr<woxImageObject> image, woxLinkedList<woxImageObject>* list);
     /// The place in the input of the reader's next byte, for warnings.
     uint64_t offsetOf(const woxByteReader& data) const;
 

@@ -65,17 +65,20 @@ woxBytes woxImageDataSpool::take() {
     }
 
     std::FILE* file = file_->file();
-    woxBytes data(size_);
-    errno = 0;
-    const bool read = std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0 &&
-                      std::fread(data.data(), 1, data.size(), file) == data.size();
-    if (!read) {
-        const std::string path = file_->path();
+    const std::string path = file_->path();
+    // The last writes may have waited in the buffer: a failure to flush them is a short write.
+    if (std::fflush(file) != 0) {
         const int error = errno;
         clear();
-        throwMessage(ErrorId::StreamReadFailed, path, error ? std::strerror(error) : "The file ends early");
+        throwMessage(ErrorId::StreamWriteFailed, path, std::strerror(error));
     }
+    woxBytes data(size_);
+    errno = 0;
+    const bool read =
+        std::fseek(file, 0, SEEK_SET) == 0 && std::fread(data.data(), 1, data.size(), file) == data.size();
+    const int error = errno;
     clear();
+    if (!read) throwMessage(ErrorId::StreamReadFailed, path, error ? std::strerror(error) : "The file ends early");
     return data;
 }
 

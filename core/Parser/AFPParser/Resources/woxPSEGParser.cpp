@@ -35,7 +35,8 @@ void woxPSEGParser::parsePSEG() {
     beginPageSegment();
     readFieldsThrough(FieldId::EndPageSegment, [this](woxStructuredField& field) {
         switch (field.id()) {
-        case FieldId::BeginIMImage: return addImage(woxGlobalDSPool::getSingleton()->getImImageParser()->parse(&field));
+        case FieldId::BeginIMImage:
+            return addImageList(*woxGlobalDSPool::getSingleton()->getImImageParser()->parse(&field));
         case FieldId::BeginGraphicsObject: return beginGraphicObject();
         case FieldId::BeginImageObject:
             return addImage(woxGlobalDSPool::getSingleton()->getIocaParser()->parse(&field));
@@ -66,6 +67,10 @@ void woxPSEGParser::beginGraphicObject() {
     parser.setSFIBlock(&field());
     const std::unique_ptr<woxRes> graphics = parser.parse(getResName(), woxResLocation::Inline, nullptr);
     if (graphics) segment().appendObjectList(static_cast<woxResGOCA&>(*graphics).getObjectList());
+}
+
+void woxPSEGParser::addImageList(woxLinkedList<woxImageObject>& images) {
+    for (std::unique_ptr<woxImageObject>& image : woxImImageParser::takeImages(images)) addImage(std::move(image));
 }
 
 void woxPSEGParser::addImage(std::unique_ptr<woxImageObject> image) {

@@ -22,5 +22,6 @@ private:
     void beginPageSegment();
     void endPageSegment();
     void beginGraphicObject();
+    void addImageList(woxLinkedList<woxImageObject>& images);
     void addImage(std::unique_ptr<woxImageObject> image);
 };

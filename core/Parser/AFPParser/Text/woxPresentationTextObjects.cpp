@@ -183,11 +183,13 @@ std::vector<_zul_text_chunk> woxPresentationTextParser::translateCIDKeyedCodePoi
     const size_t usable = codePoints.size() & ~size_t{1};
     size_t chunkStart = 0;
     size_t codesStart = codes.size();
-    int subset = -1;
     const _cid_font_entity* entity = nullptr;
 
+    constexpr int kNoSubset = -1;
+    int subset = kNoSubset;
+    // Code points that the font does not map open no chunk: a chunk always has a subset and its font.
     const auto closeChunk = [&](size_t end) {
-        if (end == chunkStart) return;
+        if (end == chunkStart || subset == kNoSubset) return;
         chunks.push_back({{codePoints.begin() + static_cast<ptrdiff_t>(chunkStart),
                            codePoints.begin() + static_cast<ptrdiff_t>(end)},
                           codes.substr(codesStart),

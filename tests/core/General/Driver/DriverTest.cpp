@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 
 namespace {
@@ -114,6 +117,37 @@ INSTANTIATE_TEST_SUITE_P(Statements, CreationModes,
                                            Mode{"-DOC_MERGE", 1, 8}),
                          [](const auto& info) { return std::string(info.param.option + 1); });
 
+/// A page with a Code 39 bar code of the given digits.
+std::string barcodePage(std::string_view digits) {
+    using namespace test;
+    const std::string descriptor =
+        field(FieldId::BarCodeDataDescriptor, u8(0) + u8(0) + u16(2400) + u16(2400) + u16(0xFFFF) + u16(0xFFFF) +
+                                                  u16(0) + u8(1) + u8(1) + u8(0xFF) + u16(0x0008) + u8(0xFF) +
+                                                  u16(0xFFFF) + u8(1) + u16(3));
+    const std::string symbol = field(FieldId::BarCodeData, u8(0x80) + u16(100) + u16(200) + ebcdic(digits));
+    return afp::page("P1", enclosed(FieldId::BeginBarCodeObject, "BC1",
+                                    enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", descriptor) + symbol));
+}
+
+// The parsers of the first input are gone when the second one is read.
+TEST(Program, ConvertsTwoInputsWithBarCodesInOneRun) {
+    test::Converter converter;
+    converter.dir.write("a.afp", test::afp::document(barcodePage("123")));
+    converter.dir.write("b.afp", test::afp::document(barcodePage("456") + barcodePage("789")));
+    const test::ProcessResult result = converter.run({"-PDF", "a.afp", "b.afp"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> pdfs = withExtension(converter.outputs(), ".pdf");
+    ASSERT_EQ(pdfs.size(), 2u);
+    for (const std::string& name : pdfs) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(test::run({"qpdf", "--check", converter.outputPath(name)}).status, 0);
+        EXPECT_EQ(pageCount(converter.outputPath(name)), name == "a.pdf" ? 1 : 2);
+    }
+    const std::string picture = converter.dir / "a";
+    test::run({"pdftoppm", "-r", "300", "-gray", "-singlefile", converter.outputPath("a.pdf"), picture});
+    EXPECT_EQ(test::outputOf({"zbarimg", "-q", "--raw", "--nodbus", picture + ".pgm"}), "123\n");
+}
+
 TEST(Program, KeepsPasswordsOutOfItsReports) {
     test::Converter converter;
     // The second input is missing, so that an error report is written too.
@@ -144,6 +178,17 @@ TEST(Program, AFullDiskIsAFailureInStatusAndProtocol) {
             EXPECT_EQ(documentLines(converter), std::vector<std::string>{"Error"});
         }
     }
+}
+
+// The PDF output holds its pages until the merged file ends, and only then finds the disk full.
+TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
+    test::Converter converter;
+    std::filesystem::create_symlink("/dev/full", converter.outputPath("Merge.pdf"));
+    const test::ProcessResult result =
+        converter.run({"-PDF", "-DOC_MERGE", "-p", "-fnpt:\"%s\",SPOOLNAME", test::samplePath("statements.afp"),
+                       test::samplePath("letter.afp")});
+    EXPECT_EQ(result.status, 181) << result.err;
+    EXPECT_EQ(documentLines(converter), std::vector<std::string>(2, "Error"));
 }
 
 TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {

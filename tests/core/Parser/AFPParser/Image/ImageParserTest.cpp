@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -11,6 +16,7 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Image/woxImImageParser.h"
+#include "core/Parser/AFPParser/Image/woxImageDataSpool.h"
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/support/AfpBuilder.h"
@@ -65,8 +71,13 @@ protected:
         woxParser::pmIOStream = input_.get();
         return input_->getSFIBlock();
     }
+    /// The one image of the list that the parser returns.
     std::unique_ptr<woxImageObject> parseIm(const std::string& bytes) {
-        return woxGlobalDSPool::getSingleton()->getImImageParser()->parse(open(bytes));
+        const auto images = woxGlobalDSPool::getSingleton()->getImImageParser()->parse(open(bytes));
+        std::vector<std::unique_ptr<woxImageObject>> taken = woxImImageParser::takeImages(*images);
+        EXPECT_EQ(images->getCount(), 0);
+        if (taken.size() != 1) throw std::logic_error("the list holds " + std::to_string(taken.size()) + " images");
+        return std::move(taken.front());
     }
     std::unique_ptr<woxImageObject> parseIoca(const std::string& bytes) {
         return woxGlobalDSPool::getSingleton()->getIocaParser()->parse(open(bytes));
@@ -168,6 +179,52 @@ TEST_F(ImageParserTest, ASpillFileIsRemovedWhenTheObjectEndsEarly) {
     const std::string spill = spillInto(0.000001F);
     const std::string cut = imImage(imDescriptor(8, 4) + raster(hex("01 02 03 04")));
     EXPECT_NE(messageThrownBy([&] { parseIm(cut.substr(0, cut.size() - 3)); }), "");
+    EXPECT_TRUE(std::filesystem::is_empty(spill));
+}
+
+/// While it lives, no file of this process may grow beyond `bytes`, and a write past that fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
+};
+
+TEST_F(ImageParserTest, ASpillFileThatFallsShortRaisesE075OrE073AndIsRemoved) {
+    const std::string spill = spillInto(0.000001F);
+    // Small data waits in the file's buffer until it is read back; large data is written at once.
+    for (const size_t size : {size_t{64}, size_t{1} << 16}) {
+        SCOPED_TRACE(size);
+        const std::string bytes(size, 'x');
+        {
+            woxImageDataSpool data;
+            const FileSizeLimit limit(16);
+            EXPECT_NE(messageThrownBy([&] {
+                          data.append(asBytes(bytes), "IMG1");
+                          data.take();
+                      }).find("E075"),
+                      std::string::npos);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(spill));
+    }
+    woxImageDataSpool data;
+    data.append(asBytes(std::string(size_t{1} << 16, 'x')), "IMG1");
+    ASSERT_TRUE(data.isSpilled());
+    std::filesystem::resize_file(data.spillPath(), 10);
+    EXPECT_NE(messageThrownBy([&] { data.take(); }).find("E073"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(spill));
 }
 

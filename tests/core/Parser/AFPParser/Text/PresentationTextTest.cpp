@@ -14,6 +14,7 @@
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Resources/woxMediumMapRecords.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/Text/woxTextChunk.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxIni.h"
@@ -21,6 +22,7 @@
 #include "core/Parser/AFPParser/Text/woxPresentationTextParser.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
@@ -304,6 +306,36 @@ TEST_F(PresentationText, KeepsTheOtherCharactersOfADoubleByteRunWithOneThatCanno
     EXPECT_STREQ(runs[0]->getText(), "A?B?C");
     EXPECT_EQ(std::string(runs[1]->getText()),
               test::outputOf({"iconv", "-f", "UTF-16BE", "-t", "CP1252"}, hex("0041 00E9")));
+}
+
+// The font gives a code point outside its ranges the range number 0, which is no subset.
+TEST(CIDKeyedText, ACodePointThatTheFontDoesNotMapGivesNoCodeAndNoChunk) {
+    const std::string_view description =
+        "%ADOStartRearrangedFont\n/Mixed\n[\n/Template\n/FontA\n] beginrearrangedfont\n"
+        "1 usefont\n1 beginbfrange\n<4141> <4143> 65\nendbfrange\nendrearrangedfont\n";
+    woxAFPCIDFontData font;
+    font.addCIDFontEntity(CID_ENTITY_RAF, "Mixed", woxBytes(description.begin(), description.end()));
+    font.addCIDFontEntity(CID_ENTITY_PFB, "FontA", {1});
+    ASSERT_EQ(font.processRearrangedFont(), 0);
+
+    struct Case {
+        std::string_view points;
+        std::string_view codes;
+    };
+    // X'5050' lies outside the font's range, in front of, within and after mapped ones.
+    for (const Case& c :
+         {Case{"\x50\x50\x41\x42", "B"}, Case{"\x41\x41\x50\x50\x41\x43", "AC"}, Case{"\x41\x42\x50\x50", "B"}}) {
+        std::string codes;
+        const std::vector<_zul_text_chunk> chunks =
+            woxPresentationTextParser::translateCIDKeyedCodePoints(font, asBytes(c.points), codes);
+        EXPECT_EQ(codes, c.codes);
+        ASSERT_EQ(chunks.size(), 1u);
+        EXPECT_EQ(chunks[0].fontSubsetId, 1);
+        EXPECT_NE(chunks[0].entity, nullptr);
+        EXPECT_EQ(chunks[0].codes, c.codes);
+    }
+    std::string codes;
+    EXPECT_TRUE(woxPresentationTextParser::translateCIDKeyedCodePoints(font, asBytes("\x50\x50"), codes).empty());
 }
 
 TEST_F(PresentationText, RepeatsAString) {
