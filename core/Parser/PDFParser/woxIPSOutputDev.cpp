@@ -45,8 +45,7 @@ bool woxIPSOutputDev::logsAll() const {
 }
 
 void woxIPSOutputDev::countUnsupported(const char* what) {
-    // TODO(pdf-graphics): images, patterns and shadings become page objects; until then each one is
-    // left out of the page and counted, so that the run does not report a complete conversion.
+    // Left out of the page and counted, so that the run does not report a complete conversion.
     ++unsupportedObjects_;
     if (logStream_ && (logFlags_ & (kPdfInfo | kInputWarnings)) != 0) {
         logStream_->log("Warning! %s is not converted and is left out of the page\r\n", what);
@@ -111,6 +110,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
 void woxIPSOutputDev::endPage() {
     failure_.guard([&] {
         if (logsInfo()) logStream_->log("End page\r\n");
+        if (inShading_) setInShading(0);
         chkAndEndClipping();
         lastPdfFontId_ = -1;
     });
@@ -138,6 +138,8 @@ void woxIPSOutputDev::saveState(GfxState* state) {
 
 void woxIPSOutputDev::restoreState(GfxState* state) {
     failure_.guard([&] {
+        // The library restores the state that a shading began in as soon as the shading is drawn.
+        if (inShading_) setInShading(0);
         if (!state) return;
         // The dash of the restored state holds again; the library does not say so by itself.
         const std::vector<double>& lengths = state->getLineDash(&dashPhase_);
@@ -280,54 +282,4 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
     case csLab: asRGB("CIELab"); return;
     case csIndexed: asRGB("Indexed"); return;
     }
-}
-
-// ---- Not converted yet
-
-bool woxIPSOutputDev::functionShadedFill(GfxState* /*state*/, GfxFunctionShading* /*shading*/) {
-    countUnsupported("A shading");
-    return true;
-}
-
-bool woxIPSOutputDev::axialShadedFill(GfxState* /*state*/, GfxAxialShading* /*shading*/, double /*tMin*/,
-                                      double /*tMax*/) {
-    countUnsupported("A shading");
-    return true;
-}
-
-bool woxIPSOutputDev::radialShadedFill(GfxState* /*state*/, GfxRadialShading* /*shading*/, double /*sMin*/,
-                                       double /*sMax*/) {
-    countUnsupported("A shading");
-    return true;
-}
-
-bool woxIPSOutputDev::gouraudTriangleShadedFill(GfxState* /*state*/, GfxGouraudTriangleShading* /*shading*/) {
-    countUnsupported("A shading");
-    return true;
-}
-
-bool woxIPSOutputDev::patchMeshShadedFill(GfxState* /*state*/, GfxPatchMeshShading* /*shading*/) {
-    countUnsupported("A shading");
-    return true;
-}
-
-bool woxIPSOutputDev::tilingPatternFill(GfxState* /*state*/, Gfx* /*gfx*/, Catalog* /*cat*/, GfxTilingPattern* /*tPat*/,
-                                        const double* /*mat*/, int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/,
-                                        double /*xStep*/, double /*yStep*/) {
-    countUnsupported("A tiling pattern");
-    return true;
-}
-
-void woxIPSOutputDev::drawMaskedImage(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/,
-                                      int /*height*/, GfxImageColorMap* /*colorMap*/, bool /*interpolate*/,
-                                      Stream* /*maskStr*/, int /*maskWidth*/, int /*maskHeight*/, bool /*maskInvert*/,
-                                      bool /*maskInterpolate*/) {
-    countUnsupported("A masked image");
-}
-
-void woxIPSOutputDev::drawSoftMaskedImage(GfxState* /*state*/, Object* /*ref*/, Stream* /*str*/, int /*width*/,
-                                          int /*height*/, GfxImageColorMap* /*colorMap*/, bool /*interpolate*/,
-                                          Stream* /*maskStr*/, int /*maskWidth*/, int /*maskHeight*/,
-                                          GfxImageColorMap* /*maskColorMap*/, bool /*maskInterpolate*/) {
-    countUnsupported("A soft-masked image");
 }

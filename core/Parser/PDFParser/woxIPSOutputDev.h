@@ -2,10 +2,11 @@
 
 // The device through which the PDF library draws one page of PDF input into the document model. Nothing is drawn:
 // every drawing call adds page objects to the `woxPDFPage` it is given. Text becomes text runs bound to model
-// fonts and code pages; images become bitmaps of image objects. Stroked and filled paths become rules, where they run
-// along an axis, or areas. Clips become brackets around what is drawn inside them. Masked images, patterns and
-// shadings are not converted yet: each one is logged and counted as an unsupported object, so that a run that meets
-// them ends with the status for unsupported objects.
+// fonts and code pages; images become bitmaps of image objects, soft-masked ones composited over white paper.
+// Stroked and filled paths become rules, where they run along an axis, or areas. Clips become brackets around what is
+// drawn inside them. Shadings and tiling patterns of small cells become areas that are rasterised later. Explicit
+// image masks and annotations are not converted: each one is counted as an unsupported object, so that a run that
+// meets them ends with the status for unsupported objects.
 //
 // The library is built without exceptions. Every callback runs through `failure().guard`, which keeps the first
 // exception and makes the rest of the page a no-op; the page parser rethrows it once the library has returned.
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,11 +27,14 @@
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libimage/General/woxImgPixels.h"
+#include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "pdfext/woxDeviceFailure.h"
 #include "pdfext/woxPDFFontFacts.h"
 #include "pdfext/woxShownString.h"
 
+class Annot;
 class PDFDoc;
 class woxAFPFont;
 class woxDocument;
@@ -70,8 +75,9 @@ public:
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return false; }
     bool useTilingPatternFill() override { return true; }
-    /// Shadings come to the device whole, so that they are counted once instead of drawn as many filled paths.
-    bool useShadedFills(int type) override { return type >= 1 && type <= 7; }
+    /// The library asks this once at the start of every shading, after its clip and background: the answer is false,
+    /// so that the shading arrives as many filled pieces, and the shading begins here.
+    bool useShadedFills(int type) override;
     bool interpretType3Chars() override { return false; }
     bool needNonText() override { return true; }
 
@@ -142,15 +148,29 @@ public:
     /// Begins a clip from the state's current path: a begin control object that carries the path as an area.
     void renderClipPath(GfxState* state, woxAreaObject::eFillType fillType);
 
-    // ---- Not converted yet: counted as unsupported
+    // ---- Shadings, tiling patterns and annotations
 
+    /// Non-zero begins a shading, whose fill pieces are collected into one area; zero hands the area to the page.
+    void setInShading(int on);
+    /// Widens the open shading's area by the box of the state's path; the fill type is not used.
+    void renderShadingPath(GfxState* state, woxAreaObject::eFillType fillType);
+    /// Whole shadings are not asked for (`useShadedFills` answers false); each one is logged and taken by its box.
     bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override;
     bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override;
     bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
     bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override;
     bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override;
+    void handleShading(int type, GfxState* state, GfxShading* shading);
+    /// Small cells make one area to be rasterised over the tiled region; large ones are drawn tile by tile.
     bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat, const double* mat, int x0,
                            int y0, int x1, int y1, double xStep, double yStep) override;
+    /// Whether the library draws the annotation: no, apart from the form fields of a document with fields. Every
+    /// other annotation counts as an unsupported object.
+    bool startAnnot(Annot* annot);
+    void endAnnot(Annot* /*annot*/) {}
+
+    // ---- Images
+
     void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
                        bool inlineImg) override;
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
@@ -198,8 +218,6 @@ public:
     /// The name without its style words, and the style that the name or the font states.
     static std::string parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic);
 
-    // ---- Images
-
     /// An image of the content stream, as an image object of the page.
     void createAndAddImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                            const int* maskColors, bool invert, bool isMask);
@@ -210,6 +228,17 @@ public:
     std::unique_ptr<woxImageObject> createImageObject(GfxState* state, Object* ref, Stream* str, int width, int height,
                                                       GfxImageColorMap* colorMap, const int* maskColors, bool invert,
                                                       bool isMask);
+    /// The image composited with its soft mask over white paper, as a bitmap image object; null without a dictionary.
+    std::unique_ptr<woxImageObject> createImageHavingSM(GfxState* state, Object* ref, Stream* str, int width,
+                                                        int height, GfxImageColorMap* colorMap, bool invert,
+                                                        Stream* maskStr, int maskWidth, int maskHeight,
+                                                        GfxImageColorMap* maskColorMap, bool interpolate);
+    void logSoftMaskImage(GfxState* state, Stream* str, Stream* maskStr, int maskWidth, int maskHeight,
+                          GfxImageColorMap* maskColorMap);
+    /// Hands the still encoded bytes of a single stored stream to the image object, with their description, where
+    /// an output can copy them. The filter name is recorded in any case; without `handOverBytes` nothing else is.
+    void passEncodedData(Stream* decoder, const std::string& filter, int width, int height, bool invert,
+                         woxImageObject& image, bool handOverBytes);
     /// Fills a bitmap colour table from the colour map: 0, or -1 when no table could be made.
     int getColorTable(GfxImageColorMap* colorMap, bool invert, unsigned long color, _woxRGBQuad* table, int maxEntries);
     void logImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
@@ -268,6 +297,27 @@ private:
     /// Whether the image's box in device space lies wholly outside the page.
     bool isOffPage(const double* ctm) const;
     void noteImageInClip();
+    /// What every bitmap image object of the device is given.
+    struct ImageFields {
+        std::string name;
+        pdfimage::Orientation orientation;
+        _woxFloatPoint position;
+        float presentedWidth, presentedHeight;
+        int dibWidth, dibHeight, bitsPerPixel;
+        woxColorSpace space;
+        unsigned long fill;
+    };
+    std::unique_ptr<woxImageObject> newImageObject(const ImageFields& fields, woxBytes dib);
+    /// In developer test mode: the bitmap as a file of the output path, named after the input and then as given.
+    void writeDebugDIB(const std::string& nameAfterInput, woxByteSpan dib) const;
+    /// Registers the image that `make` makes under its key, or finds it there, and places a reference to it.
+    void placeSharedImage(GfxState* state, Object* ref, bool stencil,
+                          const std::function<std::unique_ptr<woxImageObject>()>& make, const char* failure);
+    void drawSoftMaskedImageGuarded(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                    GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                                    int maskHeight, GfxImageColorMap* maskColorMap);
+    /// Adds a piece's box to the area: the device-space bounds of the path, curves by their control points.
+    void widenShadingArea(GfxState* state, const GfxPath* path);
 
     bool clipAreaOpen_ = false;
     /// The begin object of the clip in force, owned by the page; null while none is open.
@@ -288,6 +338,9 @@ private:
     int formRefNum_ = 0;
     int unsupportedObjects_ = 0;
     int inlineImageCount_ = 0;
+    bool inShading_ = false;
+    /// The area of the open shading, until the page takes it.
+    std::unique_ptr<woxAreaObject> shadingArea_;
     woxDeviceFailure failure_;
     woxPDFFontFactsCache fontFacts_;
 };

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/DataStructures/Content/woxReferenceObject.h"
@@ -25,83 +26,16 @@
 #include "core/General/woxMessageCatalogue.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxImageDecoderRoute.h"
 
 namespace {
 
+using namespace pdfimage;
+
 constexpr uint32_t kPdfInfo = 0x100;
 constexpr int kInlineImageLimit = 1048575;
-constexpr size_t kHeaderBytes = 40;
-
-struct Orientation {
-    int rotation = 0;
-    woxImgFlip flip = woxImgFlip::None;
-};
-
-// In single precision, as the orientation has always been worked out.
-Orientation orientationOf(const double* ctm) {
-    const auto a = static_cast<float>(ctm[0]), b = static_cast<float>(ctm[1]), c = static_cast<float>(ctm[2]),
-               d = static_cast<float>(ctm[3]);
-    Orientation o;
-    if (std::fabs(a * d) > std::fabs(b * c))
-        o.rotation = d < 0 ? 0 : 180;
-    else
-        o.rotation = c > 0 ? 90 : 270;
-    const float cn = -c, dn = -d;
-    float p = 0, q = 0;
-    if (std::fabs(b) > std::fabs(a)) {
-        p = -b;
-        q = cn - a * dn / b;
-    } else {
-        p = a;
-        q = dn - b * cn / a;
-    }
-    if (p < 0) o.flip = woxImgFlip::Horizontal;
-    if (q < 0) o.flip = o.flip == woxImgFlip::Horizontal ? woxImgFlip::None : woxImgFlip::Vertical;
-    if (o.flip != woxImgFlip::None) o.rotation = 0;
-    return o;
-}
-
-struct AxisRotation {
-    uint16_t inlineAxis;
-    uint16_t baselineAxis;
-};
-
-AxisRotation axesOf(int rotation) {
-    switch (rotation) {
-    case 90: return {90, 180};
-    case 180: return {180, 270};
-    case 270: return {270, 0};
-    default: return {0, 90};
-    }
-}
-
-int objectNumberOf(const Object* ref) {
-    return ref && ref->isRef() ? ref->getRefNum() : -1;
-}
-
-std::string filterNameOf(Dict* dict) {
-    Object filter = dict->lookup("Filter");
-    if (filter.isName()) return filter.getName();
-    if (filter.isArray() && filter.arrayGetLength() > 0) {
-        Object first = filter.arrayGet(0);
-        if (first.isName()) return first.getName();
-    }
-    return {};
-}
-
-std::string dictNameOf(Dict* dict) {
-    Object name = dict->lookup("Name");
-    return name.isName() ? name.getName() : std::string();
-}
-
-// A name from the PDF that goes into a file name.
-std::string safeForFileName(std::string name) {
-    for (char& c : name) {
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
-    }
-    return name;
-}
 
 /// Components of the colour space that the table is looked up in: the base of an indexed space, the alternate of a
 /// separation.
@@ -110,18 +44,6 @@ int tableComponents(GfxColorSpace* space, GfxImageColorMap* colorMap) {
     case csIndexed: return static_cast<GfxIndexedColorSpace*>(space)->getBase()->getNComps();
     case csSeparation: return static_cast<GfxSeparationColorSpace*>(space)->getAlt()->getNComps();
     default: return colorMap->getNumPixelComps();
-    }
-}
-
-bool isInvertedDecode(GfxImageColorMap* colorMap) {
-    if (!colorMap || !colorMap->getColorSpace()) return false;
-    switch (colorMap->getColorSpace()->getMode()) {
-    case csDeviceGray:
-    case csDeviceRGB:
-    case csDeviceCMYK:
-    case csIndexed:
-    case csSeparation: return colorMap->getDecodeLow(0) == 1.0;
-    default: return false;
     }
 }
 
@@ -171,10 +93,6 @@ Layout layoutOf(GfxImageColorMap* colorMap, int width) {
         l = {RowKind::RGB24, 24, 3, 0, 3 * w, width, 0};
     }
     return l;
-}
-
-void putLE(uint8_t* at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 /// Reads up to `count` decoded bytes; the number read.
@@ -251,6 +169,15 @@ void woxIPSOutputDev::createAndAddGlobalImage(GfxState* state, Object* ref, Stre
                                               GfxImageColorMap* colorMap, const int* maskColors, bool invert,
                                               bool isMask) {
     if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !pdfPage_) return;
+    placeSharedImage(
+        state, ref, isMask,
+        [&] { return createImageObject(state, ref, str, width, height, colorMap, maskColors, invert, isMask); },
+        "Unable to allocate image in woxIPSOutputDev::createAndAddGlobalImage");
+}
+
+void woxIPSOutputDev::placeSharedImage(GfxState* state, Object* ref, bool stencil,
+                                       const std::function<std::unique_ptr<woxImageObject>()>& make,
+                                       const char* failure) {
     const int objectId = objectNumberOf(ref);
     std::string key;
     if (objectId >= 0) {
@@ -268,10 +195,10 @@ void woxIPSOutputDev::createAndAddGlobalImage(GfxState* state, Object* ref, Stre
     const Orientation wanted = orientationOf(state->getCTM());
     woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
     unsigned long fill = 0;
-    if (isMask) getColorInfo(state, &space, &fill, true, false);
+    if (stencil) getColorInfo(state, &space, &fill, true, false);
     const auto matches = [&](woxImageObject* image) {
-        const bool sameColor =
-            !isMask || (image->getFGColorSpace() == space && static_cast<unsigned long>(image->getForeColor()) == fill);
+        const bool sameColor = !stencil || (image->getFGColorSpace() == space &&
+                                            static_cast<unsigned long>(image->getForeColor()) == fill);
         return image->getFlip() == wanted.flip && image->getIAxisRot() == axesOf(wanted.rotation).inlineAxis &&
                sameColor;
     };
@@ -283,8 +210,8 @@ void woxIPSOutputDev::createAndAddGlobalImage(GfxState* state, Object* ref, Stre
         image = registry.getImage(useKey.c_str());
     }
     if (!image) {
-        auto made = createImageObject(state, ref, str, width, height, colorMap, maskColors, invert, isMask);
-        if (!made) throw "Unable to allocate image in woxIPSOutputDev::createAndAddGlobalImage";
+        std::unique_ptr<woxImageObject> made = make();
+        if (!made) throw failure;
         made->setObjectId(objectId);
         made->setInline(false);
         made->setUniqueImgName(useKey.c_str());
@@ -324,15 +251,8 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
     const size_t rowsBytes = layout.rowBytes * static_cast<size_t>(height);
     woxBytes dib(kHeaderBytes + layout.paletteBytes + rowsBytes, 0);
     uint8_t* header = dib.data();
-    putLE(header + 0, kHeaderBytes, 4);
-    putLE(header + 4, static_cast<uint32_t>(layout.paddedWidth), 4);
-    putLE(header + 8, static_cast<uint32_t>(height), 4);
-    putLE(header + 12, static_cast<uint32_t>(layout.planes), 2);
-    putLE(header + 14, static_cast<uint32_t>(layout.bitsPerPixel), 2);
-    putLE(header + 20, static_cast<uint32_t>(rowsBytes), 4);
-    const auto perMetre = static_cast<int32_t>(woxUtils::round(static_cast<float>(resolution) / 0.0254f));
-    putLE(header + 24, static_cast<uint32_t>(perMetre), 4);
-    putLE(header + 28, static_cast<uint32_t>(perMetre), 4);
+    writeHeader(header, layout.paddedWidth, height, layout.planes, layout.bitsPerPixel, rowsBytes,
+                pelsPerMetre(resolution));
     auto* palette = reinterpret_cast<_woxRGBQuad*>(header + kHeaderBytes);
     const int entries = static_cast<int>(layout.paletteBytes / 4);
     if (entries > 0) getColorTable(colorMap, invert, fill, palette, entries);
@@ -417,28 +337,32 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
                             static_cast<int>(pdfPage_->getParseId()), name.c_str());
     }
 
-    if (ini.isDevTest() && ini.getOutputFilePath()) {
-        const char* input = document_ ? document_->getInputFilename() : nullptr;
-        const woxNullableText base = woxUtils::getFileNameOnly(input ? input : "", false);
-        char page[48];
-        std::snprintf(page, sizeof page, "_p%d_O%d_", static_cast<int>(pdfPage_->getParseId()), objectId);
-        const std::string path = std::string(ini.getOutputFilePath()) + (base.get() ? base.get() : "") + page +
-                                 safeForFileName(name) + ".dib";
-        if (FILE* file = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(dib.data(), 1, dib.size(), file);
-            std::fclose(file);
-        }
-    }
+    writeDebugDIB(formatText("_p%d_O%d_", static_cast<int>(pdfPage_->getParseId()), objectId) + safeForFileName(name),
+                  dib);
 
-    auto image = std::make_unique<woxImageObject>();
-    image->setImgName(name.c_str());
-    image->setUniqueImgName(name.c_str());
-    image->setImageType(WOXIMG_IMGTYPE::Dib);
+    const ImageFields fields{name,   orientation, {0, 0}, presentedWidth, presentedHeight, layout.paddedWidth, height,
+                             layout.bitsPerPixel, space, fill};
+    auto image = newImageObject(fields, std::move(dib));
     image->setMask(isMask);
-    image->setFlip(orientation.flip);
-    image->setAbsoluteXPos(0);
-    image->setAbsoluteYPos(0);
-    image->setSize(static_cast<long>(presentedWidth), static_cast<long>(presentedHeight));
+    passEncodedData(str, filter, width, height, invert, *image,
+                    layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24);
+    // The output description is left to the output's own preparation, which makes it together with its pixels: a
+    // description without them would read as an image that has nothing to show.
+    image->setPhotometric(photometric);
+    if (maskColors) image->setMaskType(woxImageObject::MaskType::ColorKey);
+    return image;
+}
+
+std::unique_ptr<woxImageObject> woxIPSOutputDev::newImageObject(const ImageFields& fields, woxBytes dib) {
+    const uint16_t resolution = pdfPage_->getResolution();
+    auto image = std::make_unique<woxImageObject>();
+    image->setImgName(fields.name.c_str());
+    image->setUniqueImgName(fields.name.c_str());
+    image->setImageType(WOXIMG_IMGTYPE::Dib);
+    image->setFlip(fields.orientation.flip);
+    image->setAbsoluteXPos(fields.position.x);
+    image->setAbsoluteYPos(fields.position.y);
+    image->setSize(static_cast<long>(fields.presentedWidth), static_cast<long>(fields.presentedHeight));
     image->setImageBuffer(std::move(dib));
     image->setXUnitBase(0);
     image->setYUnitBase(0);
@@ -448,28 +372,36 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
     image->setUnitBase(0);
     image->setXResol(static_cast<uint16_t>(resolution * 10));
     image->setYResol(static_cast<uint16_t>(resolution * 10));
-    image->setXSize(static_cast<uint16_t>(layout.paddedWidth));
-    image->setYSize(static_cast<uint16_t>(height));
+    image->setXSize(static_cast<uint16_t>(fields.dibWidth));
+    image->setYSize(static_cast<uint16_t>(fields.dibHeight));
     image->setUnitsPerInch(resolution);
     image->setXUnitsPerInch(resolution);
     image->setYUnitsPerInch(resolution);
     image->setRefCoordinateSystem(0);
-    if (layout.bitsPerPixel == 1) {
-        image->setFGColorSpace(space);
-        image->setForeColor(static_cast<long>(fill));
+    if (fields.bitsPerPixel == 1) {
+        image->setFGColorSpace(fields.space);
+        image->setForeColor(static_cast<long>(fields.fill));
     }
-    // TODO(pdf-images): hand the still encoded data to outputs that can copy it (input compression and data).
     pdfPage_->setColorDepth(image->getColorDepth());
-    // The output description is left to the output's own preparation, which makes it together with its pixels: a
-    // description without them would read as an image that has nothing to show.
-    image->setPhotometric(photometric);
-    if (maskColors) image->setMaskType(woxImageObject::MaskType::ColorKey);
     image->setMappingOption(woxMappingOption::ScaleToFill);
-    const AxisRotation axes = axesOf(orientation.rotation);
+    const AxisRotation axes = axesOf(fields.orientation.rotation);
     image->setIAxisRot(axes.inlineAxis);
     image->setBAxisRot(axes.baselineAxis);
     image->setRotation(static_cast<float>(axes.inlineAxis), woxGraphicObject::rotation::Clockwise);
     return image;
+}
+
+void woxIPSOutputDev::writeDebugDIB(const std::string& nameAfterInput, woxByteSpan dib) const {
+    const woxIni& ini = theIni();
+    if (!ini.isDevTest() || !ini.getOutputFilePath()) return;
+    const char* input = document_ ? document_->getInputFilename() : nullptr;
+    const woxNullableText base = woxUtils::getFileNameOnly(input ? input : "", false);
+    const std::string path =
+        std::string(ini.getOutputFilePath()) + (base.get() ? base.get() : "") + nameAfterInput + ".dib";
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(dib.data(), 1, dib.size(), file);
+        std::fclose(file);
+    }
 }
 
 int woxIPSOutputDev::getColorTable(GfxImageColorMap* colorMap, bool /*invert*/, unsigned long /*color*/,
@@ -708,6 +640,5 @@ void woxIPSOutputDev::addImageAsRefToPage(woxImageObject* image, GfxState* state
 }
 
 void woxIPSOutputDev::noteImageInClip() {
-    // TODO(pdf-graphics): once clips are converted, an image drawn inside an open clip clears flag 0x400 of the
-    // clip's begin object (flag 0x800 stays).
+    drewInsideClip(ControlFlag::OnlyText);
 }

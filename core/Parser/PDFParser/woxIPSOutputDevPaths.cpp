@@ -87,7 +87,12 @@ void woxIPSOutputDev::eoFill(GfxState* state) {
 
 void woxIPSOutputDev::fill(GfxState* state) {
     failure_.guard([&] {
-        if (state) renderPath(state, woxAreaObject::eFillType::NonZeroWinding);
+        if (!state) return;
+        // The pieces of a shading make one area together.
+        if (inShading_)
+            renderShadingPath(state, woxAreaObject::eFillType::NonZeroWinding);
+        else
+            renderPath(state, woxAreaObject::eFillType::NonZeroWinding);
     });
 }
 

@@ -54,8 +54,15 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
         return static_cast<woxIPSOutputDev*>(device)->failure().failed() ||
                woxPDFDocumentParser::checkAndAbortProcessingPage(nullptr) != 0;
     };
+    // The library asks here whether to draw each annotation.
+    const auto drawsAnnotation = [](Annot* annot, void* device) {
+        auto* ips = static_cast<woxIPSOutputDev*>(device);
+        bool draw = false;
+        ips->failure().guard([&] { draw = ips->startAnnot(annot); });
+        return draw;
+    };
     document_->displayPages(device_, static_cast<int>(pageNumber), static_cast<int>(pageNumber), resolution.horizontal,
-                            resolution.vertical, 0, false, true, false, abortCheck, device_);
+                            resolution.vertical, 0, false, true, false, abortCheck, device_, drawsAnnotation, device_);
     device_->setPageReference(nullptr);
     try {
         device_->failure().rethrowPending();

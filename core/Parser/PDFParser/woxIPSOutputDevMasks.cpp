@@ -1,0 +1,462 @@
+// Images that come with a second image masking them. The model has no transparency for PDF images: an explicit
+// stencil mask is left out and the image drawn alone, while a soft mask is composited at once over white paper, and
+// the opaque result becomes an ordinary bitmap image.
+
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+
+#include <Dict.h>
+#include <GfxState.h>
+#include <Object.h>
+#include <Stream.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxText.h"
+#include "pdfext/woxImageDecoderRoute.h"
+
+namespace {
+
+using pdfimage::dictNameOf;
+using pdfimage::filterNameOf;
+using pdfimage::kHeaderBytes;
+
+constexpr uint32_t kInputWarnings = 0x8000000;
+constexpr int kWhite = 255;
+
+/// The raster a composite is made in, chosen by the image's samples.
+enum class Raster { Mono1, Mono8, RGB8, CMYK8 };
+
+struct RasterLayout {
+    Raster raster;
+    int bitsPerPixel;
+    int planes;
+    int paletteEntries;
+    int bytesPerPixel;  ///< Of the composite before it is packed; 1 for both grey rasters.
+};
+
+// Grey samples stay grey and CMYK stays CMYK. Samples that a palette would have to colour (indexed and separation
+// spaces) and every other arrangement are composited in RGB, so that the colour map is applied exactly once.
+RasterLayout layoutFor(GfxImageColorMap* colorMap) {
+    const int bits = colorMap->getBits();
+    const int comps = colorMap->getNumPixelComps();
+    const GfxColorSpaceMode mode = colorMap->getColorSpace()->getMode();
+    const bool palette = mode == csIndexed || mode == csSeparation;
+    if (!palette && comps == 1 && bits == 1) return {Raster::Mono1, 1, 1, 2, 1};
+    if (!palette && comps == 1 && bits == 8) return {Raster::Mono8, 8, 1, 256, 1};
+    if (!palette && comps == 4 && bits == 8 && mode != csDeviceN) return {Raster::CMYK8, 32, 4, 0, 4};
+    return {Raster::RGB8, 24, 3, 0, 3};
+}
+
+/// Sample values that the colour map tells apart: 16-bit samples arrive as their high byte.
+int sampleValues(GfxImageColorMap* colorMap) {
+    return colorMap->getBits() >= 8 ? 256 : 1 << colorMap->getBits();
+}
+
+/// What the blend mode makes of a source component over white paper, in additive terms (255 is white). Over white
+/// every separable mode reduces to a function of the source alone; the non-separable ones are handled apart.
+std::array<uint8_t, 256> blendOverWhite(GfxBlendMode mode) {
+    std::array<uint8_t, 256> table{};
+    for (int s = 0; s < 256; ++s) {
+        int result = s;
+        switch (mode) {
+        case gfxBlendScreen:
+        case gfxBlendOverlay:
+        case gfxBlendLighten:
+        case gfxBlendColorDodge:
+        case gfxBlendColorBurn:
+        case gfxBlendSoftLight:
+        case gfxBlendHue:
+        case gfxBlendSaturation:
+        case gfxBlendColor: result = kWhite; break;
+        case gfxBlendHardLight: result = s <= 127 ? std::min(2 * s, kWhite) : kWhite; break;
+        case gfxBlendDifference:
+        case gfxBlendExclusion: result = kWhite - s; break;
+        default: break;
+        }
+        table[static_cast<size_t>(s)] = static_cast<uint8_t>(result);
+    }
+    return table;
+}
+
+/// The rows of a soft mask as grey levels, stretched to the image's size by the nearest mask sample.
+class MaskRows {
+public:
+    MaskRows(Stream* mask, int maskWidth, int maskHeight, GfxImageColorMap* colorMap, int width, int height)
+        : width_(width), height_(height), row_(static_cast<size_t>(width), kWhite) {
+        if (!mask || !colorMap || maskWidth < 1 || maskHeight < 1) return;
+        maskWidth_ = maskWidth;
+        maskHeight_ = maskHeight;
+        const int values = sampleValues(colorMap);
+        for (int v = 0; v < values; ++v) {
+            const auto sample = static_cast<unsigned char>(v);
+            GfxGray gray;
+            colorMap->getGray(&sample, &gray);
+            lookup_[static_cast<size_t>(v)] = colToByte(gray);
+        }
+        stream_ = std::make_unique<ImageStream>(mask, maskWidth, colorMap->getNumPixelComps(), colorMap->getBits());
+        stream_->reset();
+    }
+    ~MaskRows() {
+        if (stream_) stream_->close();
+    }
+    MaskRows(const MaskRows&) = delete;
+    MaskRows& operator=(const MaskRows&) = delete;
+
+    /// The mask over image row y; rows are asked for in order.
+    const uint8_t* row(int y) {
+        if (!stream_) return row_.data();
+        const int wanted = static_cast<int>(static_cast<int64_t>(y) * maskHeight_ / height_);
+        while (read_ <= wanted) {
+            const unsigned char* samples = stream_->getLine();
+            ++read_;
+            if (read_ <= wanted) continue;
+            for (int x = 0; x < width_; ++x) {
+                const auto mx = static_cast<size_t>(static_cast<int64_t>(x) * maskWidth_ / width_);
+                row_[static_cast<size_t>(x)] = samples ? lookup_[samples[mx]] : 0;
+            }
+        }
+        return row_.data();
+    }
+
+private:
+    int width_, height_;
+    int maskWidth_ = 0, maskHeight_ = 0;
+    int read_ = 0;
+    std::vector<uint8_t> row_;
+    std::array<uint8_t, 256> lookup_{};
+    std::unique_ptr<ImageStream> stream_;
+};
+
+/// The image's colours of one row in the raster's terms: grey, RGB, or CMYK bytes.
+class ImageColours {
+public:
+    ImageColours(GfxImageColorMap* colorMap, Raster raster) : colorMap_(colorMap), raster_(raster) {
+        // One-component images are looked up once per sample value.
+        if (colorMap->getNumPixelComps() != 1) return;
+        const int values = sampleValues(colorMap);
+        const size_t size = bytesPerPixel();
+        lookup_.resize(static_cast<size_t>(values) * size);
+        for (int v = 0; v < values; ++v) {
+            const auto sample = static_cast<unsigned char>(v);
+            convert(&sample, lookup_.data() + static_cast<size_t>(v) * size);
+        }
+    }
+
+    size_t bytesPerPixel() const {
+        switch (raster_) {
+        case Raster::RGB8: return 3;
+        case Raster::CMYK8: return 4;
+        default: return 1;
+        }
+    }
+
+    void row(const unsigned char* samples, int width, uint8_t* out) const {
+        const size_t size = bytesPerPixel();
+        if (!lookup_.empty()) {
+            for (int x = 0; x < width; ++x) {
+                std::memcpy(out + static_cast<size_t>(x) * size, lookup_.data() + samples[x] * size, size);
+            }
+            return;
+        }
+        const int comps = colorMap_->getNumPixelComps();
+        for (int x = 0; x < width; ++x) convert(samples + static_cast<size_t>(x) * comps, out + x * size);
+    }
+
+private:
+    void convert(const unsigned char* sample, uint8_t* out) const {
+        switch (raster_) {
+        case Raster::RGB8: {
+            GfxRGB rgb;
+            colorMap_->getRGB(sample, &rgb);
+            out[0] = colToByte(rgb.r);
+            out[1] = colToByte(rgb.g);
+            out[2] = colToByte(rgb.b);
+            return;
+        }
+        case Raster::CMYK8: {
+            GfxCMYK cmyk;
+            colorMap_->getCMYK(sample, &cmyk);
+            out[0] = colToByte(cmyk.c);
+            out[1] = colToByte(cmyk.m);
+            out[2] = colToByte(cmyk.y);
+            out[3] = colToByte(cmyk.k);
+            return;
+        }
+        default: {
+            GfxGray gray;
+            colorMap_->getGray(sample, &gray);
+            out[0] = colToByte(gray);
+            return;
+        }
+        }
+    }
+
+    GfxImageColorMap* colorMap_;
+    Raster raster_;
+    std::vector<uint8_t> lookup_;
+};
+
+/// How one pixel of the image lands on the paper.
+struct Compositor {
+    Raster raster;
+    GfxBlendMode mode;
+    std::array<uint8_t, 256> blend;
+    int opacity;  ///< 0 to 255
+
+    /// Blends the pixel in place, `alpha` from the mask.
+    void apply(uint8_t* pixel, int alpha) const {
+        const int a = alpha * opacity;  // up to 255 * 255
+        if (raster == Raster::CMYK8) {
+            // Paper is no ink; the blend works on the additive values.
+            for (int i = 0; i < 4; ++i) pixel[i] = mix(0, kWhite - blend[kWhite - pixel[i]], a);
+            return;
+        }
+        if (mode == gfxBlendLuminosity && raster == Raster::RGB8) {
+            const auto luminosity =
+                static_cast<int>(std::lround(0.3 * pixel[0] + 0.59 * pixel[1] + 0.11 * pixel[2]));
+            pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(std::clamp(luminosity, 0, kWhite));
+        }
+        const int count = raster == Raster::RGB8 ? 3 : 1;
+        for (int i = 0; i < count; ++i) pixel[i] = mix(kWhite, blend[pixel[i]], a);
+    }
+
+    static uint8_t mix(int paper, int colour, int a) {
+        constexpr int kFull = 255 * 255;
+        return static_cast<uint8_t>((paper * (kFull - a) + colour * a + kFull / 2) / kFull);
+    }
+};
+
+/// A 4 x 4 ordered dither, so that the grey levels of a composite survive in a one-bit raster.
+constexpr uint8_t kDither[4][4] = {{8, 136, 40, 168}, {200, 72, 232, 104}, {56, 184, 24, 152}, {248, 120, 216, 88}};
+
+/// Packs a grey row into bits, 1 for black, the pad bits white.
+void packMono(const uint8_t* grey, int width, int y, uint8_t* out) {
+    std::memset(out, 0, static_cast<size_t>(width + 7) / 8);
+    for (int x = 0; x < width; ++x) {
+        if (grey[x] <= kDither[y % 4][x % 4]) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    }
+}
+
+const char* colorSpaceModeName(int mode) {
+    static constexpr const char* kNames[] = {"Gray", "CalGray", "RGB",     "CalRGB",  "CMYK",   "CIELab",
+                                             "ICC",  "Indexed", "Seperate", "DeviceN", "Pattern"};
+    return mode >= 0 && mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "";
+}
+
+}  // namespace
+
+// ---- Explicit masks
+
+void woxIPSOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                      GfxImageColorMap* colorMap, bool interpolate, Stream* /*maskStr*/,
+                                      int /*maskWidth*/, int /*maskHeight*/, bool /*maskInvert*/,
+                                      bool /*maskInterpolate*/) {
+    failure_.guard([&] {
+        ++unsupportedObjects_;
+        if (logStream_ && (logFlags_ & kInputWarnings) != 0) {
+            Dict* dict = str ? str->getDict() : nullptr;
+            if (!dict) {
+                logStream_->log("    Warning! Image dictionary is null, unable to extract image details");
+                return;
+            }
+            const std::string name = dictNameOf(dict);
+            logStream_->log("Warning! Unsupported object. T=Image, Name=%s, Image has explicit mask.\n",
+                            name.empty() ? "null" : name.c_str());
+        }
+        // The mask is not applied: the image is drawn alone, as an image of the file and therefore shared.
+        drawImage(state, ref, str, width, height, colorMap, interpolate, nullptr, false);
+    });
+}
+
+// ---- Soft masks
+
+void woxIPSOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
+                                          int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
+                                          bool /*maskInterpolate*/) {
+    failure_.guard([&] {
+        drawSoftMaskedImageGuarded(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
+                                   maskHeight, maskColorMap);
+    });
+}
+
+void woxIPSOutputDev::drawSoftMaskedImageGuarded(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                                 GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
+                                                 int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap) {
+    if (!pdfPage_ || !state || !str || width < 1 || height < 1) return;
+    const bool invert = pdfimage::isInvertedDecode(colorMap);
+    if (logsInfo()) {
+        logImage(state, ref, str, width, height, colorMap, nullptr, invert, false, false, false);
+        logSoftMaskImage(state, str, maskStr, maskWidth, maskHeight, maskColorMap);
+    }
+    const auto make = [&] {
+        std::unique_ptr<woxImageObject> image = createImageHavingSM(
+            state, ref, str, width, height, colorMap, invert, maskStr, maskWidth, maskHeight, maskColorMap,
+            interpolate);
+        if (image) image->setMaskType(woxImageObject::MaskType::Soft);
+        return image;
+    };
+    if (!theIni().isAFPOutputForcePDFImageAsPSEG()) {
+        // Composited for this use alone, so never shared.
+        if (isOffPage(state->getCTM())) return;
+        if (std::unique_ptr<woxImageObject> image = make()) addImageAsInlineToPage(std::move(image), state);
+        return;
+    }
+    placeSharedImage(state, ref, false, make, "Unable to allocate image in woxIPSOutputDev::drawSoftMaskedImage");
+}
+
+std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageHavingSM(GfxState* state, Object* ref, Stream* str,
+                                                                     int width, int height,
+                                                                     GfxImageColorMap* colorMap, bool invert,
+                                                                     Stream* maskStr, int maskWidth, int maskHeight,
+                                                                     GfxImageColorMap* maskColorMap,
+                                                                     bool /*interpolate*/) {
+    if (!state || !str || !colorMap || !colorMap->getColorSpace() || width < 1 || height < 1 || !pdfPage_) {
+        return nullptr;
+    }
+    Dict* dict = str->getDict();
+    if (!dict) return nullptr;
+    const int objectId = pdfimage::objectNumberOf(ref);
+    std::string name = dictNameOf(dict);
+    if (name.empty()) name = woxUtils::getUniqueImageId();
+    const std::string filter = filterNameOf(dict);
+
+    const double* ctm = state->getCTM();
+    const pdfimage::Orientation orientation = pdfimage::orientationOf(ctm);
+    double x = 0, y = 0;
+    float presentedWidth = 0, presentedHeight = 0;
+    getPosAndPresentationSize(ctm, orientation.rotation, &x, &y, &presentedWidth, &presentedHeight);
+    woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
+    unsigned long fill = 0;
+    getColorInfo(state, &space, &fill, true, false);
+    const uint16_t resolution = pdfPage_->getResolution();
+
+    const RasterLayout layout = layoutFor(colorMap);
+    const ImageColours colours(colorMap, layout.raster);
+    const Compositor compositor{layout.raster, state->getBlendMode(), blendOverWhite(state->getBlendMode()),
+                                std::clamp(static_cast<int>(std::lround(state->getFillOpacity() * 255)), 0, 255)};
+    const int dibWidth = layout.raster == Raster::Mono1 ? (width + 7) / 8 * 8 : width;
+    const size_t rowBytes = layout.raster == Raster::Mono1 ? static_cast<size_t>(dibWidth) / 8
+                                                           : static_cast<size_t>(width) * colours.bytesPerPixel();
+    const size_t rowsBytes = rowBytes * static_cast<size_t>(height);
+    const size_t paletteBytes = static_cast<size_t>(layout.paletteEntries) * 4;
+    woxBytes dib(kHeaderBytes + paletteBytes + rowsBytes, 0);
+    pdfimage::writeHeader(dib.data(), dibWidth, height, layout.planes, layout.bitsPerPixel, rowsBytes,
+                          pdfimage::pelsPerMetre(resolution));
+    // A plain grey palette: the composite holds grey levels, and one bit is white (0) or black (1).
+    auto* palette = reinterpret_cast<_woxRGBQuad*>(dib.data() + kHeaderBytes);
+    for (int i = 0; i < layout.paletteEntries; ++i) {
+        const auto level = static_cast<uint8_t>(layout.raster == Raster::Mono1 ? kWhite * (1 - i) : i);
+        palette[i] = {level, level, level, 0};
+    }
+    uint8_t* rows = dib.data() + kHeaderBytes + paletteBytes;
+
+    const bool devTest = theIni().isDevTest();
+    woxBytes maskDump;
+    if (devTest) maskDump.resize(static_cast<size_t>(width) * height);
+    {
+        MaskRows mask(maskStr, maskWidth, maskHeight, maskColorMap, width, height);
+        std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
+        ImageStream image(routed ? routed.get() : str, width, colorMap->getNumPixelComps(), colorMap->getBits());
+        image.reset();
+        const size_t pixelBytes = colours.bytesPerPixel();
+        woxBytes composite(static_cast<size_t>(width) * pixelBytes);
+        for (int row = 0; row < height; ++row) {
+            const unsigned char* samples = image.getLine();
+            const uint8_t* alpha = mask.row(row);
+            if (samples) {
+                colours.row(samples, width, composite.data());
+            } else {
+                std::fill(composite.begin(), composite.end(), layout.raster == Raster::CMYK8 ? 0 : kWhite);
+            }
+            for (int col = 0; col < width; ++col) compositor.apply(composite.data() + col * pixelBytes, alpha[col]);
+            uint8_t* out = rows + rowBytes * static_cast<size_t>(row);
+            if (layout.raster == Raster::Mono1)
+                packMono(composite.data(), width, row, out);
+            else
+                std::memcpy(out, composite.data(), rowBytes);
+            if (devTest) std::memcpy(maskDump.data() + static_cast<size_t>(row) * width, alpha, width);
+        }
+        image.close();
+    }
+
+    const std::string dumpName = formatText("_p%d_%d_O", static_cast<int>(pdfPage_->getParseId()), objectId) +
+                                 pdfimage::safeForFileName(name);
+    if (devTest) {
+        woxBytes maskDIB(kHeaderBytes + 1024 + maskDump.size(), 0);
+        pdfimage::writeHeader(maskDIB.data(), width, height, 1, 8, maskDump.size(),
+                              pdfimage::pelsPerMetre(resolution));
+        auto* grey = reinterpret_cast<_woxRGBQuad*>(maskDIB.data() + kHeaderBytes);
+        for (int i = 0; i < 256; ++i) grey[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                                                 static_cast<uint8_t>(i), 0};
+        std::memcpy(maskDIB.data() + kHeaderBytes + 1024, maskDump.data(), maskDump.size());
+        writeDebugDIB(dumpName + "_mask", maskDIB);
+    }
+    writeDebugDIB(dumpName, dib);
+
+    const _woxFloatPoint position{static_cast<float>(std::max(static_cast<int>(x), 0)),
+                                  static_cast<float>(std::max(static_cast<int>(y), 0))};
+    const ImageFields fields{name,   orientation,         position, presentedWidth, presentedHeight, dibWidth,
+                             height, layout.bitsPerPixel, space,    fill};
+    auto made = newImageObject(fields, std::move(dib));
+    // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
+    made->setPhotometric(layout.bitsPerPixel >= 24 ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero);
+    // The composite is not what the encoded bytes show, and no output would apply the mask to them.
+    passEncodedData(str, filter, width, height, invert, *made, false);
+    return made;
+}
+
+void woxIPSOutputDev::logSoftMaskImage(GfxState* state, Stream* str, Stream* maskStr, int maskWidth, int maskHeight,
+                                       GfxImageColorMap* maskColorMap) {
+    if (!logStream_) return;
+    if (!maskStr) {
+        logStream_->log("    Warning! Mask Image Datastream is null, unable to extract mask image details");
+        return;
+    }
+    if (!str || !str->getDict()) {
+        logStream_->log("    Warning! Mask Image Parent dictionary is null, unable to extract mask image details");
+        return;
+    }
+    Dict* maskDict = maskStr->getDict();
+    if (!maskDict) {
+        logStream_->log("    Warning! Mask Image dictionary is null, unable to extract mask image details");
+        return;
+    }
+    const std::string name = dictNameOf(maskDict);
+    Object filterEntry = maskDict->lookup("Filter");
+    const std::string filter = filterEntry.isName() ? filterEntry.getName() : "";
+    std::string spaceName;
+    Object spaceEntry = maskDict->lookup("ColorSpace");
+    if (!spaceEntry.isNull()) {
+        if (std::unique_ptr<GfxColorSpace> parsed(GfxColorSpace::parse(nullptr, &spaceEntry, nullptr, state));
+            parsed) {
+            spaceName = colorSpaceModeName(parsed->getMode());
+        }
+    }
+    int bits = 1, comps = 1;
+    if (maskColorMap) {
+        bits = maskColorMap->getBits();
+        comps = maskColorMap->getNumPixelComps();
+    } else {
+        logStream_->log("    Warning! Mask Image Color map table is null\r\n");
+    }
+    // Blanks as wide as the position that begins the image's line, so that the mask lines up under it.
+    const double* ctm = state ? state->getCTM() : nullptr;
+    const std::string indent(formatText("  @(%.2f, %.2f)", ctm ? ctm[4] : 0.0, ctm ? ctm[5] : 0.0).size(), ' ');
+    logStream_->log("%ssmk(%s), %sF=%s, W=%d, H=%d, BPC=%d, CPP=%d, BPP=%d, S=%s", indent.c_str(),
+                    name.empty() ? "null" : name.c_str(), "", filter.empty() ? "null" : filter.c_str(), maskWidth,
+                    maskHeight, bits, comps, bits * comps, spaceName.c_str());
+    logStream_->log("\r\n");
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+// What the image code of the IPS output device reads off an image of the PDF library, shared by its plain, masked
+// and soft-masked images: the orientation that the transformation gives, the names the dictionary gives, and the
+// form of a bitmap header.
+
+#include <Dict.h>
+#include <GfxState.h>
+#include <Object.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/libimage/General/woxImgEnums.h"
+
+namespace pdfimage {
+
+constexpr size_t kHeaderBytes = 40;
+
+struct Orientation {
+    int rotation = 0;
+    woxImgFlip flip = woxImgFlip::None;
+};
+
+// In single precision, as the orientation has always been worked out.
+inline Orientation orientationOf(const double* ctm) {
+    const auto a = static_cast<float>(ctm[0]), b = static_cast<float>(ctm[1]), c = static_cast<float>(ctm[2]),
+               d = static_cast<float>(ctm[3]);
+    Orientation o;
+    if (std::fabs(a * d) > std::fabs(b * c))
+        o.rotation = d < 0 ? 0 : 180;
+    else
+        o.rotation = c > 0 ? 90 : 270;
+    const float cn = -c, dn = -d;
+    float p = 0, q = 0;
+    if (std::fabs(b) > std::fabs(a)) {
+        p = -b;
+        q = cn - a * dn / b;
+    } else {
+        p = a;
+        q = dn - b * cn / a;
+    }
+    if (p < 0) o.flip = woxImgFlip::Horizontal;
+    if (q < 0) o.flip = o.flip == woxImgFlip::Horizontal ? woxImgFlip::None : woxImgFlip::Vertical;
+    if (o.flip != woxImgFlip::None) o.rotation = 0;
+    return o;
+}
+
+struct AxisRotation {
+    uint16_t inlineAxis;
+    uint16_t baselineAxis;
+};
+
+inline AxisRotation axesOf(int rotation) {
+    switch (rotation) {
+    case 90: return {90, 180};
+    case 180: return {180, 270};
+    case 270: return {270, 0};
+    default: return {0, 90};
+    }
+}
+
+inline int objectNumberOf(const Object* ref) {
+    return ref && ref->isRef() ? ref->getRefNum() : -1;
+}
+
+/// The /Filter name, or the first name of a /Filter array.
+inline std::string filterNameOf(Dict* dict) {
+    Object filter = dict->lookup("Filter");
+    if (filter.isName()) return filter.getName();
+    if (filter.isArray() && filter.arrayGetLength() > 0) {
+        Object first = filter.arrayGet(0);
+        if (first.isName()) return first.getName();
+    }
+    return {};
+}
+
+inline std::string dictNameOf(Dict* dict) {
+    Object name = dict->lookup("Name");
+    return name.isName() ? name.getName() : std::string();
+}
+
+/// A name from the PDF that goes into a file name.
+inline std::string safeForFileName(std::string name) {
+    for (char& c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    }
+    return name;
+}
+
+/// Whether the decode array turns the samples round: the first low value of a device, indexed or separation space
+/// is 1.
+inline bool isInvertedDecode(GfxImageColorMap* colorMap) {
+    if (!colorMap || !colorMap->getColorSpace()) return false;
+    switch (colorMap->getColorSpace()->getMode()) {
+    case csDeviceGray:
+    case csDeviceRGB:
+    case csDeviceCMYK:
+    case csIndexed:
+    case csSeparation: return colorMap->getDecodeLow(0) == 1.0;
+    default: return false;
+    }
+}
+
+inline void putLE(uint8_t* at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+/// The bitmap resolution of a page's resolution, in single precision as it has always been worked out.
+inline int32_t pelsPerMetre(uint16_t resolution) {
+    return static_cast<int32_t>(woxUtils::round(static_cast<float>(resolution) / 0.0254f));
+}
+
+/// The 40-byte header of a bitmap block whose rows follow the palette unpadded.
+inline void writeHeader(uint8_t* header, int width, int height, int planes, int bitsPerPixel, size_t rowsBytes,
+                        int32_t pelsPerMetre) {
+    putLE(header + 0, kHeaderBytes, 4);
+    putLE(header + 4, static_cast<uint32_t>(width), 4);
+    putLE(header + 8, static_cast<uint32_t>(height), 4);
+    putLE(header + 12, static_cast<uint32_t>(planes), 2);
+    putLE(header + 14, static_cast<uint32_t>(bitsPerPixel), 2);
+    putLE(header + 20, static_cast<uint32_t>(rowsBytes), 4);
+    putLE(header + 24, static_cast<uint32_t>(pelsPerMetre), 4);
+    putLE(header + 28, static_cast<uint32_t>(pelsPerMetre), 4);
+}
+
+}  // namespace pdfimage

@@ -1,0 +1,206 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "core/DataStructures/Content/woxReferenceObject.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/General/woxIni.h"
+#include "tests/core/Parser/PDFParser/PdfPageFile.h"
+
+namespace {
+
+using test::PdfPageFile;
+
+constexpr const char* kDraw = "q 100 0 0 100 50 50 cm /Im1 Do Q";
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (const int v : values) out += static_cast<char>(v);
+    return out;
+}
+
+std::string repeated(const std::string& row, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += row;
+    return out;
+}
+
+class SoftMasks : public test::PdfPageTest {
+protected:
+    /// An image XObject of the given dictionary entries and samples with an 8-bit grey soft mask of the same size.
+    woxImageObject* compositeOf(const std::string& image, const std::string& samples, int width, int height,
+                                const std::string& maskSamples, const std::string& content = kDraw,
+                                const std::string& resources = "") {
+        PdfPageFile file;
+        const std::string size = " /Width " + std::to_string(width) + " /Height " + std::to_string(height);
+        const int mask = file.addStream("/Type /XObject /Subtype /Image" + size +
+                                            " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
+                                        test::deflated(maskSamples));
+        file.addStream("/Type /XObject /Subtype /Image" + size + " " + image + " /SMask " + std::to_string(mask) +
+                           " 0 R",
+                       samples);
+        if (!parse("soft.pdf", file.text("/XObject << /Im1 6 0 R >> " + resources, content))) return nullptr;
+        const std::vector<woxGraphicObject*> all = objects();
+        return all.size() == 1 ? dynamic_cast<woxImageObject*>(all[0]) : nullptr;
+    }
+
+    static std::vector<int> rowsOf(woxImageObject& image, size_t paletteBytes) {
+        const auto buffer = image.getImageBuffer();
+        return {buffer.begin() + 40 + static_cast<long>(paletteBytes), buffer.end()};
+    }
+
+    static int header16(woxImageObject& image, size_t offset) {
+        const auto buffer = image.getImageBuffer();
+        return buffer[offset] | buffer[offset + 1] << 8;
+    }
+};
+
+TEST_F(SoftMasks, GreyImageShowsWhitePaperWhereTheMaskIsClear) {
+    woxImageObject* image =
+        compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", std::string(8, '\x40'), 4, 2,
+                    repeated(bytes({0, 0, 255, 255}), 2));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getMaskType(), woxImageObject::MaskType::Soft);
+    EXPECT_EQ(image->getPhotometric(), WOXIMG_PHOTOMETRIC::WhiteIsZero);
+    EXPECT_EQ(header16(*image, 14), 8);
+    // A plain grey palette, so that each byte is its own grey level.
+    const auto buffer = image->getImageBuffer();
+    EXPECT_EQ(buffer[40 + 4 * 0x40], 0x40);
+    EXPECT_EQ(buffer[40 + 4 * 200 + 1], 200);
+    EXPECT_THAT(rowsOf(*image, 1024), testing::ElementsAre(255, 255, 0x40, 0x40, 255, 255, 0x40, 0x40));
+    EXPECT_EQ(unsupported(), 0);
+}
+
+TEST_F(SoftMasks, EachSpaceIsCompositedInColoursOfItsOwnKind) {
+    struct Case {
+        const char* name;
+        std::string image;
+        std::string samples;
+        int bitsPerPixel;
+        size_t paletteBytes;
+        WOXIMG_PHOTOMETRIC photometric;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {"rgb", "/ColorSpace /DeviceRGB /BitsPerComponent 8", bytes({255, 0, 0, 0, 0, 255}), 24, 0,
+         WOXIMG_PHOTOMETRIC::BlackIsZero, {255, 0, 0, 0, 0, 255}},
+        // The palette's colours, not its indexes taken as grey levels.
+        {"indexed", "/ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 8", bytes({0, 1}), 24, 0,
+         WOXIMG_PHOTOMETRIC::BlackIsZero, {255, 0, 0, 0, 255, 0}},
+        // The decode array is applied once.
+        {"inverted", "/ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]", bytes({0x40, 0xFF}), 8, 1024,
+         WOXIMG_PHOTOMETRIC::WhiteIsZero, {0xBF, 0}},
+        {"cmyk", "/ColorSpace /DeviceCMYK /BitsPerComponent 8", bytes({10, 20, 30, 40, 50, 60, 70, 80}), 32, 0,
+         WOXIMG_PHOTOMETRIC::BlackIsZero, {10, 20, 30, 40, 50, 60, 70, 80}},
+        // A depth the rasters do not know is composited in RGB from the high bytes.
+        {"sixteen", "/ColorSpace /DeviceGray /BitsPerComponent 16", bytes({0x80, 0x11, 0xFF, 0x22}), 24, 0,
+         WOXIMG_PHOTOMETRIC::BlackIsZero, {0x80, 0x80, 0x80, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        woxImageObject* image = compositeOf(c.image, c.samples, 2, 1, bytes({255, 255}));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(header16(*image, 14), c.bitsPerPixel);
+        EXPECT_EQ(header16(*image, 12), c.bitsPerPixel / 8 > 1 ? c.bitsPerPixel / 8 : 1);
+        EXPECT_EQ(image->getPhotometric(), c.photometric);
+        EXPECT_EQ(rowsOf(*image, c.paletteBytes), c.rows);
+    }
+}
+
+TEST_F(SoftMasks, CMYKPaperHasNoInk) {
+    woxImageObject* image = compositeOf("/ColorSpace /DeviceCMYK /BitsPerComponent 8",
+                                        bytes({10, 20, 30, 40, 50, 60, 70, 80}), 2, 1, bytes({0, 255}));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(rowsOf(*image, 0), (std::vector<int>{0, 0, 0, 0, 50, 60, 70, 80}));
+}
+
+TEST_F(SoftMasks, OneBitImageKeepsOneBitWhiteFirst) {
+    // 0 is black in a grey space: four black samples, then four white.
+    woxImageObject* image =
+        compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 1", bytes({0x0F}), 8, 1, std::string(8, '\xFF'));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(header16(*image, 14), 1);
+    const auto buffer = image->getImageBuffer();
+    EXPECT_THAT(std::vector<int>(buffer.begin() + 40, buffer.begin() + 48),
+                testing::ElementsAre(255, 255, 255, 0, 0, 0, 0, 0));
+    EXPECT_THAT(rowsOf(*image, 8), testing::ElementsAre(0xF0));
+}
+
+TEST_F(SoftMasks, FillOpacityScalesTheMask) {
+    woxImageObject* image = compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({0}), 1, 1,
+                                        bytes({255}), "/Half gs q 100 0 0 100 50 50 cm /Im1 Do Q",
+                                        "/ExtGState << /Half << /ca 0.5 >> >>");
+    ASSERT_TRUE(image);
+    const std::vector<int> rows = rowsOf(*image, 1024);
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_NEAR(rows[0], 127, 1);
+}
+
+TEST_F(SoftMasks, EncodedBytesAreNotHandedOver) {
+    // The composite is not what the stored bytes show.
+    woxImageObject* image =
+        compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
+                    test::deflated(std::string(8, '\x40')), 4, 2, std::string(8, '\x80'));
+    ASSERT_TRUE(image);
+    EXPECT_STREQ(image->getInputCompression(), "FlateDecode");
+    EXPECT_EQ(image->getCompressedDataLen(), 0U);
+}
+
+TEST_F(SoftMasks, AreSharedOnlyWhenImagesAreForcedToPageSegments) {
+    const std::string twice = "q 50 0 0 50 10 10 cm /Im1 Do Q q 50 0 0 50 100 100 cm /Im1 Do Q";
+    ASSERT_FALSE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({1, 2}), 2, 1, bytes({9, 9}),
+                             twice));
+    std::vector<woxGraphicObject*> all = objects();
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_NE(dynamic_cast<woxImageObject*>(all[0]), nullptr);
+    EXPECT_NE(dynamic_cast<woxImageObject*>(all[1]), nullptr);
+
+    theIni().setAFPOutputFlags("on,off,on,on,on");
+    ASSERT_FALSE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({1, 2}), 2, 1, bytes({9, 9}),
+                             twice));
+    all = objects();
+    ASSERT_EQ(all.size(), 2U);
+    auto* first = dynamic_cast<woxReferenceObject*>(all[0]);
+    auto* second = dynamic_cast<woxReferenceObject*>(all[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getObject(), second->getObject());
+    auto* shared = static_cast<woxImageObject*>(first->getObject());
+    EXPECT_EQ(shared->getMaskType(), woxImageObject::MaskType::Soft);
+    EXPECT_EQ(theResources().getImage("6"), shared);
+}
+
+TEST_F(SoftMasks, LogLinesTheMaskUpUnderTheImage) {
+    startLog("PDFINFO");
+    ASSERT_TRUE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8 /Name /Photo", bytes({1}), 1, 1,
+                            bytes({7})));
+    const std::string log = finishLog();
+    // The image's line begins "  @(50.00, 150.00)", nineteen characters.
+    EXPECT_THAT(log, testing::HasSubstr("\n  @(50.00, 150.00)Img(Photo), OID=6"));
+    EXPECT_THAT(log, testing::HasSubstr("\n" + std::string(19, ' ') +
+                                        "smk(null), F=FlateDecode, W=1, H=1, BPC=8, CPP=1, BPP=8, S=Gray\r\n"));
+}
+
+class ExplicitMasks : public test::PdfPageTest {};
+
+TEST_F(ExplicitMasks, AreCountedAndTheImageIsDrawnAloneAndShared) {
+    startLog("INWARN");
+    PdfPageFile file;
+    const int mask = file.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true", bytes({0xF0}));
+    file.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                   "/Name /Logo /Mask " +
+                       std::to_string(mask) + " 0 R",
+                   bytes({10, 20}));
+    ASSERT_TRUE(parse("masked.pdf", file.text("/XObject << /Im1 6 0 R >>", kDraw)));
+    const std::vector<woxGraphicObject*> all = objects();
+    ASSERT_EQ(all.size(), 1U);
+    auto* reference = dynamic_cast<woxReferenceObject*>(all[0]);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(theResources().getImage("6"), reference->getObject());
+    EXPECT_EQ(unsupported(), 1);
+    EXPECT_THAT(finishLog(),
+                testing::HasSubstr("Warning! Unsupported object. T=Image, Name=Logo, Image has explicit mask.\n"));
+}
+
+}  // namespace
