@@ -25,8 +25,8 @@
 #include "core/General/woxLogStream.h"
 #include "core/General/woxMessageCatalogue.h"
 #include "core/General/woxUtils.h"
-#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxImageDecoderRoute.h"
 
@@ -340,8 +340,9 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
     writeDebugDIB(formatText("_p%d_O%d_", static_cast<int>(pdfPage_->getParseId()), objectId) + safeForFileName(name),
                   dib);
 
-    const ImageFields fields{name,   orientation, {0, 0}, presentedWidth, presentedHeight, layout.paddedWidth, height,
-                             layout.bitsPerPixel, space, fill};
+    const ImageFields fields{
+        name,  orientation, {0, 0}, presentedWidth, presentedHeight, layout.paddedWidth, height, layout.bitsPerPixel,
+        space, fill};
     auto image = newImageObject(fields, std::move(dib));
     image->setMask(isMask);
     passEncodedData(str, filter, width, height, invert, *image,

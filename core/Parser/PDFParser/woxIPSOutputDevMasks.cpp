@@ -224,8 +224,7 @@ struct Compositor {
             return;
         }
         if (mode == gfxBlendLuminosity && raster == Raster::RGB8) {
-            const auto luminosity =
-                static_cast<int>(std::lround(0.3 * pixel[0] + 0.59 * pixel[1] + 0.11 * pixel[2]));
+            const auto luminosity = static_cast<int>(std::lround(0.3 * pixel[0] + 0.59 * pixel[1] + 0.11 * pixel[2]));
             pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(std::clamp(luminosity, 0, kWhite));
         }
         const int count = raster == Raster::RGB8 ? 3 : 1;
@@ -250,7 +249,7 @@ void packMono(const uint8_t* grey, int width, int y, uint8_t* out) {
 }
 
 const char* colorSpaceModeName(int mode) {
-    static constexpr const char* kNames[] = {"Gray", "CalGray", "RGB",     "CalRGB",  "CMYK",   "CIELab",
+    static constexpr const char* kNames[] = {"Gray", "CalGray", "RGB",      "CalRGB",  "CMYK",   "CIELab",
                                              "ICC",  "Indexed", "Seperate", "DeviceN", "Pattern"};
     return mode >= 0 && mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "";
 }
@@ -283,9 +282,8 @@ void woxIPSOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
 // ---- Soft masks
 
 void woxIPSOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
-                                          int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
-                                          bool /*maskInterpolate*/) {
+                                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                                          int maskHeight, GfxImageColorMap* maskColorMap, bool /*maskInterpolate*/) {
     failure_.guard([&] {
         drawSoftMaskedImageGuarded(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
                                    maskHeight, maskColorMap);
@@ -302,9 +300,9 @@ void woxIPSOutputDev::drawSoftMaskedImageGuarded(GfxState* state, Object* ref, S
         logSoftMaskImage(state, str, maskStr, maskWidth, maskHeight, maskColorMap);
     }
     const auto make = [&] {
-        std::unique_ptr<woxImageObject> image = createImageHavingSM(
-            state, ref, str, width, height, colorMap, invert, maskStr, maskWidth, maskHeight, maskColorMap,
-            interpolate);
+        std::unique_ptr<woxImageObject> image =
+            createImageHavingSM(state, ref, str, width, height, colorMap, invert, maskStr, maskWidth, maskHeight,
+                                maskColorMap, interpolate);
         if (image) image->setMaskType(woxImageObject::MaskType::Soft);
         return image;
     };
@@ -318,10 +316,9 @@ void woxIPSOutputDev::drawSoftMaskedImageGuarded(GfxState* state, Object* ref, S
 }
 
 std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageHavingSM(GfxState* state, Object* ref, Stream* str,
-                                                                     int width, int height,
-                                                                     GfxImageColorMap* colorMap, bool invert,
-                                                                     Stream* maskStr, int maskWidth, int maskHeight,
-                                                                     GfxImageColorMap* maskColorMap,
+                                                                     int width, int height, GfxImageColorMap* colorMap,
+                                                                     bool invert, Stream* maskStr, int maskWidth,
+                                                                     int maskHeight, GfxImageColorMap* maskColorMap,
                                                                      bool /*interpolate*/) {
     if (!state || !str || !colorMap || !colorMap->getColorSpace() || width < 1 || height < 1 || !pdfPage_) {
         return nullptr;
@@ -392,15 +389,14 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageHavingSM(GfxState* s
         image.close();
     }
 
-    const std::string dumpName = formatText("_p%d_%d_O", static_cast<int>(pdfPage_->getParseId()), objectId) +
-                                 pdfimage::safeForFileName(name);
+    const std::string dumpName =
+        formatText("_p%d_%d_O", static_cast<int>(pdfPage_->getParseId()), objectId) + pdfimage::safeForFileName(name);
     if (devTest) {
         woxBytes maskDIB(kHeaderBytes + 1024 + maskDump.size(), 0);
-        pdfimage::writeHeader(maskDIB.data(), width, height, 1, 8, maskDump.size(),
-                              pdfimage::pelsPerMetre(resolution));
+        pdfimage::writeHeader(maskDIB.data(), width, height, 1, 8, maskDump.size(), pdfimage::pelsPerMetre(resolution));
         auto* grey = reinterpret_cast<_woxRGBQuad*>(maskDIB.data() + kHeaderBytes);
-        for (int i = 0; i < 256; ++i) grey[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
-                                                 static_cast<uint8_t>(i), 0};
+        for (int i = 0; i < 256; ++i)
+            grey[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
         std::memcpy(maskDIB.data() + kHeaderBytes + 1024, maskDump.data(), maskDump.size());
         writeDebugDIB(dumpName + "_mask", maskDIB);
     }
@@ -408,8 +404,9 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageHavingSM(GfxState* s
 
     const _woxFloatPoint position{static_cast<float>(std::max(static_cast<int>(x), 0)),
                                   static_cast<float>(std::max(static_cast<int>(y), 0))};
-    const ImageFields fields{name,   orientation,         position, presentedWidth, presentedHeight, dibWidth,
-                             height, layout.bitsPerPixel, space,    fill};
+    const ImageFields fields{
+        name,  orientation, position, presentedWidth, presentedHeight, dibWidth, height, layout.bitsPerPixel,
+        space, fill};
     auto made = newImageObject(fields, std::move(dib));
     // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
     made->setPhotometric(layout.bitsPerPixel >= 24 ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero);
@@ -440,8 +437,7 @@ void woxIPSOutputDev::logSoftMaskImage(GfxState* state, Stream* str, Stream* mas
     std::string spaceName;
     Object spaceEntry = maskDict->lookup("ColorSpace");
     if (!spaceEntry.isNull()) {
-        if (std::unique_ptr<GfxColorSpace> parsed(GfxColorSpace::parse(nullptr, &spaceEntry, nullptr, state));
-            parsed) {
+        if (std::unique_ptr<GfxColorSpace> parsed(GfxColorSpace::parse(nullptr, &spaceEntry, nullptr, state)); parsed) {
             spaceName = colorSpaceModeName(parsed->getMode());
         }
     }

@@ -121,8 +121,8 @@ void woxIPSOutputDev::passEncodedData(Stream* decoder, const std::string& filter
     stored->reset();
     size_t done = 0;
     while (done < bytes.size()) {
-        const int got = stored->doGetChars(static_cast<int>(std::min<size_t>(bytes.size() - done, 1u << 20)),
-                                           bytes.data() + done);
+        const int got =
+            stored->doGetChars(static_cast<int>(std::min<size_t>(bytes.size() - done, 1u << 20)), bytes.data() + done);
         if (got <= 0) break;
         done += static_cast<size_t>(got);
     }
@@ -171,9 +171,9 @@ void woxIPSOutputDev::passEncodedData(Stream* decoder, const std::string& filter
 
     const woxIni& ini = theIni();
     if (ini.isDevTest() && ini.getOutputFilePath()) {
-        const std::string path = formatText("%s/pg%04d_%s.dat", ini.getOutputFilePath(),
-                                            static_cast<int>(pdfPage_->getParseId()),
-                                            pdfimage::safeForFileName(orEmpty(image.getImgName())).c_str());
+        const std::string path =
+            formatText("%s/pg%04d_%s.dat", ini.getOutputFilePath(), static_cast<int>(pdfPage_->getParseId()),
+                       pdfimage::safeForFileName(orEmpty(image.getImgName())).c_str());
         // A dump that cannot be written is left out.
         (void)woxUtils::writeFile(path.c_str(), image.getCompressedData());
     }

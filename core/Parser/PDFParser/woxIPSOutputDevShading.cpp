@@ -51,10 +51,10 @@ void markForRaster(woxAreaObject& area, uint16_t resolution, _woxFloatPoint min,
 
 const char* annotationSubtypeName(Annot::AnnotSubtype type) {
     static constexpr const char* kNames[] = {
-        "",          "Text",      "Link",      "FreeText",  "Line",    "Square",         "Circle",
-        "Polygon",   "PolyLine",  "Highlight", "Underline", "Squiggly", "StrikeOut",     "Stamp",
-        "Caret",     "Ink",       "Popup",     "FileAttachment", "Sound", "Movie",       "Widget",
-        "Screen",    "PrinterMark", "TrapNet", "Watermark", "3D",      "RichMedia"};
+        "",        "Text",        "Link",      "FreeText",       "Line",     "Square",    "Circle",
+        "Polygon", "PolyLine",    "Highlight", "Underline",      "Squiggly", "StrikeOut", "Stamp",
+        "Caret",   "Ink",         "Popup",     "FileAttachment", "Sound",    "Movie",     "Widget",
+        "Screen",  "PrinterMark", "TrapNet",   "Watermark",      "3D",       "RichMedia"};
     const auto index = static_cast<size_t>(type);
     return index < std::size(kNames) ? kNames[index] : "";
 }
@@ -152,9 +152,8 @@ void woxIPSOutputDev::widenShadingArea(GfxState* state, const GfxPath* path) {
     shadingArea_->setBBox(min, max);
     shadingArea_->setAbsolutePos(min);
     if (trace) {
-        logStream_->log(
-            "Shading Path BBOX> NewMin=%0.2f,%0.2f NewMax=%0.2f,%0.2f Min=%0.2f,%0.2f Max=%0.2f,%0.2f \r\n",
-            pieceMin.x, pieceMin.y, pieceMax.x, pieceMax.y, min.x, min.y, max.x, max.y);
+        logStream_->log("Shading Path BBOX> NewMin=%0.2f,%0.2f NewMax=%0.2f,%0.2f Min=%0.2f,%0.2f Max=%0.2f,%0.2f \r\n",
+                        pieceMin.x, pieceMin.y, pieceMax.x, pieceMax.y, min.x, min.y, max.x, max.y);
     }
 }
 
@@ -165,9 +164,10 @@ bool woxIPSOutputDev::functionShadedFill(GfxState* state, GfxFunctionShading* sh
             double x0 = 0, y0 = 0, x1 = 0, y1 = 0, box[4];
             shading->getDomain(&x0, &y0, &x1, &y1);
             state->getUserClipBBox(&box[0], &box[1], &box[2], &box[3]);
-            logStream_->log("Shading> N=Functional, Domain:TL=(%.2f, %.2f), BR=(%.2f, %.2f), UserClipBox:TL=(%.2f, "
-                            "%.2f), BR=(%.2f, %.2f)\r\n",
-                            x0, y0, x1, y1, box[0], box[1], box[2], box[3]);
+            logStream_->log(
+                "Shading> N=Functional, Domain:TL=(%.2f, %.2f), BR=(%.2f, %.2f), UserClipBox:TL=(%.2f, "
+                "%.2f), BR=(%.2f, %.2f)\r\n",
+                x0, y0, x1, y1, box[0], box[1], box[2], box[3]);
         }
         handleShading(shading->getType(), state, shading);
     });
@@ -181,29 +181,28 @@ bool woxIPSOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading,
             double x0 = 0, y0 = 0, x1 = 0, y1 = 0, box[4];
             shading->getCoords(&x0, &y0, &x1, &y1);
             state->getUserClipBBox(&box[0], &box[1], &box[2], &box[3]);
-            logStream_->log("Shading> N=Axial,  Co-ords:StartPoint=(%.2f, %.2f), EndPoint=(%.2f, %.2f), "
-                            "Domain0:%.2f, Domain1:%.2f, UserClipBox:TL=(%.2f, %.2f), BR=(%.2f, %.2f)\r\n",
-                            x0, y0, x1, y1, shading->getDomain0(), shading->getDomain1(), box[0], box[1], box[2],
-                            box[3]);
+            logStream_->log(
+                "Shading> N=Axial,  Co-ords:StartPoint=(%.2f, %.2f), EndPoint=(%.2f, %.2f), "
+                "Domain0:%.2f, Domain1:%.2f, UserClipBox:TL=(%.2f, %.2f), BR=(%.2f, %.2f)\r\n",
+                x0, y0, x1, y1, shading->getDomain0(), shading->getDomain1(), box[0], box[1], box[2], box[3]);
         }
         handleShading(shading->getType(), state, shading);
     });
     return true;
 }
 
-bool woxIPSOutputDev::radialShadedFill(GfxState* state, GfxRadialShading* shading, double /*sMin*/,
-                                       double /*sMax*/) {
+bool woxIPSOutputDev::radialShadedFill(GfxState* state, GfxRadialShading* shading, double /*sMin*/, double /*sMax*/) {
     failure_.guard([&] {
         if (!state || !shading) return;
         if (logsInfo()) {
             double x0 = 0, y0 = 0, r0 = 0, x1 = 0, y1 = 0, r1 = 0, box[4];
             shading->getCoords(&x0, &y0, &r0, &x1, &y1, &r1);
             state->getUserClipBBox(&box[0], &box[1], &box[2], &box[3]);
-            logStream_->log("Shading> N=Radial,  StartCircle:((Center=%.2f, %.2f),Radius=%.2f),  "
-                            "EndCircle:((Center=%.2f, %.2f),Radius=%.2f), Domain0:%.2f, Domain1:%.2f, "
-                            "UserClipBox:TL=(%.2f, %.2f), BR=(%.2f, %.2f)\r\n",
-                            x0, y0, r0, x1, y1, r1, shading->getDomain0(), shading->getDomain1(), box[0], box[1],
-                            box[2], box[3]);
+            logStream_->log(
+                "Shading> N=Radial,  StartCircle:((Center=%.2f, %.2f),Radius=%.2f),  "
+                "EndCircle:((Center=%.2f, %.2f),Radius=%.2f), Domain0:%.2f, Domain1:%.2f, "
+                "UserClipBox:TL=(%.2f, %.2f), BR=(%.2f, %.2f)\r\n",
+                x0, y0, r0, x1, y1, r1, shading->getDomain0(), shading->getDomain1(), box[0], box[1], box[2], box[3]);
         }
         handleShading(shading->getType(), state, shading);
     });
@@ -263,24 +262,24 @@ void woxIPSOutputDev::handleShading(int /*type*/, GfxState* state, GfxShading* s
 // ---- Tiling patterns
 
 bool woxIPSOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* /*cat*/, GfxTilingPattern* tPat,
-                                        const double* mat, int x0, int y0, int x1, int y1, double xStep,
-                                        double yStep) {
+                                        const double* mat, int x0, int y0, int x1, int y1, double xStep, double yStep) {
     failure_.guard([&] {
         if (!state || !gfx || !tPat || !mat || !pdfPage_) return;
         const double* bbox = tPat->getBBox();
         if (logsInfo()) {
-            logStream_->log("TilePattern> PaintType:%s, X0:%d, Y0:%d, X1:%d, Y1:%d, XStep=%.2f, YStep=%.2f "
-                            "TileBBox:{%.2f, %.2f, %.2f, %.2f)\r\n",
-                            tPat->getPaintType() == 1 ? "Colored" : "Uncolored", x0, y0, x1, y1, xStep, yStep,
-                            bbox[0], bbox[1], bbox[2], bbox[3]);
+            logStream_->log(
+                "TilePattern> PaintType:%s, X0:%d, Y0:%d, X1:%d, Y1:%d, XStep=%.2f, YStep=%.2f "
+                "TileBBox:{%.2f, %.2f, %.2f, %.2f)\r\n",
+                tPat->getPaintType() == 1 ? "Colored" : "Uncolored", x0, y0, x1, y1, xStep, yStep, bbox[0], bbox[1],
+                bbox[2], bbox[3]);
         }
         const double a = mat[0], b = mat[1], c = mat[2], d = mat[3], e = mat[4], f = mat[5];
         const double corners[4][2] = {{bbox[0], bbox[1]}, {bbox[2], bbox[1]}, {bbox[2], bbox[3]}, {bbox[0], bbox[3]}};
         double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
         for (int i = 0; i < 4; ++i) {
             double dx = 0, dy = 0;
-            state->transform(a * corners[i][0] + c * corners[i][1] + e, b * corners[i][0] + d * corners[i][1] + f,
-                             &dx, &dy);
+            state->transform(a * corners[i][0] + c * corners[i][1] + e, b * corners[i][0] + d * corners[i][1] + f, &dx,
+                             &dy);
             if (i == 0) {
                 xMin = xMax = dx;
                 yMin = yMax = dy;
@@ -300,8 +299,8 @@ bool woxIPSOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* /*ca
         if (cellArea > static_cast<double>(kLargestRasterisedCell)) {
             for (int iy = y0; iy < y1; ++iy) {
                 for (int ix = x0; ix < x1; ++ix) {
-                    const double matrix[6] = {a, b, c, d, iy * yStep * c + ix * xStep * a + e,
-                                              iy * yStep * d + ix * xStep * b + f};
+                    const double matrix[6] = {
+                        a, b, c, d, iy * yStep * c + ix * xStep * a + e, iy * yStep * d + ix * xStep * b + f};
                     gfx->drawForm(tPat->getContentStream(), tPat->getResDict(), matrix, bbox);
                 }
             }
@@ -321,9 +320,11 @@ bool woxIPSOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* /*ca
         if (logsInfo()) {
             logStream_->log("TilePatternArea> TL:(%.2f, %.2f), BR:(%.2f, %.2f) \r\n", min.x, min.y, max.x, max.y);
         }
-        woxColorSpace space{};
+        // A coloured pattern has its colours in its cells, so its region is never drawn in one colour; an uncoloured
+        // one is painted in the fill colour.
+        woxColorSpace space = woxColorSpace::Pattern;
         unsigned long colour = 0;
-        getColorInfo(state, &space, &colour, true, false);
+        if (tPat->getPaintType() != 1) getColorInfo(state, &space, &colour, true, false);
         auto area = std::make_unique<woxAreaObject>();
         area->setFGColorSpace(space);
         area->setForeColor(static_cast<long>(colour));

@@ -181,13 +181,12 @@ TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
     EXPECT_EQ(opened().getUnsupportedObjectCount(), 0);
 }
 
-TEST_F(DocumentParser, CountsWhatItDoesNotConvertYet) {
-    // A shading is left out of the page, and the run must not pass that off as a complete conversion.
-    const std::string path = gsPDF("shading.pdf",
+TEST_F(DocumentParser, CountsWhatItDoesNotConvert) {
+    // An annotation is left out of the page, and the run must not pass that off as a complete conversion.
+    const std::string path = gsPDF("annotation.pdf",
                                    "/Helvetica findfont 12 scalefont setfont 72 700 moveto (Kept) show "
-                                   "gsave 72 72 translate << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
-                                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> "
-                                   "shfill grestore showpage");
+                                   "[ /Rect [72 72 144 144] /Border [0 0 0] /Action << /Subtype /URI /URI "
+                                   "(http://example.com/) >> /Subtype /Link /ANN pdfmark showpage");
     const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
     ASSERT_TRUE(document);
     const std::vector<TextRun> runs = runsOf(firstPage(*document));

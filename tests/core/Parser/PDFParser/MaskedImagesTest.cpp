@@ -38,9 +38,9 @@ protected:
         const int mask = file.addStream("/Type /XObject /Subtype /Image" + size +
                                             " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
                                         test::deflated(maskSamples));
-        file.addStream("/Type /XObject /Subtype /Image" + size + " " + image + " /SMask " + std::to_string(mask) +
-                           " 0 R",
-                       samples);
+        file.addStream(
+            "/Type /XObject /Subtype /Image" + size + " " + image + " /SMask " + std::to_string(mask) + " 0 R",
+            samples);
         if (!parse("soft.pdf", file.text("/XObject << /Im1 6 0 R >> " + resources, content))) return nullptr;
         const std::vector<woxGraphicObject*> all = objects();
         return all.size() == 1 ? dynamic_cast<woxImageObject*>(all[0]) : nullptr;
@@ -58,9 +58,8 @@ protected:
 };
 
 TEST_F(SoftMasks, GreyImageShowsWhitePaperWhereTheMaskIsClear) {
-    woxImageObject* image =
-        compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", std::string(8, '\x40'), 4, 2,
-                    repeated(bytes({0, 0, 255, 255}), 2));
+    woxImageObject* image = compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", std::string(8, '\x40'), 4, 2,
+                                        repeated(bytes({0, 0, 255, 255}), 2));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getMaskType(), woxImageObject::MaskType::Soft);
     EXPECT_EQ(image->getPhotometric(), WOXIMG_PHOTOMETRIC::WhiteIsZero);
@@ -84,19 +83,44 @@ TEST_F(SoftMasks, EachSpaceIsCompositedInColoursOfItsOwnKind) {
         std::vector<int> rows;
     };
     const Case cases[] = {
-        {"rgb", "/ColorSpace /DeviceRGB /BitsPerComponent 8", bytes({255, 0, 0, 0, 0, 255}), 24, 0,
-         WOXIMG_PHOTOMETRIC::BlackIsZero, {255, 0, 0, 0, 0, 255}},
+        {"rgb",
+         "/ColorSpace /DeviceRGB /BitsPerComponent 8",
+         bytes({255, 0, 0, 0, 0, 255}),
+         24,
+         0,
+         WOXIMG_PHOTOMETRIC::BlackIsZero,
+         {255, 0, 0, 0, 0, 255}},
         // The palette's colours, not its indexes taken as grey levels.
-        {"indexed", "/ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 8", bytes({0, 1}), 24, 0,
-         WOXIMG_PHOTOMETRIC::BlackIsZero, {255, 0, 0, 0, 255, 0}},
+        {"indexed",
+         "/ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 8",
+         bytes({0, 1}),
+         24,
+         0,
+         WOXIMG_PHOTOMETRIC::BlackIsZero,
+         {255, 0, 0, 0, 255, 0}},
         // The decode array is applied once.
-        {"inverted", "/ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]", bytes({0x40, 0xFF}), 8, 1024,
-         WOXIMG_PHOTOMETRIC::WhiteIsZero, {0xBF, 0}},
-        {"cmyk", "/ColorSpace /DeviceCMYK /BitsPerComponent 8", bytes({10, 20, 30, 40, 50, 60, 70, 80}), 32, 0,
-         WOXIMG_PHOTOMETRIC::BlackIsZero, {10, 20, 30, 40, 50, 60, 70, 80}},
+        {"inverted",
+         "/ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]",
+         bytes({0x40, 0xFF}),
+         8,
+         1024,
+         WOXIMG_PHOTOMETRIC::WhiteIsZero,
+         {0xBF, 0}},
+        {"cmyk",
+         "/ColorSpace /DeviceCMYK /BitsPerComponent 8",
+         bytes({10, 20, 30, 40, 50, 60, 70, 80}),
+         32,
+         0,
+         WOXIMG_PHOTOMETRIC::BlackIsZero,
+         {10, 20, 30, 40, 50, 60, 70, 80}},
         // A depth the rasters do not know is composited in RGB from the high bytes.
-        {"sixteen", "/ColorSpace /DeviceGray /BitsPerComponent 16", bytes({0x80, 0x11, 0xFF, 0x22}), 24, 0,
-         WOXIMG_PHOTOMETRIC::BlackIsZero, {0x80, 0x80, 0x80, 255, 255, 255}},
+        {"sixteen",
+         "/ColorSpace /DeviceGray /BitsPerComponent 16",
+         bytes({0x80, 0x11, 0xFF, 0x22}),
+         24,
+         0,
+         WOXIMG_PHOTOMETRIC::BlackIsZero,
+         {0x80, 0x80, 0x80, 255, 255, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,9 +153,9 @@ TEST_F(SoftMasks, OneBitImageKeepsOneBitWhiteFirst) {
 }
 
 TEST_F(SoftMasks, FillOpacityScalesTheMask) {
-    woxImageObject* image = compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({0}), 1, 1,
-                                        bytes({255}), "/Half gs q 100 0 0 100 50 50 cm /Im1 Do Q",
-                                        "/ExtGState << /Half << /ca 0.5 >> >>");
+    woxImageObject* image =
+        compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({0}), 1, 1, bytes({255}),
+                    "/Half gs q 100 0 0 100 50 50 cm /Im1 Do Q", "/ExtGState << /Half << /ca 0.5 >> >>");
     ASSERT_TRUE(image);
     const std::vector<int> rows = rowsOf(*image, 1024);
     ASSERT_EQ(rows.size(), 1U);
@@ -140,9 +164,8 @@ TEST_F(SoftMasks, FillOpacityScalesTheMask) {
 
 TEST_F(SoftMasks, EncodedBytesAreNotHandedOver) {
     // The composite is not what the stored bytes show.
-    woxImageObject* image =
-        compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
-                    test::deflated(std::string(8, '\x40')), 4, 2, std::string(8, '\x80'));
+    woxImageObject* image = compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
+                                        test::deflated(std::string(8, '\x40')), 4, 2, std::string(8, '\x80'));
     ASSERT_TRUE(image);
     EXPECT_STREQ(image->getInputCompression(), "FlateDecode");
     EXPECT_EQ(image->getCompressedDataLen(), 0U);
@@ -150,16 +173,14 @@ TEST_F(SoftMasks, EncodedBytesAreNotHandedOver) {
 
 TEST_F(SoftMasks, AreSharedOnlyWhenImagesAreForcedToPageSegments) {
     const std::string twice = "q 50 0 0 50 10 10 cm /Im1 Do Q q 50 0 0 50 100 100 cm /Im1 Do Q";
-    ASSERT_FALSE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({1, 2}), 2, 1, bytes({9, 9}),
-                             twice));
+    ASSERT_FALSE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({1, 2}), 2, 1, bytes({9, 9}), twice));
     std::vector<woxGraphicObject*> all = objects();
     ASSERT_EQ(all.size(), 2U);
     EXPECT_NE(dynamic_cast<woxImageObject*>(all[0]), nullptr);
     EXPECT_NE(dynamic_cast<woxImageObject*>(all[1]), nullptr);
 
     theIni().setAFPOutputFlags("on,off,on,on,on");
-    ASSERT_FALSE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({1, 2}), 2, 1, bytes({9, 9}),
-                             twice));
+    ASSERT_FALSE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", bytes({1, 2}), 2, 1, bytes({9, 9}), twice));
     all = objects();
     ASSERT_EQ(all.size(), 2U);
     auto* first = dynamic_cast<woxReferenceObject*>(all[0]);
@@ -173,12 +194,11 @@ TEST_F(SoftMasks, AreSharedOnlyWhenImagesAreForcedToPageSegments) {
 
 TEST_F(SoftMasks, LogLinesTheMaskUpUnderTheImage) {
     startLog("PDFINFO");
-    ASSERT_TRUE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8 /Name /Photo", bytes({1}), 1, 1,
-                            bytes({7})));
+    ASSERT_TRUE(compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8 /Name /Photo", bytes({1}), 1, 1, bytes({7})));
     const std::string log = finishLog();
-    // The image's line begins "  @(50.00, 150.00)", nineteen characters.
+    // The image's line begins "  @(50.00, 150.00)", eighteen characters.
     EXPECT_THAT(log, testing::HasSubstr("\n  @(50.00, 150.00)Img(Photo), OID=6"));
-    EXPECT_THAT(log, testing::HasSubstr("\n" + std::string(19, ' ') +
+    EXPECT_THAT(log, testing::HasSubstr("\n" + std::string(18, ' ') +
                                         "smk(null), F=FlateDecode, W=1, H=1, BPC=8, CPP=1, BPP=8, S=Gray\r\n"));
 }
 
@@ -188,10 +208,11 @@ TEST_F(ExplicitMasks, AreCountedAndTheImageIsDrawnAloneAndShared) {
     startLog("INWARN");
     PdfPageFile file;
     const int mask = file.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true", bytes({0xF0}));
-    file.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-                   "/Name /Logo /Mask " +
-                       std::to_string(mask) + " 0 R",
-                   bytes({10, 20}));
+    file.addStream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+        "/Name /Logo /Mask " +
+            std::to_string(mask) + " 0 R",
+        bytes({10, 20}));
     ASSERT_TRUE(parse("masked.pdf", file.text("/XObject << /Im1 6 0 R >>", kDraw)));
     const std::vector<woxGraphicObject*> all = objects();
     ASSERT_EQ(all.size(), 1U);

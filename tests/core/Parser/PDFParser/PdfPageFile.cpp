@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/woxIni.h"
 #include "tests/support/Paths.h"
 
@@ -21,12 +22,12 @@ int PdfPageFile::addStream(std::string_view dict, std::string_view data) {
                std::string(data) + "\nendstream");
 }
 
-std::string PdfPageFile::text(std::string_view resources, std::string_view content) const {
+std::string PdfPageFile::text(std::string_view resources, std::string_view content, std::string_view page) const {
     std::vector<std::string> all = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << " + std::string(resources) +
-            " >> /Contents 4 0 R >>",
+            " >> /Contents 4 0 R " + std::string(page) + " >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + std::string(content) + "\nendstream",
     };
     all.insert(all.end(), objects_.begin(), objects_.end());
@@ -67,6 +68,10 @@ PdfPageTest::PdfPageTest() {
 woxPDFPage* PdfPageTest::parse(const std::string& name, const std::string& text) {
     const std::string path = dir / name;
     std::ofstream(path, std::ios::binary) << text;
+    // Each file is an input of its own, whose images are filed under its own object numbers.
+    document.reset();
+    parser.reset();
+    theResources().deleteSpoolGlobalResList();
     parser = std::make_unique<woxPDFDocumentParser>();
     parser->setStreamType(woxStream::TYPE_FILE);
     parser->setFileName(path.c_str());

@@ -24,8 +24,9 @@ public:
     /// `dict` without its << >> and without /Length.
     int addStream(std::string_view dict, std::string_view data);
 
-    /// A page of 200 x 200 points with the given resources (the inside of the dictionary) and content.
-    std::string text(std::string_view resources, std::string_view content) const;
+    /// A page of 200 x 200 points with the given resources (the inside of the dictionary) and content, and further
+    /// entries of the page dictionary.
+    std::string text(std::string_view resources, std::string_view content, std::string_view page = "") const;
 
 private:
     std::vector<std::string> objects_;

@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/General/woxIni.h"
+#include "tests/core/Parser/PDFParser/PdfPageFile.h"
+
+namespace {
+
+using test::PdfPageFile;
+
+constexpr const char* kAxial = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 120 0] /Function << "
+                               "/FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> /Extend [true true]";
+
+class Shadings : public test::PdfPageTest {
+protected:
+    std::vector<woxAreaObject*> rasterisedAreas() const {
+        std::vector<woxAreaObject*> areas;
+        for (woxGraphicObject* object : objects()) {
+            auto* area = dynamic_cast<woxAreaObject*>(object);
+            if (area && area->hasTobeRasterized()) areas.push_back(area);
+        }
+        return areas;
+    }
+
+    int countOf(GraphObjectType type) const {
+        int count = 0;
+        for (woxGraphicObject* object : objects()) count += object->getType() == type ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(Shadings, ShadingBecomesOneAreaToRasteriseFromTheOrigin) {
+    PdfPageFile file;
+    ASSERT_TRUE(parse("axial.pdf", file.text("/Shading << /Sh1 " + std::string(kAxial) + " >> >>",
+                                             "q 20 20 100 100 re W n /Sh1 sh Q")));
+    const std::vector<woxAreaObject*> areas = rasterisedAreas();
+    ASSERT_EQ(areas.size(), 1U);
+    const woxAreaObject& area = *areas[0];
+    EXPECT_EQ(area.getFillType(), woxAreaObject::eFillType::NonZeroWinding);
+    EXPECT_TRUE(!area.getObjectList() || area.getObjectList()->getCount() == 0);
+    // Its box holds the page origin and reaches the far corner of the clipped shading, y counted down.
+    EXPECT_FLOAT_EQ(area.getMinPoint().x, 0);
+    EXPECT_FLOAT_EQ(area.getMinPoint().y, 0);
+    EXPECT_NEAR(area.getMaxPoint().x, 120, 2);
+    EXPECT_NEAR(area.getMaxPoint().y, 180, 2);
+    EXPECT_FLOAT_EQ(area.getAbsoluteXPos(), 0);
+    // A gradient has no one colour for its region to be drawn in.
+    EXPECT_EQ(area.getFGColorSpace(), woxGraphicObject::woxColorSpace::Pattern);
+    EXPECT_EQ(countOf(GraphObjectType::Line), 0);
+    EXPECT_EQ(unsupported(), 0);
+}
+
+TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
+    PdfPageFile file;
+    const std::string pattern = "/Pattern << /P1 << /PatternType 2 /Shading " + std::string(kAxial) +
+                                " /Background [0 1 0] >> >> >>";
+    ASSERT_TRUE(parse("background.pdf", file.text(pattern, "/Pattern cs /P1 scn 20 20 100 100 re f")));
+    const std::vector<woxGraphicObject*> all = objects();
+    const auto shading = std::find_if(all.begin(), all.end(), [](woxGraphicObject* o) { return o->hasTobeRasterized(); });
+    ASSERT_NE(shading, all.end());
+    const auto background = std::find_if(all.begin(), shading, [](woxGraphicObject* o) {
+        return (o->getType() == GraphObjectType::Line || o->getType() == GraphObjectType::Area) &&
+               o->getForeColor() == 0x00FF00;
+    });
+    EXPECT_NE(background, shading);
+    EXPECT_EQ(rasterisedAreas().size(), 1U);
+}
+
+TEST_F(Shadings, SmallTilingCellsMakeOneAreaOverTheTiledRegion) {
+    PdfPageFile file;
+    file.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
+                   "0 0 5 5 re f");
+    ASSERT_TRUE(parse("tiles.pdf", file.text("/Pattern << /P1 5 0 R >>", "/Pattern cs /P1 scn 20 20 40 30 re f")));
+    const std::vector<woxAreaObject*> areas = rasterisedAreas();
+    ASSERT_EQ(areas.size(), 1U);
+    // Whole tiles cover the filled rectangle, from x 20 to 60 and, counted down, y 150 to 180.
+    EXPECT_LE(areas[0]->getMinPoint().x, 20.5);
+    EXPECT_LE(areas[0]->getMinPoint().y, 150.5);
+    EXPECT_GE(areas[0]->getMaxPoint().x, 59.5);
+    EXPECT_GE(areas[0]->getMaxPoint().y, 179.5);
+    EXPECT_EQ(areas[0]->getFGColorSpace(), woxGraphicObject::woxColorSpace::Pattern);
+    // The tiles' own content is not drawn.
+    EXPECT_EQ(countOf(GraphObjectType::Line), 0);
+}
+
+TEST_F(Shadings, LargeTilingCellsAreDrawnTileByTile) {
+    // A cell of 1100 x 1000 device pixels: more than a million.
+    PdfPageFile file;
+    file.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1100 1000] /XStep 1100 /YStep 1000 "
+                   "/Resources << >>",
+                   "0 0 10 10 re f");
+    ASSERT_TRUE(parse("large.pdf", file.text("/Pattern << /P1 5 0 R >>", "/Pattern cs /P1 scn 0 0 200 200 re f")));
+    EXPECT_TRUE(rasterisedAreas().empty());
+    // One filled square for each tile the library asks for: from one tile before the region, 2 x 2.
+    EXPECT_EQ(countOf(GraphObjectType::Line) + countOf(GraphObjectType::Area), 4);
+}
+
+class Annotations : public test::PdfPageTest {};
+
+TEST_F(Annotations, AreNotDrawnButCountedAndNamed) {
+    startLog("INWARN");
+    PdfPageFile file;
+    const std::string link = "<< /Type /Annot /Subtype /Link /Rect [10 10 50 50] /Border [0 0 0]";
+    const int first = file.add(link + " /A << /S /URI /URI (http://example.com/) >> >>");
+    const int second = file.add(link + " >>");
+    const int third = file.add("<< /Type /Annot /Subtype /Square /Rect [60 60 90 90] /C [1 0 0] >>");
+    ASSERT_TRUE(parse("annots.pdf", file.text("", "", "/Annots [" + std::to_string(first) + " 0 R " +
+                                                          std::to_string(second) + " 0 R " + std::to_string(third) +
+                                                          " 0 R]")));
+    EXPECT_TRUE(objects().empty());
+    EXPECT_EQ(unsupported(), 3);
+    const std::string log = finishLog();
+    EXPECT_THAT(log, testing::HasSubstr("Warning! Unsupported object. T=Annot, ST=Link, "));
+    EXPECT_THAT(log, testing::HasSubstr("http://example.com/"));
+    EXPECT_THAT(log, testing::HasSubstr("Warning! Unsupported object. T=Annot, ST=Link\n"));
+    EXPECT_THAT(log, testing::HasSubstr("Warning! Unsupported object. T=Annot, ST=Square\n"));
+}
+
+}  // namespace
