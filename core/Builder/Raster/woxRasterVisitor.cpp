@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
@@ -14,6 +15,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
@@ -118,7 +120,7 @@ void woxRasterVisitor::initializePage(woxPage* page) {
                 pageHeight_ = static_cast<long>(static_cast<float>(pageResolution_) *
                                                 (static_cast<float>(media.getHeight()) / ry));
             }
-            // TODO(pdf-input): a PDF page of one passable image is written from its compressed data.
+            if (kind == woxPage::Type::PDF && isPassThroughPage(*page)) skipPageContent_ = pagePassThrough_ = true;
         }
     }
     if (pageResolution_ == 0) pageResolution_ = kDefaultUnitsPerInch;
@@ -152,6 +154,10 @@ void woxRasterVisitor::setCoordinateSystemAxisOrigin() {
 void woxRasterVisitor::finalizePage() {
     if (!initialized_) return;
     const woxScopeExit endOfPage([this] { rotation_ = -1; });
+    if (pagePassThrough_ && currentPage_ && currentPage_->getType() == woxPage::Type::IPS) {
+        writePassThroughPage();
+        return;
+    }
 
     const long unitsPerInch = pageResolution_ > 0 ? static_cast<long>(pageResolution_) : kDefaultUnitsPerInch;
     const int resolution = ini_->getPageResolution();
@@ -215,6 +221,46 @@ void woxRasterVisitor::finalizePage() {
     if (currentPage_ && pageLogging()) logContainerEnd(currentPage_);
     if (ini_->isSinglePageOutput()) saveImage();
     implementor_->deletePageObjects();
+}
+
+bool woxRasterVisitor::isPassThroughPage(woxPage& page) const {
+    // Of the page image encoders only TIFF's takes a page whose data are encoded already.
+    auto* pdf = dynamic_cast<woxPDFPage*>(&page);
+    if (!pdf || ini_->getOutputFormat() != OutputFormat::TIFF || pdf->assertToBeRasterized()) return false;
+    woxImageObject* image = pdf->getMedia().getFirstImage();
+    if (!image || !image->isPassable(ini_->getOutputFormat(), ini_->getFormatType(), ini_->isColor())) return false;
+    // The image's data become the whole page image, so nothing else may be on the page.
+    const auto* objects = pdf->getMedia().getObjectList();
+    if (!objects || objects->getCount() != 1) return false;
+    woxGraphicObject* only = *objects->begin();
+    if (only->getType() == GraphObjectType::Reference) only = static_cast<woxReferenceObject*>(only)->getObject();
+    return only == image;
+}
+
+void woxRasterVisitor::writePassThroughPage() {
+    woxImageObject* image = currentPage_->getMedia().getFirstImage();
+    const _woxImgInfo* info = image ? image->getCompressedDataInfo() : nullptr;
+    if (!info || !imgProcessor_) return;
+    const int resolution = ini_->getPageResolution();
+    callImageLibrary([&] {
+        woxImgProcessor& processor = *imgProcessor_;
+        processor.setParameter(WOXIMG_PARAM::ColorSpace, info->bitsPerPixel == 1   ? WOXIMG_COLORSPACE::BlackWhite
+                                                         : info->bitsPerPixel == 8 ? WOXIMG_COLORSPACE::GrayScale
+                                                                                   : WOXIMG_COLORSPACE::Rgb);
+        processor.setParameter(WOXIMG_PARAM::Photometric, info->photometric);
+        setResolution(processor, resolution, resolution);
+        processor.pageInitialize(nullptr);
+        processor.addEncodedPageData(info, image->getCompressedData());
+        processor.pageFinalize();
+    });
+    if (pageLogging()) {
+        const auto millimetres = [&](int pixels) { return static_cast<float>(pixels) * 25.4F / resolution; };
+        logText(LogFlag::General, "\n-->Image, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d",
+                info->width, millimetres(info->width), info->height, millimetres(info->height),
+                woxImgUtils::getEncodeTypeName(ini_->getFormatType()), info->bitsPerPixel, resolution);
+        logContainerEnd(currentPage_);
+    }
+    if (ini_->isSinglePageOutput()) saveImage();
 }
 
 void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, long width, long height, bool thresholded) {

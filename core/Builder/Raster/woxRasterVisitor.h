@@ -114,6 +114,10 @@ private:
     int writeIntExtContainerObject(woxContainerObject* container);
 
     void encodePage(const _woxImgDIB& bitmap, long width, long height, bool transformed);
+    /// A page of PDF input that need not be rendered and holds nothing but one image whose encoded data the
+    /// output can take as they are.
+    bool isPassThroughPage(woxPage& page) const;
+    /// Writes the encoded data of the page's one image as the page image.
     void writePassThroughPage();
 
     int rotation_ = -1;

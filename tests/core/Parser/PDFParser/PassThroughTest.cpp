@@ -9,6 +9,7 @@
 #include "core/General/woxIni.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
+#include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 
@@ -97,9 +98,10 @@ TEST_F(PassThrough, JPEGImageHandsOverItsStoredBytes) {
     EXPECT_EQ(info->predictor, -1);
     EXPECT_FALSE(info->getDecodeParm(Param::DecodeColorTransform));
 
-    image = imageOf("/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode /DecodeParms "
-                    "<< /ColorTransform 0 >>",
-                    jpeg);
+    image = imageOf(
+        "/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode /DecodeParms "
+        "<< /ColorTransform 0 >>",
+        jpeg);
     ASSERT_TRUE(image && image->getCompressedDataInfo());
     EXPECT_EQ(image->getCompressedDataInfo()->predictor, 0);
     EXPECT_EQ(image->getCompressedDataInfo()->getDecodeParm(Param::DecodeColorTransform), 0);
@@ -121,10 +123,10 @@ TEST_F(PassThrough, CCITTPhotometricTurnsWithExactlyOneOfBlackIs1AndAnInvertedDe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.blackIs1) + std::to_string(c.inverted));
-        const std::string parms = std::string("/DecodeParms << /K -1 /Columns 16") +
-                                  (c.blackIs1 ? " /BlackIs1 true" : "") + " >>";
-        woxImageObject* image = imageOf("/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode " +
-                                            parms + (c.inverted ? " /Decode [1 0]" : ""),
+        const std::string parms =
+            std::string("/DecodeParms << /K -1 /Columns 16") + (c.blackIs1 ? " /BlackIs1 true" : "") + " >>";
+        woxImageObject* image = imageOf("/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode " + parms +
+                                            (c.inverted ? " /Decode [1 0]" : ""),
                                         g4);
         ASSERT_TRUE(image);
         EXPECT_EQ(stored(*image), g4);
@@ -153,9 +155,10 @@ TEST_F(PassThrough, LZWAndFlateKeepTheParametersTheFileGave) {
     std::string rows;
     for (int row = 0; row < 2; ++row) rows += std::string(1, '\0') + std::string(6, '\x20');
     const std::string flate = test::deflated(rows);
-    image = imageOf("/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /DecodeParms << /Predictor 15 "
-                    "/Colors 3 /Columns 2 >>",
-                    flate, 2, 2);
+    image = imageOf(
+        "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /DecodeParms << /Predictor 15 "
+        "/Colors 3 /Columns 2 >>",
+        flate, 2, 2);
     ASSERT_TRUE(image && image->getCompressedDataInfo());
     const _woxImgInfo& info = *image->getCompressedDataInfo();
     EXPECT_EQ(stored(*image), flate);
@@ -181,8 +184,7 @@ TEST_F(PassThrough, OnlyASingleStoredStreamOfAKnownFilterIsHandedOver) {
     const Case cases[] = {
         {"two filters", "/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter [/FlateDecode /DCTDecode]",
          test::deflated(jpeg), "FlateDecode"},
-        {"run length", "/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /RunLengthDecode", runs,
-         "RunLengthDecode"},
+        {"run length", "/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /RunLengthDecode", runs, "RunLengthDecode"},
         // Samples the bitmap cannot hold are converted, and the stored bytes no longer show them.
         {"two bits", "/ColorSpace /DeviceGray /BitsPerComponent 2 /Filter /FlateDecode",
          test::deflated(std::string(32, '\x1B')), "FlateDecode"},
@@ -199,9 +201,10 @@ TEST_F(PassThrough, OnlyASingleStoredStreamOfAKnownFilterIsHandedOver) {
 TEST_F(PassThrough, EncryptedImageIsNotHandedOver) {
     const std::string jpeg = jpegBytes();
     PdfPageFile file;
-    file.addStream("/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-                   "/Filter /DCTDecode",
-                   jpeg);
+    file.addStream(
+        "/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+        "/Filter /DCTDecode",
+        jpeg);
     const std::string plain = dir / "plain.pdf", locked = dir / "locked.pdf";
     std::ofstream(plain, std::ios::binary) << file.text("/XObject << /Im1 5 0 R >>", kDraw);
     test::outputOf({"qpdf", "--encrypt", "", "owner", "256", "--", plain, locked});
@@ -210,6 +213,35 @@ TEST_F(PassThrough, EncryptedImageIsNotHandedOver) {
     ASSERT_TRUE(image);
     EXPECT_STREQ(image->getInputCompression(), "DCTDecode");
     EXPECT_EQ(image->getCompressedDataLen(), 0U);
+}
+
+// A TIFF page image is the image's own JPEG data when the page holds nothing else, at the image's size; with
+// anything more on the page, the page is drawn at the output resolution.
+TEST(PassThroughPages, PageOfOneImageIsWrittenFromItsEncodedData) {
+    const std::string jpeg = jpegBytes();
+    for (const bool alone : {true, false}) {
+        SCOPED_TRACE(alone);
+        PdfPageFile file;
+        file.addStream(
+            "/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray "
+            "/BitsPerComponent 8 /Filter /DCTDecode",
+            jpeg);
+        const std::string content = std::string("q 200 0 0 200 0 0 cm /Im1 Do Q") + (alone ? "" : " 0 0 9 9 re f");
+        test::Converter converter;
+        ASSERT_EQ(
+            converter.convert(file.text("/XObject << /Im1 5 0 R >>", content), {"-TIFF", "-JPG", "-c"}, "page.pdf")
+                .status,
+            0);
+        const std::string tiff = test::readFile(converter.onlyOutput());
+        const std::string info = test::outputOf({"tiffinfo", converter.onlyOutput()});
+        if (alone) {
+            EXPECT_NE(tiff.find(jpeg.substr(jpeg.size() / 2)), std::string::npos);
+            EXPECT_THAT(info, testing::HasSubstr("Image Width: 16 Image Length: 8"));
+        } else {
+            // 200 points at 240 dots per inch, rounded up.
+            EXPECT_THAT(info, testing::HasSubstr("Image Width: 667 Image Length: 667"));
+        }
+    }
 }
 
 }  // namespace

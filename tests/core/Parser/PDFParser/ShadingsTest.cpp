@@ -12,8 +12,9 @@ namespace {
 
 using test::PdfPageFile;
 
-constexpr const char* kAxial = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 120 0] /Function << "
-                               "/FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> /Extend [true true]";
+constexpr const char* kAxial =
+    "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 120 0] /Function << "
+    "/FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> /Extend [true true]";
 
 class Shadings : public test::PdfPageTest {
 protected:
@@ -56,11 +57,12 @@ TEST_F(Shadings, ShadingBecomesOneAreaToRasteriseFromTheOrigin) {
 
 TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
     PdfPageFile file;
-    const std::string pattern = "/Pattern << /P1 << /PatternType 2 /Shading " + std::string(kAxial) +
-                                " /Background [0 1 0] >> >> >>";
+    const std::string pattern =
+        "/Pattern << /P1 << /PatternType 2 /Shading " + std::string(kAxial) + " /Background [0 1 0] >> >> >>";
     ASSERT_TRUE(parse("background.pdf", file.text(pattern, "/Pattern cs /P1 scn 20 20 100 100 re f")));
     const std::vector<woxGraphicObject*> all = objects();
-    const auto shading = std::find_if(all.begin(), all.end(), [](woxGraphicObject* o) { return o->hasTobeRasterized(); });
+    const auto shading =
+        std::find_if(all.begin(), all.end(), [](woxGraphicObject* o) { return o->hasTobeRasterized(); });
     ASSERT_NE(shading, all.end());
     const auto background = std::find_if(all.begin(), shading, [](woxGraphicObject* o) {
         return (o->getType() == GraphObjectType::Line || o->getType() == GraphObjectType::Area) &&
@@ -90,9 +92,10 @@ TEST_F(Shadings, SmallTilingCellsMakeOneAreaOverTheTiledRegion) {
 TEST_F(Shadings, LargeTilingCellsAreDrawnTileByTile) {
     // A cell of 1100 x 1000 device pixels: more than a million.
     PdfPageFile file;
-    file.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1100 1000] /XStep 1100 /YStep 1000 "
-                   "/Resources << >>",
-                   "0 0 10 10 re f");
+    file.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1100 1000] /XStep 1100 /YStep 1000 "
+        "/Resources << >>",
+        "0 0 10 10 re f");
     ASSERT_TRUE(parse("large.pdf", file.text("/Pattern << /P1 5 0 R >>", "/Pattern cs /P1 scn 0 0 200 200 re f")));
     EXPECT_TRUE(rasterisedAreas().empty());
     // One filled square for each tile the library asks for: from one tile before the region, 2 x 2.
@@ -108,9 +111,9 @@ TEST_F(Annotations, AreNotDrawnButCountedAndNamed) {
     const int first = file.add(link + " /A << /S /URI /URI (http://example.com/) >> >>");
     const int second = file.add(link + " >>");
     const int third = file.add("<< /Type /Annot /Subtype /Square /Rect [60 60 90 90] /C [1 0 0] >>");
-    ASSERT_TRUE(parse("annots.pdf", file.text("", "", "/Annots [" + std::to_string(first) + " 0 R " +
-                                                          std::to_string(second) + " 0 R " + std::to_string(third) +
-                                                          " 0 R]")));
+    ASSERT_TRUE(parse("annots.pdf", file.text("", "",
+                                              "/Annots [" + std::to_string(first) + " 0 R " + std::to_string(second) +
+                                                  " 0 R " + std::to_string(third) + " 0 R]")));
     EXPECT_TRUE(objects().empty());
     EXPECT_EQ(unsupported(), 3);
     const std::string log = finishLog();
