@@ -32,9 +32,19 @@
 
 namespace {
 
-using namespace pdfimage;
+using pdfimage::axesOf;
+using pdfimage::AxisRotation;
+using pdfimage::dictNameOf;
+using pdfimage::filterNameOf;
+using pdfimage::isInvertedDecode;
+using pdfimage::kHeaderBytes;
+using pdfimage::objectNumberOf;
+using pdfimage::Orientation;
+using pdfimage::orientationOf;
+using pdfimage::pelsPerMetre;
+using pdfimage::safeForFileName;
+using pdfimage::writeHeader;
 
-constexpr uint32_t kPdfInfo = 0x100;
 constexpr int kInlineImageLimit = 1048575;
 
 /// Components of the colour space that the table is looked up in: the base of an indexed space, the alternate of a

@@ -84,6 +84,7 @@ void woxIPSOutputDev::setInShading(int on) {
     if (!pdfPage_) return;
     markForRaster(*area, pdfPage_->getResolution(), min, max);
     pdfPage_->addObject(std::move(area));
+    drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
     if (logsInfo()) {
         logStream_->log("Shading Path>BBOX:TL=(%0.2f,%0.2f), BR=(%0.2f,%0.2f)\r\n", min.y, min.x, max.y, max.x);
     }
@@ -330,6 +331,7 @@ bool woxIPSOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* /*ca
         area->setForeColor(static_cast<long>(colour));
         markForRaster(*area, pdfPage_->getResolution(), min, max);
         pdfPage_->addObject(std::move(area));
+        drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
         if (theIni().isDevTest() && logsInfo()) {
             logStream_->log("Tile> Pos=(%d,%d), W=%d, H=%d  \r\n", static_cast<int>(cellX), static_cast<int>(cellY),
                             static_cast<int>(cellW), static_cast<int>(cellH));

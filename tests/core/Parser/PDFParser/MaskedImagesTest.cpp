@@ -8,6 +8,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/woxIni.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -29,13 +30,16 @@ std::string repeated(const std::string& row, int times) {
 
 class SoftMasks : public test::PdfPageTest {
 protected:
-    /// An image XObject of the given dictionary entries and samples with an 8-bit grey soft mask of the same size.
+    /// An image XObject of the given dictionary entries and samples with an 8-bit grey soft mask of the same size,
+    /// unless the mask's samples are fewer: then they are one row.
     woxImageObject* compositeOf(const std::string& image, const std::string& samples, int width, int height,
                                 const std::string& maskSamples, const std::string& content = kDraw,
                                 const std::string& resources = "") {
         PdfPageFile file;
         const std::string size = " /Width " + std::to_string(width) + " /Height " + std::to_string(height);
-        const int mask = file.addStream("/Type /XObject /Subtype /Image" + size +
+        const bool sameSize = maskSamples.size() == static_cast<size_t>(width) * height;
+        const std::string maskSize = sameSize ? size : " /Width " + std::to_string(maskSamples.size()) + " /Height 1";
+        const int mask = file.addStream("/Type /XObject /Subtype /Image" + maskSize +
                                             " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
                                         test::deflated(maskSamples));
         file.addStream(
@@ -70,6 +74,11 @@ TEST_F(SoftMasks, GreyImageShowsWhitePaperWhereTheMaskIsClear) {
     EXPECT_EQ(buffer[40 + 4 * 200 + 1], 200);
     EXPECT_THAT(rowsOf(*image, 1024), testing::ElementsAre(255, 255, 0x40, 0x40, 255, 255, 0x40, 0x40));
     EXPECT_EQ(unsupported(), 0);
+
+    // A smaller mask is stretched over the image.
+    image = compositeOf("/ColorSpace /DeviceGray /BitsPerComponent 8", std::string(8, '\x40'), 4, 2, bytes({0, 255}));
+    ASSERT_TRUE(image);
+    EXPECT_THAT(rowsOf(*image, 1024), testing::ElementsAre(255, 255, 0x40, 0x40, 255, 255, 0x40, 0x40));
 }
 
 TEST_F(SoftMasks, EachSpaceIsCompositedInColoursOfItsOwnKind) {
@@ -130,6 +139,26 @@ TEST_F(SoftMasks, EachSpaceIsCompositedInColoursOfItsOwnKind) {
         EXPECT_EQ(header16(*image, 12), c.bitsPerPixel / 8 > 1 ? c.bitsPerPixel / 8 : 1);
         EXPECT_EQ(image->getPhotometric(), c.photometric);
         EXPECT_EQ(rowsOf(*image, c.paletteBytes), c.rows);
+    }
+}
+
+TEST_F(SoftMasks, CompositeHasTheColoursThePageShowsWhenRendered) {
+    // Four samples of 20 points each in the top left corner, under a mask from clear to opaque.
+    const std::string samples = bytes({200, 30, 30, 30, 200, 30, 30, 30, 200, 10, 10, 10});
+    woxImageObject* image = compositeOf("/ColorSpace /DeviceRGB /BitsPerComponent 8", samples, 4, 1,
+                                        bytes({0, 85, 170, 255}), "q 80 0 0 20 0 180 cm /Im1 Do Q");
+    ASSERT_TRUE(image);
+    const std::vector<int> ours = rowsOf(*image, 0);
+    ASSERT_EQ(ours.size(), 12U);
+    for (int sample = 0; sample < 4; ++sample) {
+        // The middle of the sample's square, away from the rasteriser's smoothing at its edges.
+        const std::string ppm = test::outputOf({"pdftoppm", "-r", "72", "-x", std::to_string(20 * sample + 10), "-y",
+                                                "10", "-W", "1", "-H", "1", dir / "soft.pdf"});
+        ASSERT_GE(ppm.size(), 3U);
+        for (int channel = 0; channel < 3; ++channel) {
+            const auto rendered = static_cast<unsigned char>(ppm[ppm.size() - 3 + channel]);
+            EXPECT_NEAR(ours[static_cast<size_t>(3 * sample + channel)], rendered, 2) << sample << "," << channel;
+        }
     }
 }
 

@@ -55,6 +55,23 @@ TEST_F(Shadings, ShadingBecomesOneAreaToRasteriseFromTheOrigin) {
     EXPECT_EQ(unsupported(), 0);
 }
 
+TEST_F(Shadings, EveryKindOfShadingGivesOneArea) {
+    const std::string function = "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >>";
+    const std::string kinds[] = {
+        "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [100 100 0 100 100 80] " + function + " >>",
+        // Object 5, the function of two inputs.
+        "<< /ShadingType 1 /ColorSpace /DeviceGray /Domain [0 1 0 1] /Matrix [100 0 0 100 50 50] /Function 5 0 R >>",
+    };
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        PdfPageFile file;
+        file.addStream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]", "{ add 2 div }");
+        ASSERT_TRUE(parse("kind.pdf", file.text("/Shading << /Sh1 " + kind + " >>", "/Sh1 sh")));
+        EXPECT_EQ(rasterisedAreas().size(), 1U);
+        EXPECT_EQ(objects().size(), 1U);
+    }
+}
+
 TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
     PdfPageFile file;
     const std::string pattern =
