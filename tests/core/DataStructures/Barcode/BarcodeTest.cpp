@@ -199,6 +199,9 @@ TEST_F(Barcode, DataMatrixComesFromTheLibrary) {
     EXPECT_NE(symbol.getUniqueName(), nullptr);
     EXPECT_EQ(scanMatrix(symbol.getPrintDataView(), 30, 30), "123456");
 
+    const woxBarcodeSymbol& high = generated(matrix(std::string("A\xC8\0B", 4), 12, 12));
+    EXPECT_EQ(scanMatrix(high.getPrintDataView(), high.getWidth(), high.getHeight()), std::string("A\xC8\0B", 4));
+
     const woxBarcodeSymbol& unsized = generated(matrix(std::string(100, 'x'), 0, 0));
     EXPECT_EQ(scanMatrix(unsized.getPrintDataView(), unsized.getWidth(), unsized.getHeight()), std::string(100, 'x'));
 }
