@@ -90,7 +90,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         pdfPage_->setResolution(static_cast<uint16_t>(resolution));
         pdfPage_->setId(pageNum);
         pdfPage_->setPDFDocumentRef(pdfDoc_);
-        // TODO(pdf-fonts): check the fonts of the page's resources for rasterisation (chkFontsForRasterization).
+        chkFontsForRasterization(pageNum, state);
         if (const auto& tags = theResources().getMetainfoTagList()) pdfPage_->setMetainfoTagList(tags);
         if (sfMethodsFactory_) sfMethodsFactory_->initializePage(static_cast<woxIPSPage*>(pdfPage_));
 
