@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxIni.h"
@@ -307,6 +309,61 @@ TEST_F(FontSetup, DoesNotLookUpNamesThatHoldDirectoriesOrPatterns) {
         SCOPED_TRACE(name);
         EXPECT_EQ(woxAFPFont::findExtFontFile(name, name, false, false, nullptr, metric, data, &type), -1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using DeviceResources = FontSetup;
+
+TEST_F(DeviceResources, GivesFontsThatAreDirectObjectsKeysOfTheirOwn) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(
+        pageWith("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+                 "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>",
+                 4));
+    pdf.addStream("", "BT /F1 12 Tf 72 700 Td (One) Tj /F2 12 Tf (Two) Tj ET");
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    ASSERT_EQ(texts.size(), 2U);
+    ASSERT_TRUE(texts[0]->getAfpFont() && texts[1]->getAfpFont());
+    EXPECT_NE(texts[0]->getAfpFont(), texts[1]->getAfpFont());
+    // Just above the numbers of the document's own objects, where no other object of the input is.
+    for (const woxTextObject* text : texts) {
+        const int number = std::stoi(text->getAfpFont()->getName());
+        EXPECT_GT(number, 4);
+        EXPECT_LT(number, 10);
+    }
+}
+
+TEST_F(DeviceResources, NamesAnImageWithoutNameByItsResourceName) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/XObject << /Fm 5 0 R /Im3 6 0 R >>", 4));
+    pdf.addStream("", "/Fm Do");
+    // A form without resources of its own draws with the page's.
+    pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "q 100 0 0 100 72 500 cm /Im3 Do Q");
+    pdf.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                  std::string("\x00\x40\x80\xC0", 4));
+
+    woxPDFPage* page = parse(pdf);
+    ASSERT_TRUE(page && page->getObjectList());
+    std::vector<std::string> names;
+    for (woxGraphicObject* object : *page->getObjectList()) {
+        if (object->getType() == GraphObjectType::Reference) {
+            const auto* image =
+                dynamic_cast<const woxImageObject*>(static_cast<woxReferenceObject*>(object)->getObject());
+            if (image && image->getImgName()) names.emplace_back(image->getImgName());
+        } else if (object->getType() == GraphObjectType::Image) {
+            const auto* image = static_cast<woxImageObject*>(object);
+            if (image->getImgName()) names.emplace_back(image->getImgName());
+        }
+    }
+    EXPECT_THAT(names, ::testing::ElementsAre("Im3"));
 }
 
 }  // namespace

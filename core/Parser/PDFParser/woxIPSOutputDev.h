@@ -81,6 +81,8 @@ public:
     int takeUnsupportedObjectCount() { return std::exchange(unsupportedObjects_, 0); }
     /// The object number of the form being drawn; 0 outside forms.
     int getFormRefNum() const { return formRefNum_; }
+    /// The name under which the resources in force list the XObject `ref`; empty when none does.
+    std::string getXObjectResourceName(const Object* ref) const;
 
     // ---- What the library asks of the device
 
@@ -405,6 +407,8 @@ private:
     woxDeviceFailure failure_;
     woxPDFFontFactsCache fontFacts_;
 
+    /// The resource dictionaries of the page and of the forms being drawn, innermost last; null for a form without.
+    std::vector<Object> resourceStack_;
     /// The page being drawn, for fonts that are set up when met.
     int pageNum_ = 0;
     /// The XObjects walked in the current page set-up.

@@ -157,8 +157,15 @@ void woxIPSOutputDev::convertType3FontOnUse(GfxFont* font) {
     woxType3OutputDev type3Device;
     type3Device.setLogStreamReference(logStream_);
     type3Device.setDocumentReference(pdfDoc_);
-    Gfx gfx(pdfDoc_, &type3Device, page->getResourceDict(), page->getMediaBox(),
-            page->isCropped() ? page->getCropBox() : nullptr);
+    // The procedures draw with the resources in force where the font is used.
+    Dict* resources = page->getResourceDict();
+    for (auto level = resourceStack_.rbegin(); level != resourceStack_.rend(); ++level) {
+        if (level->isDict()) {
+            resources = level->getDict();
+            break;
+        }
+    }
+    Gfx gfx(pdfDoc_, &type3Device, resources, page->getMediaBox(), page->isCropped() ? page->getCropBox() : nullptr);
     processType3Font(&type3Device, &gfx, font, fontDict.isDict() ? fontDict.getDict() : nullptr);
 }
 
