@@ -281,6 +281,32 @@ TEST_F(FontSetup, MapsEachCodeOfAnEmbeddedTrueTypeFontToItsGlyph) {
     EXPECT_FALSE(table->getEntry('A')->custom);
 }
 
+TEST_F(FontSetup, NamesTheGlyphsOfAnIdentityFontFromItsProgram) {
+    // Without a Unicode table the glyph names of the program give the text: glyphs 36 and 37 are A and B.
+    theIni().setTempPath((dir.path() + "/").c_str());
+    std::ifstream file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
+    std::ostringstream program;
+    program << file.rdbuf();
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /F1 5 0 R >>", 4));
+    pdf.addStream("", "BT /F1 24 Tf 72 700 Td <00240025> Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [6 0 R] >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /CIDSystemInfo << /Registry (Adobe) /Ordering "
+        "(Identity) /Supplement 0 >> /FontDescriptor 7 0 R /CIDToGIDMap /Identity >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /Sans /Flags 32 /FontBBox [-200 -200 1000 900] /ItalicAngle 0 "
+        "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 8 0 R >>");
+    pdf.addStream("/Length1 " + std::to_string(program.str().size()), program.str());
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_STREQ(texts[0]->getText(), "AB");
+    EXPECT_TRUE(texts[0]->doesGlyphNamesExist());
+}
+
 TEST_F(FontSetup, KeepsTheProgramFileInDeveloperTest) {
     theIni().setTempPath((dir.path() + "/").c_str());
     theIni().setDevTest(true);

@@ -32,6 +32,7 @@
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/Parser/PDFParser/woxFreeTypeFaces.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libimage/General/woxImgPixels.h"
@@ -227,6 +228,9 @@ public:
                               std::string& ansi);
     static int getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names);
     static int getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names);
+    /// The names of the glyphs of the string's CIDs in the model font's file: 0, or -1 without file or names.
+    int getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
+                               std::vector<std::string>& names);
     static bool doesEncodingFileExist(const char* codePage);
     void readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont);
     /// The name without its style words, and the style that the name or the font states.
@@ -419,6 +423,7 @@ private:
     /// Of Type 3 fonts: identifier to the five characters of its names, and the cuts taken.
     std::unordered_map<std::string, std::string> type3Cuts_;
     std::unordered_set<std::string> type3CutsTaken_;
+    woxFreeTypeFaces freeTypeFaces_;
     /// The configured space glyph names between commas, built on first use.
     std::optional<std::string> spaceGlyphNames_;
 };

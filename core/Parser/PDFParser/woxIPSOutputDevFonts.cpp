@@ -243,10 +243,7 @@ void woxIPSOutputDev::createFontResourceWithFile(woxAFPFont* afpFont, const std:
 namespace {
 
 bool hasFontFile(const woxAFPFont* font) {
-    const de::tarn::ips::FontResource* resource = font ? font->getFontResource() : nullptr;
-    const auto* glyphs =
-        resource ? dynamic_cast<const de::tarn::ips::FileGlyphCollection*>(resource->getGlyphCollection()) : nullptr;
-    return glyphs && glyphs->getFilename();
+    return font && font->getFontProgramFile();
 }
 
 }  // namespace

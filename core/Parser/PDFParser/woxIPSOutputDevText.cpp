@@ -552,7 +552,7 @@ bool woxIPSOutputDev::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned 
     return false;
 }
 
-int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, const woxShownString& shown,
+int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                         const char* encodingName, std::vector<int>& unicode, std::string& ansi,
                                         bool* glyphNamesExist) {
     if (shown.bytes().empty() || !font) return -1;
@@ -602,7 +602,11 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, 
     const char* codePage = standard ? encodingName : "nostdencoding";
     std::vector<std::string> names;
     if (font->isCIDFont()) {
-        // TODO(pdf-fonts): the glyph names of the embedded font file; until then names are made from the CIDs.
+        const int count = shown.getCodePointsCount();
+        if (getCharNameFromCIDFont(font, afpFont, shown, names) >= 0) {
+            *glyphNamesExist = getUnicodeANSI(codePage, names, unicode, ansi) >= count;
+            return 0;
+        }
         *glyphNamesExist = false;
         getCIDAsGlyphName(shown, names);
         getUnicodeANSI(codePage, names, unicode, ansi);
@@ -638,6 +642,22 @@ int woxIPSOutputDev::getCharName(GfxFont* font, const woxShownString& shown, std
         names.emplace_back(name ? name : "");
     }
     return static_cast<int>(names.size());
+}
+
+int woxIPSOutputDev::getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
+                                            std::vector<std::string>& names) {
+    if (!font || !font->isCIDFont() || !afpFont || shown.bytes().empty()) return -1;
+    // A CID names a glyph through the font's map, or is the glyph's index itself; it is no character code.
+    const auto* cidFont = static_cast<GfxCIDFont*>(font);
+    const auto map = entriesOf(cidFont->getCIDToGID(), static_cast<int>(cidFont->getCIDToGIDLen()));
+    std::vector<unsigned> glyphs;
+    for (const uint32_t cid : entriesOf(shown.getCharIDs(), shown.getCodePointsCount())) {
+        glyphs.push_back(map.empty() ? cid : cid < map.size() ? static_cast<unsigned>(map[cid]) : 0);
+    }
+    std::optional<std::vector<std::string>> found = freeTypeFaces_.glyphNames(afpFont->getFontProgramFile(), glyphs);
+    if (!found) return -1;
+    names = std::move(*found);
+    return 0;
 }
 
 int woxIPSOutputDev::getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names) {
