@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 #include "tests/pdfext/PdfText.h"
+#include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
 
@@ -390,6 +393,56 @@ TEST_F(DeviceResources, NamesAnImageWithoutNameByItsResourceName) {
         }
     }
     EXPECT_THAT(names, ::testing::ElementsAre("Im3"));
+}
+
+}  // namespace
+
+namespace {
+
+/// A page of bitmap Type 3 text at 24 points: "A" and "B" are 10 x 12 image masks in a font of 2.4 points per unit.
+std::string bitmapType3Page() {
+    std::string b;
+    for (int row = 0; row < 6; ++row) b += std::string("\xFF\xC0", 2);
+    for (int row = 0; row < 6; ++row) b += std::string("\x00\x3F", 2);
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /T3 5 0 R >>", 4));
+    pdf.addStream("", "BT /T3 1 Tf 72 700 Td (ABBA) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [2.4 0 0 2.4 0 0] /CharProcs << /A 6 0 R "
+        "/B 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /A /B] >> /FirstChar 65 /LastChar 66 "
+        "/Widths [10 10] >>");
+    pdf.addStream("", imageGlyph());
+    pdf.addStream("", "10 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " + b + " EI Q");
+    return pdf.text();
+}
+
+/// The box of the dark pixels of an image file: width, height, x and y.
+std::array<int, 4> inkBox(const std::string& image) {
+    const std::string box =
+        test::outputOf({"convert", image, "-colorspace", "gray", "-threshold", "50%", "-format", "%@", "info:"});
+    std::array<int, 4> values{};
+    std::sscanf(box.c_str(), "%dx%d+%d+%d", &values[0], &values[1], &values[2], &values[3]);
+    return values;
+}
+
+TEST(Type3Output, TextOfBitmapGlyphsKeepsItsWords) {
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(bitmapType3Page(), {"-ASCII"}, "glyphs.pdf").status, 0);
+    EXPECT_THAT(test::readFile(converter.onlyOutput()), ::testing::HasSubstr("ABBA"));
+}
+
+TEST(Type3Output, DrawsEachBitmapGlyphWhereTheLibraryDoes) {
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(bitmapType3Page(), {"-PNG", "-pr:240"}, "glyphs.pdf").status, 0);
+    const std::string expected = converter.dir / "expected";
+    test::outputOf({"pdftoppm", "-r", "240", "-png", "-singlefile", converter.dir / "glyphs.pdf", expected});
+    // Four glyphs of 10 x 12 units of 2.4 points each, side by side, their top at 728.8 points.
+    const std::array<int, 4> reference = inkBox(expected + ".png");
+    EXPECT_EQ(reference, (std::array<int, 4>{320, 96, 240, 210}));
+    const std::array<int, 4> drawn = inkBox(converter.onlyOutput());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], reference[i], 1) << i;
 }
 
 }  // namespace
