@@ -266,7 +266,8 @@ void woxIPSOutputDev::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
         return;
     }
     const woxIni& ini = theIni();
-    std::string directory = ini.getTempPath() ? ini.getTempPath() : woxUtils::getSystemTempPath().get();
+    const woxNullableText systemTemp = ini.getTempPath() ? woxNullableText() : woxUtils::getSystemTempPath();
+    std::string directory = ini.getTempPath() ? ini.getTempPath() : systemTemp.get() ? systemTemp.get() : "/tmp/";
     if (!directory.empty() && directory.back() != '/') directory += '/';
     const std::string stem = directory + fileSafeName(fontName ? fontName : "") + "_" + identifier;
     std::string path;
