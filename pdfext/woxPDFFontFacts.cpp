@@ -4,6 +4,9 @@
 #include <XRef.h>
 #include <strings.h>
 
+#include <array>
+#include <string_view>
+
 namespace {
 
 /// Direct font objects have made-up ids from this generation on.
@@ -25,7 +28,137 @@ constexpr EncodingName kTextEncodings[] = {
     {"Built-in", "Built-in"}, {"Symbol", "Symbol"},     {"zapfDingbats", "zapfDingbats"},
 };
 
-std::string ourBaseName(const std::string& libraryName) {
+/// Adobe's standard encoding, whose table the library keeps to itself.
+constexpr std::array<const char*, 256> kStandardEncoding = [] {
+    std::array<const char*, 256> names{};
+    constexpr const char* kPrintable[] = {
+        "space",       "exclam",
+        "quotedbl",    "numbersign",
+        "dollar",      "percent",
+        "ampersand",   "quoteright",
+        "parenleft",   "parenright",
+        "asterisk",    "plus",
+        "comma",       "hyphen",
+        "period",      "slash",
+        "zero",        "one",
+        "two",         "three",
+        "four",        "five",
+        "six",         "seven",
+        "eight",       "nine",
+        "colon",       "semicolon",
+        "less",        "equal",
+        "greater",     "question",
+        "at",          "A",
+        "B",           "C",
+        "D",           "E",
+        "F",           "G",
+        "H",           "I",
+        "J",           "K",
+        "L",           "M",
+        "N",           "O",
+        "P",           "Q",
+        "R",           "S",
+        "T",           "U",
+        "V",           "W",
+        "X",           "Y",
+        "Z",           "bracketleft",
+        "backslash",   "bracketright",
+        "asciicircum", "underscore",
+        "quoteleft",   "a",
+        "b",           "c",
+        "d",           "e",
+        "f",           "g",
+        "h",           "i",
+        "j",           "k",
+        "l",           "m",
+        "n",           "o",
+        "p",           "q",
+        "r",           "s",
+        "t",           "u",
+        "v",           "w",
+        "x",           "y",
+        "z",           "braceleft",
+        "bar",         "braceright",
+        "asciitilde",
+    };
+    for (int i = 0; i < 95; ++i) names[32 + i] = kPrintable[i];
+    constexpr std::pair<int, const char*> kHigh[] = {
+        {161, "exclamdown"},
+        {162, "cent"},
+        {163, "sterling"},
+        {164, "fraction"},
+        {165, "yen"},
+        {166, "florin"},
+        {167, "section"},
+        {168, "currency"},
+        {169, "quotesingle"},
+        {170, "quotedblleft"},
+        {171, "guillemotleft"},
+        {172, "guilsinglleft"},
+        {173, "guilsinglright"},
+        {174, "fi"},
+        {175, "fl"},
+        {177, "endash"},
+        {178, "dagger"},
+        {179, "daggerdbl"},
+        {180, "periodcentered"},
+        {182, "paragraph"},
+        {183, "bullet"},
+        {184, "quotesinglbase"},
+        {185, "quotedblbase"},
+        {186, "quotedblright"},
+        {187, "guillemotright"},
+        {188, "ellipsis"},
+        {189, "perthousand"},
+        {191, "questiondown"},
+        {193, "grave"},
+        {194, "acute"},
+        {195, "circumflex"},
+        {196, "tilde"},
+        {197, "macron"},
+        {198, "breve"},
+        {199, "dotaccent"},
+        {200, "dieresis"},
+        {202, "ring"},
+        {203, "cedilla"},
+        {205, "hungarumlaut"},
+        {206, "ogonek"},
+        {207, "caron"},
+        {208, "emdash"},
+        {225, "AE"},
+        {227, "ordfeminine"},
+        {232, "Lslash"},
+        {233, "Oslash"},
+        {234, "OE"},
+        {235, "ordmasculine"},
+        {241, "ae"},
+        {245, "dotlessi"},
+        {248, "lslash"},
+        {249, "oslash"},
+        {250, "oe"},
+        {251, "germandbls"},
+    };
+    for (const auto& [code, name] : kHigh) names[code] = name;
+    return names;
+}();
+
+/// Whether each of the 256 names of the encoding is that of the standard encoding.
+bool isStandardEncoding(char** names) {
+    for (int code = 0; code < 256; ++code) {
+        const char* standard = kStandardEncoding[code];
+        const char* name = names[code];
+        const bool blank = !name || std::string_view(name) == ".notdef";
+        if (standard ? blank || std::string_view(name) != standard : !blank) return false;
+    }
+    return true;
+}
+
+/// The font file's own encoding is called the standard one when it is exactly that.
+std::string ourBaseName(const std::string& libraryName, GfxFont* font) {
+    if (libraryName == "Builtin" && font && !font->isCIDFont() &&
+        isStandardEncoding(static_cast<Gfx8BitFont*>(font)->getEncoding())) {
+        return "Standard";
+    }
     for (const EncodingName& name : kBaseEncodings) {
         if (libraryName == name.library) return name.ours;
     }
@@ -35,6 +168,7 @@ std::string ourBaseName(const std::string& libraryName) {
 /// The library calls an encoding "Custom" as soon as it has /Differences, so the base comes from the font loaded
 /// again without them.
 std::string baseEncodingWithoutDifferences(GfxFont* font, XRef* xref, Dict* fontDict) {
+    // The library names the base of the font as loaded, so it is loaded once more without the differences.
     Object copy(fontDict->copy(xref));
     Object encoding = copy.dictLookup("Encoding");
     if (encoding.isDict()) {
@@ -47,7 +181,7 @@ std::string baseEncodingWithoutDifferences(GfxFont* font, XRef* xref, Dict* font
     }
     const std::unique_ptr<GfxFont> plain =
         GfxFont::makeFont(xref, font->getTag().c_str(), *font->getID(), copy.getDict());
-    return plain ? plain->getEncodingName() : "Standard";
+    return plain ? ourBaseName(plain->getEncodingName(), plain.get()) : "Standard";
 }
 
 void readDifferences(woxPDFFontFacts& facts, Dict* fontDict) {
@@ -131,7 +265,7 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
     if (font->isCIDFont()) {
         facts.cMapName = font->getEncodingName();
     } else if (font->getType() != fontType3) {
-        facts.baseEncodingName = ourBaseName(font->getEncodingName());
+        facts.baseEncodingName = ourBaseName(font->getEncodingName(), font);
     }
     if (!fontDict) {
         facts.customEncoding = !font->isCIDFont() && font->getEncodingName() == "Custom";
@@ -152,7 +286,7 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
     facts.widthArrayExists = widths.isArray();
     readDifferences(facts, fontDict);
     if (facts.customEncoding && font->getType() != fontType3) {
-        facts.baseEncodingName = ourBaseName(baseEncodingWithoutDifferences(font, xref, fontDict));
+        facts.baseEncodingName = baseEncodingWithoutDifferences(font, xref, fontDict);
     }
     return facts;
 }

@@ -91,6 +91,8 @@ private:
     void writeTextObjectUsingAFPFont(woxTextObject* text);
     void writeTextObjectUsingType1TTFont(woxTextObject* text);
     void writeTextUsingRF(woxTextObject* text);
+    /// Draws each glyph of a Type 3 font of PDF input from its bitmap.
+    void writeTextObjectUsingType3Font(woxTextObject* text);
     void writeTextUsingOF(woxTextObject* text);
     void setOutlineFont(woxTextObject* text, woxAFPFont* characterSet, tagCODEPAGE_USEDCHAR* record);
     /// Writes the used glyphs of an outline character set as Type 1 files into the temporary directory.

@@ -220,6 +220,110 @@ void woxRasterVisitor::drawRasterGlyph(woxTextObject& text, woxAFPFont& characte
     coordinateSystem_->incrementIValue(width * run.s);
 }
 
+void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
+    const woxTraceScope trace("RasterVisitor", "writeTextObjectUsingType3Font", DevTestLevel::StructureTrace);
+    if (!text->getOrgText() || text->getTextLen() == 0) return;
+    woxAFPFont* font = text->getAfpFont();
+    if (!font) return;
+    assertTextForOutline(text, font);
+
+    woxFontRepresentation* representation = font->getIPFontRepresentation();
+    if (!representation || representation->getType() != WOX_RT_TYPE3) return;
+    const int fontResolution = representation->getFontResolution();
+    if (fontResolution < 1) {
+        throwMessage(ErrorId::SetCharsetFontFailed, font->getFontTypeFaceName() ?: "(null)", "Font Resolution is zero");
+    }
+    tagCODEPAGE_USEDCHAR* record = getCodePageUsedCharObj(text, font, true);
+    const woxFontMetrics* metrics = representation->getFontMetrics();
+    if (!record || !metrics) return;
+    record->outputFontType = WOX_OP_FONT_TYPE::Raster;
+    record->outputFontName = orEmpty(font->getFontTypeFaceName());
+    representation->createBMP();
+
+    const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : 240.0F;
+    const float s = d / static_cast<float>(fontResolution);
+    const int maxY = metrics->getMaximumYBoundary();
+    const int rotation = text->getIAxisRot() % 360;
+    const long colour = textColourOf(*text);
+    if (logWants(LogFlag::General)) logIPColorSpace(text);
+
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    _woxFloatPoint at = start;
+    long outColour = -1;
+    for (const uint8_t c : text->getOrgBytes()) {
+        const auto* m = dynamic_cast<const woxType3CharMetrics*>(record->charMetrics[c]);
+        if (!m) continue;
+        const woxFontGlyph* glyph = m->getFontGlyph();
+        if (!glyph) {
+            logText(LogFlag::Detail, "Warning! TF=%s Character Glyph is null for character %s",
+                    orEmpty(font->getFontTypeFaceName()), orEmpty(m->getId()));
+            continue;
+        }
+        const float gw = static_cast<float>(glyph->getWidth()) * s;
+        const float gh = static_cast<float>(glyph->getHeight()) * s;
+        float w = gw, h = gh;
+        switch (rotation) {
+        case 90:
+            at.x = start.x - m->getDescender() * s;
+            at.y += m->getASpace() * s;
+            w = gh, h = gw;
+            break;
+        case 180:
+            at.y = start.y - m->getDescender() * s;
+            at.x -= (m->getASpace() + m->getBSpace()) * s;
+            break;
+        case 270:
+            at.x = start.x - m->getAscender() * s;
+            at.y -= (m->getASpace() + m->getBSpace()) * s;
+            w = gh, h = gw;
+            break;
+        default:
+            coordinateSystem_->incrementBValue(-m->getAscender() * s);
+            coordinateSystem_->incrementIValue(m->getASpace() * s);
+            at = coordinateSystem_->getNativePos();
+            break;
+        }
+        const int rc =
+            implementor_->writeTextUsingRasterFont(text, colour, at.x, at.y, w, h, 0, m->getBMPIndex() * maxY,
+                                                   glyph->getWidth(), glyph->getHeight(), representation, &outColour);
+        if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
+        if (ini_->isDevTest()) {
+            std::string notes = m->getAscender() < 0 ? "Test case:Ascender < 0" : "";
+            if (m->getDescender() > 0) notes += notes.empty() ? "Test case: Descender > 0" : " Descender > 0";
+            logDevTestText(
+                "\nGCGID: %s DestX: %0.2f DestY: %0.2f DestW: %0.2f DestH: %0.2f GH: %d AS: %d BS: %d CS: %d BL: %d "
+                "AH: %d DD: %d %s",
+                orEmpty(m->getId()), at.x, at.y, w, h, glyph->getHeight(), static_cast<int>(m->getASpace()),
+                static_cast<int>(m->getBSpace()), static_cast<int>(m->getCSpace()),
+                static_cast<int>(m->getBaselineOffset()), static_cast<int>(m->getAscender()),
+                static_cast<int>(m->getDescender()), notes.c_str());
+        }
+        logFontOnce(text, font);
+        switch (rotation) {
+        case 90: at.y += (m->getBSpace() + m->getCSpace()) * s; break;
+        case 180: at.x -= m->getCSpace() * s; break;
+        case 270: at.y -= m->getCSpace() * s; break;
+        default:
+            // The baseline of upright text stays where it started.
+            coordinateSystem_->incrementIValue(m->getBSpace() * s);
+            coordinateSystem_->incrementIValue(m->getCSpace() * s);
+            coordinateSystem_->setNativeYPos(start.y);
+            at = coordinateSystem_->getNativePos();
+            break;
+        }
+    }
+    if (rotation != 0) coordinateSystem_->setNativePos(at);
+    if (logWants(LogFlag::General) && outColour != -1) {
+        logOPColorSpace(implementor_->fetchNativeOPColorSpace(), static_cast<unsigned long>(outColour));
+    }
+
+    _woxFloatPoint end = coordinateSystem_->getNativePos();
+    end.y += static_cast<float>(font->getHeight() / 10);
+    outOfPageBounds(start, end, static_cast<uint16_t>(text->getRotation()), nullptr, GraphObjectType::Text);
+    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s<", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
+            text->getText() ?: "(null)");
+}
+
 /// The font lines of a text, when its font differs from that of the text logged before.
 void woxRasterVisitor::logFontOnce(woxTextObject* text, woxAFPFont* characterSet) {
     if (!logWants(LogFlag::Font)) return;

@@ -80,10 +80,7 @@ int woxRasterVisitor::writeTextObject(woxTextObject* text) {
     case FONT_TYPE::CIDType1CInOpenType:
         if (!text->isSFObject()) writeTextObjectUsingType1TTFont(text);
         break;
-    case FONT_TYPE::Type3:
-        // TODO(raster-type3): draw the bitmaps of a Type 3 font glyph by glyph; it needs the PDF input's fonts.
-        writeTextObjectUsingAFPFont(text);
-        break;
+    case FONT_TYPE::Type3: writeTextObjectUsingType3Font(text); break;
     default: writeTextObjectUsingAFPFont(text); break;
     }
     return 1;

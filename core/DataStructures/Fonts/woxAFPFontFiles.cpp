@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
@@ -35,7 +37,12 @@ int woxAFPFont::findExtFontFile(const char* typeFaceName, const char* familyName
                                                 metricFile, dataFile, true, true, type,
                                                 insteadOfName != nullptr) == woxUtils::kFontFileFound;
     };
-    if (finds(typeFaceName, false, nullptr) || finds(familyName, true, aliases)) return woxUtils::kFontFileFound;
+    // A name that holds a directory or pattern character, as one from an input file may, is not looked up by itself.
+    const auto searchable = [](const char* name) {
+        return std::string_view(name).find_first_of("/*?[") == std::string_view::npos;
+    };
+    if (searchable(typeFaceName) && finds(typeFaceName, false, nullptr)) return woxUtils::kFontFileFound;
+    if (finds(searchable(familyName) ? familyName : nullptr, true, aliases)) return woxUtils::kFontFileFound;
 
     const tagInputFontAlias* fallback = theMappingDef().getInputFontAlias(kDefaultResName, false);
     if (!fallback) return woxUtils::kFontFileNotFound;

@@ -3,6 +3,7 @@
 #include <Catalog.h>
 #include <PDFDoc.h>
 #include <Page.h>
+#include <XRef.h>
 
 #include <cstdio>
 #include <string>
@@ -90,7 +91,9 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         pdfPage_->setResolution(static_cast<uint16_t>(resolution));
         pdfPage_->setId(pageNum);
         pdfPage_->setPDFDocumentRef(pdfDoc_);
-        // TODO(pdf-fonts): check the fonts of the page's resources for rasterisation (chkFontsForRasterization).
+        resourceStack_.clear();
+        resourceStack_.push_back(page->getResourceDictObject()->copy());
+        chkFontsForRasterization(pageNum, state);
         if (const auto& tags = theResources().getMetainfoTagList()) pdfPage_->setMetainfoTagList(tags);
         if (sfMethodsFactory_) sfMethodsFactory_->initializePage(static_cast<woxIPSPage*>(pdfPage_));
 
@@ -118,11 +121,34 @@ void woxIPSOutputDev::endPage() {
 
 void woxIPSOutputDev::beginForm(Ref id) {
     formRefNum_ = id.num;
+    Object resources;
+    if (pdfDoc_ && pdfDoc_->getXRef()) {
+        const Object form = pdfDoc_->getXRef()->fetch(id);
+        if (form.isStream()) resources = form.streamGetDict()->lookup("Resources");
+    }
+    resourceStack_.push_back(std::move(resources));
 }
 
 void woxIPSOutputDev::endForm(Ref /*id*/) {
     // Forms do not stack: after an inner form the rest of the outer one counts as outside forms.
     formRefNum_ = 0;
+    if (resourceStack_.size() > 1) resourceStack_.pop_back();
+}
+
+std::string woxIPSOutputDev::getXObjectResourceName(const Object* ref) const {
+    if (!ref || !ref->isRef()) return {};
+    const Ref wanted = ref->getRef();
+    // A form without resources of its own draws with those around it.
+    for (auto level = resourceStack_.rbegin(); level != resourceStack_.rend(); ++level) {
+        if (!level->isDict()) continue;
+        const Object xObjects = level->dictLookup("XObject");
+        if (!xObjects.isDict()) continue;
+        for (int i = 0; i < xObjects.dictGetLength(); ++i) {
+            const Object& value = xObjects.dictGetValNF(i);
+            if (value.isRef() && value.getRef() == wanted) return xObjects.dictGetKey(i);
+        }
+    }
+    return {};
 }
 
 // ---- Graphics state

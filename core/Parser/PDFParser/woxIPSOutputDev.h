@@ -19,14 +19,20 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/Parser/PDFParser/woxFreeTypeFaces.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libimage/General/woxImgPixels.h"
@@ -35,6 +41,8 @@
 #include "pdfext/woxShownString.h"
 
 class Annot;
+class Gfx;
+class Page;
 class PDFDoc;
 class woxAFPFont;
 class woxDocument;
@@ -43,6 +51,11 @@ class woxLogStream;
 class woxPDFPage;
 class woxSFMethodsFactory;
 class woxTextObject;
+class woxType3OutputDev;
+
+namespace de::tarn::ips {
+class FontResource;
+}  // namespace de::tarn::ips
 
 class woxIPSOutputDev : public OutputDev {
 public:
@@ -69,6 +82,8 @@ public:
     int takeUnsupportedObjectCount() { return std::exchange(unsupportedObjects_, 0); }
     /// The object number of the form being drawn; 0 outside forms.
     int getFormRefNum() const { return formRefNum_; }
+    /// The name under which the resources in force list the XObject `ref`; empty when none does.
+    std::string getXObjectResourceName(const Object* ref) const;
 
     // ---- What the library asks of the device
 
@@ -213,10 +228,52 @@ public:
                               std::string& ansi);
     static int getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names);
     static int getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names);
+    /// The names of the glyphs of the string's CIDs in the model font's file: 0, or -1 without file or names.
+    int getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
+                               std::vector<std::string>& names);
     static bool doesEncodingFileExist(const char* codePage);
     void readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont);
     /// The name without its style words, and the style that the name or the font states.
     static std::string parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic);
+
+    // ---- Font set-up and fonts for rasterisation
+
+    /// Sets up every font of the page's resources and of the forms they use: Type 3 fonts are converted, and fonts
+    /// that may be rasterised get a font file and the glyph id of each code.
+    void chkFontsForRasterization(int pageNum, GfxState* state);
+    void setupFontsFromResDict(Page* page, Dict* resources);
+    /// The fonts of the /Font entry of one resource dictionary.
+    void setupFonts(Page* page, Dict* resources);
+    /// Writes the font program to a temporary file of its own, which goes with the font unless in developer test.
+    void processEmbFontsForRasterization(XRef* xref, GfxFont* font, const char* fontName, Ref embeddedId);
+    /// The font file that "mapping.def" names for a font that is not embedded.
+    void findExtFontFileForRasterization(GfxFont* font);
+    /// Makes sure that the model font of a text run that is to be rasterised has a font file.
+    void chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont);
+    /// Adds the encoding table of the font file to the resource.
+    void readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource* resource, const char* path, GfxFontType type);
+    /// The glyph id of each code, or of each CID; empty when the file cannot give them.
+    std::vector<int> getGIDFromFont(GfxFont* font, const char* path, GfxFontType type);
+    std::vector<int> getGIDFromType1Font(GfxFont* font, const char* path);
+    std::vector<int> getGIDFromTrueTypeFont(GfxFont* font, const char* path);
+    std::vector<int> getGIDFromCIDFont(GfxFont* font, const char* path);
+    std::vector<int> getGIDFromCFFFont(GfxFont* font, const char* path);
+    std::vector<int> getGIDFromCIDType2Font(GfxFont* font, const char* path);
+    /// A header that carries widths already keeps its type, which tells how they are looked up.
+    static void setFontTypeInIPSFont(de::tarn::ips::FontResource* resource, GfxFontType type);
+
+    // ---- Type 3 fonts
+
+    /// Runs every glyph procedure of the font through the glyph device, which captures them in the model font.
+    void processType3Font(woxType3OutputDev* type3Device, Gfx* gfx, GfxFont* font, Dict* fontDict);
+    /// Converts a Type 3 font met in a text run whose model font has no Type 3 form yet.
+    void convertType3FontOnUse(GfxFont* font);
+    /// Fits a Type 3 font's metrics to the size it is drawn at, once.
+    void manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, double pointSize);
+    /// The identifier under which the model font of the font is registered.
+    std::string getFontResourceId(GfxFont* font);
+
+    // ---- Image objects
 
     /// An image of the content stream, as an image object of the page.
     void createAndAddImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
@@ -261,7 +318,17 @@ private:
     void countUnsupported(const char* what);
     void drawStringGuarded(GfxState* state, const GooString* s);
     const woxPDFFontFacts& factsOf(GfxFont* font);
-    std::string fontKey(GfxFont* font) const;
+    /// The object number of a font; fonts that are direct objects get numbers of their own above the document's.
+    int fontNumber(const Ref& id);
+    /// Five characters of a Type 3 font's identifier for its code page and character set names, unique in the
+    /// input: the first font to claim a cut keeps it.
+    std::string type3NameCut(const std::string& identifier);
+    /// The subset prefix is dropped; empty without name.
+    static std::string fontNameOf(GfxFont* font);
+    /// Whether a text run's font must have a font file, since its text may come out rasterised.
+    bool mustPrepareForRasterization(const std::string& typeface, const std::string& parsed, bool bold, bool italic,
+                                     int height, woxGraphicObject::woxColorSpace space, unsigned long color);
+    void createFontResourceWithFile(woxAFPFont* afpFont, const std::string& path, bool deleteFile);
     void logFont(GfxState* state, GfxFont* font, float height, bool handled, const char* encodingName,
                  bool encodingSupported);
     void logText(const woxShownString& shown, const std::string& text, double x, double y, float rotation);
@@ -343,4 +410,20 @@ private:
     std::unique_ptr<woxAreaObject> shadingArea_;
     woxDeviceFailure failure_;
     woxPDFFontFactsCache fontFacts_;
+
+    /// The resource dictionaries of the page and of the forms being drawn, innermost last; null for a form without.
+    std::vector<Object> resourceStack_;
+    /// The page being drawn, for fonts that are set up when met.
+    int pageNum_ = 0;
+    /// The XObjects walked in the current page set-up.
+    std::set<std::pair<int, int>> fontObjectList_;
+    /// Identifiers whose fonts have been set up in this input.
+    std::unordered_set<std::string> setUpFonts_;
+    std::map<std::pair<int, int>, int> directFontNumbers_;
+    /// Of Type 3 fonts: identifier to the five characters of its names, and the cuts taken.
+    std::unordered_map<std::string, std::string> type3Cuts_;
+    std::unordered_set<std::string> type3CutsTaken_;
+    woxFreeTypeFaces freeTypeFaces_;
+    /// The configured space glyph names between commas, built on first use.
+    std::optional<std::string> spaceGlyphNames_;
 };

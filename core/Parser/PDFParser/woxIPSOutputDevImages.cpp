@@ -244,6 +244,7 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
 
     std::string name;
     if (ini.getOPFileCreationMode() != FileCreationMode::DOC_MERGE) name = dictNameOf(dict);
+    if (name.empty() && ini.getOPFileCreationMode() != FileCreationMode::DOC_MERGE) name = getXObjectResourceName(ref);
     if (name.empty()) name = woxUtils::getUniqueImageId();
     const std::string filter = filterNameOf(dict);
 

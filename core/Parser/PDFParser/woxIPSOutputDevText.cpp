@@ -17,10 +17,12 @@
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxString.h"
@@ -31,6 +33,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
+#include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 
 namespace {
 
@@ -107,15 +110,27 @@ const woxPDFFontFacts& woxIPSOutputDev::factsOf(GfxFont* font) {
     return fontFacts_.get(font, pdfDoc_ ? pdfDoc_->getXRef() : nullptr);
 }
 
-std::string woxIPSOutputDev::fontKey(GfxFont* font) const {
-    char key[32];
-    const int number = font->getID()->num;
-    if (formRefNum_ > 0) {
-        std::snprintf(key, sizeof key, "%d.%d", formRefNum_, number);
-    } else {
-        std::snprintf(key, sizeof key, "%d", number);
+int woxIPSOutputDev::fontNumber(const Ref& id) {
+    // The library numbers a font that is a direct object by an index or a hash, in a generation of its own.
+    constexpr int kDirectObjectGeneration = 100000;
+    if (id.gen < kDirectObjectGeneration) return id.num;
+    const auto [entry, added] = directFontNumbers_.try_emplace({id.num, id.gen}, 0);
+    if (added) {
+        const int objects = pdfDoc_ && pdfDoc_->getXRef() ? pdfDoc_->getXRef()->getNumObjects() : 0;
+        entry->second = objects + static_cast<int>(directFontNumbers_.size());
     }
-    return key;
+    return entry->second;
+}
+
+std::string woxIPSOutputDev::getFontResourceId(GfxFont* font) {
+    const int number = fontNumber(*font->getID());
+    return formRefNum_ > 0 ? std::to_string(formRefNum_) + "." + std::to_string(number) : std::to_string(number);
+}
+
+std::string woxIPSOutputDev::fontNameOf(GfxFont* font) {
+    if (!font || !font->getName()) return {};
+    const std::string& whole = *font->getName();
+    return whole.find('+') == 6 ? whole.substr(7) : whole;
 }
 
 bool woxIPSOutputDev::chkFontHandled(GfxState* state, GfxFont* font) {
@@ -220,39 +235,44 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
 
     woxAFPFont* afpFont = nullptr;
     int pdfFontId = 0;
-    if (handled && font->getType() == fontType3) {
-        // TODO(pdf-type3): Type 3 fonts become model fonts of their own glyphs.
-        if (!invisible) countUnsupported("Text in a Type 3 font");
-        return;
-    }
+    const bool type3 = handled && font->getType() == fontType3;
     if (handled) {
-        const std::string key = fontKey(font);
-        std::string typeface = key;
-        if (font->getName()) {
-            const std::string& whole = *font->getName();
-            typeface = whole.find('+') == 6 ? whole.substr(7) : whole;
-        }
+        const std::string key = getFontResourceId(font);
+        std::string typeface = fontNameOf(font);
+        if (typeface.empty()) typeface = key;
         bool bold = false, italic = false;
         const std::string parsed = parseFontname(font, typeface.c_str(), &bold, &italic);
         afpFont = theResources().getFontResource(key.c_str(), typeface.c_str(), parsed.c_str(), bold, italic,
                                                  static_cast<float>(height), true);
-        // TODO(pdf-fonts): decide with the font mapping whether the font is prepared for rasterisation.
-        if (afpFont) {
-            afpFont->setOutlineFont(true);
-            if (font->isCIDFont()) afpFont->setFontType(FONT_TYPE::CIDTrueType);
-            switch (font->getType()) {
-            case fontType1:
-            case fontType1C: afpFont->setFontType(FONT_TYPE::Type1); break;
-            case fontTrueType: afpFont->setFontType(FONT_TYPE::TrueType); break;
-            case fontCIDType0: afpFont->setFontType(FONT_TYPE::CIDType1); break;
-            case fontCIDType0C: afpFont->setFontType(FONT_TYPE::CIDType1C); break;
-            case fontCIDType0COT: afpFont->setFontType(FONT_TYPE::CIDType1CInOpenType); break;
-            case fontCIDType2: afpFont->setFontType(FONT_TYPE::CIDTrueType); break;
-            case fontCIDType2OT: afpFont->setFontType(FONT_TYPE::CIDTrueTypeInOpenType); break;
-            default: break;
+        if (type3) {
+            // The key at drawing time may not be the one of the set-up: after a nested form, or in a form without
+            // resources of its own.
+            if (afpFont && !afpFont->hasRepresentation(WOX_RT_TYPE3)) convertType3FontOnUse(font);
+        } else {
+            if (mustPrepareForRasterization(typeface, parsed, bold, italic, height, space, color)) {
+                chkAndProcessFontForRasterization(font, afpFont);
             }
-            afpFont->setBold(bold);
-            afpFont->setItalic(italic);
+            if (afpFont) {
+                afpFont->setOutlineFont(true);
+                if (font->isCIDFont()) afpFont->setFontType(FONT_TYPE::CIDTrueType);
+                switch (font->getType()) {
+                case fontType1:
+                case fontType1C: afpFont->setFontType(FONT_TYPE::Type1); break;
+                case fontTrueType: afpFont->setFontType(FONT_TYPE::TrueType); break;
+                case fontCIDType0: afpFont->setFontType(FONT_TYPE::CIDType1); break;
+                case fontCIDType0C: afpFont->setFontType(FONT_TYPE::CIDType1C); break;
+                case fontCIDType0COT: afpFont->setFontType(FONT_TYPE::CIDType1CInOpenType); break;
+                case fontCIDType2: afpFont->setFontType(FONT_TYPE::CIDTrueType); break;
+                case fontCIDType2OT: afpFont->setFontType(FONT_TYPE::CIDTrueTypeInOpenType); break;
+                default: break;
+                }
+                afpFont->setBold(bold);
+                afpFont->setItalic(italic);
+                if (auto* ips = dynamic_cast<woxIPSFontRepresentation*>(afpFont->getIPFontRepresentation());
+                    ips && ips->getType() == WOX_RT_PDF) {
+                    ips->setPatTechId(woxPatternTechnology::Type1);
+                }
+            }
         }
         tagWOX_PDFFONT* pdfFont = pdfPage_->getPDFFont(key.c_str(), static_cast<float>(roundedSize));
         if (!pdfFont) pdfFont = pdfPage_->createPDFFont(key.c_str(), static_cast<float>(roundedSize), afpFont);
@@ -264,6 +284,13 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         const de::tarn::ips::FontResource* resource = afpFont ? afpFont->getFontResource() : nullptr;
         if (afpFont && (!resource || !resource->getHeader() || resource->getHeader()->getWidthExcept().empty())) {
             readAndStoreGlyphWidths(font, afpFont);
+        }
+        if (type3 && afpFont) {
+            manipulateFontMetrics(afpFont, font, pointSize);
+            woxFontRepresentation* representation = afpFont->getIPFontRepresentation();
+            if (representation && representation->getFontResolution() < 1) {
+                representation->setFontResolution(ini.getPageResolution());
+            }
         }
     } else if (logsInfo() && font != lastFont_) {
         logFont(state, font, static_cast<float>(height), false, encodingName, chkEncSupported(font, encodingName));
@@ -376,12 +403,41 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         woxTextObject* added = object.get();
         pdfPage_->addObject(std::move(object));
         drewInsideClip(ControlFlag::OnlyImages);
-        if (pdfPage_->hasTextTobeRasterized(added)) {
-            // TODO(pdf-fonts): give the font a file that the rasteriser can draw it from
-            // (chkAndProcessFontForRasterization).
-        }
+        // The rasteriser draws such text from the font's file.
+        if (pdfPage_->hasTextTobeRasterized(added) && !type3) chkAndProcessFontForRasterization(font, afpFont);
     }
     if (logsInfo()) logText(shown, text, x, y, rotation);
+}
+
+bool woxIPSOutputDev::mustPrepareForRasterization(const std::string& typeface, const std::string& parsed, bool bold,
+                                                  bool italic, int height, woxGraphicObject::woxColorSpace space,
+                                                  unsigned long color) {
+    const woxIni& ini = theIni();
+    const bool devTest = ini.isDevTest();
+    if (clipBeginObject_) {
+        if (devTest) logDevTestText("\tPrepare font for Rasterization since clipping on.\n");
+        return true;
+    }
+    const woxMappingDef& mapping = theMappingDef();
+    const tagCHARSET_RENDERING* unmapped = mapping.getCSRendering("*");
+    const bool rasterizeUnmapped =
+        unmapped && unmapped->flag == WOX_MD_CSR_FLAG::AFPFont && unmapped->option == woxRenderingOption::Rasterize;
+    if (rasterizeUnmapped && !mapping.getAFPFontName(typeface.c_str(), parsed.c_str(),
+                                                     bold ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular, italic,
+                                                     static_cast<float>(height))) {
+        if (devTest) {
+            logDevTestText("\tMapping def entry not found(%s, B=%s, I=%s HT=%d %f). Prepare font for Rasterization.\n",
+                           parsed.c_str(), bold ? "y" : "n", italic ? "y" : "n", height, static_cast<double>(height));
+        }
+        return true;
+    }
+    unsigned long oca = 0;
+    if (equalsIgnoringCase(ini.getAFPComplianceLevel(), "modcais2") &&
+        !woxUtils::doesAFPSOCAColorExist(color, space, &oca)) {
+        if (devTest) logDevTestText("\tColor is not a SOCA Color. Prepare font for Rasterization.\n");
+        return true;
+    }
+    return false;
 }
 
 void woxIPSOutputDev::logFont(GfxState* /*state*/, GfxFont* font, float height, bool handled, const char* encodingName,
@@ -487,13 +543,16 @@ bool woxIPSOutputDev::chkEncSupported(GfxFont* font, const char* name) {
 bool woxIPSOutputDev::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length) {
     if (!font || !bytes) return false;
     const auto* table = font->getEncodingTableResource(font->getEncoding());
-    if (!table) return false;
-    // TODO(pdf-fonts): the entries that the font set-up marks as coming from the encoding differences.
-    (void)length;
+    if (!table || table->getEncondingTableLength() <= 0) return false;
+    for (const unsigned char byte :
+         std::span<const unsigned char>(bytes, length > 0 ? static_cast<size_t>(length) : 0)) {
+        if (byte >= table->getEncondingTableLength()) return false;
+        if (const auto* entry = table->getEntry(byte); entry && entry->custom) return true;
+    }
     return false;
 }
 
-int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, const woxShownString& shown,
+int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                         const char* encodingName, std::vector<int>& unicode, std::string& ansi,
                                         bool* glyphNamesExist) {
     if (shown.bytes().empty() || !font) return -1;
@@ -543,7 +602,11 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* /*afpFont*/, 
     const char* codePage = standard ? encodingName : "nostdencoding";
     std::vector<std::string> names;
     if (font->isCIDFont()) {
-        // TODO(pdf-fonts): the glyph names of the embedded font file; until then names are made from the CIDs.
+        const int count = shown.getCodePointsCount();
+        if (getCharNameFromCIDFont(font, afpFont, shown, names) >= 0) {
+            *glyphNamesExist = getUnicodeANSI(codePage, names, unicode, ansi) >= count;
+            return 0;
+        }
         *glyphNamesExist = false;
         getCIDAsGlyphName(shown, names);
         getUnicodeANSI(codePage, names, unicode, ansi);
@@ -579,6 +642,22 @@ int woxIPSOutputDev::getCharName(GfxFont* font, const woxShownString& shown, std
         names.emplace_back(name ? name : "");
     }
     return static_cast<int>(names.size());
+}
+
+int woxIPSOutputDev::getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
+                                            std::vector<std::string>& names) {
+    if (!font || !font->isCIDFont() || !afpFont || shown.bytes().empty()) return -1;
+    // A CID names a glyph through the font's map, or is the glyph's index itself; it is no character code.
+    const auto* cidFont = static_cast<GfxCIDFont*>(font);
+    const auto map = entriesOf(cidFont->getCIDToGID(), static_cast<int>(cidFont->getCIDToGIDLen()));
+    std::vector<unsigned> glyphs;
+    for (const uint32_t cid : entriesOf(shown.getCharIDs(), shown.getCodePointsCount())) {
+        glyphs.push_back(map.empty() ? cid : cid < map.size() ? static_cast<unsigned>(map[cid]) : 0);
+    }
+    std::optional<std::vector<std::string>> found = freeTypeFaces_.glyphNames(afpFont->getFontProgramFile(), glyphs);
+    if (!found) return -1;
+    names = std::move(*found);
+    return 0;
 }
 
 int woxIPSOutputDev::getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names) {

@@ -1,0 +1,529 @@
+// Font set-up of the IPS output device: the model font of every font of a page, and for fonts that may be
+// rasterised a font file on disk with the glyph id of each code.
+
+#include <Catalog.h>
+#include <Gfx.h>
+#include <GfxFont.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <XRef.h>
+#include <fcntl.h>
+#include <fofi/FoFiTrueType.h>
+#include <fofi/FoFiType1C.h>
+#include <ft2build.h>
+#include <goo/gmem.h>
+#include <strings.h>
+#include <unistd.h>
+#include FT_FREETYPE_H
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
+#include "core/DataStructures/Fonts/Model/FontHeader.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/Model/GlyphCollection.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxType3OutputDev.h"
+
+namespace {
+
+constexpr uint32_t kPdfInfo = 0x100;
+constexpr uint32_t kAllLevel = 0x0800EFFF;
+/// The longest font name that goes into the name of a temporary font file.
+constexpr size_t kMaxFileFontName = 128;
+
+using de::tarn::ips::FONT_TYPE;
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+    return a && b && strcasecmp(a, b) == 0;
+}
+
+bool isIdentity(const char* encoding) {
+    return equalsIgnoringCase(encoding, "identity-h") || equalsIgnoringCase(encoding, "identity-v");
+}
+
+/// A font name from the PDF as a part of a file name: no directory, no control byte, and not too long.
+std::string fileSafeName(const std::string& name) {
+    std::string safe = name.substr(0, kMaxFileFontName);
+    for (char& c : safe) {
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    }
+    return safe;
+}
+
+struct FreeTypeLibrary {
+    FT_Library library = nullptr;
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    }
+    ~FreeTypeLibrary() {
+        if (library) FT_Done_FreeType(library);
+    }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+};
+
+/// Creates the file exclusively and never through a link; a name that is taken, by another run perhaps, gets a
+/// number added. -1 when no file could be made.
+int createExclusively(const std::string& stem, std::string& path) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        path = attempt == 0 ? stem + ".fnt" : stem + "_" + std::to_string(attempt) + ".fnt";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+/// Copies the decoded bytes of the stream into the file; false when a write fails.
+bool copyStream(Stream* stream, int fd) {
+    stream->reset();
+    std::vector<unsigned char> block(64 * 1024);
+    bool written = true;
+    for (int got; written && (got = stream->doGetChars(static_cast<int>(block.size()), block.data())) > 0;) {
+        for (int done = 0; written && done < got;) {
+            const ssize_t wrote = ::write(fd, block.data() + done, static_cast<size_t>(got - done));
+            written = wrote > 0;
+            done += written ? static_cast<int>(wrote) : 0;
+        }
+    }
+    stream->close();
+    return written;
+}
+
+}  // namespace
+
+// ---- The page's fonts
+
+void woxIPSOutputDev::chkFontsForRasterization(int pageNum, GfxState* /*state*/) {
+    if (pageNum < 1 || !pdfDoc_) return;
+    pageNum_ = pageNum;
+    Catalog* catalog = pdfDoc_->getCatalog();
+    if (!catalog) {
+        if (logsInfo()) logStream_->log("Document Catalog is NULL\r\n");
+        return;
+    }
+    Page* page = catalog->getPage(pageNum);
+    if (!page) {
+        if (logsInfo()) logStream_->log("Could not get Page Object for Page: %d\r\n", pageNum);
+        return;
+    }
+    Dict* resources = page->getResourceDict();
+    if (!resources) {
+        if (logsInfo()) logStream_->log("Resource Object is NULL for Page:%d\r\n", pageNum);
+        return;
+    }
+    fontObjectList_.clear();
+    setupFontsFromResDict(page, resources);
+    fontObjectList_.clear();
+    formRefNum_ = 0;
+}
+
+void woxIPSOutputDev::setupFontsFromResDict(Page* page, Dict* resources) {
+    if (!resources) {
+        if (logsInfo()) logStream_->log("Resource Object is NULL\r\n");
+        return;
+    }
+    setupFonts(page, resources);
+
+    Object xObjects = resources->lookup("XObject");
+    if (!xObjects.isDict()) return;
+    for (int i = 0; i < xObjects.dictGetLength(); ++i) {
+        const Object& unresolved = xObjects.dictGetValNF(i);
+        int formNumber = 0;
+        if (unresolved.isRef()) {
+            const Ref ref = unresolved.getRef();
+            if (!fontObjectList_.emplace(ref.num, ref.gen).second) continue;
+            formNumber = ref.num;
+        }
+        Object xObject = xObjects.dictGetVal(i);
+        if (!xObject.isStream()) continue;
+        Dict* dict = xObject.streamGetDict();
+        Object subtype = dict->lookup("Subtype");
+        if (!subtype.isName("Form") && !subtype.isName("Type3") && !subtype.isName("Pattern")) continue;
+        Object inner = dict->lookup("Resources");
+        if (!inner.isDict()) continue;
+        // Fonts are known by the innermost form, as the library draws them: after a nested form, by none.
+        const bool form = subtype.isName("Form");
+        if (form) formRefNum_ = formNumber;
+        setupFontsFromResDict(page, inner.getDict());
+        if (form) formRefNum_ = 0;
+    }
+}
+
+void woxIPSOutputDev::setupFonts(Page* page, Dict* resources) {
+    if (!resources) {
+        if (logsInfo()) logStream_->log("Resource Object is NULL\r\n");
+        return;
+    }
+    XRef* xref = pdfDoc_ ? pdfDoc_->getXRef() : nullptr;
+    if (!xref) {
+        if (logsInfo()) logStream_->log("Document Reference is NULL\r\n");
+        return;
+    }
+    Object fonts = resources->lookup("Font");
+    if (!fonts.isDict()) return;
+
+    // Fonts that are objects of their own are known by number before the library builds them.
+    bool allSetUp = true;
+    for (int i = 0; i < fonts.dictGetLength() && allSetUp; ++i) {
+        const Object& value = fonts.dictGetValNF(i);
+        const std::string number = value.isRef() ? std::to_string(value.getRef().num) : std::string();
+        const std::string key = formRefNum_ > 0 ? std::to_string(formRefNum_) + "." + number : number;
+        allSetUp = value.isRef() && value.getRef().gen < 100000 && setUpFonts_.contains(key);
+    }
+    if (allSetUp) return;
+
+    // Looking the fonts up through the resources gives the ids that drawing sees.
+    GfxResources fontResources(xref, resources, nullptr);
+    std::unique_ptr<woxType3OutputDev> type3Device;
+    std::unique_ptr<Gfx> gfx;
+    for (int i = 0; i < fonts.dictGetLength(); ++i) {
+        const std::shared_ptr<GfxFont> font = fontResources.lookupFont(fonts.dictGetKey(i));
+        if (!font) continue;
+        const std::string key = getFontResourceId(font.get());
+        if (!setUpFonts_.insert(key).second) continue;
+
+        if (font->getType() == fontType3) {
+            Object fontDict = fonts.dictGetVal(i);
+            if (!fontDict.isDict()) continue;
+            if (!type3Device) {
+                type3Device = std::make_unique<woxType3OutputDev>();
+                type3Device->setLogStreamReference(logStream_);
+                type3Device->setDocumentReference(pdfDoc_);
+                gfx = std::make_unique<Gfx>(pdfDoc_, type3Device.get(), resources, page->getMediaBox(),
+                                            page->isCropped() ? page->getCropBox() : nullptr);
+            }
+            processType3Font(type3Device.get(), gfx.get(), font.get(), fontDict.getDict());
+            continue;
+        }
+        const std::string fontName = fontNameOf(font.get());
+        const char* encoding = getFontEncodingName(font.get());
+        const bool identity = font->isCIDFont() && isIdentity(factsOf(font.get()).cMapName.c_str());
+        const bool builtIn = !font->isCIDFont() && equalsIgnoringCase(encoding, "Built-in");
+        Ref embedded;
+        if (font->getEmbeddedFontID(&embedded)) {
+            processEmbFontsForRasterization(xref, font.get(), fontName.c_str(), embedded);
+            continue;
+        }
+        const tagCHARSET_RENDERING* rendering = theMappingDef().getCSRendering(fontName.c_str());
+        const bool rasterRule = rendering && rendering->flag == WOX_MD_CSR_FLAG::AFPFont &&
+                                rendering->option == woxRenderingOption::Rasterize;
+        if (rasterRule || identity || builtIn || factsOf(font.get()).customEncoding) {
+            findExtFontFileForRasterization(font.get());
+        }
+    }
+    // The glyph device goes before the interpreter that refers to it.
+    gfx.reset();
+}
+
+// ---- Font files
+
+void woxIPSOutputDev::createFontResourceWithFile(woxAFPFont* afpFont, const std::string& path, bool deleteFile) {
+    // Widths read before may have made the resource already.
+    if (!afpFont->getFontResource()) afpFont->setFontResource(std::make_unique<de::tarn::ips::FontResource>());
+    de::tarn::ips::FontResource* resource = afpFont->getFontResource();
+    if (!resource->getHeader()) resource->setHeader(std::make_unique<de::tarn::ips::FontHeader>());
+    auto glyphs = std::make_unique<de::tarn::ips::FileGlyphCollection>();
+    glyphs->setFilename(path.c_str());
+    glyphs->setDeleteFile(deleteFile);
+    resource->setGlyphCollection(std::move(glyphs));
+}
+
+namespace {
+
+bool hasFontFile(const woxAFPFont* font) {
+    return font && font->getFontProgramFile();
+}
+
+}  // namespace
+
+void woxIPSOutputDev::processEmbFontsForRasterization(XRef* xref, GfxFont* font, const char* fontName, Ref embeddedId) {
+    if (!font || !xref) return;
+    const std::string identifier = getFontResourceId(font);
+    bool bold = false, italic = false;
+    const std::string baseName = parseFontname(font, fontName, &bold, &italic);
+    woxAFPFont* afpFont =
+        theResources().getFontResource(identifier.c_str(), fontName, baseName.c_str(), bold, italic, 0, true);
+    if (!afpFont || hasFontFile(afpFont)) return;
+
+    Object program = xref->fetch(embeddedId);
+    if (!program.isStream()) {
+        if (logsInfo()) {
+            logStream_->log("Embedded font object is not a stream. FontId: %s, FontName: %s\r\n", identifier.c_str(),
+                            fontName && *fontName ? fontName : "null");
+        }
+        return;
+    }
+    const woxIni& ini = theIni();
+    const woxNullableText systemTemp = ini.getTempPath() ? woxNullableText() : woxUtils::getSystemTempPath();
+    std::string directory = ini.getTempPath() ? ini.getTempPath() : systemTemp.get() ? systemTemp.get() : "/tmp/";
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    const std::string stem = directory + fileSafeName(fontName ? fontName : "") + "_" + identifier;
+    std::string path;
+    const int fd = createExclusively(stem, path);
+    if (fd < 0) {
+        if (!ini.isQuiet()) {
+            std::fprintf(stderr, "Warning! Unable to open file %s : %s (rc=%d)\n", path.c_str(), std::strerror(errno),
+                         errno);
+        }
+        if (logStream_ && (logFlags_ & 0x10F) != 0) {
+            logStream_->log("Warning! Unable to open file %s : %s (rc=%d)", path.c_str(), std::strerror(errno), errno);
+        }
+        return;
+    }
+    const bool written = copyStream(program.getStream(), fd);
+    ::close(fd);
+    if (!written) {
+        woxUtils::deleteFile(path.c_str());
+        return;
+    }
+    createFontResourceWithFile(afpFont, path, !ini.isDevTest());
+    afpFont->setFontEmbeded(true);
+    readAndStoreGID(font, afpFont->getFontResource(), path.c_str(), font->getType());
+    setFontTypeInIPSFont(afpFont->getFontResource(), font->getType());
+}
+
+void woxIPSOutputDev::findExtFontFileForRasterization(GfxFont* font) {
+    const std::string fontName = fontNameOf(font);
+    if (fontName.empty()) return;
+    const std::string identifier = getFontResourceId(font);
+    bool bold = false, italic = false;
+    const std::string baseName = parseFontname(font, fontName.c_str(), &bold, &italic);
+    woxAFPFont* afpFont =
+        theResources().getFontResource(identifier.c_str(), fontName.c_str(), baseName.c_str(), bold, italic, 0, true);
+    if (!afpFont || hasFontFile(afpFont)) return;
+
+    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true);
+    std::string metricFile, fontFile;
+    WOX_FONT_TYPE fileType = WOX_FT_NONE;
+    const int found =
+        woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
+                                    alias ? alias->aliases.get() : nullptr, metricFile, fontFile, &fileType);
+    if (found < 0) {
+        if (logsInfo()) {
+            logStream_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n",
+                            fontName.c_str());
+        }
+        return;
+    }
+    if (found == 2 && logsInfo()) {
+        logStream_->log(
+            "\n==>TF=%s Warning! External font file not found. Using Default font entry in CodedFontInput section in "
+            "mapping.def. Default Filename:%s\n",
+            fontName.c_str(), fontFile.c_str());
+    }
+    createFontResourceWithFile(afpFont, fontFile, false);
+    const GfxFontType type = fileType == WOX_FT_TRUETYPE ? fontTrueType : fontType1;
+    setFontTypeInIPSFont(afpFont->getFontResource(), type);
+    readAndStoreGID(font, afpFont->getFontResource(), fontFile.c_str(), type);
+}
+
+void woxIPSOutputDev::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont) {
+    if (!font || hasFontFile(afpFont)) return;
+    XRef* xref = pdfDoc_ ? pdfDoc_->getXRef() : nullptr;
+    if (!xref) {
+        if (logsInfo()) logStream_->log("Document Reference is NULL\r\n");
+        return;
+    }
+    const std::string fontName = fontNameOf(font);
+    Ref embedded;
+    if (font->getEmbeddedFontID(&embedded)) {
+        processEmbFontsForRasterization(xref, font, fontName.c_str(), embedded);
+    } else {
+        findExtFontFileForRasterization(font);
+    }
+}
+
+void woxIPSOutputDev::setFontTypeInIPSFont(de::tarn::ips::FontResource* resource, GfxFontType type) {
+    de::tarn::ips::FontHeader* header = resource ? resource->getHeader() : nullptr;
+    if (!header || header->getWidthExceptCount() > 0) return;
+    switch (type) {
+    case fontType1: header->setFontType(FONT_TYPE::Type1); break;
+    case fontType1C: header->setFontType(FONT_TYPE::Type1C); break;
+    case fontType3: header->setFontType(FONT_TYPE::Type3); break;
+    case fontTrueType: header->setFontType(FONT_TYPE::TrueType); break;
+    case fontCIDType0: header->setFontType(FONT_TYPE::CIDType1); break;
+    case fontCIDType0C: header->setFontType(FONT_TYPE::CIDType1C); break;
+    case fontCIDType0COT: header->setFontType(FONT_TYPE::CIDType1CInOpenType); break;
+    case fontCIDType2: header->setFontType(FONT_TYPE::CIDTrueType); break;
+    case fontCIDType2OT: header->setFontType(FONT_TYPE::CIDTrueTypeInOpenType); break;
+    default: break;
+    }
+}
+
+// ---- Glyph ids
+
+void woxIPSOutputDev::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource* resource, const char* path,
+                                      GfxFontType type) {
+    if (!font || !resource || !path) return;
+    const bool devTest = theIni().isDevTest() && logStream_;
+    const std::string fontName = font->getName() ? *font->getName() : std::string();
+    const char* encoding = getFontEncodingName(font);
+    const auto glyphId = [](int gid) { return static_cast<uint16_t>(gid < 0 ? 0xFFFF : gid & 0xFFFF); };
+
+    std::unique_ptr<de::tarn::ips::EncodingTableResource> table;
+    switch (type) {
+    case fontType1:
+    case fontType1C:
+    case fontType1COT:
+    case fontTrueType:
+    case fontTrueTypeOT: {
+        if (font->isCIDFont()) return;
+        const std::vector<int> gids = getGIDFromFont(font, path, type);
+        if (gids.size() < 256) return;
+        const woxPDFFontFacts& facts = factsOf(font);
+        table = std::make_unique<de::tarn::ips::EncodingTableResource>(256);
+        table->setName(facts.customEncoding ? "Custom" : encoding);
+        table->setBaseEnconding(encoding);
+        if (devTest) logStream_->log("Fontname=%s\n", fontName.c_str());
+        const auto* eightBit = static_cast<Gfx8BitFont*>(font);
+        for (int code = 0; code < 256; ++code) {
+            table->setInfo(static_cast<uint32_t>(code), eightBit->getCharName(code), glyphId(gids[code]),
+                           facts.customEncodingFlag[code] != 0);
+            if (devTest) logStream_->log("Gid> Codepoint=%d, GID=%d\n", code, gids[code]);
+        }
+        break;
+    }
+    case fontCIDType0:
+    case fontCIDType0C:
+    case fontCIDType0COT:
+    case fontCIDType2:
+    case fontCIDType2OT: {
+        if (!font->isCIDFont()) return;
+        const auto* cidFont = static_cast<GfxCIDFont*>(font);
+        std::vector<int> gids;
+        if (cidFont->getCIDToGID() && cidFont->getCIDToGIDLen() > 0) {
+            gids.assign(cidFont->getCIDToGID(), cidFont->getCIDToGID() + cidFont->getCIDToGIDLen());
+        } else if (!isIdentity(encoding)) {
+            gids = getGIDFromFont(font, path, type);
+        }
+        if (gids.empty()) return;
+        table = std::make_unique<de::tarn::ips::EncodingTableResource>(static_cast<int>(gids.size()));
+        table->setName(encoding);
+        table->setBaseEnconding(encoding);
+        if (devTest) logStream_->log("Fontname=%s\n", fontName.c_str());
+        for (size_t cid = 0; cid < gids.size(); ++cid) {
+            table->setInfo(static_cast<uint32_t>(cid), nullptr, glyphId(gids[cid]), false);
+            if (devTest) logStream_->log("Gid> CID=%d, GID=%d\n", static_cast<int>(cid), gids[cid]);
+        }
+        break;
+    }
+    default: return;
+    }
+    resource->addEncodingTableResource(std::move(table));
+}
+
+std::vector<int> woxIPSOutputDev::getGIDFromFont(GfxFont* font, const char* path, GfxFontType type) {
+    switch (type) {
+    case fontType1:
+    case fontType1C:
+    case fontType1COT: return getGIDFromType1Font(font, path);
+    case fontTrueType:
+    case fontTrueTypeOT: return getGIDFromTrueTypeFont(font, path);
+    case fontCIDType0:
+    case fontCIDType0C: return getGIDFromCIDFont(font, path);
+    case fontCIDType0COT: return getGIDFromCFFFont(font, path);
+    case fontCIDType2:
+    case fontCIDType2OT: return getGIDFromCIDType2Font(font, path);
+    default: return {};
+    }
+}
+
+std::vector<int> woxIPSOutputDev::getGIDFromType1Font(GfxFont* font, const char* path) {
+    if (!font || font->isCIDFont() || !path) return {};
+    const FreeTypeLibrary freeType;
+    FT_Face face = nullptr;
+    if (!freeType.library || FT_New_Face(freeType.library, path, 0, &face) != 0) return {};
+    std::vector<int> gids(256, 0);
+    const auto* eightBit = static_cast<Gfx8BitFont*>(font);
+    for (int code = 0; code < 256; ++code) {
+        if (const char* name = eightBit->getCharName(code)) {
+            gids[code] = static_cast<int>(FT_Get_Name_Index(face, name));
+        }
+    }
+    FT_Done_Face(face);
+    return gids;
+}
+
+std::vector<int> woxIPSOutputDev::getGIDFromTrueTypeFont(GfxFont* font, const char* path) {
+    if (!font || font->isCIDFont() || !path) return {};
+    const std::unique_ptr<FoFiTrueType> file = FoFiTrueType::load(path, 0);
+    if (!file) return {};
+    int* map = static_cast<Gfx8BitFont*>(font)->getCodeToGIDMap(file.get());
+    if (!map) return {};
+    std::vector<int> gids(map, map + 256);
+    gfree(map);
+    for (int& gid : gids) gid &= 0xFFFF;
+    return gids;
+}
+
+std::vector<int> woxIPSOutputDev::getGIDFromCIDFont(GfxFont* font, const char* path) {
+    if (!font || !path) return {};
+    const std::unique_ptr<FoFiType1C> file(FoFiType1C::load(path));
+    if (!file) {
+        if (logStream_ && (logFlags_ & kAllLevel) != 0) {
+            logStream_->log(
+                "Warning! Font loading faile. CID to GID mapping table could not be created. FontFilename:%s", path);
+        }
+        return {};
+    }
+    int count = 0;
+    int* map = file->getCIDToGIDMap(&count);
+    if (!map) return {};
+    std::vector<int> gids(map, map + (count > 0 ? count : 0));
+    gfree(map);
+    return gids;
+}
+
+std::vector<int> woxIPSOutputDev::getGIDFromCFFFont(GfxFont* font, const char* path) {
+    if (!font || !path) return {};
+    const std::unique_ptr<FoFiTrueType> file = FoFiTrueType::load(path, 0);
+    if (!file) {
+        if (logStream_ && (logFlags_ & kAllLevel) != 0) {
+            logStream_->log(
+                "Warning! Font loading faile. CID to GID mapping table could not be created. FontFilename:%s", path);
+        }
+        return {};
+    }
+    if (!file->isOpenTypeCFF()) return {};
+    int count = 0;
+    int* map = file->getCIDToGIDMap(&count);
+    if (!map) return {};
+    std::vector<int> gids(map, map + (count > 0 ? count : 0));
+    gfree(map);
+    return gids;
+}
+
+std::vector<int> woxIPSOutputDev::getGIDFromCIDType2Font(GfxFont* font, const char* path) {
+    if (!font || !font->isCIDFont() || !path) return {};
+    auto* cidFont = static_cast<GfxCIDFont*>(font);
+    if (!cidFont->getToUnicode()) {
+        if (logStream_ && (logFlags_ & kAllLevel) != 0) {
+            logStream_->log(
+                "Warning! CID to GID mapping table could not be created since font is missing a Unicode encoding. "
+                "FontFilename:%s",
+                path);
+        }
+        return {};
+    }
+    const std::unique_ptr<FoFiTrueType> file = FoFiTrueType::load(path, 0);
+    if (!file) return {};
+    // The library's map goes from each code through its Unicode value to the glyph of the font's Unicode cmap.
+    int count = 0;
+    int* map = cidFont->getCodeToGIDMap(file.get(), &count);
+    if (!map) return {};
+    std::vector<int> gids(map, map + (count > 0 ? count : 0));
+    gfree(map);
+    return gids;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+// The device through which the glyph procedures of one Type 3 font are run, to capture the font as a Type 3
+// representation of its model font: character metrics from each procedure's d0 or d1, a bitmap from each 1-bit image
+// it draws, the glyph name of each code in the font's code page, and whether any procedure fills, strokes or clips.
+//
+// `beginType3Font` and `endType3Font` bracket one font; in between, each code is bracketed by `beginType3Char` and
+// `endType3Char` while a `Gfx` runs its procedure. The representation goes to the output font at the start, and the
+// metrics, glyphs and box it holds belong to that font from then on. Nothing is drawn.
+//
+// The library is built without exceptions: every callback runs through `failure().guard`.
+
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <Object.h>
+#include <OutputDev.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pdfext/woxDeviceFailure.h"
+
+class PDFDoc;
+class woxAFPFont;
+class woxCodePage;
+class woxLogStream;
+class woxType3FontMetrics;
+class woxType3FontRepresentation;
+
+class woxType3OutputDev : public OutputDev {
+public:
+    woxType3OutputDev() = default;
+    ~woxType3OutputDev() override = default;
+    woxType3OutputDev(const woxType3OutputDev&) = delete;
+    woxType3OutputDev& operator=(const woxType3OutputDev&) = delete;
+
+    /// The level flags are taken now.
+    void setLogStreamReference(woxLogStream* log);
+    woxLogStream* getLogStreamReference() const { return logStream_; }
+    void setDocumentReference(PDFDoc* document) { pdfDoc_ = document; }
+    PDFDoc* getDocumentReference() const { return pdfDoc_; }
+    void setVectorGlyph(bool vector) { vectorGlyph_ = vector; }
+    bool getVectorGlyph() const { return vectorGlyph_; }
+    woxDeviceFailure& failure() { return failure_; }
+
+    /// The model font and code page, neither owned, that receive the next font.
+    void setOutputFontAndCP(woxAFPFont* font, woxCodePage* codePage);
+    void beginType3Font(GfxFont* font, int firstChar, int lastChar);
+    void endType3Font(GfxFont* font);
+
+    // ---- What the library asks of the device
+
+    bool upsideDown() override { return true; }
+    bool useDrawChar() override { return false; }
+    bool interpretType3Chars() override { return false; }
+    bool needNonText() override { return true; }
+    void startPage(int /*pageNum*/, GfxState* /*state*/, XRef* /*xref*/) override {}
+    void endPage() override {}
+
+    void updateLineWidth(GfxState* state) override;
+    void updateFillColor(GfxState* state) override;
+    void updateStrokeColor(GfxState* state) override;
+    void updateFont(GfxState* state) override;
+    void updateCharSpace(GfxState* state) override;
+    void updateWordSpace(GfxState* state) override;
+
+    void stroke(GfxState* state) override;
+    void fill(GfxState* state) override;
+    void eoFill(GfxState* state) override;
+    void clip(GfxState* state) override;
+    void eoClip(GfxState* state) override;
+    void drawString(GfxState* state, const GooString* s) override;
+
+    /// Only the code is used; true while a font is collected.
+    bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
+                        int uLen) override;
+    void endType3Char(GfxState* state) override;
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override;
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override;
+    void type3D0(GfxState* state, double wx, double wy) override;
+    void type3D1(GfxState* state, double wx, double wy, double llx, double lly, double urx, double ury) override;
+
+    // ---- Steps of the capture
+
+    void createCharmetrics(GfxState* state, double wx, double wy, double llx, double lly, double urx, double ury);
+    /// A 1-bit image as the glyph of the open code; images of more bits give none.
+    void addGlyphData(GfxState* state, Stream* str, int width, int height, int bitsPerPixel, bool invert, bool mask);
+    /// Whether the samples of an image are ink where they are 1.
+    static bool getImgInvertFlag(GfxImageColorMap* colorMap);
+    void resetFontVars();
+
+private:
+    bool logsInfo() const;
+    bool logsAll() const;
+    void markVector(const char* what);
+    /// The slot of the open code, or nothing outside the font's range.
+    std::optional<int> slotOfCodePoint() const;
+
+    Gfx8BitFont* currentFont_ = nullptr;
+    int codePoint_ = -1;
+    int firstChar_ = 0;
+    int lastChar_ = 0;
+    int count_ = 0;
+    std::optional<std::string> glyphName_;
+    bool uniformCharIncrement_ = true;
+    bool uniform8CharGlyphNames_ = true;
+    float lastWidth_ = -1.0F;
+    woxAFPFont* outputFont_ = nullptr;
+    woxCodePage* outputCodePage_ = nullptr;
+    /// Owned by the output font.
+    woxType3FontRepresentation* representation_ = nullptr;
+    /// Owned by the representation.
+    woxType3FontMetrics* metrics_ = nullptr;
+    bool vectorGlyph_ = false;
+    PDFDoc* pdfDoc_ = nullptr;
+    woxLogStream* logStream_ = nullptr;
+    uint32_t logFlags_ = 0;
+    woxDeviceFailure failure_;
+};

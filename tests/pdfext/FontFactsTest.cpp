@@ -1,0 +1,112 @@
+#include <Gfx.h>
+#include <GfxFont.h>
+#include <PDFDoc.h>
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "pdfext/woxPDFFontFacts.h"
+#include "pdfext/woxXPDFParams.h"
+#include "tests/pdfext/PdfText.h"
+
+namespace {
+
+class FontFacts : public ::testing::Test {
+protected:
+    FontFacts() { woxXPDFParams::create(nullptr, "/"); }
+    ~FontFacts() override { woxXPDFParams::destroy(); }
+
+    /// The facts of font /F1 of a one-page document whose font object is `font`, followed by `more` objects.
+    woxPDFFontFacts factsOf(const std::string& font, const std::string& more = "") {
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> >>");
+        pdf.add(font);
+        if (!more.empty()) pdf.add(more);
+        document = test::openPdf(pdf.text());
+        if (!document->isOk()) return {};
+        Dict* resources = document->getCatalog()->getPage(1)->getResourceDict();
+        GfxResources fonts(document->getXRef(), resources, nullptr);
+        loaded = fonts.lookupFont("F1");
+        return loaded ? woxPDFFontFacts::read(loaded.get(), document->getXRef()) : woxPDFFontFacts{};
+    }
+
+    /// A Type 1 font embedded from one of the system's programs, with the given /Encoding entry.
+    woxPDFFontFacts embeddedType1(const char* file, const std::string& encoding) {
+        std::ifstream in(std::string("/usr/share/fonts/type1/urw-base35/") + file, std::ios::binary);
+        std::ostringstream program;
+        program << in.rdbuf();
+        const std::string data = program.str();
+        const std::string descriptor =
+            "<< /Type /FontDescriptor /FontName /Embedded /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+            "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 6 0 R >>";
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> >>");
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Embedded " + encoding + " /FontDescriptor 5 0 R >>");
+        pdf.add(descriptor);
+        pdf.addStream("/Length1 " + std::to_string(data.size()) + " /Length2 0 /Length3 0", data);
+        document = test::openPdf(pdf.text());
+        Dict* resources = document->getCatalog()->getPage(1)->getResourceDict();
+        GfxResources fonts(document->getXRef(), resources, nullptr);
+        loaded = fonts.lookupFont("F1");
+        return loaded ? woxPDFFontFacts::read(loaded.get(), document->getXRef()) : woxPDFFontFacts{};
+    }
+
+    std::unique_ptr<PDFDoc> document;
+    std::shared_ptr<GfxFont> loaded;
+};
+
+TEST_F(FontFacts, DifferencesOverABaseEncodingKeepTheBaseAndFlagTheirCodes) {
+    const woxPDFFontFacts facts = factsOf(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /BaseEncoding /WinAnsiEncoding "
+        "/Differences [32 /space 128 /Euro 300 /A] >> /FirstChar 32 /LastChar 32 /Widths [278] >>");
+    EXPECT_TRUE(facts.customEncoding);
+    EXPECT_TRUE(facts.widthArrayExists);
+    EXPECT_EQ(facts.baseEncodingName, "WinAnsi");
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        // A code beyond 255 flags nothing.
+        EXPECT_EQ(facts.customEncodingFlag[code], code == 32 || code == 128 ? 1 : 0);
+    }
+}
+
+TEST_F(FontFacts, NamesTheBaseEncodingByWhereItCameFrom) {
+    struct Case {
+        const char* font;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences [65 /B] >> >>", "Standard"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /MacRomanEncoding >>", "MacRoman"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>", "zapfDingbats"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>", "Symbol"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.font);
+        EXPECT_EQ(factsOf(test.font).baseEncodingName, test.base);
+    }
+}
+
+TEST_F(FontFacts, CallsAFontFilesOwnEncodingStandardOnlyWhenItIsTheStandardOne) {
+    EXPECT_EQ(embeddedType1("NimbusSans-Regular.t1", "").baseEncodingName, "Standard");
+    EXPECT_EQ(embeddedType1("StandardSymbolsPS.t1", "").baseEncodingName, "Built-in");
+    // Under differences the base is still the file's.
+    const woxPDFFontFacts custom = embeddedType1("NimbusSans-Regular.t1", "/Encoding << /Differences [65 /B] >>");
+    EXPECT_TRUE(custom.customEncoding);
+    EXPECT_EQ(custom.baseEncodingName, "Standard");
+}
+
+TEST_F(FontFacts, ReportsAToUnicodeStreamEvenWhenItDoesNotParse) {
+    const woxPDFFontFacts facts = factsOf("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 5 0 R >>",
+                                          "<< /Length 9 >>\nstream\nnot a map\nendstream");
+    EXPECT_TRUE(facts.unicodeTable);
+    EXPECT_FALSE(facts.customEncoding);
+}
+
+}  // namespace

@@ -1,0 +1,448 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/DataStructures/Content/woxReferenceObject.h"
+#include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxIni.h"
+#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
+#include "tests/pdfext/PdfText.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
+#include "tests/support/PoolTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPage = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+
+/// A 10 x 12 image mask whose first 8 columns paint, under the default decoding.
+std::string maskRows() {
+    std::string rows;
+    for (int row = 0; row < 12; ++row) rows += std::string("\x00\x3F", 2);
+    return rows;
+}
+
+/// A glyph drawn as an image mask.
+std::string imageGlyph() {
+    return "10 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " + maskRows() + " EI Q";
+}
+
+std::string type3Font(const std::string& charProcs, const std::string& extra = "") {
+    return "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [0.1 0 0 0.1 0 0] /CharProcs << " +
+           charProcs +
+           " >> /Encoding << /Type /Encoding /Differences [65 /A /B] >> /FirstChar 65 /LastChar 66 /Widths [10 10] " +
+           extra + " >>";
+}
+
+std::string pageWith(const std::string& resources, int contents) {
+    return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(contents) +
+           " 0 R /Resources << " + resources + " >> >>";
+}
+
+class FontSetup : public test::PoolTest {
+protected:
+    FontSetup() { theIni().setCodePagePath(codePages.c_str()); }
+
+    woxPDFPage* parse(const test::PdfText& pdf) {
+        const std::string path = dir / ("input" + std::to_string(++inputs) + ".pdf");
+        std::ofstream(path, std::ios::binary) << pdf.text();
+        parser = std::make_unique<woxPDFDocumentParser>();
+        parser->setStreamType(woxStream::TYPE_FILE);
+        parser->setFileName(path.c_str());
+        parser->initialize();
+        document = parser->parseFirst(nullptr);
+        if (!document || !document->getPageList() || document->getPageList()->getCount() == 0) return nullptr;
+        return dynamic_cast<woxPDFPage*>(*document->getPageList()->begin());
+    }
+
+    static std::vector<woxTextObject*> textsOf(woxPDFPage* page) {
+        std::vector<woxTextObject*> texts;
+        if (!page || !page->getObjectList()) return texts;
+        for (woxGraphicObject* object : *page->getObjectList()) {
+            if (object->getType() == GraphObjectType::Text) texts.push_back(static_cast<woxTextObject*>(object));
+        }
+        return texts;
+    }
+
+    static const woxType3FontRepresentation* type3Of(const woxTextObject* text) {
+        const woxAFPFont* font = text ? text->getAfpFont() : nullptr;
+        return font ? dynamic_cast<const woxType3FontRepresentation*>(font->getIPFontRepresentation()) : nullptr;
+    }
+
+    const std::string codePages = test::programPath("afpcp") + "/";
+    std::unique_ptr<woxPDFDocumentParser> parser;
+    std::unique_ptr<woxDocument> document;
+    int inputs = 0;
+};
+
+TEST_F(FontSetup, CapturesType3GlyphsAsBitmapsMetricsAndNames) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /T3 5 0 R >>", 4));
+    pdf.addStream("", "BT /T3 24 Tf 72 700 Td (ABBA) Tj ET");
+    pdf.add(type3Font("/A 6 0 R /B 7 0 R"));
+    pdf.addStream("", imageGlyph());
+    pdf.addStream("", "10 0 0 0 8 8 d1 0 0 8 8 re f");
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_STREQ(texts[0]->getText(), "ABBA");
+    const woxType3FontRepresentation* font = type3Of(texts[0]);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->getFirstUsedChar(), 65);
+    EXPECT_EQ(font->getLastUsedChar(), 66);
+    // One procedure fills a path, which makes it a vector font.
+    EXPECT_TRUE(font->hasVectorGlyph());
+    // The identifier is the font's object number, right-aligned in five places.
+    EXPECT_STREQ(font->getUniqueId(), "C0    5A");
+    EXPECT_STREQ(texts[0]->getAfpFont()->getCodePageName(), "T1    5A");
+    ASSERT_TRUE(texts[0]->getAfpFont()->getMappedCodePage());
+    EXPECT_STREQ(texts[0]->getAfpFont()->getMappedCodePage()->getCharName(66), "B");
+
+    const woxFontMetrics* metrics = font->getFontMetrics();
+    ASSERT_TRUE(metrics);
+    ASSERT_EQ(metrics->getCharMetricsCount(), 2);
+    const auto* a = dynamic_cast<const woxType3CharMetrics*>(metrics->getCharMetricsArr()[0].get());
+    ASSERT_TRUE(a);
+    EXPECT_STREQ(a->getId(), "A");
+    EXPECT_FLOAT_EQ(a->getWidth(), 10);
+    EXPECT_FLOAT_EQ(a->getAscender(), 12);
+    // The image's extent replaces the unit square of d1.
+    EXPECT_FLOAT_EQ(a->getPresentationHeight(), 12);
+    EXPECT_FLOAT_EQ(a->getPresentationWidth(), 10);
+
+    const woxFontGlyph* glyph = metrics->getFontGlyph(0);
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(a->getFontGlyph(), glyph);
+    EXPECT_EQ(glyph->getWidth(), 10);
+    EXPECT_EQ(glyph->getHeight(), 12);
+    ASSERT_EQ(glyph->getDataLen(), 24);
+    // Painted samples are ink, and the pad bits of each row are clear.
+    for (int row = 0; row < 12; ++row) {
+        EXPECT_EQ(glyph->getData()[2 * row], 0xFF);
+        EXPECT_EQ(glyph->getData()[2 * row + 1], 0xC0);
+    }
+    // The path glyph has metrics but no bitmap.
+    EXPECT_FALSE(metrics->getFontGlyph(1));
+    EXPECT_TRUE(metrics->getCharMetricsArr()[1]);
+}
+
+TEST_F(FontSetup, GlyphsDrawTheImagesOfTheFontsOwnResources) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /T3 5 0 R >>", 4));
+    pdf.addStream("", "BT /T3 24 Tf 72 700 Td (A) Tj ET");
+    pdf.add(type3Font("/A 6 0 R", "/Resources << /XObject << /Im1 7 0 R >> >>"));
+    pdf.addStream("", "10 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm /Im1 Do Q");
+    pdf.addStream("/Type /XObject /Subtype /Image /ImageMask true /Width 10 /Height 12 /BitsPerComponent 1",
+                  maskRows());
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    ASSERT_EQ(texts.size(), 1U);
+    const woxType3FontRepresentation* font = type3Of(texts[0]);
+    ASSERT_TRUE(font && font->getFontMetrics());
+    const woxFontGlyph* glyph = font->getFontMetrics()->getFontGlyph(0);
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->getWidth(), 10);
+    EXPECT_EQ(glyph->getData()[0], 0xFF);
+    EXPECT_FALSE(font->hasVectorGlyph());
+}
+
+TEST_F(FontSetup, ConvertsAType3FontFirstMetInAFormWithoutResources) {
+    // The form draws with the page's font under a key of its own, which the page set-up never saw.
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /T3 5 0 R >> /XObject << /Fm 7 0 R >>", 4));
+    pdf.addStream("", "/Fm Do");
+    pdf.add(type3Font("/A 6 0 R"));
+    pdf.addStream("", imageGlyph());
+    pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "BT /T3 24 Tf 72 600 Td (A) Tj ET");
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_STREQ(texts[0]->getAfpFont()->getName(), "7.5");
+    const woxType3FontRepresentation* font = type3Of(texts[0]);
+    ASSERT_TRUE(font && font->getFontMetrics());
+    EXPECT_TRUE(font->getFontMetrics()->getFontGlyph(0));
+}
+
+TEST_F(FontSetup, GivesType3FontsWhoseIdentifiersShareFiveCharactersNamesOfTheirOwn) {
+    // "9.2345" and "9.2346" both begin with "9.234".
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/XObject << /Fm 9 0 R >>", 4));
+    pdf.addStream("", "/Fm Do");
+    pdf.addStream("", imageGlyph());
+    while (pdf.next() < 9) pdf.add("null");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 2345 0 R /F2 2346 0 R >> >>",
+        "BT /F1 24 Tf 72 600 Td (A) Tj /F2 24 Tf (A) Tj ET");
+    while (pdf.next() < 2345) pdf.add("null");
+    pdf.add(type3Font("/A 5 0 R"));
+    pdf.add(type3Font("/A 5 0 R"));
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    ASSERT_EQ(texts.size(), 2U);
+    const woxAFPFont* first = texts[0]->getAfpFont();
+    const woxAFPFont* second = texts[1]->getAfpFont();
+    ASSERT_TRUE(first && second && type3Of(texts[0]) && type3Of(texts[1]));
+    EXPECT_STREQ(first->getCodePageName(), "T19.234A");
+    EXPECT_STREQ(type3Of(texts[0])->getUniqueId(), "C09.234A");
+    ASSERT_TRUE(second->getCodePageName());
+    EXPECT_EQ(std::string(second->getCodePageName()).size(), 8U);
+    EXPECT_STRNE(second->getCodePageName(), first->getCodePageName());
+    EXPECT_STRNE(type3Of(texts[1])->getUniqueId(), type3Of(texts[0])->getUniqueId());
+}
+
+/// A page in a TrueType font embedded from a file, under a name from the PDF.
+test::PdfText trueTypePage(const std::string& baseFont) {
+    std::ifstream file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
+    std::ostringstream program;
+    program << file.rdbuf();
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /F1 5 0 R >>", 4));
+    pdf.addStream("", "BT /F1 24 Tf 72 700 Td (AB) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + baseFont + " /FontDescriptor 6 0 R >>");
+    pdf.add("<< /Type /FontDescriptor /FontName /" + baseFont +
+            " /Flags 32 /FontBBox [-200 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 "
+            "/StemV 80 /FontFile2 7 0 R >>");
+    pdf.addStream("/Length1 " + std::to_string(program.str().size()), program.str());
+    return pdf;
+}
+
+TEST_F(FontSetup, WritesAnEmbeddedProgramOnlyInsideTheTemporaryDirectory) {
+    const fs::path temp = dir / "temp";
+    fs::create_directory(temp);
+    theIni().setTempPath(temp.c_str());
+    // A name of "../../x" would lead outside; another run's file and a planted link stay untouched.
+    std::ofstream(temp / ".._.._x_5.fnt") << "another run";
+    fs::create_symlink(dir / "victim", temp / ".._.._x_5_1.fnt");
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(trueTypePage("..#2F..#2Fx")));
+    ASSERT_EQ(texts.size(), 1U);
+    const woxAFPFont* font = texts[0]->getAfpFont();
+    ASSERT_TRUE(font && font->getFontProgramFile());
+    const fs::path program = font->getFontProgramFile();
+    EXPECT_EQ(program, temp / ".._.._x_5_2.fnt");
+    EXPECT_GT(fs::file_size(program), 10000U);
+    EXPECT_FALSE(fs::exists(dir / "victim"));
+    EXPECT_FALSE(fs::exists(fs::path(dir.path()).parent_path() / "x_5.fnt"));
+    {
+        std::ifstream other(temp / ".._.._x_5.fnt");
+        std::string text;
+        std::getline(other, text);
+        EXPECT_EQ(text, "another run");
+    }
+
+    // The file goes with the font at the end of the input.
+    document.reset();
+    parser.reset();
+    theResources().deleteSpoolGlobalResList();
+    EXPECT_FALSE(fs::exists(program));
+}
+
+TEST_F(FontSetup, MapsEachCodeOfAnEmbeddedTrueTypeFontToItsGlyph) {
+    theIni().setTempPath((dir.path() + "/").c_str());
+    const std::vector<woxTextObject*> texts = textsOf(parse(trueTypePage("Sans")));
+    ASSERT_EQ(texts.size(), 1U);
+    woxAFPFont* font = texts[0]->getAfpFont();
+    ASSERT_TRUE(font && font->getFontResource());
+    const de::tarn::ips::EncodingTableResource* table = font->getFontResource()->getFirstEncodingTableResource();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->getEncondingTableLength(), 256);
+    EXPECT_STREQ(table->getName(), "Built-in");
+    // The glyph ids of the font's Unicode cmap.
+    ASSERT_TRUE(table->getEntry('A') && table->getEntry('B'));
+    EXPECT_EQ(table->getEntry('A')->glyphIndex, 36);
+    EXPECT_EQ(table->getEntry('B')->glyphIndex, 37);
+    EXPECT_FALSE(table->getEntry('A')->custom);
+}
+
+TEST_F(FontSetup, NamesTheGlyphsOfAnIdentityFontFromItsProgram) {
+    // Without a Unicode table the glyph names of the program give the text: glyphs 36 and 37 are A and B.
+    theIni().setTempPath((dir.path() + "/").c_str());
+    std::ifstream file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
+    std::ostringstream program;
+    program << file.rdbuf();
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /F1 5 0 R >>", 4));
+    pdf.addStream("", "BT /F1 24 Tf 72 700 Td <00240025> Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [6 0 R] >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /CIDSystemInfo << /Registry (Adobe) /Ordering "
+        "(Identity) /Supplement 0 >> /FontDescriptor 7 0 R /CIDToGIDMap /Identity >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /Sans /Flags 32 /FontBBox [-200 -200 1000 900] /ItalicAngle 0 "
+        "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 8 0 R >>");
+    pdf.addStream("/Length1 " + std::to_string(program.str().size()), program.str());
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_STREQ(texts[0]->getText(), "AB");
+    EXPECT_TRUE(texts[0]->doesGlyphNamesExist());
+}
+
+TEST_F(FontSetup, KeepsTheProgramFileInDeveloperTest) {
+    theIni().setTempPath((dir.path() + "/").c_str());
+    theIni().setDevTest(true);
+    const std::vector<woxTextObject*> texts = textsOf(parse(trueTypePage("Sans")));
+    ASSERT_EQ(texts.size(), 1U);
+    const std::string program = texts[0]->getAfpFont()->getFontProgramFile();
+    document.reset();
+    parser.reset();
+    theResources().deleteSpoolGlobalResList();
+    EXPECT_TRUE(fs::exists(program));
+}
+
+TEST_F(FontSetup, DoesNotLookUpNamesThatHoldDirectoriesOrPatterns) {
+    const fs::path fonts = dir / "fonts";
+    fs::create_directories(fonts / "sub");
+    const fs::path source = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+    fs::copy_file(source, fonts / "Arial.ttf");
+    fs::copy_file(source, fonts / "sub" / "Arial.ttf");
+    theIni().setExtFontDir((fonts.string() + "/").c_str());
+
+    std::string metric, data;
+    WOX_FONT_TYPE type = WOX_FT_NONE;
+    EXPECT_EQ(woxAFPFont::findExtFontFile("Arial", "Arial", false, false, nullptr, metric, data, &type), 1);
+    EXPECT_EQ(data, (fonts / "Arial.ttf").string());
+    for (const char* name : {"sub/Arial", "Ar*", "Ar?al", "[A]rial"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(woxAFPFont::findExtFontFile(name, name, false, false, nullptr, metric, data, &type), -1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using DeviceResources = FontSetup;
+
+TEST_F(DeviceResources, GivesFontsThatAreDirectObjectsKeysOfTheirOwn) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(
+        pageWith("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+                 "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>",
+                 4));
+    pdf.addStream("", "BT /F1 12 Tf 72 700 Td (One) Tj /F2 12 Tf (Two) Tj ET");
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    ASSERT_EQ(texts.size(), 2U);
+    ASSERT_TRUE(texts[0]->getAfpFont() && texts[1]->getAfpFont());
+    EXPECT_NE(texts[0]->getAfpFont(), texts[1]->getAfpFont());
+    // Just above the numbers of the document's own objects, where no other object of the input is.
+    for (const woxTextObject* text : texts) {
+        const int number = std::stoi(text->getAfpFont()->getName());
+        EXPECT_GT(number, 4);
+        EXPECT_LT(number, 10);
+    }
+}
+
+TEST_F(DeviceResources, NamesAnImageWithoutNameByItsResourceName) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/XObject << /Fm 5 0 R /Im3 6 0 R >>", 4));
+    pdf.addStream("", "/Fm Do");
+    // A form without resources of its own draws with the page's.
+    pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "q 100 0 0 100 72 500 cm /Im3 Do Q");
+    pdf.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                  std::string("\x00\x40\x80\xC0", 4));
+
+    woxPDFPage* page = parse(pdf);
+    ASSERT_TRUE(page && page->getObjectList());
+    std::vector<std::string> names;
+    for (woxGraphicObject* object : *page->getObjectList()) {
+        if (object->getType() == GraphObjectType::Reference) {
+            const auto* image =
+                dynamic_cast<const woxImageObject*>(static_cast<woxReferenceObject*>(object)->getObject());
+            if (image && image->getImgName()) names.emplace_back(image->getImgName());
+        } else if (object->getType() == GraphObjectType::Image) {
+            const auto* image = static_cast<woxImageObject*>(object);
+            if (image->getImgName()) names.emplace_back(image->getImgName());
+        }
+    }
+    EXPECT_THAT(names, ::testing::ElementsAre("Im3"));
+}
+
+}  // namespace
+
+namespace {
+
+/// A page of bitmap Type 3 text at 24 points: "A" and "B" are 10 x 12 image masks in a font of 2.4 points per unit.
+std::string bitmapType3Page() {
+    std::string b;
+    for (int row = 0; row < 6; ++row) b += std::string("\xFF\xC0", 2);
+    for (int row = 0; row < 6; ++row) b += std::string("\x00\x3F", 2);
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /T3 5 0 R >>", 4));
+    pdf.addStream("", "BT /T3 1 Tf 72 700 Td (ABBA) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [2.4 0 0 2.4 0 0] /CharProcs << /A 6 0 R "
+        "/B 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /A /B] >> /FirstChar 65 /LastChar 66 "
+        "/Widths [10 10] >>");
+    pdf.addStream("", imageGlyph());
+    pdf.addStream("", "10 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " + b + " EI Q");
+    return pdf.text();
+}
+
+/// The box of the dark pixels of an image file: width, height, x and y.
+std::array<int, 4> inkBox(const std::string& image) {
+    const std::string box =
+        test::outputOf({"convert", image, "-colorspace", "gray", "-threshold", "50%", "-format", "%@", "info:"});
+    std::array<int, 4> values{};
+    std::sscanf(box.c_str(), "%dx%d+%d+%d", &values[0], &values[1], &values[2], &values[3]);
+    return values;
+}
+
+TEST(Type3Output, TextOfBitmapGlyphsKeepsItsWords) {
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(bitmapType3Page(), {"-ASCII"}, "glyphs.pdf").status, 0);
+    EXPECT_THAT(test::readFile(converter.onlyOutput()), ::testing::HasSubstr("ABBA"));
+}
+
+TEST(Type3Output, DrawsEachBitmapGlyphWhereTheLibraryDoes) {
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(bitmapType3Page(), {"-PNG", "-pr:240"}, "glyphs.pdf").status, 0);
+    const std::string expected = converter.dir / "expected";
+    test::outputOf({"pdftoppm", "-r", "240", "-png", "-singlefile", converter.dir / "glyphs.pdf", expected});
+    // Four glyphs of 10 x 12 units of 2.4 points each, side by side, their top at 728.8 points.
+    const std::array<int, 4> reference = inkBox(expected + ".png");
+    EXPECT_EQ(reference, (std::array<int, 4>{320, 96, 240, 210}));
+    const std::array<int, 4> drawn = inkBox(converter.onlyOutput());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], reference[i], 1) << i;
+}
+
+}  // namespace
