@@ -24,14 +24,15 @@ struct GlyphSource {
     woxCodePage* codePage = nullptr;
 };
 
-/// A font that stands for AFP resources by size takes on those for the run's size.
-void adoptPhysicalFile(woxAFPFont& font, int height) {
+/// A font that stands for AFP resources by size takes on those for the run's size, and gives their code page.
+woxCodePage* adoptPhysicalFile(woxAFPFont& font, int height) {
     const auto* entry = font.getPhysicalFileName(static_cast<float>(height));
-    if (!entry) return;
+    if (!entry) return nullptr;
     font.setCodedFontName(entry->codedFontName.get());
     font.setCharacterSetName(entry->characterSetName.get());
     font.setCodePageName(entry->codePageName.get());
     font.setMappedCodePage(entry->codePage);
+    return entry->codePage;
 }
 
 GlyphSource findGlyphSource(const woxTextObject& run) {
@@ -44,12 +45,15 @@ GlyphSource findGlyphSource(const woxTextObject& run) {
     } else if (font && (run.isSFObject() || font->hasRepresentation(WOX_RT_TYPE3))) {
         codePage = font->getMappedCodePage();
     } else if (font) {
-        adoptPhysicalFile(*font, run.getCurrentFontHeight());
+        codePage = adoptPhysicalFile(*font, run.getCurrentFontHeight());
     }
 
     if (font) font = font->getCharacterSetFont();
-    if (!font || !font->getIPFontRepresentation()) return {};
-    return {font, codePage && !font->isType3() ? codePage : font->getMappedCodePage()};
+    if (!font) return {};
+    // The outputs that build the character set's glyphs read them through the code page it was last shown with.
+    if (codePage && !font->isType3()) font->setMappedCodePage(codePage);
+    if (!font->getIPFontRepresentation()) return {};
+    return {font, font->getMappedCodePage()};
 }
 
 woxPatternTechnology patternTechnologyOf(const woxAFPFont& font) {

@@ -31,6 +31,17 @@ TEST_F(UsedCharacters, OfARasterFontAreItsCodePoints) {
     EXPECT_EQ(std::tuple(used.firstCode, used.lastCode, used.usedCount), std::tuple(0x40, 0xC2, 3));
 }
 
+TEST_F(UsedCharacters, OfAFontMappedToAFPResourcesAreNamedByTheirCodePage) {
+    pdfFont.setPhysicalFileName(100, "X0ABC", "C0H20000", "T1V10500", "X0ABC", "C0H20000", "T1V10500", &codePage,
+                                characterSet, woxAFPFont::PhysicalFile::Origin::Mapped);
+    pdfRun("\xC1\xC2")->fillCodePageUsedChar();
+
+    const tagCODEPAGE_USEDCHAR* used = characterSet->getCodePageUsedChar("T1V10500", kWholeFont);
+    ASSERT_NE(used, nullptr);
+    EXPECT_STREQ(used->glyphNames[0xC2].get(), "LB020000");
+    EXPECT_EQ(characterSet->getMappedCodePage(), &codePage);
+}
+
 TEST_F(UsedCharacters, OfASubstitutedFontAreThePresentedOnes) {
     theMappingDef().add(tagCHARSET_RENDERING{"C0H*", WOX_MD_CSR_FLAG::Embed});
     const tagCODEPAGE_USEDCHAR& used = record(run("\xC1", "Az"));
