@@ -143,6 +143,23 @@ TEST_F(ImageObject, IsSavedInItsColours) {
     }
 }
 
+TEST_F(ImageObject, IsSavedAsABitmapOrAnOverlay) {
+    const ImagePtr image = fileImage(redAndBlue({"png24:-"}), true);
+    const std::string path = dir / "saved";
+    ASSERT_EQ(image->saveAs(path.c_str(), "DIB", nullptr), 0);
+    const std::string bitmap = readFile(path);
+    ASSERT_GE(bitmap.size(), 40u);
+    EXPECT_EQ(loadLittleEndian<uint32_t>(asBytes(bitmap).data() + 4), 32u);  // the width in the bitmap's header
+
+    // The overlay holds the input's own coding, which can only be JPEG or fax data.
+    const ImagePtr jpeg = fileImage(redAndBlue({"jpg:-"}));
+    ASSERT_EQ(jpeg->saveAs(path.c_str(), "afp", nullptr), 0);
+    const std::string overlay = readFile(path);
+    ASSERT_GE(overlay.size(), 9u);
+    EXPECT_EQ(overlay[0], '\x5A');
+    EXPECT_EQ(overlay.substr(3, 3), "\xD3\xA8\xDF");  // Begin Overlay
+}
+
 TEST_F(ImageObject, IsSavedBilevelOrGrayWithBlackStillBlack) {
     const Picture half = ioca::bilevel(32, 32, [](int, int y) { return y < 16; });
     const std::string gray = convert({"-size", "32x32", "xc:white", "-draw", "rectangle 0,0 31,15", "jpg:-"});
