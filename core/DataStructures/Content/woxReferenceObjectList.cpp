@@ -43,12 +43,11 @@ private:
     uint16_t rotation_;
 };
 
-/// Two rotations that make exactly a full turn leave the object's own.
+/// Two rotations that make a full turn leave the object upright.
 uint16_t turned(uint16_t own, uint16_t included) {
     if (included != 90 && included != 180 && included != 270) return own;
     const int sum = own + included;
-    if (sum == 360) return own;
-    return static_cast<uint16_t>(sum > 360 ? sum - 360 : sum);
+    return static_cast<uint16_t>(sum >= 360 ? sum - 360 : sum);
 }
 
 bool isLogged(MediaType media) {

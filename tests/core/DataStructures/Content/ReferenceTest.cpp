@@ -60,6 +60,10 @@ TEST_F(ReferenceList, ScalesAndTurnsAnObjectForTheWriteOnly) {
     EXPECT_EQ(line->getIAxisRot(), 180);
     EXPECT_EQ(line->getParent(), nullptr);
     EXPECT_EQ(resource.getIncludedRotation(), 0);
+
+    list->setIncludedRotation(180);
+    list->write(&recorder);
+    EXPECT_EQ(recorder.rotation, 0);
 }
 
 TEST_F(ReferenceList, NestedInclusionsAddUpAndStayWritable) {
