@@ -18,6 +18,11 @@ using CodeState = Record::CodeState;
 
 constexpr char kSpaceGlyph[] = "SP010000";
 
+/// How the log shows a name that is missing.
+const char* nameOrNull(const char* name) {
+    return name ? name : "(null)";
+}
+
 /// The font that has a run's glyphs, and the code page that selects them. Either may be null.
 struct GlyphSource {
     woxAFPFont* font = nullptr;
@@ -159,7 +164,7 @@ private:
             "Warning! %s is not found for following code point(s) on applied font (%s=%s, CP=%s), Using default %s "
             "(%s)",
             kindOfName, type3 ? "TF" : "CS", fontName ? fontName : "NULL", record_.codePageName.c_str(), kindOfName,
-            defaultName());
+            nameOrNull(defaultName()));
 
         const woxByteSpan shown = presentedBytes(run_);
         for (const size_t index : unnamed_) {
@@ -239,7 +244,8 @@ void woxTextObject::checkGCGIDExists(woxAFPFont* font, woxCodePage* codePage) co
         if (record->codeStates[code] != CodeState::UsedAsDefaultGlyph) continue;
         theLog().logInfo(
             "==>CS=%s, CP=%s Warning! GCGID not assigned for Code Point %d (0x%02X). Using Default GCGID: %s",
-            font->getCharacterSetName(), codePage->getName(), code, code, codePage->getDefaultCharName());
+            nameOrNull(font->getCharacterSetName()), nameOrNull(codePage->getName()), code, code,
+            nameOrNull(codePage->getDefaultCharName()));
     }
 }
 
