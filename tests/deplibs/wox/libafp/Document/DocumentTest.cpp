@@ -80,16 +80,27 @@ TEST(AfpSpool, WritesTheSameHoweverOftenItIsFlushed) {
     EXPECT_THAT(dataOf(fields, FieldId::EndPageGroup), ElementsAre(name("G1"), name("G2")));
 }
 
-TEST(AfpSpool, LetsGoOfAFlushedPage) {
+TEST(AfpSpool, LetsGoOfEveryFlushedPageInADocumentOrAnOpenGroup) {
     Spool spool;
     spool.attachOutputStream(test::memoryStream());
     spool.initialize();
     const auto document = make<Document>("D");
     spool.addDocument(document);
-    const auto first = page("P1");
-    document->addPage(first);
+    const auto loose = page("P0");
+    document->addPage(loose);
     spool.flush(spool.getOutputStream(), WriteMode::Plain, nullptr);
-    EXPECT_EQ(first->getReferenceCount(), 1);
+    EXPECT_EQ(loose->getReferenceCount(), 1);
+
+    const auto group = make<PageGroup>("G1");
+    document->addPageGroup(group);
+    for (int number = 1; number <= 1000; ++number) {
+        const auto grouped = page("P");
+        group->addPage(grouped);
+        spool.flush(spool.getOutputStream(), WriteMode::Plain, nullptr);
+        ASSERT_EQ(grouped->getReferenceCount(), 1) << "page " << number;
+    }
+    spool.finalize();
+    EXPECT_EQ(test::dataOf(walkAfp(test::contentOf(*spool.getOutputStream())), FieldId::BeginPage).size(), 1001u);
 }
 
 TEST(AfpFields, HaveTheirExactBytes) {

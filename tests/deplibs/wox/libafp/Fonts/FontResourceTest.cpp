@@ -1,0 +1,87 @@
+#include "deplibs/wox/libafp/Fonts/ResCharacterSet.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "deplibs/wox/libafp/Fonts/ResCodePage.h"
+#include "tests/deplibs/wox/libafp/Written.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpWalker.h"
+
+namespace wox::afp {
+namespace {
+
+using test::dataOf, test::walkAfp, test::written;
+
+constexpr size_t kFieldLimit = 32500;
+
+std::string glyphName(int number) {
+    return "g" + std::to_string(number);
+}
+
+/// A bitmap that differs from glyph to glyph and from byte to byte.
+std::string patternOf(int number, size_t size) {
+    std::string pattern(size, '\0');
+    for (size_t at = 0; at < size; ++at) pattern[at] = static_cast<char>(number * 31 + at * 7 + at / 251);
+    return pattern;
+}
+
+uint32_t bigEndian(const std::string& data, size_t at, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i) value = value << 8 | static_cast<uint8_t>(data[at + i]);
+    return value;
+}
+
+/// The eight-byte ids at the start of each group of the given length in the joined fields.
+std::set<std::string> idsIn(const std::vector<std::string>& fields, size_t groupLength) {
+    std::set<std::string> ids;
+    for (const std::string& data : fields) {
+        EXPECT_EQ(data.size() % groupLength, 0u);
+        for (size_t at = 0; at + groupLength <= data.size(); at += groupLength) ids.insert(data.substr(at, 8));
+    }
+    return ids;
+}
+
+TEST(AfpCharacterSet, KeepsEveryBitmapWholeAcrossItsPatternFields) {
+    ResCharacterSet characterSet("C0TEST00", ResCharacterSet::FontType::Raster);
+    ResCodePage codePage("T1TEST00");
+    characterSet.initialize();
+    codePage.initialize();
+    characterSet.addFontControl({});
+    std::vector<std::string> patterns;
+    for (int number = 0; number <= 256; ++number) {
+        patterns.push_back(patternOf(number, number == 256 ? 70'000 : 200));
+        const std::string name = glyphName(number);
+        const _CharacterDetails details{.gcgid = name.c_str(), .increment = 100};
+        characterSet.addGlyph({&details, nullptr, nullptr, nullptr}, asBytes(patterns.back()), 40, 40);
+        if (number < 256) codePage.addCodePoint(name.c_str(), 0, static_cast<uint8_t>(number));
+    }
+
+    const auto fields = walkAfp(written(&characterSet));
+    std::string joined;
+    for (const std::string& data : dataOf(fields, FieldId::FontPatterns)) {
+        EXPECT_LE(data.size() + 8, kFieldLimit);
+        joined += data;
+    }
+    const auto maps = dataOf(fields, FieldId::FontPatternsMap);
+    ASSERT_EQ(maps.size(), 1u);
+    ASSERT_EQ(maps[0].size(), 8 * patterns.size());
+    for (size_t glyph = 0; glyph < patterns.size(); ++glyph) {
+        const size_t offset = bigEndian(maps[0], 8 * glyph + 4, 4);
+        ASSERT_LE(offset + patterns[glyph].size(), joined.size());
+        EXPECT_EQ(joined.substr(offset, patterns[glyph].size()), patterns[glyph]) << "glyph " << glyph;
+    }
+    EXPECT_EQ(joined.size(), 256 * 200 + 70'000u);
+
+    const auto indexed = idsIn(dataOf(fields, FieldId::FontIndex), FNIRepeatingGroup::kLength);
+    const auto coded = idsIn(dataOf(walkAfp(written(&codePage)), FieldId::CodePageIndex), 10);
+    EXPECT_EQ(coded.size(), 256u);
+    EXPECT_TRUE(std::includes(indexed.begin(), indexed.end(), coded.begin(), coded.end()));
+    EXPECT_TRUE(coded.contains(test::ebcdic("1000g255")));
+}
+
+}  // namespace
+}  // namespace wox::afp
