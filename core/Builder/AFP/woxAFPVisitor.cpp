@@ -104,23 +104,21 @@ void woxAFPVisitor::setUpLibraryLoggers() {
     if (levels == LogLevel::None) return;
     levels |= LogLevel::Error;
 
+    // The pool keeps the loggers for the whole process, but the library forgets them whenever it is finalized, as
+    // it is at the end of every run: so they are attached for each document.
     woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
+    if (!pool.getAFPLibFileLogger()) pool.setAFPLibFileLogger(std::make_unique<wox::FileLogger>());
     wox::FileLogger* file = pool.getAFPLibFileLogger();
-    if (!file) {
-        auto made = std::make_unique<wox::FileLogger>();
-        made->setLogLevel(levels);
-        file = made.get();
-        wox::DataPool::getSingleton()->attachLogger(file);
-        pool.setAFPLibFileLogger(std::move(made));
-    }
+    file->setLogLevel(levels);
     woxLogStream* log = log_;
     file->setFileSource([log] { return log->getOutStreamHandle(); });
+    wox::DataPool::getSingleton()->attachLogger(file);
 
-    if (ini_->isQuiet() || pool.getAFPLibConsoleLogger()) return;
-    auto console = std::make_unique<wox::ConsoleLogger>();
+    if (ini_->isQuiet()) return;
+    if (!pool.getAFPLibConsoleLogger()) pool.setAFPLibConsoleLogger(std::make_unique<wox::ConsoleLogger>());
+    wox::ConsoleLogger* console = pool.getAFPLibConsoleLogger();
     console->setLogLevel(levels & ~LogLevel::Info);
-    wox::DataPool::getSingleton()->attachLogger(console.get());
-    pool.setAFPLibConsoleLogger(std::move(console));
+    wox::DataPool::getSingleton()->attachLogger(console);
 }
 
 uint16_t woxAFPVisitor::documentCodePageId() const {

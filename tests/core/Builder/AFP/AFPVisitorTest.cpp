@@ -16,6 +16,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/Reports/woxStatistic.h"
 #include "core/General/woxIni.h"
+#include "deplibs/wox/libafp/General/DataPool.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/PoolTest.h"
@@ -224,6 +225,19 @@ TEST_F(AFPOutput, WritesTheObjectsOfARasterBlockAsTheyAreAndReportsTheBlockOnlyT
         };
         EXPECT_EQ(count("ProgramError: woxAFPVisitor::initializeRasterBlock called"), developer ? 1u : 0u);
         EXPECT_EQ(count("ProgramError: woxAFPVisitor::finalizeRasterBlock called"), developer ? 1u : 0u);
+    }
+}
+
+TEST_F(AFPOutput, LogsThroughTheObjectLibraryInEveryRunOfTheProgram) {
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        wox::initializeLibrary();
+        startLog("1,INFO");
+        woxAFPVisitor visitor;
+        write(visitor, 1, [](woxVisitor&) {});
+        EXPECT_THAT(finishLog(), HasSubstr("[AFPout] INFO    : Begin Document"));
+        // As the program does at the end of each run.
+        wox::finalizeLibrary();
     }
 }
 
