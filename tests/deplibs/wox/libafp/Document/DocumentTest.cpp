@@ -40,9 +40,9 @@ Ref<ResFont> font(const char* fontName, float size, const char* codedFont = null
 }
 
 /// Groups, an empty open group, loose pages after a closed group, and medium maps on both levels.
-std::string writeTree(bool flushEachTime) {
+std::string writeTree(bool flushEachTime, bool with5A = true) {
     Spool spool;
-    spool.set5A(true);
+    spool.set5A(with5A);
     spool.attachOutputStream(test::memoryStream());
     spool.initialize();
     const auto document = make<Document>("D");
@@ -75,6 +75,9 @@ TEST(AfpSpool, WritesTheSameHoweverOftenItIsFlushed) {
     const std::string output = writeTree(true);
     EXPECT_EQ(output, writeTree(false));
     const auto fields = walkAfp(output);
+    std::string plain;
+    for (const test::WalkedField& each : fields) plain += test::field(each.id, each.data).substr(1);
+    EXPECT_EQ(writeTree(true, false), plain);
     EXPECT_THAT(dataOf(fields, FieldId::BeginPage), ElementsAre(name("P1"), name("P2"), name("P3")));
     EXPECT_THAT(dataOf(fields, FieldId::InvokeMediumMap), ElementsAre(name("M1"), name("M2"), name("M1")));
     EXPECT_THAT(dataOf(fields, FieldId::EndPageGroup), ElementsAre(name("G1"), name("G2")));
@@ -155,6 +158,9 @@ TEST(AfpPage, StartsANewTextObjectAfterAnythingThatMayPaint) {
 
 TEST(AfpPage, LeavesOutWhatInterchangeSet2Forbids) {
     outputProfile().setActiveComplianceLevel(OutputProfile::eComplianceLevel::ModcaIS2);
+    const auto begin = make<BeginDocument>("INVOICE1");
+    begin->setCPGID(500);
+    EXPECT_EQ(written(begin), field(FieldId::BeginDocument, name("INVOICE1") + hex("0000 0601FFFF01F4 0518010C00")));
     const auto sheet = page("P1");
     sheet->includeObject(make<IncludePageSegment>("S1", 0, 0));
     sheet->addTaglogicalElement(make<TagLogicalElement>("N", "V", 0, 0));
@@ -202,6 +208,19 @@ TEST(AfpResourceGroup, WritesEachResourceOnceAndKindByKind) {
     std::string types;
     for (const std::string& data : dataOf(walkAfp(written(&group)), FieldId::BeginResource)) types += data[12];
     EXPECT_EQ(types, hex("FE FC 40 41"));
+}
+
+TEST(AfpMediumCopyCount, TakesNoMoreThan128Groups) {
+    const auto copies = make<MediumCopyCount>();
+    std::string groups;
+    for (int group = 1; group <= 128; ++group) {
+        EXPECT_EQ(copies->addRepeatingGroup(group, group, 1), kDone);
+        groups += test::u16(group) + test::u16(group) + hex("00 01");
+    }
+    EXPECT_EQ(copies->addRepeatingGroup(129, 129, 1), kRefused);
+    const std::string expected = field(FieldId::MediumCopyCount, groups);
+    EXPECT_EQ(expected.size(), 1 + 776u);
+    EXPECT_EQ(written(copies), expected);
 }
 
 TEST(AfpFormMap, HasItsExactBytes) {

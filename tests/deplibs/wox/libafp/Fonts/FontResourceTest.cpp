@@ -55,7 +55,9 @@ TEST(AfpCharacterSet, KeepsEveryBitmapWholeAcrossItsPatternFields) {
     for (int number = 0; number <= 256; ++number) {
         patterns.push_back(patternOf(number, number == 256 ? 70'000 : 200));
         const std::string name = glyphName(number);
-        const _CharacterDetails details{.gcgid = name.c_str(), .increment = 100};
+        // The large glyph is taller than fixed metrics allow; its values are written all the same.
+        const int16_t ascender = number == 256 ? 300 : 20;
+        const _CharacterDetails details{.gcgid = name.c_str(), .increment = 100, .ascender = ascender};
         characterSet.addGlyph({&details, nullptr, nullptr, nullptr}, asBytes(patterns.back()), 40, 40);
         if (number < 256) codePage.addCodePoint(name.c_str(), 0, static_cast<uint8_t>(number));
     }
@@ -76,7 +78,14 @@ TEST(AfpCharacterSet, KeepsEveryBitmapWholeAcrossItsPatternFields) {
     }
     EXPECT_EQ(joined.size(), 256 * 200 + 70'000u);
 
-    const auto indexed = idsIn(dataOf(fields, FieldId::FontIndex), FNIRepeatingGroup::kLength);
+    const auto indexes = dataOf(fields, FieldId::FontIndex);
+    ASSERT_FALSE(indexes.empty());
+    const std::string& lastIndex = indexes.back();
+    const size_t lastGroup = lastIndex.size() - FNIRepeatingGroup::kLength;
+    EXPECT_EQ(lastIndex.substr(lastGroup, 8), test::ebcdic("1000g256"));
+    EXPECT_EQ(bigEndian(lastIndex, lastGroup + 10, 2), 300u);
+
+    const auto indexed = idsIn(indexes, FNIRepeatingGroup::kLength);
     const auto coded = idsIn(dataOf(walkAfp(written(&codePage)), FieldId::CodePageIndex), 10);
     EXPECT_EQ(coded.size(), 256u);
     EXPECT_TRUE(std::includes(indexed.begin(), indexed.end(), coded.begin(), coded.end()));
