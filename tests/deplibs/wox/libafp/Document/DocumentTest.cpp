@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/DataStructures/Streams/woxFileStream.h"
 #include "deplibs/wox/libafp/Document/PageGroup.h"
 #include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/FormMap/ResFormMap.h"
@@ -18,6 +19,7 @@
 #include "tests/deplibs/wox/libafp/Written.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
+#include "tests/support/PoolTest.h"
 
 namespace wox::afp {
 namespace {
@@ -104,6 +106,28 @@ TEST(AfpSpool, LetsGoOfEveryFlushedPageInADocumentOrAnOpenGroup) {
     }
     spool.finalize();
     EXPECT_EQ(test::dataOf(walkAfp(test::contentOf(*spool.getOutputStream())), FieldId::BeginPage).size(), 1001u);
+}
+
+TEST(AfpSpool, ReportsAFullDiskUnderItsResources) {
+    auto file = std::make_unique<woxFileStream>("/dev/full");
+    file->setOperationType(woxFileStream::Operation::Write);
+    const auto resources = make<ResourceGroup>(std::make_unique<DataStream>(std::move(file)));
+    resources->open();
+    const auto overlay = make<Resource>();
+    overlay->setName("O1");
+    overlay->add(make<NoOperation>(asBytes(std::string(10'000, 'a'))));
+    resources->addResource(overlay, ResourceGroup::ResType::Overlay, true);
+
+    Spool spool;
+    spool.attachOutputStream(test::memoryStream());
+    spool.setResourceGroup(resources);
+    spool.initialize();
+    spool.addDocument(make<Document>("D"));
+    const std::string message = test::messageThrownBy([&] {
+        spool.finalize();
+        resources->close();
+    });
+    EXPECT_THAT(message, testing::StartsWith("E075"));
 }
 
 TEST(AfpFields, HaveTheirExactBytes) {
