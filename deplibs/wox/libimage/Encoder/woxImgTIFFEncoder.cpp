@@ -12,6 +12,7 @@
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFProcessor.h"
+#include "deplibs/wox/libimage/Kit/woxKitRows.h"
 
 namespace {
 
@@ -26,8 +27,12 @@ int brightness(const _woxRGBQuad& color) {
     return color.red + color.green + color.blue;
 }
 
+bool isBlackOrWhite(const _woxRGBQuad& color) {
+    return brightness(color) == 0 || brightness(color) == 3 * 255;
+}
+
 /// A decoder's description is of its source; this one is of the rows that it delivers.
-_woxImgInfo describeRows(woxImgDecoder& decoder) {
+_woxImgInfo describeRows(woxImgDecoder& decoder, bool bilevel) {
     _woxImgInfo rows = *decoder.getInfo();
     if (decoder.getDecodeBPS() == kRgbSamples * kGrayBits) {
         rows.bitsPerPixel = kRgbSamples * kGrayBits;
@@ -35,12 +40,19 @@ _woxImgInfo describeRows(woxImgDecoder& decoder) {
         rows.samplesPerPixel = kRgbSamples;
         rows.photometric = Rgb;
     }
-    // A page of 1 bit gets no colour map.
+    // Two colours that are black and white, or a coding that holds nothing else, make a bilevel page; other
+    // colours keep their colour map.
     if (const woxImgPaletteSpan colors = decoder.getColorTable();
-        rows.bitsPerPixel == 1 && rows.photometric == Palette && colors.size() >= 2) {
+        rows.bitsPerPixel == 1 && rows.photometric == Palette && colors.size() >= 2 &&
+        (bilevel || (isBlackOrWhite(colors[0]) && isBlackOrWhite(colors[1])))) {
         rows.photometric = brightness(colors[0]) < brightness(colors[1]) ? BlackIsZero : WhiteIsZero;
     }
     return rows;
+}
+
+/// Fax codings hold only 1 bit; 8-bit grey levels are reduced as they come, anything else is made grey first.
+bool needsGrayLevels(const _woxImgInfo& rows) {
+    return rows.bitsPerPixel != 1 && (rows.bitsPerPixel != kGrayBits || rows.photometric == Palette);
 }
 
 void setColorMap(woxImgTIFF& page, woxImgPaletteSpan colors, int entryCount) {
@@ -66,7 +78,11 @@ uint8_t whiteByte(const woxImgTIFF& page) {
     for (size_t i = 1; i < page.getRed().size(); ++i) {
         if (level(i) > level(brightest)) brightest = i;
     }
-    return static_cast<uint8_t>(info.bitsPerPixel == 4 ? brightest << 4 | brightest : brightest);
+    switch (info.bitsPerPixel) {
+    case 1: return brightest ? 0xFF : 0x00;
+    case 4: return static_cast<uint8_t>(brightest << 4 | brightest);
+    default: return static_cast<uint8_t>(brightest);
+    }
 }
 
 void thresholdRow(woxByteSpan gray, int threshold, woxBytes& bits) {
@@ -103,10 +119,14 @@ int woxImgTIFFEncoder::parameter(WOXIMG_PARAM id) const {
     return (parameters_ ? *parameters_ : kDefaults).getInt(id);
 }
 
-bool woxImgTIFFEncoder::reducesToOneBit(const _woxImgInfo& source) const {
+bool woxImgTIFFEncoder::codesBilevel() const {
     using enum WOXIMG_ENCODETYPE;
     const WOXIMG_ENCODETYPE type = getEncodeType();
-    return source.bitsPerPixel == kGrayBits && (type == TiffG3_1D || type == TiffG3_2D || type == TiffG4);
+    return type == TiffCcittRle || type == TiffG3_1D || type == TiffG3_2D || type == TiffG4;
+}
+
+bool woxImgTIFFEncoder::reducesToOneBit(const _woxImgInfo& source) const {
+    return source.bitsPerPixel == kGrayBits && codesBilevel();
 }
 
 std::unique_ptr<woxImgTIFF> woxImgTIFFEncoder::createNewTIFF(const _woxImgInfo& source,
@@ -130,7 +150,8 @@ std::unique_ptr<woxImgTIFF> woxImgTIFFEncoder::createNewTIFF(const _woxImgInfo& 
 
     auto page = std::make_unique<woxImgTIFF>();
     page->setInfo(info);
-    const bool mapped = info.bitsPerPixel == 4 || (info.bitsPerPixel == kGrayBits && info.photometric == Palette);
+    const bool mapped = info.bitsPerPixel == 4 ||
+                        ((info.bitsPerPixel == 1 || info.bitsPerPixel == kGrayBits) && info.photometric == Palette);
     if (mapped && !colors.empty()) setColorMap(*page, colors, info.colorCount);
     return page;
 }
@@ -169,18 +190,54 @@ void woxImgTIFFEncoder::encode(woxImgDecoder* decoder) {
     woxScopeExit discardOnFailure([this] { cleanup(); });
     decoder->setParameters(parameters_);
 
-    const _woxImgInfo source = describeRows(*decoder);
-    std::unique_ptr<woxImgTIFF> page = createNewTIFF(source, decoder->getColorTable());
+    const _woxImgInfo source = describeRows(*decoder, codesBilevel());
+    if (codesBilevel() && needsGrayLevels(source)) {
+        const woxImgDIBPtr gray = readGrayLevels(*decoder, source);
+        woxImgDIBDecoder grayDecoder(gray->block());
+        grayDecoder.setParameters(parameters_);
+        encodePage(grayDecoder, describeRows(grayDecoder, true));
+    } else {
+        encodePage(*decoder, source);
+    }
+    discardOnFailure.dismiss();
+}
+
+void woxImgTIFFEncoder::encodePage(woxImgDecoder& decoder, const _woxImgInfo& source) {
+    std::unique_ptr<woxImgTIFF> page = createNewTIFF(source, decoder.getColorTable());
     beginPage(*page, source.width);
     const bool reduced = reducesToOneBit(source);
     if (reduced && parameter(WOXIMG_PARAM::DitherMethod) != 0) {
-        ditherAndEncode(*decoder);
+        ditherAndEncode(decoder);
     } else {
-        encodeRows(*decoder, reduced);
+        encodeRows(decoder, reduced);
     }
     endPage(*page);
     pages_.push_back(std::move(page));
-    discardOnFailure.dismiss();
+}
+
+woxImgDIBPtr woxImgTIFFEncoder::readGrayLevels(woxImgDecoder& decoder, const _woxImgInfo& rows) {
+    const int bits = decoder.getDecodeBPS();
+    if (bits != 4 && bits != kGrayBits && bits != kRgbSamples * kGrayBits && bits != kCmykBits) {
+        throwImgError(woxImgMsg::CannotConvertDepth, bits, "TIFF");
+    }
+    woxImgPalette palette(bits <= kGrayBits ? size_t{1} << bits : 0);
+    std::ranges::copy(decoder.getColorTable().first(std::min(palette.size(), decoder.getColorTable().size())),
+                      palette.begin());
+
+    woxImgDIBPtr gray =
+        woxImgDIBUtils::createDIB(rows.width, rows.height, kGrayBits, rows.xResolution, rows.yResolution,
+                                  woxImgDIBUtils::getGrayColorTable(256, true), BlackIsZero);
+    woxBytes row(std::max(decoder.getScanLineSize(), bytesPerRow(rows.width, bits)));
+    const wox::kit::Raster raster = {
+        .width = rows.width, .height = 1, .bits = bits, .pixels = row.data(), .palette = palette};
+    const wox::kit::GrayRowReader reader(raster);
+    for (int y = 0; y < gray->height(); ++y) {
+        const woxImgRowStatus status = decoder.readNextLine(row);
+        if (status == woxImgRowStatus::End) break;  // the rows left stay white
+        if (status == woxImgRowStatus::Failed) throwImgError(woxImgMsg::DecodeFailedAtLine, decoder.getName(), y);
+        reader.read(0, gray->row(y).data());
+    }
+    return gray;
 }
 
 void woxImgTIFFEncoder::beginPage(woxImgTIFF& page, int sourceWidth) {

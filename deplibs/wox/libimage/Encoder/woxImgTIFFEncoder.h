@@ -57,10 +57,15 @@ private:
     }
 
     int parameter(WOXIMG_PARAM id) const;
+    /// Whether the encode type is one of the fax codings.
+    bool codesBilevel() const;
     bool reducesToOneBit(const _woxImgInfo& source) const;
 
     std::unique_ptr<woxImgTIFF> createNewTIFF(const _woxImgInfo& source, woxImgPaletteSpan colors) const;
 
+    void encodePage(woxImgDecoder& decoder, const _woxImgInfo& source);
+    /// The rows of the decoder as an 8-bit bitmap of grey levels.
+    static woxImgDIBPtr readGrayLevels(woxImgDecoder& decoder, const _woxImgInfo& rows);
     void beginPage(woxImgTIFF& page, int sourceWidth);
     void encodeRows(woxImgDecoder& decoder, bool threshold);
     void ditherAndEncode(woxImgDecoder& decoder);

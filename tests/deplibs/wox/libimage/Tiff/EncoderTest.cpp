@@ -75,6 +75,16 @@ TEST_F(TiffEncoder, KeepsThePalette) {
     }
 }
 
+TEST_F(TiffEncoder, KeepsTheColoursOfATwoColourPalette) {
+    const std::string source = picture({"-colors", "2", "-type", "Palette"});
+    for (const WOXIMG_ENCODETYPE type : {TiffUncompressed, TiffLzw, TiffPackBits}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        EXPECT_LE(meanDifference(rgbOf(encoded(type, {source})), rgbOf(source)), 1);
+    }
+    // Fax codings hold black and white only.
+    EXPECT_THAT(tiffinfo(encoded(TiffG4, {source})), HasSubstr("min-is-white"));
+}
+
 TEST_F(TiffEncoder, EncodesABitmapWithBothResolutions) {
     const std::string source = picture(kBilevel + Words{"-units", "PixelsPerInch", "-density", "204x98"});
     const std::string file = written(TiffG4, [&](woxImgEncoder& encoder) { encoder.encode(decoded(source).get()); });
@@ -90,6 +100,18 @@ TEST_F(TiffEncoder, ReducesGrayForTheFaxCodings) {
 
     parameters.set(WOXIMG_PARAM::DitherMethod, 0);
     EXPECT_TRUE(rgbOf(encoded(TiffG4, {source})) == rgbOf(source, {"-threshold", "50%"}));
+}
+
+TEST_F(TiffEncoder, ReducesColourForTheFaxCodings) {
+    parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    parameters.set(WOXIMG_PARAM::DitherMethod, 0);
+    for (const Words& kind : {kPalette4, kPalette, kRgb, kCmyk}) {
+        const std::string source = picture(kind);
+        const std::string file = encoded(TiffG4, {source});
+        EXPECT_THAT(tiffinfo(file), HasSubstr("CCITT Group 4"));
+        // ImageMagick weighs the colours a little differently, which moves a few pixels across the threshold.
+        EXPECT_LT(meanDifference(rgbOf(file), rgbOf(source, {"-colorspace", "Gray", "-threshold", "50%"})), 20);
+    }
 }
 
 TEST_F(TiffEncoder, FillsALargerPageWithWhite) {
