@@ -169,14 +169,25 @@ TEST_F(KitEncoder, WritesFilesThatImageMagickAndOurDecoderReadBack) {
             SCOPED_TRACE(format + std::to_string(bits));
             const woxImgDIBPtr dib = scrambled(bits, kWidth, 6);  // Few enough colours for GIF.
             const std::string file = encodeWith(woxImgCxEncoder(&stream, type), *dib);
-            // ImageMagick shows every 1-bit PCX file as a negative, whatever its palette says.
+            // ImageMagick shows every 1-bit PCX file as a negative, whatever its palette says; netpbm does not.
             const bool negative = type == Type::Pcx && bits == 1;
             EXPECT_TRUE(rgbSeenIn(format, file, negative ? "-negate" : "") == rgbOf(*dib));
+            if (type == Type::Pcx) EXPECT_TRUE(test::outputOf({"pcxtoppm"}, file) == ppmOf(*dib));
 
             woxImgCxDecoder decoder(asBytes(file), type);
             EXPECT_TRUE(rgbOf(decoded(decoder)) == rgbOf(*dib));
             EXPECT_EQ(decoder.getInfo()->yResolution, type == Type::Gif ? 300 : 100);
         }
+    }
+}
+
+TEST_F(KitEncoder, WritesTheColoursOfOneBitPcxWhereNetpbmSeesThem) {
+    for (const woxImgPalette& palette : {woxImgPalette{{0, 0, 255, 0}, {255, 0, 0, 0}},  // red and blue
+                                         woxImgPalette{{255, 255, 255, 0}, {0, 0, 0, 0}}}) {
+        const woxImgDIBPtr dib = bitmapOf(10, 2, 1, hex("A5C0 0F40"));
+        dib->setPalette(palette);
+        const std::string file = encodeWith(woxImgCxEncoder(&stream, Type::Pcx), *dib);
+        EXPECT_TRUE(test::outputOf({"pcxtoppm"}, file) == ppmOf(*dib));
     }
 }
 
