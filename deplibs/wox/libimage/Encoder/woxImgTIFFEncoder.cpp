@@ -193,6 +193,10 @@ void woxImgTIFFEncoder::encode(woxImgDecoder* decoder) {
     const _woxImgInfo source = describeRows(*decoder, codesBilevel());
     if (codesBilevel() && needsGrayLevels(source)) {
         const woxImgDIBPtr gray = readGrayLevels(*decoder, source);
+        // Parameter 16 tells how the levels of a grey source read; these levels are made here, black first.
+        woxImgParams grayParameters = parameters_ ? *parameters_ : woxImgParams::defaults();
+        grayParameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+        const woxScopeExit restore([this, own = std::exchange(parameters_, &grayParameters)] { parameters_ = own; });
         woxImgDIBDecoder grayDecoder(gray->block());
         grayDecoder.setParameters(parameters_);
         encodePage(grayDecoder, describeRows(grayDecoder, true));

@@ -103,7 +103,8 @@ TEST_F(TiffEncoder, ReducesGrayForTheFaxCodings) {
 }
 
 TEST_F(TiffEncoder, ReducesColourForTheFaxCodings) {
-    parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    // Parameter 16 says how the levels of a grey source read; here the levels are made from the colours.
+    parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::Palette);
     parameters.set(WOXIMG_PARAM::DitherMethod, 0);
     for (const Words& kind : {kPalette4, kPalette, kRgb, kCmyk}) {
         const std::string source = picture(kind);
