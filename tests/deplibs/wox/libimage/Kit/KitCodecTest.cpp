@@ -172,7 +172,9 @@ TEST_F(KitEncoder, WritesFilesThatImageMagickAndOurDecoderReadBack) {
             // ImageMagick shows every 1-bit PCX file as a negative, whatever its palette says; netpbm does not.
             const bool negative = type == Type::Pcx && bits == 1;
             EXPECT_TRUE(rgbSeenIn(format, file, negative ? "-negate" : "") == rgbOf(*dib));
-            if (type == Type::Pcx) EXPECT_TRUE(test::outputOf({"pcxtoppm"}, file) == ppmOf(*dib));
+            if (type == Type::Pcx) {
+                EXPECT_TRUE(test::outputOf({"pcxtoppm"}, file) == ppmOf(*dib));
+            }
 
             woxImgCxDecoder decoder(asBytes(file), type);
             EXPECT_TRUE(rgbOf(decoded(decoder)) == rgbOf(*dib));
