@@ -101,9 +101,9 @@ int woxXPDFSplashVisitor::initializeDoc(woxDocument* document) {
 
 void woxXPDFSplashVisitor::pdfrendererErrorHandler(void* data, int category, int code, const char* message) {
     if (isTracing()) {
-        std::fprintf(stderr, "[woxXPDFSplashVisitor]: Error: pdfrendererErrorHandler: Category=%s Code=%d Msg=%s\n",
-                     xpdf_getErrorCategoryName(static_cast<ErrorCategory>(category)), code,
-                     message ? message : "(null)");
+        printTrace(DevTestLevel::StructureTrace,
+                   "[woxXPDFSplashVisitor]: Error: pdfrendererErrorHandler: Category=%s Code=%d Msg=%s\n",
+                   xpdf_getErrorCategoryName(static_cast<ErrorCategory>(category)), code, message ? message : "(null)");
     }
     switch (category) {
     case errIO:
@@ -131,10 +131,7 @@ void woxXPDFSplashVisitor::pdfrendererWarningHandler(void*, int, int code, const
     if (logWants(LogFlag::General)) {
         theLog().log("\r\nPDFRenderer: LibXPDF Warning! %s, rc=%d\r\n", message ? message : "(null)", code);
     }
-    if (!theIni().isQuiet()) {
-        std::fprintf(stderr, "PDFRenderer: LibXPDF Warning! %s, rc=%d\n", message ? message : "(null)", code);
-        std::fflush(stderr);
-    }
+    printUnlessQuiet("PDFRenderer: LibXPDF Warning! %s, rc=%d\n", message ? message : "(null)", code);
 }
 
 // ---- Devices
