@@ -1,0 +1,119 @@
+#include "core/Parser/PDFParser/woxPDFRasterBlocks.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "tests/support/PoolTest.h"
+
+namespace {
+
+/// Remembers the skipped objects, and takes black for the only standard OCA colour.
+class RecordingPage : public woxPDFRasterBlocks::Page {
+public:
+    bool isSOCAColor(woxGraphicObject* object) override { return object->getForeColor() == 0; }
+    void addToSkipObjects(woxGraphicObject* object) override { skipped.push_back(object); }
+    void chkSkipObjects(_RBBox*) override { ++finished; }
+    std::string describe(woxGraphicObject*) override { return "object"; }
+
+    std::vector<woxGraphicObject*> skipped;
+    int finished = 0;
+};
+
+/// An A4 page at 240 units per inch, written at 240 dots per inch: "ROGTolerance" 20 is 20 units.
+class RasterBlocks : public test::PoolTest {
+protected:
+    template <typename Object = woxLineObject>
+    Object& add(_BBox box, bool marked, long color = 0) {
+        auto object = std::make_unique<Object>();
+        object->setRasterize(marked);
+        object->setForeColor(color);
+        object->setFGColorSpace(woxColorSpace::RGB);
+        boxes.push_back(std::make_unique<_BBox>(box));
+        items.push_back({object.get(), boxes.back().get()});
+        Object& added = *object;
+        objects.push_back(std::move(object));
+        return added;
+    }
+
+    std::unique_ptr<woxLinkedList<_RBBox>> find() {
+        woxPDFRasterBlocks finder(page, {1984, 2806}, 20, 1, false);
+        return finder.find(items, &area);
+    }
+
+    static std::vector<_RBBox*> blocksOf(woxLinkedList<_RBBox>* list) {
+        std::vector<_RBBox*> blocks;
+        for (auto* node = list ? list->getFirst() : nullptr; node; node = list->getNext(node)) {
+            blocks.push_back(node->getInfo());
+        }
+        return blocks;
+    }
+
+    RecordingPage page;
+    std::vector<std::unique_ptr<woxGraphicObject>> objects;
+    std::vector<std::unique_ptr<_BBox>> boxes;
+    std::vector<woxPDFRasterBlocks::Item> items;
+    _BBox area{};
+};
+
+TEST_F(RasterBlocks, JoinsMarkedObjectsWithinTheTolerance) {
+    for (const auto& [gap, count] : {std::pair{15.0f, 1}, std::pair{25.0f, 2}}) {
+        SCOPED_TRACE(gap);
+        items.clear();
+        add({{100, 100}, {200, 120}}, true);
+        add({{200 + gap, 100}, {300 + gap, 120}}, true);
+        const auto list = find();
+        const auto blocks = blocksOf(list.get());
+        ASSERT_EQ(blocks.size(), static_cast<size_t>(count));
+        EXPECT_EQ(blocks[0]->objectCount, 3 - count);
+        EXPECT_EQ(area, (_BBox{{100, 100}, {300 + gap, 120}}));
+    }
+}
+
+TEST_F(RasterBlocks, LeavesUnmarkedObjectsOutsideAndCutsBlocksToThePage) {
+    add({{-10, 2700}, {2000, 2900}}, true);
+    woxLineObject& white = add({{0, 2750}, {100, 2760}}, false, 0xFFFFFF);
+    add({{3000, 10}, {3100, 20}}, false);  // far away: no block reaches it
+    const auto list = find();
+    const auto blocks = blocksOf(list.get());
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(*blocks[0]->bbox, (_BBox{{0, 2700}, {1984, 2806}}));
+    EXPECT_EQ(blocks[0]->objectCount, 1);
+    EXPECT_FALSE(white.hasTobeRasterized());
+    EXPECT_THAT(page.skipped, testing::Contains(&white));
+    EXPECT_EQ(page.finished, 1);
+}
+
+TEST_F(RasterBlocks, AnOverlappingObjectOfAnotherColourTakesTheBlocksColourAway) {
+    add({{100, 100}, {200, 200}}, true);
+    woxLineObject& red = add({{150, 150}, {400, 160}}, false, 0x0000FF);
+    const auto list = find();
+    const auto blocks = blocksOf(list.get());
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_TRUE(red.hasTobeRasterized());
+    EXPECT_FALSE(blocks[0]->uniqueColor);
+    EXPECT_TRUE(blocks[0]->socaColor);
+    EXPECT_EQ(*blocks[0]->bbox, (_BBox{{100, 100}, {400, 200}}));
+}
+
+TEST_F(RasterBlocks, JoinsTheSlicesOfOneImageSideBySide) {
+    add<woxImageObject>({{100, 100}, {200, 200}}, true);
+    add<woxImageObject>({{200, 100}, {300, 150}}, true);
+    add<woxImageObject>({{300, 100}, {400, 140}}, true);
+    const auto list = find();
+    const auto blocks = blocksOf(list.get());
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0]->objectCount, 3);
+    EXPECT_TRUE(woxPDFRasterBlocks::canImageBeCombined({{200, 50}, {300, 200}}, {{100, 100}, {200, 200}}));
+    EXPECT_FALSE(woxPDFRasterBlocks::canImageBeCombined({{201, 100}, {300, 200}}, {{100, 100}, {200, 200}}));
+}
+
+TEST_F(RasterBlocks, MakesNoBlockWithoutMarkedObjects) {
+    add({{100, 100}, {200, 200}}, false);
+    EXPECT_EQ(find(), nullptr);
+}
+
+}  // namespace
