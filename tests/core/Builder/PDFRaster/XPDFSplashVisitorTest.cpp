@@ -8,15 +8,20 @@
 #include <memory>
 #include <string>
 
+#include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/Builder/Composite/woxCodedVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/General/Reports/woxStatistic.h"
 #include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "pdfext/xpdfLibrary.h"
+#include "tests/support/AfpWalker.h"
+#include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
@@ -306,6 +311,40 @@ TEST_F(BitmapCut, MasksThePixelsWithinTheColourMapPercentageOfTheColour) {
     EXPECT_EQ(dib[48], 0xFF);
     EXPECT_EQ(dib[49], 0xC0);
     EXPECT_EQ(dib[50], 0x00);
+}
+
+TEST_F(PDFRaster, CodedAFPOutputShowsTheRasterBlocksAsImages) {
+    woxStatistic::reInitialize();
+    theIni().setOutputFilePath((dir.path() + "/").c_str());
+    theIni().setOPFileCreationMode("DOC");
+    theIni().setOutputFormat(OutputFormat::AFP);
+    theIni().setCodedOutput("on");
+    theIni().setColor("on");
+    addBlock({{290, 90}, {410, 210}});
+    woxDocument named("page", woxDocument::kParsedDocType);
+
+    woxCodedVisitor coded;
+    coded.setOutputEngine(std::make_unique<woxAFPVisitor>());
+    coded.setRasterEngine(std::make_unique<woxXPDFSplashVisitor>());
+    coded.initialize();
+    coded.initializeDoc(&named);
+    coded.initializePage(&page);
+    coded.setCoordinateSystemAxisOrigin();
+    coded.finalizePage();
+    coded.finalizeDoc();
+    coded.setExceptionProcess(false);
+    coded.cleanup();
+    const std::string afp = orEmpty(coded.getOutputFileName());
+    const std::vector<test::WalkedField> fields = test::walkAfp(test::readFile(afp));
+    EXPECT_EQ(std::ranges::count(fields, FieldId::BeginImageObject, &test::WalkedField::id), 1);
+
+    // Read back, the image stands where the red square was.
+    test::Converter converter;
+    ASSERT_EQ(converter.run({"-PNG", "-c", "-pr:72", afp}).status, 0) << converter.logs();
+    const std::string png = converter.onlyOutput();
+    EXPECT_EQ(test::outputOf({"identify", "-format",
+                              "%[fx:p{350,150}.r > 0.95 && p{350,150}.g < 0.05 && p{150,150}.g > 0.95]", png}),
+              "1");
 }
 
 TEST_F(PDFRaster, KeepsTheFirstLibraryErrorAndWarnsOfTheOthers) {
