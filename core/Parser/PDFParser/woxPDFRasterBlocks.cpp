@@ -81,7 +81,15 @@ bool woxPDFRasterBlocks::canRasterBeCombined(const _BBox& block, const _BBox& bo
 }
 
 void woxPDFRasterBlocks::remove(size_t node) {
-    nodes_[node].alive = false;
+    Node& removed = nodes_[node];
+    if (!removed.alive) return;
+    removed.alive = false;
+    if (removed.previous != kNone) {
+        nodes_[removed.previous].next = removed.next;
+    } else {
+        first_ = removed.next;
+    }
+    if (removed.next != kNone) nodes_[removed.next].previous = removed.previous;
 }
 
 std::unique_ptr<woxLinkedList<_RBBox>> woxPDFRasterBlocks::find(const std::vector<Item>& items, _BBox* area) {
@@ -89,7 +97,11 @@ std::unique_ptr<woxLinkedList<_RBBox>> woxPDFRasterBlocks::find(const std::vecto
     std::vector<Item> sorted(items);
     std::stable_sort(sorted.begin(), sorted.end(), isBeforeTopLeft);
     nodes_.clear();
-    for (const Item& item : sorted) nodes_.push_back({item});
+    for (const Item& item : sorted) {
+        const size_t index = nodes_.size();
+        nodes_.push_back({item, true, index == 0 ? kNone : index - 1, index + 1 == sorted.size() ? kNone : index + 1});
+    }
+    first_ = nodes_.empty() ? kNone : 0;
     byBottom_.resize(nodes_.size());
     for (size_t i = 0; i < byBottom_.size(); ++i) byBottom_[i] = i;
     std::stable_sort(byBottom_.begin(), byBottom_.end(),
@@ -97,9 +109,12 @@ std::unique_ptr<woxLinkedList<_RBBox>> woxPDFRasterBlocks::find(const std::vecto
     firstByBottom_ = 0;
 
     std::vector<std::unique_ptr<_RBBox>> blocks;
-    for (size_t core = 0; core < nodes_.size(); ++core) {
+    for (size_t core = first_; core != kNone;) {
         Node& node = nodes_[core];
-        if (!node.alive || !node.item.box || !node.item.object->hasTobeRasterized()) continue;
+        if (!node.item.box || !node.item.object->hasTobeRasterized()) {
+            core = node.next;
+            continue;
+        }
         woxGraphicObject* object = node.item.object;
         const std::string description = logging_ ? page_.describe(object) : std::string();
         log("\nEvaluating non-overlapping boundary for core raster block having following content");
@@ -109,14 +124,16 @@ std::unique_ptr<woxLinkedList<_RBBox>> woxPDFRasterBlocks::find(const std::vecto
         pruneAbove(core);
         auto block = std::make_unique<_RBBox>();
         block->objectCount = 1;
-        block->uniqueColor = true;
+        block->uniqueColor = !page_.isShading(object);
         block->socaColor = page_.isSOCAColor(object);
         block->colorSpace = object->getFGColorSpace();
         block->colorValue = static_cast<unsigned long>(object->getForeColor());
         while (mergeOverlapedBBox(core, *block) > 0) {
         }
         block->bbox = *node.item.box;
+        const size_t next = node.next;
         remove(core);
+        core = next;
 
         if (block->objectCount == 1 && isBlankText(object)) {
             log("\nRasterBlock is not considered since it has only one blank text");
@@ -152,8 +169,8 @@ std::unique_ptr<woxLinkedList<_RBBox>> woxPDFRasterBlocks::find(const std::vecto
 
 bool woxPDFRasterBlocks::overlapsAbove(size_t core) const {
     const _BBox& box = *nodes_[core].item.box;
-    for (size_t i = 0; i < core; ++i) {
-        if (nodes_[i].alive && nodes_[i].item.box && overlaps(*nodes_[i].item.box, box)) return true;
+    for (size_t i = first_; i != core && i != kNone; i = nodes_[i].next) {
+        if (nodes_[i].item.box && overlaps(*nodes_[i].item.box, box)) return true;
     }
     return false;
 }
@@ -168,8 +185,7 @@ void woxPDFRasterBlocks::pruneAbove(size_t core) {
             continue;
         }
         if (!first.item.box || first.item.box->max.y >= top) return;
-        first.alive = false;
-        ++firstByBottom_;
+        remove(byBottom_[firstByBottom_++]);
     }
 }
 
@@ -179,9 +195,10 @@ int woxPDFRasterBlocks::mergeOverlapedBBox(size_t core, _RBBox& block) {
     const _BBox* previousImage = nullptr;
     bool rasterCombinable = false;
     int merged = 0;
-    for (size_t i = 0; i < nodes_.size(); ++i) {
+    for (size_t i = first_, next = kNone; i != kNone; i = next) {
         Node& node = nodes_[i];
-        if (i == core || !node.alive || !node.item.box) continue;
+        next = node.next;
+        if (i == core || !node.item.box) continue;
         woxGraphicObject* object = node.item.object;
         const _BBox& box = *node.item.box;
         const GraphObjectType type = object->getType();
@@ -211,7 +228,7 @@ int woxPDFRasterBlocks::mergeOverlapedBBox(size_t core, _RBBox& block) {
         if (join != Join::No) {
             ++merged;
             object->setRasterize(true);
-            if (!sameColor(object, block) || isImageClip(object)) block.uniqueColor = false;
+            if (!sameColor(object, block) || isImageClip(object) || page_.isShading(object)) block.uniqueColor = false;
             ++block.objectCount;
             widen(blockBox, box);
             if (logging_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ class woxGraphicObject;
 /// absorbed by it. Units are those of the page's media, y growing downwards.
 ///
 /// The page keeps the decisions: it answers whether an object's colour is a standard OCA colour, and remembers the
-/// objects that a block passed over. The items' boxes are the objects' own: a core's box grows to its block. Merged
-/// objects are marked to be rasterised.
+/// objects that a block passed over. A block that holds a shading never has one colour. The items' boxes are the
+/// objects' own: a core's box grows to its block. Merged objects are marked to be rasterised.
 class woxPDFRasterBlocks {
 public:
     class Page {
@@ -33,6 +34,8 @@ public:
         virtual void chkSkipObjects(_RBBox* block) = 0;
         /// One line for the log.
         virtual std::string describe(woxGraphicObject* object) = 0;
+        /// Whether the object is the area of a shading, which carries only the colour of its last piece.
+        virtual bool isShading(woxGraphicObject* /*object*/) { return false; }
     };
 
     /// An object with its box; neither is owned.
@@ -54,10 +57,14 @@ public:
     static bool canImageBeCombined(const _BBox& box, const _BBox& previous);
 
 private:
+    /// Removed nodes leave the chain of the top-left order at once, so that every walk meets only living ones.
     struct Node {
         Item item;
         bool alive = true;
+        size_t previous = kNone;
+        size_t next = kNone;
     };
+    static constexpr size_t kNone = SIZE_MAX;
 
     bool overlapsAbove(size_t core) const;
     void pruneAbove(size_t core);
@@ -75,6 +82,7 @@ private:
     bool logging_;
     /// In top-left order; each knows its place in the bottom-right order.
     std::vector<Node> nodes_;
+    size_t first_ = kNone;
     std::vector<size_t> byBottom_;
     size_t firstByBottom_ = 0;
     std::string logText_;

@@ -18,9 +18,11 @@ public:
     void addToSkipObjects(woxGraphicObject* object) override { skipped.push_back(object); }
     void chkSkipObjects(_RBBox*) override { ++finished; }
     std::string describe(woxGraphicObject*) override { return "object"; }
+    bool isShading(woxGraphicObject* object) override { return object == shading; }
 
     std::vector<woxGraphicObject*> skipped;
     int finished = 0;
+    woxGraphicObject* shading = nullptr;
 };
 
 /// An A4 page at 240 units per inch, written at 240 dots per inch: "ROGTolerance" 20 is 20 units.
@@ -97,6 +99,15 @@ TEST_F(RasterBlocks, AnOverlappingObjectOfAnotherColourTakesTheBlocksColourAway)
     EXPECT_FALSE(blocks[0]->uniqueColor);
     EXPECT_TRUE(blocks[0]->socaColor);
     EXPECT_EQ(*blocks[0]->bbox, (_BBox{{100, 100}, {400, 200}}));
+}
+
+TEST_F(RasterBlocks, ABlockWithAShadingHasNoColourOfItsOwn) {
+    // Its last piece was black, a standard OCA colour.
+    page.shading = &add({{100, 100}, {200, 200}}, true);
+    const auto list = find();
+    const auto blocks = blocksOf(list.get());
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_FALSE(blocks[0]->uniqueColor);
 }
 
 TEST_F(RasterBlocks, JoinsTheSlicesOfOneImageSideBySide) {
