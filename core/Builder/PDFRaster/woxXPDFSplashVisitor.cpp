@@ -23,6 +23,7 @@
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "pdfext/xpdfLibrary.h"
 
 using namespace pdfraster;
@@ -328,6 +329,7 @@ void woxXPDFSplashVisitor::saveSplashBMP(woxPage* page, SplashBitmap* bitmap, in
     std::memcpy(dib.data() + sizeof header + 4 * static_cast<size_t>(colors), rows, rowSize * height);
 
     const std::string path = formatText("%s%s_p%d_r%d_sbmp.dib", theIni().getTempPath() ? theIni().getTempPath() : "",
-                                        documentName_.orElse(""), static_cast<int>(page->getParseId()), id);
+                                        woxFontUtils::toFileName(documentName_.orElse("")).c_str(),
+                                        static_cast<int>(page->getParseId()), id);
     if (woxUtils::writeFile(path.c_str(), dib) < 0) logDevTestText("\nWarning! Unable to write %s", path.c_str());
 }

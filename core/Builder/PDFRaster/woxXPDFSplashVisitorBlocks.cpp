@@ -21,6 +21,7 @@
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
@@ -347,7 +348,7 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
         logDevTestText("\n\t\tExtract Image From PageBMP=>");
         logDevTestText(" Time(ms)=%.2f", elapsedMilliseconds(start));
         const std::string path = formatText("%s%s_p%d_R%d.dib", theIni().getTempPath() ? theIni().getTempPath() : "",
-                                            documentName_.orElse(""), pageId, id);
+                                            woxFontUtils::toFileName(documentName_.orElse("")).c_str(), pageId, id);
         if (woxUtils::writeFile(path.c_str(), dib) < 0) logDevTestText("\nWarning! Unable to write %s", path.c_str());
     }
     return dib;

@@ -367,6 +367,21 @@ TEST_F(PDFRaster, KeepsTheFirstLibraryErrorAndWarnsOfTheOthers) {
     woxXPDFSplashVisitor::resetErrorState();
 }
 
+TEST_F(PDFRaster, DumpsTheRenderedBitmapForDevelopersInsideTheTemporaryDirectory) {
+    std::filesystem::create_directory(dir / "tmp");
+    theIni().setTempPath((dir / "tmp/").c_str());
+    theIni().setDevTest(true);
+    document.setDocName("../up");
+    ASSERT_TRUE(pageImage());
+    const std::string dump = test::readFile(dir / "tmp/.._up_p1_r1_sbmp.dib");
+    ASSERT_GE(dump.size(), sizeof(tagBITMAPINFOHEADER));
+    tagBITMAPINFOHEADER header;
+    std::memcpy(&header, dump.data(), sizeof header);
+    EXPECT_EQ(header.biBitCount, 8);
+    EXPECT_EQ(dump.size(), sizeof header + 1024 + header.biSizeImage);
+    EXPECT_FALSE(std::filesystem::exists(dir / "up_p1_r1_sbmp.dib"));
+}
+
 TEST_F(PDFRaster, RendersNothingForPagesOfOtherInput) {
     woxPtocaPage afpPage;
     started();
