@@ -188,6 +188,20 @@ TEST_F(PDFRaster, ChoosesTheBitmapKindFromTheSettings) {
     }
 }
 
+TEST_F(PDFRaster, DithersTheGreyPageForBilevelAFPOutputWithoutCodedOutput) {
+    theIni().setOutputFormat(OutputFormat::AFP);
+    theIni().setFormatType("BW");
+    for (const auto& [coded, bitsPerPixel] : {std::pair{"off", 1}, std::pair{"on", 8}}) {
+        SCOPED_TRACE(coded);
+        theIni().setCodedOutput(coded);
+        const std::unique_ptr<woxImageObject> image = pageImage();
+        ASSERT_TRUE(image);
+        const SeenDIB seen(*image);
+        EXPECT_EQ(seen.header.biBitCount, bitsPerPixel);
+        EXPECT_EQ(seen.header.biWidth, 1984);
+    }
+}
+
 TEST_F(PDFRaster, AnEnlargingScaleToSizeKeepsTheWholePage) {
     // A3 at 240 units per inch: the page grows by the square root of two.
     theIni().setScaleToSize("2808,3969,lt,0,on");
