@@ -57,17 +57,11 @@ void setImageResolution(woxImageObject& image, int dpi) {
     image.setYUnitsPerInch(static_cast<uint16_t>(dpi));
 }
 
-/// Whether the page is more than one page-size image.
-bool mustRenderWhole(woxPDFPage& /*page*/) {
-    // TODO(pdf-parser): woxPDFPage::assertToBeRasterized(). Until then every page is rendered.
-    return true;
-}
-
 }  // namespace
 
 woxImageObject* woxXPDFSplashVisitor::takeSinglePageImage(woxPage* page) {
     auto* pdfPage = dynamic_cast<woxPDFPage*>(page);
-    if (!pdfPage || mustRenderWhole(*pdfPage)) return nullptr;
+    if (!pdfPage || pdfPage->assertToBeRasterized()) return nullptr;
     const woxMedia::ObjectList* objects = page->getMedia().getObjectList();
     const woxNode<woxGraphicObject>* first = objects ? objects->getFirst() : nullptr;
     woxGraphicObject* object = first ? first->getInfo() : nullptr;
