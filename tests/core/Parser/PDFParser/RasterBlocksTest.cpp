@@ -7,6 +7,8 @@
 
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/General/woxIni.h"
+#include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
@@ -125,6 +127,37 @@ TEST_F(RasterBlocks, JoinsTheSlicesOfOneImageSideBySide) {
 TEST_F(RasterBlocks, MakesNoBlockWithoutMarkedObjects) {
     add({{100, 100}, {200, 200}}, false);
     EXPECT_EQ(find(), nullptr);
+}
+
+class PageRasterBlocks : public test::PdfPageTest {};
+
+TEST_F(PageRasterBlocks, CodedOutputGetsABlockAroundTheShadingAndLeavesTheRuleVector) {
+    theIni().setOutputFormat(OutputFormat::AFP);
+    test::PdfPageFile file;
+    const std::string shading =
+        "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 120 0] /Function << "
+        "/FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> >> >>";
+    ASSERT_TRUE(parse("page.pdf", file.text(shading, "q 20 100 100 80 re W n /Sh1 sh Q 0 0 1 rg 20 10 150 2 re f")));
+    woxLinkedList<_RBBox>* blocks = page->getRasterBlocks();
+    ASSERT_TRUE(blocks);
+    ASSERT_EQ(blocks->getCount(), 1);
+    const _RBBox& block = *blocks->getFirst()->getInfo();
+    ASSERT_TRUE(block.bbox);
+    // The shading's box holds the page origin; y is counted down from the top of the 200-point page.
+    EXPECT_NEAR(block.bbox->max.x, 120, 2);
+    EXPECT_NEAR(block.bbox->max.y, 100, 2);
+    EXPECT_FALSE(block.uniqueColor && block.socaColor);
+    EXPECT_EQ(page->getMinRaster(), block.bbox->min);
+    EXPECT_EQ(page->getMaxRaster(), block.bbox->max);
+    for (woxGraphicObject* object : objects()) {
+        if (object->getType() == GraphObjectType::Line) {
+            EXPECT_FALSE(object->hasTobeRasterized());
+        }
+    }
+
+    theIni().setOutputFormat(OutputFormat::ASCII);
+    ASSERT_TRUE(parse("ascii.pdf", file.text(shading, "q 20 100 100 80 re W n /Sh1 sh Q")));
+    EXPECT_EQ(page->getRasterBlocks(), nullptr);
 }
 
 }  // namespace
