@@ -9,13 +9,13 @@
 #include "core/Builder/Index/woxCSVIndexImplementor.h"
 #include "core/Builder/Index/woxXMLIndexImplementor.h"
 #include "core/Builder/PDF/woxPDFAVisitor.h"
+#include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
 #include "core/Builder/Raster/woxRasterVisitor.h"
 #include "core/Builder/Raster/woxSimpleRasterVisitor.h"
 #include "core/General/Driver/woxFailures.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxSkarvel.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {
@@ -39,9 +39,7 @@ std::unique_ptr<woxVisitor> createRasterVisitor(bool simple) {
 }
 
 std::unique_ptr<woxVisitor> createPDFRasterizer() {
-    // TODO(pdf-images): allocateOrThrow<woxXPDFSplashVisitor>("Unable to allocate raster engine for coded visitor").
-    // checkAndCreateVisitor must then ask for it with PDF, PDF/A and PDF/UA output too.
-    throwNotBuilt("Rasterising PDF pages");
+    return allocateOrThrow<woxXPDFSplashVisitor>("Unable to allocate raster engine for coded visitor");
 }
 
 template <typename WholeFile, typename SinglePages>

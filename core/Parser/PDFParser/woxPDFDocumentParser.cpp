@@ -23,6 +23,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
+#include "gdext/woxGDFreeType.h"
 #include "pdfext/woxXPDFParams.h"
 #include "pdfext/xpdfLibrary.h"
 
@@ -145,6 +146,7 @@ void woxPDFDocumentParser::initialize() {
 
     try {
         pdfDoc_ = openDocument();
+        ++documentSerial;
     } catch (woxException*) {
         throw;
     } catch (const char*) {
@@ -241,6 +243,7 @@ void woxPDFDocumentParser::finalize() {
     pdfDoc_.reset();
     pageNumbers_.clear();
     woxXPDFParams::destroy();
-    // TODO(pdf-device): release the font caches of the GD drawing code (woxGDImplementor::releaseFontCache).
+    wox_gdFirstFontCacheShutdown();
+    wox_gdFontCacheShutdown();
     initialized_ = false;
 }

@@ -5,6 +5,7 @@
 // file-creation mode. The library reports failures only through its message callback, which is process-wide, so
 // the parser's error state is too.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,6 +48,9 @@ public:
 
     /// Null before `initialize`.
     PDFDoc* getPDFDocument() const { return pdfDoc_.get(); }
+    /// Counts the documents opened in the process, so that a later one is not taken for an earlier one at the same
+    /// address.
+    static uint64_t getDocumentSerial() { return documentSerial; }
 
     // ---- The library's messages
 
@@ -83,6 +87,7 @@ private:
         std::string message;
     };
     static ErrorState errorState;
+    static inline uint64_t documentSerial = 0;
     /// The last message of any category: a damaged file or a wrong password are only warnings to the library.
     static std::string lastMessage;
 

@@ -358,13 +358,12 @@ TEST_F(Container, IsPlacedThroughTheResourcesThatHoldIt) {
 }
 
 TEST_F(Container, EachIncludeOfAPDFShowsItsOwnPage) {
-    // TODO(pdf-containers): the rendered pages are right (the renderer's own tests read them back), but the raster
-    // that the container loads from them shows white here.
-    GTEST_SKIP() << "The container's raster of a rendered PDF page shows white";
     const std::string path = dir / "three.pdf";
     test::outputOf({"gs", "-q", "-o", path, "-sDEVICE=pdfwrite", "-g720x720", "-c",
                     "[[1 0 0] [0 1 0] [0 0 1]] {aload pop setrgbcolor clippath fill showpage} forall"});
     theIni().setPageResolution(72);
+    // The default format type, G4, would rasterise the pages at one bit per pixel.
+    theIni().setFormatType("LZW");
     startLog("DEBUG");
 
     for (const char* onDisk : {"off", "on"}) {

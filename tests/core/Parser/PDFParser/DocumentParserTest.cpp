@@ -152,6 +152,8 @@ std::vector<TextRun> runsOf(woxPage* anyPage) {
 
 TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
     theIni().setIPSPageResolution(720);
+    // For other outputs the turned runs would be rasterised, which needs a file of the font that is not embedded.
+    theIni().setOutputFormat(OutputFormat::ASCII);
     // Under a turned CTM, a scaled text matrix and a rise: the cases where the position and the rotation go wrong
     // when read from the text matrix alone.
     const std::string path = gsPDF("text.pdf",

@@ -78,8 +78,10 @@ TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
         "/Pattern << /P1 << /PatternType 2 /Shading " + std::string(kAxial) + " /Background [0 1 0] >> >> >>";
     ASSERT_TRUE(parse("background.pdf", file.text(pattern, "/Pattern cs /P1 scn 20 20 100 100 re f")));
     const std::vector<woxGraphicObject*> all = objects();
-    const auto shading =
-        std::find_if(all.begin(), all.end(), [](woxGraphicObject* o) { return o->hasTobeRasterized(); });
+    // The background lies under the shading, so it joins the shading's raster block and is marked as well.
+    const auto shading = std::find_if(all.begin(), all.end(), [](woxGraphicObject* o) {
+        return o->getType() == GraphObjectType::Area && o->getForeColor() != 0x00FF00 && o->hasTobeRasterized();
+    });
     ASSERT_NE(shading, all.end());
     const auto background = std::find_if(all.begin(), shading, [](woxGraphicObject* o) {
         return (o->getType() == GraphObjectType::Line || o->getType() == GraphObjectType::Area) &&

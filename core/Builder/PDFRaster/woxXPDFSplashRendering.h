@@ -1,0 +1,60 @@
+#pragma once
+
+// What the sources of the PDF rasteriser share: the failures they raise and the error callback of one rendering.
+
+#include <string>
+
+#include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
+#include "core/General/woxException.h"
+#include "core/General/woxMessageCatalogue.h"
+#include "pdfext/xpdfLibrary.h"
+
+namespace pdfraster {
+
+/// E231 with the library's code and message, and the place of the call.
+[[noreturn]] inline void throwLibraryError(int code, const std::string& message, const char* location) {
+    throw new woxException("core/Builder/PDFRaster/woxXPDFSplashVisitor", __LINE__, toNumber(ErrorId::PdfInputLibrary),
+                           woxException::Severity::Fatal, true, code, message, location);
+}
+
+/// E231 with the recorded library error, when there is one.
+inline void raiseRecordedError(const char* location) {
+    if (woxXPDFSplashVisitor::isErrorTriggered()) {
+        throwLibraryError(woxXPDFSplashVisitor::getErrorCode(), woxXPDFSplashVisitor::getErrorMessage(), location);
+    }
+}
+
+/// A program exception or a message text passes on as it is; anything else becomes E231 with code -1 and `text`.
+template <typename Step>
+auto withUnknownFailureAs(const std::string& text, const char* location, Step&& step) {
+    try {
+        return step();
+    } catch (woxException*) {
+        throw;
+    } catch (const char*) {
+        throw;
+    } catch (...) {
+        throwLibraryError(-1, text, location);
+    }
+}
+
+/// Installs the rasteriser's error callback, and puts the previous one back on every way out.
+class ErrorHandlerScope {
+public:
+    ErrorHandlerScope() : previous_(xpdf_getErrorHandler()), previousData_(xpdf_getErrorHandlerData()) {
+        xpdf_setErrorHandler(forward, nullptr);
+    }
+    ErrorHandlerScope(const ErrorHandlerScope&) = delete;
+    ErrorHandlerScope& operator=(const ErrorHandlerScope&) = delete;
+    ~ErrorHandlerScope() { xpdf_setErrorHandler(previous_, previousData_); }
+
+private:
+    static void forward(void* data, ErrorCategory category, int code, char* message) {
+        woxXPDFSplashVisitor::pdfrendererErrorHandler(data, static_cast<int>(category), code, message);
+    }
+
+    XPDFErrorHandler previous_;
+    void* previousData_;
+};
+
+}  // namespace pdfraster

@@ -1,0 +1,431 @@
+#include <splash/SplashBitmap.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
+#include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
+#include "core/DataStructures/Document/woxListWalk.h"
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/woxColor.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxSplashOutputDev.h"
+#include "deplibs/wox/common/woxBitmapHeader.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgException.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
+
+using namespace pdfraster;
+
+namespace {
+
+using PageBMPType = woxXPDFSplashVisitor::PageBMPType;
+
+const char* colorSpaceName(woxColorSpace space) {
+    static constexpr const char* kNames[] = {"RGB", "CMYK", "Highlight", "CIELab", "SOCA", "YCbCr", "YCrCb"};
+    const int value = static_cast<int>(space);
+    return value >= 1 && value <= 7 ? kNames[value - 1] : "(none)";
+}
+
+double elapsedMilliseconds(std::clock_t start) {
+    return static_cast<double>(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
+}
+
+PageBMPType colourKind() {
+    return theIni().isColor() ? PageBMPType::Colour : PageBMPType::Grey;
+}
+
+/// The pixels of a bitmap that a block covers.
+struct PixelCut {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The bounds within which each channel of a pixel counts as the block's colour.
+struct ColorBand {
+    uint8_t lower[3];
+    uint8_t upper[3];
+
+    ColorBand(const uint8_t (&color)[3], float percentage) {
+        for (int c = 0; c < 3; ++c) {
+            lower[c] = static_cast<uint8_t>(color[c] - static_cast<int>(static_cast<float>(color[c]) * percentage));
+            upper[c] =
+                static_cast<uint8_t>(color[c] + static_cast<int>(static_cast<float>(255 - color[c]) * percentage));
+        }
+    }
+
+    bool contains(uint8_t red, uint8_t green, uint8_t blue) const {
+        return red >= lower[0] && red <= upper[0] && green >= lower[1] && green <= upper[1] && blue >= lower[2] &&
+               blue <= upper[2];
+    }
+};
+
+/// One row of the mask of the pixels in `band`. A monochrome source marks its black pixels.
+void maskRow(woxByteSpan source, int sourceBits, int width, const ColorBand& band, uint8_t* mask) {
+    const auto mark = [mask](int x) { mask[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7)); };
+    switch (sourceBits) {
+    case 24:
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* pixel = source.data() + 3 * static_cast<size_t>(x);
+            if (band.contains(pixel[0], pixel[1], pixel[2])) mark(x);
+        }
+        return;
+    case 8:
+        for (int x = 0; x < width; ++x) {
+            if (band.contains(source[x], source[x], source[x])) mark(x);
+        }
+        return;
+    default:
+        for (int x = 0; x < width; ++x) {
+            if (!(source[static_cast<size_t>(x >> 3)] & (0x80 >> (x & 7)))) mark(x);
+        }
+        return;
+    }
+}
+
+/// The rectangle around all blocks.
+_BBox enclosingArea(const woxLinkedList<_RBBox>& blocks) {
+    std::optional<_BBox> area;
+    for (const _RBBox* block : elementsOf(&blocks)) {
+        if (!block || !block->bbox) continue;
+        if (!area) {
+            area = *block->bbox;
+            continue;
+        }
+        area->min = {std::min(area->min.x, block->bbox->min.x), std::min(area->min.y, block->bbox->min.y)};
+        area->max = {std::max(area->max.x, block->bbox->max.x), std::max(area->max.y, block->bbox->max.y)};
+    }
+    return area.value_or(_BBox{});
+}
+
+}  // namespace
+
+// ---- The page's raster blocks
+
+std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processAndFetchRasterBlocksAsImage(woxPage* page) {
+    if (!page) return nullptr;
+    woxLinkedList<_RBBox>* blocks = page->getRasterBlocks();
+    if (!blocks || blocks->getCount() == 0) return nullptr;
+    if (theIni().isCustomer("SLICE")) return processRasterBlocksAsPageSlices(page, blocks);
+    return processRasterBlocks(page, blocks);
+}
+
+std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlocks(woxPage* page,
+                                                                                  woxLinkedList<_RBBox>* blocks) {
+    auto* pdfPage = dynamic_cast<woxPDFPage*>(page);
+    if (!pdfPage || !blocks) return nullptr;
+    const std::string failure = formatText(
+        "\nError while creating image for PDF input Page Id \"%d\" using SplashOutput Device", page->getParseId());
+    return withUnknownFailureAs(
+        failure, "woxXPDFSplashVisitor::processAndFetchPageAsImage()", [&]() -> std::unique_ptr<ObjectList> {
+            const ErrorHandlerScope handler;
+            woxSplashOutputDev* device = createSplashOutputDevice(page, colourKind());
+            if (!device) return nullptr;
+            // The blocks are cut at the rendering resolution around the page's vector objects, which "ScaleToSize"
+            // does not move, so the area is rendered unscaled.
+            const auto [min, max] = enclosingArea(*blocks);
+            const woxSplashPageBitmap bitmap = takeBitmap(device, createSplashBMP(page, device, min, max, 1));
+            if (!bitmap.data) return nullptr;
+            const bool devTest = theIni().isDevTest();
+            if (devTest) logDevTestText("\nGet Block Images from SplashImage");
+
+            std::unique_ptr<ObjectList> images;
+            int id = 0;
+            for (_RBBox* block : elementsOf(blocks)) {
+                if (!block) continue;
+                ++id;
+                const std::clock_t start = std::clock();
+                if (devTest) {
+                    logDevTestText("\n\tProcessing RasterBlockId=%d ColorSpace=%s ColorValue=0x%08lX", id,
+                                   colorSpaceName(block->colorSpace), block->colorValue);
+                }
+                const bool oneColour = block->uniqueColor && block->socaColor;
+                std::unique_ptr<woxImageObject> image =
+                    oneColour ? createImageFromPageBMP(page, bitmap, min, block, id, true, block->colorSpace,
+                                                       block->colorValue)
+                              : createImageFromPageBMP(page, bitmap, min, block, id, false, block->colorSpace, 0);
+                if (image) {
+                    if (!images) images = std::make_unique<ObjectList>(true);
+                    images->add(image.release());
+                }
+                if (devTest) {
+                    logDevTestText("\n\t\tTotal Processing");
+                    logDevTestText(" Time(ms)=%.2f", elapsedMilliseconds(start));
+                }
+            }
+            return images;
+        });
+}
+
+std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlocksAsPageSlices(
+    woxPage* page, woxLinkedList<_RBBox>* blocks) {
+    if (!page || !blocks) return nullptr;
+    const std::string failure = formatText(
+        "\nError while creating images for Rastter Block for PDF input Page Id \"%d\" using SplashOutput Device",
+        page->getParseId());
+    return withUnknownFailureAs(
+        failure, "mwoxXPDFSplashVisitor::processRasterBlocksAsPageSlices()", [&]() -> std::unique_ptr<ObjectList> {
+            const ErrorHandlerScope handler;
+            std::unique_ptr<ObjectList> images;
+            int id = 0;
+            for (_RBBox* block : elementsOf(blocks)) {
+                if (!block || !block->bbox) continue;
+                ++id;
+                const bool oneColour = block->uniqueColor && block->socaColor;
+                woxSplashOutputDev* device =
+                    createSplashOutputDevice(page, oneColour ? PageBMPType::Monochrome : colourKind());
+                if (!device) break;
+                const woxSplashPageBitmap bitmap =
+                    takeBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));
+                if (!bitmap.data) break;
+                std::unique_ptr<woxImageObject> image =
+                    createImageFromPageBMP(page, bitmap, block->bbox->min, block, id, oneColour, block->colorSpace,
+                                           oneColour ? block->colorValue : 0);
+                if (image) {
+                    if (!images) images = std::make_unique<ObjectList>(true);
+                    images->add(image.release());
+                }
+            }
+            return images;
+        });
+}
+
+// ---- Images cut from a bitmap
+
+std::unique_ptr<woxImageObject> woxXPDFSplashVisitor::createImageFromPageBMP(
+    woxPage* page, const woxSplashPageBitmap& bitmap, _woxFloatPoint origin, const _RBBox* block, int id,
+    bool socaBlock, woxColorSpace colorSpace, unsigned long color) {
+    if (!block || !block->bbox) return nullptr;
+    const unsigned long matching = colorSpace == woxColorSpace::CMYK ? woxColor::CMYK2RGB(color) : color;
+    woxBytes dib = getDIBFromPageBMP(page, bitmap, origin, block, id, socaBlock, matching);
+    if (dib.empty()) return nullptr;
+
+    const woxIni& ini = theIni();
+    const bool bilevelAFP = ini.getOutputFormat() == OutputFormat::AFP &&
+                            ini.getFormatType() == woxIni::kFormatTypeBW && !ini.isCodedOutput();
+    const auto* header = reinterpret_cast<const tagBITMAPINFOHEADER*>(dib.data());
+    if ((socaBlock || bilevelAFP) && header->biBitCount != 1) {
+        if (woxBytes dithered = ditherDIB(dib, id); !dithered.empty()) dib = std::move(dithered);
+    }
+    const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
+    const _woxFloatPoint position{block->bbox->min.x * scale, block->bbox->min.y * scale};
+    return makeImageObject(page, std::move(dib), position, id, socaBlock, colorSpace, color);
+}
+
+std::unique_ptr<woxImageObject> woxXPDFSplashVisitor::createImageFromWholeBMP(woxPage* page,
+                                                                              const woxSplashPageBitmap& bitmap) {
+    // A block of the bitmap's pixels, which are one more than the block's span in each direction; the quarter
+    // pixel keeps the rounding of the span off its half.
+    const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
+    _RBBox whole;
+    whole.bbox = _BBox{
+        {0, 0},
+        {(static_cast<float>(bitmap.width) - 0.75f) / scale, (static_cast<float>(bitmap.height) - 0.75f) / scale}};
+    return createImageFromPageBMP(page, bitmap, {0, 0}, &whole, 1, false, woxColorSpace::RGB, 0);
+}
+
+woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashPageBitmap& bitmap,
+                                                 _woxFloatPoint origin, const _RBBox* block, int id, bool socaBlock,
+                                                 unsigned long color) {
+    if (!page || !bitmap.data || !block || !block->bbox) return {};
+    const int pageId = static_cast<int>(page->getParseId());
+    const bool devTest = theIni().isDevTest();
+    const int sourceBits = bitmap.bitsPerPixel;
+    const int outputBits = socaBlock ? 1 : sourceBits;
+
+    uint8_t target[3] = {static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
+                         static_cast<uint8_t>(color >> 16)};
+    if (socaBlock && sourceBits == 8) {
+        target[0] = target[1] = target[2] = woxColor::RGB2GS(color);
+        if (devTest) logDevTestText("\n\tColorspace=SOCA, ColorValue=0x%08lX, Gray=%02X", color, target[0]);
+    } else if (socaBlock && devTest) {
+        logDevTestText("\n\tColorspace=SOCA, ColorValue=0x%08lX, R=%02X, G=%02X, B=%02X", color, target[0], target[1],
+                       target[2]);
+    }
+
+    const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
+    const _woxFloatPoint topLeft{block->bbox->min.x * scale, block->bbox->min.y * scale};
+    const _woxFloatPoint bottomRight{block->bbox->max.x * scale, block->bbox->max.y * scale};
+    PixelCut cut{static_cast<int>(woxUtils::round(topLeft.x - origin.x * scale)),
+                 static_cast<int>(woxUtils::round(topLeft.y - origin.y * scale)),
+                 static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x)) + 1,
+                 static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y)) + 1};
+    // A block never reads outside the bitmap: what lies beyond it is cut off, and a block wholly outside makes no
+    // image.
+    if (cut.x < 0) cut.width += std::exchange(cut.x, 0);
+    if (cut.y < 0) cut.height += std::exchange(cut.y, 0);
+    if (cut.x + cut.width > bitmap.width) {
+        const int narrower = bitmap.width - cut.x;
+        if (devTest) {
+            logDevTestText(
+                "\n\tDestination width exceeds Splash BMP width. SrcWidth=%d, StartXPos=%d, OrgDestWd=%d, "
+                "ModifiedWidth=%d",
+                bitmap.width, cut.x, cut.width, narrower);
+        }
+        cut.width = narrower;
+    }
+    if (cut.y + cut.height > bitmap.height) {
+        const int lower = bitmap.height - cut.y;
+        if (devTest) {
+            logDevTestText(
+                "\n\tDestination height exceeds Splash BMP height. SrcHeight=%d, StartYPos=%d, "
+                "OrgDestHt:%d, ModifiedHeight=%d",
+                bitmap.height, cut.y, cut.height, lower);
+        }
+        cut.height = lower;
+    }
+    if (cut.width < 1 || cut.height < 1) return {};
+
+    const size_t rowLength = woxImgDIBUtils::getScanlineSize(cut.width, outputBits);
+    const int colors = outputBits == 8 ? 256 : outputBits == 1 ? 2 : 0;
+    const size_t sourceOffset = static_cast<size_t>(cut.x) * static_cast<size_t>(sourceBits) / 8;
+    const std::clock_t start = std::clock();
+    if (devTest) {
+        logDevTestText(
+            "\n\t\tInfo=> SOCAColor=%s, TL=(%.2f, %.2f) BR=(%.2f, %.2f), SrcXPos=%d, SrcYPos=%d, "
+            "SrcPtr:%p, DestWd=%d, DestHt=%d, DestRowSize=%zu",
+            socaBlock ? "Y" : "N", topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, cut.x, cut.y,
+            static_cast<const void*>(bitmap.row(cut.y).data() + sourceOffset), cut.width, cut.height, rowLength);
+    }
+
+    tagBITMAPINFOHEADER header;
+    header.biWidth = cut.width;
+    header.biHeight = cut.height;
+    header.biPlanes = outputBits == 24 ? 3 : 1;
+    header.biBitCount = static_cast<uint16_t>(outputBits);
+    header.biSizeImage = static_cast<uint32_t>(rowLength * static_cast<size_t>(cut.height));
+    header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<int32_t>(woxUtils::round(resolution / 0.0254));
+    const size_t paletteBytes = sizeof(_woxRGBQuad) * static_cast<size_t>(colors);
+    woxBytes dib;
+    try {
+        dib.assign(sizeof header + paletteBytes + header.biSizeImage, 0);
+    } catch (const std::bad_alloc&) {
+        throw "Unable to allocate memory to create DIB buffer for page raster blocks";
+    }
+    std::memcpy(dib.data(), &header, sizeof header);
+    auto* palette = reinterpret_cast<_woxRGBQuad*>(dib.data() + sizeof header);
+    if (colors == 256) {
+        const woxImgPalette grey = woxImgDIBUtils::getGrayColorTable(256, true);
+        std::copy(grey.begin(), grey.end(), palette);
+    } else if (colors == 2) {
+        // A mask sets the bits of its colour; a cut from a monochrome bitmap keeps the bitmap's white bits.
+        palette[0] = _woxRGBQuad::gray(socaBlock ? 255 : 0);
+        palette[1] = _woxRGBQuad::gray(socaBlock ? 0 : 255);
+    }
+    uint8_t* rows = dib.data() + sizeof header + paletteBytes;
+
+    if (socaBlock) {
+        const ColorBand band(target, theIni().getColorMapPercentage());
+        if (devTest) {
+            logDevTestText("\n\t\tSearch Color: LowerLimit: R=%02X, G=%02X, B=%02X UpperLimit: R=%02X, G=%02X, B=%02X",
+                           band.lower[0], band.lower[1], band.lower[2], band.upper[0], band.upper[1], band.upper[2]);
+        }
+        for (int i = 0; i < cut.height; ++i) {
+            const woxByteSpan source = bitmap.row(cut.y + i).subspan(sourceOffset);
+            maskRow(source, sourceBits, cut.width, band, rows + static_cast<size_t>(i) * rowLength);
+        }
+    } else {
+        for (int i = 0; i < cut.height; ++i) {
+            const woxByteSpan source = bitmap.row(cut.y + i).subspan(sourceOffset);
+            std::memcpy(rows + static_cast<size_t>(i) * rowLength, source.data(), std::min(rowLength, source.size()));
+        }
+    }
+
+    if (devTest) {
+        logDevTestText("\n\t\tExtract Image From PageBMP=>");
+        logDevTestText(" Time(ms)=%.2f", elapsedMilliseconds(start));
+        const std::string path = formatText("%s%s_p%d_R%d.dib", theIni().getTempPath() ? theIni().getTempPath() : "",
+                                            woxFontUtils::toFileName(documentName_.orElse("")).c_str(), pageId, id);
+        if (woxUtils::writeFile(path.c_str(), dib) < 0) logDevTestText("\nWarning! Unable to write %s", path.c_str());
+    }
+    return dib;
+}
+
+woxBytes woxXPDFSplashVisitor::ditherDIB(woxByteSpan dib, int /*id*/) {
+    if (dib.empty()) return {};
+    try {
+        woxImgProcessor processor(WOXIMG_IMGTYPE::Dib, dib);
+        const woxImgDIBPtr bilevel = processor.bitDemote(1, theIni().getDitherMethodId());
+        if (!bilevel) return {};
+        const woxByteSpan block = bilevel->block();
+        return woxBytes(block.begin(), block.end());
+    } catch (woxImgException* caught) {
+        const std::unique_ptr<woxImgException> error(caught);
+        const std::string message = error->getExceptionMessage() ? error->getExceptionMessage() : "";
+        throwMessage(ErrorId::ImageLibraryMessage, message.substr(0, 500));
+    } catch (woxException*) {
+        throw;
+    } catch (...) {
+        throw "Unhandled exception occurred while dithering Page bitmap(woxXPDFSplashVisitor::ditherDIB())";
+    }
+}
+
+std::unique_ptr<woxImageObject> woxXPDFSplashVisitor::makeImageObject(woxPage* /*page*/, woxBytes dib,
+                                                                      _woxFloatPoint position, int id,
+                                                                      bool /*socaBlock*/, woxColorSpace colorSpace,
+                                                                      unsigned long color) {
+    tagBITMAPINFOHEADER header;
+    std::memcpy(&header, dib.data(), sizeof header);
+    const int bitCount = header.biBitCount;
+    auto image = std::make_unique<woxImageObject>();
+    image->setImgName(formatText("R%07d", id).c_str());
+    image->setUniqueImgName(woxUtils::getUniqueImageId("R").c_str());
+    image->setImageType(WOXIMG_IMGTYPE::Dib);
+    image->setAbsolutePos(position);
+    image->setSize(header.biWidth, header.biHeight);
+    image->setXSize(static_cast<uint16_t>(header.biWidth));
+    image->setYSize(static_cast<uint16_t>(header.biHeight));
+    const auto units = static_cast<uint16_t>(10 * resolution);
+    image->setXUnitBase(0);
+    image->setYUnitBase(0);
+    image->setUnitBase(0);
+    image->setXUnit(units);
+    image->setYUnit(units);
+    image->setXResol(units);
+    image->setYResol(units);
+    image->setSizeType(2);
+    image->setUnitsPerInch(static_cast<uint16_t>(resolution));
+    image->setYUnitsPerInch(static_cast<uint16_t>(resolution));
+    image->setRefCoordinateSystem(0);
+    image->setPhotometric(WOXIMG_PHOTOMETRIC::BlackIsZero);
+    _woxImgInfo info;
+    info.imageType = WOXIMG_IMGTYPE::Dib;
+    info.width = header.biWidth;
+    info.height = header.biHeight;
+    info.bitsPerPixel = bitCount;
+    info.samplesPerPixel = bitCount == 24 ? 3 : 1;
+    info.bitsPerSample = bitCount == 24 ? 8 : bitCount;
+    info.colorCount = woxImgDIBUtils::getDIBNumColors(bitCount);
+    info.xResolution = info.yResolution = resolution;
+    info.photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+    image->setIPImgInfo(&info);
+    image->setOPImgInfo(&info);
+    image->setIAxisRot(0);
+    image->setBAxisRot(90);
+    image->setRotation(0, woxGraphicObject::rotation::CounterClockwise);
+    image->setMappingOption(woxMappingOption::ScaleToFill);
+    if (bitCount == 1) {
+        image->setFGColorSpace(colorSpace);
+        image->setForeColor(static_cast<long>(color));
+    }
+    if (info.colorCount > 0) {
+        image->setColorTable(
+            {reinterpret_cast<const _woxRGBQuad*>(dib.data() + header.biSize), static_cast<size_t>(info.colorCount)});
+    }
+    image->setImageBuffer(std::move(dib));
+    image->setRasterizedBlock(true);
+    return image;
+}
