@@ -77,6 +77,8 @@ std::unique_ptr<woxRepresentation> woxType3FontBuilder::build(woxRepresentation*
     if (resolution == 0 && !relative) resolution = font.getMetricResolution();
     const float pointSize = static_cast<float>(font.getHeight()) / 10;
     if (resolution <= 0) fail(characterSet, formatText("Invalid resolution (%d)", resolution));
+    // Without a size every length of the font would be infinite or turned around.
+    if (pointSize <= 0) fail(characterSet, formatText("Invalid font height (%d)", font.getHeight()));
     const float scale = kGlyphUnitsPerInchAtOnePoint / (static_cast<float>(resolution) * pointSize);
     horizontalScale_ = relative ? 1.0f : scale;
     verticalScale_ = relative ? scale : 1.0f;
@@ -198,8 +200,9 @@ std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getCharInfo(const FontVal
     float baseline = character.getBaselineOffset();
     float ascender = character.getAscender();
     float descender = character.getDescender();
-    // A glyph that hangs from the baseline, such as an underscore, has no ascender and must keep none.
-    const bool hangs = descender > 0 && descender >= imageHeight - 1;
+    // A glyph that hangs from the baseline, such as an underscore, has no ascender and must keep none. One pel of
+    // the image is `verticalScale_` units high.
+    const bool hangs = descender > 0 && descender >= imageHeight - verticalScale_;
     if (ascender == 0 && !hangs) ascender = metrics.getMaxAscender();
     if (descender == 0) descender = metrics.getMaxDescender();
 

@@ -106,6 +106,13 @@ TEST_F(RasterFont, PaintsEachPatternAsAnImageMaskOnTheBaseline) {
     EXPECT_THAT(procedureOf(*type3, "SP100000"), HasSubstr(" 0 0 250.000000 25.000000 -250.000000 cm\n"));
 }
 
+TEST_F(RasterFont, LetsAnUnderscoreOfRelativeMetricsHangWithinOnePelOfItsImage) {
+    // In thousandths of the em, one pel of this font is 25 units high and the image 250.
+    font.setRelativeMetricUnitBase(true);
+    static_cast<woxAFPCharMetrics*>(font.getFontMetrics()->getCharMetrics("SP100000"))->setDescender(Deg0, 230);
+    EXPECT_THAT(procedureOf(*build(), "SP100000"), HasSubstr(" 0 0 250.000000 1.000000 -250.000000 cm\n"));
+}
+
 TEST_F(RasterFont, RefusesAShortPatternAndAMissingCharacter) {
     ids[66] = "NO000000";
     font.setSpaceCharGCGID(nullptr);
@@ -114,6 +121,13 @@ TEST_F(RasterFont, RefusesAShortPatternAndAMissingCharacter) {
     font.getFontMetrics()->getFontGlyph(0)->setDataLen(9);
     EXPECT_THAT(messageThrownBy([&] { build(); }),
                 HasSubstr("Pattern data length (9) for GCCID LA010000 is less than expected data length (10)"));
+}
+
+TEST_F(RasterFont, RefusesAFontWithoutASize) {
+    for (const int height : {0, -1}) {
+        font.setHeight(height);
+        EXPECT_THAT(messageThrownBy([&] { build(); }), HasSubstr("Invalid font height"));
+    }
 }
 
 }  // namespace
