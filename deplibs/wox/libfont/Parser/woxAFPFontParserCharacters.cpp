@@ -229,7 +229,7 @@ void woxAFPFontParser::mapCharacterNames(woxByteSpan groups) {
 
         if (const auto found = characters.find(upperCase(gcgid)); found != characters.end()) {
             if (name) found->second->setPSName(name->c_str());
-        } else if (!characters.empty()) {
+        } else {
             warn("Warning! Character Metrics Object is null for character %s for resource %s\n", gcgid.c_str(),
                  shownName());
             trace_.line("Warning! Character Metrics Object is null for character %s for resource %s ", gcgid.c_str(),

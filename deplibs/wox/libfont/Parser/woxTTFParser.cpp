@@ -445,10 +445,9 @@ void woxTTFParser::readTableDirectory() {
     }
 }
 
-void woxTTFParser::traceTable(const char* title, std::initializer_list<std::pair<const char*, long>> fields) const {
+void woxTTFParser::traceFields(const char* format, std::initializer_list<std::pair<const char*, long>> fields) const {
     if (!tracing()) return;
-    getLogStream()->log("%s", title);
-    for (const auto& [name, value] : fields) getLogStream()->logInfo("%s:%ld ", name, value);
+    for (const auto& [name, value] : fields) getLogStream()->logInfo(format, name, value);
 }
 
 tt_os2__table woxTTFParser::readOS2Table() {
@@ -489,39 +488,61 @@ tt_os2__table woxTTFParser::readOS2Table() {
         os2.usBreakChar = reader.u16();
         os2.usMaxContext = reader.u16();
     }
-    if (tracing()) {
-        getLogStream()->log("\n\t\tOS2 Table Information:");
-        getLogStream()->logInfo("version:0x%08X ", os2.version);
-    }
-    traceTable("", {{"xAvgCharWidth", os2.xAvgCharWidth},
-                    {"usWeightClass", os2.usWeightClass},
-                    {"usWidthClass", os2.usWidthClass},
-                    {"fsType", os2.fsType},
-                    {"ySubscriptXSize", os2.ySubscriptXSize},
-                    {"ySubscriptYSize", os2.ySubscriptYSize},
-                    {"ySubscriptXOffset", os2.ySubscriptXOffset},
-                    {"ySubscriptYOffset", os2.ySubscriptYOffset},
-                    {"ySuperscriptXSize", os2.ySuperscriptXSize},
-                    {"ySuperscriptYSize", os2.ySuperscriptYSize},
-                    {"ySuperscriptXOffset", os2.ySuperscriptXOffset},
-                    {"ySuperscriptYOffset", os2.ySuperscriptYOffset},
-                    {"yStrikeoutSize", os2.yStrikeoutSize},
-                    {"yStrikeoutPosition", os2.yStrikeoutPosition},
-                    {"sFamilyClass", os2.sFamilyClass},
-                    {"fsSelection", os2.fsSelection},
-                    {"usFirstCharIndex", os2.usFirstCharIndex},
-                    {"usLastCharIndex", os2.usLastCharIndex},
-                    {"sTypoAscender", os2.sTypoAscender},
-                    {"sTypoDescender", os2.sTypoDescender},
-                    {"sTypoLineGap", os2.sTypoLineGap},
-                    {"usWinAscent", os2.usWinAscent},
-                    {"usWinDescent", os2.usWinDescent},
-                    {"sxHeight", os2.sxHeight},
-                    {"sCapHeight", os2.sCapHeight},
-                    {"usDefaultChar", os2.usDefaultChar},
-                    {"usBreakChar", os2.usBreakChar},
-                    {"usMaxContext", os2.usMaxContext}});
+    traceOS2Table(os2);
     return os2;
+}
+
+void woxTTFParser::traceOS2Table(const tt_os2__table& os2) const {
+    if (!tracing()) return;
+    woxLogStream& log = *getLogStream();
+    const auto fields = [&](std::initializer_list<std::pair<const char*, long>> values) {
+        for (const auto& [name, value] : values) {
+            // These two are written without the blank that ends the others.
+            const bool bare =
+                std::string_view(name) == "ySuperscriptXOffset" || std::string_view(name) == "ySuperscriptYOffset";
+            log.logInfo(bare ? "%s:%ld" : "%s:%ld ", name, value);
+        }
+    };
+    log.log("\n\t\tOS2 Table Information:");
+    log.logInfo("version:0x%08X ", os2.version);
+    fields({{"xAvgCharWidth", os2.xAvgCharWidth},
+            {"usWeightClass", os2.usWeightClass},
+            {"usWidthClass", os2.usWidthClass},
+            {"fsType", os2.fsType},
+            {"ySubscriptXSize", os2.ySubscriptXSize},
+            {"ySubscriptYSize", os2.ySubscriptYSize},
+            {"ySubscriptXOffset", os2.ySubscriptXOffset},
+            {"ySubscriptYOffset", os2.ySubscriptYOffset},
+            {"ySuperscriptXSize", os2.ySuperscriptXSize},
+            {"ySuperscriptYSize", os2.ySuperscriptYSize},
+            {"ySuperscriptXOffset", os2.ySuperscriptXOffset},
+            {"ySuperscriptYOffset", os2.ySuperscriptYOffset},
+            {"yStrikeoutSize", os2.yStrikeoutSize},
+            {"yStrikeoutPosition", os2.yStrikeoutPosition},
+            {"sFamilyClass", os2.sFamilyClass}});
+    log.log("\n\t\t\t\t\tpanose: ");
+    for (const uint8_t value : os2.panose) log.log("%d ", value);
+    fields({{"ulUnicodeRange1", os2.ulUnicodeRange1},
+            {"ulUnicodeRange2", os2.ulUnicodeRange2},
+            {"ulUnicodeRange3", os2.ulUnicodeRange3},
+            {"ulUnicodeRange4", os2.ulUnicodeRange4}});
+    log.log("\n\t\t\tachVendID: ");
+    for (const uint8_t value : os2.achVendID) log.log("%c ", value);
+    fields({{"fsSelection", os2.fsSelection},
+            {"usFirstCharIndex", os2.usFirstCharIndex},
+            {"usLastCharIndex", os2.usLastCharIndex},
+            {"sTypoAscender", os2.sTypoAscender},
+            {"sTypoDescender", os2.sTypoDescender},
+            {"sTypoLineGap", os2.sTypoLineGap},
+            {"usWinAscent", os2.usWinAscent},
+            {"usWinDescent", os2.usWinDescent},
+            {"ulCodePageRange1", os2.ulCodePageRange1},
+            {"ulCodePageRange2", os2.ulCodePageRange2},
+            {"sxHeight", os2.sxHeight},
+            {"sCapHeight", os2.sCapHeight},
+            {"usDefaultChar", os2.usDefaultChar},
+            {"usBreakChar", os2.usBreakChar},
+            {"usMaxContext", os2.usMaxContext}});
 }
 
 tt_head_table woxTTFParser::readHeadTable() {
@@ -544,21 +565,24 @@ tt_head_table woxTTFParser::readHeadTable() {
     head.fontDirectionHint = reader.s16();
     head.indexToLocFormat = reader.s16();
     head.glyphDataFormat = reader.s16();
-    if (tracing()) getLogStream()->logInfo("version:0x%08X", head.version);
-    traceTable("\n\t\tHead Table Information", {{"fontRevision", head.fontRevision},
-                                                {"checkSumAdjustment", head.checkSumAdjustment},
-                                                {"magicNumber", head.magicNumber},
-                                                {"flags", head.flags},
-                                                {"unitsPerEm", head.unitsPerEm},
-                                                {"xMin", head.xMin},
-                                                {"yMin", head.yMin},
-                                                {"xMax", head.xMax},
-                                                {"yMax", head.yMax},
-                                                {"macStyle", head.macStyle},
-                                                {"lowestRecPPEM", head.lowestRecPPEM},
-                                                {"fontDirectionHint", head.fontDirectionHint},
-                                                {"indexToLocFormat", head.indexToLocFormat},
-                                                {"glyphDataFormat", head.glyphDataFormat}});
+    if (tracing()) {
+        getLogStream()->log("\n\t\tHead Table Information");
+        getLogStream()->logInfo("version:0x%08X", head.version);
+    }
+    traceFields("%s:%ld", {{"fontRevision", head.fontRevision},
+                           {"checkSumAdjustment", head.checkSumAdjustment},
+                           {"magicNumber", head.magicNumber},
+                           {"flags", head.flags},
+                           {"unitsPerEm", head.unitsPerEm},
+                           {"xMin", head.xMin},
+                           {"yMin", head.yMin},
+                           {"xMax", head.xMax},
+                           {"yMax", head.yMax},
+                           {"macStyle", head.macStyle},
+                           {"lowestRecPPEM", head.lowestRecPPEM},
+                           {"fontDirectionHint", head.fontDirectionHint},
+                           {"indexToLocFormat", head.indexToLocFormat},
+                           {"glyphDataFormat", head.glyphDataFormat}});
     return head;
 }
 
@@ -651,15 +675,18 @@ tt_post_table woxTTFParser::readPostTable() {
         }
         raise("Unknown Post Table Version");
     }
-    if (tracing()) getLogStream()->logInfo("Version: 0x%08X", post.version);
-    traceTable("\n\t\tPost Table Information", {{"italicAngle", post.italicAngle},
-                                                {"underlinePosition", post.underlinePosition},
-                                                {"underlineThickness", post.underlineThickness},
-                                                {"isFixedPitch", post.isFixedPitch},
-                                                {"minMemType42", post.minMemType42},
-                                                {"maxMemType42", post.maxMemType42},
-                                                {"minMemType1", post.minMemType1},
-                                                {"maxMemType1", post.maxMemType1}});
+    if (tracing()) {
+        getLogStream()->log("\n\t\tPost Table Information");
+        getLogStream()->logInfo("Version: 0x%08X", post.version);
+    }
+    traceFields("%s: %ld", {{"italicAngle", post.italicAngle},
+                            {"underlinePosition", post.underlinePosition},
+                            {"underlineThickness", post.underlineThickness},
+                            {"isFixedPitch", post.isFixedPitch},
+                            {"minMemType42", post.minMemType42},
+                            {"maxMemType42", post.maxMemType42},
+                            {"minMemType1", post.minMemType1},
+                            {"maxMemType1", post.maxMemType1}});
     return post;
 }
 

@@ -66,7 +66,9 @@ private:
     [[noreturn]] void raise(const std::string& reason) const { raiseTrueTypeError(font_.fontName(), reason); }
     std::string rawValue(uint16_t bufferLength, uint16_t platformID, uint16_t encodingID, uint16_t languageID,
                          uint16_t nameID);
-    void traceTable(const char* title, std::initializer_list<std::pair<const char*, long>> fields) const;
+    /// One line for each field in `format`, which takes its name and value.
+    void traceFields(const char* format, std::initializer_list<std::pair<const char*, long>> fields) const;
+    void traceOS2Table(const tt_os2__table& os2) const;
 
     woxTTFReader font_{{}, nullptr};
     sfnt_table_directory directory_{};
