@@ -5,6 +5,7 @@
 
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxConsole.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
@@ -18,8 +19,9 @@ constexpr float kGlyphUnitsPerInchAtOnePoint = 72000;
     throwMessage(ErrorId::SetCharsetFontFailed, characterSet, reason);
 }
 
+/// A width as the 16 bits of the width array hold it.
 int rounded(double value) {
-    return static_cast<int>(woxUtils::round(value));
+    return saturatingCast<int16_t>(woxUtils::round(value));
 }
 
 woxBytes toBytes(const std::string& text) {

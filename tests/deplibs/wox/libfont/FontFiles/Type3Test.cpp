@@ -123,6 +123,15 @@ TEST_F(RasterFont, RefusesAShortPatternAndAMissingCharacter) {
                 HasSubstr("Pattern data length (9) for GCCID LA010000 is less than expected data length (10)"));
 }
 
+TEST_F(RasterFont, HoldsAWidthBeyondSixteenBitsAtTheLargestItCan) {
+    // One pel per inch at a tenth of a point: 24 pels are 17,280,000 thousandths of an em.
+    font.setShapeResolution(1);
+    font.setHeight(1);
+    const auto type3 = build();
+    EXPECT_EQ(type3->getUsedCharWidthArray()[65 - 64], INT16_MAX);
+    EXPECT_THAT(procedureOf(*type3, "LA010000"), testing::StartsWith("32767 0 "));
+}
+
 TEST_F(RasterFont, RefusesAFontWithoutASize) {
     for (const int height : {0, -1}) {
         font.setHeight(height);
