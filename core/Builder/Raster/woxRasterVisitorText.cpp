@@ -21,6 +21,7 @@
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/Builder/woxFontConverter.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 #include "gdext/woxGDFreeType.h"
 
@@ -270,10 +271,17 @@ bool woxRasterVisitor::convertOutlineFont(woxAFPFont& characterSet, const woxCod
     representation->setFirstUsedChar(record.firstCode);
     representation->setLastUsedChar(record.lastCode);
 
-    // The names come from the input: a "/" in them must not lead out of the temporary directory.
-    std::string name = formatText("%s-%s", orEmpty(characterSet.getCharacterSetName()), record.codePageName.c_str());
-    std::ranges::replace(name, '/', '_');
-    const std::string base = std::string(orEmpty(ini_->getTempPath())) + name;
+    // The names come from the input: they must not lead out of the directory, nor split the pair of paths that the
+    // font deletes. The directory is this run's own, so that another run cannot overwrite the files.
+    const std::string name = woxFontUtils::toFileName(
+        formatText("%s-%s", orEmpty(characterSet.getCharacterSetName()), record.codePageName.c_str()));
+    const std::string& directory = woxFontUtils::privateFontDirectory();
+    if (directory.empty()) {
+        warnLineAndLog(LogFlag::Detail, "Warning! Outline font %s could not be converted to Type 1: %s", name.c_str(),
+                       std::strerror(errno));
+        return false;
+    }
+    const std::string base = directory + name;
     const std::string metricPath = base + ".pfm", programPath = base + ".pfb";
 
     woxFontConverter converter;

@@ -5,18 +5,52 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iterator>
+#include <map>
+#include <system_error>
 
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
 
 namespace {
 
 constexpr const char* kUnhandledType = "Unhandled font type";
+
+/// The private font directories made under each temporary directory, removed when the process ends.
+class PrivateDirectories {
+public:
+    PrivateDirectories() = default;
+    PrivateDirectories(const PrivateDirectories&) = delete;
+    PrivateDirectories& operator=(const PrivateDirectories&) = delete;
+    ~PrivateDirectories() {
+        std::error_code ignored;
+        for (const auto& [parent, directory] : made_) {
+            if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
+        }
+    }
+
+    /// Made on the first request; a failure is tried again on the next.
+    const std::string& under(const std::string& parent) {
+        std::string& directory = made_[parent];
+        if (!directory.empty()) return directory;
+        std::string pattern = parent.empty() ? woxTempFile::defaultDirectory() : parent;
+        if (!pattern.ends_with('/')) pattern += '/';
+        pattern += "skarvelfontsXXXXXX";
+        // The name cannot be foreseen, and the directory is made with mode 0700.
+        if (mkdtemp(pattern.data())) directory = pattern + '/';
+        return directory;
+    }
+
+private:
+    std::map<std::string, std::string> made_;
+};
 
 /// 0 when the file filled the buffer.
 int readStart(const char* path, std::span<uint8_t> buffer) {
@@ -145,6 +179,11 @@ void woxFontUtils::writeDumpFile(std::string_view name, woxByteSpan content) {
     const std::string path = orEmpty(theIni().getTempPath()) + toFileName(name);
     // A dump that fails must not fail the conversion.
     static_cast<void>(woxUtils::writeFile(path.c_str(), content));
+}
+
+const std::string& woxFontUtils::privateFontDirectory() {
+    static PrivateDirectories directories;
+    return directories.under(orEmpty(theIni().getTempPath()));
 }
 
 std::span<uint8_t> woxFontUtils::cr2lf(std::span<uint8_t> bytes) {

@@ -36,6 +36,10 @@ public:
     static std::string toFileName(std::string_view name);
     /// Writes a file for developers into the temporary directory. The name goes through `toFileName`.
     static void writeDumpFile(std::string_view name, woxByteSpan content);
+    /// A directory of this process's own under the temporary directory, which only it may enter, for the font files
+    /// that it writes for others to read. It goes, with what it holds, when the process ends. The path ends with '/';
+    /// it is empty, with the reason in `errno`, when the directory cannot be made.
+    static const std::string& privateFontDirectory();
 
     static constexpr bool isBigEndian() { return std::endian::native == std::endian::big; }
     static constexpr uint32_t LbyteRev(uint64_t value) { return __builtin_bswap32(static_cast<uint32_t>(value)); }

@@ -1,10 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
@@ -124,6 +130,38 @@ TEST_F(FontFile, SearchSeesANewFileAndLogsUnusableOnes) {
 
     dir.write("fonts/Late.otf", "OTTO....");
     EXPECT_EQ(find("Late", true, true), "Late.otf Late.otf");
+}
+
+TEST_F(FontFile, IsWrittenIntoADirectoryThatIsTheRunsAloneAndGoesWithIt) {
+    const auto privateDirectories = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            count += entry.path().filename().string().starts_with("skarvelfonts");
+        }
+        return count;
+    };
+    theIni().setTempPath((dir / "").c_str());
+
+    // Another run makes a directory of its own, and removes it with its fonts when it ends.
+    std::fflush(nullptr);
+    const pid_t run = fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        const std::string directory = woxFontUtils::privateFontDirectory();
+        std::exit(!directory.empty() && woxUtils::writeFile((directory + "font.pfb").c_str(), asBytes("font")) == 1 &&
+                          privateDirectories() == 1
+                      ? 0
+                      : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(run, &status, 0), run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(privateDirectories(), 0);
+
+    const std::string directory = woxFontUtils::privateFontDirectory();
+    ASSERT_THAT(directory, StartsWith(dir / "skarvelfonts"));
+    EXPECT_EQ(std::filesystem::status(directory).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(woxFontUtils::privateFontDirectory(), directory);
 }
 
 }  // namespace
