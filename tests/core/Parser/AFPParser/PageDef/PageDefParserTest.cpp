@@ -236,8 +236,12 @@ TEST_F(PageDefParser, ReadsEachConditionToTheEndOfItsGroup) {
         enclosed(FieldId::BeginPageMap, "P1",
                  field(FieldId::ConditionalProcessingControl, hex("0009 0000 80 00 0002 0019 0003") + groups) +
                      field(FieldId::ConditionalProcessingControl, hex("000A 0000 00 00 0001 0017 0005") + mismatched)));
-    EXPECT_THAT(finishLog(), HasSubstr("Warning! Mismatching comparison string length (5) and repeating group "
-                                       "remaining bytes length (3), using later"));
+    const std::string log = finishLog();
+    EXPECT_THAT(log, HasSubstr("Warning! Mismatching comparison string length (5) and repeating group "
+                               "remaining bytes length (3), using later"));
+    EXPECT_THAT(log, HasSubstr("Timing of Action  : DEF    - Take default action"));
+    EXPECT_THAT(log, HasSubstr("DEF(000)         | IMM(002)          | CCC             | IGN(000)        | (null)"
+                               "        | EQ(001)    | CCC ( C3 C3 C3)"));
     afp::ConditionalProcessingControl* padded = read->getConditionalProcessingControl(9);
     ASSERT_NE(padded, nullptr);
     ASSERT_EQ(padded->getRepeatingGroups().size(), 3u);
