@@ -68,21 +68,6 @@ const MemberKind* memberOf(FieldId id) {
     return found == std::end(kMembers) ? nullptr : found;
 }
 
-/// A name from the print data as one file name: what is not plainly safe is written as "%" and two digits.
-std::string asFileName(std::string_view name) {
-    std::string fileName;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte < 0x80 && std::isalnum(byte)) || std::strchr("@#$_-", c) != nullptr;
-        if (plain && c != '\0') {
-            fileName += c;
-        } else {
-            fileName += formatText("%%%02X", byte);
-        }
-    }
-    return fileName;
-}
-
 /// Makes a directory of its own, which nobody else may enter: under the name given, or that name with a number.
 woxNullableText makePrivateDirectory(const std::string& base) {
     constexpr int kMostTries = 1000;

@@ -362,7 +362,7 @@ TEST_F(Resources, FontsStayInAPrivateSpoolFileUnderTheirOwnExtension) {
     auto* object = static_cast<woxContainerObject*>(static_cast<woxResObjectContainer&>(*read).getFirstObject());
     const fs::path spooled = orEmpty(object->getFileName());
     EXPECT_EQ(spooled.parent_path(), fs::path(dir / "tmp"));
-    EXPECT_EQ(spooled.extension(), ".otf");
+    EXPECT_TRUE(spooled.filename().string().ends_with("_%2E%2E%2FF1.otf")) << spooled;
     EXPECT_EQ(readFile(spooled), font);
     EXPECT_EQ(fs::status(spooled).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
