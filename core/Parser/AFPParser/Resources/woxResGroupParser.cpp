@@ -68,6 +68,16 @@ const MemberKind* memberOf(FieldId id) {
     return found == std::end(kMembers) ? nullptr : found;
 }
 
+/// Runs a closing step on the way out of an error, which that error outranks.
+template <typename Close>
+void closeQuietly(const Close& close) {
+    try {
+        close();
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> ignored(caught);
+    }
+}
+
 /// Makes a directory of its own, which nobody else may enter: under the name given, or that name with a number.
 woxNullableText makePrivateDirectory(const std::string& base) {
     constexpr int kMostTries = 1000;
@@ -378,17 +388,27 @@ std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, co
         dumper_->open(dumpPath.c_str(), true);
         input->setSegmentDumper(dumper_.get());
     }
-    const woxScopeExit closeDump([&] {
-        if (!dumping) return;
+    const auto stopDumping = [&] {
         input->setSegmentDumper(nullptr);
-        try {
-            dumper_->close();
-        } catch (woxException* caught) {
-            std::unique_ptr<woxException> ignored(caught);
-        }
-    });
+        dumper_->close();
+    };
+    std::unique_ptr<woxRes> resource;
+    try {
+        resource = parser.parse(name_.c_str(), woxResLocation::Inline, nullptr);
+    } catch (...) {
+        if (dumping) closeQuietly(stopDumping);
+        throw;
+    }
+    if (!dumping) return resource;
 
-    std::unique_ptr<woxRes> resource = parser.parse(name_.c_str(), woxResLocation::Inline, nullptr);
-    if (resource && dumping) resource->setPhysicalName(dumpPath.c_str());
+    try {
+        stopDumping();
+    } catch (woxException* caught) {
+        // The AFP output copies the resource from this file: a cut copy must not stand in for it.
+        std::unique_ptr<woxException> error(caught);
+        woxUtils::deleteFile(dumpPath.c_str());
+        throw error.release();
+    }
+    if (resource) resource->setPhysicalName(dumpPath.c_str());
     return resource;
 }
