@@ -71,16 +71,15 @@ int woxQFMVisitor::write(const woxTarnFontMetric* metric) {
     if (!header) return NoHeader;
     if (header->codePageCount < 1) return NoCodePages;
     if (metric->getCharWidthArrayList().empty()) return NoWidths;
+    // Checked before the file is made, which would otherwise stay behind with a header and nothing after it.
+    const size_t nameSize = metric->getMCPNameSize();
+    if (nameSize > 0 && !metric->getMCPNameArray()) return NoNameTable;
     if (open(metric->getName()) != Opened) return NotOpened;
 
     writeBytes(metric->getVersion(), woxTarnFontMetric::kVersionSize);
     writeBytes(header, sizeof *header);
 
-    if (const size_t nameSize = metric->getMCPNameSize()) {
-        if (!metric->getMCPNameArray()) {
-            close();
-            return NoNameTable;
-        }
+    if (nameSize > 0) {
         std::vector<char> names(nameSize * static_cast<size_t>(header->codePageCount), '\0');
         const size_t held = std::min(names.size(), metric->getCodePageNameBytes());
         std::memcpy(names.data(), metric->getMCPNameArray(), held);

@@ -10,7 +10,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
-#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
@@ -130,8 +130,9 @@ const char* woxContainerObject::getFileName() const {
 }
 
 std::optional<woxTempFile> woxContainerObject::createTempFile(const char* extension) const {
+    // Escaped, the name may triple; cut first, it still fits a file name beside the unique part and the extension.
     constexpr size_t kLongestName = 64;
-    std::string suffix = '_' + woxFontUtils::toFileName(name_.view().substr(0, kLongestName));
+    std::string suffix = '_' + asFileName(name_.view().substr(0, kLongestName));
     if (extension) suffix.append(".").append(extension);
     return woxTempFile::create(orEmpty(theIni().getTempPath()), suffix);
 }

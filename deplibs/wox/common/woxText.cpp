@@ -46,3 +46,18 @@ std::string_view trimmed(std::string_view text, std::string_view characters) {
     if (first == std::string_view::npos) return text.substr(text.size());
     return text.substr(first, text.find_last_not_of(characters) - first + 1);
 }
+
+std::string asFileName(std::string_view name) {
+    constexpr std::string_view kPlain = "@#$_-";
+    std::string fileName;
+    fileName.reserve(name.size());
+    for (const char c : name) {
+        const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (letterOrDigit || (c != '\0' && kPlain.find(c) != kPlain.npos)) {
+            fileName += c;
+        } else {
+            fileName += formatText("%%%02X", static_cast<unsigned char>(c));
+        }
+    }
+    return fileName;
+}

@@ -24,3 +24,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 /// The text without the given characters at either end.
 std::string_view trimmed(std::string_view text, std::string_view characters = " \t\r\n");
+
+/// A name from outside as one file name: each byte other than a letter, a digit or "@#$_-" becomes "%" and two
+/// hexadecimal digits, so that the name can neither leave its directory nor meet another name's file.
+std::string asFileName(std::string_view name);

@@ -1,7 +1,9 @@
 #include "core/Parser/AFPParser/PageDef/woxAFPTripletParser.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "core/DataStructures/woxString.h"
 #include "core/General/woxDiagnostics.h"
@@ -38,6 +40,60 @@ void warnUnlessQuiet(const char* format, unsigned value) {
     if (!theIni().isQuiet()) printConsole(format, value);
 }
 
+/// What the name of a fully qualified name triplet stands for, by its type.
+constexpr std::pair<uint8_t, const char*> kQualifiedNameLines[] = {
+    {0x01, "This GID replaces the first parameter in the structured field that contains a GID name. : %s"},
+    {0x07, "Font Family Name: %s"},
+    {0x08, "Font TypeFace Name: %s"},
+    {0x09, "The triplet specifies a reference to the MO:DCA resource hierarchy: %s"},
+    {0x0A, "The triplet contains a GID reference to a Begin Resource Group structured field: %s"},
+    {0x0B, "The triplet contains the GID of a document attribute: %s"},
+    {0x0C, "The triplet contains the GID of a process element: %s"},
+    {0x0D, "The triplet contains a GID reference to a Begin Named Page Group structured field: %s"},
+    {0x83, "The triplet contains a GID reference to a Begin Document structured field: %s"},
+    {0x84, "Resource Object Reference: %s"},
+    {0x85, "Code Page Name Reference: %s"},
+    {0x86, "Font Character Set Name Reference: %s"},
+    {0x87, "The triplet contains a GID reference to a Begin Page structured field: %s"},
+    {0x8D, "The triplet contains a GID reference to a Begin Medium Map structured field: %s"},
+    {0x8E, "Coded Font Name Reference: %s"},
+    {0x98, "The triplet contains a GID reference to a Begin Document Index structured field: %s"},
+    {0xB0, "The triplet contains a GID reference to a Begin Overlay structured field: %s"},
+    {0xCA, "This triplet contains the GID of an Index Element structured field: %s"},
+    {0xCE,
+     "The triplet contains a GID reference to other object data (optionally defined by an IBM presentation "
+     "architecture): %s"},
+};
+
+void logNameOfType(uint8_t type, const std::string& name) {
+    const auto* line = std::ranges::find(kQualifiedNameLines, type, &std::pair<uint8_t, const char*>::first);
+    if (line == std::end(kQualifiedNameLines)) {
+        warnUnlessQuiet("Warning! Invalid type in Fully Qualified Name: 0x%x\n", type);
+        return;
+    }
+    // The format is ours; the name is only its argument.
+    logLine(LogFlag::Detail, line->second, name.c_str());
+}
+
+/// The log line of a known value, or the warning of another: in the log behind the value's title, on the console
+/// alone.
+void logValue(const char* title, unsigned value, std::span<const std::pair<unsigned, const char*>> known,
+              const char* warning) {
+    const auto found = std::ranges::find(known, value, &std::pair<unsigned, const char*>::first);
+    if (found != known.end()) {
+        logLine(LogFlag::Detail, "%s: %s", title, found->second);
+        return;
+    }
+    if (logWants(LogFlag::Detail)) {
+        const std::string logged = std::string(title) + ": " + formatText(warning, value);
+        logLine(LogFlag::Detail, "%s", logged.c_str());
+    }
+    if (!theIni().isQuiet()) {
+        const std::string printed = formatText(warning, value);
+        printConsole("%s\n", std::string(trimmed(printed, " ")).c_str());
+    }
+}
+
 Ref<afp::Triplet> fullyQualifiedName(woxByteReader& data) {
     logLine(LogFlag::Detail, "Fully Qualified Name Triplet");
     if (data.atEnd()) return {};
@@ -52,7 +108,7 @@ Ref<afp::Triplet> fullyQualifiedName(woxByteReader& data) {
     case 0x20: theLog().logInfo("FQNFormat: 0x20 (URL)"); break;
     default: theLog().logInfo("Warning! Invalid FQNFormat (0x%02X)", format);
     }
-    logLine(LogFlag::Detail, "Name: %s", name.c_str());
+    if (logWants(LogFlag::Detail)) logNameOfType(type, name);
     const auto triplet = make<afp::FQNTriplet>(type, name.c_str());
     triplet->setEBCDICTranslationEncoding(true);
     return triplet;
@@ -94,10 +150,16 @@ Ref<afp::Triplet> overlayConditions(woxByteReader& data) {
     logLine(LogFlag::Detail, "Page Overlay Conditional Processing triplet");
     if (data.atEnd()) return {};
     const auto triplet = make<afp::POCPTriplet>(afp::POCPTriplet::OverlayType{data.u8()});
-    if (!data.atEnd()) triplet->setLevel(data.u8());
-    const auto type = static_cast<unsigned>(triplet->getOverlayType());
-    if (type > 2) warnUnlessQuiet("Error! Illegal Page Overlay Type: 0x%x\n", type);
-    logLine(LogFlag::Detail, "Level of Overlay (Level): %d", triplet->getLevel());
+    const bool leveled = !data.atEnd();
+    if (leveled) triplet->setLevel(data.u8());
+    constexpr std::pair<unsigned, const char*> kTypes[] = {{0, "Normal"}, {1, "Annotation"}, {2, "Redaction"}};
+    logValue("Page Overlay Type", static_cast<unsigned>(triplet->getOverlayType()), kTypes,
+             " Error! Illegal Page Overlay Type: 0x%x");
+    if (leveled) {
+        logLine(LogFlag::Detail, "Level of Overlay (Level): %d", triplet->getLevel());
+    } else {
+        logLine(LogFlag::Detail, "Level of Overlay is not defined.");
+    }
     return triplet;
 }
 
@@ -105,7 +167,8 @@ Ref<afp::Triplet> resourceUsage(woxByteReader& data) {
     logLine(LogFlag::Detail, "Resource Usage triplet");
     if (data.atEnd()) return {};
     const uint8_t frequency = data.u8();
-    if (frequency != 0 && frequency != 0xFF) warnUnlessQuiet("Warning! Illegal value for Frequency: 0x%x\n", frequency);
+    constexpr std::pair<unsigned, const char*> kFrequencies[] = {{0x00, "Low"}, {0xFF, "High"}};
+    logValue("Frequency of use", frequency, kFrequencies, "Warning! Illegal value for Frequency: 0x%x");
     return make<afp::RUATriplet>(afp::RUATriplet::Frequency{frequency});
 }
 
@@ -163,8 +226,14 @@ Ref<afp::Triplet> marginDefinition(woxByteReader& data) {
     triplet->setTopMargin(data.u16());
     triplet->setRightMargin(data.u16());
     triplet->setBottomMargin(data.u16());
-    logLine(LogFlag::Detail, "Text Orientation: 0x%08X (%u)", triplet->getTextOrientation(),
-            triplet->getTextOrientation());
+    if (logWants(LogFlag::Detail)) {
+        logLine(LogFlag::Detail, "Text Orientation: 0x%08X (%u)", triplet->getTextOrientation(),
+                triplet->getTextOrientation());
+        logLine(LogFlag::Detail, "Left Margin: 0x%02X (%d)", triplet->getLeftMargin(), triplet->getLeftMargin());
+        logLine(LogFlag::Detail, "Top Margin: 0x%02X (%d)", triplet->getTopMargin(), triplet->getTopMargin());
+        logLine(LogFlag::Detail, "Right Margin: 0x%02X (%d)", triplet->getRightMargin(), triplet->getRightMargin());
+        logLine(LogFlag::Detail, "Bottom Margin: 0x%02X (%d)", triplet->getBottomMargin(), triplet->getBottomMargin());
+    }
     return triplet;
 }
 

@@ -69,6 +69,80 @@ const char* codeName(uint8_t code, std::initializer_list<const char*> names) {
     return code < names.size() ? names.begin()[code] : "(null)";
 }
 
+/// The codes of a repeating group with their short names and meanings, as the legend of the log shows them.
+struct ConditionCode {
+    const char* item;
+    const char* shortName;
+    const char* meaning;
+};
+
+constexpr ConditionCode kConditionCodes[] = {
+    {"Timing of Action", "DEF", "Take default action"},
+    {"Timing of Action", "AIBPCL", "Take action immediately before presenting current line"},
+    {"Timing of Action", "ABPCSP", "Take action before presenting current sub page"},
+    {"Timing of Action", "AIAPCL", "Take action immediately after presenting current line"},
+    {"Timing of Action", "AAPCSP", "Take action after presenting current sub page"},
+    {"Medium Map Action", "IGN", "Ignore"},
+    {"Medium Map Action", "CCM", "Continue using current medium map with page eject"},
+    {"Medium Map Action", "IMM", "Invoke named Medium Map"},
+    {"Medium Map Action", "IFM", "Invoke first Medium Map"},
+    {"Medium Map Action", "INM", "Invoke next Medium Map"},
+    {"Data Map Action", "IGN", "Ignore"},
+    {"Data Map Action", "CCD", "Continue using current Data Map with page eject"},
+    {"Data Map Action", "IDM", "Invoke named Data Map"},
+    {"Data Map Action", "IFD", "Invoke first Data Map"},
+    {"Data Map Action", "IND", "Invoke next Data Map"},
+    {"Comparison", "AC", "Any Change"},
+    {"Comparison", "EQ", "Equal to"},
+    {"Comparison", "LT", "Less than"},
+    {"Comparison", "LE", "Equal to or Less than"},
+    {"Comparison", "GT", "Greater than"},
+    {"Comparison", "GE", "Equal to or Greater than"},
+    {"Comparison", "NE", "Not Equal"},
+    {"Comparison", "NC", "Take the action without comparision"},
+};
+
+constexpr char kConditionRow[] = "%-17s%c %-18s%c %-16s%c %-16s%c %-14s%c %-11s%c %-18s";
+
+std::string withCode(const char* shortName, unsigned code) {
+    return formatText("%s(%03d)", shortName, code);
+}
+
+/// The repeating groups of a control as a table, after the legend of their codes.
+void logConditions(const afp::ConditionalProcessingControl& control) {
+    using Group = afp::CCPRepeatingGroup;
+    logLine(LogFlag::Detail, "Short form details");
+    for (const ConditionCode& code : kConditionCodes) {
+        logLine(LogFlag::Detail, "%-18s: %-6s - %s", code.item, code.shortName, code.meaning);
+    }
+    constexpr char kBar = '|';
+    const std::string header =
+        formatText(kConditionRow, "Timing of Action", kBar, "Medium Map Action", kBar, "Medium Map Name", kBar,
+                   "Data Map Action", kBar, "Data Map Name", kBar, "Comparison", kBar, "Comparison String");
+    const std::string rule(header.size(), '=');
+    logLine(LogFlag::Detail, "%s", header.c_str());
+    logLine(LogFlag::Detail, "%s", rule.c_str());
+    for (const Ref<Group>& group : control.getRepeatingGroups()) {
+        const uint8_t timing = toNumber(group->getTimingOfAction());
+        const uint8_t mediumAction = toNumber(group->getMediumMapAction());
+        const uint8_t dataAction = toNumber(group->getDataMapAction());
+        const uint8_t comparison = toNumber(group->getComparison());
+        std::string compared = std::string(wox::orNullText(group->getComparisonString())) + " (";
+        for (const uint8_t byte : group->getOriginalComparisonString()) compared += formatText(" %02X", byte);
+        compared += ')';
+        const std::string row = formatText(
+            kConditionRow, withCode(timingName(timing), timing).c_str(), kBar,
+            withCode(codeName(mediumAction, {"IGN", "CCM", "IMM", "IFM", "INM"}), mediumAction).c_str(), kBar,
+            wox::orNullText(group->getMediumMapName()), kBar,
+            withCode(codeName(dataAction, {"IGN", "CCD", "IDM", "IFD", "IND"}), dataAction).c_str(), kBar,
+            wox::orNullText(group->getDataMapName()), kBar,
+            withCode(codeName(comparison, {"AC", "EQ", "LT", "LE", "GT", "GE", "NE", "NC"}), comparison).c_str(), kBar,
+            compared.c_str());
+        logLine(LogFlag::Detail, "%s", row.c_str());
+    }
+    logLine(LogFlag::Detail, "%s", rule.c_str());
+}
+
 }  // namespace
 
 woxPageDefParser::woxPageDefParser() = default;
@@ -421,19 +495,7 @@ void woxPageDefParser::processConditionalProcessControl() {
         // What a group holds beyond its comparison string is padding, up to the length that the control states.
         data.seek(std::max(data.offset(), start + groupLength));
         control->addRepeatingGroup(group);
-
-        if (logWants(LogFlag::Detail)) {
-            logLine(LogFlag::Detail,
-                    "Timing of Action: %s (%03d), Medium Map Action: %s (%03d), Medium Map Name: %s, "
-                    "Data Map Action: %s (%03d), Data Map Name: %s, Comparison: %s (%03d), Comparison String: %s",
-                    timingName(toNumber(group->getTimingOfAction())), toNumber(group->getTimingOfAction()),
-                    codeName(toNumber(group->getMediumMapAction()), {"IGN", "CCM", "IMM", "IFM", "INM"}),
-                    toNumber(group->getMediumMapAction()), wox::orNullText(group->getMediumMapName()),
-                    codeName(toNumber(group->getDataMapAction()), {"IGN", "CCD", "IDM", "IFD", "IND"}),
-                    toNumber(group->getDataMapAction()), wox::orNullText(group->getDataMapName()),
-                    codeName(toNumber(group->getComparison()), {"AC", "EQ", "LT", "LE", "GT", "GE", "NE", "NC"}),
-                    toNumber(group->getComparison()), wox::orNullText(group->getComparisonString()));
-        }
     }
+    if (logWants(LogFlag::Detail)) logConditions(*control);
     definition_->addConditionalProcessing(control);
 }

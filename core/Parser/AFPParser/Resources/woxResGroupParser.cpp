@@ -68,19 +68,14 @@ const MemberKind* memberOf(FieldId id) {
     return found == std::end(kMembers) ? nullptr : found;
 }
 
-/// A name from the print data as one file name: what is not plainly safe is written as "%" and two digits.
-std::string asFileName(std::string_view name) {
-    std::string fileName;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte < 0x80 && std::isalnum(byte)) || std::strchr("@#$_-", c) != nullptr;
-        if (plain && c != '\0') {
-            fileName += c;
-        } else {
-            fileName += formatText("%%%02X", byte);
-        }
+/// Runs a closing step on the way out of an error, which that error outranks.
+template <typename Close>
+void closeQuietly(const Close& close) {
+    try {
+        close();
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> ignored(caught);
     }
-    return fileName;
 }
 
 /// Makes a directory of its own, which nobody else may enter: under the name given, or that name with a number.
@@ -393,17 +388,27 @@ std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, co
         dumper_->open(dumpPath.c_str(), true);
         input->setSegmentDumper(dumper_.get());
     }
-    const woxScopeExit closeDump([&] {
-        if (!dumping) return;
+    const auto stopDumping = [&] {
         input->setSegmentDumper(nullptr);
-        try {
-            dumper_->close();
-        } catch (woxException* caught) {
-            std::unique_ptr<woxException> ignored(caught);
-        }
-    });
+        dumper_->close();
+    };
+    std::unique_ptr<woxRes> resource;
+    try {
+        resource = parser.parse(name_.c_str(), woxResLocation::Inline, nullptr);
+    } catch (...) {
+        if (dumping) closeQuietly(stopDumping);
+        throw;
+    }
+    if (!dumping) return resource;
 
-    std::unique_ptr<woxRes> resource = parser.parse(name_.c_str(), woxResLocation::Inline, nullptr);
-    if (resource && dumping) resource->setPhysicalName(dumpPath.c_str());
+    try {
+        stopDumping();
+    } catch (woxException* caught) {
+        // The AFP output copies the resource from this file: a cut copy must not stand in for it.
+        std::unique_ptr<woxException> error(caught);
+        woxUtils::deleteFile(dumpPath.c_str());
+        throw error.release();
+    }
+    if (resource) resource->setPhysicalName(dumpPath.c_str());
     return resource;
 }

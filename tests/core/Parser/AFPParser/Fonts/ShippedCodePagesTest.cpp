@@ -136,7 +136,8 @@ TEST_F(ShippedCodePages, ThePDFEncodingsNameTheirGlyphs) {
     } cases[] = {
         {"winansi", 0x80, "Euro", 0x20AC},           {"macroman", 0x8A, "adieresis", 0xE4},
         {"pdfstandard", 0x27, "quoteright", 0x2019}, {"symbol", 0x61, "alpha", 0x3B1},
-        {"zapfdingbats", 0x21, "a1", 0x2701},
+        {"zapfdingbats", 0x21, "a1", 0x2701},        {"macexpert", 0x47, "onequarter", 0xBC},
+        {"macexpert", 0x61, "Asmall", 0xF761},
     };
     for (const auto& encoding : cases) {
         woxCodePage page(encoding.name, path.c_str());

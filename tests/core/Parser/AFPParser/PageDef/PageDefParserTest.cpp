@@ -208,6 +208,22 @@ TEST_F(PageDefParser, GoesOnAfterTripletsThatItDoesNotBuild) {
     EXPECT_EQ(static_cast<int>(pages->getCountControl()), 7);
 }
 
+TEST_F(PageDefParser, LogsWhatEachTripletSays) {
+    const std::string triplets = triplet(0x02, hex("8500") + ebcdic("T1V10500")) +
+                                 triplet(0x02, hex("5500") + ebcdic("X")) + triplet(0x46, hex("05")) +
+                                 triplet(0x47, hex("FF")) + triplet(0x7F, hex("00000000 0001 0002 0003 0004"));
+    const std::string line = lineDescriptor(0, 0, 0).substr(9, 40) + triplets;
+    startLog("2");
+    parse(enclosed(FieldId::BeginPageMap, "P1", dataMap("DM1", field(FieldId::LineDescriptor, line))));
+    const std::string log = finishLog();
+    for (const char* expected :
+         {"Code Page Name Reference: T1V10500", "Warning! Invalid type in Fully Qualified Name: 0x55",
+          "Page Overlay Type:  Error! Illegal Page Overlay Type: 0x5", "Level of Overlay is not defined.",
+          "Frequency of use: High", "Left Margin: 0x01 (1)", "Bottom Margin: 0x04 (4)"}) {
+        EXPECT_THAT(log, HasSubstr(expected));
+    }
+}
+
 TEST_F(PageDefParser, ReadsEachConditionToTheEndOfItsGroup) {
     // Three groups padded to 25 bytes, although the header states 2 groups.
     std::string groups;
@@ -220,8 +236,12 @@ TEST_F(PageDefParser, ReadsEachConditionToTheEndOfItsGroup) {
         enclosed(FieldId::BeginPageMap, "P1",
                  field(FieldId::ConditionalProcessingControl, hex("0009 0000 80 00 0002 0019 0003") + groups) +
                      field(FieldId::ConditionalProcessingControl, hex("000A 0000 00 00 0001 0017 0005") + mismatched)));
-    EXPECT_THAT(finishLog(), HasSubstr("Warning! Mismatching comparison string length (5) and repeating group "
-                                       "remaining bytes length (3), using later"));
+    const std::string log = finishLog();
+    EXPECT_THAT(log, HasSubstr("Warning! Mismatching comparison string length (5) and repeating group "
+                               "remaining bytes length (3), using later"));
+    EXPECT_THAT(log, HasSubstr("Timing of Action  : DEF    - Take default action"));
+    EXPECT_THAT(log, HasSubstr("DEF(000)         | IMM(002)          | CCC             | IGN(000)        | (null)"
+                               "        | EQ(001)    | CCC ( C3 C3 C3)"));
     afp::ConditionalProcessingControl* padded = read->getConditionalProcessingControl(9);
     ASSERT_NE(padded, nullptr);
     ASSERT_EQ(padded->getRepeatingGroups().size(), 3u);

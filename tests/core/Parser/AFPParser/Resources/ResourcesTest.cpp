@@ -225,6 +225,22 @@ TEST_F(Resources, CopiesResourcesUnderSafeNamesIntoAPrivateDirectory) {
     EXPECT_STREQ(registered->getPhysicalName(), (cache / "%2E%2E%2F%2E%2E%2Fx.psg").c_str());
 }
 
+TEST_F(Resources, ACopyThatCannotBeCompletedFailsTheGroupAndIsRemoved) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no device that is always full";
+    theIni().setResourceGroup("n");
+    woxResGroupParser& groups = *woxGlobalDSPool::getSingleton()->getResGroupParser();
+    SharedInput first(afp::resourceGroup(segment("S1")));
+    groups.parse(first.stream().getSFIBlock());
+    ASSERT_NE(groups.getResCachePath(), nullptr);
+    const fs::path full = fs::path(groups.getResCachePath()) / "S2.psg";
+    fs::create_symlink("/dev/full", full);
+
+    SharedInput second(afp::resourceGroup(segment("S2")));
+    EXPECT_THAT(messageThrownBy([&] { groups.parse(second.stream().getSFIBlock()); }), ::testing::StartsWith("E075"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(full)));
+    EXPECT_EQ(theResources().getResource("S2", PageSegment), nullptr);
+}
+
 TEST_F(Resources, AGroupInAFileLeavesTheSharedStreamAlone) {
     const std::string file = dir.write("group.afp", afp::resourceGroup(segment("S1")));
     SharedInput input(field(FieldId::BeginPage, name("P1")));
@@ -362,7 +378,7 @@ TEST_F(Resources, FontsStayInAPrivateSpoolFileUnderTheirOwnExtension) {
     auto* object = static_cast<woxContainerObject*>(static_cast<woxResObjectContainer&>(*read).getFirstObject());
     const fs::path spooled = orEmpty(object->getFileName());
     EXPECT_EQ(spooled.parent_path(), fs::path(dir / "tmp"));
-    EXPECT_EQ(spooled.extension(), ".otf");
+    EXPECT_TRUE(spooled.filename().string().ends_with("_%2E%2E%2FF1.otf")) << spooled;
     EXPECT_EQ(readFile(spooled), font);
     EXPECT_EQ(fs::status(spooled).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
