@@ -264,8 +264,10 @@ for key, value in (("FileCreationMode", "DOC_COLD"), ("OutputFormat", "PDF"), ("
     library.setParameter(key.encode(), value.encode())
 print(library.initCheckIn(), library.parse(sys.argv[5].encode()), library.cleanCheckIn())
 )");
-    const test::ProcessResult result = test::run({"python3", host, library, test::programPath(""), script,
-                                                  dir.path() + "/", test::samplePath("statements.afp")});
+    // Without a document writer the library also leaves what it checks in in the working directory.
+    const test::ProcessResult result =
+        test::run({"env", "-C", dir.path(), "python3", host, library, test::programPath(""), script, dir.path() + "/",
+                   test::samplePath("statements.afp")});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("0 0 0"));
     EXPECT_THAT(result.err, HasSubstr("floor 2 PGN00006\n"));
