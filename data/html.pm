@@ -2,9 +2,9 @@
 #
 # The converter calls the subroutines below for each document, page and object that it writes. This one lays out
 # each page's text, rules and images at their places on the page, one HTML file for each output file. Positions
-# arrive in the output's own units: pels at the page's resolution, from the top left corner of the page. Every
-# subroutine returns a number; a negative one ends the conversion, and (negative number, text) ends it with that
-# text.
+# arrive in the output's own units, from the top left corner of the page: pels at the page's resolution, or
+# millimetres or inches when ScriptUnitBase says so. Every subroutine returns a number; a negative one ends the
+# conversion, and (negative number, text) ends it with that text.
 
 use strict;
 use warnings;
@@ -23,12 +23,18 @@ BEGIN {
     zul::Annotation->bootstrap;
 }
 
-my ($config, $html, $openPath, $resolution, $pictures);
+my ($config, $unitBase, $html, $openPath, $resolution, $pictures);
 
-# Pels of the page as CSS pixels, 96 to the inch.
+# A position or size in the script's unit base as pels of the page.
+sub pels {
+    my ($value) = @_;
+    return $unitBase eq 'mm' ? $value / 25.4 * $resolution : $unitBase eq 'inch' ? $value * $resolution : $value;
+}
+
+# A position or size in the script's unit base as CSS pixels, 96 to the inch.
 sub px {
-    my ($pels) = @_;
-    return sprintf("%.2fpx", $pels * 96 / ($resolution || 240));
+    my ($value) = @_;
+    return sprintf("%.2fpx", pels($value) * 96 / ($resolution || 240));
 }
 
 sub escape {
@@ -57,7 +63,7 @@ sub colour {
 # Once for each input, with the run's settings and the converter.
 sub initialize {
     ($config) = @_;
-    $pictures = 0;
+    $unitBase = lc($config->getAttribute('ScriptUnitBase') // '');
     return 0;
 }
 
@@ -68,6 +74,7 @@ sub initializeDoc {
     return 0 if $html && $openPath eq $path;
     open($html, '>:utf8', $path) or return (-1, "Unable to write $path: $!");
     $openPath = $path;
+    $pictures = 0;
     my $title = escape($document->getName() // 'Document');
     print $html <<"END";
 <!DOCTYPE html>
@@ -97,11 +104,12 @@ sub initializePage {
 sub writeText {
     my ($text) = @_;
     my $size = $text->getFontSize() > 0 ? $text->getFontSize() / 10 : 10;
-    my $top = $text->getYPos() - $size / 72 * $resolution * 0.8;
+    my $top = pels($text->getYPos()) - $size / 72 * $resolution * 0.8;
     my $angle = $text->getAngle() % 360;
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 80%%", $angle) : '';
     printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;color:%s%s">%s</span>\n),
-        px($text->getXPos()), px($top), $size, colour($text), $turn, escape(characters($text));
+        px($text->getXPos()), sprintf("%.2fpx", $top * 96 / $resolution), $size, colour($text), $turn,
+        escape(characters($text));
     return 0;
 }
 
@@ -114,14 +122,16 @@ sub writeLine {
     return 0;
 }
 
-# Images go beside the HTML file as PNG files, in the size the page gives them.
+# Images go beside the HTML file as PNG files named after it, in the size the page gives them.
 sub picture {
     my ($object, $x, $y) = @_;
-    my $name = sprintf("picture%d.png", ++$pictures);
-    return 0 if $object->saveAs($name, "png") < 0;
+    my ($directory, $base) = $openPath =~ m{^(.*/)?([^/]*?)(?:\.html?)?$}i;
+    my $name = sprintf("%s_picture%d.png", $base, ++$pictures);
+    return 0 if $object->saveAs(($directory // '') . $name, "png") < 0;
     my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
     my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
-    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s">\n), $name, px($x), px($y), $size;
+    (my $source = $name) =~ s/([^A-Za-z0-9._~-])/sprintf("%%%02X", ord $1)/ge;
+    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s">\n), $source, px($x), px($y), $size;
     return 0;
 }
 

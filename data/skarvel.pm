@@ -25,6 +25,11 @@ my ($config, $kernel, $document, $page);
 # ---- How line data is laid out: change these to suit your reports ----
 # Only compile-time code runs on its own, so the settings are constants and the tables are filled in BEGIN.
 
+# Set to 0 when the records of your spool carry no carriage-control byte (as with S1P or a hex id): every record
+# is then printed whole, one line below the last. Otherwise a record that begins with a character that is also a
+# code, such as "1" or "A", loses it as its carriage control.
+use constant CARRIAGE_CONTROL => 1;
+
 # Set to 1 when the DEF of your spool file type switches TRC on: each record then has a font byte after its
 # carriage-control byte, which is not printed.
 use constant TABLE_REFERENCE_CHARACTER => 0;
@@ -110,8 +115,11 @@ sub placeLines {
         next if $raw eq '';
 
         # The control byte as read tells machine codes apart; ASA codes are read from the translated text.
-        $machineCode //= exists $machine{ord $raw};
-        my $control = $machineCode ? $machine{ord $raw} : $asa{substr($record, 0, 1)};
+        my $control;
+        if (CARRIAGE_CONTROL) {
+            $machineCode //= exists $machine{ord $raw};
+            $control = $machineCode ? $machine{ord $raw} : $asa{substr($record, 0, 1)};
+        }
         # A record that begins with no known code carries none (as with S1P or a hex id): all of it is printed,
         # a line below the last.
         my $skip = $control ? 1 + (TABLE_REFERENCE_CHARACTER ? 1 : 0) : 0;

@@ -103,7 +103,7 @@ void woxPERLEngine::makeCurrent() const {
 }
 
 void woxPERLEngine::releaseOrphans() {
-    zulReleaseOrphans(interpreter_);
+    zulForgetInterpreter(interpreter_);
 }
 
 int woxPERLEngine::initialize() {
@@ -175,7 +175,7 @@ int woxPERLEngine::callMethod(const char* name, woxInterpreterParameterList* par
             if (result < 0 && SvOK(text)) {
                 refusedWithText = true;
                 refusal = SvPV_nolen(text);
-            } else if (!theIni().isQuiet()) {
+            } else if (result >= 0 && !theIni().isQuiet()) {
                 std::fprintf(stderr, "Warning! Unexpected return values (count=%d) from %s, Ignoring ...\n",
                              static_cast<int>(count), name);
             }

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -105,6 +106,30 @@ SV* moduleVersion(pTHX_ SV* module, const char* name) {
     return variable;
 }
 
+// The stash of each package that references are blessed into, looked up once for each interpreter.
+struct Stashes {
+    std::array<HV*, static_cast<size_t>(zulClass::Any) + 1> ofClass{};
+    std::unordered_map<std::string, HV*> byName;  ///< packages that a script names, as the CLASS of `new`
+};
+
+std::unordered_map<PerlInterpreter*, Stashes>& stashes() {
+    static std::unordered_map<PerlInterpreter*, Stashes> all;
+    return all;
+}
+
+HV* stashOf(pTHX_ zulClass cls, const char* package) {
+    Stashes& cache = stashes()[aTHX];
+    const char* own = zulPackageOf(cls);
+    if (!package || std::strcmp(package, own) == 0) {
+        HV*& stash = cache.ofClass[static_cast<size_t>(cls)];
+        if (!stash) stash = gv_stashpv(own, GV_ADD);
+        return stash;
+    }
+    auto [entry, added] = cache.byName.try_emplace(package, nullptr);
+    if (added) entry->second = gv_stashpv(package, GV_ADD);
+    return entry->second;
+}
+
 std::unordered_map<PerlInterpreter*, std::unordered_map<const void*, std::unique_ptr<zulOrphan>>>& orphans() {
     static std::unordered_map<PerlInterpreter*, std::unordered_map<const void*, std::unique_ptr<zulOrphan>>> all;
     return all;
@@ -155,9 +180,10 @@ void zulBoot(pTHX_ CV* cv, const zulPackage& package) {
 }
 
 SV* zulNewReference(pTHX_ zulClass cls, const void* base, const char* package) {
-    SV* reference = newSV(0);
-    SV* referent = newSVrv(reference, package ? package : zulPackageOf(cls));
+    SV* referent = newSV_type(SVt_PVMG);
     sv_setiv(referent, PTR2IV(base));
+    SV* reference = newRV_noinc(referent);
+    sv_bless(reference, stashOf(aTHX_ cls, package));
     MAGIC* mark = sv_magicext(referent, nullptr, PERL_MAGIC_ext, &markTable, nullptr, 0);
     mark->mg_private = static_cast<U16>(cls);
     // The pointer is ours: a script that assigns to $$reference would otherwise aim it anywhere.
@@ -278,8 +304,9 @@ std::unique_ptr<zulOrphan> zulTakeOrphan(pTHX_ const void* base) {
     return orphan;
 }
 
-void zulReleaseOrphans(PerlInterpreter* interpreter) {
+void zulForgetInterpreter(PerlInterpreter* interpreter) {
     orphans().erase(interpreter);
+    stashes().erase(interpreter);
 }
 
 double zulToPels(double value, uint16_t resolution) {

@@ -249,7 +249,8 @@ struct zulOrphanOf : zulOrphan {
 
 void zulKeepOrphan(pTHX_ const void* base, std::unique_ptr<zulOrphan> orphan);
 std::unique_ptr<zulOrphan> zulTakeOrphan(pTHX_ const void* base);
-void zulReleaseOrphans(PerlInterpreter* interpreter);
+/// Frees the orphans of a destroyed interpreter and forgets what was looked up in it.
+void zulForgetInterpreter(PerlInterpreter* interpreter);
 
 /// Keeps a new object until an owner takes it, and gives the pointer the reference is made from.
 template <typename T>

@@ -241,6 +241,27 @@ TEST_F(Content, TheShippedScriptWritesEachPageAsHtml) {
     EXPECT_THAT(html, HasSubstr("background:#"));
 }
 
+TEST_F(Content, TheShippedScriptPutsImagesBesideThePageInAnyUnitBase) {
+    // The program runs in the test's directory and writes into "out/": the pictures belong beside the HTML.
+    ASSERT_EQ(converter.run({"-HTML", "-q", test::samplePath("images.afp")}).status, 0);
+    const std::string page = only(".html");
+    const std::string html = test::readFile(page);
+    const std::regex picture(R"re(<img src="([^"]+)" alt="" style="(left:[^;]+;top:[^;]+);)re");
+    std::vector<std::string> places;
+    for (auto found = std::sregex_iterator(html.begin(), html.end(), picture); found != std::sregex_iterator();
+         ++found) {
+        const std::string file = converter.outputPath((*found)[1].str());
+        EXPECT_EQ(test::outputOf({"identify", "-format", "%m", file}), "PNG") << file;
+        places.push_back((*found)[2].str());
+    }
+    EXPECT_EQ(places.size(), 4u);
+
+    test::Converter inMillimetres;
+    ASSERT_EQ(inMillimetres.run({"-HTML", "-q", "-sub:mm", test::samplePath("images.afp")}).status, 0);
+    const std::string measured = test::readFile(inMillimetres.outputPath("images.html"));
+    for (const std::string& place : places) EXPECT_THAT(measured, HasSubstr(place));
+}
+
 TEST_F(Content, RemovedObjectsReachNoHtmlCallback) {
     const std::string writer = converter.dir.write("writer.pm", std::string(kPrelude) + R"(
 my %seen;

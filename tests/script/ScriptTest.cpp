@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,99 @@ sub finalize { 0 }
     EXPECT_THAT(result.err, HasSubstr("simple renamed\n"));
     EXPECT_EQ(converter.outputs(), std::vector<std::string>{"renamed.pdf"});
     EXPECT_THAT(result.err, HasSubstr("ids 1 2 3 4 5 6\n"));
+}
+
+TEST_F(Scripts, TheFacilityAndTheWriterKeepTheirOwnInterpreters) {
+    // Both scripts use the same names; each runs in an interpreter of its own, alive at the same time.
+    const char* shared = R"(
+our $who;
+sub initialize { say("$name sees", $who); $who = $name; 0 }
+sub initializeDoc { ($document) = @_; 0 } sub initializePage { 0 } sub finalizePage { 0 }
+sub finalizeDoc { say("$name finalizeDoc", $document->getName(), $document->getPageCount()); 0 }
+sub finalize { say("$name ends with", $who); 0 }
+)";
+    const auto script = [&](const char* file, const char* name, const char* more) {
+        return converter.dir.write(file, std::string(kPrelude) +
+                                             "sub say { print STDERR join(' ', map { $_ // 'undef' } @_), \"\\n\"; }\n"
+                                             "my $document; my $name; BEGIN { $name = '" +
+                                             name + "' }\n" + shared + more);
+    };
+    const std::string writer = script("writer.pm", "writer",
+                                      "sub writeText { 0 } sub writeLine { 0 } sub writeImage { 0 } "
+                                      "sub writeContainer { 0 } sub writeVector { 0 } sub writeAnnotation { 0 }");
+    const std::string facility = script("facility.pm", "facility", "sub skarvel { 0 }");
+    const test::ProcessResult result =
+        converter.run({"-HTML", "-DOC_COLD", "-sp:" + facility, "-sw:" + writer, test::samplePath("statements.afp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* line : {"facility sees undef\n", "writer sees undef\n", "facility ends with facility\n",
+                             "writer ends with writer\n", "writer finalizeDoc statements 6\n"}) {
+        EXPECT_THAT(result.err, HasSubstr(line));
+    }
+
+    // Outside DOC_COLD the pages of PDF input would be written as they come; the writer's document must outlast
+    // them all.
+    test::Converter alone;
+    const test::ProcessResult pdf = alone.run({"-HTML", "-sw:" + writer, test::samplePath("statements.pdf")});
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_THAT(pdf.err, HasSubstr("writer finalizeDoc statements 6\n"));
+    EXPECT_EQ(pdf.err.find("finalizeDoc"), pdf.err.rfind("finalizeDoc")) << pdf.err;
+}
+
+TEST(ScriptHost, LoadsPosixWhenTheLibraryIsLoadedLocally) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the instrumented library cannot be loaded by an uninstrumented host";
+#endif
+    const std::string library = test::programPath("../lib/libskarvel.so");
+    ASSERT_TRUE(std::filesystem::exists(library)) << library;
+    test::TempDir dir;
+    const std::string script = dir.write("posix.pm", R"(
+use POSIX qw(floor);
+BEGIN { zul::Page->bootstrap }
+my $page;
+sub initialize { 0 } sub initializeDoc { 0 } sub initializePage { ($page) = @_; 0 }
+sub skarvel { print STDERR "floor ", floor(2.5), " ", $page->getName(), "\n"; 0 }
+sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
+)");
+    // Python's ctypes loads a library as a plugin host does: with RTLD_LOCAL.
+    const std::string host = dir.write("host.py", R"(
+import ctypes, sys
+library = ctypes.CDLL(sys.argv[1], mode=ctypes.RTLD_LOCAL)
+library.initSDKProcess()
+library.setIniPath(sys.argv[2].encode())
+for key, value in (("FileCreationMode", "DOC_COLD"), ("OutputFormat", "PDF"), ("ScriptProcedure", sys.argv[3]),
+                   ("OutputFilePath", sys.argv[4])):
+    library.setParameter(key.encode(), value.encode())
+print(library.initCheckIn(), library.parse(sys.argv[5].encode()), library.cleanCheckIn())
+)");
+    // Without a document writer the library also leaves what it checks in in the working directory.
+    const test::ProcessResult result =
+        test::run({"env", "-C", dir.path(), "python3", host, library, test::programPath(""), script, dir.path() + "/",
+                   test::samplePath("statements.afp")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("0 0 0"));
+    EXPECT_THAT(result.err, HasSubstr("floor 2 PGN00006\n"));
+}
+
+TEST(ShippedScript, PrintsRecordsWithoutCarriageControlWhole) {
+    // Records that begin like ASA codes ("A" skips to channel 10, "1" to channel 1) in a spool of one page without
+    // carriage control.
+    test::Converter converter;
+    std::string script = test::readFile(test::programPath("skarvel.pm"));
+    const std::string setting = "CARRIAGE_CONTROL => 1";
+    ASSERT_NE(script.find(setting), std::string::npos);
+    script.replace(script.find(setting), setting.size(), "CARRIAGE_CONTROL => 0");
+    const std::string bin = test::programPath("");
+    const std::string ini = converter.dir.write(
+        "lines.ini",
+        "[Settings]\nInputFormat=LPD\nSpoolFileType=Report\nFileCreationMode=DOC_COLD\nOutputFormat=PDF\n"
+        "ScriptProcedure=" +
+            converter.dir.write("skarvel.pm", script) + "\nCpPath=" + bin + "afpcp\nExtFontPath=" + bin +
+            "extfont\n[Report]\nDEF=S1P,ASCII,LF\nBODY=Report\n");
+    const test::ProcessResult result =
+        converter.convert("Account 4711\nBalance 12.00\n1 item\n", {"-if:" + ini}, "report.txt");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(test::outputOf({"pdftotext", "-layout", converter.onlyOutput(), "-"}),
+              "Account 4711\nBalance 12.00\n1 item\n\f");
 }
 
 }  // namespace
