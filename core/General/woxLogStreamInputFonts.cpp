@@ -11,7 +11,7 @@
 namespace {
 
 const char* describePDFFontType(woxAFPFont::FONT_TYPE type) {
-    using enum woxAFPFont::FONT_TYPE;
+    using enum de::tarn::ips::FONT_TYPE;
     switch (type) {
     case Type1: return ", Type1";
     case Type3: return ", Type3";

@@ -110,7 +110,7 @@ void logDefaultFont(woxLogStream& log, int height, const char* usedFont, const c
 }
 
 const char* describeProgramType(woxAFPFont::FONT_TYPE type) {
-    using enum woxAFPFont::FONT_TYPE;
+    using enum de::tarn::ips::FONT_TYPE;
     switch (type) {
     case Type1: return "T1";
     case Type1C: return "T1C";

@@ -337,7 +337,7 @@ void woxAFPVisitor::writeRegularTextObject(woxTextObject* text) {
     const auto ry = static_cast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
     const auto v = static_cast<uint16_t>(woxUtils::round(text->getVariableSpaceIncrement() * s));
     const float c = text->getInterCharacterIncrement() * s;
-    const auto make = [&](const char* bytes, size_t length, bool first) {
+    const auto make = [&, x = x, y = y](const char* bytes, size_t length, bool first) {
         wox::Placement placement;
         if (first) {
             placement = {.x = x,

@@ -128,8 +128,10 @@ void woxDocument::setMinFontValues(int width, int height) {
 }
 
 std::vector<woxPage*> woxDocument::getPlacedPages() const {
-    const auto pages = std::views::values(placedPages_);
-    return {pages.begin(), pages.end()};
+    std::vector<woxPage*> pages;
+    pages.reserve(placedPages_.size());
+    for (const auto& [id, page] : placedPages_) pages.push_back(page);
+    return pages;
 }
 
 woxPage* woxDocument::getFirstPage() {

@@ -87,7 +87,7 @@ std::optional<GlyphSize> findGlyphSize(const woxTextObject& run, const woxAFPFon
 
 /// Whether the metrics are in thousandths of the em, and not in pels.
 bool hasRelativeMetrics(const woxAFPFont& font) {
-    using enum woxAFPFont::FONT_TYPE;
+    using enum de::tarn::ips::FONT_TYPE;
     return (font.getFontType() == AFPRaster || font.getFontType() == AFPOutline) && font.isRelativeMetricUnitBase();
 }
 

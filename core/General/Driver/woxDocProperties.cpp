@@ -44,8 +44,8 @@ woxPropertiesList createCPropertiesList(const _zulDocProperties* properties) {
     };
 
     woxPropertiesList list;
-    for (const auto& [key, value] : std::views::reverse(entries)) {
-        if (value && !prepend(list, key, value)) return nullptr;
+    for (auto entry = std::rbegin(entries); entry != std::rend(entries); ++entry) {
+        if (entry->second && !prepend(list, entry->first, entry->second)) return nullptr;
     }
     return list;
 }

@@ -63,21 +63,21 @@ unsigned long readColorNumber(woxByteReader& parameters, const ExtendedColorSpac
 
 /// Null for a value that has no name.
 const char* imageColorName(long color) {
-    using enum woxOCAColor::Value;
-    if (color >= DeviceDefault && color < PresentationDefault) color -= DeviceDefault;
+    using Color = woxOCAColor;
+    if (color >= Color::DeviceDefault && color < Color::PresentationDefault) color -= Color::DeviceDefault;
     switch (color) {
-    case Default:
-    case PresentationDefault: return "Presentation-process default";
-    case Blue: return "Blue";
-    case Red: return "Red";
-    case Magenta: return "Pink/magenta";
-    case Green: return "Green";
-    case Cyan: return "Turquoise/cyan";
-    case Yellow: return "Yellow";
-    case Black: return "Black";
-    case Gray: return "Grey";
-    case Brown: return "Brown";
-    case Medium: return "Color of medium";
+    case Color::Default:
+    case Color::PresentationDefault: return "Presentation-process default";
+    case Color::Blue: return "Blue";
+    case Color::Red: return "Red";
+    case Color::Magenta: return "Pink/magenta";
+    case Color::Green: return "Green";
+    case Color::Cyan: return "Turquoise/cyan";
+    case Color::Yellow: return "Yellow";
+    case Color::Black: return "Black";
+    case Color::Gray: return "Grey";
+    case Color::Brown: return "Brown";
+    case Color::Medium: return "Color of medium";
     case textCondition::kDefaultColor: return "Current Default";
     default: return nullptr;
     }

@@ -238,7 +238,7 @@ void woxRASTERPageParser::addBitmap(const _woxImgDIB& bitmap, _woxImgInfo info, 
 
 bool woxRASTERPageParser::isProcessable(const _woxImgInfo* info) {
     if (!info) return false;
-    using enum Compression;
+    using enum WOXIMG_COMPRESSION;
     const Compression compression = info->compression;
     if (info->imageType == WOXIMG_IMGTYPE::Tiff) {
         if (info->tiled && !isJpeg(compression)) return false;
