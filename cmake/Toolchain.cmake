@@ -1,5 +1,16 @@
 option(SKARVEL_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
 option(SKARVEL_WERROR "Treat warnings as errors" OFF)
+option(SKARVEL_FUZZ "Build the fuzz targets of fuzz/ (with clang, under AddressSanitizer and UBSan)" OFF)
+
+if(SKARVEL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang: configure with CC=clang CXX=clang++")
+    endif()
+    set(SKARVEL_SANITIZE ON CACHE BOOL "" FORCE)
+    # Every library gets the coverage that guides the fuzzer; only the targets link its driver.
+    add_compile_options(-fsanitize=fuzzer-no-link
+                        "SHELL:-include ${PROJECT_SOURCE_DIR}/fuzz/compat/source_location.h")
+endif()
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_options(-Wall -Wextra $<$<BOOL:${SKARVEL_WERROR}>:-Werror>)

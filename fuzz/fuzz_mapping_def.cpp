@@ -1,0 +1,16 @@
+// A font mapping definition read from the code page directory.
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::writeInput("mapping.def", {data, size});
+    theIni().setQuiet("on");
+    theIni().setCodePagePath(fuzz::workDirectory().c_str());
+    theIni().setMappingDefFileName("mapping.def");
+    fuzz::ignoringInputErrors([] { theMappingDef().load(); });
+    fuzz::resetProcessState();
+    return 0;
+}
