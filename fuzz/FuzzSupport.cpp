@@ -21,23 +21,22 @@ public:
     WorkDirectory() {
         std::string pattern = (fs::temp_directory_path() / "skarvel-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a work directory");
-        path_ = pattern;
-        for (const char* sub : {"out", "log", "tmp"}) fs::create_directory(path_ / sub);
+        text_ = pattern;
+        for (const char* sub : {"out", "log", "tmp"}) fs::create_directory(path() / sub);
         // The program and the libraries under it take their temporary directory from here.
-        setenv("TMPDIR", (path_ / "tmp").c_str(), 1);
-        setenv("TMP", (path_ / "tmp").c_str(), 1);
+        setenv("TMPDIR", (path() / "tmp").c_str(), 1);
+        setenv("TMP", (path() / "tmp").c_str(), 1);
     }
     ~WorkDirectory() {
         std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        fs::remove_all(path(), ignored);
     }
 
-    const std::string& text() const { return text_ = path_.string(); }
-    const fs::path& path() const { return path_; }
+    const std::string& text() const { return text_; }
+    fs::path path() const { return text_; }
 
 private:
-    fs::path path_;
-    mutable std::string text_;
+    std::string text_;
 };
 
 WorkDirectory& work() {
@@ -67,7 +66,7 @@ std::string writeInput(std::string_view name, Bytes data) {
 int runProgram(std::vector<std::string> arguments) {
     // The program finds its settings beside itself, as an installed one does.
     static const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path& root = work().path();
+    const fs::path root = work().path();
     arguments.insert(arguments.begin(),
                      {self, "-q", "-op:" + (root / "out").string(), "-lp:" + (root / "log").string()});
     std::vector<const char*> argv;

@@ -128,7 +128,7 @@ TEST(Load, AThousandSDKConversionsKeepNeitherMemoryNorFiles) {
     EXPECT_EQ(openDescriptors(), descriptors);
 #if !defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer holds freed memory back; there, its leak check at the end of the program judges.
-    EXPECT_LT(residentKilobytes() - resident, 8 * 1024);
+    EXPECT_LT(residentKilobytes() - resident, 2 * 1024);
 #endif
     EXPECT_EQ(test::filesIn(dir.path()).size(), 3u);
 }
