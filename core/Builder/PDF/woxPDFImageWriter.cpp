@@ -1,12 +1,14 @@
 #include "core/Builder/PDF/woxPDFImageWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/woxColor.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxNotBuilt.h"
@@ -48,6 +50,42 @@ double pointsPerPixel(int pixelsPerInch, int fallback) {
     return woxPDFCanvas::kPointsPerInch / std::max(1, resolution);
 }
 
+/// The colour a bilevel image gives its set bits: the one its descriptor names, or the one colour of a raster block.
+/// Nothing for black, which the image shows as it stands.
+std::optional<std::array<uint8_t, 3>> inkOf(const woxImageObject& image, const _woxImgInfo& info, bool inColor) {
+    if (info.bitsPerPixel != 1 || image.isMask() || (!image.getIDDFunctinSet() && !image.isRasterizedBlock())) {
+        return std::nullopt;
+    }
+    const unsigned long rgb = image.getFGColorSpace() == woxColorSpace::CMYK
+                                  ? woxColor::CMYK2RGB(static_cast<unsigned long>(image.getForeColor()))
+                                  : image.getColor();
+    woxRGB color = woxRGB::unpack(rgb);
+    if (!inColor) color.red = color.green = color.blue = woxColor::RGB2GS(color);
+    if (color == woxRGB{}) return std::nullopt;
+    return std::array<uint8_t, 3>{color.red, color.green, color.blue};
+}
+
+/// Two palette entries for a bilevel picture in an ink: the ink where the picture is dark, white elsewhere. Which
+/// sample is dark follows the palette, or else the photometric as the grey rendering below reads it; with a fax code
+/// the samples are its decoded bits, black runs being 1.
+std::array<_woxRGBQuad, 2> inkedPalette(const std::array<uint8_t, 3>& ink, woxImgPaletteSpan colors,
+                                        WOXIMG_PHOTOMETRIC photometric, bool faxCoded) {
+    size_t dark = 0;
+    if (colors.size() >= 2) {
+        const auto level = [](const _woxRGBQuad& c) { return c.red + c.green + c.blue; };
+        dark = level(colors[1]) < level(colors[0]) ? 1 : 0;
+    } else if (faxCoded) {
+        dark = photometric == WOXIMG_PHOTOMETRIC::BlackIsZero ? 0 : 1;
+    } else {
+        dark = photometric == WOXIMG_PHOTOMETRIC::WhiteIsZero ? 1 : 0;
+    }
+    std::array<_woxRGBQuad, 2> palette{_woxRGBQuad::gray(255), _woxRGBQuad::gray(255)};
+    palette[dark].red = ink[0];
+    palette[dark].green = ink[1];
+    palette[dark].blue = ink[2];
+    return palette;
+}
+
 std::string keyOf(const char* name, const std::string& part) {
     return isNullOrEmpty(name) ? std::string() : std::string(name) + part;
 }
@@ -79,12 +117,12 @@ void woxPDFImageWriter::displayRasterImage(woxImageObject& image) {
 }
 
 void woxPDFImageWriter::displayDIBImage(woxImageObject& image) {
-    if (!image.getOPImgInfo()) {
-        if (hasAny(theIni().getImageProcessFlags(), ImageProcessFlag::BestMatchAlgorithm)) {
-            image.createOPImageForPDFWithBestCompression();
-        } else {
-            image.createOPImageForPDF();
-        }
+    // A preparation does nothing for an image that holds its output already. An image made for the page, such as
+    // a rendering of PDF input, comes with its description but still needs its output.
+    if (hasAny(theIni().getImageProcessFlags(), ImageProcessFlag::BestMatchAlgorithm)) {
+        image.createOPImageForPDFWithBestCompression();
+    } else {
+        image.createOPImageForPDF();
     }
     if (image.getOPImageSegmentList()) return writeTiles(image);
 
@@ -127,6 +165,7 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     }
     Picture picture(*info, image.getOPImageBuffer(), image.getColorTable());
     picture.isStencil = image.isMask();
+    picture.ink = inkOf(image, *info, canvas_.isInColor());
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
     if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
     draw(object, frameOf(image), areaOf(image, *info));
@@ -279,9 +318,14 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
 
     std::vector<uint8_t> palette;
     const int bits = std::max(1, info.bitsPerPixel);
-    if (bits <= 8 && info.samplesPerPixel <= 1 && picture.colors.size() >= 2 && !picture.isStencil) {
-        for (const _woxRGBQuad& color :
-             picture.colors.first(std::min<size_t>(picture.colors.size(), size_t{1} << bits))) {
+    woxImgPaletteSpan colors = picture.colors;
+    std::array<_woxRGBQuad, 2> inked;
+    if (picture.ink && bits == 1 && !picture.isStencil) {
+        inked = inkedPalette(*picture.ink, colors, info.photometric, pdf.coding == zpdf::Image::Coding::CCITT);
+        colors = inked;
+    }
+    if (bits <= 8 && info.samplesPerPixel <= 1 && colors.size() >= 2 && !picture.isStencil) {
+        for (const _woxRGBQuad& color : colors.first(std::min<size_t>(colors.size(), size_t{1} << bits))) {
             palette.insert(palette.end(), {color.red, color.green, color.blue});
         }
         pdf.colorSpace = zpdf::ColorSpace::RGB;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,8 @@ private:
         bool isStencil = false;
         /// A colour key: the samples of the pixels that are not shown.
         std::vector<int> transparentSamples;
+        /// The colour of the dark pixels of a bilevel picture, when it is not black, as red, green and blue.
+        std::optional<std::array<uint8_t, 3>> ink;
     };
 
     /// The corner from which an object's pictures are placed, in points, and its clockwise turn.

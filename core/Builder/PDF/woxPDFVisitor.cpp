@@ -224,6 +224,7 @@ void woxPDFVisitor::initializePage(woxPage* page) {
 
     canvas_->beginPage({.width = width, .height = height, .resolution = resolution, .rotation = page->getRotation2()});
     tagging_->beginPage(page);
+    forgetRasterisedContent();
     pageOpen_ = true;
     fillBackground(*page);
 }

@@ -133,9 +133,23 @@ private:
     void marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
                 double baseline = 0);
 
+    // Coded output of PDF input: the images of the page's raster blocks show what is marked to be rasterised.
+    bool isRasterised(const woxGraphicObject& object) const;
+    bool isRasterised(const woxImageObject& image) const;
+    /// True when the area, or the region it lies in, is rasterised: its children are then left out to its end.
+    bool beginsRasterisedArea(const woxAreaObject& area);
+    bool endsRasterisedArea();
+    /// True when the marker opens a clip that is rasterised whole, or lies in one: its content is left out.
+    bool beginsRasterisedClip(const woxBeginControlObject& marker);
+    bool endsRasterisedClip(const woxEndControlObject& marker);
+    void forgetRasterisedContent();
+
     bool universalAccessibility_ = false;
     bool documentOpen_ = false;
     bool pageOpen_ = false;
+    bool rasterArea_ = false;
+    /// The clips open within a rasterised clip, itself included.
+    int rasterClipDepth_ = 0;
     std::string memoryBytes_;
     std::unique_ptr<woxPDFCanvas> canvas_;
     std::unique_ptr<woxPDFTextWriter> text_;

@@ -30,7 +30,7 @@ using Kind = woxPDFTagging::Kind;
 }  // namespace
 
 int woxPDFVisitor::writeTextObject(woxTextObject* text) {
-    if (!text || !pageOpen_) return 0;
+    if (!text || !pageOpen_ || isRasterised(*text)) return 0;
     moveAbsolutePosition(text);
     if (isTextSuppresed(text)) {
         guarded([&] { text_->skip(*text); });
@@ -49,7 +49,7 @@ int woxPDFVisitor::writeTextObject(woxTextObject* text) {
 }
 
 int woxPDFVisitor::writeLineObject(woxLineObject* line) {
-    if (!line || !pageOpen_ || line->isRemoved() || line->isSuppressed()) return 0;
+    if (!line || !pageOpen_ || line->isRemoved() || line->isSuppressed() || isRasterised(*line)) return 0;
     if (line->isGOCALine()) {
         const _woxFloatPoint start = getAbsolutePosition(line, line->getAbsolutePos());
         const _woxFloatPoint end = getAbsolutePosition(line, line->getLineTo());
@@ -64,7 +64,7 @@ int woxPDFVisitor::writeLineObject(woxLineObject* line) {
 }
 
 int woxPDFVisitor::writeBoxObject(woxBoxObject* box) {
-    if (!box || !pageOpen_ || box->isRemoved() || box->isSuppressed()) return 0;
+    if (!box || !pageOpen_ || box->isRemoved() || box->isSuppressed() || isRasterised(*box)) return 0;
     const _woxFloatPoint first = getAbsolutePosition(box, box->getFirstCorner());
     const _woxFloatPoint diagonal = getAbsolutePosition(box, box->getDiagonalCorner());
     marked(*box, Kind::Graphics, [&] { graphics_->writeBox(*box, first, diagonal); });
@@ -72,7 +72,7 @@ int woxPDFVisitor::writeBoxObject(woxBoxObject* box) {
 }
 
 int woxPDFVisitor::writeFilletObject(woxFilletObject* fillet) {
-    if (!fillet || !pageOpen_ || fillet->isRemoved() || fillet->isSuppressed()) return 0;
+    if (!fillet || !pageOpen_ || fillet->isRemoved() || fillet->isSuppressed() || isRasterised(*fillet)) return 0;
     std::vector<_woxFloatPoint> points;
     for (const _woxFloatPoint point : fillet->getPointsList()) points.push_back(getAbsolutePosition(fillet, point));
     marked(*fillet, Kind::Graphics, [&] { graphics_->writeFillet(*fillet, points); });
@@ -80,14 +80,14 @@ int woxPDFVisitor::writeFilletObject(woxFilletObject* fillet) {
 }
 
 int woxPDFVisitor::writeFullArcObject(woxFullArcObject* arc) {
-    if (!arc || !pageOpen_ || arc->isRemoved() || arc->isSuppressed()) return 0;
+    if (!arc || !pageOpen_ || arc->isRemoved() || arc->isSuppressed() || isRasterised(*arc)) return 0;
     const _woxFloatPoint center = getAbsolutePosition(arc, arc->getCenterPoint());
     marked(*arc, Kind::Graphics, [&] { graphics_->writeArc(*arc, center, std::nullopt); });
     return 1;
 }
 
 int woxPDFVisitor::writePartialArcObject(woxPartialArcObject* arc) {
-    if (!arc || !pageOpen_ || arc->isRemoved() || arc->isSuppressed()) return 0;
+    if (!arc || !pageOpen_ || arc->isRemoved() || arc->isSuppressed() || isRasterised(*arc)) return 0;
     const _woxFloatPoint center = getAbsolutePosition(arc, arc->getCenterPoint());
     const woxPDFGraphicsWriter::ArcPiece piece{getAbsolutePosition(arc, arc->getStartPoint()), arc->getStartAngle(),
                                                arc->getEndAngle()};
@@ -96,7 +96,7 @@ int woxPDFVisitor::writePartialArcObject(woxPartialArcObject* arc) {
 }
 
 int woxPDFVisitor::writeMarkerObject(woxMarkerObject* marker) {
-    if (!marker || !pageOpen_ || marker->isRemoved() || marker->isSuppressed()) return 0;
+    if (!marker || !pageOpen_ || marker->isRemoved() || marker->isSuppressed() || isRasterised(*marker)) return 0;
     const _woxFloatPoint position = getAbsolutePosition(marker, marker->getAbsolutePos());
     marked(*marker, Kind::Graphics, [&] {
         graphics_->writeMarker(*marker, position, static_cast<float>(marker->getUnitsPerInch() / 20.0f + 1),
@@ -106,7 +106,7 @@ int woxPDFVisitor::writeMarkerObject(woxMarkerObject* marker) {
 }
 
 void woxPDFVisitor::writeCurveObject(woxCurveObject* curve) {
-    if (!curve || !pageOpen_ || curve->isRemoved() || curve->isSuppressed()) return;
+    if (!curve || !pageOpen_ || curve->isRemoved() || curve->isSuppressed() || isRasterised(*curve)) return;
     std::vector<_woxFloatPoint> points;
     for (const _woxFloatPoint point : curve->getPointsList()) points.push_back(getAbsolutePosition(curve, point));
     marked(*curve, Kind::Graphics, [&] { graphics_->writeCurve(*curve, points); });
@@ -117,7 +117,7 @@ void woxPDFVisitor::addCurvePoint(float /*x*/, float /*y*/, bool /*connect*/) {
 }
 
 int woxPDFVisitor::beginAreaObject(woxAreaObject* area) {
-    if (!area || !pageOpen_) return 0;
+    if (!area || !pageOpen_ || beginsRasterisedArea(*area)) return 0;
     inArea_ = true;
     guarded([&] { tagging_->beginObject(*area, Kind::Graphics); });
     graphics_->beginArea(*area);
@@ -125,7 +125,7 @@ int woxPDFVisitor::beginAreaObject(woxAreaObject* area) {
 }
 
 void woxPDFVisitor::endAreaObject(woxAreaObject* area) {
-    if (!area || !inArea_) return;
+    if (!area || endsRasterisedArea() || !inArea_) return;
     inArea_ = false;
     if (area->isRemoved() || area->isSuppressed()) {
         // Its path has been built; it is ended without paint.
@@ -139,7 +139,8 @@ void woxPDFVisitor::endAreaObject(woxAreaObject* area) {
 }
 
 void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
-    if (!marker || !pageOpen_ || !hasAny(marker->getFlags(), ControlFlag::ClipBegin)) return;
+    if (!marker || !pageOpen_ || beginsRasterisedClip(*marker) || !hasAny(marker->getFlags(), ControlFlag::ClipBegin))
+        return;
     woxAreaObject* clip = marker->getClipObject();
     std::vector<std::vector<_woxFloatPoint>> subpaths;
     if (clip && clip->getObjectList()) {
@@ -156,12 +157,13 @@ void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
 }
 
 void woxPDFVisitor::endControlObject(woxEndControlObject* marker) {
-    if (!marker || !pageOpen_ || !hasAny(marker->getFlags(), ControlFlag::ClipEnd)) return;
+    if (!marker || !pageOpen_ || endsRasterisedClip(*marker) || !hasAny(marker->getFlags(), ControlFlag::ClipEnd))
+        return;
     guarded([&] { graphics_->endClip(); });
 }
 
 int woxPDFVisitor::writeBarcodeObject(woxBarcodeObject* barcode) {
-    if (!barcode || !pageOpen_ || barcode->isRemoved() || barcode->isSuppressed()) return 0;
+    if (!barcode || !pageOpen_ || barcode->isRemoved() || barcode->isSuppressed() || isRasterised(*barcode)) return 0;
     marked(*barcode, Kind::Image, [&] { barcodes_->write(*barcode); });
     return 1;
 }
@@ -195,7 +197,7 @@ void woxPDFVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont
 }
 
 int woxPDFVisitor::writeImageObject(woxImageObject* image) {
-    if (!image || !pageOpen_ || image->isRemoved() || image->isSuppressed()) return 0;
+    if (!image || !pageOpen_ || image->isRemoved() || image->isSuppressed() || isRasterised(*image)) return 0;
     marked(*image, Kind::Image, [&] { images_->write(*image); });
     return 1;
 }

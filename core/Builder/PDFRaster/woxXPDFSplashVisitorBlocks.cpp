@@ -222,7 +222,11 @@ std::unique_ptr<woxImageObject> woxXPDFSplashVisitor::createImageFromPageBMP(
     }
     const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
     const _woxFloatPoint position{block->bbox->min.x * scale, block->bbox->min.y * scale};
-    return makeImageObject(page, std::move(dib), position, id, socaBlock, colorSpace, color);
+    std::unique_ptr<woxImageObject> image =
+        makeImageObject(page, std::move(dib), position, id, socaBlock, colorSpace, color);
+    // Where the page places it, in the page's own units, as outputs that draw at the page's resolution read it.
+    if (image) image->setNativeAbsPos(block->bbox->min);
+    return image;
 }
 
 std::unique_ptr<woxImageObject> woxXPDFSplashVisitor::createImageFromWholeBMP(woxPage* page,

@@ -73,6 +73,9 @@ public:
     void setPathHLine(bool line) { horizontalLine_ = line; }
     bool isPathVLine() const { return verticalLine_; }
     void setPathVLine(bool line) { verticalLine_ = line; }
+    /// The area stands for a smooth shading of PDF input; it carries only the colour of the shading's last piece.
+    bool isShading() const { return shading_; }
+    void setShading(bool shading) { shading_ = shading; }
 
 private:
     int countGOCAObjects() const;
@@ -96,4 +99,5 @@ private:
     bool rectangleOfMinSize_ = false;
     bool horizontalLine_ = false;
     bool verticalLine_ = false;
+    bool shading_ = false;
 };

@@ -26,6 +26,12 @@ bool isWritable(OutputFormat format) {
     return std::has_single_bit(toNumber(format)) && format <= OutputFormat::PDFUA && format != OutputFormat::XML;
 }
 
+/// Coded output of PDF input that shows what must be rasterised (shadings, patterns, clipped content) as the
+/// images of the page's raster blocks, drawn in the place of those objects; without them they would be lost.
+bool drawsRasterBlocks(OutputFormat format) {
+    return format == OutputFormat::AFP || isPDFOutput(format);
+}
+
 std::unique_ptr<woxVisitor> createPDFEngine(bool archival, bool accessible) {
     std::unique_ptr<woxPDFVisitor> engine =
         archival ? std::make_unique<woxPDFAVisitor>() : std::make_unique<woxPDFVisitor>();
@@ -74,7 +80,7 @@ void woxSkarvel::checkAndCreateVisitor() {
         composite->setOutputEngine(
             require(createOutputEngine(output, false), "Unable to allocate output engine for coded visitor"));
         wayOut = "End(E5)";
-        if (ini.getInputFormat() == _woxFileFormat::PDF && output == OutputFormat::AFP) {
+        if (ini.getInputFormat() == _woxFileFormat::PDF && drawsRasterBlocks(output)) {
             composite->setRasterEngine(createPDFRasterizer());
         }
         setVisitor(std::move(composite));

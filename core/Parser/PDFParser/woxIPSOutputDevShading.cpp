@@ -73,8 +73,7 @@ void woxIPSOutputDev::setInShading(int on) {
         inShading_ = true;
         shadingArea_ = std::make_unique<woxAreaObject>();
         // A gradient has no one colour, so the region it is rendered in is never drawn in one colour either.
-        shadingArea_->setFGColorSpace(woxColorSpace::Pattern);
-        shadingArea_->setForeColor(0);
+        shadingArea_->setShading(true);
         return;
     }
     inShading_ = false;
@@ -101,6 +100,11 @@ void woxIPSOutputDev::renderShadingPath(GfxState* state, woxAreaObject::eFillTyp
         return;
     }
     if (theIni().isDevTest() && logsInfo()) logStream_->log("shpth> SC=%d FT=NZW\r\n", path->getNumSubpaths());
+    woxColorSpace space = woxColorSpace::None;
+    unsigned long color = 0;
+    getColorInfo(state, &space, &color, true, false);
+    shadingArea_->setFGColorSpace(space);
+    shadingArea_->setForeColor(static_cast<long>(color));
     widenShadingArea(state, path);
 }
 

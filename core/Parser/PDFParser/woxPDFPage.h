@@ -140,6 +140,8 @@ public:
     /// The content box cut to the clip path's box.
     std::optional<_BBox> getResizedClipBBox(const _BBox* content, woxBeginControlObject* clip) const;
     static bool isSOCAColor(woxGraphicObject* object);
+    /// The area of a smooth shading, whose region never has one colour whatever colour the area carries.
+    static bool isShadingArea(const woxGraphicObject* object);
 
     /// Remembers an object that a growing raster block passed over. Ignores null.
     void addToSkipObjects(woxGraphicObject* object);

@@ -20,6 +20,7 @@ public:
     explicit PageDecisions(woxPDFPage& page) : page_(page) {}
 
     bool isSOCAColor(woxGraphicObject* object) override { return woxPDFPage::isSOCAColor(object); }
+    bool isShading(woxGraphicObject* object) override { return woxPDFPage::isShadingArea(object); }
     void addToSkipObjects(woxGraphicObject* object) override { page_.addToSkipObjects(object); }
     void chkSkipObjects(_RBBox* block) override { page_.chkSkipObjects(block); }
     std::string describe(woxGraphicObject* object) override { return page_.getObjectLogInfo(object); }

@@ -228,7 +228,7 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
         }
         if (!content) {
             content = *box;
-            const bool soca = isSOCAColor(object);
+            const bool soca = isSOCAColor(object) && !isShadingArea(object);
             clip->setUniqueColor(soca);
             clip->setSOCAColor(soca);
             clip->setFGColorSpace(woxColorSpace::None);
@@ -243,7 +243,8 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
         content->max.x = std::max(content->max.x, box->max.x);
         content->max.y = std::max(content->max.y, box->max.y);
         if (clip->isUniqueColor() && clip->isSOCAColor() &&
-            (object->getForeColor() != clip->getForeColor() || object->getFGColorSpace() != clip->getFGColorSpace())) {
+            (object->getForeColor() != clip->getForeColor() || object->getFGColorSpace() != clip->getFGColorSpace() ||
+             isShadingArea(object))) {
             clip->setUniqueColor(false);
             clip->setSOCAColor(false);
             clip->setFGColorSpace(woxColorSpace::None);
@@ -355,6 +356,11 @@ std::optional<_BBox> woxPDFPage::getResizedClipBBox(const _BBox* content, woxBeg
     return resized;
 }
 
+bool woxPDFPage::isShadingArea(const woxGraphicObject* object) {
+    return object && object->getType() == GraphObjectType::Area &&
+           static_cast<const woxAreaObject*>(object)->isShading();
+}
+
 bool woxPDFPage::isSOCAColor(woxGraphicObject* object) {
     if (!object) return false;
     // Colour images keep their own colours.
@@ -398,8 +404,9 @@ void woxPDFPage::chkSkipObjects(_RBBox* block) {
         merged.push_back(inside);
         if (!inside) continue;
         object->setRasterize(true);
-        if (block->uniqueColor && (object->getFGColorSpace() != block->colorSpace ||
-                                   static_cast<unsigned long>(object->getForeColor()) != block->colorValue)) {
+        if (block->uniqueColor &&
+            (object->getFGColorSpace() != block->colorSpace ||
+             static_cast<unsigned long>(object->getForeColor()) != block->colorValue || isShadingArea(object))) {
             block->uniqueColor = false;
         }
         if ((devTest || logsAll()) && logText_) *logText_ += "\n\t" + getObjectLogInfo(object);
