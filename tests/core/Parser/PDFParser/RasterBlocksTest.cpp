@@ -160,4 +160,22 @@ TEST_F(PageRasterBlocks, CodedOutputGetsABlockAroundTheShadingAndLeavesTheRuleVe
     EXPECT_EQ(page->getRasterBlocks(), nullptr);
 }
 
+TEST_F(PageRasterBlocks, AGradientEndingInBlackNeverGivesItsBlockOneColour) {
+    theIni().setOutputFormat(OutputFormat::AFP);
+    test::PdfPageFile file;
+    const std::string shading =
+        "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 120 0] /Function << "
+        "/FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> >> >>";
+    // Alone, and in a clip with a black fill beside it: black is a standard OCA colour, but a gradient is no one
+    // colour, so its block is rendered in full.
+    for (const char* content :
+         {"q 20 100 100 80 re W n /Sh1 sh Q", "q 30 30 m 150 60 l 30 150 l h W n /Sh1 sh 0 g 20 0 150 150 re f Q"}) {
+        ASSERT_TRUE(parse("black.pdf", file.text(shading, content))) << content;
+        woxLinkedList<_RBBox>* blocks = page->getRasterBlocks();
+        ASSERT_TRUE(blocks && blocks->getCount() == 1) << content;
+        const _RBBox& block = *blocks->getFirst()->getInfo();
+        EXPECT_FALSE(block.uniqueColor && block.socaColor) << content;
+    }
+}
+
 }  // namespace

@@ -49,8 +49,10 @@ TEST_F(Shadings, ShadingBecomesOneAreaToRasteriseFromTheOrigin) {
     EXPECT_NEAR(area.getMaxPoint().x, 120, 2);
     EXPECT_NEAR(area.getMaxPoint().y, 180, 2);
     EXPECT_FLOAT_EQ(area.getAbsoluteXPos(), 0);
-    // A gradient has no one colour for its region to be drawn in.
-    EXPECT_EQ(area.getFGColorSpace(), woxGraphicObject::woxColorSpace::Pattern);
+    // It carries the colour of its last piece, the black end of the gradient, and is known for a shading.
+    EXPECT_TRUE(area.isShading());
+    EXPECT_EQ(area.getFGColorSpace(), woxGraphicObject::woxColorSpace::RGB);
+    EXPECT_EQ(area.getForeColor(), 0);
     EXPECT_EQ(countOf(GraphObjectType::Line), 0);
     EXPECT_EQ(unsupported(), 0);
 }
