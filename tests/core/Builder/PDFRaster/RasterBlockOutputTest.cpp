@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,9 +22,18 @@ std::string pdfOf(const test::TempDir& dir, const std::string& name, const std::
 }
 
 std::string axialShading(const char* from, const char* to) {
-    return std::string("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [50 0 350 0] /Function << /FunctionType 2 "
-                       "/Domain [0 1] /C0 [") +
+    return std::string(
+               "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [50 0 350 0] /Function << /FunctionType 2 "
+               "/Domain [0 1] /C0 [") +
            from + "] /C1 [" + to + "] /N 1 >> /Extend [true true] >> shfill";
+}
+
+/// A font directory in which Liberation stands in for the standard fonts that PDFs name without embedding them.
+std::string standInFonts(const test::TempDir& dir) {
+    const std::string liberation = "/usr/share/fonts/truetype/liberation/";
+    test::outputOf({"cp", liberation + "LiberationSans-Regular.ttf", dir / "Helvetica.ttf"});
+    test::outputOf({"cp", liberation + "LiberationMono-Regular.ttf", dir / "Courier.ttf"});
+    return "-fp:" + dir.path() + "/";
 }
 
 /// A PNG of the first page at 30 dpi: pdftoppm for a PDF, the program itself for AFP.
@@ -92,6 +102,38 @@ TEST(RasterBlockOutput, ARasterisedShapeOfOneColourKeepsItsColourThroughAFP) {
                               "p{245,170}.b < 0.1]",
                               png}),
               "1");
+}
+
+TEST(RasterBlockOutput, TheCurvedAreasOfTheChartTwinKeepTheirColoursThroughAFP) {
+    test::TempDir fonts;
+    test::Converter toAFP;
+    ASSERT_EQ(toAFP.run({"-c", "-AFP", standInFonts(fonts), test::samplePath("chart.pdf")}).status, 0) << toAFP.logs();
+    test::Converter toPDF;
+    ASSERT_EQ(toPDF.run({"-c", toAFP.onlyOutput()}).status, 0) << toPDF.logs();
+    const std::string png = fonts / "chart.png";
+    test::outputOf({"pdftoppm", "-r", "72", "-png", "-singlefile", toPDF.onlyOutput(), fonts / "chart"});
+    // The middle of the blue circle and of the red arch.
+    EXPECT_EQ(test::outputOf({"identify", "-format",
+                              "%[fx:p{187,461}.b > 0.9 && p{187,461}.r < 0.1 && p{374,480}.r > 0.9 && "
+                              "p{374,480}.b < 0.1]",
+                              png}),
+              "1");
+}
+
+TEST(RasterBlockOutput, CodedPDFOutputDrawsARasterisedObjectOnceAndKeepsTheRestVector) {
+    test::TempDir dir;
+    // A text over the shading joins its block; the one below it stays text.
+    const std::string pdf = pdfOf(dir, "text.pdf",
+                                  "gsave 50 150 300 100 rectclip " + axialShading("1 0 0", "0 0 1") +
+                                      " grestore /Courier findfont 20 scalefont setfont 0 setgray "
+                                      "60 200 moveto (Inside) show 60 50 moveto (Outside) show");
+    test::Converter converter;
+    ASSERT_EQ(converter.run({"-c", standInFonts(dir), pdf}).status, 0) << converter.logs();
+    const std::string text = test::outputOf({"pdftotext", converter.onlyOutput(), "-"});
+    EXPECT_THAT(text, testing::HasSubstr("Outside"));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Inside")));
+    const std::string images = test::outputOf({"pdfimages", "-list", converter.onlyOutput()});
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 3) << images;
 }
 
 }  // namespace
