@@ -14,6 +14,19 @@ foreach(face NimbusSans-Regular NimbusSans-Bold NimbusSans-Italic NimbusSans-Bol
         list(APPEND standard_font_files ${font_${face}_${suffix}})
     endforeach()
 endforeach()
+# A PDF may name a font without including it; mapping.def finds one of these faces to draw it with. They have the
+# metrics of the standard fonts and of the usual stand-ins for them (Arial, Times New Roman, Courier New).
+foreach(family Sans SansNarrow Serif Mono)
+    foreach(style Regular Bold Italic BoldItalic)
+        find_file(font_Liberation${family}-${style} Liberation${family}-${style}.ttf
+                  PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH REQUIRED)
+        list(APPEND standard_font_files ${font_Liberation${family}-${style}})
+    endforeach()
+endforeach()
+foreach(face StandardSymbolsPS D050000L)
+    find_file(font_${face}_otf ${face}.otf PATHS /usr/share/fonts/opentype/urw-base35 NO_DEFAULT_PATH REQUIRED)
+    list(APPEND standard_font_files ${font_${face}_otf})
+endforeach()
 
 add_custom_command(
     OUTPUT runtime_data.stamp

@@ -239,8 +239,9 @@ public:
 
     // ---- Font files and substitutes
 
-    /// Searches by typeface, then by family or its aliases (1), then by the aliases of "DEFAULT" (2); else -1. The
-    /// files are the PFM and the PFB file of a Type 1 font, or twice the same.
+    /// Searches by typeface, then by family or its aliases (1), then by the aliases of "DEFAULT" or, for an alias
+    /// that has a line of its own, by that line's aliases (2); else -1. The files are the PFM and the PFB file of a
+    /// Type 1 font, or twice the same.
     static int findExtFontFile(const char* typeFaceName, const char* familyName, bool bold, bool italic,
                                const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
                                std::string& dataFile, WOX_FONT_TYPE* type);

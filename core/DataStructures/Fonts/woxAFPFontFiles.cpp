@@ -44,11 +44,23 @@ int woxAFPFont::findExtFontFile(const char* typeFaceName, const char* familyName
     if (searchable(typeFaceName) && finds(typeFaceName, false, nullptr)) return woxUtils::kFontFileFound;
     if (finds(searchable(familyName) ? familyName : nullptr, true, aliases)) return woxUtils::kFontFileFound;
 
-    const tagInputFontAlias* fallback = theMappingDef().getInputFontAlias(kDefaultResName, false);
+    const woxMappingDef& mapping = theMappingDef();
+    const tagInputFontAlias* fallback = mapping.getInputFontAlias(kDefaultResName, false);
     if (!fallback) return woxUtils::kFontFileNotFound;
+    const auto findsDefault = [&](const woxLinkedList<woxAliasFont>* faces) {
+        return finds(kDefaultResName, true, faces) || finds(kDefaultResName, false, faces);
+    };
     const woxLinkedList<woxAliasFont>* defaults = fallback->aliases.get();
-    const bool found = finds(kDefaultResName, true, defaults) || finds(kDefaultResName, false, defaults);
-    return found ? kDefaultFontFound : woxUtils::kFontFileNotFound;
+    if (findsDefault(defaults)) return kDefaultFontFound;
+    // "DEFAULT=Helvetica" names a font rather than a file, so the faces that stand for Helvetica draw every other
+    // font. The outputs search the faces that an AFP font takes from DEFAULT as files only: an AFP font that is not
+    // found keeps the standard PDF font it is shown with.
+    if (!defaults) return woxUtils::kFontFileNotFound;
+    for (const woxAliasFont* face : *defaults) {
+        const tagInputFontAlias* line = mapping.getInputFontAlias(face->getName(), false);
+        if (line && line != fallback && line->aliases && findsDefault(line->aliases.get())) return kDefaultFontFound;
+    }
+    return woxUtils::kFontFileNotFound;
 }
 
 void woxAFPFont::addOFFilename(const char* paths) {

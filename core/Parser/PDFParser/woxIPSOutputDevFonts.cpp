@@ -53,6 +53,13 @@ bool isIdentity(const char* encoding) {
     return equalsIgnoringCase(encoding, "identity-h") || equalsIgnoringCase(encoding, "identity-v");
 }
 
+/// The PDF outputs embed a font that has no standard name, and PDF/A and PDF/UA every font: for a font that the PDF
+/// names without including it, they need the file that stands for it.
+bool outputEmbedsNamedFonts() {
+    const OutputFormat format = theIni().getOutputFormat();
+    return format == OutputFormat::PDF || format == OutputFormat::PDFA || format == OutputFormat::PDFUA;
+}
+
 /// A font name from the PDF as a part of a file name: no directory, no control byte, and not too long.
 std::string fileSafeName(const std::string& name) {
     std::string safe = name.substr(0, kMaxFileFontName);
@@ -219,7 +226,7 @@ void woxIPSOutputDev::setupFonts(Page* page, Dict* resources) {
         const tagCHARSET_RENDERING* rendering = theMappingDef().getCSRendering(fontName.c_str());
         const bool rasterRule = rendering && rendering->flag == WOX_MD_CSR_FLAG::AFPFont &&
                                 rendering->option == woxRenderingOption::Rasterize;
-        if (rasterRule || identity || builtIn || factsOf(font.get()).customEncoding) {
+        if (rasterRule || identity || builtIn || factsOf(font.get()).customEncoding || outputEmbedsNamedFonts()) {
             findExtFontFileForRasterization(font.get());
         }
     }
