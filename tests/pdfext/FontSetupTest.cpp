@@ -17,6 +17,7 @@
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -320,6 +321,35 @@ TEST_F(FontSetup, KeepsTheProgramFileInDeveloperTest) {
     parser.reset();
     theResources().deleteSpoolGlobalResList();
     EXPECT_TRUE(fs::exists(program));
+}
+
+TEST_F(FontSetup, GivesAFontThatIsOnlyNamedItsFaceWhereThePDFOutputsEmbedIt) {
+    theIni().setMappingDefFileName("mapping.def");
+    theIni().setExtFontDir(test::programPath("extfont/").c_str());
+    ASSERT_TRUE(theMappingDef().load());
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add(kPage);
+    pdf.add(pageWith("/Font << /F1 5 0 R >>", 4));
+    pdf.addStream("", "BT /F1 24 Tf 72 700 Td (Paid) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+
+    // Other outputs draw such a font from its name and look for a file only when they must rasterise it.
+    for (const OutputFormat format : {OutputFormat::PDF, OutputFormat::PDFA, OutputFormat::PDFUA, OutputFormat::TIFF}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        theIni().setOutputFormat(format);
+        const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+        ASSERT_EQ(texts.size(), 1U);
+        const char* program = texts[0]->getAfpFont()->getFontProgramFile();
+        if (format == OutputFormat::TIFF) {
+            EXPECT_EQ(program, nullptr);
+        } else {
+            EXPECT_STREQ(program, test::programPath("extfont/LiberationSans-Bold.ttf").c_str());
+        }
+        document.reset();
+        parser.reset();
+        theResources().deleteSpoolGlobalResList();
+    }
 }
 
 TEST_F(FontSetup, DoesNotLookUpNamesThatHoldDirectoriesOrPatterns) {

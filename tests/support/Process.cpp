@@ -42,4 +42,27 @@ std::string outputOf(const std::vector<std::string>& command, std::string_view i
     return std::move(result.out);
 }
 
+std::string pdfA1bFindings(const std::string& path) {
+    std::string classpath;
+    for (const char* jar :
+         {"preflight", "xmpbox", "pdfbox2", "fontbox2", "commons-logging", "javax.activation", "jaxb-api"}) {
+        classpath.append(classpath.empty() ? "" : ":").append("/usr/share/java/").append(jar).append(".jar");
+    }
+    const ProcessResult result = run({"java", "-cp", classpath, "org.apache.pdfbox.preflight.Validator_A1b", path});
+    return result.status == 0 ? std::string() : result.out + result.err;
+}
+
+std::vector<std::string> fontsNotEmbedded(const std::string& pdf) {
+    const std::string listing = outputOf({"pdffonts", pdf});
+    const size_t column = listing.find("emb");
+    std::vector<std::string> names;
+    // A header line, a line of dashes, then one line per font with its "emb" answer under the header's word.
+    for (size_t line = listing.find("\n---"); (line = listing.find('\n', line + 1)) != std::string::npos;) {
+        const size_t start = line + 1;
+        if (start + column + 3 > listing.size() || listing.compare(start + column, 3, "yes") == 0) continue;
+        names.push_back(listing.substr(start, listing.find(' ', start) - start));
+    }
+    return names;
+}
+
 }  // namespace test

@@ -18,4 +18,9 @@ ProcessResult run(const std::vector<std::string>& command, std::string_view inpu
 /// The standard output of a program that must succeed; throws with its messages when it does not.
 std::string outputOf(const std::vector<std::string>& command, std::string_view input = {});
 
+/// The findings of a PDF/A-1b validator; empty for a file that conforms.
+std::string pdfA1bFindings(const std::string& path);
+/// The names of the fonts that a PDF uses without including them, as pdffonts lists them.
+std::vector<std::string> fontsNotEmbedded(const std::string& pdf);
+
 }  // namespace test

@@ -68,16 +68,7 @@ protected:
     }
 
     /// The findings of a PDF/A-1b validator; empty for a file that conforms.
-    static std::string pdfA1bFindings(const std::string& path) {
-        std::string classpath;
-        for (const char* jar :
-             {"preflight", "xmpbox", "pdfbox2", "fontbox2", "commons-logging", "javax.activation", "jaxb-api"}) {
-            classpath.append(classpath.empty() ? "" : ":").append("/usr/share/java/").append(jar).append(".jar");
-        }
-        const ProcessResult result =
-            test::run({"java", "-cp", classpath, "org.apache.pdfbox.preflight.Validator_A1b", path});
-        return result.status == 0 ? std::string() : result.out + result.err;
-    }
+    static std::string pdfA1bFindings(const std::string& path) { return test::pdfA1bFindings(path); }
 
     woxDocument document{"bills", woxDocument::kParsedDocType};
     woxPtocaPage page;

@@ -13,6 +13,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 /// Each sample with a phrase that its first page shows, and whether it looks like its twin, the PDF laid out from the
 /// same source by another producer.
@@ -22,6 +23,8 @@ struct Sample {
     bool likeItsTwin = true;
     /// Whether it still looks like its twin once written as AFP and read back.
     bool likeItsTwinThroughAFP = true;
+    /// Whether its twin can be written as PDF/A.
+    bool twinToPDFA = true;
 };
 
 constexpr Sample kSamples[] = {
@@ -32,7 +35,8 @@ constexpr Sample kSamples[] = {
     {"images", "bilevel"},
     // Its Greek and Cyrillic words need the embedded TrueType font. AFP text goes out in the single-byte code page
     // of its font, which has no letters for them.
-    {"truetype", "Invoice", true, false},
+    // Its twin includes a subset of its TrueType font without the character map that the PDF output needs.
+    {"truetype", "Invoice", true, false, false},
 };
 
 /// A word of a page and the middle of its box, in points from the top left.
@@ -82,9 +86,7 @@ struct Ink {
     std::vector<double> pixels;
 };
 
-Ink inkOf(const std::string& pdf, int page) {
-    const std::string number = std::to_string(page);
-    const std::string pgm = test::outputOf({"pdftoppm", "-gray", "-r", "20", "-f", number, "-l", number, pdf});
+Ink inkOfGreyMap(const std::string& pgm) {
     // "P5", the width, the height and 255, each followed by one blank.
     size_t start = 0;
     std::vector<size_t> fields;
@@ -95,6 +97,18 @@ Ink inkOf(const std::string& pdf, int page) {
     Ink ink{std::stoul(pgm.substr(fields[1])), {}};
     for (size_t i = start; i < pgm.size(); ++i) ink.pixels.push_back(1 - static_cast<unsigned char>(pgm[i]) / 255.0);
     return ink;
+}
+
+Ink inkOf(const std::string& pdf, int page) {
+    const std::string number = std::to_string(page);
+    return inkOfGreyMap(test::outputOf({"pdftoppm", "-gray", "-r", "20", "-f", number, "-l", number, pdf}));
+}
+
+/// A picture of a page, scaled to the size that the ink of a page has.
+Ink inkOfPicture(const std::string& picture, const Ink& likeThis) {
+    const size_t height = likeThis.pixels.size() / likeThis.width;
+    const std::string size = std::to_string(likeThis.width) + "x" + std::to_string(height) + "!";
+    return inkOfGreyMap(test::outputOf({"convert", picture, "-colorspace", "Gray", "-resize", size, "pgm:-"}));
 }
 
 /// The share of the squares of a third of an inch in which the two pages have about as much ink.
@@ -173,6 +187,31 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
     EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
     EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr(GetParam().phrase));
     if (!GetParam().likeItsTwinThroughAFP) GTEST_SKIP() << "does not look like its twin once written as AFP";
+    expectLikeTwin(pdf, GetParam().name);
+}
+
+TEST_P(Samples, TwinsDrawnAsPicturesLookLikeThemselves) {
+    // The twins name fonts that they do not include; the faces that the program ships draw them.
+    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
+    const test::ProcessResult result = converter.run({"-PNG", "-nco", "-c", twin});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> pictures = converter.outputs();
+    ASSERT_EQ(pictures.size(), wordsOf(twin).size());
+    for (size_t page = 0; page < pictures.size(); ++page) {
+        SCOPED_TRACE(pictures[page]);
+        const Ink expected = inkOf(twin, static_cast<int>(page + 1));
+        EXPECT_GE(shareOfLikeInk(expected, inkOfPicture(converter.outputPath(pictures[page]), expected)), 0.92);
+    }
+}
+
+TEST_P(Samples, TwinsBecomePDFAWithEveryFontEmbedded) {
+    if (!GetParam().twinToPDFA) GTEST_SKIP() << "its embedded font cannot be written yet";
+    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
+    const test::ProcessResult result = converter.run({"-PDFA", twin});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string pdf = converter.onlyOutput();
+    EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+    EXPECT_THAT(test::fontsNotEmbedded(pdf), IsEmpty());
     expectLikeTwin(pdf, GetParam().name);
 }
 

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "tests/support/Paths.h"
+#include "tests/support/PoolTest.h"
+
+namespace {
+
+/// The shipped mapping definition over the shipped external fonts.
+class ShippedFaces : public test::PoolTest {
+protected:
+    ShippedFaces() {
+        theIni().setCodePagePath(test::programPath("afpcp/").c_str());
+        theIni().setMappingDefFileName("mapping.def");
+        theIni().setExtFontDir(fonts.c_str());
+        EXPECT_TRUE(theMappingDef().load());
+    }
+
+    const std::string fonts = test::programPath("extfont/");
+};
+
+/// A font that a PDF names, as the PDF input hands it to the search: its name, the family and the style that the
+/// name gives, and the file that draws it.
+struct NamedFont {
+    const char* name;
+    const char* family;
+    bool bold, italic;
+    const char* file;
+    int found = woxUtils::kFontFileFound;
+};
+
+constexpr NamedFont kNamedFonts[] = {
+    {"Helvetica", "Helvetica", false, false, "LiberationSans-Regular.ttf"},
+    {"Helvetica-Bold", "Helvetica", true, false, "LiberationSans-Bold.ttf"},
+    {"Helvetica-Oblique", "Helvetica", false, true, "LiberationSans-Italic.ttf"},
+    {"Helvetica-BoldOblique", "Helvetica", true, true, "LiberationSans-BoldItalic.ttf"},
+    {"Times-Roman", "Times-Roman", false, false, "LiberationSerif-Regular.ttf"},
+    {"Times-Bold", "Times", true, false, "LiberationSerif-Bold.ttf"},
+    {"Times-Italic", "Times", false, true, "LiberationSerif-Italic.ttf"},
+    {"Times-BoldItalic", "Times", true, true, "LiberationSerif-BoldItalic.ttf"},
+    {"Courier", "Courier", false, false, "LiberationMono-Regular.ttf"},
+    {"Courier-Bold", "Courier", true, false, "LiberationMono-Bold.ttf"},
+    {"Courier-Oblique", "Courier", false, true, "LiberationMono-Italic.ttf"},
+    {"Courier-BoldOblique", "Courier", true, true, "LiberationMono-BoldItalic.ttf"},
+    {"Symbol", "Symbol", false, false, "StandardSymbolsPS.otf"},
+    {"ZapfDingbats", "ZapfDingbats", false, false, "D050000L.otf"},
+    {"ArialMT", "ArialMT", false, false, "LiberationSans-Regular.ttf"},
+    {"Arial-BoldItalicMT", "Arial", true, true, "LiberationSans-BoldItalic.ttf"},
+    {"Arial,Bold", "Arial", true, false, "LiberationSans-Bold.ttf"},
+    {"ArialNarrow", "ArialNarrow", false, false, "LiberationSansNarrow-Regular.ttf"},
+    {"Arial Narrow,Italic", "Arial Narrow", false, true, "LiberationSansNarrow-Italic.ttf"},
+    {"TimesNewRomanPSMT", "TimesNewRomanPSMT", false, false, "LiberationSerif-Regular.ttf"},
+    {"TimesNewRomanPS-BoldMT", "TimesNewRomanPS", true, false, "LiberationSerif-Bold.ttf"},
+    {"TimesNewRoman,Italic", "TimesNewRoman", false, true, "LiberationSerif-Italic.ttf"},
+    {"CourierNewPSMT", "CourierNewPSMT", false, false, "LiberationMono-Regular.ttf"},
+    {"CourierNew,Bold", "CourierNew", true, false, "LiberationMono-Bold.ttf"},
+    // Any other font is drawn as Helvetica, the font that DEFAULT names.
+    {"Verdana-Bold", "Verdana", true, false, "LiberationSans-Bold.ttf", 2},
+    {"Frutiger", "Frutiger", false, false, "LiberationSans-Regular.ttf", 2},
+};
+
+TEST_F(ShippedFaces, DrawTheStandardFontsAndTheirStandInsAndAnyOtherAsHelvetica) {
+    for (const NamedFont& font : kNamedFonts) {
+        SCOPED_TRACE(font.name);
+        const tagInputFontAlias* line = theMappingDef().getInputFontAlias(font.family, true);
+        std::string metric, data;
+        WOX_FONT_TYPE type = WOX_FT_NONE;
+        EXPECT_EQ(woxAFPFont::findExtFontFile(font.name, font.family, font.bold, font.italic,
+                                              line ? line->aliases.get() : nullptr, metric, data, &type),
+                  font.found);
+        EXPECT_EQ(data, fonts + font.file);
+        EXPECT_EQ(metric, data);
+    }
+}
+
+TEST_F(ShippedFaces, LeaveAnAFPFontThatIsNotFoundWithItsStandardFont) {
+    // It takes the faces of DEFAULT, which name a font and no file.
+    woxAFPFont font("C0H40000", nullptr);
+    font.setAfpFontName("C0H40000");
+    font.setAliasNamesList(theMappingDef().getInputFontAlias("C0H40000", true)->aliases.get());
+    for (const bool bold : {false, true}) {
+        std::string metric, data;
+        WOX_FONT_TYPE type = WOX_FT_NONE;
+        EXPECT_EQ(woxVisitor::findExternalFontFile(&font, nullptr, bold, false, font.getAliasNamesList(), metric, data,
+                                                   true, true, &type, false),
+                  woxUtils::kFontFileNotFound);
+        EXPECT_EQ(data, "");
+    }
+}
+
+}  // namespace
