@@ -188,7 +188,49 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     }
 }
 
+std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOutChunk(const woxTextObject& text,
+                                                                   const _zul_text_chunk& chunk, double size,
+                                                                   const woxPDFOutputFont& font) const {
+    const float scale = text.scaleTo(static_cast<float>(canvas_.resolution()));
+    const float spaceIncrement = text.getVariableSpaceIncrement();
+    const float characterIncrement = text.getInterCharacterIncrement();
+    const bool hasSpaceIncrement = spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0;
+    const double extra =
+        characterIncrement == woxTextObject::kIncrementNotSet ? 0 : canvas_.toPoints(characterIncrement * scale);
+
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(chunk.codes.size());
+    for (const char code : chunk.codes) {
+        Glyph glyph{.codePoint = static_cast<uint8_t>(code)};
+        glyph.unicode = font.characterOf(glyph.codePoint);
+        const double width = glyph.unicode == kSpace && hasSpaceIncrement
+                                 ? canvas_.toPoints(spaceIncrement * scale)
+                                 : font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size;
+        glyph.advance = width + extra;
+        glyphs.push_back(glyph);
+    }
+    return glyphs;
+}
+
+bool woxPDFTextWriter::writeChunks(woxTextObject& text) {
+    const std::vector<woxPDFOutputFont*> fonts = fonts_.chunkFonts(text);
+    if (fonts.empty()) return false;
+    const double size = pointSizeOf(text);
+    const std::vector<_zul_text_chunk>& chunks = text.getTextChunks();
+    // Each chunk is drawn where the one before it ends.
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const std::vector<Glyph> glyphs = layOutChunk(text, chunks[i], size, *fonts[i]);
+        if (glyphs.empty()) continue;
+        draw(text, *fonts[i], glyphs, size);
+        double length = 0;
+        for (const Glyph& glyph : glyphs) length += glyph.advance;
+        theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+    }
+    return true;
+}
+
 void woxPDFTextWriter::write(woxTextObject& text) {
+    if (!text.getTextChunks().empty() && writeChunks(text)) return;
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph> glyphs = layOut(text, size, font);

@@ -13,6 +13,7 @@ class woxMappedRes;
 class woxPDFCanvas;
 class woxTextObject;
 class woxVisitor;
+struct _zul_text_chunk;
 
 /// Draws the texts of one PDF file and writes their fonts.
 ///
@@ -47,6 +48,11 @@ private:
     /// Lays the run out: its glyphs and how far each moves on.
     /// Characters without metrics of the AFP font take the output font's widths.
     std::vector<Glyph> layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
+    /// The same for one chunk of a text in a CID-keyed character set, whose codes are those of the chunk's font.
+    std::vector<Glyph> layOutChunk(const woxTextObject& text, const _zul_text_chunk& chunk, double pointSize,
+                                   const woxPDFOutputFont& font) const;
+    /// Draws a text of a CID-keyed character set chunk by chunk; false when its character set cannot show it.
+    bool writeChunks(woxTextObject& text);
     double pointSizeOf(const woxTextObject& text) const;
     void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize);
 

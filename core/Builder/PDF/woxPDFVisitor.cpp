@@ -16,6 +16,7 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Metadata/Comment.h"
 #include "core/General/Config/woxPDFAttachments.h"
 #include "core/General/Config/woxPDFOutConfig.h"
 #include "core/General/SDK/skarvel.h"
@@ -103,8 +104,15 @@ int woxPDFVisitor::initializeDoc(woxDocument* document) {
         attach(ini_->getPDFOutConfig()->getAttachmentsList());
     }
     readBookmarks(*document);
+    for (woxComment* comment = document->getFirstComment(); comment; comment = document->getNextComment()) {
+        addComment(*comment);
+    }
     documentOpen_ = true;
     return result;
+}
+
+void woxPDFVisitor::addComment(const woxComment& comment) {
+    if (const char* value = comment.getValue()) canvas_->file().addComment(value);
 }
 
 zpdf::Options woxPDFVisitor::makeOptions() {
@@ -226,6 +234,7 @@ void woxPDFVisitor::initializePage(woxPage* page) {
     tagging_->beginPage(page);
     forgetRasterisedContent();
     pageOpen_ = true;
+    for (woxComment* comment = page->getFirstComment(); comment; comment = page->getNextComment()) addComment(*comment);
     fillBackground(*page);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Document/woxMetadataLists.h"
 #include "deplibs/wox/libpdf/Document.h"
 
 class _conf_pdfout_attachment_list;
@@ -123,6 +124,8 @@ private:
     void openFile(woxDocument& document);
     zpdf::Options makeOptions();
     void readBookmarks(woxDocument& document);
+    /// A comment of the document or of a page is a comment line of the file, as readers of PDF know them.
+    void addComment(const woxComment& comment);
     void attach(const _conf_pdfout_attachment_list* attachments);
     void finishFile();
     void discardFile();
