@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,7 +124,11 @@ protected:
 private:
     void openFile(woxDocument& document);
     zpdf::Options makeOptions();
+    /// The outline entries of the document's bookmark list and index records, or those of a page.
     void readBookmarks(woxDocument& document);
+    void readBookmarks(woxPage& page);
+    /// The records of the document's indexes that have come since the last call.
+    void readDocumentIndexes(size_t pageIndex);
     /// A comment of the document or of a page is a comment line of the file, as readers of PDF know them.
     void addComment(const woxComment& comment);
     void attach(const _conf_pdfout_attachment_list* attachments);
@@ -162,4 +167,5 @@ private:
     std::unique_ptr<woxPDFTagging> tagging_;
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;
+    std::map<std::string, size_t> indexRecordsRead_;  ///< By index entry of the current input.
 };

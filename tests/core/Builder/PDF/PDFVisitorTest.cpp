@@ -9,6 +9,7 @@
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
+#include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/Config/woxPDFOutConfig.h"
@@ -392,6 +393,44 @@ TEST_F(PDFOutput, WritesTheCommentsOfTheDocumentAndItsPagesAsCommentsOfTheFile) 
     // A line break in a comment cannot let its text pass for the file's own structure.
     EXPECT_THAT(bytes, HasSubstr("\n% First line\n% startxref 0\n"));
     EXPECT_EQ(test::run({"qpdf", "--check", path}).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, BookmarksPointAtThePageThatHoldsThemAndNestIndexRecordsByLevel) {
+    theIni().setPDFBookMark("on");
+    woxPtocaPage second;
+    second.getMedia().setSize(2040, 2640);
+    second.getMedia().setResolution(240);
+    auto bookmarks = std::make_unique<woxBookMarkList>(true);
+    bookmarks->add(std::make_unique<woxPDFBookMark>("Summary", 7));  // a page id of the input, not of the file
+    second.setBookmarkList(std::move(bookmarks));
+    for (const auto& [name, value, level] : {std::tuple{"Account", "AC1", 1}, {"Holder", "Smith", 2}}) {
+        auto record = std::make_unique<woxAttributeElement>();
+        record->setAttributeName(name);
+        record->setAttributeValue(value);
+        record->setLevelNumber(level);
+        second.addIndex(std::move(record));
+    }
+    woxPDFVisitor visitor;
+    visitor.initializeDoc(&document);
+    for (woxPage* each : {static_cast<woxPage*>(&page), static_cast<woxPage*>(&second)}) {
+        visitor.initializePage(each);
+        visitor.finalizePage();
+    }
+    visitor.finalizeDoc();
+    visitor.cleanup();
+    const std::string path = orEmpty(visitor.getOutputFileName());
+
+    const std::string outline = test::outputOf({"mutool", "show", path, "outline"});
+    EXPECT_THAT(outline, HasSubstr("\"Summary\"\t#page=2"));
+    EXPECT_THAT(outline, HasSubstr("\t\"Account: AC1\"\t#page=2"));
+    EXPECT_THAT(outline, HasSubstr("\t\t\"Holder: Smith\"\t#page=2")) << outline;  // one level deeper
+    test::outputOf({"qpdf", "--check", path});
 }
 
 }  // namespace
