@@ -675,17 +675,33 @@ woxPDFOutputFont& woxPDFFonts::keep(const std::string& key, std::unique_ptr<woxP
 
 woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     woxAFPFont* font = fontOf(text);
-    if (font) {
-        if (woxPDFOutputFont* drawn = characterSetFont(text, *font)) return *drawn;
-        if (woxPDFOutputFont* contained = font->isDataObject() ? containerFont(*font) : nullptr) return *contained;
-        const std::string standard = standardFontFor(font);
-        const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
-        if (!named || canvas_.embedsAllFonts()) {
-            if (woxPDFOutputFont* mapped = mappedFileFont(*font)) return *mapped;
-        }
-        return standardFont(standard);
+    if (!font) return standardFont(standardFontFor(nullptr));
+    if (woxPDFOutputFont* drawn = characterSetFont(text, *font)) return *drawn;
+
+    using enum WOX_OP_FONT_TYPE;
+    woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
+    tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(&text, characterSet, false);
+    // The record says what stands for the character set, for the log and for the texts that follow.
+    const auto note = [&](woxPDFOutputFont& chosen, WOX_OP_FONT_TYPE kind, bool embedded,
+                          const std::string& file = {}) -> woxPDFOutputFont& {
+        if (!record) return chosen;
+        record->outputFontType = kind;
+        record->renderingFlag = embedded ? WOX_MD_CSR_FLAG::Embed : WOX_MD_CSR_FLAG::Reference;
+        record->outputFontName = chosen.name();
+        record->outputFontFileName = file;
+        return chosen;
+    };
+    if (woxPDFOutputFont* contained = font->isDataObject() ? containerFont(*font) : nullptr) {
+        return note(*contained, TrueType, true);
     }
-    return standardFont(standardFontFor(nullptr));
+    const std::string standard = standardFontFor(font);
+    const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
+    if (!named || canvas_.embedsAllFonts()) {
+        std::string file;
+        WOX_OP_FONT_TYPE kind = NotSet;
+        if (woxPDFOutputFont* mapped = mappedFileFont(*font, file, kind)) return note(*mapped, kind, true, file);
+    }
+    return note(standardFont(standard), named ? Standard : DefaultTypeface, canvas_.embedsAllFonts());
 }
 
 woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {
@@ -796,13 +812,17 @@ woxPDFOutputFont* woxPDFFonts::containerFont(woxAFPFont& font) {
         key, std::make_unique<TrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*data), *names), true);
 }
 
-woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font) {
+woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind) {
     std::string metricFile, dataFile;
     WOX_FONT_TYPE type = WOX_FT_NONE;
     const int found =
         woxVisitor::findExternalFontFile(&font, nullptr, font.isBold(), font.isItalic(), font.getAliasNamesList(),
                                          metricFile, dataFile, true, true, &type, false);
     if (found != woxUtils::kFontFileFound) return nullptr;
+    file = dataFile;
+    kind = type == WOX_FT_TRUETYPE   ? WOX_OP_FONT_TYPE::TrueType
+           : type == WOX_FT_OPENTYPE ? WOX_OP_FONT_TYPE::OpenType
+                                     : WOX_OP_FONT_TYPE::Type1;
     return fileFont(dataFile, metricFile, type);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
+#include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "deplibs/wox/libpdf/Fonts.h"
 
 class woxAFPFont;
@@ -89,7 +90,8 @@ private:
     woxPDFOutputFont* componentFont(woxTextObject& text, woxAFPFont& font, woxAFPFont& characterSet,
                                     const woxCodePage* codePage, const _zul_text_chunk& chunk);
     woxPDFOutputFont* containerFont(woxAFPFont& font);
-    woxPDFOutputFont* mappedFileFont(woxAFPFont& font);
+    /// Also gives the file and the kind of font it holds.
+    woxPDFOutputFont* mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind);
     woxPDFOutputFont& standardFont(const std::string& name);
     woxPDFOutputFont* fileFont(const std::string& path, const std::string& metricPath, int type);
 

@@ -15,6 +15,7 @@
 #include "core/DataStructures/Text/woxTextUnits.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
@@ -212,9 +213,9 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOutChunk(const woxText
     return glyphs;
 }
 
-bool woxPDFTextWriter::writeChunks(woxTextObject& text) {
+const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text) {
     const std::vector<woxPDFOutputFont*> fonts = fonts_.chunkFonts(text);
-    if (fonts.empty()) return false;
+    if (fonts.empty()) return nullptr;
     const double size = pointSizeOf(text);
     const std::vector<_zul_text_chunk>& chunks = text.getTextChunks();
     // Each chunk is drawn where the one before it ends.
@@ -226,11 +227,13 @@ bool woxPDFTextWriter::writeChunks(woxTextObject& text) {
         for (const Glyph& glyph : glyphs) length += glyph.advance;
         theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
     }
-    return true;
+    return &fonts.back()->name();
 }
 
-void woxPDFTextWriter::write(woxTextObject& text) {
-    if (!text.getTextChunks().empty() && writeChunks(text)) return;
+const std::string& woxPDFTextWriter::write(woxTextObject& text) {
+    if (!text.getTextChunks().empty()) {
+        if (const std::string* name = writeChunks(text)) return *name;
+    }
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph> glyphs = layOut(text, size, font);
@@ -240,6 +243,7 @@ void woxPDFTextWriter::write(woxTextObject& text) {
     double length = 0;
     for (const Glyph& glyph : glyphs) length += glyph.advance;
     theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+    return font.name();
 }
 
 void woxPDFTextWriter::skip(woxTextObject& text) {
@@ -298,12 +302,16 @@ void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_vie
     content.showText(codes);
 }
 
-void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* /*mappedFont*/, woxAFPFont* font,
-                                      bool presented) {
+void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
     if (!logWants(LogFlag::Font) || !text) return;
-    const double size = pointSizeOf(*text);
-    theLog().log("\n  Font: %s, PDF font: %s, size: %.1f%s", orEmpty(font ? font->getName() : nullptr),
-                 woxPDFFonts::standardFontFor(font).c_str(), size, presented ? "" : " (not presented)");
+    woxLogStream& log = theLog();
+    log.logInputFontDetails(text, mappedFont, font);
+    woxAFPFont* characterSet = font && font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
+    tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(text, characterSet, false);
+    // Without a font the text is shown in the default face, which the log names twice.
+    const char* fallback = font ? nullptr : "Helvetica";
+    log.logOutputFontDetails(presented, text, mappedFont, font, text->getCurrentFontHeight(), fallback, fallback, "SF",
+                             record);
 }
 
 void woxPDFTextWriter::forgetResources() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <utility>
 
 #include "core/Builder/PDF/woxPDFBarcodeWriter.h"
@@ -73,6 +74,11 @@ void woxPDFVisitor::guarded(const std::function<void()>& step) {
         throwMessage(ErrorId::StreamWriteFailed, orEmpty(getOutputFileName()), error.what());
     } catch (const zpdf::Error& error) {
         throwMessage(ErrorId::PdfLibrary, error.what());
+    } catch (const std::bad_alloc& error) {
+        setMemAllocExcpMsg(
+            formatText("Memory allocation failed while writing %s: %s", orEmpty(getOutputFileName()), error.what())
+                .c_str());
+        throw;
     }
     throwCurrentException();
 }

@@ -135,6 +135,8 @@ private:
     void finishFile();
     void discardFile();
     void fillBackground(woxPage& page);
+    /// The "==>" and "-->" lines of a text's font, when it differs from the one before, and the text's own line.
+    void logPresentedText(woxTextObject& text);
     /// Runs a drawing step and turns a failure of the writing library into a catalogue message.
     void guarded(const std::function<void()>& step);
     /// Draws an object as marked content of a tagged PDF; inside an area it is part of the area's path.

@@ -434,3 +434,53 @@ TEST_F(PDFOutput, BookmarksPointAtThePageThatHoldsThemAndNestIndexRecordsByLevel
 }
 
 }  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, EncryptsWithTheKeyLengthAndPermissionsOfTheSettings) {
+    struct Case {
+        const char* setting;
+        const char* revision;
+    };
+    for (const Case& c : {Case{"owner,user,40,1|3", "R = 2"}, Case{"owner,user,128,1|3", "R = 3"}}) {
+        SCOPED_TRACE(c.setting);
+        theIni().loadPDFSecurityOptions(c.setting);
+        woxPDFVisitor visitor;
+        auto text = placedRun(240, 480);
+        const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+        const std::string shown = test::outputOf({"qpdf", "--password=user", "--show-encryption", path});
+        EXPECT_THAT(shown, HasSubstr(c.revision));
+        EXPECT_THAT(shown, HasSubstr("print low resolution: allowed"));
+        EXPECT_THAT(shown, HasSubstr("extract for any purpose: allowed"));
+        EXPECT_THAT(shown, HasSubstr("modify anything: not allowed")) << shown;
+        EXPECT_THAT(test::outputOf({"pdftotext", "-upw", "user", path, "-"}), HasSubstr("AB"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, LogsTheFontOfATextOnceAndEachText) {
+    loseCharacterSet();
+    woxPDFVisitor visitor;
+    auto first = placedRun(240, 480);
+    auto second = placedRun(240, 720);
+    const std::string log = logOf("FONT", [&] {
+        writeOnePage(visitor, [&](woxVisitor& v) {
+            v.writeTextObject(first.get());
+            v.writeTextObject(second.get());
+        });
+    });
+    EXPECT_THAT(log, HasSubstr("\n==>CS=C0H20000"));
+    EXPECT_THAT(log, HasSubstr("\n-->UsedFont=Helvetica, TF=Helvetica(D)"));  // a default typeface
+    EXPECT_THAT(log, HasSubstr("@(240.00,480.00)>AB<"));
+    EXPECT_THAT(log, HasSubstr("@(240.00,720.00)>AB<"));
+    EXPECT_EQ(log.find("-->"), log.rfind("-->")) << "the font is logged once";
+}
+
+}  // namespace
