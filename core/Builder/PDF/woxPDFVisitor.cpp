@@ -96,6 +96,7 @@ void woxPDFVisitor::marked(const woxGraphicObject& object, woxPDFTagging::Kind k
 void woxPDFVisitor::initialize() {
     woxVisitor::initialize();
     indexRecordsRead_.clear();
+    indexList_ = {};
     if (text_) text_->forgetResources();
     if (images_) images_->forgetResources();
     if (barcodes_) barcodes_->forgetResources();
@@ -257,23 +258,30 @@ void woxPDFVisitor::readBookmarks(woxDocument& document) {
 }
 
 void woxPDFVisitor::readDocumentIndexes(size_t pageIndex) {
-    woxGlobalAFPIndex* index = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex();
-    if (!index) return;
-    // The records of a page group join the list when the group begins, and a group may get more of them later.
+    const woxGlobalAFPIndex* index = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex();
+    const woxIndexEntryList* list = index ? index->getDocIndexList() : nullptr;
+    if (!list) return;
+    // The records of a page group join the list when the group begins, and the newest group may get more of them
+    // later. So only the entries from the last one read on are looked at again; a new list starts afresh.
+    if (list != indexList_.list || static_cast<size_t>(list->getCount()) < indexList_.entriesRead) indexList_ = {list};
     IndexOutline outline(pageIndex);
-    for (woxPagePageGroupIndex* entry = index->getFirstDocIndex(); entry; entry = index->getNextDocIndex()) {
+    const auto count = static_cast<size_t>(list->getCount());
+    for (size_t position = std::max<size_t>(indexList_.entriesRead, 1) - 1; position < count; ++position) {
+        woxPagePageGroupIndex* entry = list->getElementAt(static_cast<int>(position));
+        if (!entry) continue;
         const std::string key =
             formatText("%d|%lld|%s", static_cast<int>(entry->getObjectType()),
                        static_cast<long long>(entry->getObjectByteOffset()), orEmpty(entry->getIndexedObjectName()));
         size_t& read = indexRecordsRead_[key];
-        size_t position = 0;
-        for (const woxAttributeElement* record = entry->getFirstAttributeElement(); record;
-             record = entry->getNextAttributeElement()) {
-            if (position++ < read) continue;
-            outline.add(*record);
-            read = position;
+        size_t record = 0;
+        for (const woxAttributeElement* attribute = entry->getFirstAttributeElement(); attribute;
+             attribute = entry->getNextAttributeElement()) {
+            if (record++ < read) continue;
+            outline.add(*attribute);
+            read = record;
         }
     }
+    indexList_.entriesRead = count;
     for (zpdf::Bookmark& bookmark : outline.roots()) canvas_->document().addBookmark(std::move(bookmark));
 }
 

@@ -170,4 +170,8 @@ private:
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;
     std::map<std::string, size_t> indexRecordsRead_;  ///< By index entry of the current input.
+    struct {
+        const void* list = nullptr;
+        size_t entriesRead = 0;
+    } indexList_;  ///< How far the document index list has been read.
 };
