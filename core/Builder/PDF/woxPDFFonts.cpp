@@ -709,6 +709,8 @@ woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {
 }
 
 woxPDFOutputFont* woxPDFFonts::characterSetFont(woxTextObject& text, woxAFPFont& font) {
+    // A rule of the mapping definition may ask for a mapped font in the place of the character set's own glyphs.
+    if (!font.isType3() && font.getRenderingFlag() != WOX_MD_CSR_FLAG::AFPFont) return nullptr;
     // Without a record of its characters the font cannot show its own glyphs, and another stands in.
     woxAFPFont* glyphSource = font.getCharacterSetFont();
     if (!glyphSource || !woxVisitor::getCodePageUsedCharObj(&text, glyphSource, false)) return nullptr;

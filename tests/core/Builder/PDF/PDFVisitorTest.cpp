@@ -484,3 +484,22 @@ TEST_F(PDFOutput, LogsTheFontOfATextOnceAndEachText) {
 }
 
 }  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, ARenderingRuleOfTheMappingPutsAMappedFontInThePlaceOfTheCharacterSet) {
+    // Without the rule this character set is drawn as a Type 3 font with its own bitmaps.
+    theMappingDef().add(tagCHARSET_RENDERING{"C0H*", WOX_MD_CSR_FLAG::Embed});
+    load(test::AfpFontBuilder::raster("C0H20000", {{"LA020000", 8, {"##"}, "A"}, {"LB020000", 8, {"##"}, "B"}}));
+    woxPDFVisitor visitor;
+    auto text = placedRun(240, 480);
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+    const std::string fonts = test::outputOf({"pdffonts", path});
+    EXPECT_THAT(fonts, Not(HasSubstr("Type 3")));
+    EXPECT_THAT(fonts, HasSubstr("Helvetica"));
+    EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr("AB"));
+}
+
+}  // namespace
