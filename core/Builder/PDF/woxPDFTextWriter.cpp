@@ -252,6 +252,17 @@ void woxPDFTextWriter::skip(woxTextObject& text) {
 
 float woxPDFTextWriter::measure(woxTextObject& text) {
     double length = 0;
+    if (!text.getTextChunks().empty()) {
+        if (const std::vector<woxPDFOutputFont*> fonts = fonts_.chunkFonts(text); !fonts.empty()) {
+            const double size = pointSizeOf(text);
+            for (size_t i = 0; i < fonts.size(); ++i) {
+                for (const Glyph& glyph : layOutChunk(text, text.getTextChunks()[i], size, *fonts[i])) {
+                    length += glyph.advance;
+                }
+            }
+            return static_cast<float>(length / canvas_.toPoints(1.0));
+        }
+    }
     woxPDFOutputFont& font = fonts_.fontFor(text);
     for (const Glyph& glyph : layOut(text, font.fixedSize().value_or(pointSizeOf(text)), font)) {
         length += glyph.advance;

@@ -192,7 +192,10 @@ int woxPDFVisitor::writeBarcodeObject(woxBarcodeObject* barcode) {
 }
 
 int woxPDFVisitor::writeAnnotationObject(woxAnnotationObject* annotation) {
-    if (!annotation || !pageOpen_ || isNullOrEmpty(annotation->getUrlText())) return 0;
+    if (!annotation || !pageOpen_ || annotation->isRemoved() || annotation->isSuppressed() ||
+        isNullOrEmpty(annotation->getUrlText())) {
+        return 0;
+    }
     const _woxFloatPoint topLeft = getAbsolutePosition(annotation, annotation->getAbsolutePos());
     const double width = canvas_->toPoints(*annotation, annotation->getWidth());
     const double height = canvas_->toPoints(*annotation, annotation->getHeight());
