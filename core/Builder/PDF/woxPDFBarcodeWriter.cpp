@@ -55,6 +55,15 @@ void woxPDFBarcodeWriter::write(woxBarcodeObject& barcode) {
     const woxBarcodeObject::SymbolList* symbols = barcode.getBarcodeSymbolsList();
     if (!symbols) return;
     const zpdf::Point origin = canvas_.fromTopLeft(barcode.getNativeAbsX(), barcode.getNativeAbsY());
+    // The symbols are laid out along the object area's axes, which turn clockwise about its origin.
+    const int turn = barcode.getIAxisRot() % 360;
+    zpdf::Content& content = canvas_.content();
+    if (turn != 0) {
+        content.save();
+        content.transform(zpdf::Matrix::translation(-origin.x, -origin.y)
+                              .then(zpdf::Matrix::rotation(-turn))
+                              .then(zpdf::Matrix::translation(origin.x, origin.y)));
+    }
     for (woxBarcodeSymbol* symbol : *symbols) {
         if (!symbol || !symbol->isPresentSymbol() || symbol->getPrintDataLength() == 0) continue;
         const zpdf::Point topLeft{
@@ -67,6 +76,7 @@ void woxPDFBarcodeWriter::write(woxBarcodeObject& barcode) {
             if (symbol->isPrintHRI()) writeReadable(barcode, *symbol, topLeft);
         }
     }
+    if (turn != 0) content.restore();
 }
 
 void woxPDFBarcodeWriter::writeLinear(const woxBarcodeObject& barcode, const woxBarcodeSymbol& symbol,

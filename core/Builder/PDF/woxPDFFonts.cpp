@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "core/Builder/PDF/woxPDFCanvas.h"
@@ -11,18 +12,22 @@
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/Builder/woxFontConverter.h"
+#include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxTTFRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 #include "deplibs/wox/libfont/Parser/woxTTFCMapParser.h"
 #include "deplibs/wox/libfont/Parser/woxTTFParser.h"
@@ -283,6 +288,180 @@ private:
     int unitsPerEm_ = 1000;
 };
 
+/// The four numbers of the program's /FontBBox, when its clear text gives them.
+std::optional<zpdf::Rect> programBoundingBox(woxByteSpan program) {
+    const std::string_view text = asText(program.first(std::min<size_t>(program.size(), 8192)));
+    const size_t key = text.find("/FontBBox");
+    if (key == text.npos) return std::nullopt;
+    const size_t open = text.find_first_of("{[", key);
+    const size_t close = open == text.npos ? text.npos : text.find_first_of("}]", open);
+    if (close == text.npos) return std::nullopt;
+    std::array<double, 4> bounds{};
+    std::string_view numbers = text.substr(open + 1, close - open - 1);
+    for (double& bound : bounds) {
+        const size_t begin = numbers.find_first_not_of(" \t\r\n");
+        if (begin == numbers.npos) return std::nullopt;
+        numbers.remove_prefix(begin);
+        const auto [end, error] = std::from_chars(numbers.data(), numbers.data() + numbers.size(), bound);
+        if (error != std::errc()) return std::nullopt;
+        numbers.remove_prefix(static_cast<size_t>(end - numbers.data()));
+    }
+    return zpdf::Rect{bounds[0], bounds[1], bounds[2], bounds[3]};
+}
+
+/// A Type 1 font from files of the font folder: the program (PFB) embedded as it is, measured by its printer font
+/// metrics (PFM). A text font is coded as Windows-1252, the character set of its metrics; a symbol font by its own
+/// encoding.
+class Type1FileFont : public woxPDFOutputFont {
+public:
+    Type1FileFont(zpdf::File& file, zpdf::Ref object, woxByteSpan program, const woxType1PFMRepresentation& metrics)
+        : woxPDFOutputFont(object, nameOf(program, metrics)) {
+        constexpr uint8_t kSymbolCharSet = 2;
+        const WOX_FONT_PFM_Header& header = *metrics.getPFMHeader();
+        const WOX_FONT_PFM_ExtTextMetrics& text = *metrics.getPFMExtTextMetrics();
+        const double unitsPerEm = text.etmMasterUnits > 0 ? text.etmMasterUnits : kUnitsPerEm;
+        const auto scaled = [unitsPerEm](double units) { return units * kUnitsPerEm / unitsPerEm; };
+        symbolic_ = header.dfCharSet == kSymbolCharSet;
+
+        font_.name = name();
+        font_.winAnsiBase = !symbolic_;
+        zpdf::FontDescriptor descriptor;
+        if (const std::optional<zpdf::Rect> box = programBoundingBox(program)) descriptor.boundingBox = *box;
+        descriptor.ascent = scaled(text.etmLowerCaseAscent > 0 ? text.etmLowerCaseAscent : header.dfAscent);
+        descriptor.descent = -scaled(text.etmLowerCaseDescent);
+        if (text.etmCapHeight > 0) descriptor.capHeight = scaled(text.etmCapHeight);
+        descriptor.italicAngle = text.etmSlant / 10.0;
+        descriptor.stemV = metrics.getStemV();
+        descriptor.italic = metrics.isItalic();
+        descriptor.bold = metrics.isBold();
+        descriptor.fixedPitch = metrics.isFixedPitch();
+        descriptor.symbolic = symbolic_;
+        descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::Type1, program);
+        font_.descriptor = descriptor;
+
+        const std::vector<int16_t>& widths = metrics.getUsedCharWidthArray();
+        const auto first = static_cast<size_t>(std::max(0, metrics.getFirstUsedChar()));
+        for (size_t i = 0; i < widths.size() && first + i < widths_.size(); ++i) widths_[first + i] = scaled(widths[i]);
+    }
+
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
+        const uint8_t code = codeOf(glyph);
+        codes += static_cast<char>(code);
+        auto [character, added] = font_.characters.try_emplace(code);
+        if (added) {
+            character->second.width = widths_[code].value_or(wanted);
+            character->second.unicode = !symbolic_ && code == '?' ? U"?" : unicodeOf(glyph);
+        }
+        return character->second.width;
+    }
+
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override { return widths_[codeOf(glyph)]; }
+
+    void write(zpdf::File& file) override {
+        if (font_.characters.empty()) font_.characters.try_emplace(' ').first->second.width = widths_[' '].value_or(0);
+        zpdf::writeFont(file, object(), font_);
+    }
+
+private:
+    static std::string nameOf(woxByteSpan program, const woxType1PFMRepresentation& metrics) {
+        std::string name = programFontName(program);
+        return name.empty() ? orEmpty(metrics.getPSFontName()) : name;
+    }
+
+    /// A symbol font takes the low byte, which is also where a private-use value of such a font points.
+    uint8_t codeOf(const woxPDFGlyph& glyph) const {
+        if (!symbolic_) return toWinAnsi(glyph.unicode);
+        return static_cast<uint8_t>(glyph.unicode < 0x100 || (glyph.unicode & 0xFF00) == 0xF000 ? glyph.unicode & 0xFF
+                                                                                                : '?');
+    }
+
+    zpdf::SimpleFont font_;
+    std::array<std::optional<double>, 256> widths_{};
+    bool symbolic_ = false;
+};
+
+/// One component font of a CID-keyed AFP character set under one code page: the Type 1 program of the subset,
+/// embedded as it is. Its codes are the subset's single-byte codes, in the program's own encoding; the double-byte
+/// code point behind each names the glyph whose metrics and Unicode value it has.
+class CIDComponentFont : public woxPDFOutputFont {
+public:
+    CIDComponentFont(zpdf::File& file, zpdf::Ref object, const _cid_font_entity& program)
+        : woxPDFOutputFont(object, nameOf(program)) {
+        font_.name = name();
+        font_.winAnsiBase = false;
+        zpdf::FontDescriptor descriptor;
+        if (const std::optional<zpdf::Rect> box = programBoundingBox(program.data)) descriptor.boundingBox = *box;
+        descriptor.symbolic = true;
+        descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::Type1, program.data);
+        font_.descriptor = descriptor;
+    }
+
+    /// Learns the codes of the record that it does not know yet.
+    void update(const woxAFPFont& characterSet, const woxCodePage* codePage, const _cid_raf_bfrange& range,
+                const tagCODEPAGE_USEDCHAR& record) {
+        if (record.firstCode < 0) return;
+        const woxFontRepresentation& glyphs = *characterSet.getIPFontRepresentation();
+        const woxFontMetrics* metrics = glyphs.getFontMetrics();
+        const double unitsPerEm =
+            characterSet.isRelativeMetricUnitBase() ? std::max(1, glyphs.getMetricResolution()) : kUnitsPerEm;
+        const woxGCGID2UnicodeDef* unicodeOfNames = woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
+        for (int code = std::max(0, record.firstCode); code <= std::min(255, record.lastCode); ++code) {
+            Known& known = known_[static_cast<size_t>(code)];
+            if (known.learnt) continue;
+            known.learnt = true;
+            const uint16_t codePoint = range.getDoubleByteCodePoint(static_cast<uint8_t>(code));
+            if (codePoint == 0 || !codePage) continue;
+            const char* name = codePage->getCharName(codePoint);
+            const tagCPMapping* entry = codePage->getEntry(codePoint);
+            if (entry && entry->unicode > 0 && codePage->isCPUnicode()) {
+                known.unicode = static_cast<char32_t>(entry->unicode);
+            } else if (name && unicodeOfNames && unicodeOfNames->getUnicodeValue(name) > 0) {
+                known.unicode = static_cast<char32_t>(unicodeOfNames->getUnicodeValue(name));
+            }
+            const auto* character =
+                dynamic_cast<const woxAFPCharMetrics*>(name && metrics ? metrics->getCharMetrics(name) : nullptr);
+            if (character) known.width = character->getWidth() * kUnitsPerEm / unitsPerEm;
+        }
+    }
+
+    char32_t characterOf(int codePoint) const override {
+        return codePoint >= 0 && codePoint < 256 ? known_[static_cast<size_t>(codePoint)].unicode : 0;
+    }
+
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
+        const auto code = static_cast<uint16_t>(std::clamp(glyph.codePoint, 0, 255));
+        codes += static_cast<char>(code);
+        auto [character, added] = font_.characters.try_emplace(code);
+        if (added) {
+            character->second.width = known_[code].width.value_or(wanted);
+            character->second.unicode = unicodeOf(woxPDFGlyph{.unicode = known_[code].unicode});
+        }
+        return character->second.width;
+    }
+
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
+        if (glyph.codePoint < 0 || glyph.codePoint > 255) return std::nullopt;
+        return known_[static_cast<size_t>(glyph.codePoint)].width;
+    }
+
+    void write(zpdf::File& file) override { zpdf::writeFont(file, object(), font_); }
+
+private:
+    struct Known {
+        bool learnt = false;
+        char32_t unicode = 0;
+        std::optional<double> width;
+    };
+
+    static std::string nameOf(const _cid_font_entity& program) {
+        std::string name = programFontName(program.data);
+        return name.empty() ? program.name : name;
+    }
+
+    zpdf::SimpleFont font_;
+    std::array<Known, 256> known_{};
+};
+
 /// The glyphs and advances of a TrueType or OpenType file, by Unicode value.
 class TrueTypeGlyphs {
 public:
@@ -496,17 +675,33 @@ woxPDFOutputFont& woxPDFFonts::keep(const std::string& key, std::unique_ptr<woxP
 
 woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     woxAFPFont* font = fontOf(text);
-    if (font) {
-        if (woxPDFOutputFont* drawn = characterSetFont(text, *font)) return *drawn;
-        if (woxPDFOutputFont* contained = font->isDataObject() ? containerFont(*font) : nullptr) return *contained;
-        const std::string standard = standardFontFor(font);
-        const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
-        if (!named || canvas_.embedsAllFonts()) {
-            if (woxPDFOutputFont* mapped = mappedFileFont(*font)) return *mapped;
-        }
-        return standardFont(standard);
+    if (!font) return standardFont(standardFontFor(nullptr));
+    if (woxPDFOutputFont* drawn = characterSetFont(text, *font)) return *drawn;
+
+    using enum WOX_OP_FONT_TYPE;
+    woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
+    tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(&text, characterSet, false);
+    // The record says what stands for the character set, for the log and for the texts that follow.
+    const auto note = [&](woxPDFOutputFont& chosen, WOX_OP_FONT_TYPE kind, bool embedded,
+                          const std::string& file = {}) -> woxPDFOutputFont& {
+        if (!record) return chosen;
+        record->outputFontType = kind;
+        record->renderingFlag = embedded ? WOX_MD_CSR_FLAG::Embed : WOX_MD_CSR_FLAG::Reference;
+        record->outputFontName = chosen.name();
+        record->outputFontFileName = file;
+        return chosen;
+    };
+    if (woxPDFOutputFont* contained = font->isDataObject() ? containerFont(*font) : nullptr) {
+        return note(*contained, TrueType, true);
     }
-    return standardFont(standardFontFor(nullptr));
+    const std::string standard = standardFontFor(font);
+    const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
+    if (!named || canvas_.embedsAllFonts()) {
+        std::string file;
+        WOX_OP_FONT_TYPE kind = NotSet;
+        if (woxPDFOutputFont* mapped = mappedFileFont(*font, file, kind)) return note(*mapped, kind, true, file);
+    }
+    return note(standardFont(standard), named ? Standard : DefaultTypeface, canvas_.embedsAllFonts());
 }
 
 woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {
@@ -514,6 +709,8 @@ woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {
 }
 
 woxPDFOutputFont* woxPDFFonts::characterSetFont(woxTextObject& text, woxAFPFont& font) {
+    // A rule of the mapping definition may ask for a mapped font in the place of the character set's own glyphs.
+    if (!font.isType3() && font.getRenderingFlag() != WOX_MD_CSR_FLAG::AFPFont) return nullptr;
     // Without a record of its characters the font cannot show its own glyphs, and another stands in.
     woxAFPFont* glyphSource = font.getCharacterSetFont();
     if (!glyphSource || !woxVisitor::getCodePageUsedCharObj(&text, glyphSource, false)) return nullptr;
@@ -552,12 +749,54 @@ woxPDFOutputFont* woxPDFFonts::characterSetFont(woxTextObject& text, woxAFPFont&
         record->outputFontName = type1->name();
         return type1;
     }
-    default:
-        // A CID-keyed set is shown with the font that stands for it.
-        logText(LogFlag::Font, "\n==>CS=%s Warning! CID-keyed character sets are shown with a substituted font",
-                orEmpty(characterSet.getCharacterSetName()));
-        return nullptr;
+    default: return nullptr;
     }
+}
+
+std::vector<woxPDFOutputFont*> woxPDFFonts::chunkFonts(woxTextObject& text) {
+    woxAFPFont* font = fontOf(text);
+    woxAFPFont* characterSet = font ? font->getCharacterSetFont() : nullptr;
+    const woxAFPFontRepresentation* glyphs = characterSet ? characterSet->getAFPRepresentation() : nullptr;
+    if (!glyphs || glyphs->getPatTechId() != woxPatternTechnology::CIDKeyed || !glyphs->isValidCIDFontData()) return {};
+
+    const woxCodePage* codePage = codePageOf(text, *font);
+    const int wholeText = text.getFontSubsetId();
+    std::vector<woxPDFOutputFont*> fonts;
+    for (const _zul_text_chunk& chunk : text.getTextChunks()) {
+        text.setFontSubsetId(chunk.fontSubsetId);
+        woxPDFOutputFont* component = componentFont(text, *font, *characterSet, codePage, chunk);
+        text.setFontSubsetId(wholeText);
+        if (!component) {
+            logText(LogFlag::Font, "\n==>CS=%s Warning! The font of subset %d is missing; the text is substituted",
+                    orEmpty(characterSet->getCharacterSetName()), chunk.fontSubsetId);
+            return {};
+        }
+        fonts.push_back(component);
+    }
+    return fonts;
+}
+
+woxPDFOutputFont* woxPDFFonts::componentFont(woxTextObject& text, woxAFPFont& font, woxAFPFont& characterSet,
+                                             const woxCodePage* codePage, const _zul_text_chunk& chunk) {
+    const _cid_raf_bfrange* range =
+        characterSet.getAFPRepresentation()->getCIDFontData()->getFontRangeCollection(chunk.fontSubsetId);
+    const _cid_font_entity* program = chunk.entity ? chunk.entity : range ? range->getEntity() : nullptr;
+    if (!range || !program || program->data.empty()) return nullptr;
+    tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(&text, &characterSet, false);
+    if (!record || visitor_.checkAFPResources(&text, &font) != 1) return nullptr;
+
+    const std::string key = formatText("cid|%s|%s|%d", orEmpty(characterSet.getCharacterSetName()),
+                                       record->codePageName.c_str(), record->fontSubsetId);
+    auto* component = static_cast<CIDComponentFont*>(find(key));
+    if (!component) {
+        component = static_cast<CIDComponentFont*>(
+            &keep(key, std::make_unique<CIDComponentFont>(canvas_.file(), canvas_.file().reserve(), *program), true));
+    }
+    component->update(characterSet, codePage, *range, *record);
+    record->outputFontType = WOX_OP_FONT_TYPE::CIDOutline;
+    record->renderingFlag = WOX_MD_CSR_FLAG::AFPFont;
+    record->outputFontName = component->name();
+    return component;
 }
 
 woxPDFOutputFont* woxPDFFonts::containerFont(woxAFPFont& font) {
@@ -575,19 +814,24 @@ woxPDFOutputFont* woxPDFFonts::containerFont(woxAFPFont& font) {
         key, std::make_unique<TrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*data), *names), true);
 }
 
-woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font) {
+woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind) {
     std::string metricFile, dataFile;
     WOX_FONT_TYPE type = WOX_FT_NONE;
     const int found =
         woxVisitor::findExternalFontFile(&font, nullptr, font.isBold(), font.isItalic(), font.getAliasNamesList(),
                                          metricFile, dataFile, true, true, &type, false);
     if (found != woxUtils::kFontFileFound) return nullptr;
+    file = dataFile;
+    kind = type == WOX_FT_TRUETYPE   ? WOX_OP_FONT_TYPE::TrueType
+           : type == WOX_FT_OPENTYPE ? WOX_OP_FONT_TYPE::OpenType
+                                     : WOX_OP_FONT_TYPE::Type1;
     return fileFont(dataFile, metricFile, type);
 }
 
-woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::string& /*metricPath*/, int type) {
-    if (type != WOX_FT_TRUETYPE && type != WOX_FT_OPENTYPE) {
-        logText(LogFlag::Font, "\n==>Warning! Font file %s is not TrueType or OpenType and is not embedded",
+woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::string& metricPath, int type) {
+    const bool type1 = type == WOX_FT_TYPE1 || type == WOX_FT_PFM || type == WOX_FT_PFB;
+    if (!type1 && type != WOX_FT_TRUETYPE && type != WOX_FT_OPENTYPE) {
+        logText(LogFlag::Font, "\n==>Warning! Font file %s is not Type 1, TrueType or OpenType and is not embedded",
                 path.c_str());
         return nullptr;
     }
@@ -596,6 +840,15 @@ woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::stri
 
     std::optional<woxBytes> data = woxUtils::readFile(path.c_str());
     if (!data) throwMessage(ErrorId::FileOpenFailed, path.c_str(), std::strerror(errno));
+    if (type1) {
+        const auto* metrics = dynamic_cast<const woxType1PFMRepresentation*>(
+            visitor_.parseFontFile(metricPath.c_str(), WOX_FT_TYPE1, true));
+        if (!metrics || !metrics->getPFMHeader() || !metrics->getPFMExtTextMetrics()) {
+            failFont(metricPath.c_str(), "The font metrics cannot be read");
+        }
+        return &keep(key, std::make_unique<Type1FileFont>(canvas_.file(), canvas_.file().reserve(), *data, *metrics),
+                     false);
+    }
     const auto* names = dynamic_cast<const woxTTFRepresentation*>(
         visitor_.parseFontFile(path.c_str(), static_cast<WOX_FONT_TYPE>(type), false));
     if (!names) failFont(path.c_str(), "The font file cannot be read");

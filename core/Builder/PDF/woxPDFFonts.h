@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
+#include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "deplibs/wox/libpdf/Fonts.h"
 
 class woxAFPFont;
+class woxCodePage;
 class woxPDFCanvas;
+struct _zul_text_chunk;
+
 class woxTextObject;
 class woxVisitor;
 
@@ -38,6 +42,8 @@ public:
     virtual std::optional<double> widthOf(const woxPDFGlyph& /*glyph*/) const { return std::nullopt; }
     /// The size in points of a font that has only one, such as a raster character set.
     virtual std::optional<double> fixedSize() const { return std::nullopt; }
+    /// What a code of the font stands for, where the font knows better than the text; 0 when it does not.
+    virtual char32_t characterOf(int /*codePoint*/) const { return 0; }
     virtual void write(zpdf::File& file) = 0;
 
 protected:
@@ -52,8 +58,8 @@ private:
 ///
 /// A text whose AFP character set is complete is drawn with it: a raster set becomes a Type 3 font, an outline set is
 /// embedded as Type 1. A TrueType or OpenType font of an object container, or the file that the mapping definition
-/// names for a font, is embedded whole. Any other font is the nearest standard PDF font; where all fonts must be
-/// embedded, with the program of its metrically equal face.
+/// names for a font (TrueType, OpenType, or a Type 1 program with its metrics), is embedded whole. Any other font is
+/// the nearest standard PDF font; where all fonts must be embedded, with the program of its metrically equal face.
 ///
 /// Each font is written once, after the last page, but built from the input's resources as texts use it: those may
 /// be gone by the end.
@@ -64,6 +70,9 @@ public:
 
     /// Also notes on the font's used-character record what the output made of it.
     woxPDFOutputFont& fontFor(woxTextObject& text);
+    /// The fonts of the chunks of a text in a CID-keyed character set, in their order. Empty when the character set
+    /// cannot show the text, which then takes the font of `fontFor`.
+    std::vector<woxPDFOutputFont*> chunkFonts(woxTextObject& text);
     /// The watermark's font, which is named by the settings.
     woxPDFOutputFont& namedFont(const char* name);
     /// The standard PDF font that looks most like the AFP font.
@@ -78,8 +87,11 @@ private:
     woxPDFOutputFont& keep(const std::string& key, std::unique_ptr<woxPDFOutputFont> font, bool fromInput);
 
     woxPDFOutputFont* characterSetFont(woxTextObject& text, woxAFPFont& font);
+    woxPDFOutputFont* componentFont(woxTextObject& text, woxAFPFont& font, woxAFPFont& characterSet,
+                                    const woxCodePage* codePage, const _zul_text_chunk& chunk);
     woxPDFOutputFont* containerFont(woxAFPFont& font);
-    woxPDFOutputFont* mappedFileFont(woxAFPFont& font);
+    /// Also gives the file and the kind of font it holds.
+    woxPDFOutputFont* mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind);
     woxPDFOutputFont& standardFont(const std::string& name);
     woxPDFOutputFont* fileFont(const std::string& path, const std::string& metricPath, int type);
 

@@ -15,6 +15,7 @@
 #include "core/DataStructures/Text/woxTextUnits.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
@@ -188,7 +189,51 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     }
 }
 
-void woxPDFTextWriter::write(woxTextObject& text) {
+std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOutChunk(const woxTextObject& text,
+                                                                   const _zul_text_chunk& chunk, double size,
+                                                                   const woxPDFOutputFont& font) const {
+    const float scale = text.scaleTo(static_cast<float>(canvas_.resolution()));
+    const float spaceIncrement = text.getVariableSpaceIncrement();
+    const float characterIncrement = text.getInterCharacterIncrement();
+    const bool hasSpaceIncrement = spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0;
+    const double extra =
+        characterIncrement == woxTextObject::kIncrementNotSet ? 0 : canvas_.toPoints(characterIncrement * scale);
+
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(chunk.codes.size());
+    for (const char code : chunk.codes) {
+        Glyph glyph{.codePoint = static_cast<uint8_t>(code)};
+        glyph.unicode = font.characterOf(glyph.codePoint);
+        const double width = glyph.unicode == kSpace && hasSpaceIncrement
+                                 ? canvas_.toPoints(spaceIncrement * scale)
+                                 : font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size;
+        glyph.advance = width + extra;
+        glyphs.push_back(glyph);
+    }
+    return glyphs;
+}
+
+const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text) {
+    const std::vector<woxPDFOutputFont*> fonts = fonts_.chunkFonts(text);
+    if (fonts.empty()) return nullptr;
+    const double size = pointSizeOf(text);
+    const std::vector<_zul_text_chunk>& chunks = text.getTextChunks();
+    // Each chunk is drawn where the one before it ends.
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const std::vector<Glyph> glyphs = layOutChunk(text, chunks[i], size, *fonts[i]);
+        if (glyphs.empty()) continue;
+        draw(text, *fonts[i], glyphs, size);
+        double length = 0;
+        for (const Glyph& glyph : glyphs) length += glyph.advance;
+        theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+    }
+    return &fonts.back()->name();
+}
+
+const std::string& woxPDFTextWriter::write(woxTextObject& text) {
+    if (!text.getTextChunks().empty()) {
+        if (const std::string* name = writeChunks(text)) return *name;
+    }
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph> glyphs = layOut(text, size, font);
@@ -198,6 +243,7 @@ void woxPDFTextWriter::write(woxTextObject& text) {
     double length = 0;
     for (const Glyph& glyph : glyphs) length += glyph.advance;
     theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+    return font.name();
 }
 
 void woxPDFTextWriter::skip(woxTextObject& text) {
@@ -206,6 +252,17 @@ void woxPDFTextWriter::skip(woxTextObject& text) {
 
 float woxPDFTextWriter::measure(woxTextObject& text) {
     double length = 0;
+    if (!text.getTextChunks().empty()) {
+        if (const std::vector<woxPDFOutputFont*> fonts = fonts_.chunkFonts(text); !fonts.empty()) {
+            const double size = pointSizeOf(text);
+            for (size_t i = 0; i < fonts.size(); ++i) {
+                for (const Glyph& glyph : layOutChunk(text, text.getTextChunks()[i], size, *fonts[i])) {
+                    length += glyph.advance;
+                }
+            }
+            return static_cast<float>(length / canvas_.toPoints(1.0));
+        }
+    }
     woxPDFOutputFont& font = fonts_.fontFor(text);
     for (const Glyph& glyph : layOut(text, font.fixedSize().value_or(pointSizeOf(text)), font)) {
         length += glyph.advance;
@@ -256,12 +313,16 @@ void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_vie
     content.showText(codes);
 }
 
-void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* /*mappedFont*/, woxAFPFont* font,
-                                      bool presented) {
+void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
     if (!logWants(LogFlag::Font) || !text) return;
-    const double size = pointSizeOf(*text);
-    theLog().log("\n  Font: %s, PDF font: %s, size: %.1f%s", orEmpty(font ? font->getName() : nullptr),
-                 woxPDFFonts::standardFontFor(font).c_str(), size, presented ? "" : " (not presented)");
+    woxLogStream& log = theLog();
+    log.logInputFontDetails(text, mappedFont, font);
+    woxAFPFont* characterSet = font && font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
+    tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(text, characterSet, false);
+    // Without a font the text is shown in the default face, which the log names twice.
+    const char* fallback = font ? nullptr : "Helvetica";
+    log.logOutputFontDetails(presented, text, mappedFont, font, text->getCurrentFontHeight(), fallback, fallback, "SF",
+                             record);
 }
 
 void woxPDFTextWriter::forgetResources() {

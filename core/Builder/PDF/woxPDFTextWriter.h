@@ -13,6 +13,7 @@ class woxMappedRes;
 class woxPDFCanvas;
 class woxTextObject;
 class woxVisitor;
+struct _zul_text_chunk;
 
 /// Draws the texts of one PDF file and writes their fonts.
 ///
@@ -23,8 +24,9 @@ public:
     woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
     ~woxPDFTextWriter();
 
-    /// Moves to the text's position and leaves the coordinate system at its end. Writes its log lines.
-    void write(woxTextObject& text);
+    /// Moves to the text's position and leaves the coordinate system at its end. Gives the name of the output font
+    /// that shows the text (of its last chunk).
+    const std::string& write(woxTextObject& text);
     /// For a suppressed or removed text: moves the position as `write` does, but draws nothing.
     void skip(woxTextObject& text);
     /// How far the text advances, in page units. Leaves the position alone.
@@ -47,6 +49,12 @@ private:
     /// Lays the run out: its glyphs and how far each moves on.
     /// Characters without metrics of the AFP font take the output font's widths.
     std::vector<Glyph> layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
+    /// The same for one chunk of a text in a CID-keyed character set, whose codes are those of the chunk's font.
+    std::vector<Glyph> layOutChunk(const woxTextObject& text, const _zul_text_chunk& chunk, double pointSize,
+                                   const woxPDFOutputFont& font) const;
+    /// Draws a text of a CID-keyed character set chunk by chunk, and names the font of its last chunk; null when its
+    /// character set cannot show it.
+    const std::string* writeChunks(woxTextObject& text);
     double pointSizeOf(const woxTextObject& text) const;
     void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize);
 

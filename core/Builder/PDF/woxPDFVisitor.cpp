@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <utility>
 
 #include "core/Builder/PDF/woxPDFBarcodeWriter.h"
@@ -16,6 +17,11 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Index/woxAttributeElement.h"
+#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/Index/woxPagePageGroupIndex.h"
+#include "core/DataStructures/Metadata/Comment.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/Config/woxPDFAttachments.h"
 #include "core/General/Config/woxPDFOutConfig.h"
 #include "core/General/SDK/skarvel.h"
@@ -68,6 +74,11 @@ void woxPDFVisitor::guarded(const std::function<void()>& step) {
         throwMessage(ErrorId::StreamWriteFailed, orEmpty(getOutputFileName()), error.what());
     } catch (const zpdf::Error& error) {
         throwMessage(ErrorId::PdfLibrary, error.what());
+    } catch (const std::bad_alloc& error) {
+        setMemAllocExcpMsg(
+            formatText("Memory allocation failed while writing %s: %s", orEmpty(getOutputFileName()), error.what())
+                .c_str());
+        throw;
     }
     throwCurrentException();
 }
@@ -84,6 +95,8 @@ void woxPDFVisitor::marked(const woxGraphicObject& object, woxPDFTagging::Kind k
 
 void woxPDFVisitor::initialize() {
     woxVisitor::initialize();
+    indexRecordsRead_.clear();
+    indexList_ = {};
     if (text_) text_->forgetResources();
     if (images_) images_->forgetResources();
     if (barcodes_) barcodes_->forgetResources();
@@ -103,8 +116,15 @@ int woxPDFVisitor::initializeDoc(woxDocument* document) {
         attach(ini_->getPDFOutConfig()->getAttachmentsList());
     }
     readBookmarks(*document);
+    for (woxComment* comment = document->getFirstComment(); comment; comment = document->getNextComment()) {
+        addComment(*comment);
+    }
     documentOpen_ = true;
     return result;
+}
+
+void woxPDFVisitor::addComment(const woxComment& comment) {
+    if (const char* value = comment.getValue()) canvas_->file().addComment(value);
 }
 
 zpdf::Options woxPDFVisitor::makeOptions() {
@@ -181,24 +201,105 @@ void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) {
 
 void woxPDFVisitor::describeDocument(woxDocument& /*document*/, zpdf::Metadata& /*metadata*/) {}
 
-void woxPDFVisitor::readBookmarks(woxDocument& document) {
-    const woxBookMarkList* list = document.getBookmarkList();
-    if (!list || !ini_->isPDFBookMarkOn()) return;
-    const size_t firstPage = canvas_->document().pageCount();
-    const auto convert = [&](const auto& self, const woxBookMarkList& items) -> std::vector<zpdf::Bookmark> {
-        std::vector<zpdf::Bookmark> result;
-        for (const woxPDFBookMark* entry : items) {
-            const woxPDFBookMark& item = *entry;
-            zpdf::Bookmark bookmark;
-            bookmark.title = orEmpty(item.getName());
-            bookmark.pageIndex = firstPage;
-            if (item.getPageNr() > 0) bookmark.pageIndex += static_cast<size_t>(item.getPageNr() - 1);
-            if (const woxBookMarkList* children = item.getSubBookMarkList()) bookmark.children = self(self, *children);
-            result.push_back(std::move(bookmark));
+namespace {
+
+/// The outline entries of a bookmark list. A page number counts from `firstPage`; without one, or where the list
+/// belongs to one page, the entry points at `firstPage` itself.
+std::vector<zpdf::Bookmark> outlineOf(const woxBookMarkList& items, size_t firstPage, bool ofOnePage) {
+    std::vector<zpdf::Bookmark> result;
+    for (const woxPDFBookMark* entry : items) {
+        const woxPDFBookMark& item = *entry;
+        zpdf::Bookmark bookmark;
+        bookmark.title = orEmpty(item.getName());
+        bookmark.pageIndex = firstPage;
+        if (!ofOnePage && item.getPageNr() > 0) bookmark.pageIndex += static_cast<size_t>(item.getPageNr() - 1);
+        if (const woxBookMarkList* children = item.getSubBookMarkList()) {
+            bookmark.children = outlineOf(*children, firstPage, ofOnePage);
         }
-        return result;
-    };
-    for (zpdf::Bookmark& bookmark : convert(convert, *list)) canvas_->document().addBookmark(std::move(bookmark));
+        result.push_back(std::move(bookmark));
+    }
+    return result;
+}
+
+/// Nests index records by their level numbers: a record goes under the last one of a lower level.
+class IndexOutline {
+public:
+    explicit IndexOutline(size_t pageIndex) : pageIndex_(pageIndex) {}
+
+    void add(const woxAttributeElement& record) {
+        const int64_t level = std::max<int64_t>(1, record.getLevelNumber());
+        while (!levels_.empty() && levels_.back() >= level) levels_.pop_back();
+        std::vector<zpdf::Bookmark>* into = &roots_;
+        for (size_t depth = 0; depth < levels_.size(); ++depth) into = &into->back().children;
+        const std::string name = orEmpty(record.getAttributeName()), value = orEmpty(record.getAttributeValue());
+        into->push_back({.title = name.empty() ? value : name + ": " + value, .pageIndex = pageIndex_, .children = {}});
+        levels_.push_back(level);
+    }
+
+    std::vector<zpdf::Bookmark>& roots() { return roots_; }
+
+private:
+    size_t pageIndex_;
+    std::vector<zpdf::Bookmark> roots_;
+    std::vector<int64_t> levels_;  ///< Of the chain of last entries, from the top.
+};
+
+}  // namespace
+
+void woxPDFVisitor::readBookmarks(woxDocument& document) {
+    if (!ini_->isPDFBookMarkOn()) return;
+    const size_t firstPage = canvas_->document().pageCount();
+    if (const woxBookMarkList* list = document.getBookmarkList()) {
+        for (zpdf::Bookmark& bookmark : outlineOf(*list, firstPage, false)) {
+            canvas_->document().addBookmark(std::move(bookmark));
+        }
+    }
+    readDocumentIndexes(firstPage);
+}
+
+void woxPDFVisitor::readDocumentIndexes(size_t pageIndex) {
+    const woxGlobalAFPIndex* index = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex();
+    const woxIndexEntryList* list = index ? index->getDocIndexList() : nullptr;
+    if (!list) return;
+    // The records of a page group join the list when the group begins, and the newest group may get more of them
+    // later. So only the entries from the last one read on are looked at again; a new list starts afresh.
+    if (list != indexList_.list || static_cast<size_t>(list->getCount()) < indexList_.entriesRead) indexList_ = {list};
+    IndexOutline outline(pageIndex);
+    const auto count = static_cast<size_t>(list->getCount());
+    for (size_t position = std::max<size_t>(indexList_.entriesRead, 1) - 1; position < count; ++position) {
+        woxPagePageGroupIndex* entry = list->getElementAt(static_cast<int>(position));
+        if (!entry) continue;
+        const std::string key =
+            formatText("%d|%lld|%s", static_cast<int>(entry->getObjectType()),
+                       static_cast<long long>(entry->getObjectByteOffset()), orEmpty(entry->getIndexedObjectName()));
+        size_t& read = indexRecordsRead_[key];
+        size_t record = 0;
+        for (const woxAttributeElement* attribute = entry->getFirstAttributeElement(); attribute;
+             attribute = entry->getNextAttributeElement()) {
+            if (record++ < read) continue;
+            outline.add(*attribute);
+            read = record;
+        }
+    }
+    indexList_.entriesRead = count;
+    for (zpdf::Bookmark& bookmark : outline.roots()) canvas_->document().addBookmark(std::move(bookmark));
+}
+
+void woxPDFVisitor::readBookmarks(woxPage& page) {
+    if (!ini_->isPDFBookMarkOn()) return;
+    // The page is the next one of the file.
+    const size_t pageIndex = canvas_->document().pageCount();
+    readDocumentIndexes(pageIndex);
+    if (const woxBookMarkList* list = page.getBookmarkList()) {
+        for (zpdf::Bookmark& bookmark : outlineOf(*list, pageIndex, true)) {
+            canvas_->document().addBookmark(std::move(bookmark));
+        }
+    }
+    IndexOutline outline(pageIndex);
+    for (const woxAttributeElement* record = page.getFirstIndex(); record; record = page.getNextIndex()) {
+        outline.add(*record);
+    }
+    for (zpdf::Bookmark& bookmark : outline.roots()) canvas_->document().addBookmark(std::move(bookmark));
 }
 
 void woxPDFVisitor::initializePage(woxPage* page) {
@@ -226,6 +327,8 @@ void woxPDFVisitor::initializePage(woxPage* page) {
     tagging_->beginPage(page);
     forgetRasterisedContent();
     pageOpen_ = true;
+    readBookmarks(*page);
+    for (woxComment* comment = page->getFirstComment(); comment; comment = page->getNextComment()) addComment(*comment);
     fillBackground(*page);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Document/woxMetadataLists.h"
 #include "deplibs/wox/libpdf/Document.h"
 
 class _conf_pdfout_attachment_list;
@@ -122,11 +124,19 @@ protected:
 private:
     void openFile(woxDocument& document);
     zpdf::Options makeOptions();
+    /// The outline entries of the document's bookmark list and index records, or those of a page.
     void readBookmarks(woxDocument& document);
+    void readBookmarks(woxPage& page);
+    /// The records of the document's indexes that have come since the last call.
+    void readDocumentIndexes(size_t pageIndex);
+    /// A comment of the document or of a page is a comment line of the file, as readers of PDF know them.
+    void addComment(const woxComment& comment);
     void attach(const _conf_pdfout_attachment_list* attachments);
     void finishFile();
     void discardFile();
     void fillBackground(woxPage& page);
+    /// The "==>" and "-->" lines of a text's font, when it differs from the one before, and the text's own line.
+    void logPresentedText(woxTextObject& text);
     /// Runs a drawing step and turns a failure of the writing library into a catalogue message.
     void guarded(const std::function<void()>& step);
     /// Draws an object as marked content of a tagged PDF; inside an area it is part of the area's path.
@@ -159,4 +169,9 @@ private:
     std::unique_ptr<woxPDFTagging> tagging_;
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;
+    std::map<std::string, size_t> indexRecordsRead_;  ///< By index entry of the current input.
+    struct {
+        const void* list = nullptr;
+        size_t entriesRead = 0;
+    } indexList_;  ///< How far the document index list has been read.
 };

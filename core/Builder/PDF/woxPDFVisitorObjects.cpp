@@ -19,7 +19,10 @@
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxLogStream.h"
 
 // The objects of a page: each is placed, tested for presentation and handed to its writer.
 
@@ -44,8 +47,28 @@ int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     const _woxFloatPoint at = coordinateSystem_->getNativePos();
     const double baseline = text->getIAxisRot() % 180 == 0 ? at.y : at.x;
     marked(
-        *text, Kind::Text, [&] { text_->write(*text); }, baseline);
+        *text, Kind::Text,
+        [&] {
+            currentFontName_ = text_->write(*text).c_str();
+            currentFontHeight_ = text->getCurrentFontHeight();
+            currentFontWidth_ = text->getCurrentFontWidth();
+            currentFontSubsetId_ = text->getFontSubsetId();
+            currentAFPFont_ = text->getAfpFont();
+        },
+        baseline);
+    if (logWants(LogFlag::Font)) logPresentedText(*text);
     return 1;
+}
+
+void woxPDFVisitor::logPresentedText(woxTextObject& text) {
+    woxMappedRes* mappedFont = text.getMappedFont();
+    const int localId =
+        text.getCodedFontLocalId() == 0 && mappedFont ? mappedFont->getLocalID() : text.getCodedFontLocalId();
+    if (localId != getETCurrentFontLocalMapId() || text.isSFObject()) {
+        logFontDetails(&text, mappedFont, text.getAfpFont(), true);
+        setETCurrentFontLocalMapId(localId);
+    }
+    theLog().log("\n  @(%.2f,%.2f)>%s<", text.getAbsoluteXPos(), text.getAbsoluteYPos(), orEmpty(text.getText()));
 }
 
 int woxPDFVisitor::writeLineObject(woxLineObject* line) {
@@ -169,7 +192,10 @@ int woxPDFVisitor::writeBarcodeObject(woxBarcodeObject* barcode) {
 }
 
 int woxPDFVisitor::writeAnnotationObject(woxAnnotationObject* annotation) {
-    if (!annotation || !pageOpen_ || isNullOrEmpty(annotation->getUrlText())) return 0;
+    if (!annotation || !pageOpen_ || annotation->isRemoved() || annotation->isSuppressed() ||
+        isNullOrEmpty(annotation->getUrlText())) {
+        return 0;
+    }
     const _woxFloatPoint topLeft = getAbsolutePosition(annotation, annotation->getAbsolutePos());
     const double width = canvas_->toPoints(*annotation, annotation->getWidth());
     const double height = canvas_->toPoints(*annotation, annotation->getHeight());
@@ -223,7 +249,7 @@ void woxPDFVisitor::writeTiffObject(woxTiffObject* /*tiff*/) {
 }
 
 int woxPDFVisitor::writeIntContainerObject(woxContainerObject* container) {
-    if (!container || !pageOpen_) return 0;
+    if (!container || !pageOpen_ || container->isRemoved() || container->isSuppressed()) return 0;
     marked(*container, Kind::Image, [&] { images_->writeContainer(*container); });
     return 1;
 }

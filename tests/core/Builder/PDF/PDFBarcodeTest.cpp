@@ -1,4 +1,6 @@
+#include <array>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "core/Builder/PDF/woxPDFAVisitor.h"
@@ -62,6 +64,44 @@ TEST_F(PDFBarcodes, LinearSymbolsAreReadBackWithTheirReadableText) {
         test::outputOf({"qpdf", "--check", path});
         EXPECT_EQ(read(path, "zbarimg"), data + "\n");
         EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr(data));
+    }
+}
+
+/// The box of the dark pixels of a grey PNM image: left, top, right, bottom.
+std::array<int, 4> inkBox(const std::string& pgm) {
+    std::istringstream in(pgm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    std::array<int, 4> box = {width, height, -1, -1};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (static_cast<uint8_t>(in.get()) >= 128) continue;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        }
+    }
+    return box;
+}
+
+TEST_F(PDFBarcodes, ATurnedSymbolTurnsClockwiseAboutTheOriginOfItsArea) {
+    // The origin is in the middle of the sheet: at 306 and 396 pixels of a page drawn at 72 dpi.
+    struct Case {
+        uint16_t turn;
+        bool right, below;
+    };
+    for (const Case& c : {Case{0, true, true}, Case{90, false, true}, Case{180, false, false}, {270, true, false}}) {
+        SCOPED_TRACE(c.turn);
+        auto barcode = barcodeOf<woxCODE128BarcodeSymbol>(BarcodeType::Code128, "Turn-1");
+        barcode->setIAxisRot(c.turn);
+        barcode->setNativeAbsPos(1020, 1320);
+        woxPDFVisitor visitor;
+        const std::string path = writeBarcode(visitor, *barcode);
+        test::outputOf({"qpdf", "--check", path});
+        EXPECT_EQ(read(path, "zbarimg"), "Turn-1\n");
+        const auto [left, top, right, bottom] = inkBox(test::outputOf({"pdftoppm", "-r", "72", "-gray", path}));
+        EXPECT_TRUE(c.right ? left >= 305 : right <= 306) << left << " " << right;
+        EXPECT_TRUE(c.below ? top >= 395 : bottom <= 396) << top << " " << bottom;
     }
 }
 

@@ -8,8 +8,14 @@
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
+#include "core/DataStructures/Index/woxAttributeElement.h"
+#include "core/DataStructures/Metadata/Comment.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/Config/woxPDFOutConfig.h"
 #include "core/General/SDK/skarvel.h"
+#include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
+#include "deplibs/wox/libfont/DataStructures/woxPFMRecords.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 
 namespace {
@@ -260,6 +266,240 @@ TEST_F(PDFOutput, SignsTheFileWithADetachedSignature) {
     EXPECT_THAT(signatures, HasSubstr("Signature is Valid"));
     EXPECT_THAT(signatures, HasSubstr("Total document signed"));
     EXPECT_STREQ(config.getSignDecryptedPassword(), "secret");
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+const std::string kNimbusSans = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
+
+/// Printer font metrics in thousandths of the em, for codes from `first` on.
+std::string pfmOf(const std::string& psName, uint8_t first, const std::vector<int16_t>& widths) {
+    const std::string device = "PostScript", face = "Brand";
+    WOX_FONT_PFM_Header header{};
+    WOX_FONT_PFM_ExtTextMetrics metrics{};
+    header.dfVersion = 0x100;
+    header.dfAscent = 718;
+    header.dfWeight = 400;
+    header.dfPitchAndFamily = 1;  // variable pitch
+    header.dfAvgWidth = 500;
+    header.dfMaxWidth = 1000;
+    header.dfFirstChar = first;
+    header.dfLastChar = static_cast<uint8_t>(first + widths.size() - 1);
+    header.dfExtMetricsOffset = sizeof header;
+    header.dfDevice = sizeof header + sizeof metrics;
+    header.dfFace = static_cast<uint32_t>(header.dfDevice + device.size() + 1);
+    header.dfDriverInfo = static_cast<uint32_t>(header.dfFace + face.size() + 1);
+    header.dfExtentTable = static_cast<uint32_t>(header.dfDriverInfo + psName.size() + 1);
+    header.dfSize = static_cast<uint32_t>(header.dfExtentTable + 2 * widths.size());
+    metrics.etmSize = sizeof metrics;
+    metrics.etmMasterUnits = 1000;
+    metrics.etmCapHeight = 718;
+    metrics.etmLowerCaseAscent = 718;
+    metrics.etmLowerCaseDescent = 207;
+
+    std::string file(reinterpret_cast<const char*>(&header), sizeof header);
+    file.append(reinterpret_cast<const char*>(&metrics), sizeof metrics);
+    for (const std::string& text : {device, face, psName}) file.append(text).push_back('\0');
+    for (const int16_t width : widths) file.append({static_cast<char>(width & 0xFF), static_cast<char>(width >> 8)});
+    return file;
+}
+
+TEST_F(PDFOutput, EmbedsTheType1FilesThatStandForANamedFont) {
+    // A at 65 and B at 66 are 667 wide in Nimbus Sans; the metrics give them other widths, which the text takes.
+    std::vector<int16_t> widths(224, 500);
+    widths[65 - 32] = 600;
+    widths[66 - 32] = 700;
+    dir.write("fonts/Brand.pfm", pfmOf("NimbusSans-Regular", 32, widths));
+    dir.write("fonts/Brand.pfb", test::readFile(kNimbusSans));
+    theIni().setExtFontDir((dir / "fonts/").c_str());
+    woxAFPFont named("C0X20000", nullptr);
+    named.setAfpFontName("Brand");
+    named.setFontTypeFaceName("Brand");
+    woxPDFVisitor visitor;
+    auto text = placedRun(240, 480);
+    text->setAfpFont(&named);
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+
+    test::outputOf({"qpdf", "--check", path});
+    const std::string fonts = test::outputOf({"pdffonts", path});
+    EXPECT_THAT(fonts, testing::ContainsRegex("NimbusSans-Regular +Type 1 +WinAnsi +yes")) << fonts;
+    EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr("AB"));
+    EXPECT_NEAR(theCoordinateSystem().getNativeXPos(), 240 + (600.0 + 700.0) / 1000 * 12 * 240 / 72, 0.01);
+}
+
+TEST_F(PDFOutput, DrawsEachChunkOfACIDKeyedCharacterSetWithTheProgramOfItsSubset) {
+    load(test::AfpFontBuilder::type1("C0H20000", {{"LA020000", 600, {"."}, "A"}, {"LB020000", 700, {"."}, "B"}},
+                                     "program"));
+    woxAFPFontRepresentation& glyphs = *characterSet->getAFPRepresentation();
+    glyphs.setPatTechId(woxPatternTechnology::CIDKeyed);
+    glyphs.setCIDFontData(std::make_unique<woxAFPCIDFontData>());
+    woxAFPCIDFontData& data = *glyphs.getCIDFontData();
+    const std::string description =
+        "%ADOStartRearrangedFont\n/Mixed\n[\n/Template\n/FontA\n] beginrearrangedfont\n"
+        "1 usefont\n1 beginbfrange\n<4141> <4142> 65\nendbfrange\nendrearrangedfont\n";
+    const std::string program = test::readFile(kNimbusSans);
+    data.addCIDFontEntity(CID_ENTITY_RAF, "Mixed", woxBytes(description.begin(), description.end()));
+    data.addCIDFontEntity(CID_ENTITY_PFB, "FontA", woxBytes(program.begin(), program.end()));
+    ASSERT_EQ(data.processRearrangedFont(), 0);
+
+    woxCodePage doubleByte{"T1CID000", nullptr};
+    doubleByte.createAndInitMappingTable(0x10000);
+    doubleByte.setCharName(0x4141, "LA020000");
+    doubleByte.setCharName(0x4142, "LB020000");
+    doubleByte.setFound(true);
+    mapped.setMappedCodePage(&doubleByte);
+    mapped.setCodePageName("T1CID000");
+    woxGlobalDSPool::getSingleton()->setGCGID2UnicodeDef(std::make_unique<woxGCGID2UnicodeDef>());
+    woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef()->add("LA020000", 'A');
+    woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef()->add("LB020000", 'B');
+
+    const std::string raw = "\x41\x41\x41\x42\x41\x41";
+    auto text = run(raw, "ABA");
+    text->setCodePointLength(2);
+    text->setTextChunks({{woxBytes(raw.begin(), raw.end()), "ABA", 1, data.getFontRangeCollection(1)->getEntity()}});
+    text->setIAbsolute(true);
+    text->setBAbsolute(true);
+    text->setAbsolutePos(240, 480);
+    text->setCurrentFontHeight(120);
+    text->fillCodePageUsedChar();
+    woxPDFVisitor visitor;
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+
+    test::outputOf({"qpdf", "--check", path});
+    const std::string fonts = test::outputOf({"pdffonts", path});
+    // The codes are those of the program's own encoding.
+    EXPECT_THAT(fonts, testing::ContainsRegex("NimbusSans-Regular +Type 1 +Builtin +yes")) << fonts;
+    EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr("ABA"));
+    // The widths are those of the character set's metrics.
+    EXPECT_NEAR(theCoordinateSystem().getNativeXPos(), 240 + (600.0 + 700 + 600) / 1000 * 12 * 240 / 72, 0.01);
+    text->setFontSubsetId(1);
+    EXPECT_EQ(woxVisitor::getCodePageUsedCharObj(text.get(), characterSet, true)->outputFontType,
+              WOX_OP_FONT_TYPE::CIDOutline);
+}
+
+TEST_F(PDFOutput, WritesTheCommentsOfTheDocumentAndItsPagesAsCommentsOfTheFile) {
+    document.addComment(std::make_unique<woxComment>("Run 7 of the night"));
+    page.addComment(std::make_unique<woxComment>("First line\nstartxref 0"));
+    woxPDFVisitor visitor;
+    auto text = placedRun(240, 480);
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+
+    const std::string bytes = test::readFile(path);
+    EXPECT_THAT(bytes, HasSubstr("\n% Run 7 of the night\n"));
+    // A line break in a comment cannot let its text pass for the file's own structure.
+    EXPECT_THAT(bytes, HasSubstr("\n% First line\n% startxref 0\n"));
+    EXPECT_EQ(test::run({"qpdf", "--check", path}).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, BookmarksPointAtThePageThatHoldsThemAndNestIndexRecordsByLevel) {
+    theIni().setPDFBookMark("on");
+    woxPtocaPage second;
+    second.getMedia().setSize(2040, 2640);
+    second.getMedia().setResolution(240);
+    auto bookmarks = std::make_unique<woxBookMarkList>(true);
+    bookmarks->add(std::make_unique<woxPDFBookMark>("Summary", 7));  // a page id of the input, not of the file
+    second.setBookmarkList(std::move(bookmarks));
+    for (const auto& [name, value, level] : {std::tuple{"Account", "AC1", 1}, {"Holder", "Smith", 2}}) {
+        auto record = std::make_unique<woxAttributeElement>();
+        record->setAttributeName(name);
+        record->setAttributeValue(value);
+        record->setLevelNumber(level);
+        second.addIndex(std::move(record));
+    }
+    woxPDFVisitor visitor;
+    visitor.initializeDoc(&document);
+    for (woxPage* each : {static_cast<woxPage*>(&page), static_cast<woxPage*>(&second)}) {
+        visitor.initializePage(each);
+        visitor.finalizePage();
+    }
+    visitor.finalizeDoc();
+    visitor.cleanup();
+    const std::string path = orEmpty(visitor.getOutputFileName());
+
+    const std::string outline = test::outputOf({"mutool", "show", path, "outline"});
+    EXPECT_THAT(outline, HasSubstr("\"Summary\"\t#page=2"));
+    EXPECT_THAT(outline, HasSubstr("\t\"Account: AC1\"\t#page=2"));
+    EXPECT_THAT(outline, HasSubstr("\t\t\"Holder: Smith\"\t#page=2")) << outline;  // one level deeper
+    test::outputOf({"qpdf", "--check", path});
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, EncryptsWithTheKeyLengthAndPermissionsOfTheSettings) {
+    struct Case {
+        const char* setting;
+        const char* revision;
+    };
+    for (const Case& c : {Case{"owner,user,40,1|3", "R = 2"}, Case{"owner,user,128,1|3", "R = 3"}}) {
+        SCOPED_TRACE(c.setting);
+        theIni().loadPDFSecurityOptions(c.setting);
+        woxPDFVisitor visitor;
+        auto text = placedRun(240, 480);
+        const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+        const std::string shown = test::outputOf({"qpdf", "--password=user", "--show-encryption", path});
+        EXPECT_THAT(shown, HasSubstr(c.revision));
+        EXPECT_THAT(shown, HasSubstr("print low resolution: allowed"));
+        EXPECT_THAT(shown, HasSubstr("extract for any purpose: allowed"));
+        EXPECT_THAT(shown, HasSubstr("modify anything: not allowed")) << shown;
+        EXPECT_THAT(test::outputOf({"pdftotext", "-upw", "user", path, "-"}), HasSubstr("AB"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, LogsTheFontOfATextOnceAndEachText) {
+    loseCharacterSet();
+    woxPDFVisitor visitor;
+    auto first = placedRun(240, 480);
+    auto second = placedRun(240, 720);
+    const std::string log = logOf("FONT", [&] {
+        writeOnePage(visitor, [&](woxVisitor& v) {
+            v.writeTextObject(first.get());
+            v.writeTextObject(second.get());
+        });
+    });
+    EXPECT_THAT(log, HasSubstr("\n==>CS=C0H20000"));
+    EXPECT_THAT(log, HasSubstr("\n-->UsedFont=Helvetica, TF=Helvetica(D)"));  // a default typeface
+    EXPECT_THAT(log, HasSubstr("@(240.00,480.00)>AB<"));
+    EXPECT_THAT(log, HasSubstr("@(240.00,720.00)>AB<"));
+    EXPECT_EQ(log.find("-->"), log.rfind("-->")) << "the font is logged once";
+}
+
+}  // namespace
+
+namespace {
+
+using test::PDFOutput;
+
+TEST_F(PDFOutput, ARenderingRuleOfTheMappingPutsAMappedFontInThePlaceOfTheCharacterSet) {
+    // Without the rule this character set is drawn as a Type 3 font with its own bitmaps.
+    theMappingDef().add(tagCHARSET_RENDERING{"C0H*", WOX_MD_CSR_FLAG::Embed});
+    load(test::AfpFontBuilder::raster("C0H20000", {{"LA020000", 8, {"##"}, "A"}, {"LB020000", 8, {"##"}, "B"}}));
+    woxPDFVisitor visitor;
+    auto text = placedRun(240, 480);
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+    const std::string fonts = test::outputOf({"pdffonts", path});
+    EXPECT_THAT(fonts, Not(HasSubstr("Type 3")));
+    EXPECT_THAT(fonts, HasSubstr("Helvetica"));
+    EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr("AB"));
 }
 
 }  // namespace
