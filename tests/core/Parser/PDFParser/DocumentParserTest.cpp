@@ -4,6 +4,7 @@
 
 #include <PDFDoc.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -181,6 +182,63 @@ TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
     EXPECT_EQ(runs[4].height, 200);
     EXPECT_NE(runs[4].fontId, runs[0].fontId);
     EXPECT_EQ(opened().getUnsupportedObjectCount(), 0);
+}
+
+/// The box of the first word of a page as pdftotext sees it, in points from the top left of the shown page.
+struct WordBox {
+    double xMin, yMin, xMax, yMax;
+};
+
+WordBox firstWordBox(const std::string& path) {
+    const std::string html = test::outputOf({"pdftotext", "-bbox", path, "-"});
+    WordBox box{};
+    const size_t at = html.find("<word ");
+    if (at == std::string::npos) return box;
+    std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box.xMin, &box.yMin,
+                &box.xMax, &box.yMax);
+    return box;
+}
+
+TEST_F(DocumentParser, PlacesTextOfTurnedPagesWhereTheyShowIt) {
+    theIni().setIPSPageResolution(720);
+    theIni().setOutputFormat(OutputFormat::ASCII);
+    const std::string upright = gsPDF("upright.pdf",
+                                      "<</PageSize [612 792]>> setpagedevice /Helvetica findfont 12 scalefont "
+                                      "setfont 72 700 moveto (Hello) show showpage");
+    // The page rotation, the text rotation it gives, and where the string starts on its box.
+    struct Case {
+        int pageRotation;
+        float textRotation;
+        bool startsAtRight, startsAtBottom, runsAlongX;
+    };
+    const Case cases[] = {
+        {0, 0, false, true, true},
+        {90, 270, true, false, false},
+        {180, 180, true, false, true},
+        {270, 90, false, true, false},
+    };
+    for (const Case& turned : cases) {
+        SCOPED_TRACE(turned.pageRotation);
+        const std::string path = dir / ("turned" + std::to_string(turned.pageRotation) + ".pdf");
+        test::outputOf({"qpdf", "--rotate=+" + std::to_string(turned.pageRotation), upright, path});
+        const WordBox box = firstWordBox(path);
+        const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+        ASSERT_TRUE(document);
+        const std::vector<TextRun> runs = runsOf(firstPage(*document));
+        ASSERT_EQ(runs.size(), 1U);
+        EXPECT_FLOAT_EQ(runs[0].rotation, turned.textRotation);
+        // The start lies on the baseline at the leading edge, in points within 1 of what pdftotext shows.
+        const double x = runs[0].x / 10.0, y = runs[0].y / 10.0;
+        if (turned.runsAlongX) {
+            EXPECT_NEAR(x, turned.startsAtRight ? box.xMax : box.xMin, 1);
+            EXPECT_GT(y, box.yMin);
+            EXPECT_LT(y, box.yMax);
+        } else {
+            EXPECT_NEAR(y, turned.startsAtBottom ? box.yMax : box.yMin, 1);
+            EXPECT_GT(x, box.xMin);
+            EXPECT_LT(x, box.xMax);
+        }
+    }
 }
 
 TEST_F(DocumentParser, CountsWhatItDoesNotConvert) {
