@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/DataStructures/Metadata/Tag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/General/woxDiagnostics.h"
@@ -232,6 +233,13 @@ void woxIPSOutputDev::updateWordSpace(GfxState* state) {
     if (state) wordSpaceChanged_ = true;
 }
 
+void woxIPSOutputDev::printPageOutlines() {
+    woxTag* tag = pdfPage_ && logStream_ ? pdfPage_->getFirstTag() : nullptr;
+    if (!tag) return;
+    logStream_->log("Top Level Outlines:\n");
+    for (; tag; tag = pdfPage_->getNextTag()) logStream_->log("%s\n", tag->toString().orElse(""));
+}
+
 void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSpace* space, unsigned long* value,
                                    bool fill, bool log) {
     if (!state || !space || !value) return;
@@ -242,9 +250,9 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
     const GfxColor* color = fill ? state->getFillColor() : state->getStrokeColor();
     const bool logging = log && logStream_;
 
-    const auto asCMYK = [&](GfxColorSpace* cmykSpace) {
+    const auto asCMYK = [&] {
         GfxCMYK cmyk;
-        cmykSpace->getCMYK(color, &cmyk);
+        colorSpace->getCMYK(color, &cmyk);
         const unsigned c = colToByte(cmyk.c), m = colToByte(cmyk.m), y = colToByte(cmyk.y), k = colToByte(cmyk.k);
         if (logging) {
             logStream_->log("clr> R=%c, S=CMYK, C=%d(0x%02X) M=%d(0x%02X) Y=%d(0x%02X) K=%d(0x%02X)\r\n", letter, c, c,
@@ -267,7 +275,7 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
     };
 
     switch (colorSpace->getMode()) {
-    case csDeviceCMYK: asCMYK(colorSpace); return;
+    case csDeviceCMYK: asCMYK(); return;
     case csICCBased:
     case csSeparation:
     case csDeviceN: {
@@ -278,17 +286,8 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
             alternate = static_cast<GfxSeparationColorSpace*>(colorSpace)->getAlt();
         if (colorSpace->getMode() == csDeviceN) alternate = static_cast<GfxDeviceNColorSpace*>(colorSpace)->getAlt();
         if (alternate && alternate->getMode() == csDeviceCMYK) {
-            // The components are those of the alternate space.
-            GfxCMYK cmyk;
-            colorSpace->getCMYK(color, &cmyk);
-            const unsigned c = colToByte(cmyk.c), m = colToByte(cmyk.m), y = colToByte(cmyk.y), k = colToByte(cmyk.k);
-            if (logging) {
-                logStream_->log("clr> R=%c, S=CMYK, C=%d(0x%02X) M=%d(0x%02X) Y=%d(0x%02X) K=%d(0x%02X)\r\n", letter, c,
-                                c, m, m, y, y, k, k);
-            }
-            *space = woxColorSpace::CMYK;
-            *value = k + (static_cast<unsigned long>(y) << 8) + (static_cast<unsigned long>(m) << 16) +
-                     (static_cast<unsigned long>(c) << 24);
+            // The space converts its colour through the alternate, whose components are taken as they come.
+            asCMYK();
             return;
         }
         asRGB(colorSpace->getMode() == csICCBased     ? "ICC"

@@ -202,6 +202,8 @@ public:
     /// The fill or stroke colour as a model colour space and packed value: RGB, CMYK, or pattern with value 0.
     void getColorInfo(GfxState* state, woxGraphicObject::woxColorSpace* space, unsigned long* value, bool fill,
                       bool log);
+    /// A diagnostic for developers: logs the tags that lead to the page.
+    void printPageOutlines();
     /// Type 1, Type 1C, Type 3 and TrueType fonts, and CID fonts of an identity collection or character map.
     bool chkFontHandled(GfxState* state, GfxFont* font);
     /// Degrees in [0, 360), from the text matrix under the transformation; multiples of 90 are snapped to.

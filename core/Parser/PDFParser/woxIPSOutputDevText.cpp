@@ -447,9 +447,10 @@ void woxIPSOutputDev::logFont(GfxState* /*state*/, GfxFont* font, float height, 
     const std::string& tag = font->getTag();
     const char* fontName = font->getName() ? font->getName()->c_str() : "";
     std::string line = "fnt> OID=" + std::to_string(font->getID()->num);
-    char piece[512];
-    std::snprintf(piece, sizeof piece, ",%sTF=%.255s, S=%.2f", ("Tag: " + tag + ", ").c_str(), fontName, height);
-    line += piece;
+    // The tag and the name come from the PDF: only the name has a stated cut.
+    char size[32];
+    std::snprintf(size, sizeof size, ", S=%.2f", height);
+    line += ",Tag: " + tag + ", TF=" + std::string(fontName).substr(0, 255) + size;
     const bool bold = font->isBold() || strcasestr(fontName, "bold");
     const bool italic = font->isItalic() || strcasestr(fontName, "italic") || strcasestr(fontName, "oblique");
     if (bold || italic) line += std::string(", W=") + (bold ? "B" : "") + (italic ? "I" : "");
@@ -502,6 +503,11 @@ void woxIPSOutputDev::logText(const woxShownString& shown, const std::string& te
     if (!codePoints.empty()) dump("CP", codePoints, 4);
     const auto unicodes = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
     if (!unicodes.empty()) dump("UC", unicodes, 4);
+    // The text's font is the last one drawn.
+    const auto cids = entriesOf(shown.getCharIDs(), shown.getCodePointsCount());
+    if (theIni().isDevTest() && lastFont_ && lastFont_->isCIDFont() && !cids.empty() && !codePoints.empty()) {
+        dump("ID", cids, 4);
+    }
 }
 
 // ---- Encodings

@@ -24,10 +24,13 @@ using de::tarn::ips::metainfo::Tag;
 
 namespace {
 
+// The texts come from the PDF, so the result grows to what they need; only the precisions of a pattern cut them.
 std::string format(const char* pattern, auto... values) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, values...);
-    return buffer;
+    const int length = std::snprintf(nullptr, 0, pattern, values...);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, values...);
+    return text;
 }
 
 std::string coordinate(const char* name, bool isNull, double value) {

@@ -409,6 +409,11 @@ TEST_F(DocumentParser, DescribesEachActionKindForTheLog) {
         ASSERT_TRUE(action);
         EXPECT_EQ(parser.buildActionLogInfo(action.get()), description);
     }
+    // A name from the PDF is cut only where the format says so.
+    const std::string longName(600, 'n');
+    const std::unique_ptr<woxPDFAction> remote = actionFrom("<< /S /GoToR /F (other.pdf) /D (" + longName + ") >>");
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(parser.buildActionLogInfo(remote.get()), "A=RemoteGoto, D=other.pdf(" + longName + ")");
 }
 
 TEST_F(DocumentParser, LogsNullCoordinatesOfOutlineDestinations) {
