@@ -165,6 +165,8 @@ float woxIPSOutputDev::getTextRotation(GfxState* state) {
     const double nearest = std::round(degrees / 90.0) * 90.0;
     if (std::fabs(degrees - nearest) <= 0.01) degrees = nearest;
     if (degrees >= 360) degrees -= 360;
+    // Unturned text gives -0, which the log would show as such.
+    if (degrees == 0) degrees = 0;
     return static_cast<float>(degrees);
 }
 

@@ -4,6 +4,7 @@
 
 #include <PDFDoc.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -172,6 +173,7 @@ TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
     EXPECT_NEAR(runs[0].y, (792 - 700) * 10, 1);
     EXPECT_EQ(runs[0].height, 120);
     EXPECT_FLOAT_EQ(runs[0].rotation, 0);
+    EXPECT_FALSE(std::signbit(runs[0].rotation));
     // One font at one size is one page font.
     EXPECT_EQ(runs[1].fontId, runs[0].fontId);
     EXPECT_EQ(runs[2].text, "Up");
