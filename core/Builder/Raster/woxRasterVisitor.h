@@ -111,9 +111,18 @@ private:
 
     void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
     void createDIB(woxImageObject* image);
+    void displayIMImage(woxImageObject* image);
     void displayTIFFImage(woxImageObject* image);
+    void displayGOCAImage(woxImageObject* image);
     void displaySolidRect(woxImageObject* image);
+    void logImageDetails(woxImageObject& image, const char* name, const char* type, float width, float height, float x,
+                         float y);
     int writeIntExtContainerObject(woxContainerObject* container);
+    /// A container that the script placed on the page.
+    int writeSFContainerObject(woxContainerObject* container);
+    _woxFloatPoint turnedCorner(woxContainerObject& container, _woxFloatPoint start, float dw, float dh,
+                                bool turnedAxes);
+    void logContainerImage(woxContainerObject& container, float width, float height, _woxFloatPoint at);
 
     void encodePage(const _woxImgDIB& bitmap, long width, long height, bool transformed);
     /// A page of PDF input that need not be rendered and holds nothing but one image whose encoded data the
