@@ -13,6 +13,7 @@
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -158,7 +159,9 @@ int woxGDImplementor::setFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE
     if (setExternalFont(text, font, record) == 1) return 1;
     currentFontFile_ = substituteFontFile(font);
     if (record && record->outputFontType == WOX_OP_FONT_TYPE::NotSet) {
+        // Later texts of the record take the same file at once, and the font log names it.
         record->outputFontType = WOX_OP_FONT_TYPE::DefaultFont;
+        record->outputFontFileName = currentFontFile_;
     }
     return currentFontFile_.empty() ? 0 : 1;
 }
@@ -206,7 +209,21 @@ int woxGDImplementor::setExternalFont(woxTextObject* text, woxAFPFont* font, tag
 
 int woxGDImplementor::setDefaultFontObject(const char* name) {
     if (!name) return 0;
-    currentFontFile_ = substituteFontFile(nullptr);
+    woxGlobalRes& registry = theResources();
+    if (!registry.getDefaultFont()) {
+        // Kept by the registry, so that the font log can name what texts without a font of their own were drawn in.
+        auto font = std::make_unique<woxAFPFont>(nullptr, nullptr);
+        font->setAfpFontName(name);
+        font->setFamilyName("SWISS");
+        font->setHeight(100);
+        const std::string file = substituteFontFile(nullptr);
+        if (!file.empty()) {
+            font->setPCFontName(file.c_str());
+            font->setFontType(FONT_TYPE::TrueType);
+        }
+        registry.setDefaultFont(std::move(font));
+    }
+    currentFontFile_ = orEmpty(registry.getDefaultFont()->getPCFontName());
     return currentFontFile_.empty() ? 0 : 1;
 }
 

@@ -10,6 +10,7 @@
 #include "deplibs/wox/libimage/General/woxImgDIB.h"
 
 class woxAFPCharMetrics;
+class woxArcObject;
 class woxCodePage;
 class woxFontGlyph;
 class woxFontRepresentation;
@@ -107,6 +108,14 @@ private:
     const char* containerFontFile(woxAFPFont& font);
     void checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font);
     int writeGocaLineObject(woxLineObject* line);
+    void logArc(woxArcObject& arc, const char* kind, _woxFloatPoint centre, _woxFloatPoint major, _woxFloatPoint minor,
+                float d, long outColour, int startAngle, int endAngle);
+    /// Remembers the colour of an object whose colour is logged; false when it is the one logged last.
+    bool colourChanged(const woxGraphicObject& object);
+    void logInputColour(const woxGraphicObject& object);
+    void logOutputColour(long outColour);
+    /// Both colours of a figure, when it has another colour than the object logged last.
+    void logFigureColour(const woxGraphicObject& object, long outColour);
     void moveKeepingIncludePosition(woxGraphicObject* object);
 
     void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
@@ -139,6 +148,9 @@ private:
     woxImgDIBPtr pageDIB_;
     bool skipPageContent_ = false;
     bool pagePassThrough_ = false;
+    /// The colour logged last on the page.
+    woxColorSpace loggedColourSpace_ = woxColorSpace::None;
+    long loggedColour_ = 0;
     /// The used count of each record when its outline font was converted.
     std::unordered_map<const tagCODEPAGE_USEDCHAR*, int> convertedCounts_;
     /// The files written for the fonts of inline object containers, removed with the visitor.

@@ -108,6 +108,18 @@ TEST_F(RasterOutput, DrawsRulesAndTextInk) {
     EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
 }
 
+TEST_F(RasterOutput, DrawsTextWhoseCharacterSetHasAFontMetricFileInTheSubstituteFont) {
+    theIni().setFormatType("PNG");
+    woxRasterVisitor visitor;
+    // As the binding of a coded font to its character set copies the flag.
+    characterSet->setFontMetricExist(true);
+    codedFont->setFontMetricExist(true);
+    auto text = placedRun(240, 600);
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
+}
+
 /// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
 struct Ink {
     std::vector<std::string> rows;
