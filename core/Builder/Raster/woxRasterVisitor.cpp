@@ -383,8 +383,9 @@ std::unique_ptr<woxVisitor::ObjectList> woxRasterVisitor::processAndFetchPageAsI
     info.bitsPerPixel = bitmap->bitCount();
     info.xResolution = info.yResolution = resolution;
     info.photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+    // The output engine makes its output image from this description and the bitmap; an output description without
+    // output data would leave the page empty.
     image->setIPImgInfo(&info);
-    image->setOPImgInfo(&info);
     image->setIAxisRot(0);
     image->setBAxisRot(90);
     image->setRotation(0, woxGraphicObject::rotation::CounterClockwise);

@@ -106,5 +106,18 @@ TEST(RasterFormats, EachFormatWritesOneFileAPageThatAnotherProgramReads) {
     }
 }
 
+TEST(RasterFormats, WithoutCodedOutputAPdfPageIsTheImageOfThePageWithItsInk) {
+    Converter converter;
+    const ProcessResult result =
+        converter.run({"-PDF", "-nco", "-pr:100", "-op:" + (converter.dir / "out/"), samplePath("letter.afp")});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string pdf = converter.outputPath("letter.pdf");
+    // One image on each of the two pages, and not a blank page.
+    EXPECT_EQ(outputOf({"sh", "-c", "pdfimages -list " + pdf + " | tail -n +3 | wc -l"}), "2\n");
+    EXPECT_EQ(outputOf({"pdffonts", pdf}).find("TrueType"), std::string::npos);
+    outputOf({"pdftoppm", "-r", "50", "-f", "1", "-l", "1", "-png", pdf, converter.dir / "page"});
+    EXPECT_EQ(outputOf({"convert", converter.dir / "page-1.png", "-format", "%[fx:minima<0.5]", "info:"}), "1");
+}
+
 }  // namespace
 }  // namespace test
