@@ -11,6 +11,9 @@
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
+#include "core/DataStructures/Fonts/Model/FontHeader.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -31,6 +34,7 @@
 namespace {
 
 using de::tarn::ips::FONT_TYPE;
+using de::tarn::ips::FontHeader;
 using de::tarn::ips::isCIDKeyed;
 
 /// The characters of a text in UTF-16 or UCS-2, read from its input bytes by the schemes of its font; empty for
@@ -44,6 +48,8 @@ std::u32string charactersOf(const woxTextObject& text) {
 constexpr double kPi = 3.141592654;
 constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
 constexpr float kSpaceIncrementNotSet = 65535;
+/// A font's widths are thousandths of the text units that a glyph of one point advances by.
+constexpr double kWidthUnitsPerTextUnit = 1000;
 
 bool contains(const char* text, const char* part) {
     if (!text) return false;
@@ -61,8 +67,8 @@ std::string substituteFontFile(const woxAFPFont* font) {
                        (contains(face, "times") || contains(face, "roman") || contains(face, "serif") ||
                         contains(face, "garamond") || contains(face, "century"));
     std::string pattern = fixed ? "Liberation Mono" : serif ? "Liberation Serif" : "Liberation Sans";
-    if (font && font->isBold()) pattern += ":bold";
-    if (font && font->isItalic()) pattern += ":italic";
+    if ((font && font->isBold()) || contains(face, "bold")) pattern += ":bold";
+    if ((font && font->isItalic()) || contains(face, "italic") || contains(face, "oblique")) pattern += ":italic";
 
     static std::map<std::string, std::string> found;
     if (const auto entry = found.find(pattern); entry != found.end()) return entry->second;
@@ -313,68 +319,146 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, int res
     return writeGIDUnicodeText(text, font, resolution, outColour);
 }
 
+namespace {
+
+/// The big-endian 16-bit values of a text's bytes.
+std::vector<uint16_t> wordsOf(woxByteSpan bytes) {
+    std::vector<uint16_t> words;
+    words.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        words.push_back(static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]));
+    return words;
+}
+
+bool hasEncodingTable(const woxAFPFont& font) {
+    const auto* table = font.getEncodingTableResource(font.getEncoding());
+    return table && table->getEncondingTableLength() > 0;
+}
+
+const FontHeader* widthExceptionsOf(const woxAFPFont& font) {
+    const auto* resource = font.getFontResource();
+    const FontHeader* header = resource ? resource->getHeader() : nullptr;
+    return header && header->getWidthExceptCount() > 0 ? header : nullptr;
+}
+
+void logDetail(const char* format, int code, double x, double y, double advance) {
+    if (theIni().isDevTest() && logWants(LogFlag::Detail)) logText(LogFlag::Detail, format, code, x, y, advance);
+}
+
+}  // namespace
+
 float woxGDImplementor::writeGIDText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
     const woxByteSpan bytes = text->getOrgBytes();
     std::vector<uint16_t> glyphs;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        glyphs.push_back(static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]));
-    const int colour = resolveTextColour(*text);
-    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
-    int box[8] = {};
-    Extra extra(resolution);
-    gdImageStringFTIdentityEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(start.x),
-                              static_cast<int>(start.y), pointSizeOf(*text, font), angleOf(*text), glyphs.data(),
-                              static_cast<int>(glyphs.size()), &extra.record, nullptr,
-                              static_cast<int>(ini_->getTTFFontInterpreter()));
-    reportColour(outColour, std::abs(colour));
-    return static_cast<float>(extra.total() * theCoordinateSystem().getResolution() / resolution);
+    if (hasEncodingTable(*font)) {
+        glyphs = wordsOf(font->getTextGIDFromCID(bytes));
+    } else {
+        glyphs = wordsOf(bytes);
+    }
+    if (ini_->isDevTest()) {
+        std::string ids = "GID=>";
+        for (const uint16_t glyph : glyphs) ids += formatText("%d ", glyph);
+        theLog().log("%s\n", ids.c_str());
+    }
+    const std::vector<uint16_t> codes = wordsOf(bytes);
+    return drawGlyphs(*text, *font, resolution,
+                      {.glyphs = glyphs, .codes = codes, .unicode = {}, .byIds = true, .unicodeSpaces = false},
+                      outColour);
 }
 
 float woxGDImplementor::writeGIDUnicodeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
-    const std::span<const int> unicode = text->getUnicodeText();
-    std::vector<uint16_t> codes;
-    if (!unicode.empty()) {
-        for (const int value : unicode) codes.push_back(static_cast<uint16_t>(value));
-    } else if (std::u32string characters = charactersOf(*text); !characters.empty()) {
-        for (const char32_t c : characters) codes.push_back(static_cast<uint16_t>(c));
-    } else {
-        for (const char* p = orEmpty(text->getText()); *p; ++p) codes.push_back(static_cast<unsigned char>(*p));
+    const woxByteSpan bytes = text->getOrgBytes();
+    const bool identity = font->hasIdentityEncoding();
+    std::vector<uint16_t> glyphs, codes;
+    bool byIds = true;
+    if (identity) {
+        glyphs = hasEncodingTable(*font) ? wordsOf(font->getTextGIDFromCID(bytes)) : wordsOf(bytes);
+        codes = wordsOf(bytes);
+    } else if (hasEncodingTable(*font)) {
+        glyphs = wordsOf(font->getTextGID(bytes));
+        codes.assign(bytes.begin(), bytes.end());
     }
-    const int colour = resolveTextColour(*text);
+    std::vector<int> unicode(text->getUnicodeText().begin(), text->getUnicodeText().end());
+    if (glyphs.empty()) {
+        // Without a table from codes to glyphs, the font's own character map finds them by their characters.
+        byIds = false;
+        if (unicode.empty()) {
+            if (std::u32string characters = charactersOf(*text); !characters.empty()) {
+                unicode.assign(characters.begin(), characters.end());
+            } else {
+                for (const char* p = orEmpty(text->getText()); *p; ++p)
+                    unicode.push_back(static_cast<unsigned char>(*p));
+            }
+        }
+        glyphs.assign(unicode.begin(), unicode.end());
+        if (codes.empty()) codes.assign(bytes.begin(), bytes.end());
+    }
+    return drawGlyphs(*text, *font, resolution,
+                      {.glyphs = glyphs, .codes = codes, .unicode = unicode, .byIds = byIds, .unicodeSpaces = true},
+                      outColour);
+}
+
+float woxGDImplementor::drawGlyphs(woxTextObject& text, woxAFPFont& font, int resolution, const GlyphRun& run,
+                                   long* outColour) {
+    const int colour = resolveTextColour(text);
     const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
     const double unitScale =
-        resolution / static_cast<double>(text->getUnitsPerInch() > 0 ? text->getUnitsPerInch() : 240);
-    const float increment = text->getInterCharacterIncrement();
-    const float space = text->getVariableSpaceIncrement();
+        resolution / static_cast<double>(text.getUnitsPerInch() > 0 ? text.getUnitsPerInch() : 240);
+    const float increment = text.getInterCharacterIncrement();
+    const float space = text.getVariableSpaceIncrement();
     const double i = increment == woxTextObject::kIncrementNotSet ? 0 : increment * unitScale;
-    const double v = space == woxTextObject::kIncrementNotSet || space == kSpaceIncrementNotSet ? 0 : space * unitScale;
-    const double size = pointSizeOf(*text, font), angle = angleOf(*text);
+    const double v = !run.unicodeSpaces || space == woxTextObject::kIncrementNotSet || space == kSpaceIncrementNotSet
+                         ? 0
+                         : space * unitScale;
+    const double size = pointSizeOf(text, &font), angle = angleOf(text);
     const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
+    const FontHeader* widths = widthExceptionsOf(font);
+
+    const auto draw = [&](const uint16_t* values, int count, double x, double y, Extra& extra) {
+        int box[8] = {};
+        const char* file = currentFontFile_.c_str();
+        return run.byIds
+                   ? gdImageStringFTIdentityEx(image_.get(), box, colour, file, static_cast<int>(x),
+                                               static_cast<int>(y), size, angle, values, count, &extra.record, nullptr,
+                                               hinting)
+                   : gdImageStringFTUnicodeEx(image_.get(), box, colour, file, static_cast<int>(x), static_cast<int>(y),
+                                              size, angle, values, count, &extra.record, nullptr, hinting);
+    };
 
     double x = start.x, y = start.y, total = 0;
-    if (i == 0 && v == 0) {
-        int box[8] = {};
+    if (i == 0 && v == 0 && !widths) {
         Extra extra(resolution);
-        gdImageStringFTUnicodeEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                 static_cast<int>(y), size, angle, codes.data(), static_cast<int>(codes.size()),
-                                 &extra.record, nullptr, hinting);
+        draw(run.glyphs.data(), static_cast<int>(run.glyphs.size()), x, y, extra);
         total = extra.total();
+        if (ini_->isDevTest() && logWants(LogFlag::Detail)) {
+            logText(LogFlag::Detail,
+                    run.unicodeSpaces ? "U5. %s=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                                      : "I3. %s=> XPos=%f YPos=%f, TextWidth=%.2f\n",
+                    orEmpty(text.getText()), x, y, total);
+        }
     } else {
-        for (const uint16_t code : codes) {
+        const char* format = !run.unicodeSpaces ? "I2. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                             : i != 0 && v != 0 ? "U1. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                             : i != 0           ? "U2. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                             : v != 0           ? "U3. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                                                : "U4. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n";
+        for (size_t at = 0; at < run.glyphs.size(); ++at) {
+            const int code = at < run.codes.size() ? run.codes[at] : 0;
             double advance = 0;
-            if (code == ' ' && v != 0) {
+            if (v != 0 && at < run.unicode.size() && run.unicode[at] == ' ') {
                 advance = v + i;
             } else {
-                int box[8] = {};
                 Extra extra(resolution);
-                gdImageStringFTUnicodeEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                         static_cast<int>(y), size, angle, &code, 1, &extra.record, nullptr, hinting);
-                advance = extra.total() + i;
+                draw(&run.glyphs[at], 1, x, y, extra);
+                advance =
+                    widths ? widths->getWidthExcept(code) / kWidthUnitsPerTextUnit * unitScale * size : extra.total();
+                advance += i;
             }
+            logDetail(format, code, x, y, advance);
             total += advance;
-            moveTextPosition(text->getIAxisRot(), x, y, advance);
+            moveTextPosition(text.getIAxisRot(), x, y, advance);
         }
     }
     reportColour(outColour, std::abs(colour));

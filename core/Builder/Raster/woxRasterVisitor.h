@@ -91,6 +91,7 @@ private:
     void writeTextUsingSubFont(woxTextObject* text);
     void writeTextObjectUsingAFPFont(woxTextObject* text);
     void writeTextObjectUsingType1TTFont(woxTextObject* text);
+    void writeTextInSubstituteFont(woxTextObject* text, woxAFPFont* font);
     void writeTextUsingRF(woxTextObject* text);
     /// Draws each glyph of a Type 3 font of PDF input from its bitmap.
     void writeTextObjectUsingType3Font(woxTextObject* text);

@@ -155,7 +155,8 @@ void woxRasterVisitor::writeTextObjectUsingType1TTFont(woxTextObject* text) {
     }
     assertTextForOutline(text, font);
     tagCODEPAGE_USEDCHAR* record = getCodePageUsedCharObj(text, font, true);
-    if (setType1TTFont(text, font, record) == -1) return;
+    // A font that the input names but does not hold is drawn in the substitute font that looks most like it.
+    if (setType1TTFont(text, font, record) == -1) return writeTextInSubstituteFont(text, font);
 
     if (logWants(LogFlag::General)) logInputColour(*text);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
@@ -170,6 +171,19 @@ void woxRasterVisitor::writeTextObjectUsingType1TTFont(woxTextObject* text) {
     checkTextBounds(text, start, font);
     logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s<", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
             orEmpty(text->getText()));
+}
+
+void woxRasterVisitor::writeTextInSubstituteFont(woxTextObject* text, woxAFPFont* font) {
+    if (logWants(LogFlag::General)) logInputColour(*text);
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    implementor_->setFont(text, font, nullptr);
+    long colour = -1;
+    const float advance = implementor_->writeText(text, font, &colour);
+    if (advance > 0) coordinateSystem_->incrementIValue(advance);
+    if (logWants(LogFlag::General)) logOutputColour(colour);
+    checkTextBounds(text, start, font);
+    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s< %s", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
+            orEmpty(text->getText()), advance < 0 ? " (text not written)" : "");
 }
 
 int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) {
