@@ -544,16 +544,47 @@ int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, con
     const char* error = nullptr;
     const bool cidKeyed = font && isCIDKeyed(font->getFontType());
     const bool identity = equalsIgnoringCase(encoding, "identity-h") || equalsIgnoringCase(encoding, "identity-v");
-    if (identity || (cidKeyed && codes)) {
-        std::vector<uint16_t> values;
+    const auto* table = font ? font->getEncodingTableResource(encoding) : nullptr;
+    const bool hasTable = table && table->getEncondingTableLength() > 0;
+    const auto codeAt = [&](int i) {
+        return cidKeyed && codes ? codes[i] : static_cast<unsigned int>(static_cast<unsigned char>(text ? text[i] : 0));
+    };
+    if (hasTable && (codes || text)) {
+        // The glyphs of the codes, by the font's table.
+        std::vector<uint16_t> glyphs;
+        glyphs.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            values.push_back(static_cast<uint16_t>(cidKeyed && codes ? codes[i] : static_cast<unsigned char>(text[i])));
+            const unsigned int code = codeAt(i);
+            const auto* entry =
+                code < static_cast<unsigned int>(table->getEncondingTableLength()) ? table->getEntry(code) : nullptr;
+            if (!entry) {
+                logText(LogFlag::Font,
+                        "\n==>Font=%s Warning! Encoding Table Array does not have Glyph Index for Character:%d(%c)",
+                        font->getFontTypeFaceName() ? font->getFontTypeFaceName() : "(null)", static_cast<int>(code),
+                        static_cast<char>(code));
+            }
+            glyphs.push_back(entry ? entry->glyphIndex : 0);
+        }
+        error = gdImageStringFTIdentityEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, glyphs.data(), count,
+                                          &extra.record, nullptr, 0);
+    } else if (identity || (cidKeyed && codes)) {
+        std::vector<uint16_t> values;
+        for (int i = 0; i < count; ++i) values.push_back(static_cast<uint16_t>(codeAt(i)));
+        if (!identity && theIni().isDevTest() && logWants(LogFlag::All)) {
+            logText(
+                LogFlag::All,
+                "\n\t%%Warning! CID to GID Mapping table not found for CID Font. Name:%s, Text=%s Encoding=%s.Trying "
+                "to find bounding box using unicode encoding.",
+                font && font->getFontTypeFaceName() ? font->getFontTypeFaceName() : "(null)", orEmpty(text), encoding);
         }
         error = identity ? gdImageStringFTIdentityEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, values.data(),
                                                      count, &extra.record, nullptr, 0)
                          : gdImageStringFTUnicodeEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, values.data(),
                                                     count, &extra.record, nullptr, 0);
     } else if (text) {
+        if (theIni().isDevTest() && logWants(LogFlag::Detail)) {
+            logText(LogFlag::Detail, "\n\t%%Warning! Encoding table not found Text=%s Encoding=%s", text, encoding);
+        }
         const woxNullableText utf8 = woxUtils::asciiToUTF8(text, count);
         error = gdImageStringFTEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, orEmpty(utf8.get()), &extra.record,
                                   nullptr, 0, nullptr, 0, 0);
@@ -567,5 +598,12 @@ int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, con
         return -1;
     }
     for (int i = 0; i < 8; ++i) box[i] = static_cast<float>(pixels[i] * scale);
+    if (theIni().isDevTest() && logWants(LogFlag::Detail)) {
+        logText(LogFlag::Detail,
+                "\n\tGD BBox=> Text=%s, Ret=%s XPos:%d, YPos:%d H:%0.2f \n\tLL=%0.2f,%0.2f LR=%0.2f,%0.2f "
+                "UR=%0.2f,%0.2f UL=%0.2f,%0.2f",
+                orEmpty(text), "", 0, 0, static_cast<double>(size), box[0], box[1], box[2], box[3], box[4], box[5],
+                box[6], box[7]);
+    }
     return 1;
 }
