@@ -125,6 +125,16 @@ private:
     void createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour);
     woxImgDIBPtr makePageBitmap() const;
     int resolveTextColour(const woxTextObject& text) const;
+    /// The glyphs of a text, by their ids in the font or by their characters, with the codes they were read as.
+    struct GlyphRun {
+        std::span<const uint16_t> glyphs;
+        std::span<const uint16_t> codes;
+        std::span<const int> unicode;
+        bool byIds = true;
+        bool unicodeSpaces = false;  ///< a character 32 moves by the text's variable space increment
+    };
+    /// Draws glyph by glyph where the spacing of the text or the widths of the font ask for it, else as one string.
+    float drawGlyphs(woxTextObject& text, woxAFPFont& font, int resolution, const GlyphRun& run, long* outColour);
     void reportColour(long* outColour, int colour) const;
     /// Replaces the page image by a fresh one of its kind; false when none could be made.
     woxGDImagePtr newImageLike(int width, int height) const;

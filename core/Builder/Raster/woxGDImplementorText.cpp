@@ -11,8 +11,12 @@
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
+#include "core/DataStructures/Fonts/Model/FontHeader.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -30,6 +34,7 @@
 namespace {
 
 using de::tarn::ips::FONT_TYPE;
+using de::tarn::ips::FontHeader;
 using de::tarn::ips::isCIDKeyed;
 
 /// The characters of a text in UTF-16 or UCS-2, read from its input bytes by the schemes of its font; empty for
@@ -43,6 +48,8 @@ std::u32string charactersOf(const woxTextObject& text) {
 constexpr double kPi = 3.141592654;
 constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
 constexpr float kSpaceIncrementNotSet = 65535;
+/// A font's widths are thousandths of the text units that a glyph of one point advances by.
+constexpr double kWidthUnitsPerTextUnit = 1000;
 
 bool contains(const char* text, const char* part) {
     if (!text) return false;
@@ -60,8 +67,8 @@ std::string substituteFontFile(const woxAFPFont* font) {
                        (contains(face, "times") || contains(face, "roman") || contains(face, "serif") ||
                         contains(face, "garamond") || contains(face, "century"));
     std::string pattern = fixed ? "Liberation Mono" : serif ? "Liberation Serif" : "Liberation Sans";
-    if (font && font->isBold()) pattern += ":bold";
-    if (font && font->isItalic()) pattern += ":italic";
+    if ((font && font->isBold()) || contains(face, "bold")) pattern += ":bold";
+    if ((font && font->isItalic()) || contains(face, "italic") || contains(face, "oblique")) pattern += ":italic";
 
     static std::map<std::string, std::string> found;
     if (const auto entry = found.find(pattern); entry != found.end()) return entry->second;
@@ -158,7 +165,9 @@ int woxGDImplementor::setFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE
     if (setExternalFont(text, font, record) == 1) return 1;
     currentFontFile_ = substituteFontFile(font);
     if (record && record->outputFontType == WOX_OP_FONT_TYPE::NotSet) {
+        // Later texts of the record take the same file at once, and the font log names it.
         record->outputFontType = WOX_OP_FONT_TYPE::DefaultFont;
+        record->outputFontFileName = currentFontFile_;
     }
     return currentFontFile_.empty() ? 0 : 1;
 }
@@ -206,7 +215,21 @@ int woxGDImplementor::setExternalFont(woxTextObject* text, woxAFPFont* font, tag
 
 int woxGDImplementor::setDefaultFontObject(const char* name) {
     if (!name) return 0;
-    currentFontFile_ = substituteFontFile(nullptr);
+    woxGlobalRes& registry = theResources();
+    if (!registry.getDefaultFont()) {
+        // Kept by the registry, so that the font log can name what texts without a font of their own were drawn in.
+        auto font = std::make_unique<woxAFPFont>(nullptr, nullptr);
+        font->setAfpFontName(name);
+        font->setFamilyName("SWISS");
+        font->setHeight(100);
+        const std::string file = substituteFontFile(nullptr);
+        if (!file.empty()) {
+            font->setPCFontName(file.c_str());
+            font->setFontType(FONT_TYPE::TrueType);
+        }
+        registry.setDefaultFont(std::move(font));
+    }
+    currentFontFile_ = orEmpty(registry.getDefaultFont()->getPCFontName());
     return currentFontFile_.empty() ? 0 : 1;
 }
 
@@ -296,68 +319,146 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, int res
     return writeGIDUnicodeText(text, font, resolution, outColour);
 }
 
+namespace {
+
+/// The big-endian 16-bit values of a text's bytes.
+std::vector<uint16_t> wordsOf(woxByteSpan bytes) {
+    std::vector<uint16_t> words;
+    words.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        words.push_back(static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]));
+    return words;
+}
+
+bool hasEncodingTable(const woxAFPFont& font) {
+    const auto* table = font.getEncodingTableResource(font.getEncoding());
+    return table && table->getEncondingTableLength() > 0;
+}
+
+const FontHeader* widthExceptionsOf(const woxAFPFont& font) {
+    const auto* resource = font.getFontResource();
+    const FontHeader* header = resource ? resource->getHeader() : nullptr;
+    return header && header->getWidthExceptCount() > 0 ? header : nullptr;
+}
+
+void logDetail(const char* format, int code, double x, double y, double advance) {
+    if (theIni().isDevTest() && logWants(LogFlag::Detail)) logText(LogFlag::Detail, format, code, x, y, advance);
+}
+
+}  // namespace
+
 float woxGDImplementor::writeGIDText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
     const woxByteSpan bytes = text->getOrgBytes();
     std::vector<uint16_t> glyphs;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        glyphs.push_back(static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]));
-    const int colour = resolveTextColour(*text);
-    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
-    int box[8] = {};
-    Extra extra(resolution);
-    gdImageStringFTIdentityEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(start.x),
-                              static_cast<int>(start.y), pointSizeOf(*text, font), angleOf(*text), glyphs.data(),
-                              static_cast<int>(glyphs.size()), &extra.record, nullptr,
-                              static_cast<int>(ini_->getTTFFontInterpreter()));
-    reportColour(outColour, std::abs(colour));
-    return static_cast<float>(extra.total() * theCoordinateSystem().getResolution() / resolution);
+    if (hasEncodingTable(*font)) {
+        glyphs = wordsOf(font->getTextGIDFromCID(bytes));
+    } else {
+        glyphs = wordsOf(bytes);
+    }
+    if (ini_->isDevTest()) {
+        std::string ids = "GID=>";
+        for (const uint16_t glyph : glyphs) ids += formatText("%d ", glyph);
+        theLog().log("%s\n", ids.c_str());
+    }
+    const std::vector<uint16_t> codes = wordsOf(bytes);
+    return drawGlyphs(*text, *font, resolution,
+                      {.glyphs = glyphs, .codes = codes, .unicode = {}, .byIds = true, .unicodeSpaces = false},
+                      outColour);
 }
 
 float woxGDImplementor::writeGIDUnicodeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
-    const std::span<const int> unicode = text->getUnicodeText();
-    std::vector<uint16_t> codes;
-    if (!unicode.empty()) {
-        for (const int value : unicode) codes.push_back(static_cast<uint16_t>(value));
-    } else if (std::u32string characters = charactersOf(*text); !characters.empty()) {
-        for (const char32_t c : characters) codes.push_back(static_cast<uint16_t>(c));
-    } else {
-        for (const char* p = orEmpty(text->getText()); *p; ++p) codes.push_back(static_cast<unsigned char>(*p));
+    const woxByteSpan bytes = text->getOrgBytes();
+    const bool identity = font->hasIdentityEncoding();
+    std::vector<uint16_t> glyphs, codes;
+    bool byIds = true;
+    if (identity) {
+        glyphs = hasEncodingTable(*font) ? wordsOf(font->getTextGIDFromCID(bytes)) : wordsOf(bytes);
+        codes = wordsOf(bytes);
+    } else if (hasEncodingTable(*font)) {
+        glyphs = wordsOf(font->getTextGID(bytes));
+        codes.assign(bytes.begin(), bytes.end());
     }
-    const int colour = resolveTextColour(*text);
+    std::vector<int> unicode(text->getUnicodeText().begin(), text->getUnicodeText().end());
+    if (glyphs.empty()) {
+        // Without a table from codes to glyphs, the font's own character map finds them by their characters.
+        byIds = false;
+        if (unicode.empty()) {
+            if (std::u32string characters = charactersOf(*text); !characters.empty()) {
+                unicode.assign(characters.begin(), characters.end());
+            } else {
+                for (const char* p = orEmpty(text->getText()); *p; ++p)
+                    unicode.push_back(static_cast<unsigned char>(*p));
+            }
+        }
+        glyphs.assign(unicode.begin(), unicode.end());
+        if (codes.empty()) codes.assign(bytes.begin(), bytes.end());
+    }
+    return drawGlyphs(*text, *font, resolution,
+                      {.glyphs = glyphs, .codes = codes, .unicode = unicode, .byIds = byIds, .unicodeSpaces = true},
+                      outColour);
+}
+
+float woxGDImplementor::drawGlyphs(woxTextObject& text, woxAFPFont& font, int resolution, const GlyphRun& run,
+                                   long* outColour) {
+    const int colour = resolveTextColour(text);
     const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
     const double unitScale =
-        resolution / static_cast<double>(text->getUnitsPerInch() > 0 ? text->getUnitsPerInch() : 240);
-    const float increment = text->getInterCharacterIncrement();
-    const float space = text->getVariableSpaceIncrement();
+        resolution / static_cast<double>(text.getUnitsPerInch() > 0 ? text.getUnitsPerInch() : 240);
+    const float increment = text.getInterCharacterIncrement();
+    const float space = text.getVariableSpaceIncrement();
     const double i = increment == woxTextObject::kIncrementNotSet ? 0 : increment * unitScale;
-    const double v = space == woxTextObject::kIncrementNotSet || space == kSpaceIncrementNotSet ? 0 : space * unitScale;
-    const double size = pointSizeOf(*text, font), angle = angleOf(*text);
+    const double v = !run.unicodeSpaces || space == woxTextObject::kIncrementNotSet || space == kSpaceIncrementNotSet
+                         ? 0
+                         : space * unitScale;
+    const double size = pointSizeOf(text, &font), angle = angleOf(text);
     const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
+    const FontHeader* widths = widthExceptionsOf(font);
+
+    const auto draw = [&](const uint16_t* values, int count, double x, double y, Extra& extra) {
+        int box[8] = {};
+        const char* file = currentFontFile_.c_str();
+        return run.byIds
+                   ? gdImageStringFTIdentityEx(image_.get(), box, colour, file, static_cast<int>(x),
+                                               static_cast<int>(y), size, angle, values, count, &extra.record, nullptr,
+                                               hinting)
+                   : gdImageStringFTUnicodeEx(image_.get(), box, colour, file, static_cast<int>(x), static_cast<int>(y),
+                                              size, angle, values, count, &extra.record, nullptr, hinting);
+    };
 
     double x = start.x, y = start.y, total = 0;
-    if (i == 0 && v == 0) {
-        int box[8] = {};
+    if (i == 0 && v == 0 && !widths) {
         Extra extra(resolution);
-        gdImageStringFTUnicodeEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                 static_cast<int>(y), size, angle, codes.data(), static_cast<int>(codes.size()),
-                                 &extra.record, nullptr, hinting);
+        draw(run.glyphs.data(), static_cast<int>(run.glyphs.size()), x, y, extra);
         total = extra.total();
+        if (ini_->isDevTest() && logWants(LogFlag::Detail)) {
+            logText(LogFlag::Detail,
+                    run.unicodeSpaces ? "U5. %s=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                                      : "I3. %s=> XPos=%f YPos=%f, TextWidth=%.2f\n",
+                    orEmpty(text.getText()), x, y, total);
+        }
     } else {
-        for (const uint16_t code : codes) {
+        const char* format = !run.unicodeSpaces ? "I2. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                             : i != 0 && v != 0 ? "U1. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                             : i != 0           ? "U2. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                             : v != 0           ? "U3. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
+                                                : "U4. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n";
+        for (size_t at = 0; at < run.glyphs.size(); ++at) {
+            const int code = at < run.codes.size() ? run.codes[at] : 0;
             double advance = 0;
-            if (code == ' ' && v != 0) {
+            if (v != 0 && at < run.unicode.size() && run.unicode[at] == ' ') {
                 advance = v + i;
             } else {
-                int box[8] = {};
                 Extra extra(resolution);
-                gdImageStringFTUnicodeEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                         static_cast<int>(y), size, angle, &code, 1, &extra.record, nullptr, hinting);
-                advance = extra.total() + i;
+                draw(&run.glyphs[at], 1, x, y, extra);
+                advance =
+                    widths ? widths->getWidthExcept(code) / kWidthUnitsPerTextUnit * unitScale * size : extra.total();
+                advance += i;
             }
+            logDetail(format, code, x, y, advance);
             total += advance;
-            moveTextPosition(text->getIAxisRot(), x, y, advance);
+            moveTextPosition(text.getIAxisRot(), x, y, advance);
         }
     }
     reportColour(outColour, std::abs(colour));
@@ -443,16 +544,47 @@ int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, con
     const char* error = nullptr;
     const bool cidKeyed = font && isCIDKeyed(font->getFontType());
     const bool identity = equalsIgnoringCase(encoding, "identity-h") || equalsIgnoringCase(encoding, "identity-v");
-    if (identity || (cidKeyed && codes)) {
-        std::vector<uint16_t> values;
+    const auto* table = font ? font->getEncodingTableResource(encoding) : nullptr;
+    const bool hasTable = table && table->getEncondingTableLength() > 0;
+    const auto codeAt = [&](int i) {
+        return cidKeyed && codes ? codes[i] : static_cast<unsigned int>(static_cast<unsigned char>(text ? text[i] : 0));
+    };
+    if (hasTable && (codes || text)) {
+        // The glyphs of the codes, by the font's table.
+        std::vector<uint16_t> glyphs;
+        glyphs.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            values.push_back(static_cast<uint16_t>(cidKeyed && codes ? codes[i] : static_cast<unsigned char>(text[i])));
+            const unsigned int code = codeAt(i);
+            const auto* entry =
+                code < static_cast<unsigned int>(table->getEncondingTableLength()) ? table->getEntry(code) : nullptr;
+            if (!entry) {
+                logText(LogFlag::Font,
+                        "\n==>Font=%s Warning! Encoding Table Array does not have Glyph Index for Character:%d(%c)",
+                        font->getFontTypeFaceName() ? font->getFontTypeFaceName() : "(null)", static_cast<int>(code),
+                        static_cast<char>(code));
+            }
+            glyphs.push_back(entry ? entry->glyphIndex : 0);
+        }
+        error = gdImageStringFTIdentityEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, glyphs.data(), count,
+                                          &extra.record, nullptr, 0);
+    } else if (identity || (cidKeyed && codes)) {
+        std::vector<uint16_t> values;
+        for (int i = 0; i < count; ++i) values.push_back(static_cast<uint16_t>(codeAt(i)));
+        if (!identity && theIni().isDevTest() && logWants(LogFlag::All)) {
+            logText(
+                LogFlag::All,
+                "\n\t%%Warning! CID to GID Mapping table not found for CID Font. Name:%s, Text=%s Encoding=%s.Trying "
+                "to find bounding box using unicode encoding.",
+                font && font->getFontTypeFaceName() ? font->getFontTypeFaceName() : "(null)", orEmpty(text), encoding);
         }
         error = identity ? gdImageStringFTIdentityEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, values.data(),
                                                      count, &extra.record, nullptr, 0)
                          : gdImageStringFTUnicodeEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, values.data(),
                                                     count, &extra.record, nullptr, 0);
     } else if (text) {
+        if (theIni().isDevTest() && logWants(LogFlag::Detail)) {
+            logText(LogFlag::Detail, "\n\t%%Warning! Encoding table not found Text=%s Encoding=%s", text, encoding);
+        }
         const woxNullableText utf8 = woxUtils::asciiToUTF8(text, count);
         error = gdImageStringFTEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, orEmpty(utf8.get()), &extra.record,
                                   nullptr, 0, nullptr, 0, 0);
@@ -466,5 +598,12 @@ int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, con
         return -1;
     }
     for (int i = 0; i < 8; ++i) box[i] = static_cast<float>(pixels[i] * scale);
+    if (theIni().isDevTest() && logWants(LogFlag::Detail)) {
+        logText(LogFlag::Detail,
+                "\n\tGD BBox=> Text=%s, Ret=%s XPos:%d, YPos:%d H:%0.2f \n\tLL=%0.2f,%0.2f LR=%0.2f,%0.2f "
+                "UR=%0.2f,%0.2f UL=%0.2f,%0.2f",
+                orEmpty(text), "", 0, 0, static_cast<double>(size), box[0], box[1], box[2], box[3], box[4], box[5],
+                box[6], box[7]);
+    }
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "core/Builder/Raster/woxRasterVisitor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "core/Builder/Raster/woxGDImplementor.h"
@@ -9,11 +10,15 @@
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Document/woxRasterPage.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/Config/woxIniRecords.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
@@ -29,6 +34,11 @@ constexpr long kDefaultUnitsPerInch = 240;
 
 bool pageLogging() {
     return logWants(LogFlag::General);
+}
+
+long millisecondsSince(std::chrono::steady_clock::time_point began) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
 }
 
 WOXIMG_ROTATION toLibraryRotation(int degrees) {
@@ -91,6 +101,8 @@ void woxRasterVisitor::initializePage(woxPage* page) {
     ++documentPageNo_;
     resetPageOffset();
     woxVisitor::initializePage(page);
+    loggedColourSpace_ = woxColorSpace::None;
+    loggedColour_ = 0;
 
     bool trueColour = colour;
     if (operatingAs() == OperationMode::OutputEngine) {
@@ -175,9 +187,11 @@ void woxRasterVisitor::finalizePage() {
         if (target.x != w || target.y != h) {
             const int newWidth = static_cast<int>(woxUtils::round(target.x));
             const int newHeight = static_cast<int>(woxUtils::round(target.y));
+            const auto began = std::chrono::steady_clock::now();
             implementor_->resize(newWidth, newHeight);
-            logText(LogFlag::Any, "\n==>Resized, OldSize:(%d, %d), NewSize:(%d, %d)\n",
-                    static_cast<int>(woxUtils::round(w)), static_cast<int>(woxUtils::round(h)), newWidth, newHeight);
+            logText(LogFlag::Any, "\n==>Resized, OldSize:(%d, %d), NewSize:(%ld, %ld),  TimeTaken=%ld(ms)\n",
+                    static_cast<int>(woxUtils::round(w)), static_cast<int>(woxUtils::round(h)),
+                    static_cast<long>(newWidth), static_cast<long>(newHeight), millisecondsSince(began));
             w = static_cast<float>(newWidth);
             h = static_cast<float>(newHeight);
             transformed = true;
@@ -186,10 +200,12 @@ void woxRasterVisitor::finalizePage() {
     if (const _ScaleSize* scale = ini_->getOutputScale(); scale && scale->assertSize({w, h})) {
         const int newWidth = static_cast<int>(woxUtils::round(scale->width));
         const int newHeight = static_cast<int>(woxUtils::round(scale->height));
+        const auto began = std::chrono::steady_clock::now();
         implementor_->resize(newWidth, newHeight);
-        logText(LogFlag::Any, "\n==>Resize=Yes, OldSize:(%ld, %ld), NewSize:(%d, %d), OutputScaleInfo:%s\n",
-                static_cast<long>(w), static_cast<long>(h), newWidth, newHeight,
-                orEmpty(ini_->getAttribute("OutputScale")));
+        logText(LogFlag::Any,
+                "\n==>Resize=Yes, OldSize:(%ld, %ld), NewSize:(%ld, %ld), OutputScaleInfo:%s, TimeTaken=%ld(ms)\n",
+                static_cast<long>(w), static_cast<long>(h), static_cast<long>(newWidth), static_cast<long>(newHeight),
+                orEmpty(ini_->getAttribute("OutputScale")), millisecondsSince(began));
         w = static_cast<float>(newWidth);
         h = static_cast<float>(newHeight);
         transformed = true;
@@ -367,8 +383,9 @@ std::unique_ptr<woxVisitor::ObjectList> woxRasterVisitor::processAndFetchPageAsI
     info.bitsPerPixel = bitmap->bitCount();
     info.xResolution = info.yResolution = resolution;
     info.photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+    // The output engine makes its output image from this description and the bitmap; an output description without
+    // output data would leave the page empty.
     image->setIPImgInfo(&info);
-    image->setOPImgInfo(&info);
     image->setIAxisRot(0);
     image->setBAxisRot(90);
     image->setRotation(0, woxGraphicObject::rotation::CounterClockwise);
@@ -383,7 +400,24 @@ std::unique_ptr<woxVisitor::ObjectList> woxRasterVisitor::processAndFetchPageAsI
 void woxRasterVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool logOutput) {
     if (!text || !log_) return;
     log_->logInputFontDetails(text, mappedFont, font);
-    if (logOutput)
+    if (!logOutput) return;
+    woxAFPFont* characterSet = font ? font->getCharacterSetFont() : nullptr;
+    // Logging raises nothing: a text without a record is reported in the default font.
+    tagCODEPAGE_USEDCHAR* record = characterSet ? getCodePageUsedCharObj(text, characterSet, false) : nullptr;
+    if (characterSet && record && record->outputFontType != WOX_OP_FONT_TYPE::DefaultFont) {
         log_->logOutputFontDetails(false, text, mappedFont, font, currentFontHeight_, nullptr, nullptr, nullptr,
-                                   nullptr);
+                                   record);
+        return;
+    }
+    // The text was drawn in the default font.
+    const woxAFPFont* fallback = theResources().getDefaultFont();
+    const char* kind = "";
+    if (fallback && fallback->getFontType() == de::tarn::ips::FONT_TYPE::TrueType) kind = "TT";
+    if (fallback && fallback->getFontType() == de::tarn::ips::FONT_TYPE::Type1) kind = "T1";
+    const char* file = record && !record->outputFontFileName.empty() ? record->outputFontFileName.c_str()
+                       : fallback                                    ? orEmpty(fallback->getPCFontName())
+                                                                     : "";
+    if (record && !record->outputFontFileName.empty()) kind = "TT";
+    log_->logOutputFontDetails(false, text, mappedFont, font, 100, file,
+                               fallback ? orEmpty(fallback->getAfpFontName()) : "Helvetica", kind, record);
 }

@@ -10,6 +10,7 @@
 #include "deplibs/wox/libimage/General/woxImgDIB.h"
 
 class woxAFPCharMetrics;
+class woxArcObject;
 class woxCodePage;
 class woxFontGlyph;
 class woxFontRepresentation;
@@ -90,6 +91,7 @@ private:
     void writeTextUsingSubFont(woxTextObject* text);
     void writeTextObjectUsingAFPFont(woxTextObject* text);
     void writeTextObjectUsingType1TTFont(woxTextObject* text);
+    void writeTextInSubstituteFont(woxTextObject* text, woxAFPFont* font);
     void writeTextUsingRF(woxTextObject* text);
     /// Draws each glyph of a Type 3 font of PDF input from its bitmap.
     void writeTextObjectUsingType3Font(woxTextObject* text);
@@ -107,13 +109,30 @@ private:
     const char* containerFontFile(woxAFPFont& font);
     void checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font);
     int writeGocaLineObject(woxLineObject* line);
+    void logArc(woxArcObject& arc, const char* kind, _woxFloatPoint centre, _woxFloatPoint major, _woxFloatPoint minor,
+                float d, long outColour, int startAngle, int endAngle);
+    /// Remembers the colour of an object whose colour is logged; false when it is the one logged last.
+    bool colourChanged(const woxGraphicObject& object);
+    void logInputColour(const woxGraphicObject& object);
+    void logOutputColour(long outColour);
+    /// Both colours of a figure, when it has another colour than the object logged last.
+    void logFigureColour(const woxGraphicObject& object, long outColour);
     void moveKeepingIncludePosition(woxGraphicObject* object);
 
     void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
     void createDIB(woxImageObject* image);
+    void displayIMImage(woxImageObject* image);
     void displayTIFFImage(woxImageObject* image);
+    void displayGOCAImage(woxImageObject* image);
     void displaySolidRect(woxImageObject* image);
+    void logImageDetails(woxImageObject& image, const char* name, const char* type, float width, float height, float x,
+                         float y);
     int writeIntExtContainerObject(woxContainerObject* container);
+    /// A container that the script placed on the page.
+    int writeSFContainerObject(woxContainerObject* container);
+    _woxFloatPoint turnedCorner(woxContainerObject& container, _woxFloatPoint start, float dw, float dh,
+                                bool turnedAxes);
+    void logContainerImage(woxContainerObject& container, float width, float height, _woxFloatPoint at);
 
     void encodePage(const _woxImgDIB& bitmap, long width, long height, bool transformed);
     /// A page of PDF input that need not be rendered and holds nothing but one image whose encoded data the
@@ -130,6 +149,9 @@ private:
     woxImgDIBPtr pageDIB_;
     bool skipPageContent_ = false;
     bool pagePassThrough_ = false;
+    /// The colour logged last on the page.
+    woxColorSpace loggedColourSpace_ = woxColorSpace::None;
+    long loggedColour_ = 0;
     /// The used count of each record when its outline font was converted.
     std::unordered_map<const tagCODEPAGE_USEDCHAR*, int> convertedCounts_;
     /// The files written for the fonts of inline object containers, removed with the visitor.

@@ -137,7 +137,7 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
     run.rotation = text->getIAxisRot() % 360;
     run.colour = textColourOf(*text);
 
-    if (logWants(LogFlag::General)) logIPColorSpace(text);
+    if (logWants(LogFlag::General)) logInputColour(*text);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     _woxFloatPoint at = start;
     long outColour = -1;
@@ -157,9 +157,7 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
         drawRasterGlyph(*text, *characterSet, *representation, run, *m, *glyph, at, start, &outColour);
         at = coordinateSystem_->getNativePos();
     }
-    if (logWants(LogFlag::General) && outColour != -1) {
-        logOPColorSpace(implementor_->fetchNativeOPColorSpace(), static_cast<unsigned long>(outColour));
-    }
+    if (logWants(LogFlag::General)) logOutputColour(outColour);
     logFontOnce(text, characterSet);
 
     _woxFloatPoint end = coordinateSystem_->getNativePos();
@@ -245,7 +243,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     const int maxY = metrics->getMaximumYBoundary();
     const int rotation = text->getIAxisRot() % 360;
     const long colour = textColourOf(*text);
-    if (logWants(LogFlag::General)) logIPColorSpace(text);
+    if (logWants(LogFlag::General)) logInputColour(*text);
 
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     _woxFloatPoint at = start;
@@ -313,9 +311,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
         }
     }
     if (rotation != 0) coordinateSystem_->setNativePos(at);
-    if (logWants(LogFlag::General) && outColour != -1) {
-        logOPColorSpace(implementor_->fetchNativeOPColorSpace(), static_cast<unsigned long>(outColour));
-    }
+    if (logWants(LogFlag::General)) logOutputColour(outColour);
 
     _woxFloatPoint end = coordinateSystem_->getNativePos();
     end.y += static_cast<float>(font->getHeight() / 10);

@@ -76,6 +76,8 @@ int woxRasterVisitor::writeLineObject(woxLineObject* line) {
     implementor_->writeLine(from, to, line->getFGColorSpace(), colour, &outColour, thickness, LineType::NotApplicable,
                             nullptr, 0);
     if (logWants(LogFlag::General) && !(length == 0 && line->getLineWidth() == 0)) {
+        logInputColour(*line);
+        logOutputColour(outColour);
         logIPLineDetails(line, start);
         logOPLineDetails(line->isILine() ? "HLine" : "VLine", thickness, length, start.x, start.y);
     }
@@ -94,13 +96,36 @@ void woxRasterVisitor::moveKeepingIncludePosition(woxGraphicObject* object) {
 int woxRasterVisitor::writeGocaLineObject(woxLineObject* line) {
     moveKeepingIncludePosition(line);
     const Pen pen = penOf(*line, coordinateSystem_->getResolution());
-    _woxFloatPoint start = getAbsolutePosition(line, line->getAbsolutePos());
-    _woxFloatPoint end = getAbsolutePosition(line, line->getLineTo());
-    chkAndAdjustPoint(&start);
-    chkAndAdjustPoint(&end);
+    const _woxFloatPoint from = getAbsolutePosition(line, line->getAbsolutePos());
+    const _woxFloatPoint to = getAbsolutePosition(line, line->getLineTo());
+    _woxFloatPoint start = from, end = to;
+    const bool logging = logWants(LogFlag::General);
+    if (chkAndAdjustPoint(&start) && logging) {
+        logText(LogFlag::General,
+                "\nWarning! -->GBox starting point(%0.2f, %0.2f) is out of page, so adjusted to (%0.2f, %0.2f)", from.x,
+                from.y, start.x, start.y);
+    }
+    if (chkAndAdjustPoint(&end) && logging) {
+        logText(LogFlag::General,
+                "\nWarning! -->Gline ending point (%0.2f, %0.2f) is out of page, so adjusted to (%0.2f, %0.2f)", to.x,
+                to.y, end.x, end.y);
+    }
     long outColour = -1;
     implementor_->writeLine(start, end, line->getFGColorSpace(), pen.colour, &outColour, pen.width, line->getLineType(),
                             pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+    if (logging) {
+        logInputColour(*line);
+        logOutputColour(outColour);
+        const char* orientation = line->isILine() ? "HLine" : "VLine";
+        const float d = coordinateSystem_->getResolution();
+        const auto lengthOf = [&](_woxFloatPoint a, _woxFloatPoint b) {
+            return line->isILine() ? b.x - a.x : b.y - a.y;
+        };
+        logGOCAIPLineObjectDetails(line->getLineWidth(), lengthOf(from, to), from.x, from.y, to.x, to.y, orientation, d,
+                                   line->getLineType());
+        logGOCAOPLineObjectDetails(pen.width, lengthOf(start, end), start.x, start.y, end.x, end.y, orientation, d,
+                                   line->getLineType());
+    }
     coordinateSystem_->setNativePos(start);
     line->setIncludePos(0, 0);
     outOfPageBounds(start, end, static_cast<uint16_t>(line->getRotation()), nullptr, line->getType());
@@ -113,11 +138,16 @@ int woxRasterVisitor::writeMarkerObject(woxMarkerObject* marker) {
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
     const _woxFloatPoint position = getAbsolutePosition(marker, marker->getAbsolutePos());
     long outColour = -1;
+    const float cellWidth = ini_->getMarkerCellWd() * d, cellHeight = ini_->getMarkerCellHt() * d;
     implementor_->writeMarker(
         marker->getFGColorSpace(),
         woxUtils::toRGB(marker->getFGColorSpace(), static_cast<unsigned long>(marker->getForeColor())),
-        static_cast<unsigned char>(marker->getSymbolId()), position, ini_->getMarkerCellWd() * d,
-        ini_->getMarkerCellHt() * d, &outColour);
+        static_cast<unsigned char>(marker->getSymbolId()), position, cellWidth, cellHeight, &outColour);
+    if (logWants(LogFlag::General)) {
+        logFigureColour(*marker, outColour);
+        logIPMarkerDetails(marker->getSymbolId(), position, cellWidth, cellHeight, d);
+        logOPMarkerDetails(marker->getSymbolId(), position, cellWidth, cellHeight, d);
+    }
     marker->setIncludePos(0, 0);
     outOfPageBounds(position, coordinateSystem_->getNativePos(), static_cast<uint16_t>(marker->getRotation()), nullptr,
                     marker->getType());
@@ -138,6 +168,7 @@ int woxRasterVisitor::writeFullArcObject(woxFullArcObject* arc) {
                                arc->getArcMultiplier(), pen.width, &outColour, pen.dashes.data(),
                                static_cast<int>(pen.dashes.size()));
     arc->setIncludePos(0, 0);
+    if (logWants(LogFlag::General)) logArc(*arc, "F", centre, major, minor, d, outColour, 0, 360);
     outOfPageBounds(major, minor, static_cast<uint16_t>(arc->getRotation()), nullptr, arc->getType());
     return 1;
 }
@@ -165,6 +196,10 @@ int woxRasterVisitor::writePartialArcObject(woxPartialArcObject* arc) {
                                   end, multiplier, pen.width, &outColour, pen.dashes.data(),
                                   static_cast<int>(pen.dashes.size()));
     arc->setIncludePos(0, 0);
+    if (logWants(LogFlag::General)) {
+        logArc(*arc, "P", centre, major, minor, d, outColour, static_cast<int>(start),
+               static_cast<int>(arc->getEndAngle()));
+    }
     outOfPageBounds(major, minor, static_cast<uint16_t>(arc->getRotation()), nullptr, arc->getType());
     return 1;
 }
@@ -173,16 +208,32 @@ int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
     if (!drawable(initialized_, box, skipPageContent_)) return 0;
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
     const Pen pen = penOf(*box, d);
-    _woxFloatPoint first = getAbsolutePosition(box, box->getFirstCorner());
-    _woxFloatPoint diagonal = getAbsolutePosition(box, box->getDiagonalCorner());
-    chkAndAdjustPoint(&first);
-    chkAndAdjustPoint(&diagonal);
+    const _woxFloatPoint firstGiven = getAbsolutePosition(box, box->getFirstCorner());
+    const _woxFloatPoint diagonalGiven = getAbsolutePosition(box, box->getDiagonalCorner());
+    _woxFloatPoint first = firstGiven, diagonal = diagonalGiven;
+    const bool logging = logWants(LogFlag::General);
+    if (chkAndAdjustPoint(&first) && logging) {
+        logText(LogFlag::General,
+                "\nWarning! -->GBox first corner point(%0.2f, %0.2f) is out of page, so adjusted to (%0.2f, %0.2f)",
+                firstGiven.x, firstGiven.y, first.x, first.y);
+    }
+    if (chkAndAdjustPoint(&diagonal) && logging) {
+        logText(LogFlag::General,
+                "\nWarning! -->GBox diagonal corner point(%0.2f, %0.2f) is out of page, so adjusted to (%0.2f, %0.2f)",
+                diagonalGiven.x, diagonalGiven.y, diagonal.x, diagonal.y);
+    }
     const bool rounded = box->isRoundCorner();
+    const float roundX = rounded ? box->getXDirRoundLen() * pen.scale : 0;
+    const float roundY = rounded ? box->getYDirRoundLen() * pen.scale : 0;
     long outColour = -1;
-    implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),
-                           rounded ? box->getXDirRoundLen() * pen.scale : 0,
-                           rounded ? box->getYDirRoundLen() * pen.scale : 0, rounded, &outColour, pen.dashes.data(),
-                           static_cast<int>(pen.dashes.size()));
+    implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(), roundX,
+                           roundY, rounded, &outColour, pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+    if (logging) {
+        logFigureColour(*box, outColour);
+        logIPBoxDetails(firstGiven, diagonalGiven, d, box->getLineType(), rounded, rounded ? box->getXDirRoundLen() : 0,
+                        rounded ? box->getYDirRoundLen() : 0);
+        logOPBoxDetails(first, diagonal, d, box->getLineType(), rounded, roundX, roundY);
+    }
     box->setIncludePos(0, 0);
     outOfPageBounds(first, diagonal, static_cast<uint16_t>(box->getRotation()), nullptr, box->getType());
     coordinateSystem_->setNativePos(first);
@@ -193,9 +244,12 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
     if (!drawable(initialized_, fillet, skipPageContent_)) return 0;
     moveKeepingIncludePosition(fillet);
     const std::span<const _woxFloatPoint> points = fillet->getPointsList();
-    if (points.size() < 2) {
-        logLine(LogFlag::Detail, "Warning! Not enough points (%d) to complete the fillet curve",
-                static_cast<int>(points.size()));
+    if (points.empty()) {
+        logLine(LogFlag::Detail, "Warning! No points to draw the fillet curve");
+        return 0;
+    }
+    if (points.size() == 1) {
+        logLine(LogFlag::Detail, "Warning! Not enough points (%d) to complete the fillet curve", 1);
         return 0;
     }
     const Pen pen = penOf(*fillet, coordinateSystem_->getResolution());
@@ -221,6 +275,13 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
                                       pen.dashes.data(), static_cast<int>(pen.dashes.size()), &outColour);
         }
     }
+    if (logWants(LogFlag::General)) {
+        logInputColour(*fillet);
+        logOutputColour(outColour);
+        const float d = coordinateSystem_->getResolution();
+        logIPFilletDetails(points.front(), points.back(), d, fillet->getLineType());
+        logOPFilletDetails(page.front(), page.back(), d, fillet->getLineType());
+    }
     fillet->setIncludePos(0, 0);
     outOfPageBounds(page.front(), page.back(), static_cast<uint16_t>(fillet->getRotation()), nullptr,
                     fillet->getType());
@@ -238,4 +299,37 @@ void woxRasterVisitor::endAreaObject(woxAreaObject* area) {
     if (!inArea_) return;
     inArea_ = false;
     if (area && logWants(LogFlag::General)) logContainerEnd(area);
+}
+
+void woxRasterVisitor::logArc(woxArcObject& arc, const char* kind, _woxFloatPoint centre, _woxFloatPoint major,
+                              _woxFloatPoint minor, float d, long outColour, int startAngle, int endAngle) {
+    logFigureColour(arc, outColour);
+    const _woxFloatPoint givenMajor = arc.getMajorAxisPoint(), givenMinor = arc.getMinorAxisPoint();
+    logIPArcDetails(kind, centre, d, arc.getLineType(), static_cast<int>(givenMajor.x - givenMinor.x),
+                    static_cast<int>(givenMajor.y - givenMinor.y), startAngle, endAngle);
+    logOPArcDetails(kind, centre, d, arc.getLineType(), static_cast<int>(major.x - minor.x),
+                    static_cast<int>(major.y - minor.y), startAngle, endAngle);
+}
+
+bool woxRasterVisitor::colourChanged(const woxGraphicObject& object) {
+    if (object.getFGColorSpace() == loggedColourSpace_ && object.getForeColor() == loggedColour_) return false;
+    loggedColourSpace_ = object.getFGColorSpace();
+    loggedColour_ = object.getForeColor();
+    return true;
+}
+
+void woxRasterVisitor::logInputColour(const woxGraphicObject& object) {
+    if (colourChanged(object)) logIPColorSpace(&object);
+}
+
+void woxRasterVisitor::logOutputColour(long outColour) {
+    if (const char* space = implementor_->fetchNativeOPColorSpace(); space && outColour != -1) {
+        logOPColorSpace(space, static_cast<unsigned long>(outColour));
+    }
+}
+
+void woxRasterVisitor::logFigureColour(const woxGraphicObject& object, long outColour) {
+    if (!colourChanged(object)) return;
+    logIPColorSpace(&object);
+    logOutputColour(outColour);
 }

@@ -1,5 +1,7 @@
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/Builder/Raster/woxRasterVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
@@ -13,6 +15,7 @@
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 
 namespace {
 
@@ -40,6 +43,31 @@ void keepBitmap(woxImageObject& image, const _woxImgInfo& source, const _woxImgD
     image.setOPImageBuffer(woxBytes(rows.begin(), rows.end()));
 }
 
+/// The name of a mapping option in the log.
+const char* mappingName(woxMappingOption mapping) {
+    switch (mapping) {
+    case woxMappingOption::Position: return "P";
+    case woxMappingOption::PositionAndTrim: return "PT";
+    case woxMappingOption::ScaleToFit: return "SF";
+    case woxMappingOption::ReplicateAndTrim: return "RT";
+    case woxMappingOption::ScaleToFill: return "SL";
+    default: return "Unhandled";
+    }
+}
+
+bool isPositioned(woxMappingOption mapping) {
+    return mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
+}
+
+/// An image's name in the log, or the stand-in for an image without one.
+const char* nameOrElse(const char* name, const char* standIn) {
+    return isNullOrEmpty(name) ? standIn : name;
+}
+
+const char* compressionOf(const _woxImgInfo* info) {
+    return info ? woxImgUtils::getCompressionName(info->compression) : "";
+}
+
 }  // namespace
 
 int woxRasterVisitor::writeImageObject(woxImageObject* image) {
@@ -53,24 +81,10 @@ int woxRasterVisitor::writeImageObject(woxImageObject* image) {
     }
     switch (image->getImageType()) {
     case WOXIMG_IMGTYPE::Im:
-    case WOXIMG_IMGTYPE::Goca: {
-        if (image->getImageType() == WOXIMG_IMGTYPE::Im && !image->getCellList()) break;
-        if (image->getImageBuffer().empty()) {
-            displaySolidRect(image);
-            break;
-        }
-        const float r = image->scaleTo(coordinateSystem_->getResolution());
-        const _woxFloatPoint start = coordinateSystem_->getNativePos();
-        float x = 0, y = 0;
-        calculateIOCAImagePosition(image, &x, &y);
-        createDIB(image);
-        implementor_->writeImage(
-            image->getFGColorSpace(), foregroundOf(*image), static_cast<float>(image->getFullImageWidth()) * r,
-            static_cast<float>(image->getFullImageHeight()) * r, x, y, image, 0, ColorMixType::LeaveAlone, 0);
-        outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()),
-                        image->getImgName(), image->getType());
+        if (!image->getCellList()) return 1;
+        displayIMImage(image);
         break;
-    }
+    case WOXIMG_IMGTYPE::Goca: displayGOCAImage(image); break;
     case WOXIMG_IMGTYPE::Ioca: displayIOCAImage(image); break;
     case WOXIMG_IMGTYPE::Jpeg:
     case WOXIMG_IMGTYPE::Tiff:
@@ -79,6 +93,45 @@ int woxRasterVisitor::writeImageObject(woxImageObject* image) {
     }
     image->setInAbsPosition(false);
     return 1;
+}
+
+void woxRasterVisitor::displayIMImage(woxImageObject* image) {
+    const float r = image->scaleTo(coordinateSystem_->getResolution());
+    const float width = static_cast<float>(image->getFullImageWidth()) * r;
+    const float height = static_cast<float>(image->getFullImageHeight()) * r;
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    float x = 0, y = 0;
+    calculateIOCAImagePosition(image, &x, &y);
+    createDIB(image);
+    const char* name = image->getImgName();
+    if (isNullOrEmpty(name) || std::string_view(name).find_first_not_of(' ') == std::string_view::npos) {
+        name = image->getUniqueImgName();
+    }
+    if (logWants(LogFlag::General)) logImageDetails(*image, name, "IM Raster", width, height, x, y);
+    // Clear pels (index 0) leave what lies below visible.
+    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, x, y, image, 0,
+                             ColorMixType::LeaveAlone, 0);
+    outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()), name,
+                    image->getType());
+}
+
+void woxRasterVisitor::logImageDetails(woxImageObject& image, const char* name, const char* type, float width,
+                                       float height, float x, float y) {
+    const float resolution = coordinateSystem_->getResolution();
+    const _woxImgInfo* input = image.getIPImgInfo();
+    const _woxImgInfo* output = image.getOPImgInfo();
+    const auto mapping = mappingName(image.getMappingOption());
+    const auto rotation = static_cast<int>(image.getIAxisRot());
+    if (input) {
+        const tagSIZE size = input->width > 0 ? sizeOf(*input) : image.getSize();
+        logInputImageDetails(name, static_cast<float>(size.cx), static_cast<float>(size.cy), width, height, x, y,
+                             mapping, input, resolution, resolution, type, 0, rotation);
+    }
+    if (output) {
+        logOutputImageDetails(name, static_cast<float>(output->width), static_cast<float>(output->height), width,
+                              height, x, y, mapping, output, resolution, resolution, compressionOf(output),
+                              output->bitsPerPixel, 0, rotation);
+    }
 }
 
 void woxRasterVisitor::calculateIOCAImagePosition(woxImageObject* image, float* x, float* y) {
@@ -114,37 +167,41 @@ void woxRasterVisitor::calculateIOCAImagePosition(woxImageObject* image, float* 
 
 void woxRasterVisitor::createDIB(woxImageObject* image) {
     if (!image || !image->getOPImageBuffer().empty()) return;
-    const woxByteSpan source = image->getImageBuffer();
+    // A simple IM image keeps its pels in its one cell; the others have them merged into the image buffer.
+    const woxByteSpan source = image->getInputImageBuffer();
     if (source.empty()) return;
     const auto palette = bilevelPalette(*image);
+    const WOXIMG_IMGTYPE type = image->getImageType();
+    if (type == WOXIMG_IMGTYPE::Im || type == WOXIMG_IMGTYPE::Goca) {
+        _woxImgInfo info;
+        info.width = static_cast<int>(image->getFullImageWidth());
+        info.height = static_cast<int>(image->getFullImageHeight());
+        info.bitsPerPixel = info.bitsPerSample = 1;
+        info.colorCount = 2;
+        info.photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
+        info.xResolution = info.yResolution = image->getUnitsPerInch();
+        image->setOPImgInfo(&info);
+        image->setOPImageBuffer(woxBytes(source.begin(), source.end()));
+        image->setOPColorTable(palette);
+        return;
+    }
+    const _woxImgInfo* input = image->getIPImgInfo();
+    const WOXIMG_IMGTYPE coded = input && input->imageType != WOXIMG_IMGTYPE{} ? input->imageType : type;
     callImageLibrary([&] {
-        switch (image->getImageType()) {
-        case WOXIMG_IMGTYPE::Im:
-        case WOXIMG_IMGTYPE::Goca: {
-            _woxImgInfo info;
-            info.width = static_cast<int>(image->getFullImageWidth());
-            info.height = static_cast<int>(image->getFullImageHeight());
-            info.bitsPerPixel = info.bitsPerSample = 1;
-            info.colorCount = 2;
-            info.photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
-            info.xResolution = info.yResolution = image->getUnitsPerInch();
-            image->setOPImgInfo(&info);
-            image->setOPImageBuffer(woxBytes(source.begin(), source.end()));
-            image->setOPColorTable(palette);
-            break;
-        }
+        switch (coded) {
         case WOXIMG_IMGTYPE::Ioca: {
             woxImgProcessor processor(source);
-            processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors() ? 1 : 0);
-            processor.setParameter(WOXIMG_PARAM::Photometric, image->getPhotometric());
-            processor.setParameter(WOXIMG_PARAM::ColorSpace,
-                                   ini_->isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale);
             _woxImgInfo info = *processor.getInfo();
             if (info.xResolution == 0) {
                 const int units =
                     info.relativeResolution == 1 ? image->getUnitsPerInch() : image->getUnitsPerInch() / 2;
                 info.xResolution = info.yResolution = units;
             }
+            processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors() ? 1 : 0);
+            setResolution(processor, info.xResolution, info.yResolution);
+            processor.setParameter(WOXIMG_PARAM::Photometric, image->getPhotometric());
+            processor.setParameter(WOXIMG_PARAM::ColorSpace,
+                                   ini_->isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale);
             const _woxImgDIB* bitmap = processor.getDIBData();
             if (!bitmap) return;
             keepBitmap(*image, info, *bitmap);
@@ -155,7 +212,18 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
             }
             break;
         }
-        default: break;
+        case WOXIMG_IMGTYPE::Dib: {
+            const woxImgDIBPtr bitmap = woxImgDIBUtils::copyDIB(woxBytes(source.begin(), source.end()));
+            if (bitmap) keepBitmap(*image, input ? *input : _woxImgInfo{}, *bitmap);
+            break;
+        }
+        default: {
+            if (!input) return;
+            woxImgProcessor processor(input, source, palette);
+            processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors() ? 1 : 0);
+            if (const _woxImgDIB* bitmap = processor.getDIBData()) keepBitmap(*image, *input, *bitmap);
+            break;
+        }
         }
     });
 }
@@ -170,7 +238,7 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     const float r = image->scaleTo(resolution);
     const woxMappingOption mapping = image->getMappingOption();
     float width = 0, height = 0;
-    if (mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim) {
+    if (isPositioned(mapping)) {
         // The height at the vertical resolution, unless the image has none.
         const float xRes = output->xResolution > 0 ? static_cast<float>(output->xResolution) : resolution;
         const float yRes = output->yResolution > 0 ? static_cast<float>(output->yResolution) : xRes;
@@ -179,14 +247,19 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     } else {
         width = static_cast<float>(image->getFullImageWidth()) * r;
         height = static_cast<float>(image->getFullImageHeight()) * r;
+        if (mapping == woxMappingOption::ScaleToFit && image->getXSize() > 0 && output->width > image->getXSize()) {
+            width *= static_cast<float>(output->width) / static_cast<float>(image->getXSize());
+        }
     }
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     float x = 0, y = 0;
     calculateIOCAImagePosition(image, &x, &y);
+    const char* name = nameOrElse(image->getImgName(), "NoName");
+    if (logWants(LogFlag::General)) logImageDetails(*image, name, "IOCA", width, height, x, y);
     implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, x, y, image,
                              kNoTransparency, ColorMixType::LeaveAlone, static_cast<unsigned char>(mapping));
-    outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()),
-                    image->getImgName(), image->getType());
+    outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()), name,
+                    image->getType());
 }
 
 void woxRasterVisitor::displayTIFFImage(woxImageObject* image) {
@@ -207,18 +280,47 @@ void woxRasterVisitor::displayTIFFImage(woxImageObject* image) {
                 image->getImageType() == WOXIMG_IMGTYPE::Dib || !input
                     ? std::make_unique<woxImgProcessor>(data)
                     : std::make_unique<woxImgProcessor>(input, data, image->getColorTable());
-            const _woxImgDIB* bitmap = processor->getDIBData();
+            _woxImgDIB* bitmap = processor->getDIBData();
             if (!bitmap) return;
             woxImgDIBPtr grey;
             if (!ini_->isColor() && bitmap->bitCount() > 8) grey = processor->convertToGrayscale();
-            const _woxImgDIB& kept = grey ? *grey : *bitmap;
+            _woxImgDIB& kept = grey ? *grey : *bitmap;
+            if (image->getFlip() != woxImgFlip{}) {
+                processor->setParameter(WOXIMG_PARAM::FlipImage, image->getFlip());
+                if (processor->flip(&kept) < 0) {
+                    throwMessage(ErrorId::ImageLibraryMessage,
+                                 formatText("Error while flipping the image. Image Name:%s  Page Nr:%d",
+                                            orEmpty(image->getImgName()), currentPageNo_));
+                }
+            }
             keepBitmap(*image, input ? *input : _woxImgInfo{}, kept);
             if (kept.bitCount() <= 8) image->setOPColorTable(kept.palette());
         });
     }
     const int transparent = image->isTransparent() ? static_cast<int>(image->getTransparentIndex()) : kNoTransparency;
+    if (logWants(LogFlag::General))
+        logImageDetails(*image, nameOrElse(image->getImgName(), "NoName"), "Raster", width, height, x, y);
     implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, x, y, image, transparent,
                              ColorMixType::LeaveAlone, static_cast<unsigned char>(image->getMappingOption()));
+}
+
+void woxRasterVisitor::displayGOCAImage(woxImageObject* image) {
+    if (!image) return;
+    if (image->getImageBuffer().empty()) return displaySolidRect(image);
+    const float r = image->scaleTo(coordinateSystem_->getResolution());
+    const float width = static_cast<float>(image->getFullImageWidth()) * r;
+    const float height = static_cast<float>(image->getFullImageHeight()) * r;
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    createDIB(image);
+    const char* name = nameOrElse(image->getImgName(), "NoName");
+    if (logWants(LogFlag::General)) logImageDetails(*image, name, "GOCA", width, height, start.x, start.y);
+    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, start.x, start.y, image, 0,
+                             ColorMixType::LeaveAlone, 0);
+    coordinateSystem_->incrementIValue(width);
+    coordinateSystem_->incrementBValue(height);
+    const _woxFloatPoint end = coordinateSystem_->getNativePos();
+    coordinateSystem_->setNativePos(start);
+    outOfPageBounds(start, end, static_cast<uint16_t>(image->getIAxisRot()), name, image->getType());
 }
 
 void woxRasterVisitor::displaySolidRect(woxImageObject* image) {
@@ -232,7 +334,18 @@ void woxRasterVisitor::displaySolidRect(woxImageObject* image) {
 }
 
 void woxRasterVisitor::displayDIBImage(woxImageObject* image) {
-    displayTIFFImage(image);
+    if (!image) return;
+    if (image->getOPImageBuffer().empty() && !image->getImgBandData()) image->createOPImageForTIFF();
+    const float r = image->scaleTo(coordinateSystem_->getResolution());
+    const float width = static_cast<float>(image->getFullImageWidth()) * r;
+    const float height = static_cast<float>(image->getFullImageHeight()) * r;
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    float x = 0, y = 0;
+    calculateIOCAImagePosition(image, &x, &y);
+    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, x, y, image,
+                             kNoTransparency, ColorMixType::LeaveAlone, 0);
+    outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()),
+                    image->getImgName(), image->getType());
 }
 
 int woxRasterVisitor::writeIntContainerObject(woxContainerObject* container) {
@@ -249,36 +362,111 @@ int woxRasterVisitor::writeExtContainerObject(woxContainerObject* container) {
 }
 
 int woxRasterVisitor::writeIntExtContainerObject(woxContainerObject* container) {
+    if (!container || skipPageContent_) return 0;
+    if (container->isSFObject()) return writeSFContainerObject(container);
+    if (!container->getOPImgInfo()) return 0;
+    const _woxImgInfo& output = *container->getOPImgInfo();
+    const float pageUnits = static_cast<float>(pageResolution_ ? pageResolution_ : 240);
+    const float units = container->getUnitsPerInch() ? container->getUnitsPerInch() : pageUnits;
+    float width = pageUnits * (static_cast<float>(container->getSize().cx) / units);
+    float height = pageUnits * (static_cast<float>(container->getSize().cy) / units);
+    float k = coordinateSystem_->getResolution() / units;
+    const auto mapping = static_cast<woxMappingOption>(container->getMappingOption());
+    if (isPositioned(mapping)) {
+        _woxFloatPoint objectEnd{}, imageEnd{};
+        getObjImgEndPt(container, &objectEnd, &imageEnd);
+        if (objectEnd.x >= imageEnd.x && objectEnd.y >= imageEnd.y) {
+            // At the image's own size; the height at its vertical resolution, unless it has none.
+            const float xRes = output.xResolution > 0 ? static_cast<float>(output.xResolution) : pageUnits;
+            const float yRes = output.yResolution > 0 ? static_cast<float>(output.yResolution) : xRes;
+            width = static_cast<float>(output.width) * pageUnits / xRes;
+            height = static_cast<float>(output.height) * pageUnits / yRes;
+            k = 1;
+        } else {
+            logLine(LogFlag::Detail, mapping == woxMappingOption::Position
+                                         ? "Warning! Image size is bigger than Object size."
+                                         : "Warning! Trimming not handled.");
+        }
+    }
+    const _woxFloatPoint start = coordinateSystem_->translatePoint(container->getNativeAbsPos());
+    container->setRotation(container->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
+    coordinateSystem_->setAxisRotations(0, 90);
+    const float dw = static_cast<float>(container->getSize().cx) * k;
+    const float dh = static_cast<float>(container->getSize().cy) * k;
+    const _woxFloatPoint at = turnedCorner(*container, start, dw, dh, false);
+    logContainerImage(*container, width, height, at);
+    implementor_->writeImage(container->getOPImageBuffer(), static_cast<float>(output.width),
+                             static_cast<float>(output.height), container->getFGColorSpace(), foregroundOf(*container),
+                             width, height, at.x, at.y, container, kNoTransparency, ColorMixType::LeaveAlone, 0);
+    return 1;
+}
+
+int woxRasterVisitor::writeSFContainerObject(woxContainerObject* container) {
     if (!container || skipPageContent_ || !container->getOPImgInfo()) return 0;
     const _woxImgInfo& output = *container->getOPImgInfo();
     const float pageUnits = static_cast<float>(pageResolution_ ? pageResolution_ : 240);
     const float units = container->getUnitsPerInch() ? container->getUnitsPerInch() : pageUnits;
-    const float width = pageUnits * (static_cast<float>(container->getSize().cx) / units);
-    const float height = pageUnits * (static_cast<float>(container->getSize().cy) / units);
-    const _woxFloatPoint start = coordinateSystem_->translatePoint(container->getNativeAbsPos());
+    const tagSIZE presentation = container->getPresentationSize();
+    const float shownWidth = static_cast<float>(presentation.cx >= 1 ? presentation.cx : container->getSize().cx);
+    const float shownHeight = static_cast<float>(presentation.cy >= 1 ? presentation.cy : container->getSize().cy);
+    const float width = pageUnits * (shownWidth / units);
+    const float height = pageUnits * (shownHeight / units);
+    const _woxFloatPoint start = container->getNativeAbsPos();
     container->setRotation(container->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
+    coordinateSystem_->setAxisRotations(container->getIAxisRot(), container->getBAxisRot());
+    const float r = coordinateSystem_->getResolution() / units;
+    const float dw = static_cast<float>(container->getSize().cx) * r;
+    const float dh = static_cast<float>(container->getSize().cy) * r;
+    const _woxFloatPoint at = turnedCorner(*container, start, dw, dh, true);
+    const int transparent =
+        container->isTransparent() ? static_cast<int>(container->getTransparentIndex()) : kNoTransparency;
+    logContainerImage(*container, width, height, at);
+    implementor_->writeImage(container->getOPImageBuffer(), static_cast<float>(output.width),
+                             static_cast<float>(output.height), container->getFGColorSpace(), foregroundOf(*container),
+                             width, height, at.x, at.y, container, transparent, ColorMixType::LeaveAlone, 0);
+    return 1;
+}
+
+// The top-left corner of a turned container's area. The axes of a script's container turn with it, so every move
+// goes forward along them.
+_woxFloatPoint woxRasterVisitor::turnedCorner(woxContainerObject& container, _woxFloatPoint start, float dw, float dh,
+                                              bool turnedAxes) {
+    const float sign = turnedAxes ? 1.0F : -1.0F;
     _woxFloatPoint at = start;
     coordinateSystem_->setNativePos(start);
-    coordinateSystem_->setAxisRotations(0, 90);
-    switch (container->getIAxisRot() % 360) {
+    switch (container.getIAxisRot() % 360) {
     case 90:
-        coordinateSystem_->incrementIValue(-height);
+        coordinateSystem_->incrementIValue(sign * dh);
+        coordinateSystem_->incrementBValue(dw);
         at.x = coordinateSystem_->getNativeXPos();
         break;
     case 180:
-        coordinateSystem_->incrementIValue(-width);
-        coordinateSystem_->incrementBValue(-height);
+        coordinateSystem_->incrementIValue(sign * dw);
+        coordinateSystem_->incrementBValue(sign * dh);
         at = coordinateSystem_->getNativePos();
         break;
     case 270:
-        coordinateSystem_->incrementBValue(-width);
+        coordinateSystem_->incrementIValue(dh);
+        coordinateSystem_->incrementBValue(sign * dw);
         at.y = coordinateSystem_->getNativeYPos();
         break;
     default: break;
     }
     coordinateSystem_->setNativePos(start);
-    implementor_->writeImage(container->getOPImageBuffer(), static_cast<float>(output.width),
-                             static_cast<float>(output.height), container->getFGColorSpace(), foregroundOf(*container),
-                             width, height, at.x, at.y, container, kNoTransparency, ColorMixType::LeaveAlone, 0);
-    return 1;
+    return at;
+}
+
+void woxRasterVisitor::logContainerImage(woxContainerObject& container, float width, float height, _woxFloatPoint at) {
+    const _woxImgInfo* input = container.getIPImgInfo();
+    const _woxImgInfo* output = container.getOPImgInfo();
+    if (!input || !output || !logWants(LogFlag::Detail)) return;
+    const float resolution = coordinateSystem_->getResolution();
+    const char* name = nameOrElse(container.getName(), "NoName");
+    const auto mapping = mappingName(static_cast<woxMappingOption>(container.getMappingOption()));
+    const auto rotation = static_cast<int>(container.getIAxisRot());
+    logInputImageDetails(name, static_cast<float>(input->width), static_cast<float>(input->height), width, height, at.x,
+                         at.y, mapping, input, resolution, resolution, "Container Object", 0, rotation);
+    logOutputImageDetails(name, static_cast<float>(output->width), static_cast<float>(output->height), width, height,
+                          at.x, at.y, mapping, output, resolution, resolution, compressionOf(output),
+                          output->bitsPerPixel, 0, rotation);
 }

@@ -128,15 +128,18 @@ void woxRasterVisitor::writeTextUsingSubFont(woxTextObject* text) {
 
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     implementor_->setFont(text, characterSet, record);
-    if (logWants(LogFlag::General)) logIPColorSpace(text);
+    if (logWants(LogFlag::General)) logInputColour(*text);
 
     long colour = -1;
-    // With a record, each character advances by the metrics of the character set; the font file only draws it.
-    const float advance = complete && record ? implementor_->writeText(text, characterSet, record, bytes, length,
-                                                                       spaceCode, &colour, false)
-                                             : implementor_->writeText(text, characterSet, &colour);
+    // With a record, each character advances by the metrics of the character set; the font file only draws it. A
+    // character set with a font-metric file has no such metrics: its text is drawn by the substitute font alone.
+    const bool ownMetrics = !characterSet || text->isSFObject() || !characterSet->doesFontMetricExist();
+    const float advance = complete && record && ownMetrics ? implementor_->writeText(text, characterSet, record, bytes,
+                                                                                     length, spaceCode, &colour, false)
+                                                           : implementor_->writeText(text, characterSet, &colour);
     if (advance > 0) coordinateSystem_->incrementIValue(advance);
-    if (logWants(LogFlag::General) && colour != -1) logOPColorSpace(implementor_->fetchNativeOPColorSpace(), colour);
+    if (logWants(LogFlag::General)) logOutputColour(colour);
+    logFontOnce(text, characterSet);
     checkTextBounds(text, start, characterSet);
     logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s< %s", text->getAbsoluteXPos(), text->getAbsoluteYPos(), bytes,
             advance < 0 ? " (text not written)" : "");
@@ -152,8 +155,10 @@ void woxRasterVisitor::writeTextObjectUsingType1TTFont(woxTextObject* text) {
     }
     assertTextForOutline(text, font);
     tagCODEPAGE_USEDCHAR* record = getCodePageUsedCharObj(text, font, true);
-    if (setType1TTFont(text, font, record) == -1) return;
+    // A font that the input names but does not hold is drawn in the substitute font that looks most like it.
+    if (setType1TTFont(text, font, record) == -1) return writeTextInSubstituteFont(text, font);
 
+    if (logWants(LogFlag::General)) logInputColour(*text);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     const int resolution = ini_->getPageResolution();
     long colour = -1;
@@ -161,9 +166,24 @@ void woxRasterVisitor::writeTextObjectUsingType1TTFont(woxTextObject* text) {
     const float coordinateResolution = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : 240;
     const float advance = returned * static_cast<float>(resolution) / coordinateResolution;
     if (advance > 0) coordinateSystem_->incrementIValue(advance);
+    if (logWants(LogFlag::General)) logOutputColour(colour);
+    logFontOnce(text, font);
     checkTextBounds(text, start, font);
     logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s<", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
             orEmpty(text->getText()));
+}
+
+void woxRasterVisitor::writeTextInSubstituteFont(woxTextObject* text, woxAFPFont* font) {
+    if (logWants(LogFlag::General)) logInputColour(*text);
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    implementor_->setFont(text, font, nullptr);
+    long colour = -1;
+    const float advance = implementor_->writeText(text, font, &colour);
+    if (advance > 0) coordinateSystem_->incrementIValue(advance);
+    if (logWants(LogFlag::General)) logOutputColour(colour);
+    checkTextBounds(text, start, font);
+    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s< %s", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
+            orEmpty(text->getText()), advance < 0 ? " (text not written)" : "");
 }
 
 int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) {
@@ -228,7 +248,7 @@ void woxRasterVisitor::writeTextUsingOF(woxTextObject* text) {
     setOutlineFont(text, characterSet, record);
     const int spaceCode = codePage ? codePage->getSpaceCharCodePoint() : kNoSpaceCode;
 
-    if (logWants(LogFlag::General)) logIPColorSpace(text);
+    if (logWants(LogFlag::General)) logInputColour(*text);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     long colour = -1;
     const woxByteSpan bytes = text->getOrgBytes();
@@ -236,7 +256,7 @@ void woxRasterVisitor::writeTextUsingOF(woxTextObject* text) {
         implementor_->writeText(text, characterSet, record, reinterpret_cast<const char*>(bytes.data()),
                                 static_cast<int>(bytes.size()), spaceCode, &colour, true);
     coordinateSystem_->incrementIValue(advance);
-    if (logWants(LogFlag::General) && colour != -1) logOPColorSpace(implementor_->fetchNativeOPColorSpace(), colour);
+    if (logWants(LogFlag::General)) logOutputColour(colour);
     logFontOnce(text, characterSet);
     checkTextBounds(text, start, characterSet);
     logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s< ", text->getAbsoluteXPos(), text->getAbsoluteYPos(),

@@ -1,6 +1,7 @@
 #include "core/Builder/Raster/woxSimpleRasterVisitor.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -16,6 +17,7 @@
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 
 woxSimpleRasterVisitor::woxSimpleRasterVisitor() {
     setVisitorType("SimpleRaster");
@@ -96,8 +98,48 @@ bool woxSimpleRasterVisitor::passThrough(woxImageObject& image) {
         processor.addEncodedPageData(info, image.getCompressedData());
         processor.pageFinalize();
     });
-    if (currentPage_ && logWants(LogFlag::General)) logContainerEnd(currentPage_);
+    if (logWants(LogFlag::General)) {
+        logImageLine(info->width, info->height);
+        if (currentPage_) logContainerEnd(currentPage_);
+    }
     return true;
+}
+
+void woxSimpleRasterVisitor::logImageLine(int width, int height) const {
+    const int resolution = ini_->getPageResolution();
+    const auto mm = [&](int pixels) { return static_cast<float>(pixels) * 25.4F / static_cast<float>(resolution); };
+    logText(LogFlag::General, "\n-->Image, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d",
+            width, mm(width), height, mm(height), woxImgUtils::getEncodeTypeName(ini_->getFormatType()),
+            getOutputBPP(ini_->getFormatType(), ini_->isColor()), resolution);
+}
+
+void woxSimpleRasterVisitor::logResize(bool scaled, const _woxImgDIB& before, const _woxImgDIB& after,
+                                       WOXIMG_IPM filter, std::chrono::steady_clock::time_point began) const {
+    if (!logWants(LogFlag::All)) return;
+    const int resolution = ini_->getPageResolution();
+    const auto mm = [&](long pixels) { return static_cast<float>(pixels) * 25.4F / static_cast<float>(resolution); };
+    const long elapsed = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
+    const std::string name = formatText("Page%d", currentPageNo_);
+    const char* type = woxImgUtils::getEncodeTypeName(ini_->getFormatType());
+    const char* filterName = woxImgUtils::getResizeFilterName(filter);
+    if (scaled) {
+        logText(
+            LogFlag::All,
+            "\n-->ImageResized, ImageName=%s, OldImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]),  NewImgSize=(W:%d[%0.2fmm], "
+            "H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d, ResizeFilterName=%s, TimeTaken=%ld(ms)",
+            name.c_str(), before.width(), mm(before.width()), before.height(), mm(before.height()), after.width(),
+            mm(after.width()), after.height(), mm(after.height()), type, after.bitCount(), resolution, filterName,
+            elapsed);
+    } else {
+        logText(
+            LogFlag::All,
+            "\n-->ImageResized, ImageName=%s, OldImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), NewImgSize=(W:%d[%0.2fmm], "
+            "H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d, ResizeFilterName=%s, TimeTaken=%ld(ms)",
+            name.c_str(), before.width(), mm(before.width()), before.height(), mm(before.height()), after.width(),
+            mm(after.width()), after.height(), mm(after.height()), type, after.bitCount(), resolution, filterName,
+            elapsed);
+    }
 }
 
 int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
@@ -115,6 +157,17 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
         callImageLibrary([&] { return woxImgDIBUtils::copyDIB(woxBytes(buffer.begin(), buffer.end())); });
     image->setImageBuffer({});
     const bool oneBit = bitmap->bitCount() == 1;
+    if (logWants(LogFlag::General)) {
+        const int resolution = ini_->getPageResolution();
+        const auto mm = [&](long pixels) {
+            return static_cast<float>(pixels) * 25.4F / static_cast<float>(resolution);
+        };
+        const _woxImgInfo* input = image->getIPImgInfo();
+        logText(LogFlag::General,
+                "\n==>Image=%s, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d",
+                formatText("Page%d", currentPageNo_).c_str(), bitmap->width(), mm(bitmap->width()), bitmap->height(),
+                mm(bitmap->height()), "DIB", bitmap->bitCount(), input ? input->xResolution : resolution);
+    }
 
     callImageLibrary([&] {
         const _woxFloatPoint outputSize = ini_->getOutputSize();
@@ -125,13 +178,23 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
             const tagSIZE from{bitmap->width(), bitmap->height()};
             const WOXIMG_IPM filter = resizeFilterFor(from, to);
             if ((to.cx != from.cx || to.cy != from.cy) && static_cast<int>(filter) != 0) {
+                const auto began = std::chrono::steady_clock::now();
                 if (auto resized = woxImgProcessor::resize("dezuzuze", bitmap.get(), static_cast<int>(to.cx),
                                                            static_cast<int>(to.cy), filter)) {
+                    logResize(false, *bitmap, *resized, filter, began);
                     bitmap = std::move(resized);
                 }
             }
         }
-        if (auto scaled = scalePageBitmap(bitmap.get(), ini_->getOutputScale())) bitmap = std::move(scaled);
+        const auto scaling = std::chrono::steady_clock::now();
+        if (auto scaled = scalePageBitmap(bitmap.get(), ini_->getOutputScale())) {
+            const _ScaleSize* scale = ini_->getOutputScale();
+            const WOXIMG_IPM filter = scale && scale->condition == _ScaleSize::Condition::GreaterThan
+                                          ? ini_->getShrinkResizeFilter()
+                                          : ini_->getStretchResizeFilter();
+            logResize(true, *bitmap, *scaled, filter, scaling);
+            bitmap = std::move(scaled);
+        }
         bool thresholded = false;
         if (currentPage_ && currentPage_->getThreshold() && !oneBit && currentPage_->getThresholdLevel() >= 1 &&
             currentPage_->getThresholdLevel() <= kAdaptiveThreshold) {
@@ -147,6 +210,17 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
             if (turn != 0) {
                 if (auto rotated = imgProcessor_->rotateDIB(bitmap.get(), static_cast<WOXIMG_ROTATION>(turn), filter)) {
                     bitmap = std::move(rotated);
+                    if (logWants(LogFlag::All)) {
+                        const int resolution = ini_->getPageResolution();
+                        const auto mm = [&](long pixels) {
+                            return static_cast<float>(pixels) * 25.4F / static_cast<float>(resolution);
+                        };
+                        logText(LogFlag::All,
+                                "\n-->ImageRotated, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, "
+                                "Resolution=%d",
+                                bitmap->width(), mm(bitmap->width()), bitmap->height(), mm(bitmap->height()),
+                                woxImgUtils::getEncodeTypeName(ini_->getFormatType()), bitmap->bitCount(), resolution);
+                    }
                 }
             }
         }
@@ -168,7 +242,10 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
         processor.encode(bitmap.get());
         processor.pageFinalize();
     });
-    if (currentPage_ && logWants(LogFlag::General)) logContainerEnd(currentPage_);
+    if (logWants(LogFlag::General)) {
+        logImageLine(bitmap->width(), bitmap->height());
+        if (currentPage_) logContainerEnd(currentPage_);
+    }
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "core/Builder/woxVisitor.h"
@@ -68,6 +69,9 @@ public:
 
 private:
     bool passThrough(woxImageObject& image);
+    void logImageLine(int width, int height) const;
+    void logResize(bool scaled, const _woxImgDIB& before, const _woxImgDIB& after, WOXIMG_IPM filter,
+                   std::chrono::steady_clock::time_point began) const;
 
     int rotation_ = -1;
     bool initialized_ = false;

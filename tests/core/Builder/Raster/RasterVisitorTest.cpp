@@ -108,6 +108,18 @@ TEST_F(RasterOutput, DrawsRulesAndTextInk) {
     EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
 }
 
+TEST_F(RasterOutput, DrawsTextWhoseCharacterSetHasAFontMetricFileInTheSubstituteFont) {
+    theIni().setFormatType("PNG");
+    woxRasterVisitor visitor;
+    // As the binding of a coded font to its character set copies the flag.
+    characterSet->setFontMetricExist(true);
+    codedFont->setFontMetricExist(true);
+    auto text = placedRun(240, 600);
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
+}
+
 /// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
 struct Ink {
     std::vector<std::string> rows;
@@ -212,29 +224,38 @@ int countOf(const std::vector<std::string>& command) {
     return std::stoi(test::outputOf(command));
 }
 
-// The samples' twins were laid out from the same source. The page images have ink wherever the twin has, within a
-// few cells: filled areas are not drawn in raster output, so the chart is left out.
+/// The first page image of the input has ink wherever the first page of the twin has, within a few cells.
+void expectInkOfTwin(const std::string& input, const std::string& name) {
+    test::Converter converter;
+    ASSERT_EQ(converter.run({"-TIFF", "-c", "-op:" + (converter.dir / "out/"), test::samplePath(input)}).status, 0)
+        << input;
+    const std::string ours = converter.outputPath(name + ".tif");
+    test::outputOf({"pdftoppm", "-r", "240", "-f", "1", "-l", "1", "-png", test::samplePath(name + ".pdf"),
+                    converter.dir / "twin"});
+    writeInkCells(ours + "[0]", converter.dir / "ours.png");
+    writeInkCells(converter.dir / "twin-1.png", converter.dir / "twins.png");
+    const int twinInk = countOf({"convert", converter.dir / "twins.png", "-format", "%[fx:round(mean*w*h)]", "info:"});
+    const int missing = countOf({"convert", converter.dir / "twins.png", converter.dir / "ours.png", "-compose",
+                                 "minus_src", "-composite", "-format", "%[fx:round(mean*w*h)]", "info:"});
+    const int differing = countOf({"sh", "-c",
+                                   "compare -metric AE " + (converter.dir / "ours.png") + " " +
+                                       (converter.dir / "twins.png") + " null: 2>&1 || true"});
+    EXPECT_GT(twinInk, 500) << input;
+    EXPECT_LT(missing, twinInk * 3 / 100) << input;
+    EXPECT_LT(differing, twinInk * 15 / 100) << input;
+}
+
+// The samples' twins were laid out from the same source. Filled areas are not drawn in raster output, so the chart
+// is left out.
 TEST(RasterSamples, FirstPagesHaveInkWhereTheirTwinsHave) {
     for (const char* name : {"letter", "statements", "rotated", "images", "truetype"}) {
-        test::Converter converter;
-        const std::string sample = test::samplePath(std::string(name) + ".afp");
-        ASSERT_EQ(converter.run({"-TIFF", "-c", "-op:" + (converter.dir / "out/"), sample}).status, 0) << name;
-        const std::string ours = converter.outputPath(std::string(name) + ".tif");
-        test::outputOf({"pdftoppm", "-r", "240", "-f", "1", "-l", "1", "-png",
-                        test::samplePath(std::string(name) + ".pdf"), converter.dir / "twin"});
-        writeInkCells(ours + "[0]", converter.dir / "ours.png");
-        writeInkCells(converter.dir / "twin-1.png", converter.dir / "twins.png");
-        const int twinInk =
-            countOf({"convert", converter.dir / "twins.png", "-format", "%[fx:round(mean*w*h)]", "info:"});
-        const int missing = countOf({"convert", converter.dir / "twins.png", converter.dir / "ours.png", "-compose",
-                                     "minus_src", "-composite", "-format", "%[fx:round(mean*w*h)]", "info:"});
-        const int differing = countOf({"sh", "-c",
-                                       "compare -metric AE " + (converter.dir / "ours.png") + " " +
-                                           (converter.dir / "twins.png") + " null: 2>&1 || true"});
-        EXPECT_GT(twinInk, 500) << name;
-        EXPECT_LT(missing, twinInk * 3 / 100) << name;
-        EXPECT_LT(differing, twinInk * 15 / 100) << name;
+        expectInkOfTwin(std::string(name) + ".afp", name);
     }
+}
+
+// Their fonts are named but not held (letter), and held (truetype).
+TEST(RasterSamples, PdfPagesHaveTheInkOfThemselves) {
+    for (const char* name : {"letter", "truetype"}) expectInkOfTwin(std::string(name) + ".pdf", name);
 }
 
 TEST(GDBackEnd, ImageDataShorterThanItsRowsLeavesTheMissingRowsWhite) {

@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/deplibs/wox/libioca/IocaSamples.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
+#include "tests/support/Process.h"
+
+namespace test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Where the objects stand, in page units of 240 to the inch: one inch from the top left.
+constexpr int kPosition = 240;
+
+/// An IM image of 240 units to the inch whose raster data is one cell.
+std::string imImage(int width, int height, const std::string& rows) {
+    const std::string control =
+        field(FieldId::ImageOutputControl, u24(kPosition) + u24(kPosition) + hex("0000 2D00 0000 0000 0000 0000") +
+                                               u16(1000) + u16(1000) + hex("FFFF"));
+    const std::string descriptor =
+        field(FieldId::ImageInputDescriptor, hex("0000 0960 0960 0000 0000 0000") + hex("00 00") + u16(2400) +
+                                                 u16(2400) + u16(width) + u16(height) + hex("0000 0000 2D00") + u16(0) +
+                                                 u16(0) + hex("0001"));
+    return enclosed(FieldId::BeginIMImage, "IM1", control + descriptor + field(FieldId::ImageRasterData, rows));
+}
+
+/// An IOCA object of a G4 picture at its own resolution, positioned by the mapping option.
+std::string iocaObject(const ioca::Picture& picture, int xDotsPerInch, int yDotsPerInch, int mapping) {
+    const std::string resolution = u16(10 * xDotsPerInch) + u16(10 * yDotsPerInch);
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(1000) + u24(1000)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(kPosition) + u24(kPosition) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(mapping)) +
+        field(FieldId::ImageDataDescriptor,
+              hex("00") + resolution + u16(picture.width) + u16(picture.height) + hex("F7 02 01 0A"));
+    const std::string data =
+        ioca::segment(ioca::sdf(ioca::Field::ImageSize, u8(0) + resolution + u16(picture.width) + u16(picture.height)) +
+                      ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(picture.bits)) +
+                      ioca::imageData(ioca::strip(picture)));
+    return enclosed(
+        FieldId::BeginImageObject, "IMG1",
+        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment) + field(FieldId::ImagePictureData, data));
+}
+
+/// A page image converted at 240 dpi, so that a page unit is a pixel.
+class RasterImages : public testing::Test {
+protected:
+    std::string converted(const std::string& content, const std::vector<std::string>& options = {"-PNG"}) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"-c", "-pr:240"});
+        const ProcessResult result = converter.convert(afp::document(afp::page("P1", content)), arguments);
+        EXPECT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        return result.status == 0 ? converter.onlyOutput() : std::string();
+    }
+
+    /// The smallest box around the black pixels, as "WxH+X+Y".
+    static std::string inkBox(const std::string& path) {
+        return outputOf({"convert", path, "-threshold", "50%", "-negate", "-format", "%@", "info:"});
+    }
+
+    Converter converter;
+};
+
+TEST_F(RasterImages, AnImImageOfOneCellShowsItsOwnPixels) {
+    // 16 x 4 pels, the left half of every row set: a black block of 8 x 4 pixels, not one of 16 x 4.
+    const std::string page = converted(imImage(16, 4, hex("FF00 FF00 FF00 FF00")));
+    EXPECT_EQ(inkBox(page), "8x4+240+240");
+}
+
+TEST_F(RasterImages, AnIocaImageAtItsOwnResolutionHasItsTrueHeight) {
+    // 40 x 20 pixels at 200 by 100 dpi: an inch wide of page units is 48 pixels, and its height 48 as well.
+    const ioca::Picture black = ioca::bilevel(40, 20, [](int, int) { return true; });
+    const std::string page = converted(iocaObject(black, 200, 100, 0x00));
+    EXPECT_EQ(inkBox(page), "48x48+240+240");
+}
+
+TEST(RasterFormats, EachFormatWritesOneFileAPageThatAnotherProgramReads) {
+    struct Case {
+        const char* option;
+        const char* format;
+    };
+    for (const Case& c : {Case{"-PNG", "PNG"}, Case{"-JPEG", "JPEG"}, Case{"-GIF", "GIF"}, Case{"-PCX", "PCX"}}) {
+        Converter converter;
+        const ProcessResult result =
+            converter.convert(afp::document(afp::page("P1", afp::text("First")) + afp::page("P2", afp::text("Second"))),
+                              {c.option, "-c", "-pr:100"});
+        ASSERT_EQ(result.status, 0) << c.option << result.out << result.err;
+        const std::vector<std::string> files = converter.outputs();
+        ASSERT_EQ(files.size(), 2U) << c.option;
+        for (const std::string& file : files) {
+            // A4 at 100 dpi, with some ink where the text stands.
+            EXPECT_EQ(outputOf({"identify", "-format", "%m %wx%h", converter.outputPath(file)}),
+                      std::string(c.format) + " 827x1169")
+                << file;
+            EXPECT_EQ(outputOf({"convert", converter.outputPath(file), "-format", "%[fx:minima<0.5]", "info:"}), "1")
+                << file;
+        }
+    }
+}
+
+TEST(RasterFormats, WithoutCodedOutputAPdfPageIsTheImageOfThePageWithItsInk) {
+    Converter converter;
+    const ProcessResult result =
+        converter.run({"-PDF", "-nco", "-pr:100", "-op:" + (converter.dir / "out/"), samplePath("letter.afp")});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string pdf = converter.outputPath("letter.pdf");
+    // One image on each of the two pages, and not a blank page.
+    EXPECT_EQ(outputOf({"sh", "-c", "pdfimages -list " + pdf + " | tail -n +3 | wc -l"}), "2\n");
+    EXPECT_EQ(outputOf({"pdffonts", pdf}).find("TrueType"), std::string::npos);
+    outputOf({"pdftoppm", "-r", "50", "-f", "1", "-l", "1", "-png", pdf, converter.dir / "page"});
+    EXPECT_EQ(outputOf({"convert", converter.dir / "page-1.png", "-format", "%[fx:minima<0.5]", "info:"}), "1");
+}
+
+}  // namespace
+}  // namespace test
