@@ -31,7 +31,7 @@ bool isBuiltIn(_woxFileFormat format) {
 
 bool isBuiltIn(OutputFormat format) {
     using enum OutputFormat;
-    return isOneOf(format, AFP | ASCII | GIF | HTML | JPEG | PCX | PDF | PNG | TIFF | PDFA | PDFUA);
+    return isOneOf(format, AFP | ASCII | GIF | HTML | JPEG | PDF | PNG | TIFF | PDFA | PDFUA);
 }
 
 void logListingTitle(const char* title) {

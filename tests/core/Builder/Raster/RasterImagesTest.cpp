@@ -87,7 +87,7 @@ TEST(RasterFormats, EachFormatWritesOneFileAPageThatAnotherProgramReads) {
         const char* option;
         const char* format;
     };
-    for (const Case& c : {Case{"-PNG", "PNG"}, Case{"-JPEG", "JPEG"}, Case{"-GIF", "GIF"}, Case{"-PCX", "PCX"}}) {
+    for (const Case& c : {Case{"-PNG", "PNG"}, Case{"-JPEG", "JPEG"}, Case{"-GIF", "GIF"}}) {
         Converter converter;
         const ProcessResult result =
             converter.convert(afp::document(afp::page("P1", afp::text("First")) + afp::page("P2", afp::text("Second"))),

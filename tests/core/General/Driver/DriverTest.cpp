@@ -57,7 +57,7 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"a flag that is answered at once", {"-v"}, 0},
         {"an unknown option", {"-nosuchoption", letter}, 255},
         {"a missing input", {"nosuchfile.afp"}, 233},
-        {"an output format this build leaves out", {"-if:xml.ini", letter}, 244},
+        {"an output format this build leaves out", {"-PCX", letter}, 244},
         {"data of no known format", {"junk.bin"}, 210},
         {"an output directory that cannot take files", {"-op:/proc", "-PDF", letter}, 181},
         {"an output directory that does not exist", {"-op:missing/directory", "-PDF", letter}, 153},
@@ -66,7 +66,6 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         SCOPED_TRACE(expected.what);
         test::Converter converter;
         converter.dir.write("junk.bin", std::string(300, '\x7f'));
-        converter.dir.write("xml.ini", "[Settings]\nOutputFormat=XML\n");
         const test::ProcessResult result = converter.run(expected.arguments);
         EXPECT_EQ(result.status, expected.status) << result.err;
         if (expected.status != 0 && expected.status != 255) {
