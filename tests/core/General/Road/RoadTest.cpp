@@ -24,6 +24,7 @@ struct Input {
     const char* file;  ///< The name it is converted under.
     int pages;
     const char* phrase;
+    const char* settings = "";  ///< Ini lines of its own.
 };
 
 /// Inputs are made once for all tests, by independent programs where they are images.
@@ -51,6 +52,7 @@ private:
         const std::string letter = test::samplePath("letter.pdf");
         paths_["AFP"] = test::samplePath("letter.afp");
         paths_["PDF"] = letter;
+        paths_["PDF, not coded"] = letter;
         paths_["line data"] = test::samplePath("linedata/report-asa.txt");
         paths_["TIFF"] = dir / "letter.tif";
         test::outputOf({"gs", "-q", "-o", paths_["TIFF"], "-sDEVICE=tiffg4", "-r100", letter});
@@ -72,6 +74,8 @@ private:
 constexpr Input kInputs[] = {
     {"AFP", "letter.afp", 2, "Annual notice"},
     {"PDF", "letter.pdf", 2, "Annual notice"},
+    // Each page drawn whole as one picture: no text is left to find.
+    {"PDF, not coded", "letter.pdf", 2, nullptr, "CodedOutput=off\n"},
     {"line data", "report.txt", 2, "STATEMENT OF ACCOUNT"},
     {"TIFF", "letter.tif", 2, nullptr},
     {"PNG", "letter.png", 1, nullptr},
@@ -189,7 +193,7 @@ struct Conversion {
 };
 
 Conversion convert(const test::Converter& converter, const Input& input, const std::string& settings) {
-    std::string ini = "[Settings]\n" + settings;
+    std::string ini = "[Settings]\n" + settings + input.settings;
     if (std::string(input.name) == "line data") {
         ini += "InputFormat=LPD\nSpoolFileType=Report\nFileCreationMode=DOC_COLD\n[Report]\nDEF=ASA,ASCII,LF,133\n"
                "BODY=Report\n";
