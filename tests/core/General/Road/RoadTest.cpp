@@ -179,10 +179,10 @@ void judgeHtml(const std::vector<std::string>& files, const Input& input) {
 }
 
 constexpr Output kOutputs[] = {
-    {"PDF", "PDF", ".pdf", false, judgePdf},      {"PDFA", "PDFA", ".pdf", false, judgePdfA},
+    {"PDF", "PDF", ".pdf", false, judgePdf},       {"PDFA", "PDFA", ".pdf", false, judgePdfA},
     {"PDFUA", "PDFUA", ".pdf", false, judgePdfUA}, {"AFP", "AFP", ".afp", false, judgeAfp},
-    {"TIFF", "TIFF", ".tif", false, judgeTiff},   {"PNG", "PNG", ".png", true, judgePng},
-    {"JPEG", "JPEG", ".jpg", true, judgeJpeg},    {"GIF", "GIF", ".gif", true, judgeGif},
+    {"TIFF", "TIFF", ".tif", false, judgeTiff},    {"PNG", "PNG", ".png", true, judgePng},
+    {"JPEG", "JPEG", ".jpg", true, judgeJpeg},     {"GIF", "GIF", ".gif", true, judgeGif},
     {"ASCII", "ASCII", ".txt", false, judgeAscii}, {"HTML", "HTML", ".html", false, judgeHtml},
 };
 
@@ -195,19 +195,20 @@ struct Conversion {
 Conversion convert(const test::Converter& converter, const Input& input, const std::string& settings) {
     std::string ini = "[Settings]\n" + settings + input.settings;
     if (std::string(input.name) == "line data") {
-        ini += "InputFormat=LPD\nSpoolFileType=Report\nFileCreationMode=DOC_COLD\n[Report]\nDEF=ASA,ASCII,LF,133\n"
-               "BODY=Report\n";
+        ini +=
+            "InputFormat=LPD\nSpoolFileType=Report\nFileCreationMode=DOC_COLD\n[Report]\nDEF=ASA,ASCII,LF,133\n"
+            "BODY=Report\n";
     }
     const std::string iniPath = Inputs::get().writeIni(ini);
     Conversion conversion;
-    conversion.result =
-        converter.convert(test::readFile(Inputs::get().path(input)), {"-if:" + iniPath}, input.file);
+    conversion.result = converter.convert(test::readFile(Inputs::get().path(input)), {"-if:" + iniPath}, input.file);
     for (const std::string& name : converter.outputs()) conversion.files.push_back(converter.outputPath(name));
     return conversion;
 }
 
 std::string testName(std::string name) {
-    std::ranges::replace_if(name, [](unsigned char c) { return !std::isalnum(c); }, '_');
+    std::ranges::replace_if(
+        name, [](unsigned char c) { return !std::isalnum(c); }, '_');
     return name;
 }
 
