@@ -179,6 +179,9 @@ private:
     void addFileResource(const char* name, int type, const char* path, const char* fileFailure,
                          const char* resourceFailure);
     bool hasResource(const char* name, int type) const;
+    /// Whether a resource's file is there to be copied. The library copies a missing file as an empty resource,
+    /// which a printer would take in place of the one in its own library.
+    static bool isCopyableFile(const char* path);
 
     // References, page segments and overlays
     int addOverlayToResourceGroup(woxIncludedRes* resource);

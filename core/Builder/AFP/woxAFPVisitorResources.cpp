@@ -104,6 +104,11 @@ wox::afp::IncludeObject::ObjectType libraryObjectType(IOBObjIdentifier type) {
 
 }  // namespace
 
+bool woxAFPVisitor::isCopyableFile(const char* path) {
+    std::error_code error;
+    return !isNullOrEmpty(path) && std::filesystem::is_regular_file(path, error);
+}
+
 bool woxAFPVisitor::hasResource(const char* name, int type) const {
     return resourceGroup_ && resourceGroup_->isResourceFound(name, static_cast<ResType>(type));
 }
@@ -323,6 +328,8 @@ int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
     switch (resource->getResType()) {
     case woxRes::ResType::Overlay: addOverlayToResourceGroup(resource); break;
     case woxRes::ResType::PageSegment:
+        // The interchange sets have no page segments: their images were put on the page instead.
+        if (complianceLevel_ != ComplianceLevel::ModcaP) break;
         if (ini_->isAFPOutputTransformPSEGImages()) {
             createAndAddPageSegmentToResourceGroup(resource);
         } else {
@@ -351,7 +358,7 @@ int woxAFPVisitor::addFileOfIncludeToResourceGroup(woxIncludedRes* resource, int
     if (!resourceGroup_) chkAndCreateResourceGroup();
     if (!resourceGroup_) return -2;
     if (hasResource(name.c_str(), type)) return 0;
-    if (!included->getPhysicalName()) return -3;
+    if (!isCopyableFile(included->getPhysicalName())) return -3;
     addFileResource(name.c_str(), type, included->getPhysicalName(), fileFailure, resourceFailure);
     return 1;
 }

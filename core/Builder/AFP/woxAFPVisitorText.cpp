@@ -501,13 +501,17 @@ void woxAFPVisitor::addFontFiles(woxAFPFont& font) {
         {font.getCodePageName(), entry->codePagePhysicalName.get(), ResType::CodePage, "code page"},
     };
     for (const File& file : files) {
-        if (isNullOrEmpty(file.name) || isNullOrEmpty(file.path)) continue;
+        // A font that is only named has no file of its own: the printer takes it from its library.
+        if (isNullOrEmpty(file.name) || !isCopyableFile(file.path)) continue;
         if (!resourceGroup_) chkAndCreateResourceGroup();
         if (!resourceGroup_) return;
         if (hasResource(file.name, static_cast<int>(file.type))) continue;
-        const std::string fileFailure = std::string("Unable to allocate file object for ") + file.kind + " (" +
-                                        file.name + ") resource at woxAFPVisitor::writeTextObject";
-        addFileResource(file.name, static_cast<int>(file.type), file.path, fileFailure.c_str(), fileFailure.c_str());
+        const std::string what =
+            std::string(file.kind) + " (" + file.name + ") resource at woxAFPVisitor::writeTextObject";
+        const std::string fileFailure = "Unable to allocate file object for " + what;
+        const std::string resourceFailure = "Unable to allocate " + what;
+        addFileResource(file.name, static_cast<int>(file.type), file.path, fileFailure.c_str(),
+                        resourceFailure.c_str());
     }
 }
 

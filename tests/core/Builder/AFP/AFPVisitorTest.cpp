@@ -19,6 +19,7 @@
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
+#include "tests/support/Converter.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
 #include "tests/support/Type3FontBuilder.h"
@@ -93,6 +94,38 @@ TEST_F(AFPOutput, LeavesOutTheSwitchedOffBracketsAndPrefixes) {
     EXPECT_EQ(countOf(fields, FieldId::BeginDocument), 0u);
     EXPECT_EQ(countOf(fields, FieldId::BeginPageGroup), 0u);
     EXPECT_EQ(countOf(fields, FieldId::BeginPage), 1u);
+}
+
+TEST_F(AFPOutput, GivesInMemoryTheBytesThatItWritesToAFile) {
+    theIni().setDevTestLevel("32");  // no information comments, which hold the time
+    woxLineObject rule({100, 50}, 10, 480, woxOCAColor::Black, true);
+    rule.setUnitsPerInch(240);
+    rule.setIAbsolute(true);
+    rule.setBAbsolute(true);
+    const auto draw = [&](woxVisitor& v) { v.writeLineObject(&rule); };
+    woxAFPVisitor toFile;
+    write(toFile, 2, draw);
+    const std::string written = bytes;
+
+    theIni().setMemoryOutputStream(true);
+    woxAFPVisitor toMemory;
+    toMemory.initializeDoc(&document);
+    for (int i = 0; i < 2; ++i) {
+        toMemory.initializePage(&pages[i]);
+        draw(toMemory);
+        toMemory.finalizePage();
+    }
+    toMemory.finalizeDoc();
+    EXPECT_EQ(toMemory.getOutputBufferLength(), 0) << "known only once the file is finished";
+    toMemory.cleanup();
+    ASSERT_GT(toMemory.getOutputBufferLength(), 0);
+    const std::string held(toMemory.getOutputBuffer(), static_cast<size_t>(toMemory.getOutputBufferLength()));
+    EXPECT_EQ(held, written);
+
+    test::Converter reader;
+    const test::ProcessResult read = reader.convert(held, {"-PDF"}, "memory.afp");
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(test::outputOf({"qpdf", "--show-npages", reader.onlyOutput()}), "2\n");
 }
 
 TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {

@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpWalker.h"
+#include "tests/support/Converter.h"
+
+// AFP input built here goes through the program to AFP, is judged by a walker of its own, and is read back to PDF.
+
+namespace {
+
+using namespace test;
+using namespace test::afp;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+size_t countOf(const std::vector<WalkedField>& fields, FieldId id) {
+    return static_cast<size_t>(std::ranges::count(fields, id, &WalkedField::id));
+}
+
+size_t occurrences(std::string_view text, std::string_view piece) {
+    size_t found = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++found;
+    return found;
+}
+
+/// A black square of 32 pels as an IM image.
+std::string imSquare() {
+    const std::string descriptor = field(FieldId::ImageInputDescriptor,
+                                         hex("0000 0960 0960 0000 0000 0000 0000") + u16(2400) + u16(2400) + u16(32) +
+                                             u16(32) + hex("0000 0000 2D00") + u16(0) + u16(0) + hex("0001"));
+    return enclosed(FieldId::BeginIMImage, "IM1",
+                    descriptor + field(FieldId::ImageRasterData, std::string(4 * 32, '\xFF')));
+}
+
+const std::string kOverlay = overlay("O1", text("OVERLAYWORD", 240, 480));
+const std::string kSegment = enclosed(FieldId::BeginPageSegment, "S1", imSquare());
+
+/// Three pages, each including the overlay and the page segment of the input's resource group.
+std::string resourceInput() {
+    const std::string includes = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0)) +
+                                 field(FieldId::IncludePageSegment, name("S1") + u24(480) + u24(960));
+    std::string pages;
+    for (const char* pageName : {"P1", "P2", "P3"}) {
+        pages += page(pageName, text(std::string("WORD") + pageName) + includes);
+    }
+    return resourceGroup(kOverlay + kSegment) + document(pages);
+}
+
+/// Three pages of one word each.
+std::string plainInput() {
+    return document(page("P1", text("FIRSTWORD")) + page("P2", text("SECONDWORD")) + page("P3", text("THIRDWORD")));
+}
+
+class AFPRoundTrip : public ::testing::Test {
+protected:
+    /// Converts the input to AFP and gives the fields of the print file.
+    std::vector<WalkedField> toAFP(const std::string& input, std::vector<std::string> options = {}) {
+        options.insert(options.begin(), "-AFP");
+        const ProcessResult result = converter.convert(input, options);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return walkAfp(readFile(afpPath()));
+    }
+    /// The one print file of the output, whatever the file-creation mode named it.
+    std::string afpPath() const {
+        for (const std::string& name : converter.outputs()) {
+            if (name.ends_with(".afp")) return converter.outputPath(name);
+        }
+        return {};
+    }
+    std::string resourcePath() const {
+        std::string path = afpPath();
+        return path.empty() ? path : path.replace(path.size() - 3, 3, "rgp");
+    }
+
+    /// Reads the AFP back to PDF, with its resource file when there is one, and gives the text of each page.
+    std::vector<std::string> backToPDF() {
+        std::vector<std::string> options = {"-PDF", afpPath()};
+        if (std::filesystem::exists(resourcePath())) options.push_back("-rf:" + resourcePath());
+        const ProcessResult result = reader.run(options);
+        EXPECT_EQ(result.status, 0) << result.err;
+        pdf = reader.onlyOutput();
+        EXPECT_EQ(run({"qpdf", "--check", pdf}).status, 0);
+        std::vector<std::string> pages;
+        std::string text = outputOf({"pdftotext", pdf, "-"});
+        for (size_t end; (end = text.find('\f')) != std::string::npos; text.erase(0, end + 1)) {
+            pages.push_back(text.substr(0, end));
+        }
+        return pages;
+    }
+    /// The images that the PDF shows, by `pdfimages -list`, without its two heading lines.
+    size_t imagesInPDF() const {
+        const std::string list = outputOf({"pdfimages", "-list", pdf});
+        return static_cast<size_t>(std::ranges::count(list, '\n')) - 2;
+    }
+
+    Converter converter;
+    Converter reader;
+    std::string pdf;
+};
+
+TEST_F(AFPRoundTrip, IncludesOverlaysAndPageSegmentsOnEveryPageAndCopiesEachOnceIntoTheResourceFile) {
+    const auto fields = toAFP(resourceInput());
+    EXPECT_EQ(countOf(fields, FieldId::BeginPage), 3u);
+    EXPECT_EQ(countOf(fields, FieldId::IncludePageOverlay), 3u);
+    EXPECT_EQ(countOf(fields, FieldId::IncludePageSegment), 3u);
+
+    const std::string resources = readFile(resourcePath());
+    const auto group = walkAfp(resources);
+    EXPECT_EQ(occurrences(resources, kOverlay), 1u);
+    EXPECT_EQ(occurrences(resources, kSegment), 1u);
+    // The fonts that the input only names stay the printer's: no resource is empty.
+    for (size_t i = 0; i + 1 < group.size(); ++i) {
+        if (group[i].id == FieldId::BeginResource) {
+            EXPECT_NE(group[i + 1].id, FieldId::EndResource) << i;
+        }
+    }
+
+    const auto pages = backToPDF();
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_THAT(pages[i], HasSubstr("WORDP" + std::to_string(i + 1)));
+        EXPECT_THAT(pages[i], HasSubstr("OVERLAYWORD"));
+    }
+    EXPECT_EQ(imagesInPDF(), 3u);
+}
+
+TEST_F(AFPRoundTrip, PutsThePageSegmentsImagesOnThePageAtInterchangeSetTwo) {
+    const auto fields = toAFP(resourceInput(), {"-acl:modcais2"});
+    EXPECT_EQ(countOf(fields, FieldId::IncludePageSegment), 0u);
+    EXPECT_EQ(countOf(fields, FieldId::BeginIMImage), 3u);
+    EXPECT_EQ(countOf(fields, FieldId::IncludePageOverlay), 3u);
+    EXPECT_EQ(occurrences(readFile(resourcePath()), kSegment), 0u);
+    backToPDF();
+    EXPECT_EQ(imagesInPDF(), 3u);
+}
+
+TEST_F(AFPRoundTrip, ParksThePagesOfTheColdModeAndLeavesNoneBehind) {
+    const std::string temporary = converter.dir / "temporary/";
+    std::filesystem::create_directory(temporary);
+    const auto fields = toAFP(plainInput(), {"-DOC_COLD", "-tp:" + temporary});
+    EXPECT_EQ(countOf(fields, FieldId::BeginDocument), 1u);
+    EXPECT_EQ(countOf(fields, FieldId::BeginPage), 3u);
+    EXPECT_EQ(countOf(fields, FieldId::BeginPageGroup), 1u);
+    EXPECT_THAT(filesIn(temporary), IsEmpty());
+    EXPECT_THAT(backToPDF(),
+                testing::ElementsAre(HasSubstr("FIRSTWORD"), HasSubstr("SECONDWORD"), HasSubstr("THIRDWORD")));
+}
+
+TEST_F(AFPRoundTrip, AFullDiskFailsTheRunInEveryMode) {
+    const std::string input = converter.dir.write("input.afp", plainInput());
+    for (const char* mode : {"-ALL", "-DOC", "-DOC_COLD"}) {
+        SCOPED_TRACE(mode);
+        const std::string command = programPath("skarvel") + " -op:" + converter.dir / "out" +
+                                    " -lp:" + converter.dir / "log" + " -AFP -so " + mode + " " + input + " >/dev/full";
+        const ProcessResult result = run({"sh", "-c", command});
+        EXPECT_NE(result.status, 0);
+        EXPECT_THAT(result.err, HasSubstr("No space left on device"));
+    }
+}
+
+}  // namespace
