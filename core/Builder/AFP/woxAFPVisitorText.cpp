@@ -409,9 +409,12 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
     const std::string_view textBytes = presentedText(*text);
-    const size_t count = std::min(data.size(), identity ? textBytes.size() / 2 : textBytes.size());
+    // Identity encodings carry two bytes for each character in the run's length, and one in its presented text.
+    const size_t count = std::min(
+        data.size(), identity ? static_cast<size_t>(text->getTextLen() / 2) : static_cast<size_t>(text->getTextLen()));
     for (size_t i = 0; i < count; ++i) {
-        int code = static_cast<uint8_t>(textBytes[i]);
+        const bool space = i < textBytes.size() && static_cast<uint8_t>(textBytes[i]) == kSpace;
+        int code = static_cast<uint8_t>(i < textBytes.size() ? textBytes[i] : 0);
         if (builtIn || text->isUsesCustomEnc()) {
             code = static_cast<uint8_t>(i < source.size() ? source[i] : 0);
         } else if (identity) {
@@ -420,9 +423,10 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
                        : 0;
         }
         const auto w = static_cast<float>(header->getWidthExcept(code));
-        const bool space = identity ? code == kSpace : static_cast<uint8_t>(textBytes[i]) == kSpace;
-        if (space || (identity && v != 0 && code == kSpace)) {
-            advance(text->getIAxisRot(), v != 0 ? v + c : w * s * p + c, x, y);
+        if (space) {
+            // Of two-byte codes only the space itself takes the word spacing.
+            const bool spacing = v != 0 && (!identity || code == kSpace);
+            advance(text->getIAxisRot(), spacing ? v + c : w * s * p + c, x, y);
             continue;
         }
         const auto [px, py] = placedByInline(text->getIAxisRot(), x, y, pageWidth_, pageHeight_);

@@ -11,9 +11,11 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/Reports/woxStatistic.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
@@ -126,6 +128,44 @@ TEST_F(AFPOutput, GivesInMemoryTheBytesThatItWritesToAFile) {
     const test::ProcessResult read = reader.convert(held, {"-PDF"}, "memory.afp");
     ASSERT_EQ(read.status, 0) << read.err;
     EXPECT_EQ(test::outputOf({"qpdf", "--show-npages", reader.onlyOutput()}), "2\n");
+}
+
+TEST_F(AFPOutput, WritesEveryCharacterOfATwoByteRunByItsWidths) {
+    // A font of PDF input with two-byte codes: its presented text has one byte for each character.
+    theIni().setTextPresentationFidelity("OChar");
+    woxAFPVisitor visitor;
+    woxAFPFont font("C0TEST00", "T1TEST00");
+    font.setEncoding("Identity-H");
+    font.setHeight(100);
+    font.setPhysicalFileName(100, nullptr, "C0TEST00", "T1TEST00", nullptr, nullptr, nullptr, nullptr, nullptr,
+                             tagWOX_PHYSICAL_FONT_FILE_NAME::Origin::Mapped);
+    auto header = std::make_unique<de::tarn::ips::FontHeader>();
+    header->setWidthExcept({de::tarn::ips::_WidthExcept{0, 0xFFFF, 1}});
+    header->setWidthArrayExists(true);
+    font.setFontResource(std::make_unique<de::tarn::ips::FontResource>());
+    font.getFontResource()->setHeader(std::move(header));
+
+    woxTextObject run;
+    run.setAfpFont(&font);
+    run.setText("ABCD");
+    run.setTextLen(8);
+    run.setOrgBytes(woxBytes{0, 'A', 0, 'B', 0, 'C', 0, 'D'});
+    run.setUnitsPerInch(240);
+    run.setAbsolutePos(100, 200);
+    run.setIAbsolute(true);
+    run.setBAbsolute(true);
+    run.setIAxisRot(0);
+    run.setBAxisRot(90);
+    const auto text =
+        test::dataOf(write(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(&run); }), FieldId::PresentationTextData);
+    ASSERT_EQ(text.size(), 1u);
+    // One Transparent Data control of one character for each.
+    size_t characters = 0;
+    for (const char* control : {"\x03\xDA", "\x03\xDB"}) {
+        for (size_t at = text.front().find(control); at != std::string::npos; at = text.front().find(control, at + 1))
+            ++characters;
+    }
+    EXPECT_EQ(characters, 4u);
 }
 
 TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
