@@ -15,10 +15,13 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/Reports/woxStatistic.h"
 #include "core/General/woxIni.h"
+#include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
+#include "deplibs/wox/libafp/Resources/ResourceGroup.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
@@ -198,6 +201,29 @@ TEST_F(AFPOutput, InvokesARotationMediumMapOnceAndPutsItsFormMapInTheResourceFil
     const auto positions = test::dataOf(group, FieldId::PagePosition);
     EXPECT_TRUE(std::ranges::any_of(
         positions, [](const std::string& data) { return data.find(std::string("\x2D\x00", 2)) != std::string::npos; }));
+}
+
+TEST_F(AFPOutput, SharesOneRotationFormMapWithEveryMediumMapThatTheOutputFilesOfTheRunInvoke) {
+    theIni().setResourceGroup("1");
+    for (const char* rotation : {"90", "180", "90"}) {
+        SCOPED_TRACE(rotation);
+        theIni().setPageRotation(rotation);
+        woxAFPVisitor visitor;
+        EXPECT_EQ(countOf(write(visitor, 1, [](woxVisitor&) {}), FieldId::InvokeMediumMap), 1u);
+    }
+    // As the driver does at the end of the input.
+    woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();
+    wox::afp::Spool* shared = pool->getAFPLibResourceSpool();
+    ASSERT_TRUE(shared);
+    shared->finalize();
+    shared->getResourceGroup()->close();
+    pool->deleteInstance(woxGlobalDSPool::DS_AFPLIB_RESOURCE_SPOOL);
+
+    const auto group = test::walkAfp(test::readFile(dir / "bills.rgp"));
+    EXPECT_EQ(countOf(group, FieldId::BeginFormMap), 1u);
+    EXPECT_THAT(test::dataOf(group, FieldId::BeginMediumMap),
+                ElementsAre(HasSubstr(test::ebcdic("PGROT000")), HasSubstr(test::ebcdic("PGROT090")),
+                            HasSubstr(test::ebcdic("PGROT180"))));
 }
 
 TEST_F(AFPOutput, WithoutResourceGroupStillInvokesTheMediumMapAndWritesNoFile) {
