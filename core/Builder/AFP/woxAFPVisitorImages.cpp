@@ -17,6 +17,7 @@
 #include "deplibs/wox/libafp/Page/Includes.h"
 #include "deplibs/wox/libafp/Page/Page.h"
 #include "deplibs/wox/libafp/Text/TextItems.h"
+#include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
@@ -121,36 +122,68 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
     return 0;
 }
 
-// The colour of the one pixel of a bitmap: a header, for depths up to 8 a palette of blue, green, red and a spare
-// byte, then the pixels. A buffer too short for what it claims gives none, and the image is written as it is.
+namespace {
+
+/// The colour of the top left pixel of rows of whole bytes, 24-bit pixels red, green, blue and 32-bit ones C, M, Y, K.
+/// An index outside the palette, or a depth of no such kind, gives none.
+std::optional<unsigned long> firstPixelColor(int bits, woxImgPaletteSpan palette, woxByteSpan pixels) {
+    const size_t needed = bits == 32 ? 4 : bits == 24 ? 3 : 1;
+    if (pixels.size() < needed) return std::nullopt;
+    const auto entry = [&](size_t index) -> std::optional<unsigned long> {
+        if (index >= palette.size()) return std::nullopt;
+        const _woxRGBQuad& color = palette[index];
+        return color.red | color.green << 8 | static_cast<unsigned long>(color.blue) << 16;
+    };
+    switch (bits) {
+    case 1: return entry(pixels[0] >> 7);
+    case 4: return entry(pixels[0] >> 4);
+    case 8: return entry(pixels[0]);
+    case 24: return pixels[0] | pixels[1] << 8 | static_cast<unsigned long>(pixels[2]) << 16;
+    case 32:
+        return woxColor::CMYK2RGB(static_cast<unsigned long>(pixels[0]) << 24 | pixels[1] << 16 | pixels[2] << 8 |
+                                  pixels[3]);
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// The colour of the one pixel. A bitmap is read as it stands: a header, for depths up to 8 a palette of blue, green,
+// red and a spare byte, then the pixels; a one-bit bitmap is drawn in the foreground colour. Any other image is decoded
+// first. What cannot be read, or is shorter than it claims, gives none, and the image is written as it is.
 std::optional<unsigned long> woxAFPVisitor::onePixelColor(woxImageObject& image) {
     const _woxImgInfo* info = image.getIPImgInfo();
     if (!info) return std::nullopt;
-    if (image.getImageType() != WOXIMG_IMGTYPE::Dib) return std::nullopt;
-    const woxByteSpan bytes = image.getImageBuffer();
-    const int bits = info->bitsPerPixel;
-    const size_t palette = bits <= 8 ? (size_t{1} << bits) * 4 : 0;
-    const size_t pixel = kBitmapHeaderSize + palette;
-    if (bytes.size() < pixel + 4) return std::nullopt;
-    unsigned long value = 0;
-    switch (bits) {
-    case 1: value = woxUtils::toRGB(image.getFGColorSpace(), static_cast<unsigned long>(image.getForeColor())); break;
-    case 4:
-    case 8: {
-        const size_t index = bits == 4 ? bytes[pixel] >> 4 : bytes[pixel];
-        if (index >= (size_t{1} << bits)) return std::nullopt;
-        const size_t entry = kBitmapHeaderSize + index * 4;
-        value = bytes[entry + 2] | bytes[entry + 1] << 8 | static_cast<unsigned long>(bytes[entry]) << 16;
-        break;
+    std::optional<unsigned long> value;
+    const unsigned long foreground =
+        woxUtils::toRGB(image.getFGColorSpace(), static_cast<unsigned long>(image.getForeColor()));
+    if (image.getImageType() == WOXIMG_IMGTYPE::Dib) {
+        const woxByteSpan bytes = image.getImageBuffer();
+        const int bits = info->bitsPerPixel;
+        const size_t colors = bits <= 8 ? size_t{1} << bits : 0;
+        const size_t pixels = kBitmapHeaderSize + colors * sizeof(_woxRGBQuad);
+        if (bytes.size() <= pixels) return std::nullopt;
+        if (bits == 1) {
+            value = foreground;
+        } else {
+            const woxImgPaletteSpan palette(reinterpret_cast<const _woxRGBQuad*>(bytes.data() + kBitmapHeaderSize),
+                                            colors);
+            value = firstPixelColor(bits, palette, bytes.subspan(pixels));
+        }
+    } else {
+        try {
+            const std::unique_ptr<woxImgProcessor> processor = image.getImgProcessor();
+            const _woxImgDIB* decoded = processor ? processor->getDIBData() : nullptr;
+            if (!decoded) return std::nullopt;
+            value = decoded->bitCount() == 1 && !decoded->hasPalette()
+                        ? std::optional(foreground)
+                        : firstPixelColor(decoded->bitCount(), decoded->palette(), decoded->pixels());
+        } catch (woxImgException* caught) {
+            std::unique_ptr<woxImgException> ignored(caught);
+            return std::nullopt;
+        }
     }
-    case 24: value = bytes[pixel] | bytes[pixel + 1] << 8 | static_cast<unsigned long>(bytes[pixel + 2]) << 16; break;
-    case 32:
-        value = woxColor::CMYK2RGB(static_cast<unsigned long>(bytes[pixel]) << 24 | bytes[pixel + 1] << 16 |
-                                   bytes[pixel + 2] << 8 | bytes[pixel + 3]);
-        break;
-    default: return std::nullopt;
-    }
-    if (!ini_->isColor()) value = woxColor::RGB2GS(value) * 0x010101UL;
+    if (value && !ini_->isColor()) value = woxColor::RGB2GS(*value) * 0x010101UL;
     return value;
 }
 

@@ -14,14 +14,16 @@
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/Reports/woxStatistic.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"
+#include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
@@ -169,6 +171,41 @@ TEST_F(AFPOutput, WritesEveryCharacterOfATwoByteRunByItsWidths) {
             ++characters;
     }
     EXPECT_EQ(characters, 4u);
+}
+
+TEST_F(AFPOutput, DrawsAOnePixelImageAsARuleOfItsColourOnceItIsDecoded) {
+    theIni().setColor("on");
+    const auto onePixel = [](const std::string& bytes) {
+        auto image = std::make_unique<woxImageObject>();
+        image->setImageType(WOXIMG_IMGTYPE::Gif);
+        image->setImageBuffer(woxBytes(bytes.begin(), bytes.end()));
+        _woxImgInfo info;
+        info.imageType = WOXIMG_IMGTYPE::Gif;
+        info.width = info.height = 1;
+        image->setIPImgInfo(&info);
+        image->setInline(true);
+        image->setUnitsPerInch(240);
+        image->setAbsolutePos(100, 100);
+        image->setSize(1, 1);
+        return image;
+    };
+
+    const auto green = onePixel(test::outputOf({"convert", "-size", "1x1", "xc:#00FF00", "gif:-"}));
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeImageObject(green.get()); });
+    EXPECT_EQ(countOf(fields, FieldId::BeginImageObject), 0u);
+    const auto text = test::dataOf(fields, FieldId::PresentationTextData);
+    ASSERT_EQ(text.size(), 1u);
+    // Set Extended Text Colour: RGB, 8 bits a component, green.
+    EXPECT_THAT(text.front(), HasSubstr(test::hex("01 0000 0000 0808 0800 00FF 00")));
+
+    // One that cannot be decoded is written as any other image, which reports what is wrong with it.
+    const auto broken = onePixel("GIF89a");
+    woxAFPVisitor other;
+    other.initializeDoc(&document);
+    other.initializePage(&pages[0]);
+    EXPECT_THAT(test::messageThrownBy([&] { other.writeImageObject(broken.get()); }), HasSubstr("E013"));
+    other.cleanup();
 }
 
 TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
