@@ -212,6 +212,9 @@ private:
     void addText(wox::afp::Text* text);
     void collectWarnings(const wox::Drawable& item);
     void logRun(woxTextObject& text, woxAFPFont& font);
+    void noteOutputFont(woxTextObject& text, woxAFPFont& font);
+    /// The font that holds the used characters of the run's character set.
+    woxAFPFont* characterSetResourceOf(const woxTextObject& text, woxAFPFont& font) const;
     wox::ResFont* getAFPResFont(woxAFPFont* font);
     wox::ResFont* getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FONT_FILE_NAME* entry);
     void addFontFiles(woxAFPFont& font);

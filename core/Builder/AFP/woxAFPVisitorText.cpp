@@ -7,6 +7,8 @@
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
@@ -192,9 +194,25 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
     }
     if (swapFlags) swap();
     unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
+    if (unnamedFont_ && log_->wants(LogFlag::Font)) log_->logInputFontDetails(text, text->getMappedFont(), font);
     logRun(*text, *font);
     if (log_->wants(LogFlag::OutputWarnings) && fontLog_ && !fontLog_->empty()) log_->log("\n  %s", fontLog_->c_str());
     return 0;
+}
+
+woxAFPFont* woxAFPVisitor::characterSetResourceOf(const woxTextObject& text, woxAFPFont& font) const {
+    if (!font.getCodedFontName()) return &font;
+    woxGlobalRes* registry = woxGlobalDSPool::getSingleton()->getGlobalRes();
+    if (!registry) return nullptr;
+    const char* name = font.getCharacterSetName();
+    woxRes* found = nullptr;
+    if (font.isSFResource() || text.isSFObject()) {
+        found = registry->getResourceFromSFGlobalList(name, woxRes::ResType::Font);
+        if (!found) found = registry->getResourceFromSFDocumentList(name, woxRes::ResType::Font);
+    } else {
+        found = registry->get(name, woxRes::ResType::Font);
+    }
+    return dynamic_cast<woxAFPFont*>(found);
 }
 
 void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
@@ -205,6 +223,7 @@ void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
     if (changed) {
         lastLoggedFontId_ = id;
         lastLoggedFont_ = &font;
+        noteOutputFont(text, font);
         logFontDetails(&text, text.getMappedFont(), &font, true);
     }
     const float s = scaleOf(text);
@@ -212,13 +231,47 @@ void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
               static_cast<int>(text.getAbsoluteYPos() * s), wox::orNullText(text.getText()));
 }
 
-void woxAFPVisitor::logFontDetails(woxTextObject* /*text*/, woxMappedRes* /*mappedFont*/, woxAFPFont* font,
-                                   bool presented) {
-    if (!presented || !log_->wants(LogFlag::Font)) return;
-    log_->log("\n  Font: coded font=%s, character set=%s, code page=%s",
-              wox::orNullText(font ? font->getCodedFontName() : nullptr),
-              wox::orNullText(font ? font->getCharacterSetName() : nullptr),
-              wox::orNullText(font ? font->getCodePageName() : nullptr));
+// What the font log tells of the output: the coded font that the run is written in, and whether its character set
+// is one of outlines.
+void woxAFPVisitor::noteOutputFont(woxTextObject& text, woxAFPFont& font) {
+    woxAFPFont* characterSet = characterSetResourceOf(text, font);
+    tagCODEPAGE_USEDCHAR* record = characterSet ? getCodePageUsedCharObj(&text, characterSet, false) : nullptr;
+    const tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font.getPhysicalFileName(static_cast<float>(font.getHeight()));
+    const wox::ResFont* out = entry ? entry->resFont.get() : nullptr;
+    if (unnamedFont_ && out) {
+        font.setCharacterSetName(out->getCharacterSetName());
+        font.setCodePageName(out->getCodePageName());
+    }
+    if (!record) return;
+    const char* characterSetName = font.getCharacterSetName();
+    const bool outline = characterSetName && std::strlen(characterSetName) > 1 &&
+                         (characterSetName[1] == 'Z' || characterSetName[1] == 'z');
+    record->outputFontType = outline ? WOX_OP_FONT_TYPE::Type1 : WOX_OP_FONT_TYPE::Raster;
+    const char* codedFont = out ? out->getCodedFontName() : nullptr;
+    record->outputFontName = codedFont ? codedFont : "null";
+    if (text.isSFObject()) record->outputFontFileName = codedFont ? codedFont : "(null)";
+}
+
+void woxAFPVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
+    if (!unnamedFont_) log_->logInputFontDetails(text, mappedFont, font);
+    if (!presented) return;
+    woxAFPFont* characterSet = text && font ? characterSetResourceOf(*text, *font) : nullptr;
+    tagCODEPAGE_USEDCHAR* record = nullptr;
+    if (characterSet && unnamedFont_) {
+        // The record of a font without names is kept under none.
+        const std::string characterSetName = orEmpty(characterSet->getCharacterSetName());
+        const std::string codePageName = orEmpty(characterSet->getCodePageName());
+        characterSet->setCharacterSetName(nullptr);
+        characterSet->setCodePageName(nullptr);
+        record = getCodePageUsedCharObj(text, characterSet, false);
+        characterSet->setCharacterSetName(characterSetName.empty() ? nullptr : characterSetName.c_str());
+        characterSet->setCodePageName(codePageName.empty() ? nullptr : codePageName.c_str());
+    } else if (characterSet) {
+        record = getCodePageUsedCharObj(text, characterSet, false);
+    }
+    const char* fallback = font ? nullptr : "Helvetica";
+    log_->logOutputFontDetails(true, text, mappedFont, font, currentFontHeight_, fallback, fallback, getVisitorType(),
+                               record);
 }
 
 void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header) {

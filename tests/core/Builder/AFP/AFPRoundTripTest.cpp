@@ -151,6 +151,15 @@ TEST_F(AFPRoundTrip, ParksThePagesOfTheColdModeAndLeavesNoneBehind) {
                 testing::ElementsAre(HasSubstr("FIRSTWORD"), HasSubstr("SECONDWORD"), HasSubstr("THIRDWORD")));
 }
 
+TEST_F(AFPRoundTrip, LogsTheFontAsReadAndAsWrittenWhenItChanges) {
+    toAFP(plainInput(), {"-ll:FONT"});
+    const std::string log = converter.logs();
+    EXPECT_EQ(occurrences(log, "\n==>CS=C0H20000"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "\n-->CS=C0H20000"), 1u) << log;
+    EXPECT_THAT(log, HasSubstr(">FIRSTWORD<"));
+    EXPECT_THAT(log, HasSubstr(">THIRDWORD<"));
+}
+
 TEST_F(AFPRoundTrip, AFullDiskFailsTheRunInEveryMode) {
     const std::string input = converter.dir.write("input.afp", plainInput());
     for (const char* mode : {"-ALL", "-DOC", "-DOC_COLD"}) {
