@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -33,8 +34,15 @@ int16_t printable(int16_t value, int minimum) {
 std::optional<woxAFPVisitor::DashStart> woxAFPVisitor::getStartDashLength(std::span<const float> dashes, int start) {
     if (dashes.empty()) return std::nullopt;
     // A pattern that never advances would loop for ever: such a line is drawn solid.
-    if (std::accumulate(dashes.begin(), dashes.end(), 0.0f) <= 0) return std::nullopt;
-    const float position = static_cast<float>(std::max(start, 0));
+    const float period = std::accumulate(dashes.begin(), dashes.end(), 0.0f);
+    if (period <= 0) return std::nullopt;
+    // Whole periods of a pattern that only advances change nothing. Walked element by element, a far start would take
+    // long, and beyond the precision of the sum for ever.
+    float position = static_cast<float>(std::max(start, 0));
+    const bool advancing = std::ranges::all_of(dashes, [](float length) { return length >= 0; });
+    if (advancing && position >= period) {
+        position = std::max(0.0f, position - std::floor(position / period - 1) * period);
+    }
     float sum = 0;
     for (size_t i = 0;; i = (i + 1) % dashes.size()) {
         sum += dashes[i];
@@ -190,7 +198,28 @@ void woxAFPVisitor::writeGOCADashedLineObject(woxLineObject* line) {
     }
 }
 
-// Every direction is one walk along the line; a horizontal or vertical line is walked in increasing coordinates.
+namespace {
+
+/// How a dashed line runs, as the detail log names it. Horizontal and vertical lines are walked in increasing
+/// coordinates; a slanted one from its start, at the angle whose tangent is one side over the other.
+struct DashedRun {
+    const char* name;
+    bool straight;
+    double a = 0, b = 0;
+    const char* segmentEnd = "";
+};
+
+DashedRun dashedRunOf(_woxFloatPoint s, _woxFloatPoint e) {
+    if (s.y == e.y) return {"HDashLine", true};
+    if (s.x == e.x) return {"VDashLine", true};
+    if (e.x >= s.x && e.y >= s.y) return {"LRTBLine", false, e.x - s.x, e.y - s.y};
+    if (s.x >= e.x && s.y >= e.y) return {"RLBTLine", false, s.x - e.x, s.y - e.y};
+    if (s.x >= e.x && e.y >= s.y) return {"RLTBLine1", false, e.y - s.y, s.x - e.x};
+    return {"LRBTLine1", false, s.y - e.y, e.x - s.x, "\n"};
+}
+
+}  // namespace
+
 void woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch,
                                    std::span<const float> dashes, int startPosition, bool newLine) {
     if ((start.y == end.y && start.x > end.x) || (start.x == end.x && start.y > end.y)) std::swap(start, end);
@@ -210,9 +239,16 @@ void woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, lon
         return;
     }
     const bool detail = ini_->isDevTest();
-    if (detail) {
-        log_->log("\n\tDashLine==> StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), StartLine=%s", start.x, start.y, end.x,
+    const DashedRun run = dashedRunOf(start, end);
+    const auto angle = static_cast<float>(run.a == 0 || run.b == 0 ? 0.0 : std::atan(run.a / run.b));
+    const float sine = std::sin(angle), cosine = std::cos(angle);
+    if (detail && run.straight) {
+        log_->log("\n\t%s==> StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), StartLine=%s", run.name, start.x, start.y, end.x,
                   end.y, newLine ? "Y" : "N");
+    } else if (detail) {
+        log_->log(
+            "\n\t%s==>, StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), Angle=%0.2f, Cos=%0.2f, Sin=%0.2f, StartLine=%s",
+            run.name, start.x, start.y, end.x, end.y, angle, cosine, sine, newLine ? "Y" : "N");
     }
     int index = place->index;
     bool dash = place->dash;
@@ -224,9 +260,17 @@ void woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, lon
         const _woxFloatPoint next = last ? end
                                          : _woxFloatPoint{static_cast<float>(start.x + dx / length * walked),
                                                           static_cast<float>(start.y + dy / length * walked)};
-        if (detail) {
-            log_->log("\n\t\tDashArrayIndex=%d, DashLen=%0.2f(%s), NextPoint=%0.2f,%0.2f, LastPoint=%s", index,
-                      dashes[static_cast<size_t>(index)], dash ? "Dash" : "Gap", next.x, next.y, last ? "Y" : "N");
+        const float dashLength = dashes[static_cast<size_t>(index)];
+        if (detail && run.straight) {
+            log_->log("\n\t\tDashArrayIndex=%d, DashLen=%0.2f, NextPoint=%0.2f,%0.2f, LastPoint=%s", index, dashLength,
+                      next.x, next.y, last ? "Y" : "N");
+        } else if (detail) {
+            const auto hypotenuse = static_cast<float>(std::min(walked, length));
+            log_->log(
+                "\n\t\tDashArrayIndex=%d, DashLen=%0.2f(%s), Hypotenuse=%0.2f Base=%02.f, OPSide=%0.2f "
+                "NextPoint=%0.2f,%0.2f, LastPoint=%s%s",
+                index, dashLength, dash ? "Dash" : "Gap", hypotenuse, cosine * hypotenuse, sine * hypotenuse, next.x,
+                next.y, last ? "Y" : "N", run.segmentEnd);
         }
         addGOCALineTypeOrder(dash ? wox::afp::SetLineTypeOrder::Solid : wox::afp::SetLineTypeOrder::Invisible);
         draw(current, next, first);

@@ -406,6 +406,8 @@ TEST(AFPDashes, FindWhereThePatternStartsAndRefuseOneThatNeverAdvances) {
     EXPECT_FLOAT_EQ(at(-4)->remaining, 10);
     const float one[] = {4};
     EXPECT_FLOAT_EQ(woxAFPVisitor::getStartDashLength(one, 9)->remaining, 3);
+    const float halves[] = {0.5f, 0.5f};
+    EXPECT_FLOAT_EQ(woxAFPVisitor::getStartDashLength(halves, 2000000000)->remaining, 0.5f) << "a far start ends";
     const float zeros[] = {0, 0};
     EXPECT_FALSE(woxAFPVisitor::getStartDashLength(zeros, 0));
     (void)Start{};
