@@ -393,6 +393,41 @@ TEST_F(AFPOutput, AFullDiskIsAnError) {
     EXPECT_FALSE(visitor.isInitialized());
 }
 
+TEST_F(AFPOutput, GivesTextTheColourThatTheComplianceLevelAllows) {
+    using Space = wox::Drawable::ColorSpace;
+    struct Case {
+        const char* level;
+        const char* color;
+        woxColorSpace space;
+        unsigned long value;
+        Space written;
+        unsigned long expected;
+    };
+    const Case cases[] = {
+        {"modcap", "off", woxColorSpace::RGB, 0x0000FF, Space::RGB, 0x4D4D4D},  // red as its grey
+        {"modcap", "on", woxColorSpace::RGB, 0x0000FF, Space::RGB, 0x0000FF},
+        {"modcais2", "on", woxColorSpace::RGB, 0x0000FF, Space::StandardOCA, 2},
+        {"modcais2", "off", woxColorSpace::RGB, 0xFFFFFF, Space::StandardOCA, 0xFF08},
+        // Without colour, other spaces are judged as the RGB they stand for: white, grey or black.
+        {"modcais1", "off", woxColorSpace::CMYK, 0x00000000, Space::StandardOCA, 7},
+        {"modcais1", "off", woxColorSpace::CMYK, 0x00000080, Space::StandardOCA, 15},
+        {"modcais1", "off", woxColorSpace::CMYK, 0xFF000000, Space::StandardOCA, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.color + " " + std::to_string(c.value));
+        theIni().setAFPComplianceLevel(c.level);
+        theIni().setColor(c.color);
+        theIni().processAFPColors();
+        woxAFPVisitor visitor;
+        woxTextObject text;
+        text.setFGColorSpace(c.space);
+        text.setForeColor(static_cast<long>(c.value));
+        const _woxAFPColor color = visitor.evaluateAFPColor(text);
+        EXPECT_EQ(color.space, c.written);
+        EXPECT_EQ(color.value, c.expected);
+    }
+}
+
 TEST(AFPDashes, FindWhereThePatternStartsAndRefuseOneThatNeverAdvances) {
     using Start = woxAFPVisitor::DashStart;
     const float pattern[] = {10, 5};
