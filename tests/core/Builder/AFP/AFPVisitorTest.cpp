@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Content/woxCurveObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
@@ -391,6 +393,30 @@ TEST_F(AFPOutput, AFullDiskIsAnError) {
     }
     EXPECT_FALSE(test::messageThrownBy([&] { visitor.cleanup(); }).empty());
     EXPECT_FALSE(visitor.isInitialized());
+}
+
+TEST_F(AFPOutput, SamplesABezierCurveIntoOneMoveAndSixtyThreeLinePoints) {
+    woxAreaObject area;
+    area.setUnitsPerInch(240);
+    woxCurveObject curve;
+    curve.setCurveType(woxCurveObject::CurveType::CubicBezier);
+    curve.setUnitsPerInch(240);
+    for (const _woxFloatPoint point : {_woxFloatPoint{100, 100}, {200, 400}, {400, 400}, {500, 100}}) {
+        curve.addPoint(point);
+    }
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) {
+        v.beginAreaObject(&area);
+        v.writeCurveObject(&curve);
+        v.endAreaObject(&area);
+    });
+    const auto graphics = test::dataOf(fields, FieldId::GraphicsData);
+    ASSERT_EQ(graphics.size(), 1u);
+    const std::string& orders = graphics.front();
+    // Set Current Position, then Line at Current Position with 63 points of four bytes.
+    EXPECT_EQ(orders.find(std::string("\x21\x04", 2)), orders.rfind(std::string("\x21\x04", 2)));
+    EXPECT_NE(orders.find(std::string("\x21\x04", 2)), std::string::npos);
+    EXPECT_NE(orders.find(std::string("\x81\xFC", 2)), std::string::npos);
 }
 
 TEST_F(AFPOutput, GivesTextTheColourThatTheComplianceLevelAllows) {
