@@ -518,6 +518,14 @@ int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
     image->createOPImageForAFP();
     const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(image, image->getOPImageBuffer(), true);
     if (!made) return -4;
+    // The segment is included at the image's include position, and is kept for every later use of the same image:
+    // so the image lies at the segment's origin, less what it stands off from its include.
+    const float s = scaleOf(*image);
+    const auto within = [s](uint16_t placed, float include) {
+        return static_cast<uint16_t>(std::max(0.0f, static_cast<float>(placed) - std::trunc(include * s)));
+    };
+    made->setXPosition(within(made->getXPosition(), image->getIncludePos().x));
+    made->setYPosition(within(made->getYPosition(), image->getIncludePos().y));
     segment->addImage(made.get());
     resourceGroup_->addResource(segment, ResType::PageSegment, true);
     if (detail) log_->log("Created and added page segment %s to resource group ", segmentName.c_str());

@@ -25,6 +25,7 @@
 #include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
@@ -208,6 +209,30 @@ TEST_F(AFPOutput, DrawsAOnePixelImageAsARuleOfItsColourOnceItIsDecoded) {
     other.initializePage(&pages[0]);
     EXPECT_THAT(test::messageThrownBy([&] { other.writeImageObject(broken.get()); }), HasSubstr("E013"));
     other.cleanup();
+}
+
+TEST_F(AFPOutput, IncludesAnImageOfAReferenceAsAPageSegmentThatHoldsItAtItsOrigin) {
+    // As PDF input gives an image that it shares: at its include position.
+    const woxImgDIBPtr bitmap = woxImgDIBUtils::createDIB(16, 16, 1, 240, 240, {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    woxImageObject image;
+    image.setImageType(WOXIMG_IMGTYPE::Dib);
+    image.setImageBuffer(woxBytes(bitmap->block().begin(), bitmap->block().end()));
+    image.setInline(false);
+    image.setUnitsPerInch(240);
+    image.setIncludePos({100, 200});
+    image.setAbsolutePos(100, 200);
+    image.setSize(16, 16);
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeImageObject(&image); });
+    const auto includes = test::dataOf(fields, FieldId::IncludePageSegment);
+    ASSERT_EQ(includes.size(), 1u);
+    EXPECT_EQ(includes.front().substr(8), test::u24(100) + test::u24(200));
+
+    std::string resources = path;
+    resources.replace(resources.size() - 3, 3, "rgp");
+    const auto positions = test::dataOf(test::walkAfp(test::readFile(resources)), FieldId::ObjectAreaPosition);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions.front().substr(2, 6), test::u24(0) + test::u24(0));
 }
 
 TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
