@@ -694,9 +694,11 @@ void woxIPSOutputDev::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont
         const woxPDFFontFacts& facts = factsOf(font);
         if (facts.widths.empty()) return;
         if (logsAll()) logStream_->log("fwd> WC=%d\n", static_cast<int>(facts.widths.size()));
+        // The W array gives thousandths of the text space unit; the widths of a simple font come in whole ones.
+        constexpr double kGlyphSpaceUnits = 1000;
         for (const woxCIDWidthException& range : facts.widths) {
             widths.push_back(de::tarn::ips::_WidthExcept{static_cast<int>(range.first), static_cast<int>(range.last),
-                                                         range.width * resolution / 72.0});
+                                                         range.width / kGlyphSpaceUnits * resolution / 72.0});
             if (logsAll()) {
                 logStream_->log("  FC=%d(0x%02X),  LC=%d(0x%02X), W=%0.2f\n", range.first, range.first, range.last,
                                 range.last, range.width);

@@ -151,6 +151,14 @@ TEST_F(AFPRoundTrip, ParksThePagesOfTheColdModeAndLeavesNoneBehind) {
                 testing::ElementsAre(HasSubstr("FIRSTWORD"), HasSubstr("SECONDWORD"), HasSubstr("THIRDWORD")));
 }
 
+TEST_F(AFPRoundTrip, KeepsTheCharactersOfATwoByteFontOfPDFInputInTheirPlaces) {
+    // The sample's TrueType font has two-byte codes and its own widths.
+    ASSERT_EQ(converter.run({"-AFP", samplePath("truetype.pdf")}).status, 0);
+    const auto pages = backToPDF();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_THAT(pages.front(), HasSubstr("Invoice contract premium branch policy refund"));
+}
+
 TEST_F(AFPRoundTrip, LogsTheFontAsReadAndAsWrittenWhenItChanges) {
     toAFP(plainInput(), {"-ll:FONT"});
     const std::string log = converter.logs();
