@@ -244,6 +244,18 @@ private:
     void writeImageAsLineObject(woxImageObject* image, unsigned long color);
     std::optional<unsigned long> onePixelColor(woxImageObject& image);
     bool hasImageTobeSkipped(const woxImageObject& image) const;
+    /// What the image log tells of an image as written.
+    struct OutputImageLog {
+        float width = 0, height = 0, areaWidth = 0, areaHeight = 0, x = 0, y = 0;
+        uint8_t mappingOption = 0;
+        const _woxImgInfo* info = nullptr;
+        const char* compression = "";
+        int bitsPerPixel = 1;
+        int rotation = 0;
+    };
+    void logImageDetails(const woxImageObject& image, const _woxImgInfo* input, const char* inputType,
+                         const OutputImageLog& output);
+    void logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made);
     void addImage(wox::Image* image);
     int16_t monochrome(int16_t oca) const;
 

@@ -47,7 +47,55 @@ void moveToContainerInclude(wox::Image& made, const woxImageObject& image, float
     made.setYPosition(static_cast<uint16_t>(static_cast<float>(made.getYPosition()) + at.y * unitsPerPageUnit));
 }
 
+/// The short name that the image log gives a mapping option.
+const char* mappingOptionName(uint8_t option) {
+    switch (option) {
+    case 0x00: return "P";
+    case 0x10: return "PT";
+    case 0x20: return "SF";
+    case 0x50: return "RT";
+    case 0x60: return "SL";
+    default: return "Unhandled";
+    }
+}
+
+/// What the image log calls an image of the input: its kind for AFP and the raster inputs, its compression for PDF.
+const char* inputTypeName(const woxIni& ini, const woxImageObject& image, const _woxImgInfo* info) {
+    using enum _woxFileFormat;
+    const _woxFileFormat input = ini.getInputFormat();
+    if (input == PDF) return info ? woxImgProcessor::getCompressionName(info->compression) : "RB";
+    if (input != AFP && input != TIFF && input != JPEG && input != GIF && input != BMP && input != PCX &&
+        input != PNG) {
+        return nullptr;
+    }
+    switch (image.getImageType()) {
+    case WOXIMG_IMGTYPE::Jpeg: return "JPEG";
+    case WOXIMG_IMGTYPE::Tiff: return "TIFF";
+    case WOXIMG_IMGTYPE::Ioca: return "IOCA";
+    case WOXIMG_IMGTYPE::Dib:
+    case WOXIMG_IMGTYPE::Bmp:
+    case WOXIMG_IMGTYPE::Png:
+    case WOXIMG_IMGTYPE::Pcx:
+    case WOXIMG_IMGTYPE::Gif: return "Raster";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
+
+void woxAFPVisitor::logImageDetails(const woxImageObject& image, const _woxImgInfo* input, const char* inputType,
+                                    const OutputImageLog& output) {
+    const tagSIZE size = image.getSize();
+    const auto units = static_cast<float>(image.getUnitsPerInch());
+    logInputImageDetails(nameOf(image), static_cast<float>(image.getXSize()), static_cast<float>(image.getYSize()),
+                         static_cast<float>(size.cx), static_cast<float>(size.cy), image.getAbsoluteXPos(),
+                         image.getAbsoluteYPos(), mappingOptionName(static_cast<uint8_t>(image.getMappingOption())),
+                         input, units, units, inputType, 0, image.getIAxisRot());
+    const auto resolution = static_cast<float>(pageResolution_);
+    logOutputImageDetails(nameOf(image), output.width, output.height, output.areaWidth, output.areaHeight, output.x,
+                          output.y, mappingOptionName(output.mappingOption), output.info ? output.info : input,
+                          resolution, resolution, output.compression, output.bitsPerPixel, 0, output.rotation);
+}
 
 void woxAFPVisitor::addImage(wox::Image* image) {
     try {
@@ -77,7 +125,18 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
     }
     const _woxImgInfo* info = image->getIPImgInfo();
     if (hasImageTobeSkipped(*image)) {
-        log_->log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
+        if (wantsGeneral()) {
+            const bool ioca = image->getImageType() == WOXIMG_IMGTYPE::Ioca;
+            const tagSIZE size = image->getSize();
+            logInputImageDetails(nameOf(*image), static_cast<float>(image->getXSize()),
+                                 static_cast<float>(image->getYSize()), static_cast<float>(size.cx),
+                                 static_cast<float>(size.cy), image->getAbsoluteXPos(), image->getAbsoluteYPos(),
+                                 mappingOptionName(static_cast<uint8_t>(image->getMappingOption())), info,
+                                 static_cast<float>(10 * (ioca ? image->getUnitsPerInch() : pageResolution_)),
+                                 static_cast<float>(image->getUnitsPerInch()), inputTypeName(*ini_, *image, info), 0,
+                                 image->getIAxisRot());
+            log_->log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
+        }
         return 0;
     }
     if (info && info->width == 1 && info->height == 1) {
@@ -358,9 +417,18 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     }
     made->setColor(color);
     if (wantsGeneral()) {
-        logIPImageDetails(nameOf(*image), static_cast<float>(image->getSize().cx),
-                          static_cast<float>(image->getSize().cy), "IOCA", image->getAbsoluteXPos(),
-                          image->getAbsoluteYPos(), input ? input->xResolution : 0, input ? input->yResolution : 0, "");
+        logImageDetails(*image, input, "IOCA",
+                        {.width = static_cast<float>(width),
+                         .height = static_cast<float>(output ? output->height : image->getYSize()),
+                         .areaWidth = static_cast<float>(xSize),
+                         .areaHeight = static_cast<float>(ySize),
+                         .x = x,
+                         .y = y,
+                         .mappingOption = made->getMappingOption(),
+                         .info = output,
+                         .compression = output ? woxImgProcessor::getCompressionName(output->compression) : "",
+                         .bitsPerPixel = output ? output->bitsPerPixel : 1,
+                         .rotation = xRotation});
     }
     return made;
 }
@@ -399,7 +467,29 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* i
     made->setXCSizeD(image->getXCSizeD());
     made->setYCSizeD(image->getYCSizeD());
     made->setColor(monochrome(static_cast<int16_t>(image->getForeColor())));
+    if (wantsGeneral()) logIMImage(*image, "IM Raster", *made);
     return made;
+}
+
+void woxAFPVisitor::logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made) {
+    constexpr int kUnknownResolution = 72;
+    _woxImgInfo info;
+    info.width = static_cast<int>(image.getSize().cx);
+    info.height = static_cast<int>(image.getSize().cy);
+    info.xResolution = image.getXResol() ? image.getXResol() : kUnknownResolution;
+    info.yResolution = image.getYResol() ? image.getYResol() : kUnknownResolution;
+    logImageDetails(image, &info, inputType,
+                    {.width = static_cast<float>(made.getXSize()),
+                     .height = static_cast<float>(made.getYSize()),
+                     .areaWidth = static_cast<float>(made.getXSize()),
+                     .areaHeight = static_cast<float>(made.getYSize()),
+                     .x = static_cast<float>(made.getXPosition()),
+                     .y = static_cast<float>(made.getYPosition()),
+                     .mappingOption = static_cast<uint8_t>(image.getMappingOption()),
+                     .info = &info,
+                     .compression = "Uncompressed",
+                     .bitsPerPixel = 1,
+                     .rotation = made.getXRotation()});
 }
 
 wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* image) {
@@ -427,6 +517,7 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* 
     } else {
         made->setColor(nearestTableColor(woxColorSpace::RGB, static_cast<unsigned long>(c), "object"));
     }
+    if (wantsGeneral()) logIMImage(*image, "GOCA", *made);
     return made;
 }
 

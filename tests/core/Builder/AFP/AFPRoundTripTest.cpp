@@ -159,6 +159,19 @@ TEST_F(AFPRoundTrip, KeepsTheCharactersOfATwoByteFontOfPDFInputInTheirPlaces) {
     EXPECT_THAT(pages.front(), HasSubstr("Invoice contract premium branch policy refund"));
 }
 
+TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
+    // The sample has four images of 403 by 301 pels.
+    ASSERT_EQ(converter.run({"-AFP", "-ll:1", "-sis:403,301", samplePath("images.afp")}).status, 0);
+    EXPECT_EQ(countOf(walkAfp(readFile(afpPath())), FieldId::BeginImageObject), 0u);
+    const std::string log = converter.logs();
+    EXPECT_EQ(occurrences(log, "\n==>Image="), 4u) << log;
+    EXPECT_EQ(occurrences(log, "\n-->Image has been skipped as forced by 'SkipImageSize' configuration option"), 4u);
+
+    Converter larger;
+    ASSERT_EQ(larger.run({"-AFP", "-sis:402,301", samplePath("images.afp")}).status, 0);
+    EXPECT_EQ(countOf(walkAfp(readFile(larger.outputPath("images.afp"))), FieldId::BeginImageObject), 4u);
+}
+
 TEST_F(AFPRoundTrip, LogsTheFontAsReadAndAsWrittenWhenItChanges) {
     toAFP(plainInput(), {"-ll:FONT"});
     const std::string log = converter.logs();
