@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,39 @@ std::string resourceInput() {
 /// Three pages of one word each.
 std::string plainInput() {
     return document(page("P1", text("FIRSTWORD")) + page("P2", text("SECONDWORD")) + page("P3", text("THIRDWORD")));
+}
+
+/// A page of PDF with a shading, which the rasteriser draws as a block of its own, and a line beside it.
+std::string shadedPDF() {
+    const std::string content = "q 100 400 200 200 re W n /Sh1 sh Q 0 0 1 RG 4 w 50 100 m 500 300 l S";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Shading << /Sh1 5 0 R >> "
+        ">> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 400 300 600] /Function << /FunctionType 2 /Domain [0 1] "
+        "/C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::string xref = "xref\n0 6\n0000000000 65535 f \n";
+    for (size_t i = 0; i < std::size(objects); ++i) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+        xref += entry;
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t start = pdf.size();
+    return pdf + xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
+}
+
+/// The colours of the first page, coarsely rendered, without the header of the portable pixmap.
+std::string pixelsOf(const std::string& pdf) {
+    const std::string ppm = outputOf({"pdftoppm", "-r", "12", "-f", "1", "-l", "1", pdf});
+    // "P6", the width, the height and 255, each followed by one blank.
+    size_t start = 0;
+    for (int field = 0; field < 4; ++field) start = ppm.find_first_of(" \n", start) + 1;
+    return ppm.substr(start);
 }
 
 class AFPRoundTrip : public ::testing::Test {
@@ -170,6 +206,20 @@ TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
     Converter larger;
     ASSERT_EQ(larger.run({"-AFP", "-sis:402,301", samplePath("images.afp")}).status, 0);
     EXPECT_EQ(countOf(walkAfp(readFile(larger.outputPath("images.afp"))), FieldId::BeginImageObject), 4u);
+}
+
+TEST_F(AFPRoundTrip, WritesTheRasterBlocksOfPDFInputOnceAndInPlace) {
+    const std::string pdf = converter.dir.write("shaded.pdf", shadedPDF());
+    ASSERT_EQ(converter.run({"-AFP", "-c", pdf}).status, 0);
+    EXPECT_GE(countOf(walkAfp(readFile(afpPath())), FieldId::BeginImageObject), 1u);
+    ASSERT_EQ(reader.run({"-PDF", "-c", afpPath()}).status, 0);
+    const std::string expected = pixelsOf(pdf), actual = pixelsOf(reader.onlyOutput());
+    ASSERT_EQ(actual.size(), expected.size());
+    size_t like = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        like += std::abs(static_cast<uint8_t>(expected[i]) - static_cast<uint8_t>(actual[i])) <= 48;
+    }
+    EXPECT_GE(static_cast<double>(like) / static_cast<double>(expected.size()), 0.97);
 }
 
 TEST_F(AFPRoundTrip, LogsTheFontAsReadAndAsWrittenWhenItChanges) {
