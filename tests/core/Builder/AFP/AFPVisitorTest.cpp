@@ -211,28 +211,53 @@ TEST_F(AFPOutput, DrawsAOnePixelImageAsARuleOfItsColourOnceItIsDecoded) {
     other.cleanup();
 }
 
-TEST_F(AFPOutput, IncludesAnImageOfAReferenceAsAPageSegmentThatHoldsItAtItsOrigin) {
-    // As PDF input gives an image that it shares: at its include position.
-    const woxImgDIBPtr bitmap = woxImgDIBUtils::createDIB(16, 16, 1, 240, 240, {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+/// A bilevel image of 16 pels, as PDF input gives an image that it shares: at its include position.
+class AFPOutputOfSharedImage : public AFPOutput {
+protected:
+    AFPOutputOfSharedImage() {
+        const woxImgDIBPtr bitmap = woxImgDIBUtils::createDIB(16, 16, 1, 240, 240, {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+        image.setImageType(WOXIMG_IMGTYPE::Dib);
+        image.setImageBuffer(woxBytes(bitmap->block().begin(), bitmap->block().end()));
+        image.setInline(false);
+        image.setUnitsPerInch(240);
+        image.setIncludePos({100, 200});
+        image.setAbsolutePos(100, 200);
+        image.setSize(16, 16);
+    }
+
+    /// Writes the image on a page and gives the fields of the output and of its resource file.
+    std::pair<std::vector<test::WalkedField>, std::string> writeImage() {
+        woxAFPVisitor visitor;
+        auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeImageObject(&image); });
+        std::string resources = path;
+        resources.replace(resources.size() - 3, 3, "rgp");
+        return {std::move(fields), test::readFile(resources)};
+    }
+
     woxImageObject image;
-    image.setImageType(WOXIMG_IMGTYPE::Dib);
-    image.setImageBuffer(woxBytes(bitmap->block().begin(), bitmap->block().end()));
-    image.setInline(false);
-    image.setUnitsPerInch(240);
-    image.setIncludePos({100, 200});
-    image.setAbsolutePos(100, 200);
-    image.setSize(16, 16);
-    woxAFPVisitor visitor;
-    const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeImageObject(&image); });
+};
+
+TEST_F(AFPOutputOfSharedImage, IncludesItAsAPageSegmentThatHoldsItAtItsOrigin) {
+    const auto [fields, resources] = writeImage();
     const auto includes = test::dataOf(fields, FieldId::IncludePageSegment);
     ASSERT_EQ(includes.size(), 1u);
     EXPECT_EQ(includes.front().substr(8), test::u24(100) + test::u24(200));
-
-    std::string resources = path;
-    resources.replace(resources.size() - 3, 3, "rgp");
-    const auto positions = test::dataOf(test::walkAfp(test::readFile(resources)), FieldId::ObjectAreaPosition);
+    const auto positions = test::dataOf(test::walkAfp(resources), FieldId::ObjectAreaPosition);
     ASSERT_EQ(positions.size(), 1u);
     EXPECT_EQ(positions.front().substr(2, 6), test::u24(0) + test::u24(0));
+}
+
+TEST_F(AFPOutputOfSharedImage, TakesThePageSegmentOfTheCacheThatIsNamedByItsDigest) {
+    image.generateMD5Id();
+    ASSERT_TRUE(image.getMD5Id());
+    const std::string segment = test::enclosed(FieldId::BeginPageSegment, "S1ABCDEF", "");
+    test::writeFile(dir / ("S1ABCDEF." + std::string(image.getMD5Id())), segment);
+    const auto [fields, resources] = writeImage();
+    const auto includes = test::dataOf(fields, FieldId::IncludePageSegment);
+    ASSERT_EQ(includes.size(), 1u);
+    EXPECT_EQ(includes.front().substr(0, 8), test::ebcdic("S1ABCDEF"));
+    EXPECT_NE(resources.find(segment), std::string::npos) << "copied as it stands";
+    EXPECT_EQ(test::dataOf(test::walkAfp(resources), FieldId::BeginImageObject).size(), 0u) << "not converted";
 }
 
 TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
