@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -300,4 +302,10 @@ private:
         bool listed = false;
     };
     ResourceCache resourceCache_;
+    /// Whether the file of a font resource is there to be copied, by path.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    std::unordered_map<std::string, bool, PathHash, std::equal_to<>> fontFileCopyable_;
 };

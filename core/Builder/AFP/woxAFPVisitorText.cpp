@@ -558,8 +558,13 @@ void woxAFPVisitor::addFontFiles(woxAFPFont& font) {
         {font.getCodePageName(), entry->codePagePhysicalName.get(), ResType::CodePage, "code page"},
     };
     for (const File& file : files) {
-        // A font that is only named has no file of its own: the printer takes it from its library.
-        if (isNullOrEmpty(file.name) || !isCopyableFile(file.path)) continue;
+        if (isNullOrEmpty(file.name) || isNullOrEmpty(file.path)) continue;
+        // A font that is only named has no file of its own: the printer takes it from its library. Runs ask for
+        // their fonts again and again, so each path is looked at once.
+        auto known = fontFileCopyable_.find(std::string_view(file.path));
+        if (known == fontFileCopyable_.end())
+            known = fontFileCopyable_.emplace(file.path, isCopyableFile(file.path)).first;
+        if (!known->second) continue;
         if (!resourceGroup_) chkAndCreateResourceGroup();
         if (!resourceGroup_) return;
         if (hasResource(file.name, static_cast<int>(file.type))) continue;
