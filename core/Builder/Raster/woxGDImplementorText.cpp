@@ -48,8 +48,6 @@ std::u32string charactersOf(const woxTextObject& text) {
 constexpr double kPi = 3.141592654;
 constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
 constexpr float kSpaceIncrementNotSet = 65535;
-/// A font's widths are thousandths of the text units that a glyph of one point advances by.
-constexpr double kWidthUnitsPerTextUnit = 1000;
 
 bool contains(const char* text, const char* part) {
     if (!text) return false;
@@ -452,8 +450,7 @@ float woxGDImplementor::drawGlyphs(woxTextObject& text, woxAFPFont& font, int re
             } else {
                 Extra extra(resolution);
                 draw(&run.glyphs[at], 1, x, y, extra);
-                advance =
-                    widths ? widths->getWidthExcept(code) / kWidthUnitsPerTextUnit * unitScale * size : extra.total();
+                advance = widths ? widths->getWidthExcept(code) * unitScale * size : extra.total();
                 advance += i;
             }
             logDetail(format, code, x, y, advance);
