@@ -10,8 +10,10 @@ bool hasBytes(const _woxDataLine* line) {
     return line && line->hasData() && line->length > 0;
 }
 
+using Table = woxCarriageControlTable;
+
 /// Twelve channel codes from `first` on, `step` apart.
-void fillChannels(woxDataParser::CarriageControlValues& values, int index, int first, int step) {
+void fillChannels(Table& values, int index, int first, int step) {
     for (int channel = 0; channel < 12; ++channel)
         values[index + channel] = static_cast<uint8_t>(first + channel * step);
 }
@@ -19,39 +21,39 @@ void fillChannels(woxDataParser::CarriageControlValues& values, int index, int f
 }  // namespace
 
 void woxASADataParser::initCarriageControlValueArray() {
-    ccValues_.fill(0);
-    ccValues_[kNoSpaceBefore] = '+';
+    ccValues_ = {};
+    ccValues_[Table::kSpaceBefore] = '+';
     ccValues_[1] = ' ';
     ccValues_[2] = '0';
     ccValues_[3] = '-';
     constexpr char kChannels[] = "123456789ABC";
-    for (int channel = 0; channel < 12; ++channel) ccValues_[kSkipToChannel1Before + channel] = kChannels[channel];
+    for (int channel = 0; channel < 12; ++channel) ccValues_[Table::kSkipBefore + channel] = kChannels[channel];
 }
 
 bool woxASADataParser::isNewPage(_woxDataLine* line) {
-    return hasBytes(line) && translated(line->data[0]) == ccValues_[kSkipToChannel1Before];
+    return hasBytes(line) && translated(line->data[0]) == ccValues_[Table::kSkipBefore];
 }
 
 void woxMachineCodeDataParser::initCarriageControlValueArray() {
-    ccValues_.fill(0);
-    ccValues_[kNoSpaceBefore] = 0x03;
+    ccValues_ = {};
+    ccValues_[Table::kSpaceBefore] = 0x03;
     ccValues_[1] = 0x0B;
     ccValues_[2] = 0x13;
     ccValues_[3] = 0x1B;
-    fillChannels(ccValues_, kSkipToChannel1Before, 0x8B, 8);
-    ccValues_[kPrintNoSpace] = 0x01;
+    fillChannels(ccValues_, Table::kSkipBefore, 0x8B, 8);
+    ccValues_[Table::kSpaceAfter] = 0x01;
     ccValues_[29] = 0x09;
     ccValues_[30] = 0x11;
     ccValues_[31] = 0x19;
-    fillChannels(ccValues_, kPrintThenSkipToChannel1, 0x89, 8);
+    fillChannels(ccValues_, Table::kSkipAfter, 0x89, 8);
 }
 
 bool woxMachineCodeDataParser::isNewPage(_woxDataLine* line) {
     if (!hasBytes(line)) return false;
     const uint8_t code = line->data[0];
     // A record that begins a page because of the one before may itself end its page after printing.
-    const bool begins = newPageAfterLine_ || code == ccValues_[kSkipToChannel1Before];
-    newPageAfterLine_ = code == ccValues_[kPrintThenSkipToChannel1];
+    const bool begins = newPageAfterLine_ || code == ccValues_[Table::kSkipBefore];
+    newPageAfterLine_ = code == ccValues_[Table::kSkipAfter];
     return begins;
 }
 

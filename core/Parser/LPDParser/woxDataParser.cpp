@@ -37,7 +37,7 @@ woxDataParser::woxDataParser() = default;
 
 woxDataParser::~woxDataParser() {
     close();
-    woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_GLOBAL_RES);
+    if (deletesRegistry_) woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_GLOBAL_RES);
 }
 
 // ---- The input
@@ -53,11 +53,11 @@ void woxDataParser::initialize() {
         trc_ = type->hasTRC();
         cc_ = type->hasCC();
     }
-    ascii_ = equalsIgnoringCase(codePageName_.orElse(""), "ASCII");
+    // Without a code page the bytes are taken as they are.
+    ascii_ = !codePageName_ || equalsIgnoringCase(codePageName_.view(), "ASCII");
     if (!ascii_) loadCodePage();
 
     line_ = std::make_unique<_woxDataLine>();
-    if (recordFormat_ >= RecordFormat::VAR && recordLength_ > 0) recordCache_.resize(recordLength_);
 
     startPageId_ = theIni().getStartPageId();
     quiet_ = theIni().isQuiet();
@@ -146,7 +146,8 @@ void woxDataParser::fillPage(woxIPSLPDPage& page) {
     if (!line) throwMessage(InfoId::EndOfSpool, pmIOStream->getName());
     while (line) {
         if (isNewPage(line) && page.getObjectList() && !page.getObjectList()->isEmpty()) {
-            carriedLine_ = std::make_unique<_woxDataLine>(std::move(*line));
+            // A record that the script dropped still ends the page, but leaves nothing to begin the next one with.
+            if (line->hasData()) carriedLine_ = std::make_unique<_woxDataLine>(std::move(*line));
             line->consume();
             return;
         }

@@ -1,4 +1,5 @@
-#include "core/DataStructures/Fonts/woxCodePage.h"
+#include <utility>
+
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "deplibs/wox/libafp/PageDef/DataMap.h"
 
@@ -12,10 +13,14 @@ namespace {
 constexpr int kChannelOne = Table::kSkipBefore;
 constexpr int kChannelOneAfter = Table::kSkipAfter;
 
+bool hasBytes(const _woxDataLine* line) {
+    return line && line->hasData() && line->length > 0;
+}
+
 /// Entries `first` on get `start`, `start + step` and so on, up to `count` of them.
 void fill(Table& table, int first, int count, int start, int step) {
     for (int index = 0; index < count; ++index) {
-        table.values[static_cast<size_t>(first + index)] = static_cast<uint8_t>(start + index * step);
+        table[first + index] = static_cast<uint8_t>(start + index * step);
     }
 }
 
@@ -44,22 +49,19 @@ int endPageOn(const woxCarriageControl& control, const afp::LineDescriptor& desc
 void woxMMDASADataParser::initCarriageControlValueArray() {
     ccValues_ = {};
     for (const auto& [index, value] : {std::pair{0, '+'}, {1, ' '}, {2, '0'}, {3, '-'}}) {
-        ccValues_.values[static_cast<size_t>(index)] = static_cast<uint8_t>(value);
+        ccValues_[index] = static_cast<uint8_t>(value);
     }
     fill(ccValues_, kChannelOne, 9, '1', 1);
     fill(ccValues_, kChannelOne + 9, 3, 'A', 1);
 }
 
-bool woxMMDASADataParser::isNewPage(woxByteSpan record) {
-    if (record.empty()) return false;
-    uint8_t byte = record[0];
-    if (!isASCII() && getCodePage()) getCodePage()->mapData(record.first(1), &byte);
-    return byte == ccValues_.values[kChannelOne];
+bool woxMMDASADataParser::isNewPage(_woxDataLine* line) {
+    return hasBytes(line) && translated(line->data[0]) == ccValues_[kChannelOne];
 }
 
-int woxMMDASADataParser::isEndPage(woxByteSpan record, const afp::LineDescriptor* descriptor) {
-    if (record.empty() || !descriptor || !getFormatter()) return -1;
-    return endPageOn(getFormatter()->getSkipSpaceChannelCode(record[0]), *descriptor, *getFormatter(), true);
+int woxMMDASADataParser::isEndPage(_woxDataLine* line, const afp::LineDescriptor* descriptor) {
+    if (!hasBytes(line) || !descriptor || !getFormatter()) return -1;
+    return endPageOn(getFormatter()->getSkipSpaceChannelCode(line->data[0]), *descriptor, *getFormatter(), true);
 }
 
 // Machine code
@@ -73,16 +75,17 @@ void woxMMDMachineCodeDataParser::initCarriageControlValueArray() {
     fill(ccValues_, kChannelOneAfter, 12, 0x89, 8);
 }
 
-bool woxMMDMachineCodeDataParser::isNewPage(woxByteSpan record) {
-    if (record.empty()) return false;
+bool woxMMDMachineCodeDataParser::isNewPage(_woxDataLine* line) {
+    if (!hasBytes(line)) return false;
+    const uint8_t code = line->data[0];
     // A record that skips to channel 1 after printing makes the next one begin a page, whatever that one says.
-    const bool pending = std::exchange(newPageAfterLine_, record[0] == ccValues_.values[kChannelOneAfter]);
-    return pending || record[0] == ccValues_.values[kChannelOne];
+    const bool pending = std::exchange(newPageAfterLine_, code == ccValues_[kChannelOneAfter]);
+    return pending || code == ccValues_[kChannelOne];
 }
 
-int woxMMDMachineCodeDataParser::isEndPage(woxByteSpan record, const afp::LineDescriptor* descriptor) {
-    if (record.empty() || !descriptor || !getFormatter()) return -1;
-    return endPageOn(getFormatter()->getSkipSpaceChannelCode(record[0]), *descriptor, *getFormatter(), false);
+int woxMMDMachineCodeDataParser::isEndPage(_woxDataLine* line, const afp::LineDescriptor* descriptor) {
+    if (!hasBytes(line) || !descriptor || !getFormatter()) return -1;
+    return endPageOn(getFormatter()->getSkipSpaceChannelCode(line->data[0]), *descriptor, *getFormatter(), false);
 }
 
 // Siemens machine code

@@ -160,8 +160,9 @@ protected:
             woxMedia& media = page->getMedia();
             for (woxTextObject* text = media.getFirstText(); text; text = media.getNextText()) {
                 if (!texts.empty()) texts += " | ";
-                texts += std::string(text->getOrgText(), text->getTextLen()) + "@" +
-                         std::to_string(static_cast<int>(text->getAbsoluteXPos())) + "," +
+                std::string read(text->getOrgText(), text->getTextLen());
+                read.erase(read.find_last_not_of(' ') + 1);
+                texts += read + "@" + std::to_string(static_cast<int>(text->getAbsoluteXPos())) + "," +
                          std::to_string(static_cast<int>(text->getAbsoluteYPos()));
             }
             pages.push_back(texts);
@@ -194,6 +195,8 @@ TEST_F(MMDDataParser, ReadsEveryRecordFormatAlike) {
         {RecordFormat::CRLF, "1One\r\n\r\n Two"},
         {RecordFormat::VAR, "1One\r\n\n Two\n"},
         {RecordFormat::RDW, rdw("1One") + rdw(" Two")},
+        // The last record is short.
+        {RecordFormat::FIXED, "1One" + std::string(76, ' ') + " Two"},
     };
     for (const Case& c : cases) {
         woxGlobalDSPool::destroy();
@@ -206,6 +209,15 @@ TEST_F(MMDDataParser, ReadsEveryRecordFormatAlike) {
         EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"))
             << static_cast<int>(c.format);
     }
+}
+
+TEST_F(MMDDataParser, AFieldIsReadByItsLengthWhateverItsDataHolds) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const std::string comment = field(FieldId::NoOperation, "A\nB\r\nC");
+    const auto documents = parse("1One\n" + comment + "\n Two\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"));
 }
 
 TEST_F(MMDDataParser, InvokeDataMapInMidPageEndsThePageAtItsOldSize) {
