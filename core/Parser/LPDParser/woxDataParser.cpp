@@ -1,5 +1,6 @@
 #include "core/Parser/LPDParser/woxDataParser.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,20 +292,45 @@ void woxDataParser::addPageToDocument(std::unique_ptr<woxIPSPage> page) {
 
 // ---- The document loop
 
+namespace {
+
+/// The developer's trace of an entry point: "Begin", then "End", or the given label of the way out.
+void trace(const char* point, const char* operation) {
+    printTrace(DevTestLevel::StructureTrace, "[DataParser]: %s: %s\n", point, operation);
+}
+
+/// Runs `parse`, tracing how it is left by an exception: `information` or `error` as the label.
+std::unique_ptr<woxDocument> traced(const char* operation, const char* information, const char* error,
+                                    const std::function<std::unique_ptr<woxDocument>()>& parse) {
+    try {
+        std::unique_ptr<woxDocument> document = parse();
+        trace("End", operation);
+        return document;
+    } catch (woxException* caught) {
+        trace(caught->isError() ? error : information, operation);
+        throw;
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<woxDocument> woxDataParser::parseFirst(woxSkarvel* driver) {
-    const woxTraceScope trace("DataParser", "parseFirst");
+    trace("Begin", "parseFirst");
     setDriver(driver);
-    initialize();
-    return parse(true);
+    return traced("parseFirst", "End(E1)", "End(E2)", [this] {
+        initialize();
+        return parse(true);
+    });
 }
 
 std::unique_ptr<woxDocument> woxDataParser::parseNext(woxSkarvel* driver) {
-    const woxTraceScope trace("DataParser", "parseNext");
+    trace("Begin", "parseNext");
     setDriver(driver);
     if (hasAny(getParserStatus(), ParserStatus::PageLimit | ParserStatus::EndOfInput | ParserStatus::DocumentLimit)) {
+        trace("End(E1)", "parseNext");
         return nullptr;
     }
-    return parse(false);
+    return traced("parseNext", "End(E2)", "End(E3)", [this] { return parse(false); });
 }
 
 std::unique_ptr<woxDocument> woxDataParser::parse(bool first) {

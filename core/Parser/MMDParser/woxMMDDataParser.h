@@ -112,6 +112,8 @@ private:
     int processStructuredFields(woxStructuredField* field, woxMMDPage* page);
     int processInvokeDataMap(woxStructuredField& field, woxMMDPage* page);
     int processInvokeMediumMap(woxStructuredField& field);
+    int processIncludePageOverlay(woxStructuredField& field, woxMMDPage* page);
+    int processIncludePageSegment(woxStructuredField& field, woxMMDPage* page);
     int processInclude(woxStructuredField& field, woxMMDPage* page, bool overlay);
     int processNoOperation(woxStructuredField& field);
     void unknownSFIId(const woxStructuredField& field) const;

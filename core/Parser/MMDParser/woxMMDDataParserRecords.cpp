@@ -168,8 +168,8 @@ int woxMMDDataParser::processStructuredFields(woxStructuredField* field, woxMMDP
     case FieldId::BeginFormMap: pool.getFormDefParser()->parse(field, pmIOStream); return 0;
     case FieldId::InvokeDataMap: return processInvokeDataMap(*field, page);
     case FieldId::InvokeMediumMap: return processInvokeMediumMap(*field);
-    case FieldId::IncludePageSegment: return processInclude(*field, page, false);
-    case FieldId::IncludePageOverlay: return processInclude(*field, page, true);
+    case FieldId::IncludePageSegment: return processIncludePageSegment(*field, page);
+    case FieldId::IncludePageOverlay: return processIncludePageOverlay(*field, page);
     case FieldId::PresentationTextData:
         if (logWants(LogFlag::Fields)) {
             logStructuredField("PTX", "Presentation Text Data", nullptr, *field);
@@ -209,6 +209,14 @@ int woxMMDDataParser::processInvokeMediumMap(woxStructuredField& field) {
     }
     setMediumMapInvoked(true);
     return 1;
+}
+
+int woxMMDDataParser::processIncludePageOverlay(woxStructuredField& field, woxMMDPage* page) {
+    return processInclude(field, page, true);
+}
+
+int woxMMDDataParser::processIncludePageSegment(woxStructuredField& field, woxMMDPage* page) {
+    return processInclude(field, page, false);
 }
 
 int woxMMDDataParser::processInclude(woxStructuredField& field, woxMMDPage* page, bool overlay) {

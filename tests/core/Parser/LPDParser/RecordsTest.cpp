@@ -23,9 +23,8 @@ using ::testing::ElementsAreArray;
 using RecordFormat = woxSpoolFileType::RecordFormat;
 using Pages = std::vector<std::vector<std::string>>;
 
-/// Each page of the input as its records, as read, by the line-data parser without a script: the whole input is
-/// one document.
-Pages pagesOf(woxDataParser& parser, RecordFormat format, int length, const char* codePage, const std::string& input) {
+/// A fresh pool whose configuration holds a spool file type of these records.
+void useRecords(RecordFormat format, int length, const char* codePage) {
     woxGlobalDSPool::destroy();
     theIni().setQuiet("on");
     theIni().setCodePagePath(test::sourcePath("data/afpcp/").c_str());
@@ -36,7 +35,11 @@ Pages pagesOf(woxDataParser& parser, RecordFormat format, int length, const char
     theIni().setSpoolFileType(std::move(definition));
     // Pages are bound to their fonts when they join the document.
     theResources().add(std::make_unique<woxAFPFont>(kDefaultResName));
+}
 
+/// Each page of the input as its records, as read, by the line-data parser without a script: the whole input is
+/// one document.
+Pages pagesOf(woxDataParser& parser, const std::string& input) {
     parser.setStreamType(woxStream::TYPE_BUFFER);
     parser.setParseBuffer(reinterpret_cast<const unsigned char*>(input.data()), std::ssize(input));
     Pages pages;
@@ -74,8 +77,9 @@ TEST_F(LineDataRecords, EveryFormatDelimitsAndCutsRecordsAlike) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(static_cast<int>(c.format));
+        useRecords(c.format, 8, "ASCII");
         woxS1PDataParser parser;
-        const Pages pages = pagesOf(parser, c.format, 8, "ASCII", c.input);
+        const Pages pages = pagesOf(parser, c.input);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_THAT(pages[0], ElementsAreArray(c.records));
     }
@@ -112,9 +116,21 @@ TEST_F(LineDataRecords, CarriageControlsBreakPagesWhereAHandCountSays) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
+        useRecords(RecordFormat::LF, 80, c.codePage);
         const std::unique_ptr<woxDataParser> parser = c.make();
-        EXPECT_EQ(pagesOf(*parser, RecordFormat::LF, 80, c.codePage, c.input), c.pages);
+        EXPECT_EQ(pagesOf(*parser, c.input), c.pages);
     }
+}
+
+TEST_F(LineDataRecords, TracesItsEntryPointsForDevelopers) {
+    useRecords(RecordFormat::LF, 80, "ASCII");
+    theIni().setDevTestLevel("1");
+    woxASADataParser parser;
+    console.take();
+    pagesOf(parser, "1ONE\n");
+    EXPECT_EQ(console.take(),
+              "[DataParser]: Begin: parseFirst\n[DataParser]: End: parseFirst\n"
+              "[DataParser]: Begin: parseNext\n[DataParser]: End(E1): parseNext\n");
 }
 
 }  // namespace
