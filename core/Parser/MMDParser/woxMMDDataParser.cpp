@@ -19,6 +19,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/LPDParser/woxSpoolFileType.h"
+#include "core/Parser/woxPageDisposition.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
 #include "deplibs/wox/libafp/PageDef/DataMap.h"
@@ -93,7 +94,7 @@ void woxMMDDataParser::parseDocument() {
         PageList pages = applyMediumMap(std::move(page));
         if (getSFMethodsFactory()) {
             const int result = addSFPageList(std::move(pages));
-            if (result == 2 || result == 4) {
+            if (result == woxPageDisposition::kBeginsNext || result == woxPageDisposition::kEndsDocument) {
                 setParserStatus(ParserStatus::DocumentComplete);
                 retrieveCurrentDocIndex(currentDocument_.get());
                 return;
@@ -160,37 +161,14 @@ void woxMMDDataParser::addPageList(PageList pages) {
     }
 }
 
-/// What the script's page value asks for. Values the table does not know drop the page when odd and append it
-/// when even, as the line-data parser treats them.
-class woxMMDDataParser::ScriptAnswer {
-public:
-    explicit ScriptAnswer(int value) {
-        if (value >= 0 && value <= 5) {
-            drop = value & woxPageAnswer::kSkip;
-            beginsDocument = value & woxPageAnswer::kBeginsDocument;
-            endsDocument = value & woxPageAnswer::kEndsDocument;
-        } else if (value % 2 != 0) {
-            drop = true;
-            logLine(LogFlag::General,
-                    "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value", value - 1);
-        } else {
-            logLine(LogFlag::General, "Invalid page processing value (%d) from skarvel, Using default (APPEND)", value);
-        }
-    }
-
-    bool drop = false;
-    bool beginsDocument = false;
-    bool endsDocument = false;
-};
-
 int woxMMDDataParser::addSFPageList(PageList pages) {
     woxSFMethodsFactory& script = *getSFMethodsFactory();
-    int result = 0;
+    int result = woxPageDisposition::kGoesOn;
     const auto keep = [&](std::unique_ptr<woxPage> page) {
         auto& media = page->getMedia();
         media.bindScriptIncludedRes();
         media.bindTextObjects();
-        if (result == 2) {
+        if (result == woxPageDisposition::kBeginsNext) {
             heldPages_.push_back(std::move(page));
         } else {
             currentDocument_->addPage(std::move(page), kNextPageId);
@@ -202,21 +180,21 @@ int woxMMDDataParser::addSFPageList(PageList pages) {
         if (page->isConstantBack()) {
             if (auto* ips = dynamic_cast<woxIPSPage*>(page.get())) script.initializePage(ips);
         }
-        const ScriptAnswer answer(script.skarvel());
+        const woxPageDisposition answer = woxPageDisposition::of(script.skarvel());
         script.finalizePage();
 
-        if (answer.drop) {
+        if (!answer.kept) {
             logText(LogFlag::General, "\t\tIgnored page -- ");
             logText(LogFlag::General, "\n");
             page.reset();
         }
-        if (answer.beginsDocument) {
+        if (answer.endsBefore) {
             const bool documentHasPages = currentDocument_->getPageCount() > 0;
-            if (documentHasPages) result = 2;
+            if (documentHasPages) result = woxPageDisposition::kBeginsNext;
             if (page) keep(std::move(page));
-        } else if (answer.endsDocument) {
+        } else if (answer.endsAfter) {
             if (page) keep(std::move(page));
-            result = 4;
+            result = woxPageDisposition::kEndsDocument;
         } else if (page) {
             keep(std::move(page));
         }

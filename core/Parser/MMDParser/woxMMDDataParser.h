@@ -88,7 +88,6 @@ private:
         _woxDataLine* line = nullptr;
         woxStructuredField* field = nullptr;
     };
-    class ScriptAnswer;
 
     // Documents (woxMMDDataParser.cpp)
     void prepareFormatter();

@@ -14,6 +14,7 @@
 #include "core/General/woxIni.h"
 #include "core/Parser/LPDParser/woxCarriageControlParsers.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AnsweringScript.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
@@ -37,13 +38,13 @@ void useRecords(RecordFormat format, int length, const char* codePage) {
     theResources().add(std::make_unique<woxAFPFont>(kDefaultResName));
 }
 
-/// Each page of the input as its records, as read, by the line-data parser without a script: the whole input is
-/// one document.
-Pages pagesOf(woxDataParser& parser, const std::string& input) {
+/// Each document of the input as its pages, each page as its records, as read.
+std::vector<Pages> documentsOf(woxDataParser& parser, const std::string& input) {
     parser.setStreamType(woxStream::TYPE_BUFFER);
     parser.setParseBuffer(reinterpret_cast<const unsigned char*>(input.data()), std::ssize(input));
-    Pages pages;
+    std::vector<Pages> documents;
     for (auto document = parser.parseFirst(nullptr); document; document = parser.parseNext(nullptr)) {
+        Pages& pages = documents.emplace_back();
         for (woxPage* page : *document->getPageList()) {
             std::vector<std::string>& records = pages.emplace_back();
             woxMedia& media = page->getMedia();
@@ -52,7 +53,14 @@ Pages pagesOf(woxDataParser& parser, const std::string& input) {
             }
         }
     }
-    return pages;
+    return documents;
+}
+
+/// The pages of an input that is one document, as it is without a script.
+Pages pagesOf(woxDataParser& parser, const std::string& input) {
+    std::vector<Pages> documents = documentsOf(parser, input);
+    EXPECT_EQ(documents.size(), 1u);
+    return documents.empty() ? Pages() : documents.front();
 }
 
 class LineDataRecords : public test::PoolTest {};
@@ -131,6 +139,28 @@ TEST_F(LineDataRecords, TracesItsEntryPointsForDevelopers) {
     EXPECT_EQ(console.take(),
               "[DataParser]: Begin: parseFirst\n[DataParser]: End: parseFirst\n"
               "[DataParser]: Begin: parseNext\n[DataParser]: End(E1): parseNext\n");
+}
+
+// Page answers: 0 appends, 3 drops and ends the document, an unknown even value appends, 4 appends and ends the
+// document, 2 begins a document unless the current one is empty, an unknown odd value drops.
+TEST_F(LineDataRecords, ThePageScriptSplitsAndDropsPages) {
+    useRecords(RecordFormat::LF, 80, "ASCII");
+    test::AnsweringScript script({0, 3, 8, 4, 2, 7});
+    woxASADataParser parser;
+    parser.setSFMethodsFactory(&script);
+    EXPECT_EQ(documentsOf(parser, "1P1\n1P2\n1P3\n1P4\n1P5\n1P6\n"),
+              (std::vector<Pages>{{{"1P1\0"s}}, {{"1P3\0"s}, {"1P4\0"s}}, {{"1P5\0"s}}}));
+}
+
+// Line answers: 3 drops the record and ends the page, 6 begins a page with this record and another with the next,
+// 8 means nothing. A last record that is dropped leaves no empty page behind.
+TEST_F(LineDataRecords, TheLineScriptDropsRecordsAndBreaksPages) {
+    useRecords(RecordFormat::LF, 80, "ASCII");
+    test::AnsweringScript script({}, {0, 3, 6, 8, 0, 3});
+    woxSFDataParser parser;
+    parser.setSFMethodsFactory(&script);
+    EXPECT_EQ(documentsOf(parser, "A\nB\nC\nD\nE\nF\nG\n"),
+              (std::vector<Pages>{{{"A\0"s}, {"C\0"s}, {"D\0"s, "E\0"s, "F\0"s}}}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "deplibs/wox/libafp/PageDef/LineDescriptor.h"
 #include "tests/deplibs/wox/libafp/Written.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AnsweringScript.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/StubResourceSource.h"
 
@@ -138,12 +139,13 @@ protected:
     }
 
     /// Every document of the input.
-    std::vector<std::unique_ptr<woxDocument>> parse(const std::string& input) {
+    std::vector<std::unique_ptr<woxDocument>> parse(const std::string& input, woxSFMethodsFactory* script = nullptr) {
         input_ = input;
         woxMMDDataParser* parser = woxGlobalDSPool::getSingleton()->getMMDDocumentParser();
         EXPECT_NE(parser, nullptr);
         std::vector<std::unique_ptr<woxDocument>> documents;
         if (!parser) return documents;
+        parser->setSFMethodsFactory(script);
         parser->setStreamType(woxStream::TYPE_BUFFER);
         parser->setParseBuffer(reinterpret_cast<const unsigned char*>(input_.data()), std::ssize(input_));
         for (auto document = parser->parseFirst(nullptr); document; document = parser->parseNext(nullptr)) {
@@ -303,6 +305,18 @@ TEST_F(MMDDataParser, MachineCodeSkipAfterPrintingBreaksBeforeEachFollowingRecor
         "D\n");
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_EQ(pagesOf(*documents[0]).size(), 3u);
+}
+
+// The answers of the line-data parser's table, and unknown values, end as they do there.
+TEST_F(MMDDataParser, ThePageScriptSplitsAndDropsPages) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    AnsweringScript script({0, 3, 8, 4, 2, 7});
+    const auto documents = parse("1P1\n1P2\n1P3\n1P4\n1P5\n1P6\n", &script);
+    ASSERT_EQ(documents.size(), 3u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("P1@100,100"));
+    EXPECT_THAT(pagesOf(*documents[1]), ::testing::ElementsAre("P3@100,100", "P4@100,100"));
+    EXPECT_THAT(pagesOf(*documents[2]), ::testing::ElementsAre("P5@100,100"));
 }
 
 }  // namespace
