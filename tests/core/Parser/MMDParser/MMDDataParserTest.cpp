@@ -50,6 +50,7 @@ struct Line {
     uint16_t nextReuse = 0;
     uint16_t nextCondition = 0;
     uint16_t conditionId = 0;
+    uint32_t orientation = 0;
 };
 
 std::string lineDescriptor(const Line& line) {
@@ -65,6 +66,7 @@ std::string lineDescriptor(const Line& line) {
     field->setNextReuseDataLND(line.nextReuse);
     field->setNextCCPLND(line.nextCondition);
     field->setCCPId(line.conditionId);
+    field->setTextOrientation(line.orientation);
     return written(field);
 }
 
@@ -75,10 +77,14 @@ std::string environment(uint16_t width) {
 }
 
 /// A data map of `lines`, each spacing to the next and the last to the first, whose first skips on channel 1.
-std::string dataMap(std::string_view mapName, std::vector<Line> lines, uint16_t width = 2550) {
+std::string dataMap(std::string_view mapName, std::vector<Line> lines, uint16_t width = 2550,
+                    std::string_view fixedText = {}) {
     const auto count = make<afp::LineDescriptorCount>();
     count->setLNDCount(static_cast<uint16_t>(lines.size()));
     std::string content = written(count);
+    if (!fixedText.empty()) {
+        content += field(FieldId::FixedDataSize, u16(fixedText.size())) + field(FieldId::FixedDataText, fixedText);
+    }
     for (size_t i = 0; i < lines.size(); ++i) {
         Line& line = lines[i];
         if (line.nextSpace == 0) line.nextSpace = static_cast<uint16_t>(i + 1 < lines.size() ? i + 2 : 1);
@@ -317,6 +323,50 @@ TEST_F(MMDDataParser, ThePageScriptSplitsAndDropsPages) {
     EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("P1@100,100"));
     EXPECT_THAT(pagesOf(*documents[1]), ::testing::ElementsAre("P3@100,100", "P4@100,100"));
     EXPECT_THAT(pagesOf(*documents[2]), ::testing::ElementsAre("P5@100,100"));
+}
+
+// A match after the line moves to the next data map once: the next page is laid out by DM2, not DM3.
+TEST_F(MMDDataParser, NextDataMapMovesOneMapForEachMatch) {
+    std::vector<Line> first = column(2);
+    first[0].flags |= kConditional;
+    first[0].nextCondition = 3;
+    first.push_back({.flags = kConditional, .length = 1, .conditionId = 7});
+    const auto at = [](uint16_t x) {
+        std::vector<Line> lines = column(2);
+        for (Line& line : lines) line.x = x;
+        return lines;
+    };
+    usePageDefinition(
+        control(7, Group::Comparison::NC, "X", Group::DataMapAction::IND, nullptr, Group::TimingOfAction::AIAPCL) +
+        dataMap("DM1", first) + dataMap("DM2", at(500)) + dataMap("DM3", at(900)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const auto documents = parse("1A\n1B\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("A@100,100", "B@500,100"));
+}
+
+// '+' prints over the line before; a reuse chain places the data map's fixed text too; X'2D00' turns the text.
+TEST_F(MMDDataParser, PlacesOverprintsFixedTextAndTurnedText) {
+    constexpr uint16_t kFixedData = afp::LineDescriptor::FixedData;
+    std::vector<Line> lines = column(2);
+    lines[0].flags |= kReuse;
+    lines[0].nextReuse = 3;
+    lines[1].orientation = 0x2D000000;
+    lines.push_back({.flags = kBaseline | kInline | kFixedData, .x = 700, .y = 300, .length = 5});
+    usePageDefinition(dataMap("DM1", lines, 2550, ebcdic("FIXED")));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const auto documents = parse("1One\n+Over\n Two\n");
+    ASSERT_EQ(documents.size(), 1u);
+    const std::string fixed = ebcdic("FIXED") + "@700,300";
+    EXPECT_THAT(pagesOf(*documents[0]),
+                ::testing::ElementsAre("One@100,100 | " + fixed + " | Over@100,100 | " + fixed + " | Two@100,200"));
+
+    woxMedia& media = documents[0]->getPage(1, true)->getMedia();
+    woxTextObject* turned = media.getFirstText();
+    for (int i = 0; i < 4; ++i) turned = media.getNextText();
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->getIAxisRot(), 90);
+    EXPECT_EQ(turned->getBAxisRot(), 180);
 }
 
 }  // namespace
