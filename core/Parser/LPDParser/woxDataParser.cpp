@@ -132,6 +132,10 @@ std::unique_ptr<woxIPSLPDPage> woxDataParser::parsePage() {
         std::unique_ptr<woxException> failure(caught);
         if (!isEndOfData(*failure) || !page) throw failure.release();
         pendingEnd_ = std::move(failure);
+    } catch (const char*) {
+        throw;
+    } catch (...) {
+        throwMessage(ErrorId::Unknown);
     }
     return page;
 }

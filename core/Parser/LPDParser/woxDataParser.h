@@ -25,6 +25,8 @@ struct _woxDataLine {
     woxBytes data;
 
     bool hasData() const { return !data.empty(); }
+    /// Whether there is a first byte to look at.
+    bool hasBytes() const { return hasData() && length > 0; }
     /// The record's bytes, without the closing zero.
     woxByteSpan bytes() const {
         return woxByteSpan(data).first(length > 0 ? std::min(static_cast<size_t>(length), data.size()) : 0);
@@ -103,6 +105,11 @@ protected:
     void readRecord(_woxDataLine& line, bool keepDelimiter);
     /// The byte as the code page presents it; the byte itself in an ASCII spool.
     uint8_t translated(uint8_t byte) const;
+    /// ASA: the first byte, as the code page presents it, skips to channel 1 before printing.
+    bool isNewPageByASA(const _woxDataLine* line) const;
+    /// Machine code: the first byte skips to channel 1 before printing, or that of the record before did so after
+    /// printing. Looks at every record, so that each of two such records in a row ends a page.
+    bool isNewPageByMachineCode(const _woxDataLine* line);
     void createNewDocument();
     int getDocumentCount() const { return documentCount_; }
     bool isQuiet() const { return quiet_; }

@@ -369,4 +369,14 @@ TEST_F(MMDDataParser, PlacesOverprintsFixedTextAndTurnedText) {
     EXPECT_EQ(turned->getBAxisRot(), 180);
 }
 
+// Siemens codes space one line more than their index: X'40' one line before printing, X'00' one after, which places
+// the line itself, X'01' two after.
+TEST_F(MMDDataParser, SiemensCodesSpaceOneLineMoreThanTheirIndex) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::SiemensMachineCode, RecordFormat::LF);
+    const auto documents = parse(std::string("\301A\n\100B\n\000C\n\001D\n", 12));
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("A@100,100 | B@100,200 | C@100,300 | D@100,200"));
+}
+
 }  // namespace
