@@ -379,4 +379,17 @@ TEST_F(MMDDataParser, SiemensCodesSpaceOneLineMoreThanTheirIndex) {
     EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("A@100,100 | B@100,200 | C@100,300 | D@100,200"));
 }
 
+// A field shorter than its own header, one with an extension of length 0 and one of an invalid id are passed over;
+// the page read so far stays.
+TEST_F(MMDDataParser, BadFieldsArePassedOverAndThePageKept) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const std::string tooShort = hex("5A 0005 D3EEEE");
+    const std::string emptyExtension = hex("5A 000A D3EEEE 80 0000 00 41");
+    const std::string invalidId = hex("5A 0008 D31234 00 0000");
+    const auto documents = parse("1One\n" + tooShort + "\n" + emptyExtension + "\n" + invalidId + "\n Two\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"));
+}
+
 }  // namespace
