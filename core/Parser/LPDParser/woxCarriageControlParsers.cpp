@@ -4,64 +4,44 @@
 
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 
-namespace {
+using Table = woxCarriageControlTable;
 
-bool hasBytes(const _woxDataLine* line) {
-    return line && line->hasData() && line->length > 0;
+bool woxDataParser::isNewPageByASA(const _woxDataLine* line) const {
+    return line && line->hasBytes() && translated(line->data[0]) == ccValues_[Table::kSkipBefore];
 }
 
-/// Twelve channel codes from `first` on, `step` apart.
-void fillChannels(woxDataParser::CarriageControlValues& values, int index, int first, int step) {
-    for (int channel = 0; channel < 12; ++channel)
-        values[index + channel] = static_cast<uint8_t>(first + channel * step);
-}
-
-}  // namespace
-
-void woxASADataParser::initCarriageControlValueArray() {
-    ccValues_.fill(0);
-    ccValues_[kNoSpaceBefore] = '+';
-    ccValues_[1] = ' ';
-    ccValues_[2] = '0';
-    ccValues_[3] = '-';
-    constexpr char kChannels[] = "123456789ABC";
-    for (int channel = 0; channel < 12; ++channel) ccValues_[kSkipToChannel1Before + channel] = kChannels[channel];
-}
-
-bool woxASADataParser::isNewPage(_woxDataLine* line) {
-    return hasBytes(line) && translated(line->data[0]) == ccValues_[kSkipToChannel1Before];
-}
-
-void woxMachineCodeDataParser::initCarriageControlValueArray() {
-    ccValues_.fill(0);
-    ccValues_[kNoSpaceBefore] = 0x03;
-    ccValues_[1] = 0x0B;
-    ccValues_[2] = 0x13;
-    ccValues_[3] = 0x1B;
-    fillChannels(ccValues_, kSkipToChannel1Before, 0x8B, 8);
-    ccValues_[kPrintNoSpace] = 0x01;
-    ccValues_[29] = 0x09;
-    ccValues_[30] = 0x11;
-    ccValues_[31] = 0x19;
-    fillChannels(ccValues_, kPrintThenSkipToChannel1, 0x89, 8);
-}
-
-bool woxMachineCodeDataParser::isNewPage(_woxDataLine* line) {
-    if (!hasBytes(line)) return false;
+bool woxDataParser::isNewPageByMachineCode(const _woxDataLine* line) {
+    if (!line || !line->hasBytes()) return false;
     const uint8_t code = line->data[0];
-    // A record that begins a page because of the one before may itself end its page after printing.
-    const bool begins = newPageAfterLine_ || code == ccValues_[kSkipToChannel1Before];
-    newPageAfterLine_ = code == ccValues_[kPrintThenSkipToChannel1];
+    const bool begins = newPageAfterLine_ || code == ccValues_[Table::kSkipBefore];
+    newPageAfterLine_ = code == ccValues_[Table::kSkipAfter];
     return begins;
 }
 
+void woxASADataParser::initCarriageControlValueArray() {
+    ccValues_ = Table::asa();
+}
+
+bool woxASADataParser::isNewPage(_woxDataLine* line) {
+    return isNewPageByASA(line);
+}
+
+void woxMachineCodeDataParser::initCarriageControlValueArray() {
+    ccValues_ = Table::machineCode();
+}
+
+bool woxMachineCodeDataParser::isNewPage(_woxDataLine* line) {
+    return isNewPageByMachineCode(line);
+}
+
 bool woxHexIDDataParser::isNewPage(_woxDataLine* line) {
-    if (!hasBytes(line) || hexId_.empty() || line->length < static_cast<int64_t>(hexId_.size())) return false;
+    if (!line || !line->hasBytes() || hexId_.empty() || line->length < static_cast<int64_t>(hexId_.size()))
+        return false;
     return std::equal(hexId_.begin(), hexId_.end(), line->data.begin());
 }
 
 bool woxSFDataParser::isNewPage(_woxDataLine* line) {
-    if (!hasBytes(line)) return false;
+    if (!line || !line->hasBytes()) return false;
     if (newPageAfterLine_) {
         newPageAfterLine_ = false;
         return true;

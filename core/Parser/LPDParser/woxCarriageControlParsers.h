@@ -32,7 +32,7 @@ public:
     bool isNewPage(_woxDataLine*) override { return false; }
 
 protected:
-    void initCarriageControlValueArray() override { ccValues_.fill(0); }
+    void initCarriageControlValueArray() override { ccValues_ = {}; }
 };
 
 /// A page begins with every record that begins with the given bytes. They stay the spool file type's.
@@ -42,7 +42,7 @@ public:
     bool isNewPage(_woxDataLine* line) override;
 
 protected:
-    void initCarriageControlValueArray() override { ccValues_.fill(0); }
+    void initCarriageControlValueArray() override { ccValues_ = {}; }
 
 private:
     woxByteSpan hexId_;
@@ -58,5 +58,5 @@ public:
     bool isNewPage(_woxDataLine* line) override;
 
 protected:
-    void initCarriageControlValueArray() override { ccValues_.fill(0); }
+    void initCarriageControlValueArray() override { ccValues_ = {}; }
 };

@@ -1,5 +1,6 @@
 #include "core/Parser/LPDParser/woxDataParser.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,7 @@ woxDataParser::woxDataParser() = default;
 
 woxDataParser::~woxDataParser() {
     close();
-    woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_GLOBAL_RES);
+    if (deletesRegistry_) woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_GLOBAL_RES);
 }
 
 // ---- The input
@@ -53,11 +54,11 @@ void woxDataParser::initialize() {
         trc_ = type->hasTRC();
         cc_ = type->hasCC();
     }
-    ascii_ = equalsIgnoringCase(codePageName_.orElse(""), "ASCII");
+    // Without a code page the bytes are taken as they are.
+    ascii_ = !codePageName_ || equalsIgnoringCase(codePageName_.view(), "ASCII");
     if (!ascii_) loadCodePage();
 
     line_ = std::make_unique<_woxDataLine>();
-    if (recordFormat_ >= RecordFormat::VAR && recordLength_ > 0) recordCache_.resize(recordLength_);
 
     startPageId_ = theIni().getStartPageId();
     quiet_ = theIni().isQuiet();
@@ -131,6 +132,10 @@ std::unique_ptr<woxIPSLPDPage> woxDataParser::parsePage() {
         std::unique_ptr<woxException> failure(caught);
         if (!isEndOfData(*failure) || !page) throw failure.release();
         pendingEnd_ = std::move(failure);
+    } catch (const char*) {
+        throw;
+    } catch (...) {
+        throwMessage(ErrorId::Unknown);
     }
     return page;
 }
@@ -146,7 +151,8 @@ void woxDataParser::fillPage(woxIPSLPDPage& page) {
     if (!line) throwMessage(InfoId::EndOfSpool, pmIOStream->getName());
     while (line) {
         if (isNewPage(line) && page.getObjectList() && !page.getObjectList()->isEmpty()) {
-            carriedLine_ = std::make_unique<_woxDataLine>(std::move(*line));
+            // A record that the script dropped still ends the page, but leaves nothing to begin the next one with.
+            if (line->hasData()) carriedLine_ = std::make_unique<_woxDataLine>(std::move(*line));
             line->consume();
             return;
         }
@@ -290,20 +296,45 @@ void woxDataParser::addPageToDocument(std::unique_ptr<woxIPSPage> page) {
 
 // ---- The document loop
 
+namespace {
+
+/// The developer's trace of an entry point: "Begin", then "End", or the given label of the way out.
+void trace(const char* point, const char* operation) {
+    printTrace(DevTestLevel::StructureTrace, "[DataParser]: %s: %s\n", point, operation);
+}
+
+/// Runs `parse`, tracing how it is left by an exception: `information` or `error` as the label.
+std::unique_ptr<woxDocument> traced(const char* operation, const char* information, const char* error,
+                                    const std::function<std::unique_ptr<woxDocument>()>& parse) {
+    try {
+        std::unique_ptr<woxDocument> document = parse();
+        trace("End", operation);
+        return document;
+    } catch (woxException* caught) {
+        trace(caught->isError() ? error : information, operation);
+        throw;
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<woxDocument> woxDataParser::parseFirst(woxSkarvel* driver) {
-    const woxTraceScope trace("DataParser", "parseFirst");
+    trace("Begin", "parseFirst");
     setDriver(driver);
-    initialize();
-    return parse(true);
+    return traced("parseFirst", "End(E1)", "End(E2)", [this] {
+        initialize();
+        return parse(true);
+    });
 }
 
 std::unique_ptr<woxDocument> woxDataParser::parseNext(woxSkarvel* driver) {
-    const woxTraceScope trace("DataParser", "parseNext");
+    trace("Begin", "parseNext");
     setDriver(driver);
     if (hasAny(getParserStatus(), ParserStatus::PageLimit | ParserStatus::EndOfInput | ParserStatus::DocumentLimit)) {
+        trace("End(E1)", "parseNext");
         return nullptr;
     }
-    return parse(false);
+    return traced("parseNext", "End(E2)", "End(E3)", [this] { return parse(false); });
 }
 
 std::unique_ptr<woxDocument> woxDataParser::parse(bool first) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/Parser/LPDParser/woxCarriageControlTable.h"
 #include "core/Parser/LPDParser/woxSpoolFileType.h"
 #include "core/Parser/woxDocumentParser.h"
 #include "deplibs/wox/common/woxBytes.h"
@@ -24,6 +25,12 @@ struct _woxDataLine {
     woxBytes data;
 
     bool hasData() const { return !data.empty(); }
+    /// Whether there is a first byte to look at.
+    bool hasBytes() const { return hasData() && length > 0; }
+    /// The record's bytes, without the closing zero.
+    woxByteSpan bytes() const {
+        return woxByteSpan(data).first(length > 0 ? std::min(static_cast<size_t>(length), data.size()) : 0);
+    }
     /// Keeps the buffer's room for the next record.
     void consume() {
         data.clear();
@@ -41,19 +48,11 @@ struct _woxDataLine {
 /// that is "ASCII".
 ///
 /// The text of a record keeps its carriage-control and table-reference bytes and has no position: scripts place it.
+/// The mixed-mode parser derives from it for the records, the code page and the document loop, and makes pages of
+/// its own.
 class woxDataParser : public woxDocumentParser {
 public:
     using RecordFormat = woxSpoolFileType::RecordFormat;
-
-    /// The functions of a carriage-control code, as indexes of the value table.
-    enum CarriageControl : int {
-        kNoSpaceBefore = 0,
-        kSkipToChannel1Before = 16,
-        kPrintNoSpace = 28,
-        kPrintThenSkipToChannel1 = 44,
-    };
-    static constexpr int kCarriageControlValueCount = 56;
-    using CarriageControlValues = std::array<uint8_t, kCarriageControlValueCount>;
 
     woxDataParser();
     ~woxDataParser() override;
@@ -83,7 +82,7 @@ public:
     int addSFPage(woxDocument* document, std::unique_ptr<woxIPSLPDPage> page);
 
     woxCodePage* getCodePage() { return &codePage_; }
-    const CarriageControlValues& getCarriageControlValues() const { return ccValues_; }
+    const woxCarriageControlTable& getCarriageControlValues() const { return ccValues_; }
 
     int getRecordLength() const { return recordLength_; }
     void setRecordLength(int length) { recordLength_ = length; }
@@ -100,39 +99,54 @@ public:
 protected:
     virtual void initCarriageControlValueArray() = 0;
 
+    /// Reads the next record into `line` in the record format of the spool file type. A delimited record keeps a
+    /// zero byte, counted in its length, in its delimiter's place when `keepDelimiter` is set, and ends before the
+    /// delimiter otherwise. No bytes, and no data, for an RDW of length 0; E001 for an RDW too short to hold itself.
+    void readRecord(_woxDataLine& line, bool keepDelimiter);
     /// The byte as the code page presents it; the byte itself in an ASCII spool.
     uint8_t translated(uint8_t byte) const;
+    /// ASA: the first byte, as the code page presents it, skips to channel 1 before printing.
+    bool isNewPageByASA(const _woxDataLine* line) const;
+    /// Machine code: the first byte skips to channel 1 before printing, or that of the record before did so after
+    /// printing. Looks at every record, so that each of two such records in a row ends a page.
+    bool isNewPageByMachineCode(const _woxDataLine* line);
+    void createNewDocument();
+    int getDocumentCount() const { return documentCount_; }
+    bool isQuiet() const { return quiet_; }
+    /// The registry holds the resources of one line-data input only; mixed-mode definitions are the driver's.
+    void keepResourceRegistry() { deletesRegistry_ = false; }
 
-    CarriageControlValues ccValues_{};
+    woxCarriageControlTable ccValues_;
     /// Set while one record is examined: the next record begins a new page.
     bool newPageAfterLine_ = false;
+    /// Records read for the current page.
+    int lineCount_ = 0;
+    /// The reusable record.
+    std::unique_ptr<_woxDataLine> line_;
+    /// A record read ahead that begins the next page.
+    std::unique_ptr<_woxDataLine> carriedLine_;
+    /// The end of the input, met while a page was read; raised when the next page is asked for.
+    std::unique_ptr<woxException> pendingEnd_;
+    std::unique_ptr<woxDocument> currentDocument_;
 
 private:
-    void createNewDocument();
     void loadCodePage();
-    void readRecord(_woxDataLine& line);
-    int64_t readDelimited(int64_t limit);
+    void readDelimited(_woxDataLine& line, int64_t limit, bool keepDelimiter);
     [[noreturn]] void reportReadFailure(std::unique_ptr<woxException> failure) const;
     void fillPage(woxIPSLPDPage& page);
     std::unique_ptr<woxDocument> parse(bool first);
     void endInput(std::unique_ptr<woxException> end, bool first);
 
-    int lineCount_ = 0;
-    woxBytes recordCache_;
     int recordLength_ = 0;
     RecordFormat recordFormat_ = RecordFormat::None;
     woxCodePage codePage_;
     int documentCount_ = 0;
-    std::unique_ptr<woxDocument> currentDocument_;
-    std::unique_ptr<_woxDataLine> line_;
-    std::unique_ptr<_woxDataLine> carriedLine_;
     std::unique_ptr<woxIPSLPDPage> pendingPage_;
-    /// The end of the input, met while a page was read; raised when the next page is asked for.
-    std::unique_ptr<woxException> pendingEnd_;
     bool ascii_ = false;
     bool trc_ = false;
     bool cc_ = false;
     int startPageId_ = -1;
     bool quiet_ = false;
+    bool deletesRegistry_ = true;
     woxNullableText codePageName_;
 };

@@ -5,7 +5,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/Parser/LPDParser/woxDataParser.h"
 
-// The record formats of line data.
+// The record formats of line data, shared with mixed-mode data.
 
 namespace {
 
@@ -17,7 +17,7 @@ _woxDataLine* woxDataParser::readLine() {
     if (!pmIOStream || !line_) return nullptr;
     if (pmIOStream->isOpen() && pmIOStream->isEmpty()) return nullptr;
     try {
-        readRecord(*line_);
+        readRecord(*line_, true);
     } catch (woxException* caught) {
         std::unique_ptr<woxException> failure(caught);
         if (failure->is(InfoId::EndOfSpool) || failure->is(InfoId::ReadBeyondBounds)) throw failure.release();
@@ -28,7 +28,7 @@ _woxDataLine* woxDataParser::readLine() {
     return line_.get();
 }
 
-void woxDataParser::readRecord(_woxDataLine& line) {
+void woxDataParser::readRecord(_woxDataLine& line, bool keepDelimiter) {
     woxIOStream& input = *pmIOStream;
     const int64_t available = input.getAvailableBytes();
     line.consume();
@@ -43,10 +43,10 @@ void woxDataParser::readRecord(_woxDataLine& line) {
         break;
     case RecordFormat::RDW: {
         // A descriptor that cannot hold itself would swallow the records after it.
-        if (available < kDescriptorLength) reportReadFailure(nullptr);
+        if (available < kDescriptorLength) throwMessage(ErrorId::Unknown);
         const int64_t stated = input.getShort();
         if (stated == 0) return;
-        if (stated < kDescriptorLength) reportReadFailure(nullptr);
+        if (stated < kDescriptorLength) throwMessage(ErrorId::Unknown);
         input.skipBytes(2);
         length = std::min(stated - kDescriptorLength, available - kDescriptorLength);
         line.data.resize(length + 1);
@@ -56,37 +56,54 @@ void woxDataParser::readRecord(_woxDataLine& line) {
     case RecordFormat::VAR:
     case RecordFormat::CR:
     case RecordFormat::LF:
-    case RecordFormat::CRLF:
-        length = readDelimited(std::min<int64_t>(std::ssize(recordCache_), available));
-        if (length < 0) return;
-        line.data.assign(recordCache_.begin(), recordCache_.begin() + length);
-        line.data.push_back(0);
-        break;
+    case RecordFormat::CRLF: return readDelimited(line, std::min<int64_t>(recordLength_, available), keepDelimiter);
     default: return;
     }
     line.data[length] = 0;
     line.length = length;
 }
 
-int64_t woxDataParser::readDelimited(int64_t limit) {
-    if (limit <= 0) return -1;
-    char* cache = reinterpret_cast<char*>(recordCache_.data());
-    const int size = static_cast<int>(limit);
-    switch (recordFormat_) {
-    case RecordFormat::VAR: return pmIOStream->getASCIIChars(cache, size);
-    case RecordFormat::CR: return pmIOStream->getASCIICharsUptoCR(cache, size);
-    case RecordFormat::LF: return pmIOStream->getASCIICharsUptoLF(cache, size);
-    default: return pmIOStream->getASCIICharsUptoCRLF(cache, size);
+void woxDataParser::readDelimited(_woxDataLine& line, int64_t limit, bool keepDelimiter) {
+    if (limit <= 0) return;
+    woxStream& input = *pmIOStream->getStream();
+    const bool pairWithLF = recordFormat_ == RecordFormat::CRLF;
+    const uint8_t delimiter = pairWithLF || recordFormat_ == RecordFormat::CR ? '\r' : '\n';
+    woxBytes& record = line.data;
+
+    // The delimiter counts towards the limit; a longer record is cut there, and its rest is the next record.
+    bool delimited = false;
+    while (!delimited && std::ssize(record) < limit) {
+        const woxByteSpan window = clampedSpan(input.peek(), 0, static_cast<uint64_t>(limit - std::ssize(record)));
+        const auto end = std::ranges::find(window, delimiter);
+        const size_t count = static_cast<size_t>(end - window.begin());
+        appendBytes(record, window.first(count));
+        input.skipBytes(static_cast<int>(count));
+        if (end == window.end()) continue;
+        input.getByte();
+        if (!pairWithLF || (input.getAvailableBytes() > 0 && input.peek().front() == '\n')) {
+            if (pairWithLF) input.getByte();
+            delimited = true;
+        } else {
+            // A carriage return on its own is data.
+            record.push_back(delimiter);
+        }
     }
+
+    if (recordFormat_ == RecordFormat::VAR) {
+        if (!keepDelimiter && !record.empty() && record.back() == '\r') record.pop_back();
+        std::ranges::replace(record, static_cast<uint8_t>('\r'), static_cast<uint8_t>(0));
+    }
+    if (delimited && keepDelimiter) record.push_back(0);
+    line.length = std::ssize(record);
+    record.push_back(0);
 }
 
 void woxDataParser::reportReadFailure(std::unique_ptr<woxException> failure) const {
     const char* name = getFileName();
     if (!quiet_) printConsole("Warning! Unable to read LPD Input file %s\n", name ? name : "(null)");
     if (logWants(LogFlag::General)) {
-        if (failure) theLog().logInfo("%s", failure->getExcMsg());
+        theLog().logInfo("%s", failure->getExcMsg());
         theLog().logInfo("Warning! Unable to read LPD Input file %s", name ? name : "(null)");
     }
-    if (failure) throw failure.release();
-    throwMessage(ErrorId::Unknown);
+    throw failure.release();
 }

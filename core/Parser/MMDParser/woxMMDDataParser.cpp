@@ -12,7 +12,6 @@
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
-#include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/DataStructures/woxLinkedList.h"
@@ -20,6 +19,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/LPDParser/woxSpoolFileType.h"
+#include "core/Parser/woxPageDisposition.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
 #include "deplibs/wox/libafp/PageDef/DataMap.h"
@@ -67,121 +67,20 @@ std::unique_ptr<woxMMDDataParser> createMMDDataParser() {
     }
 }
 
-woxMMDDataParser::woxMMDDataParser() = default;
+woxMMDDataParser::woxMMDDataParser() {
+    keepResourceRegistry();
+}
+
 woxMMDDataParser::~woxMMDDataParser() = default;
-
-// An input
-
-void woxMMDDataParser::initialize() {
-    const woxIni& ini = theIni();
-    lineCount_ = 0;
-    if (const woxSpoolFileType* type = ini.getSpoolFileType()) {
-        recordLength_ = type->getRecordLength();
-        recordFormat_ = static_cast<int>(type->getRecordFormat());
-        trc_ = type->hasTRC();
-        const char* codePageName = type->getCodePageFile();
-        ascii_ = !codePageName || strcasecmp(codePageName, "ASCII") == 0;
-        if (!ascii_) {
-            codePage_ = std::make_unique<woxCodePage>();
-            codePage_->setCodePageName(codePageName);
-            codePage_->setCodePagePath(ini.getCodePagePath());
-            codePage_->setCPGID(codePageName);
-            codePage_->mapCodePage(false);
-        }
-    }
-    quiet_ = ini.isQuiet();
-    newPageAfterLine_ = false;
-    open();
-}
-
-int woxMMDDataParser::open() {
-    switch (getStreamType()) {
-    case woxStream::TYPE_BUFFER: {
-        const woxByteSpan input(getParseBuffer(), static_cast<size_t>(getParseBufferLength()));
-        pmIOStream->open(std::make_unique<woxBufferStream>(input, true));
-        break;
-    }
-    case woxStream::TYPE_STREAM:
-    case woxStream::TYPE_CHECKOUT:
-        pmIOStream->open(getStream());
-        if (getStream() && getStream()->getName()) setFileName(getStream()->getName());
-        break;
-    default:
-        pmIOStream->initialize();
-        pmIOStream->open(getFileName(), false);
-        break;
-    }
-    return 0;
-}
-
-std::unique_ptr<woxDocument> woxMMDDataParser::parseFirst(woxSkarvel* driver) {
-    const woxTraceScope trace("MMDDataParser", "parseFirst");
-    setDriver(driver);
-    initialize();
-    moreDocuments_ = true;
-    return parse(true);
-}
-
-std::unique_ptr<woxDocument> woxMMDDataParser::parseNext(woxSkarvel* driver) {
-    const woxTraceScope trace("MMDDataParser", "parseNext");
-    setDriver(driver);
-    return moreDocuments_ ? parse(false) : nullptr;
-}
-
-std::unique_ptr<woxDocument> woxMMDDataParser::parse(bool first) {
-    document_.reset();
-    try {
-        parseDocument();
-    } catch (woxException* caught) {
-        std::unique_ptr<woxException> error(caught);
-        const bool script = getSFMethodsFactory() != nullptr;
-        switch (error->getExceptionType()) {
-        case woxException::Type::Warning: break;
-        case woxException::Type::Information:
-            if (error->isEndOfInput() || error->is(InfoId::ReadBeyondBounds)) {
-                endInput(*error, first);
-            } else if (error->is(InfoId::RequestedPagesParsed)) {
-                setParserStatus(ParserStatus::PageLimit);
-            } else if (error->is(InfoId::RequestedDocumentsParsed)) {
-                setParserStatus(ParserStatus::DocumentLimit);
-            } else {
-                setParserStatus(ParserStatus::Failed);
-                moreDocuments_ = false;
-                document_.reset();
-                throw error.release();
-            }
-            if (script || !error->is(InfoId::ReadBeyondBounds) || !first) retrieveCurrentDocIndex(document_.get());
-            moreDocuments_ = false;
-            break;
-        case woxException::Type::Error:
-            if (!first) setParserStatus(ParserStatus::Failed);
-            moreDocuments_ = false;
-            throw error.release();
-        }
-    }
-    return std::move(document_);
-}
-
-void woxMMDDataParser::endInput(const woxException&, bool first) {
-    setParserStatus(ParserStatus::EndOfInput | ParserStatus::DocumentEnded);
-    heldPages_.clear();
-    if (theIni().isStdin()) {
-        printUnlessQuiet(first ? "End of processing Stdin \n" : "End of processing Stdin\n");
-    } else if (const char* name = getFileName()) {
-        printUnlessQuiet("End of File - %s\n", name);
-    } else {
-        printUnlessQuiet("End of File.\n");
-    }
-}
 
 // Documents
 
 void woxMMDDataParser::parseDocument() {
     setMediumMapInvoked(false);
     const int lastDocument = theIni().getEndDocumentID();
-    if (lastDocument > 0 && documentCount_ >= lastDocument) {
+    if (lastDocument > 0 && getDocumentCount() >= lastDocument) {
         heldPages_.clear();
-        document_.reset();
+        currentDocument_.reset();
         throwMessage(InfoId::RequestedDocumentsParsed);
     }
     createNewDocument();
@@ -189,15 +88,15 @@ void woxMMDDataParser::parseDocument() {
     prepareFormatter();
 
     const bool eachPage = returnsEachPage();
-    for (std::unique_ptr<woxMMDPage> page = parsePage(); page; page = parsePage()) {
+    for (std::unique_ptr<woxMMDPage> page = nextPage(); page; page = nextPage()) {
         if (skipPage(getPageCount())) continue;
         page->setParseId(static_cast<uint32_t>(getPageCount()));
         PageList pages = applyMediumMap(std::move(page));
         if (getSFMethodsFactory()) {
             const int result = addSFPageList(std::move(pages));
-            if (result == 2 || result == 4) {
+            if (result == woxPageDisposition::kBeginsNext || result == woxPageDisposition::kEndsDocument) {
                 setParserStatus(ParserStatus::DocumentComplete);
-                retrieveCurrentDocIndex(document_.get());
+                retrieveCurrentDocIndex(currentDocument_.get());
                 return;
             }
         } else {
@@ -210,28 +109,14 @@ void woxMMDDataParser::parseDocument() {
     }
 }
 
-void woxMMDDataParser::createNewDocument() {
-    if (document_) return;
-    const char* fileName = getFileName();
-    document_ = fileName ? std::make_unique<woxDocument>(woxUtils::getFileNameOnly(fileName, false).get(),
-                                                         woxDocument::kParsedDocType)
-                         : std::make_unique<woxDocument>();
-    document_->setInputFilename(fileName);
-    document_->setId(++documentCount_);
-    if (woxSFMethodsFactory* script = getSFMethodsFactory()) {
-        script->initializeDoc(document_.get());
-        document_->setInitialize(true);
-    }
-}
-
 void woxMMDDataParser::prepareFormatter() {
     if (!formatter_) {
         formatter_ = createFormatter();
         if (!formatter_) throw "Unable to allocate Formatter at MMD Data Parser";
-        formatter_->setLineHasTRC(trc_);
-        formatter_->setASCIIData(ascii_);
+        formatter_->setLineHasTRC(hasTRC());
+        formatter_->setASCIIData(isASCII());
         formatter_->initCarriageControlValueArray(ccValues_);
-        formatter_->setCodePageRef(codePage_.get());
+        formatter_->setCodePageRef(isASCII() ? nullptr : getCodePage());
     }
     if (activeDataMap_) return;
     if (woxResPageDef* definition = pageDefinition()) {
@@ -243,11 +128,6 @@ void woxMMDDataParser::prepareFormatter() {
 woxResPageDef* woxMMDDataParser::pageDefinition() {
     if (!pageDefinition_) pageDefinition_ = theResources().getResPageDef();
     return pageDefinition_;
-}
-
-bool woxMMDDataParser::skipPage(long pageNumber) const {
-    const int start = theIni().getStartPageId();
-    return start > 0 && pageNumber < start;
 }
 
 woxMMDDataParser::PageList woxMMDDataParser::applyMediumMap(std::unique_ptr<woxMMDPage> page) {
@@ -277,44 +157,21 @@ void woxMMDDataParser::addPageList(PageList pages) {
     for (std::unique_ptr<woxPage>& page : pages) {
         if (!page) continue;
         page->getMedia().bind();
-        document_->addPage(std::move(page), kNextPageId);
+        currentDocument_->addPage(std::move(page), kNextPageId);
     }
 }
 
-/// What the script's page value asks for. Values the table does not know drop the page when odd and append it
-/// when even, as the line-data parser treats them.
-class woxMMDDataParser::ScriptAnswer {
-public:
-    explicit ScriptAnswer(int value) {
-        if (value >= 0 && value <= 5) {
-            drop = value & woxPageAnswer::kSkip;
-            beginsDocument = value & woxPageAnswer::kBeginsDocument;
-            endsDocument = value & woxPageAnswer::kEndsDocument;
-        } else if (value % 2 != 0) {
-            drop = true;
-            logLine(LogFlag::General,
-                    "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value", value - 1);
-        } else {
-            logLine(LogFlag::General, "Invalid page processing value (%d) from skarvel, Using default (APPEND)", value);
-        }
-    }
-
-    bool drop = false;
-    bool beginsDocument = false;
-    bool endsDocument = false;
-};
-
 int woxMMDDataParser::addSFPageList(PageList pages) {
     woxSFMethodsFactory& script = *getSFMethodsFactory();
-    int result = 0;
+    int result = woxPageDisposition::kGoesOn;
     const auto keep = [&](std::unique_ptr<woxPage> page) {
         auto& media = page->getMedia();
         media.bindScriptIncludedRes();
         media.bindTextObjects();
-        if (result == 2) {
+        if (result == woxPageDisposition::kBeginsNext) {
             heldPages_.push_back(std::move(page));
         } else {
-            document_->addPage(std::move(page), kNextPageId);
+            currentDocument_->addPage(std::move(page), kNextPageId);
         }
     };
 
@@ -323,21 +180,21 @@ int woxMMDDataParser::addSFPageList(PageList pages) {
         if (page->isConstantBack()) {
             if (auto* ips = dynamic_cast<woxIPSPage*>(page.get())) script.initializePage(ips);
         }
-        const ScriptAnswer answer(script.skarvel());
+        const woxPageDisposition answer = woxPageDisposition::of(script.skarvel());
         script.finalizePage();
 
-        if (answer.drop) {
+        if (!answer.kept) {
             logText(LogFlag::General, "\t\tIgnored page -- ");
             logText(LogFlag::General, "\n");
             page.reset();
         }
-        if (answer.beginsDocument) {
-            const bool documentHasPages = document_->getPageCount() > 0;
-            if (documentHasPages) result = 2;
+        if (answer.endsBefore) {
+            const bool documentHasPages = currentDocument_->getPageCount() > 0;
+            if (documentHasPages) result = woxPageDisposition::kBeginsNext;
             if (page) keep(std::move(page));
-        } else if (answer.endsDocument) {
+        } else if (answer.endsAfter) {
             if (page) keep(std::move(page));
-            result = 4;
+            result = woxPageDisposition::kEndsDocument;
         } else if (page) {
             keep(std::move(page));
         }
@@ -347,7 +204,7 @@ int woxMMDDataParser::addSFPageList(PageList pages) {
 
 // Pages
 
-std::unique_ptr<woxMMDPage> woxMMDDataParser::parsePage() {
+std::unique_ptr<woxMMDPage> woxMMDDataParser::nextPage() {
     if (pendingEnd_) throw pendingEnd_.release();
     if (!pmIOStream || !formatter_ || !activeDataMap_) throw kNoDataMap;
 
@@ -375,7 +232,7 @@ std::unique_ptr<woxMMDPage> woxMMDDataParser::startPage() {
     setPageCount(getPageCount() + 1);
     logCCPShortFormDetails_ = true;
     checkUserReqPages();
-    if (!quiet_ && !skipPage(getPageCount())) printUnlessQuiet("Parsing Page %ld\n", getPageCount());
+    if (!isQuiet() && !skipPage(getPageCount())) printUnlessQuiet("Parsing Page %ld\n", getPageCount());
     logLine(LogFlag::General, "Parsing Page %ld\n", getPageCount());
 
     auto page = std::make_unique<woxMMDPage>();
@@ -397,7 +254,7 @@ void woxMMDDataParser::readPage(woxMMDPage& page) {
         return activeDataMap_ ? activeDataMap_->getLineDescriptor(formatter_->getNextLineDescriptorNr()) : nullptr;
     };
 
-    if (carriedLine_) applyCCP(*carriedLine_, descriptorOfNextLine(), &page, ccpResult, group);
+    if (carriedLine_) applyCCP(carriedLine_->bytes(), descriptorOfNextLine(), &page, ccpResult, group);
     const afp::LineDescriptor* first = descriptorOfNextLine();
     const int subpage = first ? first->getSuppageId() : 0;
     if (theLog().isLevelAll() && ccpResult == 0) {
@@ -412,10 +269,9 @@ void woxMMDDataParser::readPage(woxMMDPage& page) {
     if (woxSFMethodsFactory* script = getSFMethodsFactory()) script->initializePage(&page);
 
     lineCount_ = 0;
-    if (carriedLine_) {
-        const woxBytes line = std::move(*std::exchange(carriedLine_, std::nullopt));
+    if (const std::unique_ptr<_woxDataLine> carried = std::move(carriedLine_)) {
         ++lineCount_;
-        addLineToPage(line);
+        formatLine(carried->bytes());
         if (group) doCCPAction(group, true, &page);
     }
 
@@ -433,25 +289,23 @@ void woxMMDDataParser::readPage(woxMMDPage& page) {
 
         // A data map that an Invoke Data Map or a condition took away leaves nothing to place the line with.
         if (!activeDataMap_) throw kNoDataMap;
-        woxBytes& line = next.record;
-        if (isNewPage(line) && pageHasObjects(page)) {
-            carriedLine_ = std::move(line);
-            return;
-        }
+        _woxDataLine& line = *next.line;
+        const auto carry = [&] {
+            carriedLine_ = std::make_unique<_woxDataLine>(std::move(line));
+            line.consume();
+        };
+        if (isNewPage(&line) && pageHasObjects(page)) return carry();
         const afp::LineDescriptor* descriptor = descriptorOfNextLine();
-        if (descriptor && isEndPage(line, descriptor) == 1 && pageHasObjects(page)) {
-            carriedLine_ = std::move(line);
-            return;
-        }
+        if (descriptor && isEndPage(&line, descriptor) == 1 && pageHasObjects(page)) return carry();
         // A match acts once, for the line that was evaluated.
         group = nullptr;
-        if (descriptor) applyCCP(line, descriptor, &page, ccpResult, group);
+        if (descriptor) applyCCP(line.bytes(), descriptor, &page, ccpResult, group);
         if (descriptor && descriptor->getSuppageId() != subpage) {
-            carriedLine_ = std::move(line);
             logLine(LogFlag::General, "\tNew SubPageIdd:%d", descriptor->getSuppageId());
-            return;
+            return carry();
         }
-        addLineToPage(line);
+        formatLine(line.bytes());
+        line.consume();
         if (group) doCCPAction(group, true, &page);
     }
 }
@@ -462,9 +316,9 @@ bool woxMMDDataParser::pageHasObjects(const woxMMDPage& page) const {
     return (objects && !objects->isEmpty()) || (includes && !includes->isEmpty());
 }
 
-void woxMMDDataParser::addLineToPage(woxByteSpan record) {
+void woxMMDDataParser::formatLine(woxByteSpan record) {
     if (record.empty() || !formatter_) return;
-    logLine(LogFlag::General, "Processing Line: %ld\n", lineCount_);
+    logLine(LogFlag::General, "Processing Line: %d\n", lineCount_);
     formatter_->format(record);
 }
 

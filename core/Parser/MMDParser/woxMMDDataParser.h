@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Parser/LPDParser/woxDataParser.h"
 #include "core/Parser/MMDParser/woxMMDFormatter.h"
-#include "core/Parser/woxDocumentParser.h"
 #include "deplibs/wox/common/woxBytes.h"
 
-class woxCodePage;
 class woxDocument;
 class woxException;
 class woxMediumMap;
@@ -30,11 +29,11 @@ class LineDescriptor;
 /// descriptors or an Invoke Data Map or Invoke Medium Map say; conditional processing switches data and medium maps
 /// by the content of the lines; the formatter places each line as text.
 ///
-/// The service pool owns the one parser of an input and deletes it at the input's end, so nothing here lasts beyond
-/// an input. The page definition, the data maps and the medium maps are the resource registry's. Records are read
-/// from the shared stream `pmIOStream` in the record format of the spool file type. A subclass supplies the
-/// carriage-control convention and its formatter.
-class woxMMDDataParser : public woxDocumentParser {
+/// The records, the code page, the documents and the document loop are those of the line-data parser; this class
+/// makes the pages. The service pool owns the one parser of an input and deletes it at the input's end, so nothing
+/// here lasts beyond an input. The page definition, the data maps and the medium maps are the resource registry's. A
+/// subclass supplies the carriage-control convention and its formatter.
+class woxMMDDataParser : public woxDataParser {
 public:
     using PageList = std::vector<std::unique_ptr<woxPage>>;
 
@@ -45,9 +44,6 @@ public:
     ~woxMMDDataParser() override;
 
     Type getType() const override { return Type::MixedMode; }
-    int open() override;
-    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
-    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
 
     /// 0 ASA, 1 machine code.
     virtual int getCarriageControlType() const = 0;
@@ -70,62 +66,53 @@ public:
     std::optional<std::string> extractText(const wox::afp::DataMap* map, const wox::afp::LineDescriptor* descriptor,
                                            woxByteSpan record) const;
 
+    /// The next record, its first byte in `firstByte`. A structured field is read by its length, whatever the
+    /// delimiter. Raises I001 at the end of the input.
+    _woxDataLine* readLine() override;
+    void parseDocument() override;
+
 protected:
     /// What a record turned out to hold.
     enum class ObjectKind { None, Line, Field };
 
-    virtual void initCarriageControlValueArray() = 0;
-    virtual bool isNewPage(woxByteSpan record) = 0;
     /// 1 the page ends before the record, 2 (machine codes) the record stays, 0 neither, -1 without a descriptor.
-    virtual int isEndPage(woxByteSpan record, const wox::afp::LineDescriptor* descriptor) = 0;
+    virtual int isEndPage(_woxDataLine* line, const wox::afp::LineDescriptor* descriptor) = 0;
     virtual std::unique_ptr<woxMMDFormatter> createFormatter() = 0;
 
-    woxCarriageControlTable ccValues_;
-    woxCodePage* getCodePage() const { return codePage_.get(); }
-    bool isASCII() const { return ascii_; }
     woxMMDFormatter* getFormatter() const { return formatter_.get(); }
-    /// Set by the machine codes: the next record begins a page.
-    bool newPageAfterLine_ = false;
 
 private:
     struct ReadObject {
         ObjectKind kind = ObjectKind::None;
-        woxBytes record;
+        /// The base's reused record.
+        _woxDataLine* line = nullptr;
         woxStructuredField* field = nullptr;
     };
-    class ScriptAnswer;
 
     // Documents (woxMMDDataParser.cpp)
-    void initialize();
-    std::unique_ptr<woxDocument> parse(bool first);
-    void parseDocument();
-    void createNewDocument();
     void prepareFormatter();
-    bool skipPage(long pageNumber) const;
     PageList applyMediumMap(std::unique_ptr<woxMMDPage> page);
     void addPageList(PageList pages);
     int addSFPageList(PageList pages);
-    void endInput(const woxException& end, bool first);
 
     // Pages
-    std::unique_ptr<woxMMDPage> parsePage();
+    std::unique_ptr<woxMMDPage> nextPage();
     std::unique_ptr<woxMMDPage> startPage();
     void readPage(woxMMDPage& page);
     bool pageHasObjects(const woxMMDPage& page) const;
-    void addLineToPage(woxByteSpan record);
+    void formatLine(woxByteSpan record);
     void setPageSizeAndResolution(woxMMDPage* page, const wox::afp::DataMap* map);
 
     // Records and fields (woxMMDDataParserRecords.cpp)
     ReadObject readNextObject();
-    std::optional<woxBytes> readLine();
-    std::optional<woxBytes> readDelimited(char delimiter, bool pairWithLF);
-    std::optional<woxBytes> readFieldRecord();
-    woxBytes takeBytes(size_t count);
+    bool readFieldRecord(_woxDataLine& line);
     woxStructuredField* readStructuredField(woxByteSpan record);
     [[noreturn]] void reportReadFailure(std::unique_ptr<woxException> error) const;
     int processStructuredFields(woxStructuredField* field, woxMMDPage* page);
     int processInvokeDataMap(woxStructuredField& field, woxMMDPage* page);
     int processInvokeMediumMap(woxStructuredField& field);
+    int processIncludePageOverlay(woxStructuredField& field, woxMMDPage* page);
+    int processIncludePageSegment(woxStructuredField& field, woxMMDPage* page);
     int processInclude(woxStructuredField& field, woxMMDPage* page, bool overlay);
     int processNoOperation(woxStructuredField& field);
     void unknownSFIId(const woxStructuredField& field) const;
@@ -150,23 +137,6 @@ private:
     /// Pages that begin the next document.
     PageList heldPages_;
     bool logCCPShortFormDetails_ = false;
-
-    // The records
-    int recordFormat_ = 0;
-    int recordLength_ = 512;
-    bool ascii_ = false;
-    bool trc_ = false;
-    bool quiet_ = false;
-    std::unique_ptr<woxCodePage> codePage_;
-    long lineCount_ = 0;
-    std::optional<woxBytes> carriedLine_;
-    /// The end of the input, met while a page was read; raised when the next page is asked for.
-    std::unique_ptr<woxException> pendingEnd_;
-
-    // The documents
-    bool moreDocuments_ = false;
-    int documentCount_ = 0;
-    std::unique_ptr<woxDocument> document_;
 };
 
 class woxMMDASADataParser : public woxMMDDataParser {
@@ -176,8 +146,8 @@ public:
 
 protected:
     void initCarriageControlValueArray() override;
-    bool isNewPage(woxByteSpan record) override;
-    int isEndPage(woxByteSpan record, const wox::afp::LineDescriptor* descriptor) override;
+    bool isNewPage(_woxDataLine* line) override;
+    int isEndPage(_woxDataLine* line, const wox::afp::LineDescriptor* descriptor) override;
     std::unique_ptr<woxMMDFormatter> createFormatter() override { return std::make_unique<woxMMDASAFormatter>(); }
 };
 
@@ -188,8 +158,8 @@ public:
 
 protected:
     void initCarriageControlValueArray() override;
-    bool isNewPage(woxByteSpan record) override;
-    int isEndPage(woxByteSpan record, const wox::afp::LineDescriptor* descriptor) override;
+    bool isNewPage(_woxDataLine* line) override;
+    int isEndPage(_woxDataLine* line, const wox::afp::LineDescriptor* descriptor) override;
     std::unique_ptr<woxMMDFormatter> createFormatter() override {
         return std::make_unique<woxMMDMachineCodeFormatter>();
     }

@@ -51,7 +51,7 @@ std::optional<std::string> woxMMDDataParser::extractText(const afp::DataMap* map
         return woxUtils::XlateData(woxByteSpan(buffer.data(), static_cast<size_t>(copied)));
     }
 
-    start += trc_ ? 2 : 1;
+    start += hasTRC() ? 2 : 1;
     if (start > static_cast<int>(record.size())) {
         logLine(LogFlag::General, "\tWarning! Data starting position (%d) is greater than Data Length (%d)\n", start,
                 static_cast<int>(record.size()));

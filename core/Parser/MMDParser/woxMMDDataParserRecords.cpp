@@ -60,16 +60,17 @@ woxMMDDataParser::ReadObject woxMMDDataParser::readNextObject() {
     ReadObject object;
     if (!pmIOStream || !pmIOStream->getStream() || !pmIOStream->isOpen()) return object;
     try {
-        std::optional<woxBytes> record = readLine();
-        if (!record) return object;
-        if (isFieldRecord(*record)) {
+        _woxDataLine* line = readLine();
+        if (!line) return object;
+        if (isFieldRecord(line->bytes())) {
             --lineCount_;
             object.kind = ObjectKind::Field;
-            object.field = currentField_ = readStructuredField(*record);
+            object.field = currentField_ = readStructuredField(line->bytes());
+            line->consume();
             return object;
         }
         object.kind = ObjectKind::Line;
-        object.record = std::move(*record);
+        object.line = line;
         return object;
     } catch (woxException* caught) {
         std::unique_ptr<woxException> error(caught);
@@ -80,102 +81,38 @@ woxMMDDataParser::ReadObject woxMMDDataParser::readNextObject() {
 
 void woxMMDDataParser::reportReadFailure(std::unique_ptr<woxException> error) const {
     const char* name = orEmpty(getFileName());
-    if (!theIni().isQuiet()) printConsole("Warning! Unable to read MMD Input file %s\n", name);
+    if (!isQuiet()) printConsole("Warning! Unable to read MMD Input file %s\n", name);
     logLine(LogFlag::General, "%s", orEmpty(error->getExcMsg()));
     logLine(LogFlag::General, "Warning! Unable to read MMD Input file %s", name);
     throw error.release();
 }
 
-std::optional<woxBytes> woxMMDDataParser::readLine() {
-    // The first byte is read on its own, so that the end of the input shows between records.
-    firstByte_ = pmIOStream->getByte();
-    std::optional<woxBytes> record;
-    switch (static_cast<RecordFormat>(recordFormat_)) {
-    case RecordFormat::FIXED: {
-        record = woxBytes{firstByte_};
-        appendBytes(*record, takeBytes(static_cast<size_t>(std::max(recordLength_ - 1, 0))));
-        break;
-    }
-    case RecordFormat::RDW: {
-        const unsigned length = static_cast<unsigned>(firstByte_) << 8 | pmIOStream->getByte();
-        if (length == 0) return std::nullopt;
-        // A length that does not even cover the descriptor word would swallow the records after it.
-        if (length < 4) throwMessage(ErrorId::Unknown);
-        takeBytes(2);
-        record = takeBytes(length - 4);
-        if (!record->empty()) firstByte_ = (*record)[0];
-        break;
-    }
-    case RecordFormat::VAR: record = readDelimited('\n', false); break;
-    case RecordFormat::CR: record = readDelimited('\r', false); break;
-    case RecordFormat::LF: record = readDelimited('\n', false); break;
-    case RecordFormat::CRLF: record = readDelimited('\r', true); break;
-    default: return std::nullopt;
-    }
+_woxDataLine* woxMMDDataParser::readLine() {
+    // The first byte is looked at on its own, so that the end of the input shows between records.
+    firstByte_ = pmIOStream->getStream()->peek().front();
+    const RecordFormat format = getRecordFormat();
+    const bool delimited = format >= RecordFormat::VAR && format <= RecordFormat::CRLF;
+    if (!delimited || firstByte_ != kFieldControl || !readFieldRecord(*line_)) readRecord(*line_, false);
+    if (!line_->hasData()) return nullptr;
+    if (line_->length > 0) firstByte_ = line_->data[0];
     ++lineCount_;
-    return record;
+    return line_.get();
 }
 
-woxBytes woxMMDDataParser::takeBytes(size_t count) {
-    const long available = pmIOStream->getAvailableBytes();
-    return pmIOStream->getBytes(static_cast<int>(std::min<long>(static_cast<long>(count), std::max(available, 0L))));
-}
-
-std::optional<woxBytes> woxMMDDataParser::readDelimited(char delimiter, bool pairWithLF) {
-    woxStream& input = *pmIOStream->getStream();
-    const auto atLineFeed = [&] { return input.getAvailableBytes() > 0 && input.peek().front() == '\n'; };
-    const bool var = static_cast<RecordFormat>(recordFormat_) == RecordFormat::VAR;
-    woxBytes record;
-    // An empty record is a line of its own.
-    if (firstByte_ == static_cast<uint8_t>(delimiter)) {
-        if (!pairWithLF) return record;
-        if (atLineFeed()) {
-            input.getByte();
-            return record;
-        }
-    }
-    if (firstByte_ == kFieldControl) {
-        if (std::optional<woxBytes> field = readFieldRecord()) return field;
-    }
-
-    record.push_back(firstByte_);
-    const size_t most = static_cast<size_t>(std::max(recordLength_, 1));
-    if (record[0] == static_cast<uint8_t>(delimiter) && !pairWithLF) return record;
-    while (record.size() < most && input.getAvailableBytes() > 0) {
-        const woxByteSpan window = clampedSpan(input.peek(), 0, most - record.size());
-        const auto end = std::ranges::find(window, static_cast<uint8_t>(delimiter));
-        const size_t count = static_cast<size_t>(end - window.begin());
-        appendBytes(record, window.first(count));
-        input.skipBytes(static_cast<int>(count));
-        if (end == window.end()) continue;
-        input.getByte();
-        if (!pairWithLF) break;
-        if (atLineFeed()) {
-            input.getByte();
-            break;
-        }
-        record.push_back(static_cast<uint8_t>(delimiter));
-    }
-    if (var) {
-        if (!record.empty() && record.back() == '\r') record.pop_back();
-        std::ranges::replace(record, static_cast<uint8_t>('\r'), static_cast<uint8_t>(0));
-    }
-    return record;
-}
-
-std::optional<woxBytes> woxMMDDataParser::readFieldRecord() {
+bool woxMMDDataParser::readFieldRecord(_woxDataLine& line) {
     // A structured field is read by its length: its binary data may hold the delimiter.
     woxStream& input = *pmIOStream->getStream();
-    if (input.getAvailableBytes() < 3) return std::nullopt;
-    const woxByteSpan head = clampedSpan(input.peek(), 0, 3);
-    if (head.size() < 3 || head[2] != kFieldClass) return std::nullopt;
-    const size_t length = static_cast<size_t>(head[0]) << 8 | head[1];
-    woxBytes record{kFieldControl};
-    appendBytes(record, takeBytes(length));
+    const woxByteSpan head = clampedSpan(input.peek(), 0, 4);
+    if (head.size() < 4 || head[3] != kFieldClass) return false;
+    const int64_t length = 1 + (static_cast<int64_t>(head[1]) << 8 | head[2]);
+    line.consume();
+    line.data = input.getBytes(static_cast<int>(std::min<int64_t>(length, input.getAvailableBytes())));
+    line.length = std::ssize(line.data);
+    line.data.push_back(0);
     // The delimiter that ends its record.
     if (input.getAvailableBytes() > 0 && input.peek().front() == '\r') input.getByte();
     if (input.getAvailableBytes() > 0 && input.peek().front() == '\n') input.getByte();
-    return record;
+    return true;
 }
 
 woxStructuredField* woxMMDDataParser::readStructuredField(woxByteSpan record) {
@@ -231,8 +168,8 @@ int woxMMDDataParser::processStructuredFields(woxStructuredField* field, woxMMDP
     case FieldId::BeginFormMap: pool.getFormDefParser()->parse(field, pmIOStream); return 0;
     case FieldId::InvokeDataMap: return processInvokeDataMap(*field, page);
     case FieldId::InvokeMediumMap: return processInvokeMediumMap(*field);
-    case FieldId::IncludePageSegment: return processInclude(*field, page, false);
-    case FieldId::IncludePageOverlay: return processInclude(*field, page, true);
+    case FieldId::IncludePageSegment: return processIncludePageSegment(*field, page);
+    case FieldId::IncludePageOverlay: return processIncludePageOverlay(*field, page);
     case FieldId::PresentationTextData:
         if (logWants(LogFlag::Fields)) {
             logStructuredField("PTX", "Presentation Text Data", nullptr, *field);
@@ -272,6 +209,14 @@ int woxMMDDataParser::processInvokeMediumMap(woxStructuredField& field) {
     }
     setMediumMapInvoked(true);
     return 1;
+}
+
+int woxMMDDataParser::processIncludePageOverlay(woxStructuredField& field, woxMMDPage* page) {
+    return processInclude(field, page, true);
+}
+
+int woxMMDDataParser::processIncludePageSegment(woxStructuredField& field, woxMMDPage* page) {
+    return processInclude(field, page, false);
 }
 
 int woxMMDDataParser::processInclude(woxStructuredField& field, woxMMDPage* page, bool overlay) {
@@ -327,7 +272,7 @@ int woxMMDDataParser::processNoOperation(woxStructuredField& field) {
 
 void woxMMDDataParser::unknownSFIId(const woxStructuredField& field) const {
     const unsigned id = field.getSFTypeID();
-    if (!theIni().isQuiet()) printConsole("Warning! Unexpected SFType ID : 0x%x\n", id);
+    if (!isQuiet()) printConsole("Warning! Unexpected SFType ID : 0x%x\n", id);
     logLine(LogFlag::Detail, "Warning! Unexpected SFType ID : 0x%x==>%s", id,
             woxAFPParser::fetchSFINameASString(static_cast<int>(id)));
 }

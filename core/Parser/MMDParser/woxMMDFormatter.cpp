@@ -69,13 +69,6 @@ bool recordSlice(woxByteSpan record, int start, int length, std::string& text) {
 
 }  // namespace
 
-int woxCarriageControlTable::find(uint8_t byte, int first, int last) const {
-    for (int index = first; index <= last; ++index) {
-        if (values[static_cast<size_t>(index)] == byte) return index;
-    }
-    return -1;
-}
-
 woxMMDFormatter::woxMMDFormatter() {
     initNewPage();
 }

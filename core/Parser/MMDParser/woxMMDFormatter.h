@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 
+#include "core/Parser/LPDParser/woxCarriageControlTable.h"
 #include "deplibs/wox/common/woxBytes.h"
 
 class woxCodePage;
@@ -15,21 +16,6 @@ namespace wox::afp {
 class DataMap;
 class LineDescriptor;
 }  // namespace wox::afp
-
-/// The carriage-control values of one convention: 56 entries, 0 where an entry has no value. Entries 0 to 15 space
-/// before printing, 16 to 27 skip to channel 1 to 12 before printing, 28 to 43 space after printing and 44 to 55 skip
-/// to channel 1 to 12 after printing.
-struct woxCarriageControlTable {
-    static constexpr int kSize = 56;
-    static constexpr int kSkipBefore = 16;
-    static constexpr int kSpaceAfter = 28;
-    static constexpr int kSkipAfter = 44;
-
-    std::array<uint8_t, kSize> values{};
-
-    /// The index of the first entry in [first, last] that holds `byte`, or -1.
-    int find(uint8_t byte, int first, int last) const;
-};
 
 /// What a carriage-control byte asks for.
 struct woxCarriageControl {

@@ -19,6 +19,7 @@
 #include "deplibs/wox/libafp/PageDef/LineDescriptor.h"
 #include "tests/deplibs/wox/libafp/Written.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AnsweringScript.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/StubResourceSource.h"
 
@@ -49,6 +50,7 @@ struct Line {
     uint16_t nextReuse = 0;
     uint16_t nextCondition = 0;
     uint16_t conditionId = 0;
+    uint32_t orientation = 0;
 };
 
 std::string lineDescriptor(const Line& line) {
@@ -64,6 +66,7 @@ std::string lineDescriptor(const Line& line) {
     field->setNextReuseDataLND(line.nextReuse);
     field->setNextCCPLND(line.nextCondition);
     field->setCCPId(line.conditionId);
+    field->setTextOrientation(line.orientation);
     return written(field);
 }
 
@@ -74,10 +77,14 @@ std::string environment(uint16_t width) {
 }
 
 /// A data map of `lines`, each spacing to the next and the last to the first, whose first skips on channel 1.
-std::string dataMap(std::string_view mapName, std::vector<Line> lines, uint16_t width = 2550) {
+std::string dataMap(std::string_view mapName, std::vector<Line> lines, uint16_t width = 2550,
+                    std::string_view fixedText = {}) {
     const auto count = make<afp::LineDescriptorCount>();
     count->setLNDCount(static_cast<uint16_t>(lines.size()));
     std::string content = written(count);
+    if (!fixedText.empty()) {
+        content += field(FieldId::FixedDataSize, u16(fixedText.size())) + field(FieldId::FixedDataText, fixedText);
+    }
     for (size_t i = 0; i < lines.size(); ++i) {
         Line& line = lines[i];
         if (line.nextSpace == 0) line.nextSpace = static_cast<uint16_t>(i + 1 < lines.size() ? i + 2 : 1);
@@ -138,12 +145,13 @@ protected:
     }
 
     /// Every document of the input.
-    std::vector<std::unique_ptr<woxDocument>> parse(const std::string& input) {
+    std::vector<std::unique_ptr<woxDocument>> parse(const std::string& input, woxSFMethodsFactory* script = nullptr) {
         input_ = input;
         woxMMDDataParser* parser = woxGlobalDSPool::getSingleton()->getMMDDocumentParser();
         EXPECT_NE(parser, nullptr);
         std::vector<std::unique_ptr<woxDocument>> documents;
         if (!parser) return documents;
+        parser->setSFMethodsFactory(script);
         parser->setStreamType(woxStream::TYPE_BUFFER);
         parser->setParseBuffer(reinterpret_cast<const unsigned char*>(input_.data()), std::ssize(input_));
         for (auto document = parser->parseFirst(nullptr); document; document = parser->parseNext(nullptr)) {
@@ -160,8 +168,9 @@ protected:
             woxMedia& media = page->getMedia();
             for (woxTextObject* text = media.getFirstText(); text; text = media.getNextText()) {
                 if (!texts.empty()) texts += " | ";
-                texts += std::string(text->getOrgText(), text->getTextLen()) + "@" +
-                         std::to_string(static_cast<int>(text->getAbsoluteXPos())) + "," +
+                std::string read(text->getOrgText(), text->getTextLen());
+                read.erase(read.find_last_not_of(' ') + 1);
+                texts += read + "@" + std::to_string(static_cast<int>(text->getAbsoluteXPos())) + "," +
                          std::to_string(static_cast<int>(text->getAbsoluteYPos()));
             }
             pages.push_back(texts);
@@ -194,6 +203,8 @@ TEST_F(MMDDataParser, ReadsEveryRecordFormatAlike) {
         {RecordFormat::CRLF, "1One\r\n\r\n Two"},
         {RecordFormat::VAR, "1One\r\n\n Two\n"},
         {RecordFormat::RDW, rdw("1One") + rdw(" Two")},
+        // The last record is short.
+        {RecordFormat::FIXED, "1One" + std::string(76, ' ') + " Two"},
     };
     for (const Case& c : cases) {
         woxGlobalDSPool::destroy();
@@ -206,6 +217,15 @@ TEST_F(MMDDataParser, ReadsEveryRecordFormatAlike) {
         EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"))
             << static_cast<int>(c.format);
     }
+}
+
+TEST_F(MMDDataParser, AFieldIsReadByItsLengthWhateverItsDataHolds) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const std::string comment = field(FieldId::NoOperation, "A\nB\r\nC");
+    const auto documents = parse("1One\n" + comment + "\n Two\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"));
 }
 
 TEST_F(MMDDataParser, InvokeDataMapInMidPageEndsThePageAtItsOldSize) {
@@ -291,6 +311,85 @@ TEST_F(MMDDataParser, MachineCodeSkipAfterPrintingBreaksBeforeEachFollowingRecor
         "D\n");
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_EQ(pagesOf(*documents[0]).size(), 3u);
+}
+
+// The answers of the line-data parser's table, and unknown values, end as they do there.
+TEST_F(MMDDataParser, ThePageScriptSplitsAndDropsPages) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    AnsweringScript script({0, 3, 8, 4, 2, 7});
+    const auto documents = parse("1P1\n1P2\n1P3\n1P4\n1P5\n1P6\n", &script);
+    ASSERT_EQ(documents.size(), 3u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("P1@100,100"));
+    EXPECT_THAT(pagesOf(*documents[1]), ::testing::ElementsAre("P3@100,100", "P4@100,100"));
+    EXPECT_THAT(pagesOf(*documents[2]), ::testing::ElementsAre("P5@100,100"));
+}
+
+// A match after the line moves to the next data map once: the next page is laid out by DM2, not DM3.
+TEST_F(MMDDataParser, NextDataMapMovesOneMapForEachMatch) {
+    std::vector<Line> first = column(2);
+    first[0].flags |= kConditional;
+    first[0].nextCondition = 3;
+    first.push_back({.flags = kConditional, .length = 1, .conditionId = 7});
+    const auto at = [](uint16_t x) {
+        std::vector<Line> lines = column(2);
+        for (Line& line : lines) line.x = x;
+        return lines;
+    };
+    usePageDefinition(
+        control(7, Group::Comparison::NC, "X", Group::DataMapAction::IND, nullptr, Group::TimingOfAction::AIAPCL) +
+        dataMap("DM1", first) + dataMap("DM2", at(500)) + dataMap("DM3", at(900)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const auto documents = parse("1A\n1B\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("A@100,100", "B@500,100"));
+}
+
+// '+' prints over the line before; a reuse chain places the data map's fixed text too; X'2D00' turns the text.
+TEST_F(MMDDataParser, PlacesOverprintsFixedTextAndTurnedText) {
+    constexpr uint16_t kFixedData = afp::LineDescriptor::FixedData;
+    std::vector<Line> lines = column(2);
+    lines[0].flags |= kReuse;
+    lines[0].nextReuse = 3;
+    lines[1].orientation = 0x2D000000;
+    lines.push_back({.flags = kBaseline | kInline | kFixedData, .x = 700, .y = 300, .length = 5});
+    usePageDefinition(dataMap("DM1", lines, 2550, ebcdic("FIXED")));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const auto documents = parse("1One\n+Over\n Two\n");
+    ASSERT_EQ(documents.size(), 1u);
+    const std::string fixed = ebcdic("FIXED") + "@700,300";
+    EXPECT_THAT(pagesOf(*documents[0]),
+                ::testing::ElementsAre("One@100,100 | " + fixed + " | Over@100,100 | " + fixed + " | Two@100,200"));
+
+    woxMedia& media = documents[0]->getPage(1, true)->getMedia();
+    woxTextObject* turned = media.getFirstText();
+    for (int i = 0; i < 4; ++i) turned = media.getNextText();
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->getIAxisRot(), 90);
+    EXPECT_EQ(turned->getBAxisRot(), 180);
+}
+
+// Siemens codes space one line more than their index: X'40' one line before printing, X'00' one after, which places
+// the line itself, X'01' two after.
+TEST_F(MMDDataParser, SiemensCodesSpaceOneLineMoreThanTheirIndex) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::SiemensMachineCode, RecordFormat::LF);
+    const auto documents = parse(std::string("\301A\n\100B\n\000C\n\001D\n", 12));
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("A@100,100 | B@100,200 | C@100,300 | D@100,200"));
+}
+
+// A field shorter than its own header, one with an extension of length 0 and one of an invalid id are passed over;
+// the page read so far stays.
+TEST_F(MMDDataParser, BadFieldsArePassedOverAndThePageKept) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const std::string tooShort = hex("5A 0005 D3EEEE");
+    const std::string emptyExtension = hex("5A 000A D3EEEE 80 0000 00 41");
+    const std::string invalidId = hex("5A 0008 D31234 00 0000");
+    const auto documents = parse("1One\n" + tooShort + "\n" + emptyExtension + "\n" + invalidId + "\n Two\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"));
 }
 
 }  // namespace

@@ -95,4 +95,32 @@ TEST_F(RasterInput, StartingPageLeavesOutTheFirstPagesAndEndsCleanly) {
     EXPECT_TRUE(samePixels(images[1], work / "blue.tif"));
 }
 
+// The script answers each page in turn: 0 appends, 5 drops the page and ends the document, 8 appends.
+TEST_F(RasterInput, ThePageScriptEndsDocumentsWithoutWritingADroppedPage) {
+    for (const char* colour : {"red", "green", "blue", "white"}) {
+        make({"convert", "-size", "16x16", std::string("xc:") + colour, "-depth", "8", "-type", "TrueColor",
+              work / (std::string(colour) + ".tif")});
+    }
+    const std::string four = make(
+        {"tiffcp", work / "red.tif", work / "green.tif", work / "blue.tif", work / "white.tif", work / "four.tif"});
+    const std::string script = work.write("answers.pm", R"(
+BEGIN { zul::Config->bootstrap; zul::Kernel->bootstrap; zul::Document->bootstrap; zul::Page->bootstrap; }
+my @answers;
+sub initialize { @answers = split /,/, $_[0]->getScriptArgs(); return 0; }
+sub initializeDoc { return 0; }
+sub initializePage { return 0; }
+sub skarvel { return shift @answers // 0; }
+sub finalizePage { return 0; }
+sub finalizeDoc { return 0; }
+sub finalize { return 0; }
+)");
+    const test::ProcessResult result = converter.run({"-PDF", "-DOC_COLD", "-sp:" + script, "-sa:0,5,8,0", four});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::vector<int> pages;
+    for (const std::string& name : converter.outputs()) {
+        pages.push_back(std::stoi(test::outputOf({"qpdf", "--show-npages", converter.outputPath(name)})));
+    }
+    EXPECT_EQ(pages, (std::vector<int>{1, 2}));
+}
+
 }  // namespace
