@@ -233,7 +233,8 @@ TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {
         closed.push_back("{ sleep 0.3; " + command.substr(std::string("exec ").size()) + "; echo $? >status; } | :");
         closed.insert(closed.end(), arguments.begin(), arguments.end());
         test::run(closed);
-        EXPECT_NE(test::readFile(converter.dir / "status"), "0\n");
+        EXPECT_EQ(test::readFile(converter.dir / "status"), "181\n");
+        EXPECT_THAT(converter.logs(), HasSubstr("Broken pipe"));
     }
     EXPECT_THAT(converter.outputs(), testing::IsEmpty());
 }
