@@ -139,8 +139,11 @@ public:
     void setOPColorSpace(const char* name) { outputColorSpace_ = name; }
     const char* getOPColorSpace() const { return outputColorSpace_; }
     void buildSinglePageOPFileName(woxPage* page);
-    /// At the end of a run. Until then no name that counts its files is given out twice.
+    /// At the end of a run. Until then no name that counts its files is given out twice, and no output file that was
+    /// finished is opened again.
     static void forgetUniqueFileNames();
+    /// A later output of the run by that name raises E098 rather than replace this one.
+    static void rememberFinishedOutput(const char* path);
 
     /// Also sets the id of the font that was logged last, which the "ET" pair reaches alone.
     virtual void setCurrentFontLocalMapId(int id) { currentFontLocalMapId_ = loggedFontLocalMapId_ = id; }
@@ -427,6 +430,7 @@ private:
     void nameOutputOfPages(woxDocument& document);
     void nameOutputOfDocument(woxDocument& document);
     void refuseToOverwriteInput(const std::string& path) const;
+    void refuseToOverwriteFinishedOutput(const std::string& path) const;
     void forgetOutputFont();
     void storeOCDataToDisk(woxContainerObject* container);
 

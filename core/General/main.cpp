@@ -1,5 +1,10 @@
+#include <csignal>
+
 #include "core/General/Driver/woxFrontEnd.h"
 
 int main(int argc, char** argv) {
+    // A reader that goes away is a failed write, with its message, exit status and error report, not the end of the
+    // program.
+    std::signal(SIGPIPE, SIG_IGN);
     return _skarvel_m(argc, argv);
 }

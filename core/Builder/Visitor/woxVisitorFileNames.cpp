@@ -19,6 +19,7 @@ using enum FileCreationMode;
 constexpr char kMergedSpoolName[] = "Merge";
 
 std::unordered_set<std::string> uniqueFileNames;
+std::unordered_set<std::string> finishedOutputs;
 
 /// The counter starts again with each input, and two inputs from different directories may have the same name.
 int64_t nextUniqueFileNumber(woxIni& ini, const woxDocument& document) {
@@ -74,6 +75,11 @@ int64_t numberOfDocumentFile(woxIni& ini, const woxDocument& document) {
 
 void woxVisitor::forgetUniqueFileNames() {
     uniqueFileNames.clear();
+    finishedOutputs.clear();
+}
+
+void woxVisitor::rememberFinishedOutput(const char* path) {
+    if (!isNullOrEmpty(path)) finishedOutputs.insert(path);
 }
 
 void woxVisitor::setOutputFileName(const char* name) {
@@ -81,6 +87,7 @@ void woxVisitor::setOutputFileName(const char* name) {
 
     const std::string path = inOutputDirectory(*ini_, name);
     refuseToOverwriteInput(path);
+    refuseToOverwriteFinishedOutput(path);
     outputFileName_ = path;
 }
 
@@ -89,6 +96,13 @@ void woxVisitor::refuseToOverwriteInput(const std::string& path) const {
     if (std::error_code missing; std::filesystem::equivalent(path, inputFileName_.get(), missing)) {
         throwMessage(ErrorId::FileOpenFailed, path, "The output file is the input file");
     }
+}
+
+// Two inputs of one name in different directories, or a pattern that names every document alike, would otherwise
+// leave only the last of their files.
+void woxVisitor::refuseToOverwriteFinishedOutput(const std::string& path) const {
+    if (ini_->isStdout() || ini_->isMemoryOutputStream() || !finishedOutputs.contains(path)) return;
+    throwMessage(ErrorId::FileOpenFailed, path, "An earlier output of this run has that name");
 }
 
 void woxVisitor::nameOutputOfPages(woxDocument& document) {

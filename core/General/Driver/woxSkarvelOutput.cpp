@@ -84,8 +84,9 @@ void woxSkarvel::cleanupAndPreview() {
             if (protocol_) protocol_->setCurrentDocumentStatus(woxProtocol::DocumentStatus::Error);
         } else if (theIni().isMemoryOutputStream()) {
             takeMemoryOutput(*visitor_);
-        } else if (theIni().isPreviewOn()) {
-            woxUtils::preview(getOutputFileName());
+        } else {
+            woxVisitor::rememberFinishedOutput(getOutputFileName());
+            if (theIni().isPreviewOn()) woxUtils::preview(getOutputFileName());
         }
     }
     // Only now is it known that the document has reached its file.

@@ -95,9 +95,21 @@ int buildInMemory(_zul_NameElement* list, char*& buffer, unsigned long& length) 
     return 0;
 }
 
+/// The caller names one file, so a mode that would end it after each document or page would leave only the last one.
+void keepOneFile(woxIni& ini) {
+    switch (ini.getOPFileCreationMode()) {
+    case FileCreationMode::DOC:
+    case FileCreationMode::PAGE:
+    case FileCreationMode::DOC_INDEX:
+    case FileCreationMode::DOC_COLD: ini.setOPFileCreationMode(fileCreationModeName(FileCreationMode::ALL)); break;
+    default: break;
+    }
+}
+
 int buildFile(_zul_NameElement* list, const char* outputFile) {
     woxIni& ini = theIni();
     if (!isNullOrEmpty(outputFile)) nameOutput(ini, outputFile);
+    keepOneFile(ini);
     const bool usable = settleSettings(ini);
     if (isNullOrEmpty(outputFile)) throwMessage(ErrorId::NullOutputFileName);
     if (!list) throwMessage(ErrorId::NullDocumentList);

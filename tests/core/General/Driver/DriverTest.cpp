@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deplibs/wox/common/woxModcaIds.h"
@@ -148,6 +149,29 @@ TEST(Program, ConvertsTwoInputsWithBarCodesInOneRun) {
     EXPECT_EQ(test::outputOf({"zbarimg", "-q", "--raw", "--nodbus", picture + ".pgm"}), "123\n");
 }
 
+// Output files are named after their input, and the document ids start again with each one.
+TEST(Program, NeverReplacesAnOutputOfTheSameRun) {
+    for (const auto& [format, mode] : {std::pair{"-PDF", "-ALL"}, std::pair{"-ASCII", "-DOC_INDEX"}}) {
+        SCOPED_TRACE(std::string(format) + mode);
+        test::Converter converter;
+        std::filesystem::create_directories(converter.dir / "a");
+        std::filesystem::create_directories(converter.dir / "b");
+        std::filesystem::copy_file(test::samplePath("letter.afp"), converter.dir / "a/x.afp");
+        std::filesystem::copy_file(test::samplePath("statements.afp"), converter.dir / "b/x.afp");
+        const test::ProcessResult result = converter.run({format, mode, "a/x.afp", "b/x.afp"});
+        EXPECT_EQ(result.status, 158) << result.err;
+        EXPECT_THAT(result.err, HasSubstr("An earlier output of this run has that name"));
+        ASSERT_EQ(converter.outputs().size(), 1u);
+        // The letter's two pages, not the statements'.
+        const std::string first = converter.outputPath(converter.outputs().front());
+        if (std::string(format) == "-PDF") {
+            EXPECT_EQ(pageCount(first), 2);
+        } else {
+            EXPECT_THAT(test::readFile(first), AllOf(HasSubstr("- Page 2 - "), Not(HasSubstr("AC27611"))));
+        }
+    }
+}
+
 TEST(Program, KeepsPasswordsOutOfItsReports) {
     test::Converter converter;
     // The second input is missing, so that an error report is written too.
@@ -209,7 +233,8 @@ TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {
         closed.push_back("{ sleep 0.3; " + command.substr(std::string("exec ").size()) + "; echo $? >status; } | :");
         closed.insert(closed.end(), arguments.begin(), arguments.end());
         test::run(closed);
-        EXPECT_NE(test::readFile(converter.dir / "status"), "0\n");
+        EXPECT_EQ(test::readFile(converter.dir / "status"), "181\n");
+        EXPECT_THAT(converter.logs(), HasSubstr("Broken pipe"));
     }
     EXPECT_THAT(converter.outputs(), testing::IsEmpty());
 }

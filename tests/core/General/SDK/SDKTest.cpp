@@ -9,6 +9,7 @@
 
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 
 /// The C caller, built beside this program.
@@ -26,8 +27,10 @@ int pageCount(const std::string& pdf) {
 class SDKFromC : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::filesystem::create_directory(dir / "out.d");
         result = test::run({"env", "-C", dir.path(), "TMP=" + dir.path(), "timeout", "120", clientPath(),
-                            test::programPath(""), test::samplePath("statements.afp"), test::samplePath("letter.afp")});
+                            test::programPath(""), test::samplePath("statements.afp"), test::samplePath("letter.afp"),
+                            dir.path() + "/"});
         ASSERT_EQ(result.status, 0) << result.err;
     }
 
@@ -69,6 +72,20 @@ TEST_F(SDKFromC, ChecksOutTwiceSkippingDocumentsItCannotHave) {
         EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr("Statement AC27611"));
         EXPECT_THAT(test::outputOf({"pdftotext", "-f", "7", "-l", "7", pdf, "-"}), HasSubstr("Annual notice"));
     }
+}
+
+// The caller asks for DOC_INDEX, which alone would end the file after each document and leave only the last.
+TEST_F(SDKFromC, ChecksOutIntoTheOneFileItIsGivenWhateverItsName) {
+    for (const char* name : {"out.d/merged.pdf", "a,b.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string pdf = dir / name;
+        EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
+        ASSERT_EQ(pageCount(pdf), 8);
+        EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr("Statement AC27611"));
+        EXPECT_THAT(test::outputOf({"pdftotext", "-f", "7", "-l", "7", pdf, "-"}), HasSubstr("Annual notice"));
+    }
+    EXPECT_THAT(result.out, AllOf(HasSubstr("checkout to out.d/merged: 0\n"), HasSubstr("checkout to a,b.pdf: 0\n")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a"));
 }
 
 TEST_F(SDKFromC, RefusesANullListOfDocuments) {

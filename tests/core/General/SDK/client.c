@@ -1,9 +1,9 @@
 /*
  * A C caller of the SDK, as a customer would write one: it checks in two AFP files and checks out three documents,
  * each twice in one process. It prints one line per result and per delivered document, and writes each delivered
- * buffer into the working directory.
+ * buffer into the working directory. It also checks out into files named by the caller, in its indexing mode.
  *
- * usage: client INI-DIRECTORY FIRST.afp SECOND.afp
+ * usage: client INI-DIRECTORY FIRST.afp SECOND.afp OUTPUT-DIRECTORY/
  */
 #include <skarvel.h>
 #include <stdio.h>
@@ -52,7 +52,7 @@ static _zul_DocumentObject* reader(char* name) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4) return 2;
+    if (argc != 5) return 2;
     _zul_AttributeKeyValue mode = {"FileCreationMode", "DOC_INDEX", NULL};
     _zul_AttributeKeyValue format = {"OutputFormat", "PDF", &mode};
     _zul_AttributeKeyValue properties = {"IniPath", argv[1], &format};
@@ -77,6 +77,14 @@ int main(int argc, char** argv) {
         snprintf(name, sizeof name, "out%d.pdf", round_);
         if (buffer) writeFile(name, (unsigned char*)buffer, length);
         free(buffer);
+    }
+
+    /* The directory of a name may hold a dot, and the name itself anything. */
+    const char* const files[] = {"out.d/merged", "a,b.pdf"};
+    for (size_t i = 0; i < sizeof files / sizeof *files; ++i) {
+        char path[4096];
+        snprintf(path, sizeof path, "%s%s", argv[4], files[i]);
+        printf("checkout to %s: %d\n", files[i], skarvel_File_Reader(&properties, &documents, reader, path));
     }
 
     char* buffer = NULL;

@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
+
+namespace {
+
+using namespace test;
+
+/// The page is 1984 by 2806 units, so this grid has cells 24 units wide and 42 high, and lets one blank row pass
+/// before an empty line stands for two.
+const std::vector<std::string> kGrid = {"-ASCII", "-mc:80", "-mr:66"};
+
+std::string asText(const std::string& document, std::vector<std::string> options = kGrid) {
+    Converter converter;
+    const ProcessResult result = converter.convert(document, options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return readFile(converter.onlyOutput());
+}
+
+/// A text object with one run that reads down the page: its inline axis turned by 90 degrees.
+std::string downwardText(std::string_view words, int inlinePosition, int baselinePosition) {
+    const std::string sequences = hex("2BD3 06F7 2D00 5A00 03F1 01 04C7") + u16(inlinePosition) + hex("04D3") +
+                                  u16(baselinePosition) + u8(words.size() + 2) + hex("DA") + ebcdic(words);
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+std::string at(int column, std::string_view text) {
+    return std::string(column, ' ').append(text).append("\n");
+}
+
+std::string emptyLines(int count) {
+    return std::string(count, '\n');
+}
+
+TEST(ASCIIOutput, PutsRunsIntoTheCellsOfTheirPositions) {
+    const std::string first =
+        afp::page("P1", afp::text("Hello", 100, 100) +
+                            // Near enough to the baseline above to share its row, where it fills only the blank cells.
+                            afp::text("XXXXXXX", 100, 110) +
+                            // Starts in the last column and goes on in the next row.
+                            afp::text("ABCDEFGH", 1900, 300) + afp::text("Last", 480, 840) +
+                            // Replaces what lies in its cells, with its hyphen turned upright.
+                            downwardText("A-B", 200, 1000));
+    const std::string second = afp::page("P2", afp::text("Two", 240, 100));
+
+    // Every second blank row in a run of them becomes an empty line, but none stands above the first text.
+    const std::string expected = at(4, "HelloXX") + emptyLines(1) + at(41, "A") + at(41, "|") +
+                                 at(41, "B" + std::string(37, ' ') + "A") + at(0, "BCDEFGH") + emptyLines(5) +
+                                 at(20, "Last") + emptyLines(22) + "- Page 1 - \n" + at(10, "Two") + emptyLines(31) +
+                                 "- Page 2 - \n";
+    EXPECT_EQ(asText(afp::document(first + second)), expected);
+}
+
+TEST(ASCIIOutput, ShowsTheTextOfAnOverlay) {
+    const std::string overlay = afp::overlay("O1", afp::text("Overlaid", 100, 2700));
+    const std::string page = afp::page(
+        "P1", afp::text("Page", 100, 100) + field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0)));
+    EXPECT_EQ(asText(afp::resourceGroup(overlay) + afp::document(page)),
+              at(4, "Page") + emptyLines(30) + at(4, "Overlaid") + "- Page 1 - \n");
+}
+
+TEST(ASCIIOutput, LeavesOutTheFootersWhenAskedAndThenPagesWithoutText) {
+    const std::string document = afp::document(afp::page("P1", afp::text("Text", 100, 100)) + afp::page("P2"));
+    std::vector<std::string> options = kGrid;
+    options.push_back("-pk:TIMBRELL");
+    EXPECT_EQ(asText(document, options), at(4, "Text") + emptyLines(31));
+    EXPECT_THAT(asText(document), testing::EndsWith("- Page 1 - \n- Page 2 - \n"));
+}
+
+// Without text no grid is ever too coarse, so the search for one must stop by itself.
+TEST(ASCIIOutput, SuggestsAGridOncePerDocumentAlsoWithoutText) {
+    for (const std::string& content : {afp::text("Some words", 100, 100), std::string()}) {
+        SCOPED_TRACE(content.empty() ? "no text" : "text");
+        Converter converter;
+        const ProcessResult result = converter.convert(afp::document(afp::page("P1", content)), {"-iASCII"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        static const std::regex kSuggestion(R"(Ascii Info MaxCol : \d+ MaxRow : \d+ \n)");
+        const std::string console = result.out + result.err;
+        EXPECT_EQ(std::distance(std::sregex_iterator(console.begin(), console.end(), kSuggestion), {}), 1) << console;
+    }
+}
+
+}  // namespace
