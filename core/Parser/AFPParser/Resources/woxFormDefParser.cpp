@@ -112,16 +112,8 @@ std::unique_ptr<woxRes> woxFormDefParser::parse(const char* name, ResLocation lo
 
 std::unique_ptr<woxFORMDEF> woxFormDefParser::parse(woxStream* stream, ResLocation location, const char* physicalName) {
     if (!stream) return nullptr;
-    setResLocation(location);
     setObjectType(objectType::FormDef);
-    resource_.reset();
-    setResName(orEmpty(stream->getName()));
-    setResPhysicalName(physicalName ? physicalName : getResName());
-
-    std::unique_ptr<woxRes> parsed = finishResource([&] {
-        auto input = std::make_unique<woxIOStream>();
-        input->open(stream);
-        switchTo(std::move(input));
+    std::unique_ptr<woxRes> parsed = readResourceFrom(*stream, location, physicalName, [&] {
         beginResource<woxFORMDEF>();
         readFormDef();
     });
