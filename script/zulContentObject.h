@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/DataStructures/Content/woxGraphicObject.h"
@@ -72,6 +73,22 @@ std::optional<_FormatParameters> formatParameters(pTHX_ SV* options);
 
 // The bodies of the methods that every content package has, whatever its class. `T` is the model class.
 namespace zulCommon {
+
+/// The resolution of an object that a script makes, until it is placed.
+inline constexpr uint16_t kScriptUnitsPerInch = 240;
+
+/// `new`: an unrotated object of the script's own, blessed into the class that was called.
+template <typename T>
+void newObject(zulCall& call) {
+    const char* package = call.className();
+    auto created = std::make_unique<T>();
+    created->setIAxisRot(0);
+    created->setBAxisRot(90);
+    created->setRotation(0, woxGraphicObject::rotation::Clockwise);
+    created->setUnitsPerInch(kScriptUnitsPerInch);
+    created->setSFObject(true);
+    call.returnObject(zulNew(call.perl(), std::move(created)), package);
+}
 
 template <typename T>
 void setXPos(zulCall& call) {

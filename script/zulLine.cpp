@@ -17,17 +17,6 @@ Line& line(zulCall& call) {
     return *call.self<Line>();
 }
 
-void newLine(zulCall& call) {
-    const char* package = call.className();
-    auto created = std::make_unique<Line>();
-    created->setIAxisRot(0);
-    created->setBAxisRot(90);
-    created->setRotation(0, woxGraphicObject::rotation::Clockwise);
-    created->setUnitsPerInch(240);
-    created->setSFObject(true);
-    call.returnObject(zulNew(call.perl(), std::move(created)), package);
-}
-
 void setWidth(zulCall& call) {
     const auto width = static_cast<float>(call.number(1));
     Line& rule = line(call);
@@ -51,7 +40,7 @@ void getLength(zulCall& call) {
 }
 
 constexpr zulMethod kMethods[] = {
-    {"new", "CLASS", kChanges, newLine},
+    {"new", "CLASS", kChanges, zulCommon::newObject<Line>},
     {"setXPos", "THIS, fXPosPar", kChanges, zulCommon::setXPos<Line>},
     {"setYPos", "THIS, fYPosPar", kChanges, zulCommon::setYPos<Line>},
     {"setWidth", "THIS, fWidthPar", kChanges, setWidth},

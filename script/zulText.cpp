@@ -33,17 +33,6 @@ const woxCodePage* codePageOf(const Text& text) {
     return codePage ? codePage : text.getLPDCodePage();
 }
 
-void newText(zulCall& call) {
-    const char* package = call.className();
-    auto created = std::make_unique<Text>();
-    created->setIAxisRot(0);
-    created->setBAxisRot(90);
-    created->setRotation(0, woxGraphicObject::rotation::Clockwise);
-    created->setUnitsPerInch(240);
-    created->setSFObject(true);
-    call.returnObject(zulNew(call.perl(), std::move(created)), package);
-}
-
 // A script's own text keeps only the form it was given; the page derives the other when it binds its objects.
 
 void setText(zulCall& call) {
@@ -134,7 +123,7 @@ void getFont(zulCall& call) {
 }
 
 constexpr zulMethod kMethods[] = {
-    {"new", "CLASS", kChanges, newText},
+    {"new", "CLASS", kChanges, zulCommon::newObject<Text>},
     {"setText", "THIS, pcTextPar", kChanges, setText},
     {"setEBCDICText", "THIS, pcEbcdicTextPar, lEbcdicTextLenPar", kOnPageOnly, setEBCDICText},
     {"setXPos", "THIS, fXPosPar", kChanges, zulCommon::setXPos<Text>},

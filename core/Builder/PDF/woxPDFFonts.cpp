@@ -39,6 +39,8 @@ namespace {
 constexpr double kUnitsPerEm = 1000;
 /// What a character without metrics advances, in thousandths of the em.
 constexpr double kAverageWidth = 556;
+/// Symbol fonts map their codes in the private-use page from U+F000.
+constexpr char32_t kSymbolPrivateUse = 0xF000;
 
 /// The characters of Windows-1252 from 0x80 to 0x9F; the rest of it is Latin-1.
 constexpr std::array<char16_t, 32> kWinAnsiHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -371,8 +373,8 @@ private:
     /// A symbol font takes the low byte, which is also where a private-use value of such a font points.
     uint8_t codeOf(const woxPDFGlyph& glyph) const {
         if (!symbolic_) return toWinAnsi(glyph.unicode);
-        return static_cast<uint8_t>(glyph.unicode < 0x100 || (glyph.unicode & 0xFF00) == 0xF000 ? glyph.unicode & 0xFF
-                                                                                                : '?');
+        return static_cast<uint8_t>(
+            glyph.unicode < 0x100 || (glyph.unicode & 0xFF00) == kSymbolPrivateUse ? glyph.unicode & 0xFF : '?');
     }
 
     zpdf::SimpleFont font_;
@@ -497,7 +499,8 @@ public:
         if (!cmap_) return 0;
         const woxTTFCMapParser cmaps(font_, &directory_, &theLog());
         uint16_t glyph = cmaps.cmapLookup(cmap_.get(), static_cast<long>(unicode));
-        if (glyph == 0 && symbolic_ && unicode < 0x100) glyph = cmaps.cmapLookup(cmap_.get(), 0xF000 + unicode);
+        if (glyph == 0 && symbolic_ && unicode < 0x100)
+            glyph = cmaps.cmapLookup(cmap_.get(), kSymbolPrivateUse + unicode);
         return glyph;
     }
     double widthOf(uint16_t glyph) const {

@@ -35,9 +35,8 @@ struct tagCODEPAGE_USEDCHAR {
         if (code > lastCode) lastCode = code;
     }
 
-    /// The font that the output built for the record, or one that it merely uses.
+    /// The font that the output uses for the record; the output owns it.
     woxFontRepresentation* getOutputFont() const { return outputFont_; }
-    void adoptOutputFont(std::unique_ptr<woxFontRepresentation> font);
     void referToOutputFont(woxFontRepresentation* font) { outputFont_ = font; }
 
     std::string codePageName;
@@ -69,6 +68,5 @@ struct tagCODEPAGE_USEDCHAR {
     std::string encodingStream;
 
 private:
-    std::unique_ptr<woxFontRepresentation> ownedOutputFont_;
     woxFontRepresentation* outputFont_ = nullptr;
 };

@@ -45,6 +45,9 @@ int16_t low(uint32_t value) {
     return static_cast<int16_t>(value & 0xFFFF);
 }
 
+/// The mask bit of the character set among the character attributes.
+constexpr uint16_t kCharacterSetBit = 0x0800;
+
 constexpr DefaultAttribute kDefaultAttributes[] = {
     {AttributeSet::Drawing, 0x8000, 2, 0, [](DrawingState& s, uint32_t v) { s.color = v; }},
     {AttributeSet::Drawing, 0x2000, 1, 2, [](DrawingState& s, uint32_t v) { s.mix = static_cast<uint8_t>(v); }},
@@ -63,7 +66,8 @@ constexpr DefaultAttribute kDefaultAttributes[] = {
      [](DrawingState& s, uint32_t v) { s.charDirection = static_cast<uint8_t>(v); }},
     {AttributeSet::Character, 0x1000, 1, 2,
      [](DrawingState& s, uint32_t v) { s.charPrecision = static_cast<uint8_t>(v); }},
-    {AttributeSet::Character, 0x0800, 1, 0, [](DrawingState& s, uint32_t v) { s.charSet = static_cast<uint8_t>(v); }},
+    {AttributeSet::Character, kCharacterSetBit, 1, 0,
+     [](DrawingState& s, uint32_t v) { s.charSet = static_cast<uint8_t>(v); }},
     {AttributeSet::Character, 0x0400, 4, 0, [](DrawingState&, uint32_t) {}},  // the shear, which we do not draw
     {AttributeSet::Marker, 0x1000, 1, 2,
      [](DrawingState& s, uint32_t v) { s.markerPrecision = static_cast<uint8_t>(v); }},
@@ -92,6 +96,12 @@ uint16_t knownBitsOf(AttributeSet set) {
     }
     return bits;
 }
+
+/// The flags of a window specification.
+constexpr uint8_t kInvalidPresentationSpace = 0x80;
+constexpr uint8_t kAbsoluteDimensions = 0x40;
+constexpr uint8_t kEqualResolutions = 0x10;
+constexpr uint8_t kFixedImageResolution = 0x08;
 
 }  // namespace
 
@@ -148,7 +158,8 @@ void woxGocaParser::parseSetAndMask(uint8_t set, uint16_t mask, bool standard) {
             for (int i = 0; i < attribute.size; ++i) value = value << 8 | field().getByte();
         }
         attribute.apply(defaults_, value);
-        if (attributeSet == AttributeSet::Character && attribute.maskBit == 0x0800) selectFont(defaults_.charSet);
+        if (attributeSet == AttributeSet::Character && attribute.maskBit == kCharacterSetBit)
+            selectFont(defaults_.charSet);
     }
     if (standard) logLine(LogFlag::Detail, " Attributes are set to standard defaults");
 }
@@ -190,10 +201,11 @@ void woxGocaParser::gddWindowSpecification() {
     if (logWants(LogFlag::Detail)) {
         woxLogStream& log = theLog();
         log.logInfo(" Window specification length : %d", length);
-        log.logInfo("%s", (flags & 0x80) ? " Invalid picture presentation space" : " 2D Picture presentation space");
-        if (flags & 0x40) log.logInfo(" Absolute picture dimensions");
-        if (flags & 0x10) log.logInfo(" Equal resolutions");
-        if (flags & 0x08) log.logInfo(" Fixed image resolution");
+        log.logInfo("%s", (flags & kInvalidPresentationSpace) ? " Invalid picture presentation space"
+                                                              : " 2D Picture presentation space");
+        if (flags & kAbsoluteDimensions) log.logInfo(" Absolute picture dimensions");
+        if (flags & kEqualResolutions) log.logInfo(" Equal resolutions");
+        if (flags & kFixedImageResolution) log.logInfo(" Fixed image resolution");
         if (reserved != 0) log.logInfo(" Invalid reserverd byte (0x%02X)", reserved);
         log.logInfo(" Coordinate format : 0x%02X", format);
         if (unitBase != kUnitBaseTenInches)

@@ -170,17 +170,9 @@ std::unique_ptr<woxRes> woxPageDefParser::parse(const char* name, ResLocation lo
 std::unique_ptr<woxResPageDef> woxPageDefParser::parse(woxStream* stream, ResLocation location,
                                                        const char* physicalName) {
     if (!stream) return nullptr;
-    setResLocation(location);
     setObjectType(objectType::PageDef);
-    resource_.reset();
     definition_.reset();
-    setResName(orEmpty(stream->getName()));
-    setResPhysicalName(physicalName ? physicalName : getResName());
-
-    std::unique_ptr<woxRes> parsed = finishResource([&] {
-        auto input = std::make_unique<woxIOStream>();
-        input->open(stream);
-        switchTo(std::move(input));
+    std::unique_ptr<woxRes> parsed = readResourceFrom(*stream, location, physicalName, [&] {
         woxResPageDef& resource = beginResource<woxResPageDef>();
         if (readBeginField()) pageMap(nullptr);
         resource.setResPageDefinition(std::move(definition_));

@@ -27,6 +27,13 @@ constexpr size_t kNameSize = 8;
 constexpr size_t kDescriptionSize = 32;
 constexpr uint16_t kNotAssigned = 0xFFFF;
 
+/// The bits of a character's use flags, and of the code page's.
+constexpr uint8_t kInvalid = 0x80;
+constexpr uint8_t kNotPresented = 0x40;
+constexpr uint8_t kNoIncrement = 0x20;
+constexpr uint8_t kSortedByCodePoint = 0x80;
+constexpr uint8_t kVariableSpaceAllowed = 0x08;
+
 /// Repeating group lengths of the Code Page Index. The variable ones carry Unicode values, which are not read.
 enum GroupLength : uint8_t {
     SingleByte = 0x0A,
@@ -264,10 +271,12 @@ void woxCodePageParser::traceControl() const {
     const uint8_t flags = control_.defaultCharacterFlags;
     trace_.line("Default Graphic Character Global ID: %s", control_.defaultGCGID);
     trace_.line("Default Character Use Flags: 0x%X", flags);
-    trace_.line("  Bit 0: %d - %s", (flags & 0x80) != 0,
-                flags & 0x80 ? "Invalid Coded Character" : "Valid Coded Character");
-    trace_.line("  Bit 1: %d - %s", (flags & 0x40) != 0, flags & 0x40 ? "No Presentation" : "Present Character");
-    trace_.line("  Bit 2: %d - %s", (flags & 0x20) != 0, flags & 0x20 ? "No Increment" : "Increment Position");
+    trace_.line("  Bit 0: %d - %s", (flags & kInvalid) != 0,
+                flags & kInvalid ? "Invalid Coded Character" : "Valid Coded Character");
+    trace_.line("  Bit 1: %d - %s", (flags & kNotPresented) != 0,
+                flags & kNotPresented ? "No Presentation" : "Present Character");
+    trace_.line("  Bit 2: %d - %s", (flags & kNoIncrement) != 0,
+                flags & kNoIncrement ? "No Increment" : "Increment Position");
 
     const auto* known = std::ranges::find(kGroupLengths, control_.cpiGroupLength, &GroupLengthText::length);
     if (known == std::end(kGroupLengths)) {
@@ -281,17 +290,14 @@ void woxCodePageParser::traceControl() const {
     const uint8_t useFlags = control_.codePageFlags;
     trace_.line("Code Page Use Flags  0x%02X", useFlags);
     trace_.line("  Bit 0: %d - Code Page Index (CPI) repeating groups are sorted in Ascending %s Order",
-                (useFlags & 0x80) != 0, useFlags & 0x80 ? "code point" : "character id");
-    trace_.line("  Bit 4: %d - PTOCA variable space character increment is %s", (useFlags & 0x08) != 0,
-                useFlags & 0x08 ? "allowed" : "not allowed");
+                (useFlags & kSortedByCodePoint) != 0, useFlags & kSortedByCodePoint ? "code point" : "character id");
+    trace_.line("  Bit 4: %d - PTOCA variable space character increment is %s", (useFlags & kVariableSpaceAllowed) != 0,
+                useFlags & kVariableSpaceAllowed ? "allowed" : "not allowed");
 }
 
 std::unique_ptr<woxCharacterMapTable> woxCodePageParser::codePageIndex() {
     constexpr size_t kSingleByteGroup = 10;
     constexpr size_t kDoubleByteGroup = 11;
-    constexpr uint8_t kInvalid = 0x80;
-    constexpr uint8_t kNotPresented = 0x40;
-    constexpr uint8_t kNoIncrement = 0x20;
 
     traceField("CPI", "Code Page Index");
     const uint8_t layout = control_.cpiGroupLength;

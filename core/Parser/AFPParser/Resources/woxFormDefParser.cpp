@@ -112,16 +112,8 @@ std::unique_ptr<woxRes> woxFormDefParser::parse(const char* name, ResLocation lo
 
 std::unique_ptr<woxFORMDEF> woxFormDefParser::parse(woxStream* stream, ResLocation location, const char* physicalName) {
     if (!stream) return nullptr;
-    setResLocation(location);
     setObjectType(objectType::FormDef);
-    resource_.reset();
-    setResName(orEmpty(stream->getName()));
-    setResPhysicalName(physicalName ? physicalName : getResName());
-
-    std::unique_ptr<woxRes> parsed = finishResource([&] {
-        auto input = std::make_unique<woxIOStream>();
-        input->open(stream);
-        switchTo(std::move(input));
+    std::unique_ptr<woxRes> parsed = readResourceFrom(*stream, location, physicalName, [&] {
         beginResource<woxFORMDEF>();
         readFormDef();
     });
@@ -465,6 +457,73 @@ void woxFormDefParser::mediumCopyCount() {
     }
 }
 
+void woxFormDefParser::readModificationKeyword(uint8_t keyword, woxByteReader& data,
+                                               woxMediumModifications& modifications) {
+    switch (keyword) {
+    case kMediumOverlay: {
+        const uint8_t id = data.u8();
+        logKeyword("Keyword:0xF2, Medium Overlay Local ID: 0x%x", id);
+        if (modifications.addOverlayID(id) < 0) {
+            warnAndLogAs(LogFlag::Content, "Medium Overlay exceeds the maximum limit \n",
+                         "Medium Overlay exceeds the maximum limit ");
+        }
+        break;
+    }
+    case kTextSuppression: {
+        const uint8_t id = data.u8();
+        logKeyword("Keyword:0xF3, Text Suppression Local ID: 0x%x", id);
+        if (isLocalIdInRange(id)) {
+            modifications.addTextSuppressionID(id);
+        } else {
+            logKeyword("Warning! Invalid Range Text suppression local id: 0x%x", id);
+        }
+        break;
+    }
+    case kDuplex: {
+        const uint8_t control = data.u8();
+        modifications.setDuplexControl(control);
+        switch (control) {
+        case woxMediumModifications::kSimplex:
+            logKeyword("Keyword:0xF4, Duplex Control ID: 0x%x  ( Simplex )", control);
+            break;
+        case woxMediumModifications::kDuplex:
+            logKeyword("Keyword:0xF4, Duplex Control: 0x%x  ( Duplex )", control);
+            break;
+        case woxMediumModifications::kTumbleDuplex:
+            logKeyword("Keyword:0xF4, Duplex Control: 0x%x  ( Tumble Duplex)", control);
+            break;
+        default: logKeyword("Warning! Illegal duplex control value: 0x%x", control);
+        }
+        break;
+    }
+    case kConstantForms: {
+        const uint8_t control = data.u8();
+        modifications.setConstantFormsControl(control);
+        if (control == 0) {
+            logKeyword(
+                "Keyword:(0xF9, Constant Forms Control): 0x%x ( Present both Variable and Medium Overlay "
+                "data )",
+                control);
+        } else if (control == woxMediumModifications::kConstantForms) {
+            logKeyword("Keyword:(0x0xF9, Constant Forms Control): 0x%x ( Present Only Medium Overlay data )", control);
+        } else {
+            logKeyword("Warning! Unexpected Constant Forms Control: 0x%x", control);
+        }
+        break;
+    }
+    case kNUp: {
+        const uint8_t control = data.u8();
+        modifications.setNupFormatControl(control);
+        logKeyword("Keyword:0xFC, N UP Format Control: 0x%x", control);
+        break;
+    }
+    default:
+        // The byte after an unknown keyword is read as the next keyword.
+        warnAndLogAs(LogFlag::Content, "Warning! Unexpected Keyword 0x%x \n", "Warning! Unexpected Keyword 0x%x ",
+                     keyword);
+    }
+}
+
 void woxFormDefParser::mediumModificationControl() {
     logStructuredField("MMC", "Medium Modification Control");
     woxByteReader data(field().unreadBytes());
@@ -483,70 +542,7 @@ void woxFormDefParser::mediumModificationControl() {
             logKeyword(logged->text, data.u8());
             continue;
         }
-        switch (keyword) {
-        case kMediumOverlay: {
-            const uint8_t id = data.u8();
-            logKeyword("Keyword:0xF2, Medium Overlay Local ID: 0x%x", id);
-            if (modifications->addOverlayID(id) < 0) {
-                warnAndLogAs(LogFlag::Content, "Medium Overlay exceeds the maximum limit \n",
-                             "Medium Overlay exceeds the maximum limit ");
-            }
-            break;
-        }
-        case kTextSuppression: {
-            const uint8_t id = data.u8();
-            logKeyword("Keyword:0xF3, Text Suppression Local ID: 0x%x", id);
-            if (isLocalIdInRange(id)) {
-                modifications->addTextSuppressionID(id);
-            } else {
-                logKeyword("Warning! Invalid Range Text suppression local id: 0x%x", id);
-            }
-            break;
-        }
-        case kDuplex: {
-            const uint8_t control = data.u8();
-            modifications->setDuplexControl(control);
-            switch (control) {
-            case woxMediumModifications::kSimplex:
-                logKeyword("Keyword:0xF4, Duplex Control ID: 0x%x  ( Simplex )", control);
-                break;
-            case woxMediumModifications::kDuplex:
-                logKeyword("Keyword:0xF4, Duplex Control: 0x%x  ( Duplex )", control);
-                break;
-            case woxMediumModifications::kTumbleDuplex:
-                logKeyword("Keyword:0xF4, Duplex Control: 0x%x  ( Tumble Duplex)", control);
-                break;
-            default: logKeyword("Warning! Illegal duplex control value: 0x%x", control);
-            }
-            break;
-        }
-        case kConstantForms: {
-            const uint8_t control = data.u8();
-            modifications->setConstantFormsControl(control);
-            if (control == 0) {
-                logKeyword(
-                    "Keyword:(0xF9, Constant Forms Control): 0x%x ( Present both Variable and Medium Overlay "
-                    "data )",
-                    control);
-            } else if (control == woxMediumModifications::kConstantForms) {
-                logKeyword("Keyword:(0x0xF9, Constant Forms Control): 0x%x ( Present Only Medium Overlay data )",
-                           control);
-            } else {
-                logKeyword("Warning! Unexpected Constant Forms Control: 0x%x", control);
-            }
-            break;
-        }
-        case kNUp: {
-            const uint8_t control = data.u8();
-            modifications->setNupFormatControl(control);
-            logKeyword("Keyword:0xFC, N UP Format Control: 0x%x", control);
-            break;
-        }
-        default:
-            // The byte after an unknown keyword is read as the next keyword.
-            warnAndLogAs(LogFlag::Content, "Warning! Unexpected Keyword 0x%x \n", "Warning! Unexpected Keyword 0x%x ",
-                         keyword);
-        }
+        readModificationKeyword(keyword, data, *modifications);
     }
     if (mediumMap_) mediumMap_->addMediumModification(std::move(modifications));
 }

@@ -91,6 +91,8 @@ private:
     void mapMediaType();
     void mediumFinishingControl();
     void mediumModificationControl();
+    /// One keyword of a medium modification control and its value.
+    void readModificationKeyword(uint8_t keyword, woxByteReader& data, woxMediumModifications& modifications);
     long offsetOf(const woxByteReader& data) const;
 
     tagSIZE pageOffset_ = {kNoPageOffset, kNoPageOffset};

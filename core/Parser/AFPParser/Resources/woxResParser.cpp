@@ -394,6 +394,20 @@ std::unique_ptr<woxRes> woxResParser::readResource(const char* name, ResLocation
     });
 }
 
+std::unique_ptr<woxRes> woxResParser::readResourceFrom(woxStream& stream, ResLocation location,
+                                                       const char* physicalName, const std::function<void()>& read) {
+    setResLocation(location);
+    resource_.reset();
+    setResName(orEmpty(stream.getName()));
+    setResPhysicalName(physicalName ? physicalName : getResName());
+    return finishResource([&] {
+        auto input = std::make_unique<woxIOStream>();
+        input->open(&stream);
+        switchTo(std::move(input));
+        read();
+    });
+}
+
 std::unique_ptr<woxRes> woxResParser::finishResource(const std::function<void()>& read) {
     try {
         read();

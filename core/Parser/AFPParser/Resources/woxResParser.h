@@ -106,6 +106,9 @@ protected:
                                          const std::function<void()>& read);
     /// The same without initializing, naming and opening, for a parser that does those in its own way.
     std::unique_ptr<woxRes> finishResource(const std::function<void()>& read);
+    /// The same from a stream that the caller has opened, which stays the shared one while `read` runs.
+    std::unique_ptr<woxRes> readResourceFrom(woxStream& stream, ResLocation location, const char* physicalName,
+                                             const std::function<void()>& read);
     /// Makes an open stream the shared one until `revertToPrevFile`.
     void switchTo(std::unique_ptr<woxIOStream> stream);
 

@@ -169,6 +169,60 @@ const woxAFPCharMetrics* woxType3FontBuilder::metricsFor(const FontValues& value
                     values.characterSet, name.c_str(), values.font.getSpaceCharGCGID(), values.font.getDefCharGCGID()));
 }
 
+uint64_t woxType3FontBuilder::checkedPatternLength(const FontValues& values, const woxFontGlyph& glyph,
+                                                   const char* id) const {
+    const uint64_t needed = glyph.getBytesPerRow() * static_cast<uint64_t>(glyph.getHeight());
+    if (static_cast<uint64_t>(glyph.getDataLen()) >= needed) return needed;
+
+    const char* format =
+        "==>CS=%s, Warning! Pattern data length (%d) for GCCID %s is less than expected data "
+        "length (%d)";
+    const std::string text = formatText(format, values.characterSet, glyph.getDataLen(), id, static_cast<int>(needed));
+    if (tracing()) getLogStream()->log("\n%s", text.c_str());
+    if (!isQuiet()) std::fprintf(pSTDERR, "%s\n", text.c_str());
+    fail(values.characterSet, formatText("Type3 font creation failed. Pattern data length (%d) for GCCID %s is less "
+                                         "than expected data length (%d)",
+                                         glyph.getDataLen(), id, static_cast<int>(needed)));
+}
+
+float woxType3FontBuilder::minimumASpace(const FontValues& values, const char* id, float aSpace) const {
+    const woxAFPFontMetrics& metrics = values.metrics;
+    const int fontASpace = metrics.getASpace();
+    if (metrics.isUniformASpace()) return static_cast<float>(fontASpace);
+    if (aSpace >= 0) return aSpace;
+
+    const bool kerned = metrics.isKerned();
+    const bool replace = (!kerned && fontASpace < 0 && aSpace < fontASpace) ||
+                         (kerned && fontASpace < 1 && aSpace < fontASpace) ||
+                         (kerned && fontASpace >= 1 && fontASpace < -aSpace);
+    if (!replace) return aSpace;
+    if (tracing()) {
+        getLogStream()->log(
+            "\n==>CS=%s, Font Index(FNI) ASpace is less than Minimum ASpace given in Font "
+            "Orientation (FNO). Using FNO value. GCGID=%s, FNIValue=%0.2f, FNOValue=%d",
+            values.characterSet, id, aSpace, fontASpace);
+    }
+    return static_cast<float>(fontASpace);
+}
+
+float woxType3FontBuilder::nonZeroBSpace(const FontValues& values, const char* id, float bSpace, float cSpace) const {
+    if (bSpace != 0) return bSpace;
+    if (tracing()) {
+        getLogStream()->log(
+            "\n==>CS=%s, Warning! Type3 Font conversion: BSpace is zero for GCCID %s. Using CSpace "
+            "value",
+            values.characterSet, id);
+    }
+    if (cSpace != 0) return cSpace;
+    if (tracing()) {
+        getLogStream()->log(
+            "\n==>CS=%s, Warning! Type3 Font conversion: BSpace is zero for GCCID %s. Using a "
+            "value of 1",
+            values.characterSet, id);
+    }
+    return 1;
+}
+
 std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getCharInfo(const FontValues& values,
                                                                    const woxAFPCharMetrics& character,
                                                                    int width) const {
@@ -180,20 +234,7 @@ std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getCharInfo(const FontVal
 
     const int w = glyph->getWidth();
     const int h = glyph->getHeight();
-    const uint64_t needed = glyph->getBytesPerRow() * static_cast<uint64_t>(h);
-    if (static_cast<uint64_t>(glyph->getDataLen()) < needed) {
-        const char* format =
-            "==>CS=%s, Warning! Pattern data length (%d) for GCCID %s is less than expected data "
-            "length (%d)";
-        const std::string text =
-            formatText(format, values.characterSet, glyph->getDataLen(), id, static_cast<int>(needed));
-        if (tracing()) getLogStream()->log("\n%s", text.c_str());
-        if (!isQuiet()) std::fprintf(pSTDERR, "%s\n", text.c_str());
-        fail(values.characterSet,
-             formatText("Type3 font creation failed. Pattern data length (%d) for GCCID %s is less "
-                        "than expected data length (%d)",
-                        glyph->getDataLen(), id, static_cast<int>(needed)));
-    }
+    const uint64_t needed = checkedPatternLength(values, *glyph, id);
 
     const woxAFPFontMetrics& metrics = values.metrics;
     const float imageHeight = values.relative ? static_cast<float>(h) * verticalScale_ : static_cast<float>(h);
@@ -212,42 +253,8 @@ std::unique_ptr<_woxFontCharInfo> woxType3FontBuilder::getCharInfo(const FontVal
         values.relative ? kGlyphUnitsPerInchAtOnePoint / (values.font.getShapeResolution() * values.pointSize) : 1.0f;
     float bSpace = static_cast<float>(w) * factor;
 
-    const int fontASpace = metrics.getASpace();
-    if (metrics.isUniformASpace()) {
-        aSpace = static_cast<float>(fontASpace);
-    } else if (aSpace < 0) {
-        const bool kerned = metrics.isKerned();
-        const bool replace = (!kerned && fontASpace < 0 && aSpace < fontASpace) ||
-                             (kerned && fontASpace < 1 && aSpace < fontASpace) ||
-                             (kerned && fontASpace >= 1 && fontASpace < -aSpace);
-        if (replace) {
-            if (tracing()) {
-                getLogStream()->log(
-                    "\n==>CS=%s, Font Index(FNI) ASpace is less than Minimum ASpace given in Font "
-                    "Orientation (FNO). Using FNO value. GCGID=%s, FNIValue=%0.2f, FNOValue=%d",
-                    values.characterSet, id, aSpace, fontASpace);
-            }
-            aSpace = static_cast<float>(fontASpace);
-        }
-    }
-    if (bSpace == 0) {
-        if (tracing()) {
-            getLogStream()->log(
-                "\n==>CS=%s, Warning! Type3 Font conversion: BSpace is zero for GCCID %s. Using CSpace "
-                "value",
-                values.characterSet, id);
-        }
-        bSpace = cSpace;
-    }
-    if (bSpace == 0) {
-        if (tracing()) {
-            getLogStream()->log(
-                "\n==>CS=%s, Warning! Type3 Font conversion: BSpace is zero for GCCID %s. Using a "
-                "value of 1",
-                values.characterSet, id);
-        }
-        bSpace = 1;
-    }
+    aSpace = minimumASpace(values, id, aSpace);
+    bSpace = nonZeroBSpace(values, id, bSpace, cSpace);
 
     float height = imageHeight;
     float ty = 0;

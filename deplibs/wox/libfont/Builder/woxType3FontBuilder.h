@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 class woxAFPFontRepresentation;
 class woxAFPCharMetrics;
+class woxFontGlyph;
 
 /// Makes a Type 3 font of the raster character set of an AFP font, for the characters used with one code page: one
 /// procedure per character that paints its pattern as an image mask, in 1000 units per em, the widths from the first
@@ -31,6 +33,12 @@ private:
     std::unique_ptr<_woxFontCharInfo> getCharInfo(const FontValues& font, const woxAFPCharMetrics& metrics,
                                                   int width) const;
     std::unique_ptr<_woxFontCharInfo> getSpaceCharInfo(int width) const;
+    /// The bytes of the glyph's pattern; fails when it holds fewer.
+    uint64_t checkedPatternLength(const FontValues& font, const woxFontGlyph& glyph, const char* id) const;
+    /// The A-space of a character, raised to the font's own where the font says so or the character's is too small.
+    float minimumASpace(const FontValues& font, const char* id, float aSpace) const;
+    /// A B-space of zero becomes the C-space, and failing that 1.
+    float nonZeroBSpace(const FontValues& font, const char* id, float bSpace, float cSpace) const;
     void buildEncodeStream(int code, const char* glyphName);
     const woxAFPCharMetrics* metricsFor(const FontValues& font, int code, std::string& name) const;
 

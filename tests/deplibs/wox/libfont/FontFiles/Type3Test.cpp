@@ -113,6 +113,22 @@ TEST_F(RasterFont, LetsAnUnderscoreOfRelativeMetricsHangWithinOnePelOfItsImage) 
     EXPECT_THAT(procedureOf(*build(), "SP100000"), HasSubstr(" 0 0 250.000000 1.000000 -250.000000 cm\n"));
 }
 
+TEST_F(RasterFont, RaisesATooSmallASpaceToTheFontsAndAZeroBSpaceToTheCSpace) {
+    // One pel is 25 units. "LA" has an A-space of -5 pels below the font's -2; "LB" an image no pel wide.
+    auto& metrics = static_cast<woxAFPFontMetrics&>(*font.getFontMetrics());
+    metrics.setASpace(Deg0, -2);
+    static_cast<woxAFPCharMetrics*>(font.getFontMetrics()->getCharMetrics("LA010000"))->setASpace(Deg0, -5);
+    font.getFontMetrics()->getFontGlyph(1)->setWidth(0);
+    const auto type3 = build();
+    EXPECT_THAT(procedureOf(*type3, "LA010000"), testing::StartsWith("600 0 -50.000000 -0.000000 150.000000 "));
+    EXPECT_THAT(procedureOf(*type3, "LB010000"), testing::StartsWith("600 0 25.000000 -0.000000 50.000000 "));
+
+    // Where the font gives every character its A-space, the character's own is not used; no C-space leaves 1 unit.
+    metrics.setUniformASpace(Deg0, true);
+    static_cast<woxAFPCharMetrics*>(font.getFontMetrics()->getCharMetrics("LB010000"))->setCSpace(Deg0, 0);
+    EXPECT_THAT(procedureOf(*build(), "LB010000"), testing::StartsWith("600 0 -50.000000 -0.000000 -25.000000 "));
+}
+
 TEST_F(RasterFont, RefusesAShortPatternAndAMissingCharacter) {
     ids[66] = "NO000000";
     font.setSpaceCharGCGID(nullptr);
