@@ -58,7 +58,7 @@ inline tmsize_t discardTIFFWrite(thandle_t, void*, tmsize_t size) {
 
 inline toff_t tiffSeekTarget(toff_t offset, int origin, toff_t position, toff_t length) {
     if (origin == SEEK_CUR) return position + offset;
-    return origin == SEEK_END ? length - offset : offset;
+    return origin == SEEK_END ? length + offset : offset;
 }
 
 /// The slots of the open handles of one kind. A context belongs to its handle, whose close procedure destroys it.

@@ -102,7 +102,7 @@ toff_t MemSeekProc(thandle_t handle, toff_t offset, int whence) {
     MemoryFile& file = fileOf(handle);
     switch (whence) {
     case SEEK_CUR: return file.position += offset;
-    case SEEK_END: return file.position = file.size() - offset;
+    case SEEK_END: return file.position = file.size() + offset;
     default: return file.position = offset;
     }
 }
