@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,8 @@ private:
     void layOutGrid(woxPage& page);
     void placePiece(std::string_view piece, woxOrientation orientation, uint16_t inlineRotation);
     void placeWords(std::string_view text, float spaceWidth, woxOrientation orientation, uint16_t inlineRotation);
+    bool continuesPreviousRun(woxOrientation orientation) const;
+    void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start);
 
     void openOutput();
     void closeOutput();
@@ -120,6 +123,19 @@ private:
     int64_t row_ = 0;
     int64_t lastBaseline_ = 0;
     int64_t baselineTolerance_ = 0;  ///< Runs whose baselines are closer share a row.
+
+    /// Where the previous horizontal run ends on the page and in the grid, when its fonts tell its width.
+    /// A word that a PDF producer cut into several strings continues there instead of at the cell of its own
+    /// position, because the cells are narrower than the characters.
+    struct RunEnd {
+        float x = 0;
+        float y = 0;
+        int64_t column = 0;
+        int64_t row = 0;
+    };
+    std::optional<RunEnd> runEnd_;
+    bool continueRun_ = false;
+    int64_t endColumn_ = 0;
 
     woxDocument* informationDocument_ = nullptr;
     woxTextGrid::Extent largestPage_;

@@ -78,6 +78,7 @@ void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
 }
 
 void woxASCIIVisitor::layOutGrid(woxPage& page) {
+    runEnd_.reset();
     const PageMeasures measures = measure(page);
     const int64_t scale = std::max<int64_t>(1, roundedQuotient(measures.resolution, kBaseResolution));
     baselineTolerance_ = measures.width / 100 / scale;
@@ -114,6 +115,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     }
 
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    continueRun_ = continuesPreviousRun(orientation);
     const float increment = text->getVariableSpaceIncrement();
     const int spaceWidth = increment == woxTextObject::kIncrementNotSet
                                ? 0
@@ -123,7 +126,28 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     } else {
         placeWords(orEmpty(text->getText()), static_cast<float>(spaceWidth), orientation, text->getIAxisRot());
     }
+    continueRun_ = false;
+    rememberRunEnd(*text, orientation, start);
     return 0;
+}
+
+bool woxASCIIVisitor::continuesPreviousRun(woxOrientation orientation) const {
+    if (!runEnd_ || orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    // Kerning between the strings of one line moves them by far less than half a cell.
+    return std::abs(start.y - runEnd_->y) < static_cast<float>(std::max<int64_t>(1, baselineTolerance_)) &&
+           std::abs(start.x - runEnd_->x) < static_cast<float>(cellWidth_) / 2;
+}
+
+void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start) {
+    runEnd_.reset();
+    if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_) return;
+    const float width = text.getTextWidthUsingFontWidthInfo();
+    if (width <= 0) return;
+    const float length = static_cast<float>(std::string_view(orEmpty(text.getText())).size());
+    const float extent = width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1);
+    const float scale = text.scaleTo(coordinateSystem_->getResolution());
+    runEnd_ = RunEnd{.x = start.x + extent * scale, .y = start.y, .column = endColumn_, .row = row_};
 }
 
 void woxASCIIVisitor::placeWords(std::string_view text, float spaceWidth, woxOrientation orientation,
@@ -162,6 +186,9 @@ void woxASCIIVisitor::calculateXYLoc(int x, int y) {
 }
 
 void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
+    if (continueRun_ && runEnd_ && row_ == runEnd_->row) column_ = runEnd_->column;
+    continueRun_ = false;
+    endColumn_ = column_ + static_cast<int64_t>(text.size());
     const woxTextGrid::Place place{column_, row_, orientation};
     if (!(informationMode_ ? grid_.mark(text.size(), place) : grid_.write(text, place))) textOverlaps_ = true;
     textPlaced_ = true;

@@ -1,0 +1,118 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+
+namespace {
+
+/// The command that remakes a PDF, or none to take it as it is. Producers cut a line into strings at different
+/// places: cairo at every kerning pair, Ghostscript wherever it places glyphs itself.
+enum class Producer { AsItIs, Cairo, Ghostscript };
+
+std::vector<std::string> remakeCommand(Producer producer, const std::string& in, const std::string& out) {
+    switch (producer) {
+    case Producer::Cairo: return {"pdftocairo", "-pdf", in, out};
+    case Producer::Ghostscript: return {"gs", "-q", "-o", out, "-sDEVICE=pdfwrite", in};
+    case Producer::AsItIs: break;
+    }
+    return {"cp", in, out};
+}
+
+const char* nameOf(Producer producer) {
+    switch (producer) {
+    case Producer::Cairo: return "Cairo";
+    case Producer::Ghostscript: return "Ghostscript";
+    case Producer::AsItIs: break;
+    }
+    return "AsItIs";
+}
+
+/// The words of a text, sorted, leaving out the page footers of ASCII output.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("- Page ")) continue;
+        std::istringstream split(line);
+        for (std::string word; split >> word;) words.push_back(word);
+    }
+    std::ranges::sort(words);
+    return words;
+}
+
+/// ASCII output is in Latin-1.
+std::string utf8OfLatin1(const std::string& latin1) {
+    std::string utf8;
+    for (const unsigned char c : latin1) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+/// Whether a UTF-8 character begins with this byte and lies beyond Latin-1.
+bool beginsBeyondLatin1(unsigned char c) {
+    return c >= 0xC4;
+}
+
+/// The word without its letters beyond Latin-1, which single-byte text cannot hold.
+std::string latin1PartOf(const std::string& word) {
+    std::string part;
+    for (size_t i = 0; i < word.size();) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (!beginsBeyondLatin1(c)) part += word.substr(i, length);
+        i += length;
+    }
+    return part;
+}
+
+struct Case {
+    const char* sample;
+    Producer producer;
+};
+
+class AsciiWords : public ::testing::TestWithParam<Case> {};
+
+TEST_P(AsciiWords, AreTheWordsThatPdftotextFinds) {
+    test::Converter converter;
+    const std::string pdf = converter.dir / "input.pdf";
+    const test::ProcessResult remade =
+        test::run(remakeCommand(GetParam().producer, test::samplePath(std::string(GetParam().sample) + ".pdf"), pdf));
+    ASSERT_EQ(remade.status, 0) << remade.err;
+
+    const test::ProcessResult result = converter.run({"-ASCII", pdf});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    // Words such as "Москва" are left out, and whether a mixed one such as "Łódź" keeps its Latin-1 letters depends
+    // on how the font maps them; neither side counts these.
+    std::vector<std::string> expected = wordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"}));
+    std::vector<std::string> uncounted;
+    std::erase_if(expected, [&](const std::string& word) {
+        const std::string part = latin1PartOf(word);
+        if (part == word) return false;
+        uncounted.push_back(part);
+        return true;
+    });
+    std::vector<std::string> actual = wordsOf(utf8OfLatin1(test::readFile(converter.onlyOutput())));
+    std::erase_if(actual,
+                  [&](const std::string& word) { return std::ranges::find(uncounted, word) != uncounted.end(); });
+    EXPECT_EQ(actual, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(RemadePDFs, AsciiWords,
+                         ::testing::Values(Case{"letter", Producer::AsItIs}, Case{"letter", Producer::Cairo},
+                                           Case{"letter", Producer::Ghostscript}, Case{"truetype", Producer::AsItIs},
+                                           Case{"truetype", Producer::Cairo}, Case{"truetype", Producer::Ghostscript}),
+                         [](const auto& info) { return std::string(info.param.sample) + nameOf(info.param.producer); });
+
+}  // namespace
