@@ -55,6 +55,12 @@ bool isIdentity(const char* encoding) {
 
 /// The PDF outputs embed a font that has no standard name, and PDF/A and PDF/UA every font: for a font that the PDF
 /// names without including it, they need the file that stands for it.
+/// A bare CFF program (FontFile3 /Type1C or /CIDFontType0C), which the PDF output cannot embed again: for it, that
+/// output takes the face the font mapping gives, as for a font the PDF only names.
+bool isBareCFF(const GfxFont& font) {
+    return font.getType() == fontType1C || font.getType() == fontCIDType0C;
+}
+
 bool outputEmbedsNamedFonts() {
     const OutputFormat format = theIni().getOutputFormat();
     return format == OutputFormat::PDF || format == OutputFormat::PDFA || format == OutputFormat::PDFUA;
@@ -219,7 +225,7 @@ void woxIPSOutputDev::setupFonts(Page* page, Dict* resources) {
         const bool identity = font->isCIDFont() && isIdentity(factsOf(font.get()).cMapName.c_str());
         const bool builtIn = !font->isCIDFont() && equalsIgnoringCase(encoding, "Built-in");
         Ref embedded;
-        if (font->getEmbeddedFontID(&embedded)) {
+        if (font->getEmbeddedFontID(&embedded) && !(outputEmbedsNamedFonts() && isBareCFF(*font))) {
             processEmbFontsForRasterization(xref, font.get(), fontName.c_str(), embedded);
             continue;
         }

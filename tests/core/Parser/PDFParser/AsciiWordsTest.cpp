@@ -115,4 +115,27 @@ INSTANTIATE_TEST_SUITE_P(RemadePDFs, AsciiWords,
                                            Case{"truetype", Producer::Cairo}, Case{"truetype", Producer::Ghostscript}),
                          [](const auto& info) { return std::string(info.param.sample) + nameOf(info.param.producer); });
 
+/// PDF output of the same PDFs: every font, the bare CFF programs that cairo and Ghostscript embed among them, is
+/// written again, and the text keeps its words.
+class PdfWords : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PdfWords, AreTheWordsOfTheInput) {
+    test::Converter converter;
+    const std::string pdf = converter.dir / "input.pdf";
+    const test::ProcessResult remade =
+        test::run(remakeCommand(GetParam().producer, test::samplePath(std::string(GetParam().sample) + ".pdf"), pdf));
+    ASSERT_EQ(remade.status, 0) << remade.err;
+
+    const test::ProcessResult result = converter.run({"-PDF", pdf});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(wordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"})),
+              wordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"})));
+}
+
+INSTANTIATE_TEST_SUITE_P(RemadePDFs, PdfWords,
+                         ::testing::Values(Case{"letter", Producer::Cairo}, Case{"letter", Producer::Ghostscript},
+                                           Case{"statements", Producer::Cairo},
+                                           Case{"statements", Producer::Ghostscript}),
+                         [](const auto& info) { return std::string(info.param.sample) + nameOf(info.param.producer); });
+
 }  // namespace
