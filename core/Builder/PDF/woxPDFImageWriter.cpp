@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "core/Builder/PDF/woxPDFCanvas.h"
+#include "core/Builder/PDF/woxPDFImagePlanes.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/woxColor.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "deplibs/wox/libpdf/Images.h"
@@ -154,11 +154,12 @@ woxPDFImageWriter::Box woxPDFImageWriter::areaOf(woxImageObject& image, const _w
 
 void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     const _woxImgInfo* info = image.getOPImgInfo();
+    if (info && image.getOPImageBuffer().empty() && image.getImgBandData()) {
+        const zpdf::Ref object = embedPlanes(orEmpty(image.getUniqueImgName()), *info, *image.getImgBandData(),
+                                             image.getColorTable(), nullptr, {});
+        return draw(object, frameOf(image), areaOf(image, *info));
+    }
     if (!info || image.getOPImageBuffer().empty()) {
-        if (image.getImgBandData()) {
-            // TODO(pdf-images): join colour planes that stay apart into one image.
-            throwNotBuilt("Images of separate colour planes in PDF output");
-        }
         visitor_.logEmptyImageBuffer(orEmpty(image.getUniqueImgName()), image.getSize(), image.getNativeAbsX(),
                                      image.getNativeAbsY());
         return;
@@ -203,17 +204,17 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
     for (const Placed& tile : tiles) {
         const woxImageSegment& segment = *tile.segment;
         const _woxImgInfo& info = *segment.getOPImgInfo();
-        if (segment.getOPImageBuffer().empty()) {
-            if (segment.getImgBandData()) {
-                // TODO(pdf-images): join colour planes that stay apart into one image.
-                throwNotBuilt("Tiles of separate colour planes in PDF output");
-            }
+        const std::string key = keyOf(image.getUniqueImgName(), formatText("#tile%d", segment.getNr()));
+        zpdf::Ref object;
+        if (!segment.getOPImageBuffer().empty()) {
+            object = embed(key, Picture(info, segment.getOPImageBuffer(), segment.getColorTable())
+                                    .masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer()));
+        } else if (const _woxImgBandData* bands = segment.getImgBandData()) {
+            object = embedPlanes(key, info, *bands, segment.getColorTable(), segment.getOPMaskInfo(),
+                                 segment.getOPMaskBuffer());
+        } else {
             continue;
         }
-        const Picture picture = Picture(info, segment.getOPImageBuffer(), segment.getColorTable())
-                                    .masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer());
-        const zpdf::Ref object =
-            embed(keyOf(image.getUniqueImgName(), formatText("#tile%d", segment.getNr())), picture);
         draw(object, frame, {tile.x * perPixelX, tile.y * perPixelY, info.width * perPixelX, info.height * perPixelY});
     }
 }
@@ -325,17 +326,28 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
         colors = inked;
     }
     if (bits <= 8 && info.samplesPerPixel <= 1 && colors.size() >= 2 && !picture.isStencil) {
+        // A palette of inks holds cyan, magenta, yellow and black where others hold blue, green, red and nothing.
+        const bool inks = info.photometric == WOXIMG_PHOTOMETRIC::Cmyk;
+        const bool keepsInks = inks && canvas_.allowsCMYK();
         for (const _woxRGBQuad& color : colors.first(std::min<size_t>(colors.size(), size_t{1} << bits))) {
-            palette.insert(palette.end(), {color.red, color.green, color.blue});
+            if (keepsInks) {
+                palette.insert(palette.end(), {color.blue, color.green, color.red, color.reserved});
+            } else if (inks) {
+                const woxRGB light = woxColor::CMYK2RGB(woxCMYK{color.blue, color.green, color.red, color.reserved});
+                palette.insert(palette.end(), {light.red, light.green, light.blue});
+            } else {
+                palette.insert(palette.end(), {color.red, color.green, color.blue});
+            }
         }
-        pdf.colorSpace = zpdf::ColorSpace::RGB;
+        pdf.colorSpace = keepsInks ? zpdf::ColorSpace::CMYK : zpdf::ColorSpace::RGB;
         pdf.bitsPerComponent = bits;
         pdf.palette = palette;
         // The palette is indexed by the stored bits, and a fax code's black runs are 1-bits.
         if (pdf.coding == zpdf::Image::Coding::CCITT) pdf.decodeParameters.set("BlackIs1", true);
     } else if (bits == 32 || info.samplesPerPixel == 4) {
         pdf.colorSpace = zpdf::ColorSpace::CMYK;
-        pdf.bitsPerComponent = 8;
+        // Four one-bit inks make a pixel of joined bilevel colour planes.
+        pdf.bitsPerComponent = bits == 4 ? 1 : 8;
     } else if (bits == 24 || info.samplesPerPixel == 3) {
         pdf.colorSpace = zpdf::ColorSpace::RGB;
         pdf.bitsPerComponent = 8;
@@ -376,6 +388,23 @@ zpdf::Ref woxPDFImageWriter::embedMask(const _woxImgInfo& info, woxByteSpan data
     // A stencil shows what it covers where its sample is 0; in a transparency mask 1 shows the pixel.
     mask.inverted = true;
     return zpdf::addImage(canvas_.file(), mask);
+}
+
+zpdf::Ref woxPDFImageWriter::embedPlanes(const std::string& key, const _woxImgInfo& info, const _woxImgBandData& bands,
+                                         woxImgPaletteSpan colors, const _woxImgInfo* maskInfo, woxByteSpan mask) {
+    if (!key.empty()) {
+        if (const auto found = embedded_.find(key); found != embedded_.end()) return found->second;
+    }
+    if (bands.bandCount() == 1) {
+        _woxImgInfo whole = info;
+        if (!bands.compressions.empty()) whole.compression = bands.compressions.front();
+        return embed(key, Picture(whole, bands.bands.front(), colors).masked(maskInfo, mask));
+    }
+    const WOXIMG_COLORSPACE colorSpace = !canvas_.isInColor()   ? WOXIMG_COLORSPACE::GrayScale
+                                         : canvas_.allowsCMYK() ? WOXIMG_COLORSPACE::Cmyk
+                                                                : WOXIMG_COLORSPACE::Rgb;
+    const woxPDFJoinedPlanes joined = joinColorPlanes(info, bands, colorSpace);
+    return embed(key, Picture(joined.info, joined.rows, joined.colors).masked(maskInfo, mask));
 }
 
 void woxPDFImageWriter::draw(zpdf::Ref object, const Frame& frame, const Box& box) {

@@ -16,6 +16,7 @@ class woxContainerObject;
 class woxImageObject;
 class woxPDFCanvas;
 class woxVisitor;
+struct _woxImgBandData;
 struct _woxImgInfo;
 struct _TrimCelltag;
 
@@ -87,6 +88,10 @@ private:
     /// Embeds a picture once for each key; an empty key embeds it every time.
     zpdf::Ref embed(const std::string& key, const Picture& picture);
     zpdf::Ref embedMask(const _woxImgInfo& info, woxByteSpan data);
+    /// Embeds, once for each key, the picture that colour planes kept apart make together. One band holds the
+    /// whole picture in its own coding.
+    zpdf::Ref embedPlanes(const std::string& key, const _woxImgInfo& info, const _woxImgBandData& bands,
+                          woxImgPaletteSpan colors, const _woxImgInfo* maskInfo, woxByteSpan mask);
     void draw(zpdf::Ref object, const Frame& frame, const Box& box);
 
     Frame frameOf(woxImageObject& image);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <numeric>
@@ -49,11 +50,14 @@ std::string g4Image(const Picture& picture) {
 /// The black pixels of a part of the first page, rendered at 300 dpi without smoothing, as rows of '#' and '.'.
 class PDFImages : public testing::Test {
 protected:
-    std::string converted(const std::string& object) {
+    /// Settings are lines of the ini file's settings section.
+    std::string converted(const std::string& object, const std::string& settings = {},
+                          std::vector<std::string> options = {"-c"}) {
         // A page of whole pixels, so that the renderer rounds no edge.
         const std::string environment = afp::environment(afp::pageDescriptor(0, 2400, 1984, 2640));
+        if (!settings.empty()) options.push_back("-if:" + converter.dir.write("run.ini", "[Settings]\n" + settings));
         const ProcessResult result =
-            converter.convert(afp::document(enclosed(FieldId::BeginPage, "P1", environment + object)), {"-c"});
+            converter.convert(afp::document(enclosed(FieldId::BeginPage, "P1", environment + object)), options);
         EXPECT_EQ(result.status, 0) << result.out << result.err << converter.logs();
         return result.status == 0 ? converter.onlyOutput() : std::string();
     }
@@ -79,6 +83,44 @@ protected:
             rows += '\n';
         }
         return rows;
+    }
+
+    /// Which of red, green and blue are bright at a pixel of the rendered page, from the images' corner: "RGB" for
+    /// white, "R.." for red, "..." for black. Renderers may manage the inks' colours, but not that far.
+    std::string lightsAt(const std::string& pdf, int x, int y) const {
+        const std::string rendered = converter.dir / "page.ppm";
+        outputOf({"mutool", "draw", "-q", "-r", std::to_string(kPixelsPerInch), "-c", "rgb", "-A", "0", "-o", rendered,
+                  pdf, "1"});
+        std::istringstream ppm(readFile(rendered));
+        std::string magic;
+        int pageWidth = 0, pageHeight = 0, maximum = 0;
+        ppm >> magic >> pageWidth >> pageHeight >> maximum;
+        ppm.get();
+        const std::string pixels(std::istreambuf_iterator<char>(ppm), {});
+        const int corner = kPosition * kPixelsPerInch / 240;
+        const size_t at = 3 * (static_cast<size_t>(corner + y) * pageWidth + corner + x);
+        if (magic != "P6" || pixels.size() < at + 3) return "no page";
+        std::string lights;
+        for (int channel = 0; channel < 3; ++channel) {
+            lights += static_cast<uint8_t>(pixels[at + channel]) >= 128 ? "RGB"[channel] : '.';
+        }
+        return lights;
+    }
+
+    /// The grey of a pixel of the page rendered in grey, from the images' corner.
+    int grayAt(const std::string& pdf, int x, int y) const {
+        const std::string rendered = converter.dir / "page.pgm";
+        outputOf({"mutool", "draw", "-q", "-r", std::to_string(kPixelsPerInch), "-c", "gray", "-A", "0", "-o", rendered,
+                  pdf, "1"});
+        std::istringstream pgm(readFile(rendered));
+        std::string magic;
+        int pageWidth = 0, pageHeight = 0, maximum = 0;
+        pgm >> magic >> pageWidth >> pageHeight >> maximum;
+        pgm.get();
+        const std::string pixels(std::istreambuf_iterator<char>(pgm), {});
+        const int corner = kPosition * kPixelsPerInch / 240;
+        const size_t at = static_cast<size_t>(corner + y) * pageWidth + corner + x;
+        return magic == "P5" && at < pixels.size() ? static_cast<uint8_t>(pixels[at]) : -1;
     }
 
     /// Renderers round the edges of placed pictures a pixel either way, so up to one in `share` pixels may differ: too
@@ -135,6 +177,172 @@ TEST_F(PDFImages, PlacesEachTileAndShowsAMaskedTileOnlyWhereItsMaskIsSet) {
                              return x < 16 ? isBlack(rings, x, y) : isBlack(mask, x - 16, y);
                          }),
                 8);
+}
+
+/// Planes of 16 × 16 pixels whose left half, top half, right half or nothing is full, of one or of eight bits.
+struct Halves {
+    int bits;
+    Picture left() const {
+        return of([](int x, int) { return x < 8; });
+    }
+    Picture top() const {
+        return of([](int, int y) { return y < 8; });
+    }
+    Picture right() const {
+        return of([](int x, int) { return x >= 8; });
+    }
+    Picture none() const {
+        return of([](int, int) { return false; });
+    }
+
+    Picture of(auto isFull) const {
+        if (bits == 1) return ioca::bilevel(16, 16, isFull);
+        Picture picture{16, 16, 8, std::string(256, '\0')};
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) picture.pixels[y * 16 + x] = isFull(x, y) ? '\xFF' : '\0';
+        }
+        return picture;
+    }
+};
+
+std::string coded(const Picture& picture, Coding coding) {
+    return coding == Coding::TiffLzw ? ioca::strip(picture, {.compression = COMPRESSION_LZW}) : ioca::strip(picture);
+}
+
+/// The centres of the quarters of a picture of 16 × 16 pixels, shown at its size.
+constexpr std::pair<int, int> kQuarters[] = {{4, 4}, {12, 4}, {4, 12}, {12, 12}};
+
+/// Cyan on the left, magenta on top and black on the right: blue, black, cyan, black.
+std::string inkPlanes(int bits, Coding coding) {
+    const Halves halves{bits};
+    return ioca::planeImage(16, 16, bits, coding,
+                            {coded(halves.left(), coding), coded(halves.top(), coding), coded(halves.none(), coding),
+                             coded(halves.right(), coding)});
+}
+
+class PDFColorPlanes : public PDFImages, public testing::WithParamInterface<const char*> {
+protected:
+    static bool isBestMatch() { return std::string_view(GetParam()) == "on"; }
+
+    /// With either way of preparing images.
+    std::string convertedPlanes(const std::string& segment, const std::string& settings,
+                                std::vector<std::string> options = {"-c"}) {
+        return converted(iocaObject(segment, 16, 16, 16, 16, 0x20),
+                         settings + "\nImageProcessFlags=" + GetParam() + "\n", std::move(options));
+    }
+
+    void expectQuarters(const std::string& pdf, const std::vector<std::string>& lights) {
+        ASSERT_FALSE(pdf.empty());
+        for (size_t quarter = 0; quarter < std::size(kQuarters); ++quarter) {
+            const auto [x, y] = kQuarters[quarter];
+            EXPECT_EQ(lightsAt(pdf, x, y), lights[quarter]) << "quarter " << quarter;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BestMatchOrFixedRules, PDFColorPlanes, testing::Values("on", "off"));
+
+TEST_P(PDFColorPlanes, JoinsInkPlanesIntoOneCMYKPictureOrShowsThemAsRGB) {
+    for (const auto& [bits, coding] : {std::pair{1, Coding::G4}, {8, Coding::TiffLzw}}) {
+        for (const char* toRgb : {"off", "on"}) {
+            SCOPED_TRACE(formatText("%d-bit planes, CMYKTORGB %s", bits, toRgb));
+            const std::string pdf = convertedPlanes(inkPlanes(bits, coding), std::string("CMYKTORGB=") + toRgb);
+            expectQuarters(pdf, {"..B", "...", ".GB", "..."});
+            // Inks that are not turned into RGB stay inks, but a search for the best compression encodes deep
+            // inks of an image that is no tile in RGB.
+            const bool keepsInks = std::string_view(toRgb) == "off" && (bits == 1 || !isBestMatch());
+            if (keepsInks && !pdf.empty()) {
+                EXPECT_THAT(outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"}),
+                            testing::HasSubstr("/DeviceCMYK"));
+            }
+        }
+    }
+}
+
+TEST_P(PDFColorPlanes, GivesPDFAInksAsRGB) {
+    // PDF/A output states an RGB output intent, so no picture may be in CMYK. The profile lies beside the ini file.
+    std::filesystem::create_symlink(programPath("pdf"), converter.dir / "pdf");
+    const std::string pdf = convertedPlanes(inkPlanes(1, Coding::G4), "CMYKTORGB=off", {"-c", "-PDFA"});
+    expectQuarters(pdf, {"..B", "...", ".GB", "..."});
+    if (!pdf.empty()) {
+        EXPECT_THAT(outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"}),
+                    testing::Not(testing::HasSubstr("/DeviceCMYK")));
+    }
+}
+
+TEST_P(PDFColorPlanes, JoinsTheInkPlanesOfEachTile) {
+    const Halves bilevel{1}, deep{8};
+    const auto tile = [](int x, const Picture& plane, Coding coding, const std::vector<std::string>& planes) {
+        const std::string sizes(4, static_cast<char>(plane.bits));
+        std::string fields = ioca::encoding(coding) + ioca::sdf(ioca::Field::IdeSize, u8(4 * plane.bits)) +
+                             ioca::sdf(ioca::Field::BandImage, u8(4) + sizes) +
+                             ioca::sdf(ioca::Field::IdeStructure, u8(0) + u8(4) + u24(0) + sizes);
+        for (int band = 0; band < 4; ++band) fields += ioca::bandData(band + 1, planes[band]);
+        return ioca::tile(x, 0, plane, fields);
+    };
+    // Yellow on the left of the first tile, magenta and yellow (red) on top of the second.
+    const std::string none = coded(bilevel.none(), Coding::G4), deepNone = coded(deep.none(), Coding::TiffLzw);
+    const std::string segment = ioca::segment(
+        ioca::emptyToc() + tile(0, bilevel.none(), Coding::G4, {none, none, coded(bilevel.left(), Coding::G4), none}) +
+        tile(16, deep.none(), Coding::TiffLzw,
+             {deepNone, coded(deep.top(), Coding::TiffLzw), coded(deep.top(), Coding::TiffLzw), deepNone}));
+    const std::string pdf = converted(iocaObject(segment, 32, 16, 32, 16, 0x20),
+                                      std::string("CMYKTORGB=off\nImageProcessFlags=") + GetParam() + "\n");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(lightsAt(pdf, 4, 4), "RG.");
+    EXPECT_EQ(lightsAt(pdf, 12, 4), "RGB");
+    EXPECT_EQ(lightsAt(pdf, 20, 4), "R..");
+    EXPECT_EQ(lightsAt(pdf, 20, 12), "RGB");
+}
+
+TEST_P(PDFColorPlanes, JoinsLightPlanesIntoOneRGBPicture) {
+    // Red everywhere, green on the left, blue on top.
+    const Halves deep{8};
+    const Picture full = deep.of([](int, int) { return true; });
+    const std::string segment = ioca::planeImage(
+        16, 16, 8, Coding::TiffLzw,
+        {coded(full, Coding::TiffLzw), coded(deep.left(), Coding::TiffLzw), coded(deep.top(), Coding::TiffLzw)});
+    expectQuarters(convertedPlanes(segment, "CMYKTORGB=off"), {"RGB", "R.B", "RG.", "R.."});
+}
+
+TEST_P(PDFColorPlanes, ShowsJoinedPlanesInGreyWithoutColor) {
+    // Magenta and yellow make red, whose grey is that of red light.
+    const Halves deep{8};
+    const Picture full = deep.of([](int, int) { return true; });
+    const std::string none = coded(deep.none(), Coding::TiffLzw);
+    const std::string segment = ioca::planeImage(
+        16, 16, 8, Coding::TiffLzw, {none, coded(full, Coding::TiffLzw), coded(full, Coding::TiffLzw), none});
+    const std::string pdf = convertedPlanes(segment, "CMYKTORGB=off\nColor=off", {});
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_NEAR(grayAt(pdf, 8, 8), 0x4C, 8);
+    EXPECT_THAT(outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"}),
+                testing::Not(testing::HasSubstr("/DeviceCMYK")));
+}
+
+TEST_P(PDFColorPlanes, EmbedsTheOneBandOfAnImageInItsOwnCoding) {
+    // Dark on the left, light on the right.
+    const Picture picture = Halves{8}.of([](int x, int) { return x >= 8; });
+    const std::string pdf =
+        convertedPlanes(ioca::image(picture, Coding::TiffLzw, coded(picture, Coding::TiffLzw)), "CMYKTORGB=off");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_LT(grayAt(pdf, 4, 8), 16);
+    EXPECT_GT(grayAt(pdf, 12, 8), 240);
+    if (!isBestMatch()) {
+        EXPECT_THAT(outputOf({"qpdf", "--qdf", "--stream-data=preserve", pdf, "-"}), testing::HasSubstr("/LZWDecode"));
+    }
+}
+
+TEST_P(PDFColorPlanes, RefusesAnImageWithAPlaneMissing) {
+    const Halves bilevel{1};
+    const std::string none = coded(bilevel.none(), Coding::G4);
+    const std::string segment = ioca::planeImage(16, 16, 1, Coding::G4, {none, none, none, ""});
+    const std::string environment = afp::environment(afp::pageDescriptor(0, 2400, 1984, 2640));
+    const std::string settings = converter.dir.write(
+        "run.ini", std::string("[Settings]\nCMYKTORGB=off\nImageProcessFlags=") + GetParam() + "\n");
+    const ProcessResult result = converter.convert(
+        afp::document(enclosed(FieldId::BeginPage, "P1", environment + iocaObject(segment, 16, 16, 16, 16, 0x20))),
+        {"-c", "-if:" + settings});
+    EXPECT_NE(result.status, 0) << converter.logs();
 }
 
 TEST_F(PDFImages, ShowsOnlyThePartOfATrimmedImageThatLiesInItsArea) {
