@@ -92,7 +92,8 @@ public:
     /// The next row of each plane; below the end of a plane it is white.
     const uint8_t* const* readRows(int y, woxByteSpan white) {
         rows_.resize(planes_.size());
-        for (size_t i = 0; i < planes_.size(); ++i) rows_[i] = y < planes_[i].height() ? planes_[i].readRow() : white.data();
+        for (size_t i = 0; i < planes_.size(); ++i)
+            rows_[i] = y < planes_[i].height() ? planes_[i].readRow() : white.data();
         return rows_.data();
     }
 
@@ -135,8 +136,8 @@ woxPDFJoinedPlanes joinInks(const _woxImgInfo& image, const _woxImgBandData& ban
     woxBytes row(bytesPerRow(image.width, joined.info.bitsPerPixel));
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* const* rows = planes.readRows(y, white);
-        woxImgIOCACMYKHandler::convertLine(image.width, bilevel ? kBilevelInksDepth : 32, colorSpace, rows[0],
-                                           rows[1], rows[2], rows[3], row.data());
+        woxImgIOCACMYKHandler::convertLine(image.width, bilevel ? kBilevelInksDepth : 32, colorSpace, rows[0], rows[1],
+                                           rows[2], rows[3], row.data());
         appendBytes(joined.rows, row);
     }
     planes.finalize();
