@@ -35,8 +35,7 @@ constexpr Sample kSamples[] = {
     {"images", "bilevel"},
     // Its Greek and Cyrillic words need the embedded TrueType font. AFP text goes out in the single-byte code page
     // of its font, which has no letters for them.
-    // Its twin includes a subset of its TrueType font without the character map that the PDF output needs.
-    {"truetype", "Invoice", true, false, false},
+    {"truetype", "Invoice", true, false},
 };
 
 /// A word of a page and the middle of its box, in points from the top left.
