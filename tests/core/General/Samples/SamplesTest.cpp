@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numeric>
 #include <regex>
 #include <string>
@@ -194,6 +195,27 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
     EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr(GetParam().phrase));
     if (!GetParam().likeItsTwinThroughAFP) GTEST_SKIP() << "does not look like its twin once written as AFP";
     expectLikeTwin(pdf, GetParam().name);
+}
+
+TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
+    // Shared images go to a resource group beside the AFP file, as page segments that the pages include.
+    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
+    const test::ProcessResult written = converter.run({"-AFP", "-c", twin});
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
+    const std::string resources = converter.outputPath(std::string(GetParam().name) + ".rgp");
+
+    test::Converter reader;
+    std::vector<std::string> arguments = {"-PDF", "-c", afp};
+    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
+    const test::ProcessResult read = reader.run(arguments);
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::string pdf = reader.onlyOutput();
+    const size_t pages = wordsOf(twin).size();
+    for (size_t page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_GE(shareOfLikeInk(inkOf(twin, static_cast<int>(page)), inkOf(pdf, static_cast<int>(page))), 0.92);
+    }
 }
 
 TEST_P(Samples, TwinsDrawnAsPicturesLookLikeThemselves) {
