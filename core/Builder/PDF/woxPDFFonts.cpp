@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <span>
 
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
@@ -488,11 +490,24 @@ public:
         woxTTFReader hmtx = table("hmtx");
         metrics_ = woxTTFUtils::readLongMetrics(hmtx, glyphCount, std::min(longCount, glyphCount));
 
+        // A subset that a PDF embeds for a CID font often has no cmap: its texts address the glyphs by id.
+        addressedById_ = woxTTFUtils::findTablePos(&directory_, "cmap") <= 0;
+        if (addressedById_) return;
         const woxTTFCMapParser cmaps(font_, &directory_, &theLog());
         for (const auto& [platform, encoding] : {std::pair{3, 10}, {3, 1}, {3, 0}, {0, 3}, {0, 4}, {1, 0}}) {
             if ((cmap_ = cmaps.cmapRead(platform, encoding))) break;
         }
         symbolic_ = cmap_ && cmap_->platformID == 3 && cmap_->encodingID == 0;
+    }
+
+    /// The glyph that shows a character: through the cmap, or, in a font without one, through the character id that
+    /// PDF input read and the glyph ids that its font names (the id itself when it names none).
+    uint16_t glyphOf(const woxPDFGlyph& glyph, std::span<const uint16_t> glyphIds) const {
+        if (!addressedById_) return glyphOf(glyph.unicode);
+        if (glyph.cid < 0) return 0;
+        const auto cid = static_cast<size_t>(glyph.cid);
+        const size_t id = glyphIds.empty() ? cid : cid < glyphIds.size() ? glyphIds[cid] : 0;
+        return id < metrics_.size() ? static_cast<uint16_t>(id) : 0;
     }
 
     uint16_t glyphOf(char32_t unicode) const {
@@ -541,14 +556,19 @@ private:
     std::vector<tt_longMetrics> metrics_;
     std::unique_ptr<tt_cmap> cmap_;
     bool symbolic_ = false;
+    bool addressedById_ = false;
 };
 
 /// A TrueType or OpenType file, embedded whole. The codes of its texts are glyph ids, so every character it has can
 /// be shown, in or out of Windows-1252.
 class TrueTypeFont : public woxPDFOutputFont {
 public:
-    TrueTypeFont(zpdf::File& file, zpdf::Ref object, woxBytes data, const woxTTFRepresentation& names)
-        : woxPDFOutputFont(object, nameOf(names)), data_(std::move(data)), glyphs_(data_, name().c_str()) {
+    TrueTypeFont(zpdf::File& file, zpdf::Ref object, woxBytes data, const woxTTFRepresentation& names,
+                 std::vector<uint16_t> glyphIds = {})
+        : woxPDFOutputFont(object, nameOf(names)),
+          data_(std::move(data)),
+          glyphs_(data_, name().c_str()),
+          glyphIds_(std::move(glyphIds)) {
         font_.name = name();
         zpdf::FontDescriptor& descriptor = font_.descriptor;
         const auto& box = glyphs_.box();
@@ -571,7 +591,7 @@ public:
     size_t codeSize() const override { return 2; }
 
     double encode(const woxPDFGlyph& glyph, double /*wanted*/, std::string& codes) override {
-        const uint16_t id = glyphs_.glyphOf(glyph.unicode);
+        const uint16_t id = glyphs_.glyphOf(glyph, glyphIds_);
         codes += static_cast<char>(id >> 8);
         codes += static_cast<char>(id & 0xFF);
         auto [character, added] = font_.characters.try_emplace(id);
@@ -584,7 +604,7 @@ public:
     }
 
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
-        return glyphs_.widthOf(glyphs_.glyphOf(glyph.unicode));
+        return glyphs_.widthOf(glyphs_.glyphOf(glyph, glyphIds_));
     }
 
     void write(zpdf::File& file) override {
@@ -601,6 +621,7 @@ private:
 
     woxBytes data_;
     TrueTypeGlyphs glyphs_;
+    std::vector<uint16_t> glyphIds_;
     zpdf::CompositeFont font_;
 };
 
@@ -634,6 +655,17 @@ std::optional<woxBytes> containerData(woxAFPFont& font) {
     if (!container->getData().empty()) return woxBytes(container->getData().begin(), container->getData().end());
     const char* path = container->getFileName();
     return path ? woxUtils::readFile(path) : std::nullopt;
+}
+
+/// The glyph of each character id that PDF input found for a font embedded in it; empty when it found none.
+std::vector<uint16_t> glyphIdsOf(woxAFPFont& font) {
+    de::tarn::ips::FontResource* resource = font.getFontResource();
+    const de::tarn::ips::EncodingTableResource* table = resource ? resource->getFirstEncodingTableResource() : nullptr;
+    if (!table) return {};
+    std::vector<uint16_t> ids;
+    ids.reserve(table->getEncondingTable().size());
+    for (const auto& entry : table->getEncondingTable()) ids.push_back(entry ? entry->glyphIndex : 0);
+    return ids;
 }
 
 }  // namespace
@@ -828,10 +860,11 @@ woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& fil
     kind = type == WOX_FT_TRUETYPE   ? WOX_OP_FONT_TYPE::TrueType
            : type == WOX_FT_OPENTYPE ? WOX_OP_FONT_TYPE::OpenType
                                      : WOX_OP_FONT_TYPE::Type1;
-    return fileFont(dataFile, metricFile, type);
+    return fileFont(dataFile, metricFile, type, glyphIdsOf(font));
 }
 
-woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::string& metricPath, int type) {
+woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::string& metricPath, int type,
+                                        std::vector<uint16_t> glyphIds) {
     const bool type1 = type == WOX_FT_TYPE1 || type == WOX_FT_PFM || type == WOX_FT_PFB;
     if (!type1 && type != WOX_FT_TRUETYPE && type != WOX_FT_OPENTYPE) {
         logText(LogFlag::Font, "\n==>Warning! Font file %s is not Type 1, TrueType or OpenType and is not embedded",
@@ -855,8 +888,10 @@ woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::stri
     const auto* names = dynamic_cast<const woxTTFRepresentation*>(
         visitor_.parseFontFile(path.c_str(), static_cast<WOX_FONT_TYPE>(type), false));
     if (!names) failFont(path.c_str(), "The font file cannot be read");
-    return &keep(
-        key, std::make_unique<TrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*data), *names), false);
+    return &keep(key,
+                 std::make_unique<TrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*data), *names,
+                                                std::move(glyphIds)),
+                 false);
 }
 
 woxPDFOutputFont& woxPDFFonts::standardFont(const std::string& name) {

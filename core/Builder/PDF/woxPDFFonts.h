@@ -22,6 +22,7 @@ class woxVisitor;
 /// One character of a text as the PDF output draws it.
 struct woxPDFGlyph {
     int codePoint = -1;  ///< In the text's code page; -1 for a text without one.
+    int cid = -1;        ///< The character id that PDF input read for it; -1 for other input.
     char32_t unicode = 0;
     double advance = 0;  ///< In points.
 };
@@ -93,7 +94,9 @@ private:
     /// Also gives the file and the kind of font it holds.
     woxPDFOutputFont* mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind);
     woxPDFOutputFont& standardFont(const std::string& name);
-    woxPDFOutputFont* fileFont(const std::string& path, const std::string& metricPath, int type);
+    /// `glyphIds` gives the glyph of each character id where the file cannot map characters itself.
+    woxPDFOutputFont* fileFont(const std::string& path, const std::string& metricPath, int type,
+                               std::vector<uint16_t> glyphIds = {});
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;

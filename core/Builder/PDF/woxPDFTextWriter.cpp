@@ -97,6 +97,7 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
     std::vector<int> fromCodePage;
     if (unicode.empty() && codePage && codePage->isCPUnicode()) fromCodePage = codePage->mapDataToUnicode(codes);
 
+    const std::span<const unsigned> cids = text.getCIDs();
     const bool twoBytes = text.getCodePointLength() == 2;
     std::vector<int> codePoints;
     for (size_t i = 0; twoBytes ? i + 1 < codes.size() : i < codes.size(); i += twoBytes ? 2 : 1) {
@@ -118,6 +119,7 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
     for (size_t i = 0; i < count; ++i) {
         Glyph glyph;
         if (i < codePoints.size()) glyph.codePoint = codePoints[i];
+        if (cids.size() == count) glyph.cid = static_cast<int>(cids[i]);
         if (!unicode.empty()) {
             glyph.unicode = static_cast<char32_t>(unicode[i]);
         } else if (i < fromCodePage.size() && fromCodePage[i] > 0 && fromCodePage[i] != 0x20) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,15 @@ std::string substituteFontFile(const woxAFPFont* font) {
     static std::map<std::string, std::string> found;
     if (const auto entry = found.find(pattern); entry != found.end()) return entry->second;
     std::string file;
-    if (FcInit()) {
+    // A configuration of our own, released at exit: the one that FcInit makes stays allocated for good.
+    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                              &FcConfigDestroy);
+    if (config) {
         FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-        FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+        FcConfigSubstitute(config.get(), wanted, FcMatchPattern);
         FcDefaultSubstitute(wanted);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(nullptr, wanted, &result)) {
+        if (FcPattern* match = FcFontMatch(config.get(), wanted, &result)) {
             FcChar8* path = nullptr;
             if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
                 file = reinterpret_cast<const char*>(path);

@@ -31,9 +31,27 @@ bool devTest() {
     return theIni().isDevTest();
 }
 
-/// Truncation toward zero to a 16-bit signed whole number, as the rule coordinates are kept.
-int16_t whole16(double value) {
-    return static_cast<int16_t>(static_cast<long>(value));
+/// Truncation toward zero to a whole number. Rules keep 32 bits or more: at 2880 units an inch, 16 bits reach only
+/// eleven inches down the page.
+long whole(double value) {
+    return static_cast<long>(value);
+}
+
+// How far, in device units, an edge may lean and still be drawn as a rule.
+constexpr double kAxisTolerance = 2;
+
+/// Whether every edge of the subpath, closing edge included, runs along a device axis. A rotating or skewing
+/// transformation turns what is a rule in user space into a shape that only an area draws.
+bool isAxisAlignedInDevice(GfxState* state, const GfxSubpath* subpath) {
+    const int points = subpath->getNumPoints();
+    for (int i = 0; i < points; ++i) {
+        const int next = (i + 1) % points;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        state->transform(subpath->getX(i), subpath->getY(i), &x0, &y0);
+        state->transform(subpath->getX(next), subpath->getY(next), &x1, &y1);
+        if (std::fabs(x1 - x0) > kAxisTolerance && std::fabs(y1 - y0) > kAxisTolerance) return false;
+    }
+    return true;
 }
 
 _woxFloatPoint toFloat(double x, double y) {
@@ -118,13 +136,14 @@ void woxIPSOutputDev::renderPath(GfxState* state, woxAreaObject::eFillType fillT
     if (!theIni().isCustomer("ForceLinesAsGOCA") && path->getNumSubpaths() == 1 && dashArray_.empty() &&
         !clipBeginObject_) {
         const GfxSubpath* subpath = path->getSubpath(0);
+        const bool aligned = isAxisAlignedInDevice(state, subpath);
         if (subpath->getNumPoints() == 2 &&
-            (subpath->getX(0) == subpath->getX(1) || subpath->getY(0) == subpath->getY(1))) {
+            (subpath->getX(0) == subpath->getX(1) || subpath->getY(0) == subpath->getY(1)) && aligned) {
             if (logsInfo()) logStream_->log("spt> 1\r\n");
             drawLine(state, subpath);
             return;
         }
-        if (isRectangle(subpath, fillType)) {
+        if (aligned && isRectangle(subpath, fillType)) {
             double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
             evaluateRectBoundary(state, subpath, &xMin, &yMin, &xMax, &yMax);
             if (!filled || doesRectCanBeLine(state->getPageHeight(), xMin, yMin, xMax, yMax, state)) {
@@ -430,7 +449,7 @@ void woxIPSOutputDev::drawRectangle(GfxState* state, const GfxSubpath* /*subpath
                         xMax, yMax, xMax, yMin, xMin, yMin, lw);
     }
     getColorInfo(state, &space, &color, false, false);
-    const auto dx = static_cast<int16_t>(x2 - x1), dy = static_cast<int16_t>(y1 - y3);
+    const long dx = x2 - x1, dy = y1 - y3;
     if (dx > 0 && dy < 0)
         drawRect1(state, x1, x2, x3, x4, y1, y2, y3, y4, space, color);
     else if (dx < 0 && dy < 0)
@@ -525,9 +544,9 @@ void woxIPSOutputDev::drawLine(GfxState* state, const GfxSubpath* subpath) {
     state->transform(subpath->getX(0), subpath->getY(0), &x0, &y0);
     state->transform(subpath->getX(1), subpath->getY(1), &x1, &y1);
     const double lw = state->getTransformedLineWidth();
-    const int16_t X0 = whole16(x0), Y0 = whole16(y0), X1 = whole16(x1), Y1 = whole16(y1);
-    int16_t w = whole16(lw);
-    float px = X0, py = Y0, length = 0;
+    const long X0 = whole(x0), Y0 = whole(y0), X1 = whole(x1), Y1 = whole(y1);
+    long w = whole(lw);
+    float px = static_cast<float>(X0), py = static_cast<float>(Y0), length = 0;
     bool iLine = false;
     const auto reduce = [&](float& coordinate) { coordinate -= static_cast<long>(static_cast<float>(w) / 2); };
     if (Y0 == Y1 || (X0 != X1 && std::abs(Y0 - Y1) <= 2)) {
@@ -553,5 +572,5 @@ void woxIPSOutputDev::drawLine(GfxState* state, const GfxSubpath* subpath) {
     unsigned long color = 0;
     getColorInfo(state, &space, &color, false, false);
     if (logsInfo()) logStream_->log("  @(%.2f, %.2f)LineTo(%.2f, %.2f), LW=%.2f\r\n", x0, y0, x1, y1, lw);
-    createLineObject(state, {px, py}, w, length, space, color, iLine);
+    createLineObject(state, {px, py}, static_cast<float>(w), length, space, color, iLine);
 }

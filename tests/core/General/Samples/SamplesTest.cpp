@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <numeric>
 #include <regex>
 #include <string>
 #include <vector>
@@ -25,18 +27,19 @@ struct Sample {
     bool likeItsTwinThroughAFP = true;
     /// Whether its twin can be written as PDF/A.
     bool twinToPDFA = true;
+    /// Whether its twin, drawn object by object as a picture, looks like itself.
+    bool codedPicturesLikeTwin = true;
 };
 
 constexpr Sample kSamples[] = {
     {"letter", "Annual notice"},
     {"statements", "Statement AC27611"},
     {"rotated", "Turned 90"},
-    {"chart", "Chart"},
+    {"chart", "Chart", true, true, true, false},
     {"images", "bilevel"},
     // Its Greek and Cyrillic words need the embedded TrueType font. AFP text goes out in the single-byte code page
     // of its font, which has no letters for them.
-    // Its twin includes a subset of its TrueType font without the character map that the PDF output needs.
-    {"truetype", "Invoice", true, false, false},
+    {"truetype", "Invoice", true, false},
 };
 
 /// A word of a page and the middle of its box, in points from the top left.
@@ -109,6 +112,10 @@ Ink inkOfPicture(const std::string& picture, const Ink& likeThis) {
     const size_t height = likeThis.pixels.size() / likeThis.width;
     const std::string size = std::to_string(likeThis.width) + "x" + std::to_string(height) + "!";
     return inkOfGreyMap(test::outputOf({"convert", picture, "-colorspace", "Gray", "-resize", size, "pgm:-"}));
+}
+
+double totalOf(const Ink& ink) {
+    return std::accumulate(ink.pixels.begin(), ink.pixels.end(), 0.0);
 }
 
 /// The share of the squares of a third of an inch in which the two pages have about as much ink.
@@ -190,6 +197,27 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
     expectLikeTwin(pdf, GetParam().name);
 }
 
+TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
+    // Shared images go to a resource group beside the AFP file, as page segments that the pages include.
+    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
+    const test::ProcessResult written = converter.run({"-AFP", "-c", twin});
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
+    const std::string resources = converter.outputPath(std::string(GetParam().name) + ".rgp");
+
+    test::Converter reader;
+    std::vector<std::string> arguments = {"-PDF", "-c", afp};
+    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
+    const test::ProcessResult read = reader.run(arguments);
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::string pdf = reader.onlyOutput();
+    const size_t pages = wordsOf(twin).size();
+    for (size_t page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_GE(shareOfLikeInk(inkOf(twin, static_cast<int>(page)), inkOf(pdf, static_cast<int>(page))), 0.92);
+    }
+}
+
 TEST_P(Samples, TwinsDrawnAsPicturesLookLikeThemselves) {
     // The twins name fonts that they do not include; the faces that the program ships draw them.
     const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
@@ -201,6 +229,24 @@ TEST_P(Samples, TwinsDrawnAsPicturesLookLikeThemselves) {
         SCOPED_TRACE(pictures[page]);
         const Ink expected = inkOf(twin, static_cast<int>(page + 1));
         EXPECT_GE(shareOfLikeInk(expected, inkOfPicture(converter.outputPath(pictures[page]), expected)), 0.92);
+    }
+}
+
+TEST_P(Samples, TwinsDrawnAsPicturesObjectByObjectLookLikeThemselves) {
+    if (!GetParam().codedPicturesLikeTwin) GTEST_SKIP() << "its filled areas are drawn as outlines";
+    // Coded output draws each text from the font's file, embedded or shipped, by its character ids or its characters.
+    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
+    const test::ProcessResult result = converter.run({"-PNG", "-c", twin});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> pictures = converter.outputs();
+    ASSERT_EQ(pictures.size(), wordsOf(twin).size());
+    for (size_t page = 0; page < pictures.size(); ++page) {
+        SCOPED_TRACE(pictures[page]);
+        const Ink expected = inkOf(twin, static_cast<int>(page + 1));
+        const Ink actual = inkOfPicture(converter.outputPath(pictures[page]), expected);
+        EXPECT_GE(shareOfLikeInk(expected, actual), 0.92);
+        // Text is faint at this size; a page without it has far less ink.
+        EXPECT_NEAR(totalOf(actual) / totalOf(expected), 1, 0.2);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <PDFDoc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -316,6 +317,38 @@ TEST_F(DocumentParser, DrawsAxisPathsAsRulesAndOtherPathsAsAreas) {
     const auto* begin = static_cast<woxBeginControlObject*>(*area->getObjectList()->begin());
     EXPECT_EQ(begin->getFlags(),
               ControlFlag::FirstSubpath | ControlFlag::LastSubpath | ControlFlag::Stroked | ControlFlag::OpenSubpath);
+    EXPECT_EQ(opened().getUnsupportedObjectCount(), 0);
+}
+
+TEST_F(DocumentParser, KeepsRulesLowOnTheLargestPagesAndTurnedShapesWhole) {
+    // At the default 2880 units per inch the foot of an A4 page lies beyond what 16 bits hold.
+    const std::string path = gsPDF("turned.pdf",
+                                   "<</PageSize [595 842]>> setpagedevice 1 setlinewidth "
+                                   "newpath 72 10 moveto 372 10 lineto stroke "
+                                   "gsave 300 400 translate 30 rotate "
+                                   "newpath 0 0 moveto 200 0 lineto stroke 0 50 200 100 rectfill "
+                                   "newpath 0 200 moveto 200 200 lineto 200 300 lineto 0 300 lineto closepath stroke "
+                                   "grestore showpage");
+    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    ASSERT_TRUE(document);
+    const std::vector<woxGraphicObject*> objects = objectsOf(firstPage(*document));
+    ASSERT_EQ(objects.size(), 4U);
+
+    ASSERT_EQ(objects[0]->getType(), GraphObjectType::Line);
+    const auto* rule = static_cast<woxLineObject*>(objects[0]);
+    EXPECT_TRUE(rule->isILine());
+    EXPECT_NEAR(rule->getAbsolutePos().y, (842 - 10) * 40, 40);
+    EXPECT_FLOAT_EQ(rule->getLineLength(), 300 * 40);
+
+    // The turned line, the turned filled rectangle and the turned outline are areas, not rules or their boxes.
+    for (size_t i = 1; i < objects.size(); ++i) {
+        ASSERT_EQ(objects[i]->getType(), GraphObjectType::Area) << i;
+        const auto* area = static_cast<woxAreaObject*>(objects[i]);
+        ASSERT_TRUE(area->getObjectList());
+        const auto lines = std::ranges::count_if(
+            *area->getObjectList(), [](woxGraphicObject* child) { return child->getType() == GraphObjectType::Line; });
+        EXPECT_EQ(lines, i == 1 ? 1 : 4) << i;
+    }
     EXPECT_EQ(opened().getUnsupportedObjectCount(), 0);
 }
 
