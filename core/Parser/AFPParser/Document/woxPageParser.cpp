@@ -216,7 +216,9 @@ void woxPageParser::includePageOverlay() {
     const int x = readSignedIncludeOffset(field());
     const int y = readSignedIncludeOffset(field());
     logLine(LogFlag::Detail, "Include Overlay at Position: %d,%d (0x%x, 0x%x)", x, y, x, y);
-    logOverlayOrientation(field().getShort());
+    // The older short form of this field ends after the offsets; its overlay is upright.
+    constexpr size_t kOrientationSize = 2;
+    logOverlayOrientation(field().unreadBytes().size() >= kOrientationSize ? field().getShort() : 0);
     if (!field().unreadBytes().empty()) {
         using enum TripletMask;
         readOptionalTriplets(CharacterSetId | Name | OverlayConditionalProcessing | ResourceUsage);

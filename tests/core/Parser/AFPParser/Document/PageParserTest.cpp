@@ -153,6 +153,17 @@ TEST_F(PageParserTest, IncludesOnAPageKeepTheirSignedOffsets) {
     EXPECT_EQ(includesOf(pageOf(*document, 1)), expected);
 }
 
+TEST_F(PageParserTest, ShortIncludePageOverlayWithoutOrientationIsIncludedUpright) {
+    const std::string shortForm = field(FieldId::IncludePageOverlay, name("O2") + offset(30) + offset(-40));
+    const auto document =
+        read(afp::document(plainPage("P1", includeOverlay("O1", 1, 2) + shortForm) + plainPage("P2")));
+
+    ASSERT_EQ(document->getPageCount(), 2);
+    EXPECT_EQ(includesOf(pageOf(*document, 1)), (std::vector<Include>{{"O1", woxRes::ResType::Overlay, 1, 2},
+                                                                      {"O2", woxRes::ResType::Overlay, 30, -40}}));
+    EXPECT_EQ(console.take().find("199"), std::string::npos);
+}
+
 TEST_F(PageParserTest, DocumentLevelOverlayBecomesAPageThatShowsIt) {
     const std::string overlayContent =
         afp::environment(afp::pageDescriptor(0, 14400, 4000, 5000)) + includeSegment("S1", offset(-10), u24(0x00FFFF)) +
