@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <utility>
 
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
@@ -51,6 +53,13 @@ wox::Ref<wox::afp::NoOperation> comment(std::string_view text) {
 std::string ebcdic(const char* text) {
     const woxBytes bytes = woxUtils::asciiToEBCDIC(orEmpty(text));
     return std::string(asText(bytes));
+}
+
+/// Standard output, or a device that the name links to, is not ours to remove.
+void removeOwnFile(const std::string& path) {
+    std::error_code error;
+    if (!path.empty() && std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(path, error);
 }
 
 }  // namespace
@@ -146,8 +155,9 @@ void woxAFPVisitor::openSpool(woxDocument& document) {
         memoryStream_ = buffer.get();
         stream = std::move(buffer);
     } else {
+        printFile_ = ini_->isStdout() ? "" : orEmpty(getOutputFileName());
         auto file = std::make_unique<woxFileStream>();
-        file->setName(ini_->isStdout() ? "stdout" : orEmpty(getOutputFileName()));
+        file->setName(ini_->isStdout() ? "stdout" : printFile_.c_str());
         stream = std::move(file);
     }
     auto data = std::make_unique<wox::DataStream>(std::move(stream));
@@ -334,15 +344,38 @@ void woxAFPVisitor::finishSpool() {
     }
 }
 
-void woxAFPVisitor::cleanup() {
-    const woxScopeExit closed([this] { initialized_ = false; });
-    if (isExceptionProcess()) {
-        if (spool_) spool_->finalize();
-        if (resourceGroup_) resourceGroup_->close();
+void woxAFPVisitor::removeUnfinishedFiles() {
+    removeOwnFile(std::exchange(resourceFile_, {}));
+    removeOwnFile(std::exchange(printFile_, {}));
+}
+
+void woxAFPVisitor::cleanupAbortedOutput() {
+    // An aborted print file is finished and kept with its resources, unless a failed write has cut it.
+    const auto release = [this] {
         releaseSpool();
         resourceGroup_ = nullptr;
-        return;
+    };
+    const bool cut = spool_ && spool_->hasFailed();
+    try {
+        if (spool_) spool_->finalize();
+        if (resourceGroup_) resourceGroup_->close();
+    } catch (...) {
+        release();
+        removeUnfinishedFiles();
+        throw;
     }
+    release();
+    if (cut) {
+        removeUnfinishedFiles();
+    } else if (ini_->isStdout()) {
+        // Nothing is left here to use the resources.
+        removeOwnFile(std::exchange(resourceFile_, {}));
+    }
+}
+
+void woxAFPVisitor::cleanup() {
+    const woxScopeExit closed([this] { initialized_ = false; });
+    if (isExceptionProcess()) return cleanupAbortedOutput();
     if (!spool_) return;
     try {
         addGlobalFonts();
@@ -355,6 +388,7 @@ void woxAFPVisitor::cleanup() {
         if (resourceGroup_ && equalsIgnoringCase(resourceGroupMode_, "n")) resourceGroup_->close();
         releaseSpool();
         resourceGroup_ = nullptr;
+        removeUnfinishedFiles();
     };
     try {
         finishSpool();

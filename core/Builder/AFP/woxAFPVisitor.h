@@ -158,6 +158,9 @@ private:
     void addToOpenContainer(wox::afp::Page* page);
     void finishSpool();
     void releaseSpool();
+    /// After a failed finish: neither a cut print file nor its resource file is left behind.
+    void removeUnfinishedFiles();
+    void cleanupAbortedOutput();
     std::string parkedPageName() const;
 
     // Page start
@@ -286,6 +289,8 @@ private:
     int32_t gocaOrderCount_ = 0;
     const char* resourceGroupMode_ = nullptr;  ///< the configuration's own text
     woxNullableText resourceGroupName_;
+    std::string printFile_;     ///< empty for standard output and memory
+    std::string resourceFile_;  ///< written by this output's own resource group; empty for a shared one
     ComplianceLevel complianceLevel_ = ComplianceLevel::ModcaP;
     bool rasterArea_ = false;
     bool inRasterBlock_ = false;

@@ -154,6 +154,7 @@ void woxAFPVisitor::chkAndCreateResourceGroup() {
             path += ".rgp";
         }
     }
+    resourceFile_ = path;
     if (!path.empty()) {
         auto file = std::make_unique<woxFileStream>();
         file->setName(path.c_str());

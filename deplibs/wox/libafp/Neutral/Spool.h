@@ -31,10 +31,10 @@ public:
     virtual int addPage(Page* page);
 
     int flush(DataStream* stream, WriteMode mode, ResumePoint* lastWritten) override;
-
-protected:
+    /// A write has failed: the output is cut.
     bool hasFailed() const { return failed_; }
 
+protected:
     Ref<Document> currentDocument_;
 
 private:

@@ -43,13 +43,14 @@ std::string imSquare() {
 const std::string kOverlay = overlay("O1", text("OVERLAYWORD", 240, 480));
 const std::string kSegment = enclosed(FieldId::BeginPageSegment, "S1", imSquare());
 
-/// Three pages, each including the overlay and the page segment of the input's resource group.
-std::string resourceInput() {
+/// Pages, three unless told otherwise, each including the overlay and the page segment of the input's resource group.
+std::string resourceInput(int pageCount = 3) {
     const std::string includes = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0)) +
                                  field(FieldId::IncludePageSegment, name("S1") + u24(480) + u24(960));
     std::string pages;
-    for (const char* pageName : {"P1", "P2", "P3"}) {
-        pages += page(pageName, text(std::string("WORD") + pageName) + includes);
+    for (int i = 1; i <= pageCount; ++i) {
+        const std::string pageName = "P" + std::to_string(i);
+        pages += page(pageName, text("WORD" + pageName) + includes);
     }
     return resourceGroup(kOverlay + kSegment) + document(pages);
 }
@@ -231,16 +232,35 @@ TEST_F(AFPRoundTrip, LogsTheFontAsReadAndAsWrittenWhenItChanges) {
     EXPECT_THAT(log, HasSubstr(">THIRDWORD<"));
 }
 
-TEST_F(AFPRoundTrip, AFullDiskFailsTheRunInEveryMode) {
-    const std::string input = converter.dir.write("input.afp", plainInput());
-    for (const char* mode : {"-ALL", "-DOC", "-DOC_COLD"}) {
-        SCOPED_TRACE(mode);
-        const std::string command = programPath("skarvel") + " -op:" + converter.dir / "out" +
-                                    " -lp:" + converter.dir / "log" + " -AFP -so " + mode + " " + input + " >/dev/full";
-        const ProcessResult result = run({"sh", "-c", command});
-        EXPECT_NE(result.status, 0);
-        EXPECT_THAT(result.err, HasSubstr("No space left on device"));
+constexpr int kPagesBeyondTheOutputBuffer = 300;
+
+TEST_F(AFPRoundTrip, AFullDiskFailsTheRunInEveryModeAndLeavesNoResourceFile) {
+    // A short output fails only when the file is finished; a long one already while its pages are written.
+    for (const int pageCount : {3, kPagesBeyondTheOutputBuffer}) {
+        const std::string input = converter.dir.write("input.afp", resourceInput(pageCount));
+        for (const char* mode : {"-ALL", "-DOC", "-DOC_COLD"}) {
+            SCOPED_TRACE(testing::Message() << pageCount << " pages, " << mode);
+            const std::string command = programPath("skarvel") + " -op:" + converter.dir / "out" +
+                                        " -lp:" + converter.dir / "log" + " -AFP -so " + mode + " " + input +
+                                        " >/dev/full";
+            const ProcessResult result = run({"sh", "-c", command});
+            EXPECT_NE(result.status, 0);
+            EXPECT_THAT(result.err, HasSubstr("No space left on device"));
+            EXPECT_THAT(converter.outputs(), IsEmpty());
+        }
     }
+}
+
+TEST_F(AFPRoundTrip, APrintFileThatCannotBeFinishedIsRemovedWithItsResourceFile) {
+    // A file size limit makes every write beyond it fail, as a full disk would; the signal is ignored to see that.
+    const std::string input = converter.dir.write("input.afp", resourceInput(kPagesBeyondTheOutputBuffer));
+    const std::string command = "trap '' XFSZ; ulimit -f 4; " + programPath("skarvel") +
+                                " -op:" + converter.dir / "out" + " -lp:" + converter.dir / "log" + " -AFP -DOC " +
+                                input;
+    const ProcessResult result = run({"sh", "-c", command});
+    EXPECT_NE(result.status, 0);
+    EXPECT_THAT(result.err, HasSubstr("File too large"));
+    EXPECT_THAT(converter.outputs(), IsEmpty());
 }
 
 }  // namespace
