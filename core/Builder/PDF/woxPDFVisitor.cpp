@@ -67,17 +67,22 @@ woxPDFVisitor::woxPDFVisitor() {
 
 woxPDFVisitor::~woxPDFVisitor() = default;
 
+const char* woxPDFVisitor::destinationName() {
+    // Memory output takes precedence over standard output, as in `openFile`.
+    if (ini_->isStdout() && !ini_->isMemoryOutputStream()) return "stdout";
+    return orEmpty(getOutputFileName());
+}
+
 void woxPDFVisitor::guarded(const std::function<void()>& step) {
     try {
         step();
     } catch (const zpdf::OutputError& error) {
-        throwMessage(ErrorId::StreamWriteFailed, orEmpty(getOutputFileName()), error.what());
+        throwMessage(ErrorId::StreamWriteFailed, destinationName(), error.what());
     } catch (const zpdf::Error& error) {
         throwMessage(ErrorId::PdfLibrary, error.what());
     } catch (const std::bad_alloc& error) {
         setMemAllocExcpMsg(
-            formatText("Memory allocation failed while writing %s: %s", orEmpty(getOutputFileName()), error.what())
-                .c_str());
+            formatText("Memory allocation failed while writing %s: %s", destinationName(), error.what()).c_str());
         throw;
     }
     throwCurrentException();

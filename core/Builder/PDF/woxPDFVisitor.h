@@ -139,6 +139,8 @@ private:
     void logPresentedText(woxTextObject& text);
     /// Runs a drawing step and turns a failure of the writing library into a catalogue message.
     void guarded(const std::function<void()>& step);
+    /// Where the file goes, as messages name it.
+    const char* destinationName();
     /// Draws an object as marked content of a tagged PDF; inside an area it is part of the area's path.
     void marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
                 double baseline = 0);

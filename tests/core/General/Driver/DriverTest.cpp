@@ -218,7 +218,7 @@ TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
 TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {
     test::Converter converter;
     const std::string command = "exec \"$0\" -op:\"$PWD/out\" -lp:\"$PWD/log\" \"$1\" -so \"$2\"";
-    for (const char* format : {"-PDF", "-ASCII"}) {
+    for (const char* format : {"-PDF", "-ASCII", "-AFP"}) {
         SCOPED_TRACE(format);
         const std::vector<std::string> program = {"env", "-C", converter.dir.path(), "sh", "-c"};
         const std::vector<std::string> arguments = {test::programPath("skarvel"), format,
@@ -226,7 +226,10 @@ TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {
         std::vector<std::string> full = program;
         full.push_back(command + " >/dev/full");
         full.insert(full.end(), arguments.begin(), arguments.end());
-        EXPECT_EQ(test::run(full).status, 181);
+        const test::ProcessResult result = test::run(full);
+        EXPECT_EQ(result.status, 181);
+        // Not the file that the output would have had.
+        EXPECT_THAT(result.err, HasSubstr("File stdout, ErrorMsg: No space left on device"));
 
         std::vector<std::string> closed = program;
         // The reader has gone before the first byte is written.
