@@ -6,6 +6,7 @@
 #include "core/DataStructures/Content/woxGraphicTypes.h"
 #include "core/DataStructures/woxColorSpace.h"
 #include "core/DataStructures/woxGeometry.h"
+#include "core/DataStructures/woxSideValue.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxRes;
@@ -178,14 +179,14 @@ public:
 
     // Tagged output
 
-    int64_t getTagId() const { return tagId_; }
-    void setTagId(int64_t id) { tagId_ = id; }
-    uint32_t getTagClassificationId() const { return tagClassificationId_; }
-    void setTagClassificationId(uint32_t id) { tagClassificationId_ = id; }
-    const char* getAlternateText() const { return alternateText_.get(); }
-    void setAlternateText(const char* text) { alternateText_ = text; }
-    const char* getActualText() const { return actualText_.get(); }
-    void setActualText(const char* text) { actualText_ = text; }
+    int64_t getTagId() const { return tagging_.get().tagId; }
+    void setTagId(int64_t id) { tagging_.edit().tagId = id; }
+    uint32_t getTagClassificationId() const { return tagging_.get().classificationId; }
+    void setTagClassificationId(uint32_t id) { tagging_.edit().classificationId = id; }
+    const char* getAlternateText() const { return tagging_.get().alternateText.get(); }
+    void setAlternateText(const char* text) { tagging_.edit().alternateText = text; }
+    const char* getActualText() const { return tagging_.get().actualText.get(); }
+    void setActualText(const char* text) { tagging_.edit().actualText = text; }
     /// Whether the object continues a table cell.
     bool isContinuedCell() const { return continuedCell_; }
     void setContinuedCell(bool continued) { continuedCell_ = continued; }
@@ -201,15 +202,21 @@ protected:
 private:
     static constexpr float kFullTurn = 360;
 
+    /// What only tagged objects have.
+    struct Tagging {
+        int64_t tagId = kNoId;
+        uint32_t classificationId = 0;
+        woxNullableText alternateText;
+        woxNullableText actualText;
+    };
+
     woxRes* parent_ = nullptr;
     long foreColor_ = woxOCAColor::Black;
     long backColor_ = woxOCAColor::White;
     unsigned long defaultColor_ = 0;
     int64_t sequenceId_ = kNoId;
     int64_t containerSequenceId_ = 0;
-    int64_t tagId_ = kNoId;
-    woxNullableText alternateText_;
-    woxNullableText actualText_;
+    woxSideValue<Tagging> tagging_;
 
     _woxFloatPoint absolutePos_;
     _woxFloatPoint nativePos_;
@@ -218,7 +225,6 @@ private:
     int32_t relativeX_ = 0;
     int32_t relativeY_ = 0;
     float rotation_ = kFullTurn;
-    uint32_t tagClassificationId_ = 0;
     woxColorSpace foreColorSpace_ = woxColorSpace::SOCA;
     woxColorSpace defaultColorSpace_ = woxColorSpace::SOCA;
     ColorMixType foreMix_ = ColorMixType::Overpaint;

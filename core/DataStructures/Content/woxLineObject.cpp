@@ -21,7 +21,7 @@ woxLineObject::woxLineObject() {
 }
 
 woxLineObject::woxLineObject(_woxFloatPoint position, float width, float length, long color, bool alongIAxis)
-    : woxGraphicObject(position.x, position.y), width_(width), length_(length), alongIAxis_(alongIAxis) {
+    : woxGraphicObject(position.x, position.y), alongIAxis_(alongIAxis), width_(width), length_(length) {
     setForeColor(color);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/DataStructures/woxSideValue.h"
 
 /// What the AFP output needs to draw something with GOCA.
 struct woxGOCAOrderCount {
@@ -73,8 +74,8 @@ public:
     void setRemove(bool removed) { removed_ = removed; }
 
     /// Drawn and skipped lengths in turn; empty for a solid line.
-    std::span<const float> getDashArray() const { return dashes_; }
-    int getDashArrayLength() const { return static_cast<int>(dashes_.size()); }
+    std::span<const float> getDashArray() const { return dashes_.get(); }
+    int getDashArrayLength() const { return static_cast<int>(dashes_.get().size()); }
     void setDashArray(const float* lengths, int count);
     void setDashArray(const double* lengths, int count);
     int32_t getDashStartPos() const { return dashStart_; }
@@ -88,15 +89,19 @@ public:
     woxGOCAOrderCount getGOCAOrderCount() const;
 
 private:
-    std::vector<float> dashes_;
-    int32_t dashStart_ = 0;
-    LineType lineType_ = LineType::NotApplicable;
-    _woxFloatPoint lineTo_;
-    float width_ = 0;
-    float length_ = 0;
+    void setPattern(std::vector<float> pattern);
+
+    // A document holds every rule of its pages until it ends, so the flags come first, into the base's tail
+    // padding.
     bool alongIAxis_ = false;
     bool negative_ = false;
     bool consecutive_ = false;
     bool gocaLine_ = false;
     bool removed_ = false;
+    int32_t dashStart_ = 0;
+    LineType lineType_ = LineType::NotApplicable;
+    _woxFloatPoint lineTo_;
+    float width_ = 0;
+    float length_ = 0;
+    woxSideValue<std::vector<float>> dashes_;
 };

@@ -181,11 +181,19 @@ std::vector<float> toPattern(const Length* lengths, int count) {
 }  // namespace
 
 void woxLineObject::setDashArray(const float* lengths, int count) {
-    dashes_ = toPattern(lengths, count);
+    setPattern(toPattern(lengths, count));
 }
 
 void woxLineObject::setDashArray(const double* lengths, int count) {
-    dashes_ = toPattern(lengths, count);
+    setPattern(toPattern(lengths, count));
+}
+
+void woxLineObject::setPattern(std::vector<float> pattern) {
+    if (pattern.empty()) {
+        dashes_.reset();
+    } else {
+        dashes_.edit() = std::move(pattern);
+    }
 }
 
 std::span<const int> woxLineObject::getDashSpec(LineType type) {
@@ -214,7 +222,7 @@ std::optional<woxLineObject::DashPosition> woxLineObject::getDashLength(std::spa
 }
 
 woxGOCAOrderCount woxLineObject::getGOCAOrderCount() const {
-    if (!advances(dashes_)) return consecutive_ ? kConsecutiveSolidLine : kSolidLine;
+    if (!advances(getDashArray())) return consecutive_ ? kConsecutiveSolidLine : kSolidLine;
 
     const DashWalk walk(*this);
     const int32_t steps = walk.countSteps();

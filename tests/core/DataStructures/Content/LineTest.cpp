@@ -73,6 +73,24 @@ TEST_F(Line, FindsItsPlaceInADashPattern) {
     EXPECT_FALSE(woxLineObject::getDashLength(std::vector<float>{0, 0}, 1));
 }
 
+TEST_F(Line, CopyOwnsItsPatternAndTagging) {
+    woxLineObject original = dashedLine({0, 0}, {10, 0}, {3, 2});
+    original.setTagId(7);
+    original.setAlternateText("rule");
+    woxLineObject copy = original;
+    original.setDashArray(static_cast<const float*>(nullptr), 0);
+    original.setTagId(8);
+    original.setAlternateText(nullptr);
+
+    EXPECT_EQ(std::vector<float>(copy.getDashArray().begin(), copy.getDashArray().end()), (std::vector<float>{3, 2}));
+    EXPECT_EQ(copy.getTagId(), 7);
+    EXPECT_STREQ(copy.getAlternateText(), "rule");
+    EXPECT_EQ(original.getDashArrayLength(), 0);
+    EXPECT_EQ(original.getAlternateText(), nullptr);
+    EXPECT_EQ(woxLineObject().getTagId(), woxGraphicObject::kNoId);
+    EXPECT_EQ(woxLineObject().getActualText(), nullptr);
+}
+
 TEST_F(Line, CountsTwoOrdersForEachDashAndGap) {
     const struct {
         const char* what;
