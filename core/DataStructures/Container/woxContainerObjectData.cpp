@@ -118,7 +118,7 @@ int woxContainerObject::getUniqueColorsCount(int limit) try {
 } catch (woxImgException* caught) {
     const woxImgExceptionPtr error(caught);
     logLine(LogFlag::General, "Warning! Unable to determine the unique colors count for container %s. Reason: %s",
-            getName(), error->getExceptionMessage());
+            name_.orElse(""), error->getExceptionMessage());
     return -1;
 }
 

@@ -250,11 +250,7 @@ woxContainerImage woxContainerObject::decodeForTrimming(woxImgProcessor* process
     return callImageLibrary([&] {
         std::unique_ptr<woxImgProcessor> opened;
         if (!processor) {
-            if (isPDF()) {
-                const tagSIZE area = size_;
-                requireRasterizedPage(rasterBitsPerPixel_);
-                setSize(area);
-            }
+            if (isPDF()) requireRasterizedPage(rasterBitsPerPixel_);
             opened = openForOutput();
             processor = opened.get();
         }

@@ -104,6 +104,7 @@ int woxContainerObject::rasterizePDF(int bitsPerPixel) {
     rasterizedPage_ = page;
     rasterBitsPerPixel_ = bitsPerPixel;
     inputInfo_.reset();
-    setSize({});
+    // An area that the include gave stays; one that the last page's picture gave is taken from this one.
+    if (sizeIsFromImage_) setSize({});
     return 0;
 }

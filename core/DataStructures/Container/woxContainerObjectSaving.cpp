@@ -58,9 +58,9 @@ int woxContainerObject::saveAs(const char* fileName, const char* format, const _
 
     if (parameters) {
         logLine(LogFlag::General, "saveAs: Container=%s Filename=%s Format=%s Params: Quality=%d Resize: W=%d H=%d",
-                getName(), path.c_str(), format, parameters->quality, parameters->width, parameters->height);
+                name_.orElse(""), path.c_str(), format, parameters->quality, parameters->width, parameters->height);
     } else {
-        logLine(LogFlag::General, "saveAs: Container=%s Filename=%s Format=%s", getName(), path.c_str(), format);
+        logLine(LogFlag::General, "saveAs: Container=%s Filename=%s Format=%s", name_.orElse(""), path.c_str(), format);
     }
     const WOXIMG_ENCODETYPE type = saveTypeOf(format);
 
@@ -69,7 +69,7 @@ int woxContainerObject::saveAs(const char* fileName, const char* format, const _
         if (!processor) return kNotSaved;
         prepareDecoding(*processor);
         if (hasJPEGQuality(type)) processor->setParameter(WOXIMG_PARAM::JpegQuality, theIni().getJPEGQuality());
-        if (parameters) applySaveRequest(*processor, *parameters, type, "Container", getName());
+        if (parameters) applySaveRequest(*processor, *parameters, type, "Container", name_.orElse(""));
         encodeToFile(*processor, path.c_str(), type);
         return 0;
     } catch (woxImgException* caught) {

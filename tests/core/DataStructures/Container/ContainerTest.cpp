@@ -150,6 +150,17 @@ protected:
         return sum / static_cast<double>(a.size());
     }
 
+    /// Red, green and blue pages of one inch, rasterised in colour at 72 dots per inch.
+    std::string makeThreePagePDF() {
+        const std::string path = dir / "three.pdf";
+        test::outputOf({"gs", "-q", "-o", path, "-sDEVICE=pdfwrite", "-g720x720", "-c",
+                        "[[1 0 0] [0 1 0] [0 0 1]] {aload pop setrgbcolor clippath fill showpage} forall"});
+        theIni().setPageResolution(72);
+        // The default format type, G4, would rasterise the pages at one bit per pixel.
+        theIni().setFormatType("LZW");
+        return path;
+    }
+
     bool isTempPathEmpty() const { return std::filesystem::is_empty(dir / "tmp"); }
 
     const std::vector<std::string> gray{"-grayscale", "Rec601Luma"};
@@ -358,12 +369,7 @@ TEST_F(Container, IsPlacedThroughTheResourcesThatHoldIt) {
 }
 
 TEST_F(Container, EachIncludeOfAPDFShowsItsOwnPage) {
-    const std::string path = dir / "three.pdf";
-    test::outputOf({"gs", "-q", "-o", path, "-sDEVICE=pdfwrite", "-g720x720", "-c",
-                    "[[1 0 0] [0 1 0] [0 0 1]] {aload pop setrgbcolor clippath fill showpage} forall"});
-    theIni().setPageResolution(72);
-    // The default format type, G4, would rasterise the pages at one bit per pixel.
-    theIni().setFormatType("LZW");
+    const std::string path = makeThreePagePDF();
     startLog("DEBUG");
 
     for (const char* onDisk : {"off", "on"}) {
@@ -386,6 +392,23 @@ TEST_F(Container, EachIncludeOfAPDFShowsItsOwnPage) {
     }
     EXPECT_THAT(finishLog(), HasSubstr("Page 2 already has output buffer, using it"));
     EXPECT_TRUE(isTempPathEmpty());
+}
+
+TEST_F(Container, PDFPageKeepsTheAreaOfItsIncludeWhenItIsRasterised) {
+    const std::string path = makeThreePagePDF();
+    const auto sized = inlineContainer(path, Type::PDFMultiPage);
+    const auto natural = inlineContainer(path, Type::PDFMultiPage);
+    for (const uint64_t page : {1, 2, 1}) {
+        SCOPED_TRACE(page);
+        for (woxContainerObject* container : {sized.get(), natural.get()}) {
+            container->setObjectOffset({_zul_object_offset_triplet_data::kPage, page - 1});
+            if (container == sized.get()) container->setSize({300, 150});
+            container->createOPImage(&raster);
+        }
+        EXPECT_EQ(sized->getSize(), (tagSIZE{300, 150}));
+        EXPECT_EQ(natural->getSize(), (tagSIZE{72, 72}));
+        EXPECT_EQ(natural->getUnitsPerInch(), 72);
+    }
 }
 
 }  // namespace
