@@ -22,11 +22,8 @@ using ::testing::IsEmpty;
 struct Sample {
     const char* name;
     const char* phrase;
-    bool likeItsTwin = true;
     /// Whether it still looks like its twin once written as AFP and read back.
     bool likeItsTwinThroughAFP = true;
-    /// Whether its twin can be written as PDF/A.
-    bool twinToPDFA = true;
     /// Whether its twin, drawn object by object as a picture, looks like itself.
     bool codedPicturesLikeTwin = true;
 };
@@ -35,11 +32,11 @@ constexpr Sample kSamples[] = {
     {"letter", "Annual notice"},
     {"statements", "Statement AC27611"},
     {"rotated", "Turned 90"},
-    {"chart", "Chart", true, true, true, false},
+    {"chart", "Chart", true, false},
     {"images", "bilevel"},
     // Its Greek and Cyrillic words need the embedded TrueType font. AFP text goes out in the single-byte code page
     // of its font, which has no letters for them.
-    {"truetype", "Invoice", true, false},
+    {"truetype", "Invoice", false},
 };
 
 /// A word of a page and the middle of its box, in points from the top left.
@@ -173,7 +170,6 @@ void expectLikeTwin(const std::string& pdf, const char* sample) {
 }
 
 TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
-    if (!GetParam().likeItsTwin) GTEST_SKIP() << "needs what this version does not do yet";
     ASSERT_EQ(convert("-PDF").status, 0);
     expectLikeTwin(converter.onlyOutput(), GetParam().name);
 }
@@ -251,7 +247,6 @@ TEST_P(Samples, TwinsDrawnAsPicturesObjectByObjectLookLikeThemselves) {
 }
 
 TEST_P(Samples, TwinsBecomePDFAWithEveryFontEmbedded) {
-    if (!GetParam().twinToPDFA) GTEST_SKIP() << "its embedded font cannot be written yet";
     const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
     const test::ProcessResult result = converter.run({"-PDFA", twin});
     ASSERT_EQ(result.status, 0) << result.err;

@@ -412,15 +412,11 @@ TEST_F(GocaParserTest, ReadsTheAreasLinesAndCurvesOfTheSampleChart) {
 }
 
 TEST_F(GocaParserTest, ReadsTheSampleChartWithItsObjectArea) {
-    try {
-        const std::unique_ptr<woxResGOCA> resource = parse(chartGraphics(true));
-        EXPECT_EQ(resource->getObjectList()->getCount(), 12);
-        EXPECT_EQ(resource->getResolution(), 240);
-        EXPECT_EQ(resource->getSize(), (tagSIZE{1467, 1567}));
-        EXPECT_EQ(resource->getIncludePos(), (_woxFloatPoint{189, 270}));
-    } catch (const std::runtime_error& notBuilt) {
-        GTEST_SKIP() << notBuilt.what();
-    }
+    const std::unique_ptr<woxResGOCA> resource = parse(chartGraphics(true));
+    EXPECT_EQ(resource->getObjectList()->getCount(), 12);
+    EXPECT_EQ(resource->getResolution(), 240);
+    EXPECT_EQ(resource->getSize(), (tagSIZE{1467, 1567}));
+    EXPECT_EQ(resource->getIncludePos(), (_woxFloatPoint{189, 270}));
 }
 
 }  // namespace

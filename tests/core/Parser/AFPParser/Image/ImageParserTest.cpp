@@ -349,14 +349,10 @@ TEST_F(ImageParserTest, ReadsTheBilevelGreyAndColourImagesOfTheSample) {
 }
 
 TEST_F(ImageParserTest, ReadsTheSampleImagesWithTheirObjectArea) {
-    try {
-        for (const std::string& object : sampleImages(true)) {
-            const std::unique_ptr<woxImageObject> image = parseIoca(object);
-            EXPECT_EQ(image->getUnitsPerInch(), 240);
-            EXPECT_EQ(image->getMappingOption(), woxMappingOption::ScaleToFill);
-        }
-    } catch (const std::runtime_error& notBuilt) {
-        GTEST_SKIP() << notBuilt.what();
+    for (const std::string& object : sampleImages(true)) {
+        const std::unique_ptr<woxImageObject> image = parseIoca(object);
+        EXPECT_EQ(image->getUnitsPerInch(), 240);
+        EXPECT_EQ(image->getMappingOption(), woxMappingOption::ScaleToFill);
     }
 }
 

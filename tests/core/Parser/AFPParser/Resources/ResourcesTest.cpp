@@ -83,15 +83,6 @@ protected:
     }
 };
 
-bool canReadTriplets() {
-    try {
-        woxGlobalDSPool::getSingleton()->getTripletParser();
-        return true;
-    } catch (const std::runtime_error&) {
-        return false;
-    }
-}
-
 // The search
 
 TEST_F(Resources, FindsANamedExtensionWhateverItsCase) {
@@ -351,7 +342,6 @@ constexpr char kOnePixelJpeg[] =
     "\x00\x00\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x40\x7F\xFF\xD9";
 
 TEST_F(Resources, ContainersAboveTheLimitAreSpooledAndReadBack) {
-    if (!canReadTriplets()) GTEST_SKIP() << "needs the triplet parser";
     // One white pixel, as ImageMagick writes it: the parser asks the image library for its description.
     const std::string jpeg(kOnePixelJpeg, sizeof kOnePixelJpeg - 1);
     theIni().setImageMaxCacheSize(0.0001f);  // about 100 bytes
@@ -368,7 +358,6 @@ TEST_F(Resources, ContainersAboveTheLimitAreSpooledAndReadBack) {
 }
 
 TEST_F(Resources, FontsStayInAPrivateSpoolFileUnderTheirOwnExtension) {
-    if (!canReadTriplets()) GTEST_SKIP() << "needs the triplet parser";
     const std::string font = "OTTO" + std::string(300, 'f');
     SharedInput input(container("../F1", 51, font));
 
