@@ -240,7 +240,8 @@ TEST_F(FontMapper, FontOfAGroupTakesItsHeightFromTheFamily) {
 TEST_F(FontMapper, CodedAFPOutputFallsBackOnAnOutlineCharacterSet) {
     theIni().setCodedOutput("on");
     loadShipped(OutputFormat::AFP);
-    std::unique_ptr<woxAFPFont> font = fileMapper().fetchAfpFont("C0H500B0", nullptr);
+    // A bold italic face that the shipped definition gives no AFP font of its own.
+    std::unique_ptr<woxAFPFont> font = fileMapper().fetchAfpFont("C0A175B0", nullptr);
     ASSERT_NE(font, nullptr);
     const woxAFPFont::PhysicalFile* files = font->getPhysicalFileName(120.5F);
     ASSERT_NE(files, nullptr);
@@ -249,9 +250,9 @@ TEST_F(FontMapper, CodedAFPOutputFallsBackOnAnOutlineCharacterSet) {
     EXPECT_EQ(files->origin, woxAFPFont::PhysicalFile::Origin::ProgramDefault);
     EXPECT_TRUE(font->isCharSetFound());
 
-    theMappingDef().add(
-        tagAFP_FONTNAME{"Helvetica", "Helvetica", 0, WOX_FONT_WEIGHT::Bold, true, "", "CZH500", "T1V10500", false});
-    std::unique_ptr<woxAFPFont> mapped = fileMapper().fetchAfpFont("C0H500B0", nullptr);
+    theMappingDef().add(tagAFP_FONTNAME{"SonoranSansSerif", "SonoranSansSerif", 0, WOX_FONT_WEIGHT::Bold, true, "",
+                                        "CZH500", "T1V10500", false});
+    std::unique_ptr<woxAFPFont> mapped = fileMapper().fetchAfpFont("C0A175B0", nullptr);
     EXPECT_STREQ(mapped->getPhysicalFileName(120)->codePageName.get(), "T1V10500");
     EXPECT_EQ(mapped->getPhysicalFileName(120)->origin, woxAFPFont::PhysicalFile::Origin::Mapped);
 }

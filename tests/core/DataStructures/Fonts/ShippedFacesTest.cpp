@@ -22,6 +22,14 @@ protected:
         EXPECT_TRUE(theMappingDef().load());
     }
 
+    /// Reads the definition again as the output of this format reads it.
+    static void reloadFor(OutputFormat format) {
+        woxGlobalDSPool::getSingleton()->setMappingDef(nullptr);
+        theIni().setOutputFormat(format);
+        theIni().setCodedOutput("on");
+        ASSERT_TRUE(theMappingDef().load());
+    }
+
     const std::string fonts = test::programPath("extfont/");
 };
 
@@ -91,6 +99,80 @@ TEST_F(ShippedFaces, LeaveAnAFPFontThatIsNotFoundWithItsStandardFont) {
                                                    true, true, &type, false),
                   woxUtils::kFontFileNotFound);
         EXPECT_EQ(data, "");
+    }
+}
+
+/// A font that a PDF names, as the PDF input hands it to the mapping: the AFP outline character set that AFP output
+/// writes it in, and the standard font that this character set is read back as.
+struct OutlineFont {
+    const char* name;
+    const char* family;
+    bool bold, italic;
+    const char* characterSet;
+    const char* readBackAs;
+    const char* file;
+};
+
+constexpr OutlineFont kOutlineFonts[] = {
+    {"Times-Roman", "Times-Roman", false, false, "CZN200", "Times-Roman", "LiberationSerif-Regular.ttf"},
+    {"Times-Bold", "Times", true, false, "CZN400", "Times-Roman", "LiberationSerif-Bold.ttf"},
+    {"Times-Italic", "Times", false, true, "CZN300", "Times-Roman", "LiberationSerif-Italic.ttf"},
+    {"Times-BoldItalic", "Times", true, true, "CZN500", "Times-Roman", "LiberationSerif-BoldItalic.ttf"},
+    {"TimesNewRomanPSMT", "TimesNewRomanPSMT", false, false, "CZN200", "Times-Roman", "LiberationSerif-Regular.ttf"},
+    {"TimesNewRomanPS-BoldItalicMT", "TimesNewRomanPS", true, true, "CZN500", "Times-Roman",
+     "LiberationSerif-BoldItalic.ttf"},
+    {"TimesNewRoman,Italic", "TimesNewRoman", false, true, "CZN300", "Times-Roman", "LiberationSerif-Italic.ttf"},
+    {"Courier", "Courier", false, false, "CZ4200", "Courier", "LiberationMono-Regular.ttf"},
+    {"Courier-BoldOblique", "Courier", true, true, "CZ4500", "Courier", "LiberationMono-BoldItalic.ttf"},
+    {"CourierNew,Bold", "CourierNew", true, false, "CZ4400", "Courier", "LiberationMono-Bold.ttf"},
+    {"CourierNewPS-ItalicMT", "CourierNewPS", false, true, "CZ4300", "Courier", "LiberationMono-Italic.ttf"},
+    {"Helvetica", "Helvetica", false, false, "CZH200", "Helvetica", "LiberationSans-Regular.ttf"},
+    {"Helvetica-Oblique", "Helvetica", false, true, "CZH300", "Helvetica", "LiberationSans-Italic.ttf"},
+    {"Arial-BoldMT", "Arial", true, false, "CZH400", "Helvetica", "LiberationSans-Bold.ttf"},
+    {"ArialMT", "ArialMT", false, false, "CZH200", "Helvetica", "LiberationSans-Regular.ttf"},
+    {"LiberationSerif-BoldItalic", "LiberationSerif", true, true, "CZN500", "Times-Roman",
+     "LiberationSerif-BoldItalic.ttf"},
+    // A name without a style word, in a font whose descriptor says bold.
+    {"Times", "Times", true, false, "CZN400", "Times-Roman", "LiberationSerif-Bold.ttf"},
+};
+
+TEST_F(ShippedFaces, WriteTheStandardFontsInAFPOutlineFontsOfTheirFaceAndStyle) {
+    reloadFor(OutputFormat::AFP);
+    for (const OutlineFont& font : kOutlineFonts) {
+        SCOPED_TRACE(font.name);
+        const tagAFP_FONTNAME* line = theMappingDef().getAFPFontName(
+            font.name, font.family, font.bold ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular, font.italic, 100);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->characterSetName, font.characterSet);
+        EXPECT_EQ(line->codePageName, "T1001141");
+        EXPECT_TRUE(line->outline);
+    }
+    // Any other font is left to the Helvetica of its style.
+    EXPECT_EQ(theMappingDef().getAFPFontName("Verdana-Bold", "Verdana", WOX_FONT_WEIGHT::Bold, false, 100), nullptr);
+}
+
+TEST_F(ShippedFaces, ReadTheAFPOutlineFontsBackAsTheirStandardFont) {
+    reloadFor(OutputFormat::PDF);
+    for (const OutlineFont& font : kOutlineFonts) {
+        SCOPED_TRACE(font.characterSet);
+        const FOCA_CHARACTERSET* characterSet = theMappingDef().getCharSet(font.characterSet, false);
+        ASSERT_NE(characterSet, nullptr);
+        const tagFOCA_FONTGROUP* group = theMappingDef().getFontGroup(characterSet->fgid.c_str(), false);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->weight, font.bold ? "BOLD" : "MED");
+        EXPECT_EQ(group->italic, font.italic);
+        const tagFOCA_FONTNAME* output = theMappingDef().getFontName(group->logicalName.c_str(), false);
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->fontName, font.readBackAs);
+
+        const char* typeface = group->logicalName.c_str();
+        const tagInputFontAlias* faces = theMappingDef().getInputFontAlias(typeface, true);
+        std::string metric, data;
+        WOX_FONT_TYPE type = WOX_FT_NONE;
+        EXPECT_EQ(woxAFPFont::findExtFontFile(typeface, typeface, font.bold, font.italic,
+                                              faces ? faces->aliases.get() : nullptr, metric, data, &type),
+                  woxUtils::kFontFileFound);
+        EXPECT_EQ(data, fonts + font.file);
     }
 }
 
