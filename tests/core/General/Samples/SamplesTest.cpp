@@ -7,6 +7,7 @@
 #include <numeric>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/AfpWalker.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -22,8 +24,9 @@ using ::testing::IsEmpty;
 struct Sample {
     const char* name;
     const char* phrase;
-    /// Whether it still looks like its twin once written as AFP and read back.
-    bool likeItsTwinThroughAFP = true;
+    /// Whether AFP output keeps all its letters. AFP text goes out in the single-byte code page of its font, in
+    /// which a letter outside Latin-1 becomes a blank.
+    bool allLettersThroughAFP = true;
     /// Whether its twin, drawn object by object as a picture, looks like itself.
     bool codedPicturesLikeTwin = true;
 };
@@ -34,8 +37,7 @@ constexpr Sample kSamples[] = {
     {"rotated", "Turned 90"},
     {"chart", "Chart", true, false},
     {"images", "bilevel"},
-    // Its Greek and Cyrillic words need the embedded TrueType font. AFP text goes out in the single-byte code page
-    // of its font, which has no letters for them.
+    // Its Polish, Greek and Cyrillic words need the embedded TrueType font.
     {"truetype", "Invoice", false},
 };
 
@@ -61,6 +63,31 @@ std::vector<std::vector<Word>> wordsOf(const std::string& pdf) {
         page = next;
     }
     return pages;
+}
+
+/// Whether each letter of a UTF-8 word is one of Latin-1, which the single-byte Latin code pages hold. Their letters
+/// begin with a byte below C4, as do the bytes that follow a first one.
+bool isLatin1(std::string_view word) {
+    return std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0xC4; });
+}
+
+/// The word with its letters outside Latin-1 left out.
+std::string latin1LettersOf(std::string_view word) {
+    std::string letters;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(word[i]);
+        size_t length = 1;
+        if (lead >= 0xF0) {
+            length = 4;
+        } else if (lead >= 0xE0) {
+            length = 3;
+        } else if (lead >= 0xC0) {
+            length = 2;
+        }
+        if (lead < 0xC4) letters += word.substr(i, length);
+        i += length - 1;
+    }
+    return letters;
 }
 
 /// The share of the expected words that the page has within 6 points of their place.
@@ -155,14 +182,36 @@ TEST_P(Samples, BecomeAPDFWhoseTextCanBeFound) {
     EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr(GetParam().phrase));
 }
 
-/// Expects the pages of the PDF to show what those of the sample's twin show.
-void expectLikeTwin(const std::string& pdf, const char* sample) {
+/// Expects the words of a page that went through a single-byte code page: the words of Latin-1 letters in place, and
+/// of every other word its Latin-1 letters alone, the others having become blanks.
+void expectOnlyLatin1Letters(const std::vector<Word>& expected, const std::vector<Word>& actual) {
+    std::vector<std::string> written;
+    for (const Word& word : actual) {
+        EXPECT_TRUE(isLatin1(word.text)) << word.text;
+        written.push_back(word.text);
+    }
+    for (const Word& word : expected) {
+        if (isLatin1(word.text)) continue;
+        if (const std::string letters = latin1LettersOf(word.text); !letters.empty()) {
+            EXPECT_THAT(written, Contains(letters)) << word.text;
+        }
+    }
+}
+
+/// Expects the pages of the PDF to show what those of the sample's twin show, or with only its Latin-1 letters.
+void expectLikeTwin(const std::string& pdf, const char* sample, bool allLetters = true) {
     const std::string twin = test::samplePath(std::string(sample) + ".pdf");
     const auto expected = wordsOf(twin), actual = wordsOf(pdf);
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t page = 0; page < expected.size(); ++page) {
         SCOPED_TRACE(page + 1);
-        EXPECT_GE(shareOfWordsInPlace(expected[page], actual[page]), 0.98);
+        std::vector<Word> kept = expected[page];
+        if (!allLetters) {
+            std::erase_if(kept, [](const Word& word) { return !isLatin1(word.text); });
+            EXPECT_LT(kept.size(), expected[page].size()) << "a sample that needs no other letters";
+            expectOnlyLatin1Letters(expected[page], actual[page]);
+        }
+        EXPECT_GE(shareOfWordsInPlace(kept, actual[page]), 0.98);
         const int number = static_cast<int>(page + 1);
         // The twins draw the borders of their tables at half the width that the AFP rules have.
         EXPECT_GE(shareOfLikeInk(inkOf(twin, number), inkOf(pdf, number)), 0.92);
@@ -189,8 +238,7 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
     const std::string pdf = reader.onlyOutput();
     EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
     EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr(GetParam().phrase));
-    if (!GetParam().likeItsTwinThroughAFP) GTEST_SKIP() << "does not look like its twin once written as AFP";
-    expectLikeTwin(pdf, GetParam().name);
+    expectLikeTwin(pdf, GetParam().name, GetParam().allLettersThroughAFP);
 }
 
 TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
@@ -206,12 +254,8 @@ TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
     if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
     const test::ProcessResult read = reader.run(arguments);
     ASSERT_EQ(read.status, 0) << read.err;
-    const std::string pdf = reader.onlyOutput();
-    const size_t pages = wordsOf(twin).size();
-    for (size_t page = 1; page <= pages; ++page) {
-        SCOPED_TRACE(page);
-        EXPECT_GE(shareOfLikeInk(inkOf(twin, static_cast<int>(page)), inkOf(pdf, static_cast<int>(page))), 0.92);
-    }
+    // Each face keeps its AFP outline font, and with it the widths that place the words.
+    expectLikeTwin(reader.onlyOutput(), GetParam().name, GetParam().allLettersThroughAFP);
 }
 
 TEST_P(Samples, TwinsDrawnAsPicturesLookLikeThemselves) {
