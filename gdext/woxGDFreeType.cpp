@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_SIZES_H
 
 #include <unistd.h>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr size_t kCachedFaces = 6;
 constexpr int kDefaultResolution = 96;
+/// Glyphs are measured at this resolution, whatever the resolution they are drawn at.
+constexpr int kMetricResolution = 300;
 constexpr int kTweenLevels = 8;
 constexpr double kDefaultLineSpacing = 1.05;
 
@@ -50,22 +54,57 @@ std::string resolveFontPath(const char* fontText) {
     return {};
 }
 
-/// Open faces by font text, the least recently used dropped first.
+/// A glyph as FreeType measures it at the metric resolution, hinted, in 1/64 pixel.
+struct MeasuredGlyph {
+    FT_Pos advance, bearingX, bearingY, height;
+    /// Unhinted, in 1/65536 pixel.
+    FT_Fixed linearAdvance;
+};
+
 /// A rendered glyph, as FreeType left it in the glyph slot.
 struct RenderedGlyph {
-    FT_Glyph_Metrics metrics;
-    FT_Fixed linearHoriAdvance;
     FT_Int left, top;
     FT_Bitmap bitmap;  ///< Its buffer points into `pixels`.
     std::vector<unsigned char> pixels;
 };
 
+/// Everything that decides how a glyph measures: its size, the load flags and the glyph.
+using MetricKey = std::tuple<FT_F26Dot6, FT_Int32, FT_UInt>;
 /// Everything that decides how a glyph renders: size, resolution, transform, flags and the glyph.
 using GlyphKey = std::tuple<FT_F26Dot6, int, int, FT_Fixed, FT_Fixed, FT_Fixed, FT_Fixed, FT_Int32, int, FT_UInt>;
-/// The glyphs rendered from one face, kept as long as the face is.
-using GlyphCache = std::map<GlyphKey, RenderedGlyph>;
+/// The glyphs measured and rendered from one face, kept as long as the face is.
+struct GlyphCache {
+    std::map<MetricKey, MeasuredGlyph> measured;
+    std::map<GlyphKey, RenderedGlyph> rendered;
+};
 constexpr size_t kCachedGlyphs = 4096;
 
+/// A size of a face, and what it was last set to: faces stay open between calls.
+struct FaceSize {
+    FT_Size size = nullptr;
+    FT_F26Dot6 charSize = 0;
+    int hdpi = 0, vdpi = 0;
+    bool set = false;
+
+    /// Makes it the face's active size, at the point size and resolution.
+    bool activate(FT_Face face, FT_F26Dot6 points, int horizontal, int vertical) {
+        FT_Activate_Size(size);
+        if (set && charSize == points && hdpi == horizontal && vdpi == vertical) return true;
+        set = FT_Set_Char_Size(face, 0, points, static_cast<FT_UInt>(horizontal), static_cast<FT_UInt>(vertical)) == 0;
+        charSize = points, hdpi = horizontal, vdpi = vertical;
+        return set;
+    }
+};
+
+/// An open face with its two sizes: one for measuring at the metric resolution and one for rendering.
+struct OpenFace {
+    FT_Face face = nullptr;
+    FaceSize* metric = nullptr;
+    FaceSize* render = nullptr;
+    GlyphCache* glyphs = nullptr;
+};
+
+/// Open faces by font text, the least recently used dropped first.
 class FaceCache {
 public:
     ~FaceCache() { shutDown(); }
@@ -82,39 +121,43 @@ public:
         library_ = nullptr;
     }
 
-    /// Null and the reason when the face cannot be had.
-    FT_Face fetch(const char* fontText, const char** error, std::string* resolved, GlyphCache** glyphs) {
+    /// A face without one, and the reason, when the face cannot be had.
+    OpenFace fetch(const char* fontText, const char** error, std::string* resolved) {
         if (!start()) {
             *error = "Failure to initialize font library";
-            return nullptr;
+            return {};
         }
         const std::string key = fontText ? fontText : "";
         for (auto it = faces_.begin(); it != faces_.end(); ++it) {
             if (it->key != key) continue;
             faces_.splice(faces_.begin(), faces_, it);
             *resolved = faces_.front().path;
-            *glyphs = &faces_.front().glyphs;
-            return faces_.front().face;
+            return faces_.front().open();
         }
         const std::string path = resolveFontPath(fontText);
         if (path.empty()) {
             *error = "Could not find/open font";
-            return nullptr;
+            return {};
         }
         FT_Face face = nullptr;
         if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) {
             *error = "Could not read font";
-            return nullptr;
+            return {};
+        }
+        FT_Size metricSize = nullptr;
+        if (FT_New_Size(face, &metricSize) != 0) {
+            FT_Done_Face(face);
+            *error = "Could not read font";
+            return {};
         }
         attachMetrics(face, path);
         if (faces_.size() == kCachedFaces) {
             FT_Done_Face(faces_.back().face);
             faces_.pop_back();
         }
-        faces_.push_front({key, path, face, {}});
+        faces_.push_front({key, path, face, {.size = metricSize}, {.size = face->size}, {}});
         *resolved = path;
-        *glyphs = &faces_.front().glyphs;
-        return face;
+        return faces_.front().open();
     }
 
 private:
@@ -122,7 +165,11 @@ private:
         std::string key;
         std::string path;
         FT_Face face;
+        FaceSize metric;
+        FaceSize render;
         GlyphCache glyphs;
+
+        OpenFace open() { return {face, &metric, &render, &glyphs}; }
     };
 
     static void attachMetrics(FT_Face face, const std::string& path) {
@@ -229,13 +276,9 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
 }
 
 /// Keeps a copy of the glyph slot's rendering; a full cache starts again.
-/// The metrics are those of the loaded glyph, before it was rendered.
-const RenderedGlyph& remember(GlyphCache& glyphs, const GlyphKey& key, const FT_Glyph_Metrics& metrics,
-                              const FT_GlyphSlotRec& slot) {
-    if (glyphs.size() >= kCachedGlyphs) glyphs.clear();
-    RenderedGlyph& kept = glyphs[key];
-    kept.metrics = metrics;
-    kept.linearHoriAdvance = slot.linearHoriAdvance;
+const RenderedGlyph& remember(GlyphCache& glyphs, const GlyphKey& key, const FT_GlyphSlotRec& slot) {
+    if (glyphs.rendered.size() >= kCachedGlyphs) glyphs.rendered.clear();
+    RenderedGlyph& kept = glyphs.rendered[key];
     kept.left = slot.bitmap_left;
     kept.top = slot.bitmap_top;
     kept.bitmap = slot.bitmap;
@@ -261,50 +304,74 @@ struct Request {
     int glyphNameCount = 0;
 };
 
+bool selectFirstCharMap(FT_Face face, std::initializer_list<FT_Encoding> wanted) {
+    for (int i = 0; i < face->num_charmaps; ++i) {
+        if (std::ranges::find(wanted, face->charmaps[i]->encoding) != wanted.end()) {
+            return FT_Set_Charmap(face, face->charmaps[i]) == 0;
+        }
+    }
+    return false;
+}
+
 const char* chooseCharMap(FT_Face face, CodeKind kind, const gdFTStringExtraPtr extra) {
     switch (kind) {
     case CodeKind::GlyphId: return nullptr;
     case CodeKind::FontEncoding:
         if (face->num_charmaps == 1)
             return FT_Set_Charmap(face, face->charmaps[0]) == 0 ? nullptr : "No character set found";
-        for (int i = 0; i < face->num_charmaps; ++i) {
-            if (face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM) {
-                FT_Set_Charmap(face, face->charmaps[i]);
-                return nullptr;
-            }
-        }
-        return "No character set found";
+        return selectFirstCharMap(face, {FT_ENCODING_ADOBE_CUSTOM}) ? nullptr : "No character set found";
     case CodeKind::Unicode:
-    case CodeKind::Character:
-        if (kind == CodeKind::Unicode && extra && (extra->flags & gdFTEX_CHARMAP) && extra->charmap != 0) {
+        if ((extra && (extra->flags & gdFTEX_CHARMAP) && extra->charmap != 0) ||
+            !selectFirstCharMap(face, {FT_ENCODING_MS_SYMBOL, FT_ENCODING_UNICODE, FT_ENCODING_ADOBE_CUSTOM,
+                                       FT_ENCODING_ADOBE_STANDARD})) {
             return "LibGD Error: Unicode encoding not found in font file.";
         }
+        return nullptr;
+    case CodeKind::Character:
+        // Text arrives as Unicode, so a Unicode map comes first.
         for (const FT_Encoding wanted : {FT_ENCODING_UNICODE, FT_ENCODING_MS_SYMBOL, FT_ENCODING_ADOBE_CUSTOM,
                                          FT_ENCODING_ADOBE_STANDARD, FT_ENCODING_ADOBE_LATIN_1}) {
-            for (int i = 0; i < face->num_charmaps; ++i) {
-                if (face->charmaps[i]->encoding == wanted) {
-                    FT_Set_Charmap(face, face->charmaps[i]);
-                    return nullptr;
-                }
-            }
+            if (selectFirstCharMap(face, {wanted})) return nullptr;
         }
-        if (kind == CodeKind::Character && face->num_charmaps > 0) {
+        if (face->num_charmaps > 0) {
             FT_Set_Charmap(face, face->charmaps[0]);
             return nullptr;
         }
-        return kind == CodeKind::Unicode ? "LibGD Error: Unicode encoding not found in font file."
-                                         : "No character set found";
+        return "No character set found";
     }
     return nullptr;
 }
+
+/// The two pens of a string: the drawing pen places the glyphs and fills the advance list, the measuring pen
+/// makes the bounding box. Both are at the metric resolution.
+struct Pens {
+    double drawX = 0, drawY = 0;        ///< pixels
+    FT_Pos measureX = 0, measureY = 0;  ///< 1/64 pixel, y growing downwards
+};
+
+/// The extremes of the glyph boxes along the measuring pen, in 1/64 pixel at the metric resolution.
+struct Extent {
+    FT_Pos minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+
+    void add(FT_Pos left, FT_Pos top, FT_Pos right, FT_Pos bottom) {
+        if (!any) {
+            *this = {left, top, right, bottom, true};
+            return;
+        }
+        minX = std::min(minX, left), minY = std::min(minY, top);
+        maxX = std::max(maxX, right), maxY = std::max(maxY, bottom);
+    }
+};
 
 /// The one drawing loop behind every string routine.
 const char* drawCodes(FaceCache& cache, const Request& request, std::span<const uint32_t> codes, CodeKind kind) {
     const char* error = nullptr;
     std::string path;
-    GlyphCache* glyphs = nullptr;
-    FT_Face face = cache.fetch(request.fontFile, &error, &path, &glyphs);
+    const OpenFace opened = cache.fetch(request.fontFile, &error, &path);
+    FT_Face face = opened.face;
     if (!face) return error;
+    GlyphCache& glyphs = *opened.glyphs;
     gdFTStringExtraPtr extra = request.extra;
     if (extra && (extra->flags & gdFTEX_RETURNFONTPATHNAME)) {
         extra->fontpath = static_cast<char*>(std::malloc(path.size() + 1));
@@ -314,49 +381,99 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
     const int hdpi = hasResolution && extra->hdpi > 0 ? extra->hdpi : kDefaultResolution;
     const int vdpi = hasResolution && extra->vdpi > 0 ? extra->vdpi : kDefaultResolution;
     const double lineSpacing = extra && (extra->flags & gdFTEX_LINESPACE) ? extra->linespacing : kDefaultLineSpacing;
-    const bool kerning = !(extra && (extra->flags & gdFTEX_DISABLE_KERNING)) && FT_HAS_KERNING(face);
+    // libgd's own routine kerns fixed-width faces too.
+    const bool kerning = !(extra && (extra->flags & gdFTEX_DISABLE_KERNING)) && FT_HAS_KERNING(face) &&
+                         (kind == CodeKind::Character || !FT_IS_FIXED_WIDTH(face));
     const bool wantAdvances = extra && (extra->flags & gdFTEX_XSHOW);
+    const bool render = request.image && (request.image->trueColor || (request.color >= -255 && request.color <= 255));
 
     const auto charSize = static_cast<FT_F26Dot6>(request.pointSize * 64);
-    if (FT_Set_Char_Size(face, 0, charSize, hdpi, vdpi) != 0) {
+    FaceSize& metricSize = *opened.metric;
+    FaceSize& renderSize = *opened.render;
+    if ((render && !renderSize.activate(face, charSize, hdpi, vdpi)) ||
+        !metricSize.activate(face, charSize, kMetricResolution, kMetricResolution)) {
+        FT_Activate_Size(renderSize.size);
         return "Could not set character size";
     }
-    if (const char* mapError = chooseCharMap(face, kind, extra)) return mapError;
+    if (const char* mapError = chooseCharMap(face, kind, extra)) {
+        FT_Activate_Size(renderSize.size);
+        return mapError;
+    }
 
     const double cosA = std::cos(request.angle), sinA = std::sin(request.angle);
     FT_Matrix matrix{static_cast<FT_Fixed>(cosA * 0x10000), static_cast<FT_Fixed>(-sinA * 0x10000),
                      static_cast<FT_Fixed>(sinA * 0x10000), static_cast<FT_Fixed>(cosA * 0x10000)};
-    FT_Set_Transform(face, &matrix, nullptr);
-    const auto unset = [face] { FT_Set_Transform(face, nullptr, nullptr); };
-
-    const bool render = request.image && (request.image->trueColor || (request.color >= -255 && request.color <= 255));
     FT_Int32 loadFlags = request.hinting == 2 ? FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT;
     if (request.color < 0) loadFlags |= FT_LOAD_TARGET_MONO;
     const FT_Render_Mode renderMode = request.color < 0 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
-    const double lineHeight = lineSpacing * request.pointSize * vdpi / 72.0;
+    // A line feed moves down by whole pixel rows of the metric resolution.
+    const FT_Pos lineStep =
+        static_cast<FT_Pos>(lineSpacing * request.pointSize * 64 * kMetricResolution / 72) & ~static_cast<FT_Pos>(63);
+    // Leaves the face as the next caller expects it, whichever way the loop ends.
+    struct Restore {
+        FT_Face face;
+        FT_Size size;
+        ~Restore() {
+            FT_Set_Transform(face, nullptr, nullptr);
+            FT_Activate_Size(size);
+        }
+    } const restore{face, renderSize.size};
+
+    const auto measure = [&](FT_UInt glyph) -> const MeasuredGlyph* {
+        const MetricKey key{charSize, loadFlags, glyph};
+        if (const auto found = glyphs.measured.find(key); found != glyphs.measured.end()) return &found->second;
+        FT_Activate_Size(metricSize.size);
+        FT_Set_Transform(face, nullptr, nullptr);
+        if (FT_Load_Glyph(face, glyph, loadFlags) != 0) return nullptr;
+        if (glyphs.measured.size() >= kCachedGlyphs) glyphs.measured.clear();
+        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+        return &(glyphs.measured[key] = {metrics.horiAdvance, metrics.horiBearingX, metrics.horiBearingY,
+                                         metrics.height, face->glyph->linearHoriAdvance});
+    };
+    const auto renderGlyph = [&](FT_UInt glyph, const char** failure) -> const RenderedGlyph* {
+        const GlyphKey key{charSize,  hdpi,      vdpi,      matrix.xx,  matrix.xy,
+                           matrix.yx, matrix.yy, loadFlags, renderMode, glyph};
+        if (const auto found = glyphs.rendered.find(key); found != glyphs.rendered.end()) return &found->second;
+        FT_Activate_Size(renderSize.size);
+        FT_Set_Transform(face, &matrix, nullptr);
+        if (FT_Load_Glyph(face, glyph, loadFlags) != 0) {
+            *failure = "Problem loading glyph";
+            return nullptr;
+        }
+        if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
+            *failure = "Problem rendering glyph";
+            return nullptr;
+        }
+        return &remember(glyphs, key, *face->glyph);
+    };
 
     TweenColors tweens(request.image);
-    double penX = 0, penY = 0;  // pixels along the baseline and below it, before rotation
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    bool anyGlyph = false;
+    Pens pens;
+    Extent extent;
     FT_UInt previous = 0;
     std::string advances;
     double lastAdvanceStart = 0;
+    const double toHorizontal = static_cast<double>(hdpi) / kMetricResolution;
+    const double toVertical = static_cast<double>(vdpi) / kMetricResolution;
+    const auto appendAdvance = [&](const char* format) {
+        char number[32];
+        std::snprintf(number, sizeof number, format, (pens.drawX - lastAdvanceStart) * toHorizontal);
+        advances += number;
+        lastAdvanceStart = pens.drawX;
+    };
 
     for (size_t position = 0; position < codes.size(); ++position) {
         const uint32_t code = codes[position];
-        if (kind == CodeKind::Character || kind == CodeKind::Unicode) {
-            if (code == '\r') {
-                penX = 0;
-                previous = 0;
-                continue;
+        // A new line starts the drawing pen again; in text given as characters the measuring pen follows it.
+        if ((kind == CodeKind::Character || kind == CodeKind::Unicode) && (code == '\r' || code == '\n')) {
+            pens.drawX = 0;
+            if (code == '\n') pens.drawY += static_cast<double>(lineStep) / 64;
+            if (kind == CodeKind::Character) {
+                pens.measureX = 0;
+                if (code == '\n') pens.measureY += lineStep;
             }
-            if (code == '\n') {
-                penX = 0;
-                penY += lineHeight;
-                previous = 0;
-                continue;
-            }
+            previous = 0;
+            continue;
         }
         FT_UInt glyph = code;
         if (kind != CodeKind::GlyphId) {
@@ -365,83 +482,57 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
                                    ? request.glyphNames[position]
                                    : nullptr;
             if (name && FT_HAS_GLYPH_NAMES(face)) glyph = FT_Get_Name_Index(face, name);
+            // A name that the face lacks falls back to the character, which it may well have.
             if (glyph == 0) glyph = FT_Get_Char_Index(face, code);
         }
         if (kerning && previous && glyph) {
+            FT_Activate_Size(metricSize.size);
             FT_Vector delta{};
             FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &delta);
-            penX += static_cast<double>(delta.x) / 64;
+            pens.measureX += delta.x;
+            pens.drawX += static_cast<double>(delta.x) / 64;
         }
-        if (wantAdvances && position > 0) {
-            char number[32];
-            std::snprintf(number, sizeof number, "%g ", penX - lastAdvanceStart);
-            advances += number;
-            lastAdvanceStart = penX;
-        }
-        const RenderedGlyph* rendered = nullptr;
+        if (wantAdvances && position > 0) appendAdvance("%g ");
+        const MeasuredGlyph* measured = measure(glyph);
+        if (!measured) return "Problem loading glyph";
+        const FT_Pos top = pens.measureY - measured->bearingY;
+        extent.add(pens.measureX + measured->bearingX, top, pens.measureX + measured->advance, top + measured->height);
         if (render) {
-            const GlyphKey key{charSize,  hdpi,      vdpi,      matrix.xx,  matrix.xy,
-                               matrix.yx, matrix.yy, loadFlags, renderMode, glyph};
-            if (const auto found = glyphs->find(key); found != glyphs->end()) {
-                rendered = &found->second;
-            } else {
-                if (FT_Load_Glyph(face, glyph, loadFlags) != 0) {
-                    unset();
-                    return "Problem loading glyph";
-                }
-                const FT_Glyph_Metrics loaded = face->glyph->metrics;
-                if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
-                    unset();
-                    return "Problem rendering glyph";
-                }
-                rendered = &remember(*glyphs, key, loaded, *face->glyph);
-            }
-        } else if (FT_Load_Glyph(face, glyph, loadFlags) != 0) {
-            unset();
-            return "Problem loading glyph";
-        }
-        const FT_Glyph_Metrics& metrics = rendered ? rendered->metrics : face->glyph->metrics;
-        const double left = penX + static_cast<double>(metrics.horiBearingX) / 64;
-        const double right = left + static_cast<double>(metrics.width) / 64;
-        const double top = static_cast<double>(metrics.horiBearingY) / 64 - penY;
-        const double bottom = top - static_cast<double>(metrics.height) / 64;
-        if (!anyGlyph) {
-            minX = left, maxX = right, minY = bottom, maxY = top;
-            anyGlyph = true;
-        } else {
-            minX = std::min(minX, left), maxX = std::max(maxX, right);
-            minY = std::min(minY, bottom), maxY = std::max(maxY, top);
-        }
-        if (rendered) {
-            const double originX = request.x + penX * cosA + penY * sinA;
-            const double originY = request.y - penX * sinA + penY * cosA;
-            if (const char* drawError =
-                    drawBitmap(tweens, request.image, request.color, rendered->bitmap,
-                               static_cast<int>(originX) + rendered->left, static_cast<int>(originY) - rendered->top)) {
-                unset();
+            const char* failure = nullptr;
+            const RenderedGlyph* rendered = renderGlyph(glyph, &failure);
+            if (!rendered) return failure;
+            const double x = request.x + (pens.drawX * cosA + pens.drawY * sinA) * toHorizontal + rendered->left;
+            const double y = request.y - (pens.drawX * sinA - pens.drawY * cosA) * toVertical - rendered->top;
+            if (const char* drawError = drawBitmap(tweens, request.image, request.color, rendered->bitmap,
+                                                   static_cast<int>(x), static_cast<int>(y))) {
                 return drawError;
             }
         }
-        penX += static_cast<double>(rendered ? rendered->linearHoriAdvance : face->glyph->linearHoriAdvance) / 65536;
+        // Bytes in the font's own encoding advance by the hinted width; everything else by the unhinted one.
+        pens.drawX += kind == CodeKind::FontEncoding ? static_cast<double>(measured->advance) / 64
+                                                     : static_cast<double>(measured->linearAdvance) / 65536;
+        pens.measureX += measured->advance;
         previous = glyph;
     }
-    unset();
 
     if (wantAdvances) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%g", penX - lastAdvanceStart);
-        advances += number;
+        appendAdvance("%g");
         extra->xshow = static_cast<char*>(std::malloc(advances.size() + 1));
         if (extra->xshow) std::memcpy(extra->xshow, advances.c_str(), advances.size() + 1);
     }
     if (request.box) {
-        if (!anyGlyph) minX = maxX = minY = maxY = 0;
-        maxX = std::max(maxX, penX);
-        const double corners[4][2] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+        // A pixel of the metric resolution around the ink, as libgd gives it, for rounding.
+        const double minX = static_cast<double>(extent.minX - kMetricResolution);
+        const double minY = static_cast<double>(extent.minY - kMetricResolution);
+        const double maxX = static_cast<double>(extent.maxX + kMetricResolution);
+        const double maxY = static_cast<double>(extent.maxY + kMetricResolution);
+        const double scaleX = toHorizontal / 64, scaleY = toVertical / 64;
+        // Lower left, lower right, upper right, upper left, y growing downwards before the turn.
+        const double corners[4][2] = {{minX, maxY}, {maxX, maxY}, {maxX, minY}, {minX, minY}};
         for (int i = 0; i < 4; ++i) {
             const double px = corners[i][0], py = corners[i][1];
-            request.box[2 * i] = static_cast<int>(request.x + px * cosA - py * sinA);
-            request.box[2 * i + 1] = static_cast<int>(request.y - px * sinA - py * cosA);
+            request.box[2 * i] = static_cast<int>(request.x + (px * cosA + py * sinA) * scaleX);
+            request.box[2 * i + 1] = static_cast<int>(request.y - (px * sinA - py * cosA) * scaleY);
         }
     }
     return nullptr;

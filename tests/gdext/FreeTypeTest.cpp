@@ -61,4 +61,128 @@ TEST(FreeTypeText, DrawsKeptGlyphsAsItRendersThemAfresh) {
     }
 }
 
+/// The record of a string routine at a resolution, with the advance list asked for.
+gdFTStringExtra recordAt(int resolution) {
+    gdFTStringExtra extra{};
+    extra.flags = gdFTEX_RESOLUTION | gdFTEX_XSHOW;
+    extra.hdpi = extra.vdpi = resolution;
+    return extra;
+}
+
+TEST(FreeTypeText, MeasuresWithoutAnImageAsItDraws) {
+    for (const double angle : {0.0, 1.5707963}) {
+        SCOPED_TRACE(angle);
+        gdFTStringExtra measured = recordAt(240);
+        std::array<int, 8> box{};
+        EXPECT_EQ(gdImageStringFTEx(nullptr, box.data(), 0, kFont.c_str(), 100, 200, 12, angle, "Hello World",
+                                    &measured, nullptr, 0, nullptr, 0, 0),
+                  nullptr);
+
+        const Image image(gdImageCreateTrueColor(400, 400));
+        gdFTStringExtra drawn = recordAt(240);
+        std::array<int, 8> drawnBox{};
+        EXPECT_EQ(gdImageStringFTEx(image.get(), drawnBox.data(), 0xFFFFFF, kFont.c_str(), 100, 200, 12, angle,
+                                    "Hello World", &drawn, nullptr, 0, nullptr, 0, 0),
+                  nullptr);
+        EXPECT_EQ(box, drawnBox);
+        ASSERT_TRUE(measured.xshow && drawn.xshow);
+        EXPECT_STREQ(measured.xshow, drawn.xshow);
+        gdFree(measured.xshow);
+        gdFree(drawn.xshow);
+    }
+}
+
+TEST(FreeTypeText, BoxesTheTextAsLibgdDoesWithAPixelOfTheMetricResolutionAround) {
+    // libgd's own routine judges the box; ours lies a pixel at 300 dpi (3.75 pixels at 240) further out on
+    // every side, for rounding.
+    for (const double angle : {0.0, 1.5707963}) {
+        SCOPED_TRACE(angle);
+        gdFTStringExtra ours = recordAt(240);
+        std::array<int, 8> box{};
+        ASSERT_EQ(gdImageStringFTEx(nullptr, box.data(), 0, kFont.c_str(), 100, 200, 12, angle, "Hello World", &ours,
+                                    nullptr, 0, nullptr, 0, 0),
+                  nullptr);
+        gdFree(ours.xshow);
+        gdFTStringExtra theirs{};
+        theirs.flags = gdFTEX_RESOLUTION;
+        theirs.hdpi = theirs.vdpi = 240;
+        std::array<int, 8> judged{};
+        std::string font = kFont, text = "Hello World";
+        ASSERT_EQ(gdImageStringFTEx(nullptr, judged.data(), 0, font.data(), 12, angle, 100, 200, text.data(), &theirs),
+                  nullptr);
+        // Out of the ink, corner by corner: lower left, lower right, upper right, upper left.
+        constexpr double kUpright[8] = {-1, 1, 1, 1, 1, -1, -1, -1};
+        constexpr double kTurned[8] = {1, 1, 1, -1, -1, -1, -1, 1};
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            const double outward = angle == 0 ? kUpright[i] : kTurned[i];
+            EXPECT_NEAR(box[i], judged[i] + outward * 3.75, 2);
+        }
+    }
+}
+
+TEST(FreeTypeText, StartsALineFeedOneLineLower) {
+    const Image image(gdImageCreateTrueColor(300, 200));
+    gdFTStringExtra extra = recordAt(96);
+    extra.flags = gdFTEX_RESOLUTION | gdFTEX_LINESPACE;
+    extra.linespacing = 2;
+    ASSERT_EQ(gdImageStringFTEx(image.get(), nullptr, 0xFFFFFF, kFont.c_str(), 10, 40, 20, 0, "I\nI", &extra, nullptr,
+                                0, nullptr, 0, 0),
+              nullptr);
+    const auto inkInRow = [&](int y) {
+        int ink = 0;
+        for (int x = 0; x < 300; ++x) ink += gdImageGetPixel(image.get(), x, y) != 0;
+        return ink;
+    };
+    // Each "I" stands on its baseline at the left margin: the second 2 × 20 points lower, 53 pixels at 96 dpi.
+    EXPECT_GT(inkInRow(35), 0);
+    EXPECT_GT(inkInRow(35 + 53), 0);
+    EXPECT_EQ(inkInRow(40 + 20), 0);
+}
+
+TEST(FreeTypeText, ReportsAFaceWithoutTheCharacterMapOfTheRoutine) {
+    const uint16_t codes[] = {'A', 'B'};
+    const unsigned char bytes[] = {'A', 'B'};
+    std::array<int, 8> box{};
+    gdFTStringExtra plain = recordAt(240);
+    plain.flags = gdFTEX_RESOLUTION;
+    // DejaVu has several maps and no Adobe custom one.
+    EXPECT_STREQ(
+        gdImageStringFTExDefEnc(nullptr, box.data(), 0, kFont.c_str(), 0, 0, 12, 0, bytes, 2, &plain, nullptr, 0),
+        "No character set found");
+    gdFTStringExtra namingAMap = plain;
+    namingAMap.flags |= gdFTEX_CHARMAP;
+    namingAMap.charmap = gdFTEX_Big5;
+    EXPECT_STREQ(
+        gdImageStringFTUnicodeEx(nullptr, box.data(), 0, kFont.c_str(), 0, 0, 12, 0, codes, 2, &namingAMap, nullptr, 0),
+        "LibGD Error: Unicode encoding not found in font file.");
+    EXPECT_EQ(
+        gdImageStringFTUnicodeEx(nullptr, box.data(), 0, kFont.c_str(), 0, 0, 12, 0, codes, 2, &plain, nullptr, 0),
+        nullptr);
+    EXPECT_STREQ(gdImageStringFTUnicodeEx(nullptr, box.data(), 0, (kFontDirectory + "none.ttf").c_str(), 0, 0, 12, 0,
+                                          codes, 2, &plain, nullptr, 0),
+                 "Could not find/open font");
+}
+
+TEST(FreeTypeText, DrawsEveryGlyphAtItsOwnSizeWhateverTheWidths) {
+    const uint16_t codes[] = {'W', 'i', 'W'};
+    const auto drawWith = [&](double* widths) {
+        const Image image(gdImageCreateTrueColor(200, 60));
+        gdFTStringExtra extra = recordAt(240);
+        extra.flags = gdFTEX_RESOLUTION;
+        EXPECT_EQ(gdImageStringFTUnicodeEx(image.get(), nullptr, 0xFFFFFF, kFont.c_str(), 5, 40, 10, 0, codes, 3,
+                                           &extra, widths, 0),
+                  nullptr);
+        std::vector<int> pixels;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) pixels.push_back(gdImageGetTrueColorPixel(image.get(), x, y));
+        }
+        return pixels;
+    };
+    double zero[] = {0, 0, 0}, wide[] = {5000, 5000, 5000};
+    const std::vector<int> plain = drawWith(nullptr);
+    EXPECT_EQ(drawWith(zero), plain);
+    EXPECT_EQ(drawWith(wide), plain);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/General/Config/woxIniRecords.h"
+#include "core/General/Driver/woxFailures.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
@@ -160,7 +161,10 @@ woxSplashOutputDev* woxXPDFSplashVisitor::createSplashOutputDevice(woxPage* page
         if (!slot) slot = std::make_unique<DeviceSlot>();
         if (!slot->device) {
             SplashColor paper = {255, 255, 255, 0};
-            slot->device = std::make_unique<woxSplashOutputDev>(splashModeOf(kind), 1, false, paper, true, true);
+            slot->device = allocateOrThrow<woxSplashOutputDev>(
+                "Memory allocation failed while allocating output device for page "
+                "bitmap creation",
+                splashModeOf(kind), 1, false, paper, true, true);
             raiseRecordedError("woxXPDFSplashVisitor::createSplashOutputDevice()->new woxSplashOutputDevice()");
             slot->document = nullptr;
         }
@@ -320,7 +324,12 @@ void woxXPDFSplashVisitor::saveSplashBMP(woxPage* page, SplashBitmap* bitmap, in
     header.biSizeImage = static_cast<uint32_t>(rowSize * height);
     header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<int32_t>(woxUtils::round(resolution / 0.0254));
 
-    woxBytes dib(sizeof header + 4 * static_cast<size_t>(colors) + rowSize * height);
+    woxBytes dib;
+    try {
+        dib.assign(sizeof header + 4 * static_cast<size_t>(colors) + rowSize * height, 0);
+    } catch (const std::bad_alloc&) {
+        throw "Unable to allocate memory to create DIB buffer for splash BMP";
+    }
     std::memcpy(dib.data(), &header, sizeof header);
     _woxRGBQuad* palette = reinterpret_cast<_woxRGBQuad*>(dib.data() + sizeof header);
     for (int i = 0; i < colors; ++i) palette[i] = _woxRGBQuad::gray(static_cast<uint8_t>(colors == 2 ? i * 255 : i));

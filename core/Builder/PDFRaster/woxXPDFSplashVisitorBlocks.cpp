@@ -182,8 +182,9 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
             std::unique_ptr<ObjectList> images;
             int id = 0;
             for (_RBBox* block : elementsOf(blocks)) {
-                if (!block || !block->bbox) continue;
+                if (!block) continue;
                 ++id;
+                if (!block->bbox) continue;
                 const bool oneColour = block->uniqueColor && block->socaColor;
                 woxSplashOutputDev* device =
                     createSplashOutputDevice(page, oneColour ? PageBMPType::Monochrome : colourKind());

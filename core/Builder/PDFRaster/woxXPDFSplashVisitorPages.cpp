@@ -33,9 +33,11 @@ int snapResolution(int dpi) {
     return dpi;
 }
 
-/// Gives the image the resolution of its pixels, so that it covers the page.
+/// Gives the image the resolution of its pixels, so that it covers the page. Only a DIB has its resolution in a
+/// header of ours; the bytes of any other kind of image stay as they are.
 void setImageResolution(woxImageObject& image, int dpi) {
-    if (woxByteSpan buffer = image.getImageBuffer(); buffer.size() >= sizeof(tagBITMAPINFOHEADER)) {
+    const woxByteSpan buffer = image.getImageBuffer();
+    if (image.getImageType() == WOXIMG_IMGTYPE::Dib && buffer.size() >= sizeof(tagBITMAPINFOHEADER)) {
         tagBITMAPINFOHEADER header;
         std::memcpy(&header, buffer.data(), sizeof header);
         header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<int32_t>(woxUtils::round(dpi / 0.0254));

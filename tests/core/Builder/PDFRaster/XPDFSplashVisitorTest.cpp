@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <splash/SplashBitmap.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -214,6 +215,41 @@ TEST_F(PDFRaster, AnEnlargingScaleToSizeKeepsTheWholePage) {
     EXPECT_LT(seen.byte(seen.header.biWidth / 2, seen.header.biHeight - 5), 200);
 }
 
+TEST_F(PDFRaster, HandsAPageOfOneImageAtTheRenderingResolutionOverAsThatImage) {
+    // A scan of 2480 by 3508 pixels fills the A4 page at about 300 dots per inch. Its bytes are JPEG's, which know
+    // nothing of a DIB header.
+    auto scan = std::make_unique<woxImageObject>();
+    scan->setImageType(WOXIMG_IMGTYPE::Jpeg);
+    scan->setSize(2480, 3508);
+    scan->setUnitsPerInch(300);
+    const woxBytes jpeg(64, 0xD8);
+    scan->setImageBuffer(woxBytes(jpeg));
+    _woxImgInfo info;
+    info.width = 2480;
+    info.height = 3508;
+    info.bitsPerPixel = 1;
+    scan->setIPImgInfo(&info);
+    woxImageObject* image = scan.get();
+    page.addObject(std::move(scan));
+
+    for (const int resolution : {300, 240}) {
+        SCOPED_TRACE(resolution);
+        theIni().setPageResolution(resolution);
+        const auto images = started().processAndFetchPageAsImage(&page, false);
+        ASSERT_TRUE(images && images->getCount() == 1);
+        const auto* handed = static_cast<woxImageObject*>(images->getFirst()->getInfo());
+        if (resolution == 300) {
+            EXPECT_EQ(handed, image);
+            EXPECT_EQ(image->getXResol(), 3000);
+            EXPECT_TRUE(std::ranges::equal(image->getImageBuffer(), jpeg));
+        } else {
+            // Rendered, in monochrome like the scan.
+            EXPECT_STREQ(handed->getImgName(), "R0000001");
+            EXPECT_EQ(SeenDIB(*handed).header.biBitCount, 1);
+        }
+    }
+}
+
 TEST_F(PDFRaster, CutsEachBlockFromOneRenderingOfTheirArea) {
     addBlock({{90, 90}, {210, 210}});
     addBlock({{290, 90}, {410, 210}}, true, 0x0000FF);
@@ -259,6 +295,24 @@ TEST_F(PDFRaster, RendersEachBlockOnItsOwnWithSlices) {
     const SeenDIB grey(*static_cast<woxImageObject*>(images->getNext(images->getFirst())->getInfo()));
     EXPECT_EQ(grey.header.biBitCount, 8);
     EXPECT_LT(grey.byte(200, 200), 128);
+}
+
+TEST_F(PDFRaster, NumbersTheBlocksInListOrderWhetherOrNotTheyGiveAnImage) {
+    for (const char* switches : {"", "SLICE"}) {
+        SCOPED_TRACE(switches);
+        theIni().setPrivateKey(switches);
+        page.setRasterBlocks(nullptr);
+        addBlock({{90, 90}, {210, 210}});
+        addBlock({{90, 90}, {210, 210}});
+        page.getRasterBlocks()->getNext(page.getRasterBlocks()->getFirst())->getInfo()->bbox.reset();
+        addBlock({{290, 90}, {410, 210}});
+        const auto images = started().processAndFetchRasterBlocksAsImage(&page);
+        ASSERT_TRUE(images);
+        ASSERT_EQ(images->getCount(), 2);
+        EXPECT_STREQ(static_cast<woxImageObject*>(images->getFirst()->getInfo())->getImgName(), "R0000001");
+        EXPECT_STREQ(static_cast<woxImageObject*>(images->getNext(images->getFirst())->getInfo())->getImgName(),
+                     "R0000003");
+    }
 }
 
 /// A colour bitmap of 20 by 10 pixels: red, then (153, 102, 102), then (152, 0, 0), then (255, 103, 0) in each

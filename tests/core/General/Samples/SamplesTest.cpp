@@ -27,7 +27,7 @@ struct Sample {
     /// Whether AFP output keeps all its letters. AFP text goes out in the single-byte code page of its font, in
     /// which a letter outside Latin-1 becomes a blank.
     bool allLettersThroughAFP = true;
-    /// Whether its twin, drawn object by object as a picture, looks like itself.
+    /// Whether its twin, drawn object by object as a picture, looks like itself; a page image fills no area.
     bool codedPicturesLikeTwin = true;
 };
 
@@ -142,27 +142,48 @@ double totalOf(const Ink& ink) {
     return std::accumulate(ink.pixels.begin(), ink.pixels.end(), 0.0);
 }
 
-/// The share of the squares of a third of an inch in which the two pages have about as much ink.
-double shareOfLikeInk(const Ink& expected, const Ink& actual) {
+/// The ink of a page, from 0 to 1, in squares of a third of an inch, row by row.
+std::vector<double> inkPerCell(const Ink& ink) {
     constexpr size_t kCell = 7;
-    constexpr double kLike = 0.25;
-    if (expected.width != actual.width || expected.pixels.size() != actual.pixels.size()) return 0;
-    const size_t height = expected.pixels.size() / expected.width;
-    int like = 0, cells = 0;
+    const size_t height = ink.pixels.size() / ink.width;
+    std::vector<double> cells;
     for (size_t top = 0; top < height; top += kCell) {
-        for (size_t left = 0; left < expected.width; left += kCell) {
-            double difference = 0;
+        for (size_t left = 0; left < ink.width; left += kCell) {
+            double sum = 0;
             int count = 0;
             for (size_t y = top; y < std::min(height, top + kCell); ++y) {
-                for (size_t x = left; x < std::min(expected.width, left + kCell); ++x, ++count) {
-                    difference += expected.pixels[y * expected.width + x] - actual.pixels[y * expected.width + x];
+                for (size_t x = left; x < std::min(ink.width, left + kCell); ++x, ++count) {
+                    sum += ink.pixels[y * ink.width + x];
                 }
             }
-            ++cells;
-            if (std::fabs(difference) / count <= kLike) ++like;
+            cells.push_back(sum / count);
         }
     }
-    return static_cast<double>(like) / cells;
+    return cells;
+}
+
+/// The share of the squares of a third of an inch in which the two pages have about as much ink.
+double shareOfLikeInk(const Ink& expected, const Ink& actual) {
+    constexpr double kLike = 0.25;
+    if (expected.width != actual.width || expected.pixels.size() != actual.pixels.size()) return 0;
+    const std::vector<double> wanted = inkPerCell(expected), found = inkPerCell(actual);
+    long like = 0;
+    for (size_t i = 0; i < wanted.size(); ++i) like += std::fabs(wanted[i] - found[i]) <= kLike;
+    return static_cast<double>(like) / static_cast<double>(wanted.size());
+}
+
+/// The share of the squares of a third of an inch that hold ink on `some` page and on `other` as well.
+double shareOfInkFoundOn(const Ink& some, const Ink& other) {
+    constexpr double kInked = 0.01;
+    if (some.width != other.width || some.pixels.size() != other.pixels.size()) return 0;
+    const std::vector<double> here = inkPerCell(some), there = inkPerCell(other);
+    long inked = 0, shared = 0;
+    for (size_t i = 0; i < here.size(); ++i) {
+        if (here[i] < kInked) continue;
+        ++inked;
+        shared += there[i] >= kInked;
+    }
+    return inked == 0 ? 1 : static_cast<double>(shared) / static_cast<double>(inked);
 }
 
 class Samples : public ::testing::TestWithParam<Sample> {
@@ -273,7 +294,6 @@ TEST_P(Samples, TwinsDrawnAsPicturesLookLikeThemselves) {
 }
 
 TEST_P(Samples, TwinsDrawnAsPicturesObjectByObjectLookLikeThemselves) {
-    if (!GetParam().codedPicturesLikeTwin) GTEST_SKIP() << "its filled areas are drawn as outlines";
     // Coded output draws each text from the font's file, embedded or shipped, by its character ids or its characters.
     const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
     const test::ProcessResult result = converter.run({"-PNG", "-c", twin});
@@ -284,9 +304,18 @@ TEST_P(Samples, TwinsDrawnAsPicturesObjectByObjectLookLikeThemselves) {
         SCOPED_TRACE(pictures[page]);
         const Ink expected = inkOf(twin, static_cast<int>(page + 1));
         const Ink actual = inkOfPicture(converter.outputPath(pictures[page]), expected);
-        EXPECT_GE(shareOfLikeInk(expected, actual), 0.92);
-        // Text is faint at this size; a page without it has far less ink.
-        EXPECT_NEAR(totalOf(actual) / totalOf(expected), 1, 0.2);
+        const double share = totalOf(actual) / totalOf(expected);
+        if (GetParam().codedPicturesLikeTwin) {
+            EXPECT_GE(shareOfLikeInk(expected, actual), 0.92);
+            // Text is faint at this size; a page without it has far less ink.
+            EXPECT_NEAR(share, 1, 0.2);
+            continue;
+        }
+        // Page images fill no area: the words, the lines and the outlines of the areas are drawn, each where the
+        // twin has it, and the insides of the areas stay white.
+        EXPECT_GE(shareOfInkFoundOn(actual, expected), 0.95);
+        EXPECT_GE(shareOfInkFoundOn(expected, actual), 0.5);
+        EXPECT_LT(share, 0.25);
     }
 }
 
