@@ -7,7 +7,8 @@ find_file(SRGB_PROFILE sRGB.icc PATHS /usr/share/color/icc NO_DEFAULT_PATH REQUI
 set(standard_font_files)
 foreach(face NimbusSans-Regular NimbusSans-Bold NimbusSans-Italic NimbusSans-BoldItalic
              NimbusRoman-Regular NimbusRoman-Bold NimbusRoman-Italic NimbusRoman-BoldItalic
-             NimbusMonoPS-Regular NimbusMonoPS-Bold NimbusMonoPS-Italic NimbusMonoPS-BoldItalic)
+             NimbusMonoPS-Regular NimbusMonoPS-Bold NimbusMonoPS-Italic NimbusMonoPS-BoldItalic
+             StandardSymbolsPS D050000L)
     foreach(suffix t1 afm)
         find_file(font_${face}_${suffix} ${face}.${suffix} PATHS /usr/share/fonts/type1/urw-base35
                   NO_DEFAULT_PATH REQUIRED)

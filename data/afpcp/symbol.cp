@@ -1,4 +1,4 @@
-;The PDF encoding symbol, from AdobeSymbol.
+;The PDF encoding symbol, from Ghostscript's SymbolEncoding.
 ;Glyph name, code, Unicode, CP1252 byte
 space 20 0020 20
 exclam 21 0021 21
@@ -36,7 +36,7 @@ congruent 40 2245 nomatch
 Alpha 41 0391 nomatch
 Beta 42 0392 nomatch
 Chi 43 03A7 nomatch
-Deltagreek 44 0394 nomatch
+Delta 44 2206 nomatch
 Epsilon 45 0395 nomatch
 Phi 46 03A6 nomatch
 Gamma 47 0393 nomatch
@@ -55,7 +55,7 @@ Sigma 53 03A3 nomatch
 Tau 54 03A4 nomatch
 Upsilon 55 03A5 nomatch
 sigma1 56 03C2 nomatch
-Omegagreek 57 03A9 nomatch
+Omega 57 2126 nomatch
 Xi 58 039E nomatch
 Psi 59 03A8 nomatch
 Zeta 5A 0396 nomatch

@@ -1,6 +1,6 @@
-;The PDF encoding zapfdingbats, from AdobeZdingbat.
+;The PDF encoding zapfdingbats, from Ghostscript's DingbatsEncoding and the codes from 0x80 that it lacks.
 ;Glyph name, code, Unicode, CP1252 byte
-uni0020 20 0020 20
+space 20 0020 20
 a1 21 2701 nomatch
 a2 22 2702 nomatch
 a202 23 2703 nomatch
@@ -95,20 +95,20 @@ a97 7B 275B nomatch
 a98 7C 275C nomatch
 a99 7D 275D nomatch
 a100 7E 275E nomatch
-uniF8D7 80 F8D7 nomatch
-uniF8D8 81 F8D8 nomatch
-uniF8D9 82 F8D9 nomatch
-uniF8DA 83 F8DA nomatch
-uniF8DB 84 F8DB nomatch
-uniF8DC 85 F8DC nomatch
-uniF8DD 86 F8DD nomatch
-uniF8DE 87 F8DE nomatch
-uniF8DF 88 F8DF nomatch
-uniF8E0 89 F8E0 nomatch
-uniF8E1 8A F8E1 nomatch
-uniF8E2 8B F8E2 nomatch
-uniF8E3 8C F8E3 nomatch
-uniF8E4 8D F8E4 nomatch
+a89 80 2768 nomatch
+a90 81 2769 nomatch
+a93 82 276A nomatch
+a94 83 276B nomatch
+a91 84 276C nomatch
+a92 85 276D nomatch
+a205 86 276E nomatch
+a85 87 276F nomatch
+a206 88 2770 nomatch
+a86 89 2771 nomatch
+a87 8A 2772 nomatch
+a88 8B 2773 nomatch
+a95 8C 2774 nomatch
+a96 8D 2775 nomatch
 a101 A1 2761 nomatch
 a102 A2 2762 nomatch
 a103 A3 2763 nomatch

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <set>
 #include <span>
 
 #include "core/Builder/PDF/woxPDFCanvas.h"
@@ -15,6 +16,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -76,43 +78,63 @@ std::string lowered(const char* text) {
 
 // ---- The fonts
 
-/// A standard font, with the widths of the font itself; embedded, with those of its face.
+/// The codes that WinAnsiEncoding leaves without a glyph, where a Latin standard font names the characters that the
+/// encoding lacks.
+constexpr uint8_t kFreeWinAnsiCodes[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D,
+                                         0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A,
+                                         0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
+/// A standard font, with the widths of its metrically equal face where that is at hand, embedded with the face's
+/// program where every font must be embedded.
+///
+/// Symbol and ZapfDingbats code each character as their own encodings have it. The Latin fonts code it as
+/// WinAnsiEncoding has it, and any other character at a code that WinAnsiEncoding leaves free, under its glyph
+/// name in the font's Differences array. A character that the font cannot show so is drawn as a question mark, and
+/// the run says so.
 class StandardFont : public woxPDFOutputFont {
 public:
     using Face = woxPDFStandardFonts::Face;
     using Programs = std::map<const Face*, zpdf::FontProgram>;
 
-    /// With a face, the font embeds its program, once for all the fonts that share `programs`.
-    StandardFont(zpdf::Ref object, std::string name, const Face* face, Programs& programs)
-        : woxPDFOutputFont(object, face ? face->name : name), face_(face), programs_(programs) {
+    /// `face` gives the metrics; with `embedded`, the font embeds its program, once for all the fonts that share
+    /// `programs`.
+    StandardFont(zpdf::Ref object, std::string name, const Face* face, bool embedded, Programs& programs)
+        : woxPDFOutputFont(object, embedded ? face->name : name),
+          standardName_(std::move(name)),
+          face_(face),
+          embedded_(embedded),
+          symbolic_(woxPDFStandardFonts::isSymbolic(standardName_)),
+          programs_(programs) {
         font_.name = this->name();
+        font_.winAnsiBase = !symbolic_;
     }
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
-        const uint8_t code = toWinAnsi(glyph.unicode);
-        codes += static_cast<char>(code);
-        auto [character, added] = font_.characters.try_emplace(code);
+        std::optional<Coded> coded = codeOf(glyph.unicode);
+        if (coded && coded->place == Place::NewDifference) coded = takeFreeCode(glyph.unicode, *coded);
+        if (!coded) coded = missing(glyph.unicode);
+        codes += static_cast<char>(coded->code);
+        auto [character, added] = font_.characters.try_emplace(coded->code);
         if (added) {
-            // A glyph that the face lacks shows as its .notdef, of no width.
-            character->second.width =
-                face_ ? face_->widthOf(code).value_or(0) : zpdf::standardFontWidth(name(), code).value_or(wanted);
-            // A character that the font lacks is shown, and copied, as the question mark that stands for it.
-            character->second.unicode = code == '?' ? U"?" : unicodeOf(glyph);
+            // A glyph that an embedded face lacks shows as its .notdef, of no width.
+            character->second.width = widthOf(*coded).value_or(embedded_ ? 0 : wanted);
+            character->second.unicode = coded->shown == '?' ? U"?" : unicodeOf(glyph);
+            if (coded->place != Place::Encoding) character->second.glyphName = coded->glyphName;
         }
         return character->second.width;
     }
 
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
-        const uint8_t code = toWinAnsi(glyph.unicode);
-        return face_ ? face_->widthOf(code) : zpdf::standardFontWidth(name(), code);
+        const std::optional<Coded> coded = codeOf(glyph.unicode);
+        return widthOf(coded ? *coded : Coded{.code = '?', .glyphName = "question", .shown = '?'});
     }
 
     void write(zpdf::File& file) override {
         if (font_.characters.empty()) {
-            font_.characters.try_emplace(' ').first->second.width =
-                face_ ? face_->widthOf(' ').value_or(0) : zpdf::standardFontWidth(name(), ' ').value_or(kAverageWidth);
+            const Coded space{.code = ' ', .glyphName = "space", .shown = ' '};
+            font_.characters.try_emplace(' ').first->second.width = widthOf(space).value_or(kAverageWidth);
         }
-        if (face_) {
+        if (embedded_) {
             auto [program, fresh] = programs_.try_emplace(face_);
             if (fresh) program->second = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::Type1, face_->program);
             font_.descriptor = face_->descriptor;
@@ -122,9 +144,88 @@ public:
     }
 
 private:
+    enum class Place {
+        Encoding,       ///< At its code in the font's encoding.
+        Differences,    ///< At a free code, under its glyph name.
+        NewDifference,  ///< The same, at a free code yet to be given.
+    };
+
+    /// How the font shows a character.
+    struct Coded {
+        uint8_t code = 0;
+        std::string_view glyphName;
+        char32_t shown = 0;
+        Place place = Place::Encoding;
+    };
+
+    /// Nothing for a character that the font cannot show.
+    std::optional<Coded> codeOf(char32_t unicode) const {
+        if (symbolic_) return builtInCodeOf(unicode);
+        if (const uint8_t code = toWinAnsi(unicode); code != '?' || unicode == U'?') {
+            return Coded{
+                .code = code, .glyphName = orEmpty(woxPDFStandardFonts::winAnsiGlyphName(code)), .shown = unicode};
+        }
+        if (const auto given = freeCodes_.find(unicode); given != freeCodes_.end()) {
+            return Coded{.code = given->second,
+                         .glyphName = font_.characters.at(given->second).glyphName,
+                         .shown = unicode,
+                         .place = Place::Differences};
+        }
+        // The Adobe Glyph List names the character; an embedded face must have a glyph of that name.
+        const woxCodePage* glyphList = theResources().getCodePage(kGlyphListCodePage);
+        const tagCPMapping* entry = glyphList ? glyphList->getEntryForUnicode(unicode) : nullptr;
+        if (!entry || isNullOrEmpty(entry->glyphName.get())) return std::nullopt;
+        const std::string_view glyphName = entry->glyphName.get();
+        if (face_ && !face_->widthOf(glyphName)) return std::nullopt;
+        return Coded{.glyphName = glyphName, .shown = unicode, .place = Place::NewDifference};
+    }
+
+    std::optional<Coded> builtInCodeOf(char32_t unicode) const {
+        woxGlobalRes& resources = theResources();
+        const woxCodePage* encoding =
+            standardName_ == "Symbol" ? resources.getSymbolCP() : resources.getZapfDingbatsCP();
+        if (!encoding) return std::nullopt;
+        const tagCPMapping* entry = encoding->getEntryForUnicode(unicode);
+        // Symbol fonts of other inputs map their codes in the private-use page.
+        if (!entry && (unicode & 0xFF00) == kSymbolPrivateUse) entry = encoding->getEntry(unicode & 0xFF);
+        if (!entry) return std::nullopt;
+        return Coded{.code = entry->codePoint, .glyphName = orEmpty(entry->glyphName.get()), .shown = unicode};
+    }
+
+    std::optional<Coded> takeFreeCode(char32_t unicode, Coded coded) {
+        if (nextFreeCode_ == std::size(kFreeWinAnsiCodes)) return std::nullopt;
+        coded.code = kFreeWinAnsiCodes[nextFreeCode_++];
+        freeCodes_.emplace(unicode, coded.code);
+        return coded;
+    }
+
+    Coded missing(char32_t unicode) {
+        if (warned_.insert(unicode).second) {
+            warnLineAndLog(LogFlag::Font,
+                           "\n==>TF=%s Warning! The font has no glyph for the character U+%04X; it shows as ?",
+                           standardName_.c_str(), static_cast<unsigned>(unicode));
+        }
+        return Coded{.code = '?', .glyphName = "question", .shown = '?'};
+    }
+
+    std::optional<double> widthOf(const Coded& coded) const {
+        if (face_) return face_->widthOf(coded.glyphName);
+        // Without the face only the Latin fonts' widths of WinAnsiEncoding are known.
+        if (symbolic_ || coded.place != Place::Encoding) return std::nullopt;
+        return zpdf::standardFontWidth(standardName_, coded.code);
+    }
+
+    static constexpr const char* kGlyphListCodePage = "nostdencoding";
+
+    std::string standardName_;
     const Face* face_;
+    bool embedded_;
+    bool symbolic_;
     Programs& programs_;
     zpdf::SimpleFont font_;
+    std::map<char32_t, uint8_t> freeCodes_;
+    size_t nextFreeCode_ = 0;
+    std::set<char32_t> warned_;
 };
 
 /// The inverse of the way a PDF name is written: "#xx" stands for a byte.
@@ -679,6 +780,9 @@ std::string woxPDFFonts::standardFontFor(const woxAFPFont* font) {
     const std::string face = lowered(font ? font->getFontTypeFaceName() : nullptr);
     const std::string name = lowered(font ? font->getName() : nullptr);
     const auto faceHas = [&face](std::string_view part) { return face.find(part) != std::string::npos; };
+    // Their characters are no letters that another face could show.
+    if (face.starts_with("symbol")) return "Symbol";
+    if (face.starts_with("zapfdingbats") || face.starts_with("dingbats")) return "ZapfDingbats";
     const bool bold = font && font->isBold();
     const bool italic = font && font->isItalic();
     const bool fixed =
@@ -731,7 +835,9 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     }
     const std::string standard = standardFontFor(font);
     const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
-    if (!named || canvas_.embedsAllFonts()) {
+    // The faces of Symbol and ZapfDingbats map their own codes, not the characters, so their programs serve best
+    // with those codes.
+    if (!named || (canvas_.embedsAllFonts() && !woxPDFStandardFonts::isSymbolic(standard))) {
         std::string file;
         WOX_OP_FONT_TYPE kind = NotSet;
         if (woxPDFOutputFont* mapped = mappedFileFont(*font, file, kind)) return note(*mapped, kind, true, file);
@@ -897,13 +1003,15 @@ woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::stri
 woxPDFOutputFont& woxPDFFonts::standardFont(const std::string& name) {
     const std::string key = "standard|" + name;
     if (woxPDFOutputFont* known = find(key)) return *known;
-    const woxPDFStandardFonts::Face* face = nullptr;
-    if (canvas_.embedsAllFonts() && !(face = standardFaces_.find(name))) {
+    const woxPDFStandardFonts::Face* face = standardFaces_.find(name);
+    const bool embedded = canvas_.embedsAllFonts();
+    if (embedded && !face) {
         const std::string reason =
             "the font " + name + " cannot be embedded: its program is not in " + orEmpty(theIni().getExtFontDir());
         throwMessage(ErrorId::PdfLibrary, reason.c_str());
     }
-    return keep(key, std::make_unique<StandardFont>(canvas_.file().reserve(), name, face, facePrograms_), false);
+    return keep(key, std::make_unique<StandardFont>(canvas_.file().reserve(), name, face, embedded, facePrograms_),
+                false);
 }
 
 void woxPDFFonts::forgetResources() {

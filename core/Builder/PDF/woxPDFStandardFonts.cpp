@@ -14,12 +14,20 @@ namespace {
 
 /// The free faces with the metrics of the standard fonts.
 constexpr std::pair<std::string_view, std::string_view> kFaces[] = {
-    {"Helvetica", "NimbusSans-Regular"},        {"Helvetica-Bold", "NimbusSans-Bold"},
-    {"Helvetica-Oblique", "NimbusSans-Italic"}, {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
-    {"Times-Roman", "NimbusRoman-Regular"},     {"Times-Bold", "NimbusRoman-Bold"},
-    {"Times-Italic", "NimbusRoman-Italic"},     {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
-    {"Courier", "NimbusMonoPS-Regular"},        {"Courier-Bold", "NimbusMonoPS-Bold"},
-    {"Courier-Oblique", "NimbusMonoPS-Italic"}, {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
+    {"Helvetica", "NimbusSans-Regular"},
+    {"Helvetica-Bold", "NimbusSans-Bold"},
+    {"Helvetica-Oblique", "NimbusSans-Italic"},
+    {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
+    {"Times-Roman", "NimbusRoman-Regular"},
+    {"Times-Bold", "NimbusRoman-Bold"},
+    {"Times-Italic", "NimbusRoman-Italic"},
+    {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
+    {"Courier", "NimbusMonoPS-Regular"},
+    {"Courier-Bold", "NimbusMonoPS-Bold"},
+    {"Courier-Oblique", "NimbusMonoPS-Italic"},
+    {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
+    {"Symbol", "StandardSymbolsPS"},
+    {"ZapfDingbats", "D050000L"},
 };
 
 /// From 0x20; empty where WinAnsiEncoding has no glyph.
@@ -118,9 +126,16 @@ woxPDFStandardFonts::woxPDFStandardFonts(std::string directory) : directory_(std
 
 std::optional<double> woxPDFStandardFonts::Face::widthOf(uint8_t code) const {
     const char* name = winAnsiGlyphName(code);
-    if (!name) return std::nullopt;
-    const auto found = widths.find(std::string_view(name));
+    return name ? widthOf(std::string_view(name)) : std::nullopt;
+}
+
+std::optional<double> woxPDFStandardFonts::Face::widthOf(std::string_view glyphName) const {
+    const auto found = widths.find(glyphName);
     return found == widths.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool woxPDFStandardFonts::isSymbolic(std::string_view standardName) {
+    return standardName == "Symbol" || standardName == "ZapfDingbats";
 }
 
 const char* woxPDFStandardFonts::winAnsiGlyphName(uint8_t code) {
@@ -144,6 +159,7 @@ const woxPDFStandardFonts::Face* woxPDFStandardFonts::find(const std::string& st
     face->name = known->second;
     face->program = std::move(*program);
     face->descriptor.serif = standardName.starts_with("Times");
+    face->descriptor.symbolic = isSymbolic(standardName);
     readMetrics(asText(*metrics), *face);
     if (face->widths.empty()) return nullptr;
     entry->second = std::move(face);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libpdf/Fonts.h"
@@ -11,8 +12,8 @@
 /// The Type 1 programs that stand for the standard PDF fonts where every font must be embedded (PDF/A, PDF/UA).
 ///
 /// A standard font such as "Helvetica-Bold" is found as the program of a metrically equal face ("NimbusSans-Bold")
-/// with its metrics beside it (".t1" or ".pfb", and ".afm") in the external font folder. Its characters are coded
-/// as WinAnsiEncoding has them.
+/// with its metrics beside it (".t1" or ".pfb", and ".afm") in the external font folder. The metrics serve also where
+/// the font is only named.
 class woxPDFStandardFonts {
 public:
     struct Face {
@@ -23,12 +24,16 @@ public:
 
         /// The width of a WinAnsiEncoding code; nothing for a glyph the face lacks.
         std::optional<double> widthOf(uint8_t code) const;
+        std::optional<double> widthOf(std::string_view glyphName) const;
     };
 
     explicit woxPDFStandardFonts(std::string directory);
 
     /// Null when the font is no standard one, or when its files are not there or cannot be read.
     const Face* find(const std::string& standardName);
+
+    /// Symbol and ZapfDingbats, which code their characters by encodings of their own.
+    static bool isSymbolic(std::string_view standardName);
 
     /// The glyph name of a WinAnsiEncoding code; null where the encoding has none.
     static const char* winAnsiGlyphName(uint8_t code);

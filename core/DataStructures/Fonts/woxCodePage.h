@@ -157,6 +157,8 @@ public:
         const tagCPMapping* entry = getEntry(codePoint);
         return entry ? entry->glyphName.get() : nullptr;
     }
+    /// The entry of the character; null when the code page has none.
+    const tagCPMapping* getEntryForUnicode(char32_t value) const;
     /// Creates the entry, if the table has a slot for it.
     void setCharName(int codePoint, const char* name);
     /// Creates no entry, and leaves `isDifferencesExist` alone.

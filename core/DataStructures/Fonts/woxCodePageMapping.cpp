@@ -35,6 +35,12 @@ const tagCPMapping* woxCodePage::findByUnicode(int value) const {
     return page ? (*page)[static_cast<uint8_t>(value)] : nullptr;
 }
 
+const tagCPMapping* woxCodePage::getEntryForUnicode(char32_t value) const {
+    // The index holds the low 16 bits of a value.
+    const tagCPMapping* entry = findByUnicode(static_cast<int>(value));
+    return entry && entry->unicode == static_cast<int>(value) ? entry : nullptr;
+}
+
 void woxCodePage::mapData(woxByteSpan source, uint8_t* destination) const {
     if (table_.empty()) return;
     for (size_t i = 0; i < source.size(); ++i) {

@@ -102,6 +102,13 @@ std::unique_ptr<woxAreaObject> rasterisedArea(const _BBox& box, woxColorSpace sp
     return area;
 }
 
+/// A character that the single-byte text has no code for would end the text there, and the characters after it
+/// would be lost. It takes the configured code page default character instead.
+void standInForCharactersWithoutCode(std::string& text) {
+    const char configured = theIni().getCodePageDefaultCharacter();
+    std::ranges::replace(text, '\0', configured != '\0' ? configured : ' ');
+}
+
 }  // namespace
 
 // ---- Text runs
@@ -322,6 +329,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     std::string text;
     bool glyphNamesExist = true;
     if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, unicode, text, &glyphNamesExist);
+    standInForCharactersWithoutCode(text);
 
     // Spacing in device units.
     const double* ctm = state->getCTM();

@@ -3,6 +3,8 @@
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
 
 #include <filesystem>
+#include <string_view>
+#include <tuple>
 
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
@@ -103,7 +105,7 @@ TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
 
 namespace {
 
-TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFacesByWinAnsiCode) {
+TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFaces) {
     woxPDFStandardFonts fonts(test::programPath("extfont"));
     const woxPDFStandardFonts::Face* face = fonts.find("Helvetica");
     ASSERT_NE(face, nullptr);
@@ -112,7 +114,14 @@ TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFacesByWinAnsiCode) {
     const std::pair<uint8_t, std::optional<double>> cases[] = {
         {'N', 722}, {'A', 667}, {0xE9, 556}, {0xFF, 500}, {0xDF, 611}, {0x80, 556}, {0x82, 222}, {0x81, std::nullopt}};
     for (const auto& [code, width] : cases) EXPECT_EQ(face->widthOf(code), width) << int{code};
-    EXPECT_EQ(fonts.find("Symbol"), nullptr);
+    // The symbol fonts are measured by glyph name, in their own encodings.
+    for (const auto& [font, glyph, width] : {std::tuple{"Symbol", "alpha", 631}, {"ZapfDingbats", "a20", 846}}) {
+        const woxPDFStandardFonts::Face* symbolic = fonts.find(font);
+        ASSERT_NE(symbolic, nullptr) << font;
+        EXPECT_TRUE(symbolic->descriptor.symbolic) << font;
+        EXPECT_EQ(symbolic->widthOf(std::string_view(glyph)), width) << font;
+    }
+    EXPECT_EQ(fonts.find("Verdana"), nullptr);
     EXPECT_EQ(woxPDFStandardFonts("/nowhere/").find("Helvetica"), nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 /// Fonts that a PDF names without including them: a standard font, the usual stand-ins for the standard fonts, and
 /// one that nothing stands for.
@@ -48,6 +51,136 @@ TEST(NamedFonts, AreEmbeddedFromTheirFacesWhereThePDFOutputsNeedThem) {
             EXPECT_EQ(test::pdfA1bFindings(pdf), "");
         }
     }
+}
+
+/// Characters beyond WinAnsiEncoding in fonts that the PDF only names: Greek and mathematical signs in Symbol
+/// (αβγ∆Ωµ°±), dingbats in ZapfDingbats (✓ ✔■), and Polish letters in Helvetica, named in a Differences array.
+std::string pageOfCharactersBeyondWinAnsi() {
+    test::PdfPageFile pdf;
+    const int symbol = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>");
+    const int dingbats = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>");
+    const int latin = pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding /BaseEncoding "
+        "/WinAnsiEncoding /Differences [128 /Lslash /lslash /oacute /zacute] >> >>");
+    const std::string resources = "/Font << /S " + std::to_string(symbol) + " 0 R /D " + std::to_string(dingbats) +
+                                  " 0 R /H " + std::to_string(latin) + " 0 R >>";
+    return pdf.text(resources,
+                    "BT /S 24 Tf 20 150 Td (abgDWm\\260\\261) Tj ET BT /D 24 Tf 20 100 Td (3 4n) Tj ET "
+                    "BT /H 24 Tf 20 50 Td (\\200\\201\\202d\\203) Tj ET");
+}
+
+/// The grey levels of the page at 72 pixels per inch.
+std::string pixelsOf(const std::string& pdf) {
+    const std::string pgm = test::outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdf});
+    // "P5", the width, the height and 255, each followed by one white space.
+    size_t at = 0;
+    for (int field = 0; field < 4; ++field) at = pgm.find_first_of(" \n", at) + 1;
+    return pgm.substr(at);
+}
+
+/// How many pixels of two pages of one size differ clearly.
+long differingPixels(const std::string& a, const std::string& b) {
+    long count = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        count += std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i])) > 96;
+    }
+    return count;
+}
+
+TEST(NamedFonts, DrawSymbolDingbatsAndLettersBeyondWinAnsiAsTheInputHasThem) {
+    const std::string input = pageOfCharactersBeyondWinAnsi();
+    const test::TempDir dir;
+    const std::string inputPath = dir.write("input.pdf", input);
+    const std::string inputText = test::outputOf({"pdftotext", "-enc", "UTF-8", inputPath, "-"});
+    ASSERT_THAT(inputText, HasSubstr("αβγ∆\u2126µ°±"));
+    ASSERT_THAT(inputText, HasSubstr("✓ ✔■"));
+    ASSERT_THAT(inputText, HasSubstr("Łłódź"));
+    const std::string inputPixels = pixelsOf(inputPath);
+
+    for (const char* format : {"-PDF", "-PDFA", "-PDFUA"}) {
+        SCOPED_TRACE(format);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {format}, "beyond.pdf");
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string pdf = converter.onlyOutput();
+        EXPECT_EQ(test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"}), inputText);
+        // A glyph of another font, or a question mark, would differ in hundreds of pixels.
+        EXPECT_LT(differingPixels(pixelsOf(pdf), inputPixels), 40);
+        if (std::string(format) == "-PDF") {
+            EXPECT_THAT(test::fontsNotEmbedded(pdf), ElementsAre("Symbol", "ZapfDingbats", "Helvetica"));
+        } else {
+            EXPECT_THAT(test::fontsNotEmbedded(pdf), IsEmpty());
+        }
+        if (std::string(format) == "-PDFA") {
+            EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        }
+    }
+}
+
+/// The words of a text, in order.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream split(text);
+    for (std::string word; split >> word;) words.push_back(word);
+    return words;
+}
+
+TEST(NamedFonts, GiveASCIIEveryCharacterOfItsCodePageAndKeepTheRestOfTheRun) {
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(pageOfCharactersBeyondWinAnsi(), {"-ASCII"}, "beyond.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    // ASCII output is single-byte text. The characters it lacks stand in as the code page default character, a
+    // blank, and the characters after them are kept: °, ± and µ of Symbol, ó of the Polish letters and their "d".
+    std::string text;
+    for (const unsigned char c : test::readFile(converter.onlyOutput())) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    EXPECT_THAT(wordsOf(text), ElementsAre("µ°±", "ód", "-", "Page", "1", "-"));
+}
+
+/// A Helvetica whose codes from A stand for 38 letters of Latin Extended-A (Ā to ġ and Ĥ to ħ), and the next one
+/// for 一 (U+4E00).
+std::string pageOfManyCharactersBeyondWinAnsi() {
+    test::PdfPageFile pdf;
+    const int toUnicode = pdf.addStream(
+        "",
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Beyond def "
+        "1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfrange <41> <62> <0100> <63> <66> <0124> "
+        "<67> <67> <4E00> "
+        "endbfrange endcmap CMapName currentdict /CMap defineresource pop end end");
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
+        "/ToUnicode " +
+        std::to_string(toUnicode) + " 0 R >>");
+    return pdf.text("/Font << /H " + std::to_string(font) + " 0 R >>",
+                    "BT /H 8 Tf 5 150 Td <4142434445464748494A4B4C4D4E4F505152535455565758595A5B5C5D5E5F6061626364"
+                    "656667> Tj ET");
+}
+
+TEST(NamedFonts, NameCharactersBeyondWinAnsiWhileFreeCodesLastAndSayWhichShowAsQuestionMarks) {
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(pageOfManyCharactersBeyondWinAnsi(), {"-PDF"}, "many.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::u32string expected;
+    for (char32_t c = 0x100; c <= 0x121; ++c) expected += c;
+    expected += U"ĤĥĦ";
+    const std::string text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});
+    std::string shown;
+    for (const char32_t c : expected) {
+        // UTF-8 of two bytes: all these letters lie below U+0800.
+        shown += static_cast<char>(0xC0 | (c >> 6));
+        shown += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    EXPECT_THAT(text, HasSubstr(shown + "??"));
+    const std::string said = result.out + result.err + converter.logs();
+    EXPECT_THAT(said, HasSubstr("U+0127"));
+    EXPECT_THAT(said, HasSubstr("U+4E00"));
+    EXPECT_THAT(said, Not(HasSubstr("U+0126")));
 }
 
 }  // namespace
