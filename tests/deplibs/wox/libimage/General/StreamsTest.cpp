@@ -92,8 +92,11 @@ TEST_F(ImageStreams, DibEncoderBuildsABitmapRowByRow) {
     encoder.writeColorTable();
     encoder.writeLine(woxBytes{1, 2});
     encoder.writeLine(woxBytes{3, 4});
+    log.setLogLevel(WOXIMG_LOGLEVEL::Debug);
     encoder.finalize();
 
+    // At the most detailed log level the bitmap is also left in the temporary directory.
+    EXPECT_TRUE(test::readFile(dir / "encode.dib") == asText(stream.view()));
     const _woxImgDIB dib(stream.takeData());
     EXPECT_EQ(dib.header().biXPelsPerMeter, 11811);
     EXPECT_EQ(dib.header().biYPelsPerMeter, 2835);
