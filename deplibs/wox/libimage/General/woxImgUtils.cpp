@@ -86,7 +86,7 @@ int woxImgUtils::roundOff(float value) {
 }
 
 int woxImgUtils::toPixelsPerMeter(int dotsPerInch) {
-    return roundOff(static_cast<float>(dotsPerInch / 0.0254));
+    return roundOff(static_cast<float>(dotsPerInch) / 0.0254F);
 }
 
 int woxImgUtils::toDotsPerInch(int pixelsPerMeter) {

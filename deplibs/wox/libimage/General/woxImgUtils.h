@@ -135,6 +135,7 @@ public:
 
     /// Rounds halves up; negative values always go down.
     static int roundOff(float value);
+    /// The division is in single precision, as in every bitmap header the library writes: 1728 dpi give 68032.
     static int toPixelsPerMeter(int dotsPerInch);
     static int toDotsPerInch(int pixelsPerMeter);
 

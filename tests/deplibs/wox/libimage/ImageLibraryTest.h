@@ -6,6 +6,7 @@
 #include <string>
 
 #include "deplibs/wox/libimage/General/woxImgException.h"
+#include "deplibs/wox/libimage/General/woxImgIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgLogger.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/support/Paths.h"
@@ -21,6 +22,23 @@ std::string imageErrorOf(auto&& action) {
     }
     return {};
 }
+
+/// A stream on a disk that is full.
+class FullStream final : public woxImgIOStream {
+public:
+    FullStream() : woxImgIOStream("full", WOXIMG_SRM_OPRN_TYPE::Write) {}
+
+    void setOffset(unsigned long) override {}
+    long getOffset() override { return 0; }
+    int open() override { return 1; }
+    int close() override { return 1; }
+    int readByte() override { return -1; }
+    long readBytes(std::span<uint8_t>) override { return -1; }
+    int skipBytes(unsigned long) override { return 1; }
+    long writeBytes(woxByteSpan) override { return 0; }
+    int writeByte(uint8_t) override { return -1; }
+    woxImgStreamKind getType() const override { return woxImgStreamKind::File; }
+};
 
 /// Runs a test in an initialised image library whose log and temporary directory it can look into.
 class ImageLibraryTest : public testing::Test {

@@ -1,4 +1,5 @@
 #include <tuple>
+#include <utility>
 
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
@@ -28,8 +29,14 @@ TEST(Bitmap, RoundsTheDepthUpAndPadsRowsToBytesOnly) {
         EXPECT_THAT(woxBytes(dib->pixels().begin(), dib->pixels().end()), Each(stored == 1 ? 0 : 255));
         EXPECT_EQ(dib->hasPalette(), stored == 1);
     }
-    EXPECT_EQ(blank(1)->palette()[0].red, 255);
-    EXPECT_EQ(blank(1, WOXIMG_PHOTOMETRIC::BlackIsZero)->palette()[0].red, 0);
+    EXPECT_THAT(blank(1)->palette(), ElementsAre(_woxRGBQuad{255, 255, 255, 255}, _woxRGBQuad{}));
+    EXPECT_THAT(blank(1, WOXIMG_PHOTOMETRIC::BlackIsZero)->palette(),
+                ElementsAre(_woxRGBQuad{}, _woxRGBQuad{255, 255, 255, 255}));
+    EXPECT_EQ(blank(8)->header().biClrUsed, 256U);
+    EXPECT_EQ(blank(24)->header().biClrUsed, 0U);
+    EXPECT_EQ(blank(24)->header().biXPelsPerMeter, 11811);
+    static_assert(Utils::getByteAlignedWidth(3, 4) == 4 && Utils::getByteAlignedWidth(10, 8) == 10);
+    static_assert(Utils::getDIBDataLength(8, 10, 2) == 20 + 1024 + 40);
 }
 
 TEST(Bitmap, RefusesSizesThatItsBlockCannotHold) {
@@ -64,6 +71,41 @@ TEST(Bitmap, MakesPalettes) {
     EXPECT_EQ(Utils::getRGBColorTableFor4BPPCMYK()[8], (_woxRGBQuad{.blue = 255, .green = 255, .red = 0}));
     EXPECT_TRUE(Utils::isColorTableGray(Utils::getGrayColorTable(256, false)));
     EXPECT_FALSE(Utils::isColorTableGray(Utils::getGrayColorTable(2, true)));
+    EXPECT_EQ(Utils::getGrayColorTable(16, true)[15], gray(255));
+}
+
+TEST(Bitmap, FindsAColourInThePaletteOrGivesTheFirstEntry) {
+    const woxImgDIBPtr dib = blank(4);
+    dib->setPalette(Utils::getRGBColorTableFor4BPPCMYK());
+    EXPECT_EQ(Utils::getColorTableIndex(dib.get(), 0x00FFFF), 2);  // yellow: full red and green
+    EXPECT_EQ(Utils::getColorTableIndex(dib.get(), 0x123456), 0);
+    EXPECT_EQ(Utils::getColorTableIndex(blank(24).get(), 0), -1);
+}
+
+using AlphaBitmap = test::ImageLibraryTest;
+
+TEST_F(AlphaBitmap, HoldsTheExtraSamplesAtTheNextDepthOfUpTo64Bits) {
+    log.setLogLevel(WOXIMG_LOGLEVEL::Warn);
+    _woxImgInfo info;
+    info.width = 13;
+    info.height = 2;
+    info.extraSamples = 1;
+    for (const auto& [asked, stored] : {std::pair{8, 8}, {40, 48}, {50, 64}}) {
+        info.alphaBitsPerPixel = asked;
+        const woxImgDIBPtr alpha = Utils::createAlphaData(&info);
+        ASSERT_NE(alpha, nullptr);
+        EXPECT_EQ(alpha->bitCount(), stored);
+        EXPECT_THAT(woxBytes(alpha->block().begin() + 40, alpha->block().end()), Each(0));
+    }
+    EXPECT_EQ(log.text, "");
+
+    info.alphaBitsPerPixel = 65;
+    EXPECT_EQ(Utils::createAlphaData(&info), nullptr);
+    info.extraSamples = 0;
+    EXPECT_EQ(Utils::createAlphaData(&info), nullptr);
+    EXPECT_EQ(log.text,
+              "Warning! \t\twoxImgDecoder::createAlphaData() Invalid BitsPerPixel: 65\n"
+              "Warning! \t\twoxImgDecoder::createAlphaData() Invalid parameters\n");
 }
 
 TEST(ImageInfo, KeepsADecodeParameterOfZero) {

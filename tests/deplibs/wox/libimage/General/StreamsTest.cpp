@@ -92,13 +92,55 @@ TEST_F(ImageStreams, DibEncoderBuildsABitmapRowByRow) {
     encoder.writeColorTable();
     encoder.writeLine(woxBytes{1, 2});
     encoder.writeLine(woxBytes{3, 4});
+    log.setLogLevel(WOXIMG_LOGLEVEL::Debug);
     encoder.finalize();
 
+    // At the most detailed log level the bitmap is also left in the temporary directory.
+    EXPECT_TRUE(test::readFile(dir / "encode.dib") == asText(stream.view()));
     const _woxImgDIB dib(stream.takeData());
     EXPECT_EQ(dib.header().biXPelsPerMeter, 11811);
     EXPECT_EQ(dib.header().biYPelsPerMeter, 2835);
     EXPECT_THAT(dib.palette(), ElementsAre(_woxRGBQuad::gray(0), _woxRGBQuad::gray(255)));
     EXPECT_THAT(dib.row(1), ElementsAre(3, 4));
+}
+
+TEST_F(ImageStreams, DibEncoderHeaderTakesTheNextDepthThatABitmapHolds) {
+    log.setLogLevel(WOXIMG_LOGLEVEL::Warn);
+    const struct {
+        int asked;
+        int stored;
+        uint32_t imageSize;
+    } kCases[] = {{1, 1, 2 * 3}, {2, 4, 5 * 3}, {8, 8, 10 * 3}, {12, 24, 30 * 3}, {32, 32, 40 * 3}, {33, 4, 5 * 3}};
+    for (const auto& [asked, stored, imageSize] : kCases) {
+        const tagBITMAPINFOHEADER header = woxImgDIBEncoder::createDIBHeader(10, 3, asked, 300, 72);
+        EXPECT_EQ(header.biBitCount, stored) << asked;
+        EXPECT_EQ(header.biSizeImage, imageSize) << asked;
+        EXPECT_EQ(header.biClrUsed, 0U);
+        EXPECT_EQ(header.biXPelsPerMeter, 11811);
+        EXPECT_EQ(header.biYPelsPerMeter, 2835);
+    }
+    EXPECT_EQ(log.text,
+              "Warning! \t\twoxImgDIBEncoder::createDIBHeader() Invalid BitsPerPixel:33. BitsPerPixel set as 4.\n");
+    EXPECT_EQ(woxImgDIBEncoder::createDIBHeader(1, 1, 1, 1728, 0).biXPelsPerMeter, 68032);
+}
+
+TEST_F(ImageStreams, EncodersWithoutADescriptionLeaveTheStreamAlone) {
+    woxImgBufferIOStream stream("encode", kWrite);
+    stream.writeAll(woxBytes{1, 2, 3});
+    woxImgDIBEncoder dib(&stream);
+    woxImgFlateEncoder flate(&stream);
+
+    dib.initialize(nullptr, nullptr);
+    flate.initialize(nullptr, nullptr);
+    EXPECT_EQ(flate.writeLine(woxBytes{4}), -1);
+    flate.finalize();
+    EXPECT_THAT(stream.view(), ElementsAre(1, 2, 3));
+
+    // With a description the stream starts afresh, and without rows not even a zlib header is written.
+    const _woxImgInfo info;
+    flate.initialize(nullptr, &info);
+    flate.finalize();
+    EXPECT_TRUE(stream.view().empty());
 }
 
 TEST_F(ImageStreams, FlateInflatesToTheRowsEitherWay) {
@@ -120,6 +162,59 @@ TEST_F(ImageStreams, FlateInflatesToTheRowsEitherWay) {
         ASSERT_EQ(uncompress(rows.data(), &length, stream.view().data(), stream.view().size()), Z_OK);
         EXPECT_TRUE(asText(rows) == asText(dib->pixels()));
     }
+}
+
+TEST_F(ImageStreams, FlateLevelAppliesToRowsButNotToAWholeImage) {
+    const woxImgDIBPtr dib = woxImgDIBUtils::createDIB(100, 20, 8, 300, 300, {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    const _woxImgInfo info = woxImgUtils::getImgInfo(dib->header());
+    woxImgParams stored = woxImgParams::defaults();
+    stored.set(WOXIMG_PARAM::ZlibLevel, Z_NO_COMPRESSION);
+    const auto encoded = [&](bool byRows) {
+        woxImgBufferIOStream stream("encode", kWrite);
+        woxImgFlateEncoder encoder(&stream);
+        encoder.initialize(&stored, &info);
+        for (int y = 0; byRows && y < info.height; ++y) encoder.writeLine(dib->row(y));
+        if (!byRows) encoder.encode(dib.get());
+        encoder.finalize();
+        return stream.takeData();
+    };
+
+    woxBytes atDefaultLevel(compressBound(dib->pixels().size()));
+    uLongf length = atDefaultLevel.size();
+    ASSERT_EQ(compress(atDefaultLevel.data(), &length, dib->pixels().data(), dib->pixels().size()), Z_OK);
+    atDefaultLevel.resize(length);
+    EXPECT_EQ(encoded(false), atDefaultLevel);
+    EXPECT_GT(encoded(true).size(), dib->pixels().size());
+}
+
+TEST_F(ImageStreams, EncodersReportAShortWrite) {
+    const woxImgDIBPtr dib = woxImgDIBUtils::createDIB(300, 300, 24, 300, 300, {}, WOXIMG_PHOTOMETRIC::Rgb);
+    uint32_t noise = 7;
+    for (uint8_t& byte : dib->pixels()) byte = static_cast<uint8_t>((noise = noise * 1664525 + 1013904223) >> 24);
+    const _woxImgInfo info = woxImgUtils::getImgInfo(dib->header());
+    constexpr const char* kFull = "TIL039: Error while writing file (full)";
+    test::FullStream full;
+
+    woxImgDIBEncoder bitmap(&full);
+    bitmap.initialize(nullptr, &info);
+    EXPECT_EQ(imageErrorOf([&] { bitmap.encode(dib.get()); }), kFull);
+    EXPECT_EQ(imageErrorOf([&] { bitmap.writeDIBHeader(); }), kFull);
+    EXPECT_EQ(imageErrorOf([&] { bitmap.writeLine(dib->row(0)); }), kFull);
+
+    woxImgFlateEncoder whole(&full);
+    whole.initialize(nullptr, &info);
+    EXPECT_EQ(imageErrorOf([&] { whole.encode(dib.get()); }), kFull);
+
+    woxImgFlateEncoder byRows(&full);
+    byRows.initialize(nullptr, &info);
+    EXPECT_EQ(imageErrorOf([&] {
+                  for (int y = 0; y < info.height; ++y) byRows.writeLine(dib->row(y));
+              }),
+              kFull);
+    woxImgFlateEncoder finished(&full);
+    finished.initialize(nullptr, &info);
+    finished.writeLine(dib->row(0));
+    EXPECT_EQ(imageErrorOf([&] { finished.finalize(); }), kFull);
 }
 
 TEST_F(ImageStreams, FlateReportsParametersThatZlibRefuses) {

@@ -30,23 +30,6 @@ std::string ppmOf(const _woxImgDIB& dib);
 /// Peak signal-to-noise ratio in decibels.
 double psnr(std::string_view a, std::string_view b);
 
-/// A stream on a disk that is full.
-class FullStream final : public woxImgIOStream {
-public:
-    FullStream() : woxImgIOStream("full", WOXIMG_SRM_OPRN_TYPE::Write) {}
-
-    void setOffset(unsigned long) override {}
-    long getOffset() override { return 0; }
-    int open() override { return 1; }
-    int close() override { return 1; }
-    int readByte() override { return -1; }
-    long readBytes(std::span<uint8_t>) override { return -1; }
-    int skipBytes(unsigned long) override { return 1; }
-    long writeBytes(woxByteSpan) override { return 0; }
-    int writeByte(uint8_t) override { return -1; }
-    woxImgStreamKind getType() const override { return woxImgStreamKind::File; }
-};
-
 /// Default parameters and a stream to encode into.
 class ImageTest : public ImageLibraryTest {
 protected:

@@ -2,6 +2,7 @@
 #include "deplibs/wox/libimage/Encoder/woxImgTIFFEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
+#include "tests/deplibs/wox/libimage/ImageLibraryTest.h"
 #include "tests/deplibs/wox/libimage/Tiff/TiffFixture.h"
 
 namespace {
@@ -40,6 +41,42 @@ protected:
 };
 
 using CcittEncoder = TiffFixture;
+
+/// Black rows of a bilevel image, of which only the first `goodRows` can be read; the next read gives `status`.
+class CutDecoder final : public woxImgDecoder {
+public:
+    CutDecoder(int width, int height, int goodRows, woxImgRowStatus status) : goodRows_(goodRows), status_(status) {
+        info_.emplace();
+        info_->width = width;
+        info_->height = height;
+        setName("cut");
+    }
+
+    woxImgDecoderKind getType() const override { return woxImgDecoderKind::RawData; }
+    const char* getTypeString() const override { return "cut"; }
+    void readHeader() override {}
+    void chkDecodable() override {}
+    void decode(const woxImgParams*) override {}
+    woxImgRowStatus readNextLine(std::span<uint8_t> row) override {
+        if (rowsRead_ == goodRows_) return status_;
+        std::ranges::fill(row, 0xFF);
+        ++rowsRead_;
+        return woxImgRowStatus::Delivered;
+    }
+    size_t getScanLineSize() override { return bytesPerRow(info_->width, 1); }
+    int getDecodeBPS() override { return 1; }
+    woxBytes getEncodedData() override { return {}; }
+    _woxImgBandData getEncodedBandData() override { return {}; }
+    int getPageCount() override { return 1; }
+    bool doesPageExist(int page) override { return page == 0; }
+    woxBytes getEncodedTileData(int) override { return {}; }
+    void decodeTileImage(const woxImgParams*, int) override {}
+
+private:
+    int goodRows_;
+    woxImgRowStatus status_;
+    int rowsRead_ = 0;
+};
 
 TEST_F(TiffEncoder, WritesPagesThatOthersReadBack) {
     const Words bilevel = {picture(kBilevel), picture(kBilevel, "200x9"),
@@ -220,12 +257,52 @@ TEST_F(CcittEncoder, NeverInvertsBitmapsOrSingleRows) {
     }
 }
 
+TEST_F(CcittEncoder, CodesTheRowsThatTheDecoderGivesUpToTheDescribedHeight) {
+    const struct {
+        int height;
+        int goodRows;
+        int rowsCoded;
+    } kCases[] = {{5, 3, 3}, {5, 9, 5}};
+    for (const auto& [height, goodRows, rowsCoded] : kCases) {
+        CutDecoder decoder(16, height, goodRows, woxImgRowStatus::End);
+        woxImgBufferIOStream stream("fax", WOXIMG_SRM_OPRN_TYPE::Write);
+        woxImgCCITTEncoder encoder(&stream);
+        encoder.initialize(&parameters, decoder.getInfo());
+        encoder.encode(&decoder);
+        encoder.finalize();
+
+        const std::string file = newPath();
+        test::outputOf({"fax2tiff", "-M", "-4", "-X", "16", "-o", file, dir.write("bare", asText(stream.view()))});
+        // fax2tiff takes the end of the data for one more row, which comes out white.
+        const std::string rgb = rgbOf(file);
+        const size_t black = size_t{3} * 16 * rowsCoded;
+        EXPECT_EQ(rgb.substr(0, black), std::string(black, '\0')) << goodRows;
+        EXPECT_EQ(rgb.substr(black), std::string(size_t{3} * 16, '\xFF')) << goodRows;
+    }
+}
+
 TEST_F(CcittEncoder, RefusesWhatItCannotCode) {
     woxImgTIFFDecoder gray(picture(kGray).c_str());
     woxImgCCITTEncoder encoder;
     EXPECT_THAT(errorOf([&] { encoder.initialize(&parameters, gray.getInfo()); }), StartsWith("TIL045"));
     EXPECT_THAT(errorOf([&] { encoder.encode(&gray); }), StartsWith("TIL064"));
     EXPECT_THAT(errorOf([&] { encoder.writeLine({}); }), StartsWith("TIL046"));
+    EXPECT_EQ(errorOf([&] { encoder.encode(static_cast<woxImgDecoder*>(nullptr)); }), "TIL024:  Image decoder is null");
+}
+
+TEST_F(CcittEncoder, ReportsARowThatCannotBeReadAndAShortWrite) {
+    CutDecoder cut(16, 5, 2, woxImgRowStatus::Failed);
+    woxImgBufferIOStream stream("fax", WOXIMG_SRM_OPRN_TYPE::Write);
+    woxImgCCITTEncoder encoder(&stream);
+    encoder.initialize(&parameters, cut.getInfo());
+    EXPECT_EQ(errorOf([&] { encoder.encode(&cut); }), "TIL049: Error while decoding image. Name=cut Linenr=2");
+
+    test::FullStream full;
+    woxImgCCITTEncoder toFullDisk(&full);
+    CutDecoder whole(16, 5, 5, woxImgRowStatus::End);
+    toFullDisk.initialize(&parameters, whole.getInfo());
+    toFullDisk.encode(&whole);
+    EXPECT_EQ(errorOf([&] { toFullDisk.finalize(); }), "TIL039: Error while writing file (full)");
 }
 
 }  // namespace
