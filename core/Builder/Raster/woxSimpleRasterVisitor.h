@@ -3,11 +3,9 @@
 #include <chrono>
 #include <memory>
 
+#include "core/Builder/Raster/woxPageImageFile.h"
 #include "core/Builder/woxVisitor.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
-
-class woxImgIOStream;
-class woxImgProcessor;
 
 /// The output of page images inside the non-coded composite: it draws nothing, and encodes the one image that
 /// stands for each page, passing compressed data through where the output can take it unchanged.
@@ -75,6 +73,5 @@ private:
 
     int rotation_ = -1;
     bool initialized_ = false;
-    std::unique_ptr<woxImgProcessor> imgProcessor_;
-    std::unique_ptr<woxImgIOStream> outStream_;
+    woxPageImageFile imageFile_;
 };
