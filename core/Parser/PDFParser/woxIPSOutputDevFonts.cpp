@@ -34,6 +34,7 @@
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 
 namespace {
@@ -317,12 +318,9 @@ void woxIPSOutputDev::findExtFontFileForRasterization(GfxFont* font) {
         theResources().getFontResource(identifier.c_str(), fontName.c_str(), baseName.c_str(), bold, italic, 0, true);
     if (!afpFont || hasFontFile(afpFont)) return;
 
-    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true);
-    std::string metricFile, fontFile;
+    std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found =
-        woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
-                                    alias ? alias->aliases.get() : nullptr, metricFile, fontFile, &fileType);
+    const int found = woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, fontFile, fileType);
     if (found < 0) {
         if (logsInfo()) {
             logStream_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n",
