@@ -115,6 +115,17 @@ bool copyStream(Stream* stream, int fd) {
     return written;
 }
 
+/// The CID to GID table of a font file that the library loaded. Empty when the file has none.
+template <typename FontFile>
+std::vector<int> cidToGidTableOf(FontFile& file) {
+    int count = 0;
+    int* map = file.getCIDToGIDMap(&count);
+    if (!map) return {};
+    std::vector<int> gids(map, map + (count > 0 ? count : 0));
+    gfree(map);
+    return gids;
+}
+
 }  // namespace
 
 // ---- The page's fonts
@@ -489,12 +500,7 @@ std::vector<int> woxIPSOutputDev::getGIDFromCIDFont(GfxFont* font, const char* p
         }
         return {};
     }
-    int count = 0;
-    int* map = file->getCIDToGIDMap(&count);
-    if (!map) return {};
-    std::vector<int> gids(map, map + (count > 0 ? count : 0));
-    gfree(map);
-    return gids;
+    return cidToGidTableOf(*file);
 }
 
 std::vector<int> woxIPSOutputDev::getGIDFromCFFFont(GfxFont* font, const char* path) {
@@ -508,12 +514,7 @@ std::vector<int> woxIPSOutputDev::getGIDFromCFFFont(GfxFont* font, const char* p
         return {};
     }
     if (!file->isOpenTypeCFF()) return {};
-    int count = 0;
-    int* map = file->getCIDToGIDMap(&count);
-    if (!map) return {};
-    std::vector<int> gids(map, map + (count > 0 ? count : 0));
-    gfree(map);
-    return gids;
+    return cidToGidTableOf(*file);
 }
 
 std::vector<int> woxIPSOutputDev::getGIDFromCIDType2Font(GfxFont* font, const char* path) {
