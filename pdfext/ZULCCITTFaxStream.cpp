@@ -49,7 +49,7 @@ size_t rowBytes(int width) {
 
 ZULCCITTFaxStream::ZULCCITTFaxStream(Stream* below, int K, int endOfLine, int byteAlign, int columns, int rows,
                                      int endOfBlock, int blackIs1)
-    : below_(below),
+    : woxFilterStream(below),
       k_(K),
       endOfLine_(endOfLine != 0),
       byteAlign_(byteAlign != 0),
@@ -94,10 +94,6 @@ void ZULCCITTFaxStream::reset() {
     if (below_) below_->reset();
     position_ = 0;
     error_ = !sizeValid_;
-}
-
-void ZULCCITTFaxStream::setPos(Goffset, int) {
-    error(errInternal, -1, "Internal: called setPos() on FilterStream");
 }
 
 bool ZULCCITTFaxStream::ensureDecoded() {

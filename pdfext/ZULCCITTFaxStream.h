@@ -5,22 +5,21 @@
 // the same bytes again with the system's image library. Readers then get the rows of (width + 7) / 8 bytes, first
 // row first, as from any decoder.
 //
-// The stream below stays its owner's and must outlive this one. It is an image stream object: inline image data
-// stays with the library's decoder, which alone finds where the data ends. The error record of the trial decode is
-// process-wide, so one thread at a time uses the class.
+// The stream below is an image stream object: inline image data stays with the library's decoder, which alone finds
+// where the data ends. The error record of the trial decode is process-wide, so one thread at a time uses the class.
 
 #include <Error.h>
-#include <Object.h>
-#include <Stream.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pdfext/woxFilterStream.h"
+
 class woxImgProcessor;
 
-class ZULCCITTFaxStream : public Stream {
+class ZULCCITTFaxStream : public woxFilterStream {
 public:
     static constexpr int kMaxColumns = 2147483643;
 
@@ -32,20 +31,9 @@ public:
     StreamKind getKind() const override { return strCCITTFax; }
     /// Rewinds to the first decoded byte; a decoded image is not decoded again.
     void reset() override;
-    void close() override { below_->close(); }
     int getChar() override;
     int lookChar() override;
-    int getUnfilteredChar() override { return below_->getUnfilteredChar(); }
-    void unfilteredReset() override { below_->unfilteredReset(); }
-    Goffset getPos() override { return below_->getPos(); }
-    void setPos(Goffset, int) override;
     GooString* getPSFilter(int psLevel, const char* indent) override;
-    bool isBinary(bool) const override { return below_->isBinary(true); }
-    BaseStream* getBaseStream() override { return below_->getBaseStream(); }
-    Stream* getUndecodedStream() override { return below_->getUndecodedStream(); }
-    Dict* getDict() override { return below_->getDict(); }
-    Object* getDictObject() override { return below_->getDictObject(); }
-    Stream* getNextStream() const override { return below_; }
 
     int getEncoding() const { return k_; }
     bool getEndOfLine() const { return endOfLine_; }
@@ -79,7 +67,6 @@ private:
     static void clearErrorRecord();
     static std::string errorRecordText(const char* leading, int code, const char* message, int messagePrecision);
 
-    Stream* below_;
     int k_;
     bool endOfLine_;
     bool byteAlign_;

@@ -39,7 +39,7 @@ int devTest() {
 
 ZlibFlateStream::ZlibFlateStream(Stream* below, int predictor, int columns, int colors, int bitsPerComponent,
                                  int inputChunkSize, int outputSize, int objectId)
-    : below_(below),
+    : woxFilterStream(below),
       input_(new uint8_t[kMaxInputChunk]),
       output_(new uint8_t[kMaxOutputSize]),
       inputChunkSize_(std::clamp(inputChunkSize, 1, kMaxInputChunk)),
@@ -65,10 +65,6 @@ void ZlibFlateStream::reset() {
     status_ = Z_OK;
     outputPosition_ = 0;
     outputLength_ = 0;
-}
-
-void ZlibFlateStream::setPos(Goffset, int) {
-    error(errInternal, -1, "Internal: called setPos() on FilterStream");
 }
 
 int ZlibFlateStream::getChar() {

@@ -4,21 +4,20 @@
 // compressed bytes from the stream below in chunks, inflates them into a large output buffer and hands them out,
 // through the PNG or TIFF predictor when the decode parameters ask for one.
 //
-// The stream below stays its owner's (the library's decoder chain) and must outlive this one. Damaged data ends the
-// stream after the bytes inflated before the damage, without a message; in developer test mode every zlib call is
-// reported as a warning and each refill is written to "<temporary path><object id>_<refill>.dat".
+// The stream below is the library's decoder chain. Damaged data ends the stream after the bytes inflated before the
+// damage, without a message; in developer test mode every zlib call is reported as a warning and each refill is
+// written to "<temporary path><object id>_<refill>.dat".
 
-#include <Object.h>
-#include <Stream.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "pdfext/woxFilterStream.h"
 #include "pdfext/woxStreamPredictor.h"
 
-class ZlibFlateStream : public Stream {
+class ZlibFlateStream : public woxFilterStream {
 public:
     static constexpr int kMaxInputChunk = 4096;
     static constexpr int kMaxOutputSize = 0x80000;
@@ -30,22 +29,11 @@ public:
 
     StreamKind getKind() const override { return strFlate; }
     void reset() override;
-    void close() override { below_->close(); }
     int getChar() override;
     int lookChar() override;
     int getRawChar() override;
     void getRawChars(int count, int* values) override;
-    int getUnfilteredChar() override { return below_->getUnfilteredChar(); }
-    void unfilteredReset() override { below_->unfilteredReset(); }
-    Goffset getPos() override { return below_->getPos(); }
-    void setPos(Goffset, int) override;
     GooString* getPSFilter(int psLevel, const char* indent) override;
-    bool isBinary(bool) const override { return below_->isBinary(true); }
-    BaseStream* getBaseStream() override { return below_->getBaseStream(); }
-    Stream* getUndecodedStream() override { return below_->getUndecodedStream(); }
-    Dict* getDict() override { return below_->getDict(); }
-    Object* getDictObject() override { return below_->getDictObject(); }
-    Stream* getNextStream() const override { return below_; }
 
     int getObjectId() const { return objectId_; }
     /// Refills so far; `reset` does not start them again.
@@ -63,7 +51,6 @@ private:
     void reportStatus(int status);
     void dumpRefill();
 
-    Stream* below_;
     z_stream zlib_{};
     std::optional<woxStreamPredictor> predictor_;
     int status_ = Z_OK;

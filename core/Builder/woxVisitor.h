@@ -324,6 +324,9 @@ public:
     /// The configured output size, turned to the orientation of a page of that size.
     _woxFloatPoint getResizeInfo(long width, long height) const;
     int getOutputRotation(long width, long height) const;
+    /// The rotation of a page image: the page's own, or else the configured one, of which an orientation that the
+    /// page is not in becomes a quarter turn and any other stays for `getOutputRotation`. 0 for none.
+    int choosePageRotation(int pageRotation) const;
     /// Null when the bitmap need not be scaled.
     std::unique_ptr<_woxImgDIB> scalePageBitmap(const _woxImgDIB* bitmap, const _ScaleSize* scale) const;
     /// A threshold from 1 to `kAdaptiveThreshold` replaces the configured one. Null when there is neither.

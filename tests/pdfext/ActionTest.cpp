@@ -8,7 +8,7 @@
 
 #include "pdfext/woxPDFAction.h"
 #include "pdfext/woxXPDFParams.h"
-#include "tests/pdfext/PdfText.h"
+#include "tests/pdfext/PdfDocs.h"
 
 namespace {
 

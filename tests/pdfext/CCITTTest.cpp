@@ -11,7 +11,7 @@
 #include "pdfext/woxPDFStream.h"
 #include "pdfext/woxXPDFParams.h"
 #include "pdfext/xpdfLibrary.h"
-#include "tests/pdfext/PdfText.h"
+#include "tests/pdfext/PdfDocs.h"
 #include "tests/support/Paths.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "pdfext/woxPDFDocInfo.h"
 #include "pdfext/woxShadingBox.h"
 #include "pdfext/woxXPDFParams.h"
-#include "tests/pdfext/PdfText.h"
+#include "tests/pdfext/PdfDocs.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 

@@ -10,7 +10,7 @@
 
 #include "pdfext/woxPDFFontFacts.h"
 #include "pdfext/woxXPDFParams.h"
-#include "tests/pdfext/PdfText.h"
+#include "tests/pdfext/PdfDocs.h"
 
 namespace {
 

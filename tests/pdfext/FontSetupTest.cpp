@@ -25,16 +25,14 @@
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
-#include "tests/pdfext/PdfText.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kPage = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
 
 /// A 10 x 12 image mask whose first 8 columns paint, under the default decoding.
 std::string maskRows() {
@@ -55,9 +53,15 @@ std::string type3Font(const std::string& charProcs, const std::string& extra = "
            extra + " >>";
 }
 
-std::string pageWith(const std::string& resources, int contents) {
-    return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(contents) +
-           " 0 R /Resources << " + resources + " >> >>";
+/// Objects 1 to 4: the catalog, the page tree, a page of 612 x 792 points with the resources, and its content.
+test::PdfText onePage(const std::string& resources, const std::string& content) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << " + resources +
+            " >> >>");
+    pdf.addStream("", content);
+    return pdf;
 }
 
 class FontSetup : public test::PoolTest {
@@ -97,11 +101,7 @@ protected:
 };
 
 TEST_F(FontSetup, CapturesType3GlyphsAsBitmapsMetricsAndNames) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/Font << /T3 5 0 R >>", 4));
-    pdf.addStream("", "BT /T3 24 Tf 72 700 Td (ABBA) Tj ET");
+    test::PdfText pdf = onePage("/Font << /T3 5 0 R >>", "BT /T3 24 Tf 72 700 Td (ABBA) Tj ET");
     pdf.add(type3Font("/A 6 0 R /B 7 0 R"));
     pdf.addStream("", imageGlyph());
     pdf.addStream("", "10 0 0 0 8 8 d1 0 0 8 8 re f");
@@ -150,11 +150,7 @@ TEST_F(FontSetup, CapturesType3GlyphsAsBitmapsMetricsAndNames) {
 }
 
 TEST_F(FontSetup, GlyphsDrawTheImagesOfTheFontsOwnResources) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/Font << /T3 5 0 R >>", 4));
-    pdf.addStream("", "BT /T3 24 Tf 72 700 Td (A) Tj ET");
+    test::PdfText pdf = onePage("/Font << /T3 5 0 R >>", "BT /T3 24 Tf 72 700 Td (A) Tj ET");
     pdf.add(type3Font("/A 6 0 R", "/Resources << /XObject << /Im1 7 0 R >> >>"));
     pdf.addStream("", "10 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm /Im1 Do Q");
     pdf.addStream("/Type /XObject /Subtype /Image /ImageMask true /Width 10 /Height 12 /BitsPerComponent 1",
@@ -173,11 +169,7 @@ TEST_F(FontSetup, GlyphsDrawTheImagesOfTheFontsOwnResources) {
 
 TEST_F(FontSetup, ConvertsAType3FontFirstMetInAFormWithoutResources) {
     // The form draws with the page's font under a key of its own, which the page set-up never saw.
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/Font << /T3 5 0 R >> /XObject << /Fm 7 0 R >>", 4));
-    pdf.addStream("", "/Fm Do");
+    test::PdfText pdf = onePage("/Font << /T3 5 0 R >> /XObject << /Fm 7 0 R >>", "/Fm Do");
     pdf.add(type3Font("/A 6 0 R"));
     pdf.addStream("", imageGlyph());
     pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "BT /T3 24 Tf 72 600 Td (A) Tj ET");
@@ -192,11 +184,7 @@ TEST_F(FontSetup, ConvertsAType3FontFirstMetInAFormWithoutResources) {
 
 TEST_F(FontSetup, GivesType3FontsWhoseIdentifiersShareFiveCharactersNamesOfTheirOwn) {
     // "9.2345" and "9.2346" both begin with "9.234".
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/XObject << /Fm 9 0 R >>", 4));
-    pdf.addStream("", "/Fm Do");
+    test::PdfText pdf = onePage("/XObject << /Fm 9 0 R >>", "/Fm Do");
     pdf.addStream("", imageGlyph());
     while (pdf.next() < 9) pdf.add("null");
     pdf.addStream(
@@ -224,11 +212,7 @@ test::PdfText trueTypePage(const std::string& baseFont) {
     std::ifstream file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
     std::ostringstream program;
     program << file.rdbuf();
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/Font << /F1 5 0 R >>", 4));
-    pdf.addStream("", "BT /F1 24 Tf 72 700 Td (AB) Tj ET");
+    test::PdfText pdf = onePage("/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td (AB) Tj ET");
     pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + baseFont + " /FontDescriptor 6 0 R >>");
     pdf.add("<< /Type /FontDescriptor /FontName /" + baseFont +
             " /Flags 32 /FontBBox [-200 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 "
@@ -291,11 +275,7 @@ TEST_F(FontSetup, NamesTheGlyphsOfAnIdentityFontFromItsProgram) {
     std::ifstream file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
     std::ostringstream program;
     program << file.rdbuf();
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/Font << /F1 5 0 R >>", 4));
-    pdf.addStream("", "BT /F1 24 Tf 72 700 Td <00240025> Tj ET");
+    test::PdfText pdf = onePage("/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td <00240025> Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [6 0 R] >>");
     pdf.add(
         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /CIDSystemInfo << /Registry (Adobe) /Ordering "
@@ -327,11 +307,7 @@ TEST_F(FontSetup, GivesAFontThatIsOnlyNamedItsFaceWhereThePDFOutputsEmbedIt) {
     theIni().setMappingDefFileName("mapping.def");
     theIni().setExtFontDir(test::programPath("extfont/").c_str());
     ASSERT_TRUE(theMappingDef().load());
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/Font << /F1 5 0 R >>", 4));
-    pdf.addStream("", "BT /F1 24 Tf 72 700 Td (Paid) Tj ET");
+    test::PdfText pdf = onePage("/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td (Paid) Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
 
     // Other outputs draw such a font from its name and look for a file only when they must rasterise it.
@@ -377,14 +353,10 @@ namespace {
 using DeviceResources = FontSetup;
 
 TEST_F(DeviceResources, GivesFontsThatAreDirectObjectsKeysOfTheirOwn) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(
-        pageWith("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
-                 "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>",
-                 4));
-    pdf.addStream("", "BT /F1 12 Tf 72 700 Td (One) Tj /F2 12 Tf (Two) Tj ET");
+    test::PdfText pdf = onePage(
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+        "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>",
+        "BT /F1 12 Tf 72 700 Td (One) Tj /F2 12 Tf (Two) Tj ET");
 
     const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
     ASSERT_EQ(texts.size(), 2U);
@@ -399,11 +371,7 @@ TEST_F(DeviceResources, GivesFontsThatAreDirectObjectsKeysOfTheirOwn) {
 }
 
 TEST_F(DeviceResources, NamesAnImageWithoutNameByItsResourceName) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/XObject << /Fm 5 0 R /Im3 6 0 R >>", 4));
-    pdf.addStream("", "/Fm Do");
+    test::PdfText pdf = onePage("/XObject << /Fm 5 0 R /Im3 6 0 R >>", "/Fm Do");
     // A form without resources of its own draws with the page's.
     pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "q 100 0 0 100 72 500 cm /Im3 Do Q");
     pdf.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
@@ -434,11 +402,7 @@ std::string bitmapType3Page() {
     std::string b;
     for (int row = 0; row < 6; ++row) b += std::string("\xFF\xC0", 2);
     for (int row = 0; row < 6; ++row) b += std::string("\x00\x3F", 2);
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(kPage);
-    pdf.add(pageWith("/Font << /T3 5 0 R >>", 4));
-    pdf.addStream("", "BT /T3 1 Tf 72 700 Td (ABBA) Tj ET");
+    test::PdfText pdf = onePage("/Font << /T3 5 0 R >>", "BT /T3 1 Tf 72 700 Td (ABBA) Tj ET");
     pdf.add(
         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [2.4 0 0 2.4 0 0] /CharProcs << /A 6 0 R "
         "/B 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /A /B] >> /FirstChar 65 /LastChar 66 "

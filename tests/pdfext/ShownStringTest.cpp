@@ -13,7 +13,7 @@
 #include "pdfext/woxShownString.h"
 #include "pdfext/woxSplashOutputDevBase.h"
 #include "pdfext/woxXPDFParams.h"
-#include "tests/pdfext/PdfText.h"
+#include "tests/pdfext/PdfDocs.h"
 
 namespace {
 

@@ -244,6 +244,8 @@ private:
 
     // Images and containers
     wox::Ref<wox::afp::IOCAImage> createIOCAImage(woxImageObject* image, woxByteSpan data, bool scaleToPage);
+    /// Places the IOCA image made of the image's output image data where the image is included.
+    void addOutputImage(woxImageObject& image);
     wox::Ref<wox::afp::ImImage> createIMRasterImage(woxImageObject* image);
     wox::Ref<wox::afp::ImImage> createIMRasterImage2(woxImageObject* image);
     void writeImageAsLineObject(woxImageObject* image, unsigned long color);

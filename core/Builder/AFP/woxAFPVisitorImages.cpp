@@ -47,6 +47,27 @@ void moveToContainerInclude(wox::Image& made, const woxImageObject& image, float
     made.setYPosition(static_cast<uint16_t>(static_cast<float>(made.getYPosition()) + at.y * unitsPerPageUnit));
 }
 
+/// Where and in which units an IM image stands, as the image object gives it.
+wox::Image::Geometry imGeometryOf(const woxImageObject& image) {
+    return {.xPosition = static_cast<uint16_t>(image.getAbsoluteXPos()),
+            .yPosition = static_cast<uint16_t>(image.getAbsoluteYPos()),
+            .xUnitBase = image.getXUnitBase(),
+            .yUnitBase = image.getYUnitBase(),
+            .xUnits = image.getXUnit(),
+            .yUnits = image.getYUnit(),
+            .xRotation = image.getIAxisRot(),
+            .yRotation = image.getBAxisRot()};
+}
+
+void copyIMSizes(const woxImageObject& image, wox::afp::ImImage& made) {
+    made.setXMap(image.getXmap());
+    made.setYMap(image.getYmap());
+    made.setXSize(static_cast<uint16_t>(image.getSize().cx));
+    made.setYSize(static_cast<uint16_t>(image.getSize().cy));
+    made.setXCSizeD(image.getXCSizeD());
+    made.setYCSizeD(image.getYCSizeD());
+}
+
 /// The short name that the image log gives a mapping option.
 const char* mappingOptionName(uint8_t option) {
     switch (option) {
@@ -283,15 +304,19 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
     addRule(rule);
 }
 
+void woxAFPVisitor::addOutputImage(woxImageObject& image) {
+    const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(&image, image.getOPImageBuffer(), true);
+    if (!made) return;
+    const bool ownUnits = image.getImageType() == WOXIMG_IMGTYPE::Ioca && pageResolution_ > 0;
+    moveToContainerInclude(*made, image,
+                           ownUnits ? static_cast<float>(image.getUnitsPerInch()) / pageResolution_ : 1.0f);
+    addImage(made.get());
+}
+
 void woxAFPVisitor::displayIOCAImage(woxImageObject* image) {
     if (!image || !afpPage_) return;
     image->createOPImageForAFP();
-    const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(image, image->getOPImageBuffer(), true);
-    if (!made) return;
-    const bool ownUnits = image->getImageType() == WOXIMG_IMGTYPE::Ioca && pageResolution_ > 0;
-    moveToContainerInclude(*made, *image,
-                           ownUnits ? static_cast<float>(image->getUnitsPerInch()) / pageResolution_ : 1.0f);
-    addImage(made.get());
+    addOutputImage(*image);
 }
 
 void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
@@ -305,12 +330,7 @@ void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
     case 32: image->setIOCA_FCNSET(FunctionSet::Fs45); break;
     default: image->setIOCA_FCNSET(FunctionSet::Fs10); break;
     }
-    const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(image, image->getOPImageBuffer(), true);
-    if (!made) return;
-    const bool ownUnits = image->getImageType() == WOXIMG_IMGTYPE::Ioca && pageResolution_ > 0;
-    moveToContainerInclude(*made, *image,
-                           ownUnits ? static_cast<float>(image->getUnitsPerInch()) / pageResolution_ : 1.0f);
-    addImage(made.get());
+    addOutputImage(*image);
 }
 
 void woxAFPVisitor::displayRasterImage(woxImageObject* image) {
@@ -437,14 +457,7 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* i
     if (!image) return {};
     woxLinkedList<woxCell>* cells = image->getCellList();
     if (!cells || cells->getCount() == 0) return {};
-    const wox::Image::Geometry geometry{.xPosition = static_cast<uint16_t>(image->getAbsoluteXPos()),
-                                        .yPosition = static_cast<uint16_t>(image->getAbsoluteYPos()),
-                                        .xUnitBase = image->getXUnitBase(),
-                                        .yUnitBase = image->getYUnitBase(),
-                                        .xUnits = image->getXUnit(),
-                                        .yUnits = image->getYUnit(),
-                                        .xRotation = image->getIAxisRot(),
-                                        .yRotation = image->getBAxisRot()};
+    const wox::Image::Geometry geometry = imGeometryOf(*image);
     wox::Ref<wox::afp::ImImage> made;
     if (!image->isCelled()) {
         made = wox::make<wox::afp::ImImage>(nameOf(*image), cells->getFirst()->getInfo()->getCellData(), geometry);
@@ -460,12 +473,7 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* i
                                                  static_cast<uint16_t>(cell->getFillRectSize().cy)));
         }
     }
-    made->setXMap(image->getXmap());
-    made->setYMap(image->getYmap());
-    made->setXSize(static_cast<uint16_t>(image->getSize().cx));
-    made->setYSize(static_cast<uint16_t>(image->getSize().cy));
-    made->setXCSizeD(image->getXCSizeD());
-    made->setYCSizeD(image->getYCSizeD());
+    copyIMSizes(*image, *made);
     made->setColor(monochrome(static_cast<int16_t>(image->getForeColor())));
     if (wantsGeneral()) logIMImage(*image, "IM Raster", *made);
     return made;
@@ -494,22 +502,10 @@ void woxAFPVisitor::logIMImage(const woxImageObject& image, const char* inputTyp
 
 wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* image) {
     if (!image) return {};
-    const wox::Image::Geometry geometry{.xPosition = static_cast<uint16_t>(image->getAbsoluteXPos()),
-                                        .yPosition = static_cast<uint16_t>(image->getAbsoluteYPos()),
-                                        .xUnitBase = image->getXUnitBase(),
-                                        .yUnitBase = image->getYUnitBase(),
-                                        .xUnits = image->getXUnit(),
-                                        .yUnits = image->getYUnit(),
-                                        .xRotation = image->getIAxisRot(),
-                                        .yRotation = image->getBAxisRot()};
+    const wox::Image::Geometry geometry = imGeometryOf(*image);
     const char* name = !isNullOrEmpty(image->getImgName()) ? image->getImgName() : image->getUniqueImgName();
     auto made = wox::make<wox::afp::ImImage>(name, image->getImageBuffer(), geometry);
-    made->setXMap(image->getXmap());
-    made->setYMap(image->getYmap());
-    made->setXSize(static_cast<uint16_t>(image->getSize().cx));
-    made->setYSize(static_cast<uint16_t>(image->getSize().cy));
-    made->setXCSizeD(image->getXCSizeD());
-    made->setYCSizeD(image->getYCSizeD());
+    copyIMSizes(*image, *made);
     const long c = monochrome(static_cast<int16_t>(image->getForeColor()));
     // A standard colour keeps its value, as it does for raster images.
     if (image->getFGColorSpace() == woxColorSpace::SOCA) {

@@ -84,6 +84,24 @@ bool isIdentity(const woxAFPFont& font) {
     return equalsIgnoringCase(font.getEncoding(), "identity-h") || equalsIgnoringCase(font.getEncoding(), "identity-v");
 }
 
+// Identity encodings carry two bytes for each character in the run's length, and one in its presented text.
+size_t characterCount(const woxTextObject& text, size_t dataSize, bool identity) {
+    const auto length = static_cast<size_t>(text.getTextLen());
+    return std::min(dataSize, identity ? length / 2 : length);
+}
+
+/// The code by which the run's character `i` is measured: of the presented text, or of the input bytes for a
+/// built-in or custom encoding, of two of them for an identity encoding. 0 past the end.
+int characterCode(std::string_view presented, std::string_view source, size_t i, bool fromSource, bool identity) {
+    if (fromSource) return static_cast<uint8_t>(i < source.size() ? source[i] : 0);
+    if (identity) {
+        return 2 * i + 1 < source.size()
+                   ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1])
+                   : 0;
+    }
+    return static_cast<uint8_t>(i < presented.size() ? presented[i] : 0);
+}
+
 const de::tarn::ips::FontHeader* usableHeader(const de::tarn::ips::FontHeader* header) {
     return header && header->isWidthArrayExists() && header->getWidthExceptCount() > 0 ? header : nullptr;
 }
@@ -290,9 +308,7 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const float c = text->getInterCharacterIncrement() * s;
     const bool identity = isIdentity(*font);
     const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
-    // Identity encodings carry two bytes for each character.
-    const size_t count = std::min(
-        data.size(), identity ? static_cast<size_t>(text->getTextLen() / 2) : static_cast<size_t>(text->getTextLen()));
+    const size_t count = characterCount(*text, data.size(), identity);
 
     auto out = wox::make<wox::afp::Text>();
     out->setIOrientationDegrees(static_cast<int16_t>(text->getIAxisRot()));
@@ -332,14 +348,7 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const std::string_view textBytes = presentedText(*text);
     bool warned = false;
     for (size_t i = 0; i < count; ++i) {
-        int code = static_cast<uint8_t>(i < textBytes.size() ? textBytes[i] : 0);
-        if (builtIn || text->isUsesCustomEnc()) {
-            code = static_cast<uint8_t>(i < source.size() ? source[i] : 0);
-        } else if (identity) {
-            code = 2 * i + 1 < source.size()
-                       ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1])
-                       : 0;
-        }
+        const int code = characterCode(textBytes, source, i, builtIn || text->isUsesCustomEnc(), identity);
         const auto w = static_cast<float>(header->getWidthExcept(code));
         if (i < textBytes.size() && static_cast<uint8_t>(textBytes[i]) == kSpace) {
             advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
@@ -462,19 +471,10 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
     const std::string_view textBytes = presentedText(*text);
-    // Identity encodings carry two bytes for each character in the run's length, and one in its presented text.
-    const size_t count = std::min(
-        data.size(), identity ? static_cast<size_t>(text->getTextLen() / 2) : static_cast<size_t>(text->getTextLen()));
+    const size_t count = characterCount(*text, data.size(), identity);
     for (size_t i = 0; i < count; ++i) {
         const bool space = i < textBytes.size() && static_cast<uint8_t>(textBytes[i]) == kSpace;
-        int code = static_cast<uint8_t>(i < textBytes.size() ? textBytes[i] : 0);
-        if (builtIn || text->isUsesCustomEnc()) {
-            code = static_cast<uint8_t>(i < source.size() ? source[i] : 0);
-        } else if (identity) {
-            code = 2 * i + 1 < source.size()
-                       ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1])
-                       : 0;
-        }
+        const int code = characterCode(textBytes, source, i, builtIn || text->isUsesCustomEnc(), identity);
         const auto w = static_cast<float>(header->getWidthExcept(code));
         if (space) {
             // Of two-byte codes only the space itself takes the word spacing.

@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "core/Builder/ASCII/woxTextGrid.h"
-#include "core/Builder/woxVisitor.h"
+#include "core/Builder/woxPassiveVisitor.h"
 
 /// Writes pages as plain text: the runs are dropped into a grid of cells the size of the page's smallest font.
 /// Nothing else leaves a trace. An output file that is not completed is removed.
 ///
 /// In the information mode ("-iASCII") it writes no text. It lays each document out in ever coarser grids until two
 /// runs meet, and prints the values that it suggests for "MaxCols" and "MaxRows".
-class woxASCIIVisitor final : public woxVisitor {
+class woxASCIIVisitor final : public woxPassiveVisitor {
 public:
     woxASCIIVisitor();
     ~woxASCIIVisitor() override;
@@ -30,7 +30,6 @@ public:
 
     int writeTextObject(woxTextObject* text) override;
     void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) override;
-    int writeObjectReference(woxIncludedRes*, bool) override { return kExpandResource; }
     bool isProcessable(const _woxImgInfo*) override { return true; }
 
     // These write nothing, but the runs that follow may be placed relative to them.
@@ -62,34 +61,8 @@ public:
     bool isInAsciiInfo() const { return inInformationPass_; }
     void setInAsciiInfo(bool inPass) { inInformationPass_ = inPass; }
 
-    // What plain text cannot show
-    void writeWatermark() override {}
-    void writeIndex(woxDocument*) override {}
-    void writeAttachments(woxDocument*) override {}
-    int writeIndirectObjectReference(woxIncludedRes*) override { return 0; }
-    int writeIndirectObjectReference(woxMappedRes*) override { return 0; }
-    void writePageUsedResource(woxRes*) override {}
-    void writeLineListObject(woxLineListObject*) override {}
-    int writeBoxObject(woxBoxObject*) override { return 0; }
-    int writeFilletObject(woxFilletObject*) override { return 0; }
-    int writeFullArcObject(woxFullArcObject*) override { return 0; }
-    int writePartialArcObject(woxPartialArcObject*) override { return 0; }
-    int writeMarkerObject(woxMarkerObject*) override { return 0; }
-    void writeCurveObject(woxCurveObject*) override {}
-    void addCurvePoint(float, float, bool) override {}
-    void beginGOCAObject(woxGOCAObject*) override {}
-    void endGOCAObject(woxGOCAObject*) override {}
+    // Every other object is passed over, as the passive base does: plain text cannot show it.
     void writeGOCATextObject(woxTextObject*) {}
-    int writeAnnotationObject(woxAnnotationObject*) override { return 0; }
-    void writeAFPObject(woxAFPObject*) override {}
-    void writeNOP(woxNOP*, bool) override {}
-    void displayIOCAImage(woxImageObject*) override {}
-    void displayRasterImage(woxImageObject*) override {}
-    void displayDIBImage(woxImageObject*) override {}
-    void writeCellObject(woxCell*) override {}
-    void writeTiffObject(woxTiffObject*) override {}
-    int writeIntContainerObject(woxContainerObject*) override { return 0; }
-    int writeExtContainerObject(woxContainerObject*) override { return 0; }
 
 private:
     bool isPageSideways() const { return pageRotation_ == 90 || pageRotation_ == 270; }

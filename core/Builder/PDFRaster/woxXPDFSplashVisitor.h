@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/Builder/woxVisitor.h"
+#include "core/Builder/woxPassiveVisitor.h"
 #include "core/DataStructures/Document/woxRasterBlock.h"
 #include "deplibs/wox/common/woxBytes.h"
 
@@ -44,7 +44,7 @@ struct woxSplashPageBitmap {
 ///
 /// One rasterising device is kept per colour mode and is started once per PDF document, so that the fonts of a
 /// document are loaded once. Rendering is single-threaded.
-class woxXPDFSplashVisitor : public woxVisitor {
+class woxXPDFSplashVisitor : public woxPassiveVisitor {
 public:
     /// The bitmap kinds: 1, 8 and 24 bits per pixel.
     enum class PageBMPType : int { Monochrome = 0, Grey = 1, Colour = 2 };
@@ -83,53 +83,10 @@ public:
     /// Takes the document's name and number and the configured resolution. 0, or -1 for a null document.
     int initializeDoc(woxDocument* document) override;
     void initializePage(woxPage* page) override { currentPage_ = page; }
-    void setCoordinateSystemAxisOrigin() override {}
-    void writeWatermark() override {}
-    void finalizePage() override {}
-    void writeIndex(woxDocument*) override {}
-    void writeAttachments(woxDocument*) override {}
     void finalizeDoc() override {}
-    void cleanup() override {}
 
-    // Resources: the caller writes a resource's objects into the page, and this visitor passes over them.
-
-    int writeObjectReference(woxIncludedRes*, bool) override { return kExpandResource; }
-    int writeIndirectObjectReference(woxIncludedRes*) override { return 0; }
-    int writeIndirectObjectReference(woxMappedRes*) override { return 0; }
-    void writePageUsedResource(woxRes*) override {}
-
-    // Page content, which the rendering of the PDF page shows
-
-    int writeTextObject(woxTextObject*) override { return 0; }
-    int writeLineObject(woxLineObject*) override { return 0; }
-    void writeLineListObject(woxLineListObject*) override {}
-    int writeBoxObject(woxBoxObject*) override { return 0; }
-    int writeFilletObject(woxFilletObject*) override { return 0; }
-    int writeFullArcObject(woxFullArcObject*) override { return 0; }
-    int writePartialArcObject(woxPartialArcObject*) override { return 0; }
-    int writeMarkerObject(woxMarkerObject*) override { return 0; }
-    void writeCurveObject(woxCurveObject*) override {}
-    void addCurvePoint(float, float, bool) override {}
-    void beginGOCAObject(woxGOCAObject*) override {}
-    void endGOCAObject(woxGOCAObject*) override {}
-    int beginAreaObject(woxAreaObject*) override { return 0; }
-    void endAreaObject(woxAreaObject*) override {}
-    void beginControlObject(woxBeginControlObject*) override {}
-    void endControlObject(woxEndControlObject*) override {}
-    int writeBarcodeObject(woxBarcodeObject*) override { return 0; }
-    int writeAnnotationObject(woxAnnotationObject*) override { return 0; }
-    void writeAFPObject(woxAFPObject*) override {}
-    void writeNOP(woxNOP*, bool) override {}
-    void logFontDetails(woxTextObject*, woxMappedRes*, woxAFPFont*, bool) override {}
-    int writeImageObject(woxImageObject*) override { return 0; }
-    void displayIOCAImage(woxImageObject*) override {}
-    void displayRasterImage(woxImageObject*) override {}
-    void displayDIBImage(woxImageObject*) override {}
-    void writeCellObject(woxCell*) override {}
-    void writeTiffObject(woxTiffObject*) override {}
-    int writeIntContainerObject(woxContainerObject*) override { return 0; }
-    int writeExtContainerObject(woxContainerObject*) override { return 0; }
-    bool isProcessable(const _woxImgInfo*) override { return false; }
+    // Every resource is written object by object, and every page object is passed over: the rendering of the PDF
+    // page shows them.
 
     // Images of the page
 

@@ -22,9 +22,7 @@
 #include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
-#include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 
@@ -59,19 +57,7 @@ std::unique_ptr<woxRasterImplementor> woxRasterVisitor::getRMImp() {
 }
 
 void woxRasterVisitor::createImgProcInstance(const char* fileName) {
-    if (imgProcessor_) return;
-    callImageLibrary([&] {
-        if (ini_->isMemoryOutputStream()) {
-            const std::string name = !isNullOrEmpty(documentName_.get())
-                                         ? std::string(documentName_.get())
-                                         : formatText("DOC_%lld", static_cast<long long>(outputFileNumber_));
-            outStream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
-        } else {
-            outStream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
-        }
-        imgProcessor_ = std::make_unique<woxImgProcessor>(outStream_.get(), ini_->getFormatType());
-        setResolution(*imgProcessor_, ini_->getPageResolution(), ini_->getPageResolution());
-    });
+    imageFile_.open(*ini_, fileName, documentName_.get(), outputFileNumber_);
 }
 
 bool woxRasterVisitor::isProcessable(const _woxImgInfo* info) {
@@ -141,14 +127,7 @@ void woxRasterVisitor::initializePage(woxPage* page) {
         pageHeight_ = std::max<int64_t>(pageHeight_, static_cast<int64_t>(page->getMediumHeight()));
     }
 
-    rotation_ = page ? page->getRotation() : -1;
-    if (rotation_ == -1) {
-        rotation_ = static_cast<int>(ini_->getPageRotation());
-        if (rotation_ == static_cast<int>(_eRotation::Portrait) && pageWidth_ > pageHeight_) rotation_ = 90;
-        if (rotation_ == static_cast<int>(_eRotation::Landscape) && pageWidth_ < pageHeight_) rotation_ = 90;
-        if (rotation_ == -1) rotation_ = 0;
-    }
-    if (rotation_ == 360) rotation_ = 0;
+    rotation_ = choosePageRotation(page ? page->getRotation() : -1);
 
     if (!pagePassThrough_) {
         const woxPage::BackgroundColor background = page ? page->getBackgroundColor() : woxPage::BackgroundColor{};
@@ -256,19 +235,9 @@ bool woxRasterVisitor::isPassThroughPage(woxPage& page) const {
 void woxRasterVisitor::writePassThroughPage() {
     woxImageObject* image = currentPage_->getMedia().getFirstImage();
     const _woxImgInfo* info = image ? image->getCompressedDataInfo() : nullptr;
-    if (!info || !imgProcessor_) return;
+    if (!info || !imageFile_.isOpen()) return;
     const int resolution = ini_->getPageResolution();
-    callImageLibrary([&] {
-        woxImgProcessor& processor = *imgProcessor_;
-        processor.setParameter(WOXIMG_PARAM::ColorSpace, info->bitsPerPixel == 1   ? WOXIMG_COLORSPACE::BlackWhite
-                                                         : info->bitsPerPixel == 8 ? WOXIMG_COLORSPACE::GrayScale
-                                                                                   : WOXIMG_COLORSPACE::Rgb);
-        processor.setParameter(WOXIMG_PARAM::Photometric, info->photometric);
-        setResolution(processor, resolution, resolution);
-        processor.pageInitialize(nullptr);
-        processor.addEncodedPageData(info, image->getCompressedData());
-        processor.pageFinalize();
-    });
+    imageFile_.addEncodedPage(*info, image->getCompressedData(), resolution);
     if (pageLogging()) {
         const auto millimetres = [&](int pixels) { return static_cast<float>(pixels) * 25.4F / resolution; };
         logText(LogFlag::General, "\n-->Image, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d",
@@ -291,11 +260,11 @@ void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, long width, long hei
             if (turn != 0) {
                 const WOXIMG_IPM filter =
                     static_cast<int>(ini_->getRotationFilter()) > 0 ? ini_->getRotationFilter() : WOXIMG_IPM{};
-                rotated = imgProcessor_->rotateDIB(&bitmap, toLibraryRotation(turn), filter);
+                rotated = imageFile_.processor().rotateDIB(&bitmap, toLibraryRotation(turn), filter);
             }
         }
         const _woxImgDIB& encoded = rotated ? *rotated : bitmap;
-        woxImgProcessor& processor = *imgProcessor_;
+        woxImgProcessor& processor = imageFile_.processor();
         if (ini_->isColor()) {
             processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::Rgb);
         } else if (thresholded && encoded.bitCount() == 1) {
@@ -322,15 +291,7 @@ void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, long width, long hei
 }
 
 void woxRasterVisitor::saveImage() {
-    callImageLibrary([&] {
-        if (imgProcessor_) imgProcessor_->finalize();
-        if (ini_->isMemoryOutputStream() && outStream_) {
-            const woxBytes data = outStream_->getData();
-            setOutputBuffer(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
-        }
-    });
-    imgProcessor_.reset();
-    outStream_.reset();
+    imageFile_.save(*ini_, *this);
 }
 
 void woxRasterVisitor::finalizeDoc() {
@@ -341,15 +302,7 @@ void woxRasterVisitor::finalizeDoc() {
 }
 
 void woxRasterVisitor::cleanup() {
-    if (!ini_->isSinglePageOutput()) {
-        if (isExceptionProcess()) {
-            imgProcessor_.reset();
-            outStream_.reset();
-            woxUtils::deleteFile(getOutputFileName());
-        } else {
-            saveImage();
-        }
-    }
+    imageFile_.close(*ini_, *this);
     initialized_ = false;
 }
 

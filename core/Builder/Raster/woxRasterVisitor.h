@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/Builder/Raster/woxPageImageFile.h"
 #include "core/Builder/Raster/woxRasterImplementor.h"
 #include "core/Builder/woxVisitor.h"
 #include "deplibs/wox/common/woxTempFile.h"
@@ -14,8 +15,6 @@ class woxArcObject;
 class woxCodePage;
 class woxFontGlyph;
 class woxFontRepresentation;
-class woxImgIOStream;
-class woxImgProcessor;
 
 /// The output of page images: every page is drawn through a drawing back end into a page bitmap.
 ///
@@ -144,8 +143,7 @@ private:
     int rotation_ = -1;
     std::unique_ptr<woxRasterImplementor> implementor_;
     bool initialized_ = false;
-    std::unique_ptr<woxImgProcessor> imgProcessor_;
-    std::unique_ptr<woxImgIOStream> outStream_;
+    woxPageImageFile imageFile_;
     woxImgDIBPtr pageDIB_;
     bool skipPageContent_ = false;
     bool pagePassThrough_ = false;

@@ -13,9 +13,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
-#include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 
@@ -26,19 +24,7 @@ woxSimpleRasterVisitor::woxSimpleRasterVisitor() {
 woxSimpleRasterVisitor::~woxSimpleRasterVisitor() = default;
 
 void woxSimpleRasterVisitor::createImgProcInstance(const char* fileName) {
-    if (imgProcessor_) return;
-    callImageLibrary([&] {
-        if (ini_->isMemoryOutputStream()) {
-            const std::string name = !isNullOrEmpty(documentName_.get())
-                                         ? std::string(documentName_.get())
-                                         : formatText("DOC_%lld", static_cast<long long>(outputFileNumber_));
-            outStream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
-        } else {
-            outStream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
-        }
-        imgProcessor_ = std::make_unique<woxImgProcessor>(outStream_.get(), ini_->getFormatType());
-        setResolution(*imgProcessor_, ini_->getPageResolution(), ini_->getPageResolution());
-    });
+    imageFile_.open(*ini_, fileName, documentName_.get(), outputFileNumber_);
 }
 
 int woxSimpleRasterVisitor::initializeDoc(woxDocument* document) {
@@ -69,14 +55,7 @@ void woxSimpleRasterVisitor::initializePage(woxPage* page) {
     }
     pageWidth_ = std::max<int64_t>(pageWidth_, static_cast<int64_t>(page->getMediumWidth()));
     pageHeight_ = std::max<int64_t>(pageHeight_, static_cast<int64_t>(page->getMediumHeight()));
-    rotation_ = page->getRotation();
-    if (rotation_ == -1) {
-        rotation_ = static_cast<int>(ini_->getPageRotation());
-        if (rotation_ == static_cast<int>(_eRotation::Portrait) && pageWidth_ > pageHeight_) rotation_ = 90;
-        if (rotation_ == static_cast<int>(_eRotation::Landscape) && pageWidth_ < pageHeight_) rotation_ = 90;
-        if (rotation_ == -1) rotation_ = 0;
-    }
-    if (rotation_ == 360) rotation_ = 0;
+    rotation_ = choosePageRotation(page->getRotation());
     if (logWants(LogFlag::General)) logContainerBegin(page);
 }
 
@@ -87,17 +66,7 @@ bool woxSimpleRasterVisitor::passThrough(woxImageObject& image) {
     if (!info) return false;
     // A threshold cannot be applied to compressed data; a deeper image takes the bitmap path to get it.
     if (currentPage_ && currentPage_->getThreshold() && info->bitsPerPixel > 1) return false;
-    callImageLibrary([&] {
-        woxImgProcessor& processor = *imgProcessor_;
-        processor.setParameter(WOXIMG_PARAM::ColorSpace, info->bitsPerPixel == 1   ? WOXIMG_COLORSPACE::BlackWhite
-                                                         : info->bitsPerPixel == 8 ? WOXIMG_COLORSPACE::GrayScale
-                                                                                   : WOXIMG_COLORSPACE::Rgb);
-        processor.setParameter(WOXIMG_PARAM::Photometric, info->photometric);
-        setResolution(processor, ini_->getPageResolution(), ini_->getPageResolution());
-        processor.pageInitialize(nullptr);
-        processor.addEncodedPageData(info, image.getCompressedData());
-        processor.pageFinalize();
-    });
+    imageFile_.addEncodedPage(*info, image.getCompressedData(), ini_->getPageResolution());
     if (logWants(LogFlag::General)) {
         logImageLine(info->width, info->height);
         if (currentPage_) logContainerEnd(currentPage_);
@@ -143,7 +112,7 @@ void woxSimpleRasterVisitor::logResize(bool scaled, const _woxImgDIB& before, co
 }
 
 int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
-    if (!initialized_ || !image || !imgProcessor_) return 0;
+    if (!initialized_ || !image || !imageFile_.isOpen()) return 0;
     if (passThrough(*image)) return 1;
 
     if (image->getImageBuffer().empty()) throwMessage(ErrorId::EmptyImageBuffer);
@@ -208,7 +177,8 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
             const WOXIMG_IPM filter =
                 static_cast<int>(ini_->getRotationFilter()) > 0 ? ini_->getRotationFilter() : WOXIMG_IPM{};
             if (turn != 0) {
-                if (auto rotated = imgProcessor_->rotateDIB(bitmap.get(), static_cast<WOXIMG_ROTATION>(turn), filter)) {
+                if (auto rotated =
+                        imageFile_.processor().rotateDIB(bitmap.get(), static_cast<WOXIMG_ROTATION>(turn), filter)) {
                     bitmap = std::move(rotated);
                     if (logWants(LogFlag::All)) {
                         const int resolution = ini_->getPageResolution();
@@ -224,7 +194,7 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
                 }
             }
         }
-        woxImgProcessor& processor = *imgProcessor_;
+        woxImgProcessor& processor = imageFile_.processor();
         processor.setParameter(WOXIMG_PARAM::ColorSpace, ini_->isColor()         ? WOXIMG_COLORSPACE::Rgb
                                                          : thresholded || oneBit ? WOXIMG_COLORSPACE::BlackWhite
                                                                                  : WOXIMG_COLORSPACE::GrayScale);
@@ -262,27 +232,11 @@ void woxSimpleRasterVisitor::finalizeDoc() {
 }
 
 void woxSimpleRasterVisitor::saveImage() {
-    callImageLibrary([&] {
-        if (imgProcessor_) imgProcessor_->finalize();
-        if (ini_->isMemoryOutputStream() && outStream_) {
-            const woxBytes data = outStream_->getData();
-            setOutputBuffer(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
-        }
-    });
-    imgProcessor_.reset();
-    outStream_.reset();
+    imageFile_.save(*ini_, *this);
 }
 
 void woxSimpleRasterVisitor::cleanup() {
-    if (!ini_->isSinglePageOutput()) {
-        if (isExceptionProcess()) {
-            imgProcessor_.reset();
-            outStream_.reset();
-            woxUtils::deleteFile(getOutputFileName());
-        } else {
-            saveImage();
-        }
-    }
+    imageFile_.close(*ini_, *this);
     initialized_ = false;
 }
 

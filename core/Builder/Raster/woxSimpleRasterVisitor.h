@@ -3,15 +3,13 @@
 #include <chrono>
 #include <memory>
 
-#include "core/Builder/woxVisitor.h"
+#include "core/Builder/Raster/woxPageImageFile.h"
+#include "core/Builder/woxPassiveVisitor.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
-
-class woxImgIOStream;
-class woxImgProcessor;
 
 /// The output of page images inside the non-coded composite: it draws nothing, and encodes the one image that
 /// stands for each page, passing compressed data through where the output can take it unchanged.
-class woxSimpleRasterVisitor : public woxVisitor {
+class woxSimpleRasterVisitor : public woxPassiveVisitor {
 public:
     woxSimpleRasterVisitor();
     ~woxSimpleRasterVisitor() override;
@@ -19,48 +17,10 @@ public:
     bool isInitialized() override { return initialized_; }
     int initializeDoc(woxDocument* document) override;
     void initializePage(woxPage* page) override;
-    void setCoordinateSystemAxisOrigin() override {}
-    void writeWatermark() override {}
     void finalizePage() override;
-    void writeIndex(woxDocument*) override {}
-    void writeAttachments(woxDocument*) override {}
     void finalizeDoc() override;
     void cleanup() override;
-
-    int writeObjectReference(woxIncludedRes*, bool) override { return kExpandResource; }
-    int writeIndirectObjectReference(woxIncludedRes*) override { return 0; }
-    int writeIndirectObjectReference(woxMappedRes*) override { return 0; }
-    void writePageUsedResource(woxRes*) override {}
-
-    int writeTextObject(woxTextObject*) override { return 0; }
-    int writeLineObject(woxLineObject*) override { return 0; }
-    void writeLineListObject(woxLineListObject*) override {}
-    int writeBoxObject(woxBoxObject*) override { return 0; }
-    int writeFilletObject(woxFilletObject*) override { return 0; }
-    int writeFullArcObject(woxFullArcObject*) override { return 0; }
-    int writePartialArcObject(woxPartialArcObject*) override { return 0; }
-    int writeMarkerObject(woxMarkerObject*) override { return 0; }
-    void writeCurveObject(woxCurveObject*) override {}
-    void addCurvePoint(float, float, bool) override {}
-    void beginGOCAObject(woxGOCAObject*) override {}
-    void endGOCAObject(woxGOCAObject*) override {}
-    int beginAreaObject(woxAreaObject*) override { return 0; }
-    void endAreaObject(woxAreaObject*) override {}
-    int writeBarcodeObject(woxBarcodeObject*) override { return 0; }
-    int writeAnnotationObject(woxAnnotationObject*) override { return 0; }
-    void writeAFPObject(woxAFPObject*) override {}
-    void writeNOP(woxNOP*, bool) override {}
-    void logFontDetails(woxTextObject*, woxMappedRes*, woxAFPFont*, bool) override {}
-
     int writeImageObject(woxImageObject* image) override;
-    void displayIOCAImage(woxImageObject*) override {}
-    void displayRasterImage(woxImageObject*) override {}
-    void displayDIBImage(woxImageObject*) override {}
-    void writeCellObject(woxCell*) override {}
-    void writeTiffObject(woxTiffObject*) override {}
-    int writeIntContainerObject(woxContainerObject*) override { return 0; }
-    int writeExtContainerObject(woxContainerObject*) override { return 0; }
-    bool isProcessable(const _woxImgInfo*) override { return false; }
 
     void createImgProcInstance(const char* fileName);
     void saveImage();
@@ -75,6 +35,5 @@ private:
 
     int rotation_ = -1;
     bool initialized_ = false;
-    std::unique_ptr<woxImgProcessor> imgProcessor_;
-    std::unique_ptr<woxImgIOStream> outStream_;
+    woxPageImageFile imageFile_;
 };

@@ -61,6 +61,17 @@ int woxVisitor::getOutputRotation(long width, long height) const {
     }
 }
 
+int woxVisitor::choosePageRotation(int pageRotation) const {
+    int rotation = pageRotation;
+    if (rotation == -1) {
+        rotation = static_cast<int>(ini_->getPageRotation());
+        if (rotation == static_cast<int>(_eRotation::Portrait) && pageWidth_ > pageHeight_) rotation = 90;
+        if (rotation == static_cast<int>(_eRotation::Landscape) && pageWidth_ < pageHeight_) rotation = 90;
+        if (rotation == -1) rotation = 0;
+    }
+    return rotation == 360 ? 0 : rotation;
+}
+
 std::unique_ptr<_woxImgDIB> woxVisitor::scalePageBitmap(const _woxImgDIB* bitmap, const _ScaleSize* scale) const {
     if (!bitmap || !scale) return nullptr;
     const _woxFloatPoint size = {static_cast<float>(bitmap->width()), static_cast<float>(bitmap->height())};

@@ -34,6 +34,7 @@
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 
 namespace {
@@ -112,6 +113,17 @@ bool copyStream(Stream* stream, int fd) {
     }
     stream->close();
     return written;
+}
+
+/// The CID to GID table of a font file that the library loaded. Empty when the file has none.
+template <typename FontFile>
+std::vector<int> cidToGidTableOf(FontFile& file) {
+    int count = 0;
+    int* map = file.getCIDToGIDMap(&count);
+    if (!map) return {};
+    std::vector<int> gids(map, map + (count > 0 ? count : 0));
+    gfree(map);
+    return gids;
 }
 
 }  // namespace
@@ -317,12 +329,9 @@ void woxIPSOutputDev::findExtFontFileForRasterization(GfxFont* font) {
         theResources().getFontResource(identifier.c_str(), fontName.c_str(), baseName.c_str(), bold, italic, 0, true);
     if (!afpFont || hasFontFile(afpFont)) return;
 
-    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true);
-    std::string metricFile, fontFile;
+    std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found =
-        woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
-                                    alias ? alias->aliases.get() : nullptr, metricFile, fontFile, &fileType);
+    const int found = woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, fontFile, fileType);
     if (found < 0) {
         if (logsInfo()) {
             logStream_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n",
@@ -491,12 +500,7 @@ std::vector<int> woxIPSOutputDev::getGIDFromCIDFont(GfxFont* font, const char* p
         }
         return {};
     }
-    int count = 0;
-    int* map = file->getCIDToGIDMap(&count);
-    if (!map) return {};
-    std::vector<int> gids(map, map + (count > 0 ? count : 0));
-    gfree(map);
-    return gids;
+    return cidToGidTableOf(*file);
 }
 
 std::vector<int> woxIPSOutputDev::getGIDFromCFFFont(GfxFont* font, const char* path) {
@@ -510,12 +514,7 @@ std::vector<int> woxIPSOutputDev::getGIDFromCFFFont(GfxFont* font, const char* p
         return {};
     }
     if (!file->isOpenTypeCFF()) return {};
-    int count = 0;
-    int* map = file->getCIDToGIDMap(&count);
-    if (!map) return {};
-    std::vector<int> gids(map, map + (count > 0 ? count : 0));
-    gfree(map);
-    return gids;
+    return cidToGidTableOf(*file);
 }
 
 std::vector<int> woxIPSOutputDev::getGIDFromCIDType2Font(GfxFont* font, const char* path) {

@@ -100,6 +100,14 @@ std::string woxSplashOutputDev::parseFontname(GfxFont* font, const char* fontNam
     return name;
 }
 
+int woxSplashOutputDev::findExtFontFile(const std::string& fontName, const std::string& baseName, bool bold,
+                                        bool italic, std::string& fontFile, WOX_FONT_TYPE& type) {
+    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true);
+    std::string metricFile;
+    return woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
+                                       alias ? alias->aliases.get() : nullptr, metricFile, fontFile, &type);
+}
+
 std::unique_ptr<GooString> woxSplashOutputDev::getExtFontFile(GfxFont* font, GfxFontType* type) {
     if (!font) return nullptr;
     if (!font->getName()) {
@@ -112,13 +120,9 @@ std::unique_ptr<GooString> woxSplashOutputDev::getExtFontFile(GfxFont* font, Gfx
     bool bold = false;
     bool italic = false;
     const std::string baseName = parseFontname(font, fontName.c_str(), &bold, &italic);
-    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true);
-    std::string metricFile;
     std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found =
-        woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
-                                    alias ? alias->aliases.get() : nullptr, metricFile, fontFile, &fileType);
+    const int found = findExtFontFile(fontName, baseName, bold, italic, fontFile, fileType);
     if (found < 0) {
         if (logsInfo()) {
             log_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n", fontName.c_str());

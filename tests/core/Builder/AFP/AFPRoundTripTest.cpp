@@ -1,16 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
 
 // AFP input built here goes through the program to AFP, is judged by a walker of its own, and is read back to PDF.
 
@@ -63,25 +62,17 @@ std::string plainInput() {
 /// A page of PDF with a shading, which the rasteriser draws as a block of its own, and a line beside it.
 std::string shadedPDF() {
     const std::string content = "q 100 400 200 200 re W n /Sh1 sh Q 0 0 1 RG 4 w 50 100 m 500 300 l S";
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Shading << /Sh1 5 0 R >> "
-        ">> >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 400 300 600] /Function << /FunctionType 2 /Domain [0 1] "
-        "/C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>",
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::string xref = "xref\n0 6\n0000000000 65535 f \n";
-    for (size_t i = 0; i < std::size(objects); ++i) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
-        xref += entry;
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t start = pdf.size();
-    return pdf + xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Shading << /Sh1 5 0 R "
+        ">> >> >>");
+    pdf.addStream("", content);
+    pdf.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 400 300 600] /Function << /FunctionType 2 /Domain "
+        "[0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>");
+    return pdf.text();
 }
 
 /// The colours of the first page, coarsely rendered, without the header of the portable pixmap.

@@ -62,23 +62,37 @@ protected:
         return result.status == 0 ? converter.onlyOutput() : std::string();
     }
 
-    std::string blackOf(const std::string& pdf, int width, int height) const {
-        const std::string rendered = converter.dir / "page.pgm";
-        outputOf({"mutool", "draw", "-q", "-r", std::to_string(kPixelsPerInch), "-c", "gray", "-A", "0", "-o", rendered,
-                  pdf, "1"});
-        std::istringstream pgm(readFile(rendered));
+    /// The first page, rendered in grey or in colour: rows of one or of three bytes a pixel. No pixels when the
+    /// renderer made no such page.
+    struct Rendered {
+        int width = 0;
+        int height = 0;
+        std::string pixels;
+    };
+    Rendered render(const std::string& pdf, bool colour) const {
+        const std::string rendered = converter.dir / (colour ? "page.ppm" : "page.pgm");
+        outputOf({"mutool", "draw", "-q", "-r", std::to_string(kPixelsPerInch), "-c", colour ? "rgb" : "gray", "-A",
+                  "0", "-o", rendered, pdf, "1"});
+        std::istringstream pnm(readFile(rendered));
         std::string magic;
-        int pageWidth = 0, pageHeight = 0, maximum = 0;
-        pgm >> magic >> pageWidth >> pageHeight >> maximum;
-        pgm.get();
-        const std::string pixels(std::istreambuf_iterator<char>(pgm), {});
-        if (magic != "P5" || std::ssize(pixels) < int64_t{pageWidth} * pageHeight) return "no page";
+        int maximum = 0;
+        Rendered page;
+        pnm >> magic >> page.width >> page.height >> maximum;
+        pnm.get();
+        if (magic != (colour ? "P6" : "P5")) return {};
+        page.pixels.assign(std::istreambuf_iterator<char>(pnm), {});
+        return page;
+    }
+    /// The images' corner, in pixels.
+    static constexpr int kCorner = kPosition * kPixelsPerInch / 240;
 
+    std::string blackOf(const std::string& pdf, int width, int height) const {
+        const Rendered page = render(pdf, false);
+        if (page.pixels.empty() || std::ssize(page.pixels) < int64_t{page.width} * page.height) return "no page";
         std::string rows;
-        const int corner = kPosition * kPixelsPerInch / 240;
-        for (int y = corner; y < corner + height; ++y) {
-            for (int x = corner; x < corner + width; ++x) {
-                rows += static_cast<uint8_t>(pixels[static_cast<size_t>(y) * pageWidth + x]) < 128 ? '#' : '.';
+        for (int y = kCorner; y < kCorner + height; ++y) {
+            for (int x = kCorner; x < kCorner + width; ++x) {
+                rows += static_cast<uint8_t>(page.pixels[static_cast<size_t>(y) * page.width + x]) < 128 ? '#' : '.';
             }
             rows += '\n';
         }
@@ -88,39 +102,21 @@ protected:
     /// Which of red, green and blue are bright at a pixel of the rendered page, from the images' corner: "RGB" for
     /// white, "R.." for red, "..." for black. Renderers may manage the inks' colours, but not that far.
     std::string lightsAt(const std::string& pdf, int x, int y) const {
-        const std::string rendered = converter.dir / "page.ppm";
-        outputOf({"mutool", "draw", "-q", "-r", std::to_string(kPixelsPerInch), "-c", "rgb", "-A", "0", "-o", rendered,
-                  pdf, "1"});
-        std::istringstream ppm(readFile(rendered));
-        std::string magic;
-        int pageWidth = 0, pageHeight = 0, maximum = 0;
-        ppm >> magic >> pageWidth >> pageHeight >> maximum;
-        ppm.get();
-        const std::string pixels(std::istreambuf_iterator<char>(ppm), {});
-        const int corner = kPosition * kPixelsPerInch / 240;
-        const size_t at = 3 * (static_cast<size_t>(corner + y) * pageWidth + corner + x);
-        if (magic != "P6" || pixels.size() < at + 3) return "no page";
+        const Rendered page = render(pdf, true);
+        const size_t at = 3 * (static_cast<size_t>(kCorner + y) * page.width + kCorner + x);
+        if (page.pixels.empty() || page.pixels.size() < at + 3) return "no page";
         std::string lights;
         for (int channel = 0; channel < 3; ++channel) {
-            lights += static_cast<uint8_t>(pixels[at + channel]) >= 128 ? "RGB"[channel] : '.';
+            lights += static_cast<uint8_t>(page.pixels[at + channel]) >= 128 ? "RGB"[channel] : '.';
         }
         return lights;
     }
 
     /// The grey of a pixel of the page rendered in grey, from the images' corner.
     int grayAt(const std::string& pdf, int x, int y) const {
-        const std::string rendered = converter.dir / "page.pgm";
-        outputOf({"mutool", "draw", "-q", "-r", std::to_string(kPixelsPerInch), "-c", "gray", "-A", "0", "-o", rendered,
-                  pdf, "1"});
-        std::istringstream pgm(readFile(rendered));
-        std::string magic;
-        int pageWidth = 0, pageHeight = 0, maximum = 0;
-        pgm >> magic >> pageWidth >> pageHeight >> maximum;
-        pgm.get();
-        const std::string pixels(std::istreambuf_iterator<char>(pgm), {});
-        const int corner = kPosition * kPixelsPerInch / 240;
-        const size_t at = static_cast<size_t>(corner + y) * pageWidth + corner + x;
-        return magic == "P5" && at < pixels.size() ? static_cast<uint8_t>(pixels[at]) : -1;
+        const Rendered page = render(pdf, false);
+        const size_t at = static_cast<size_t>(kCorner + y) * page.width + kCorner + x;
+        return at < page.pixels.size() ? static_cast<uint8_t>(page.pixels[at]) : -1;
     }
 
     /// Renderers round the edges of placed pictures a pixel either way, so up to one in `share` pixels may differ: too

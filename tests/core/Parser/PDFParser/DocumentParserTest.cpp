@@ -48,6 +48,11 @@ protected:
         return path;
     }
 
+    /// The first document of the file that Ghostscript makes of the PostScript.
+    std::unique_ptr<woxDocument> parsedPS(const std::string& name, const std::string& postscript) {
+        return open(gsPDF(name, postscript)).parseFirst(nullptr);
+    }
+
     woxPDFDocumentParser& opened() { return *parser; }
 
     const std::string codePages = test::programPath("afpcp") + "/";
@@ -159,13 +164,13 @@ TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
     theIni().setOutputFormat(OutputFormat::ASCII);
     // Under a turned CTM, a scaled text matrix and a rise: the cases where the position and the rotation go wrong
     // when read from the text matrix alone.
-    const std::string path = gsPDF("text.pdf",
-                                   "<</PageSize [612 792]>> setpagedevice /Helvetica findfont 12 scalefont setfont "
-                                   "72 700 moveto (Hello World) show 72 650 moveto (Again) show "
-                                   "gsave 300 300 translate 90 rotate 0 0 moveto (Up) show grestore "
-                                   "gsave 400 400 translate 30 rotate 0 0 moveto (Slant) show grestore "
-                                   "/Helvetica findfont 20 scalefont setfont 72 600 moveto (Big) show showpage");
-    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    const std::unique_ptr<woxDocument> document =
+        parsedPS("text.pdf",
+                 "<</PageSize [612 792]>> setpagedevice /Helvetica findfont 12 scalefont setfont "
+                 "72 700 moveto (Hello World) show 72 650 moveto (Again) show "
+                 "gsave 300 300 translate 90 rotate 0 0 moveto (Up) show grestore "
+                 "gsave 400 400 translate 30 rotate 0 0 moveto (Slant) show grestore "
+                 "/Helvetica findfont 20 scalefont setfont 72 600 moveto (Big) show showpage");
     ASSERT_TRUE(document);
     const std::vector<TextRun> runs = runsOf(firstPage(*document));
     ASSERT_EQ(runs.size(), 5U);
@@ -246,11 +251,11 @@ TEST_F(DocumentParser, PlacesTextOfTurnedPagesWhereTheyShowIt) {
 
 TEST_F(DocumentParser, CountsWhatItDoesNotConvert) {
     // An annotation is left out of the page, and the run must not pass that off as a complete conversion.
-    const std::string path = gsPDF("annotation.pdf",
-                                   "/Helvetica findfont 12 scalefont setfont 72 700 moveto (Kept) show "
-                                   "[ /Rect [72 72 144 144] /Border [0 0 0] /Action << /Subtype /URI /URI "
-                                   "(http://example.com/) >> /Subtype /Link /ANN pdfmark showpage");
-    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    const std::unique_ptr<woxDocument> document =
+        parsedPS("annotation.pdf",
+                 "/Helvetica findfont 12 scalefont setfont 72 700 moveto (Kept) show "
+                 "[ /Rect [72 72 144 144] /Border [0 0 0] /Action << /Subtype /URI /URI "
+                 "(http://example.com/) >> /Subtype /Link /ANN pdfmark showpage");
     ASSERT_TRUE(document);
     const std::vector<TextRun> runs = runsOf(firstPage(*document));
     ASSERT_EQ(runs.size(), 1U);
@@ -270,12 +275,11 @@ std::vector<woxGraphicObject*> objectsOf(woxPage* anyPage) {
 TEST_F(DocumentParser, DrawsAxisPathsAsRulesAndOtherPathsAsAreas) {
     theIni().setIPSPageResolution(720);
     // At 720 units per inch a point is 10 device units, and y runs down from the top of the 792-point page.
-    const std::string path = gsPDF("paths.pdf",
-                                   "<</PageSize [612 792]>> setpagedevice 2 setlinewidth "
-                                   "newpath 72 700 moveto 372 700 lineto stroke "
-                                   "100 100 200 10 rectfill "
-                                   "newpath 72 72 moveto 300 300 lineto stroke showpage");
-    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    const std::unique_ptr<woxDocument> document = parsedPS("paths.pdf",
+                                                           "<</PageSize [612 792]>> setpagedevice 2 setlinewidth "
+                                                           "newpath 72 700 moveto 372 700 lineto stroke "
+                                                           "100 100 200 10 rectfill "
+                                                           "newpath 72 72 moveto 300 300 lineto stroke showpage");
     ASSERT_TRUE(document);
     const std::vector<woxGraphicObject*> objects = objectsOf(firstPage(*document));
     ASSERT_EQ(objects.size(), 3U);
@@ -322,14 +326,14 @@ TEST_F(DocumentParser, DrawsAxisPathsAsRulesAndOtherPathsAsAreas) {
 
 TEST_F(DocumentParser, KeepsRulesLowOnTheLargestPagesAndTurnedShapesWhole) {
     // At the default 2880 units per inch the foot of an A4 page lies beyond what 16 bits hold.
-    const std::string path = gsPDF("turned.pdf",
-                                   "<</PageSize [595 842]>> setpagedevice 1 setlinewidth "
-                                   "newpath 72 10 moveto 372 10 lineto stroke "
-                                   "gsave 300 400 translate 30 rotate "
-                                   "newpath 0 0 moveto 200 0 lineto stroke 0 50 200 100 rectfill "
-                                   "newpath 0 200 moveto 200 200 lineto 200 300 lineto 0 300 lineto closepath stroke "
-                                   "grestore showpage");
-    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    const std::unique_ptr<woxDocument> document =
+        parsedPS("turned.pdf",
+                 "<</PageSize [595 842]>> setpagedevice 1 setlinewidth "
+                 "newpath 72 10 moveto 372 10 lineto stroke "
+                 "gsave 300 400 translate 30 rotate "
+                 "newpath 0 0 moveto 200 0 lineto stroke 0 50 200 100 rectfill "
+                 "newpath 0 200 moveto 200 200 lineto 200 300 lineto 0 300 lineto closepath stroke "
+                 "grestore showpage");
     ASSERT_TRUE(document);
     const std::vector<woxGraphicObject*> objects = objectsOf(firstPage(*document));
     ASSERT_EQ(objects.size(), 4U);
@@ -355,12 +359,12 @@ TEST_F(DocumentParser, KeepsRulesLowOnTheLargestPagesAndTurnedShapesWhole) {
 TEST_F(DocumentParser, BracketsWhatAClipEncloses) {
     theIni().setIPSPageResolution(720);
     // Each clip ends with the restore of the state that set it; the line after the last one is drawn unclipped.
-    const std::string path = gsPDF("clip.pdf",
-                                   "<</PageSize [612 792]>> setpagedevice /Helvetica findfont 12 scalefont setfont "
-                                   "gsave newpath 50 50 100 50 rectclip 60 60 moveto (In) show "
-                                   "newpath 55 55 40 40 rectclip 60 70 20 10 rectfill grestore "
-                                   "newpath 72 700 moveto 372 700 lineto stroke showpage");
-    const std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr);
+    const std::unique_ptr<woxDocument> document =
+        parsedPS("clip.pdf",
+                 "<</PageSize [612 792]>> setpagedevice /Helvetica findfont 12 scalefont setfont "
+                 "gsave newpath 50 50 100 50 rectclip 60 60 moveto (In) show "
+                 "newpath 55 55 40 40 rectclip 60 70 20 10 rectfill grestore "
+                 "newpath 72 700 moveto 372 700 lineto stroke showpage");
     ASSERT_TRUE(document);
     const std::vector<woxGraphicObject*> objects = objectsOf(firstPage(*document));
     std::vector<GraphObjectType> types;

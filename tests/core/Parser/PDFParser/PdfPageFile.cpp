@@ -1,10 +1,6 @@
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 
-#include <zlib.h>
-
-#include <cstdio>
 #include <fstream>
-#include <stdexcept>
 
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/woxIni.h"
@@ -18,46 +14,18 @@ int PdfPageFile::add(std::string body) {
 }
 
 int PdfPageFile::addStream(std::string_view dict, std::string_view data) {
-    return add("<< " + std::string(dict) + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
-               std::string(data) + "\nendstream");
+    return add(pdfStream(dict, data));
 }
 
 std::string PdfPageFile::text(std::string_view resources, std::string_view content, std::string_view page) const {
-    std::vector<std::string> all = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << " + std::string(resources) +
-            " >> /Contents 4 0 R " + std::string(page) + " >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + std::string(content) + "\nendstream",
-    };
-    all.insert(all.end(), objects_.begin(), objects_.end());
-    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < all.size(); ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + all[i] + "\nendobj\n";
-    }
-    const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(all.size() + 1) + "\n0000000000 65535 f \n";
-    for (const size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(all.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
-}
-
-std::string deflated(std::string_view data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    if (compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                 static_cast<uLong>(data.size())) != Z_OK) {
-        throw std::runtime_error("compress failed");
-    }
-    out.resize(size);
-    return out;
+    PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << " + std::string(resources) +
+            " >> /Contents 4 0 R " + std::string(page) + " >>");
+    pdf.addStream("", content);
+    for (const std::string& object : objects_) pdf.add(object);
+    return pdf.text();
 }
 
 PdfPageTest::PdfPageTest() {

@@ -11,6 +11,7 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
 
 class woxGraphicObject;
@@ -31,8 +32,6 @@ public:
 private:
     std::vector<std::string> objects_;
 };
-
-std::string deflated(std::string_view data);
 
 /// A fresh pool and a page resolution of 72 units per inch, so that device units are points (y counted down).
 class PdfPageTest : public PoolTest {

@@ -1,10 +1,7 @@
 #pragma once
 
-// Writes small PDF files from object texts, with a correct cross-reference table, for the tests of the library layer.
+// Writes small PDF files from object texts, with a correct cross-reference table.
 
-#include <PDFDoc.h>
-
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +24,8 @@ private:
     std::vector<std::string> objects_;
 };
 
-/// Opens the text as a document from memory; the document keeps the text.
-std::unique_ptr<PDFDoc> openPdf(const std::string& text);
-
-std::unique_ptr<PDFDoc> openPdfFile(const std::string& path);
+/// The text of a stream object: `dict` without its << >> and without /Length.
+std::string pdfStream(std::string_view dict, std::string_view data);
 
 /// zlib data of `data`.
 std::string deflated(std::string_view data);

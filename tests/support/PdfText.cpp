@@ -1,6 +1,5 @@
-#include "tests/pdfext/PdfText.h"
+#include "tests/support/PdfText.h"
 
-#include <Stream.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -14,10 +13,7 @@ int PdfText::add(std::string body) {
 }
 
 int PdfText::addStream(std::string_view dict, std::string_view data) {
-    std::string body = "<< " + std::string(dict) + " /Length " + std::to_string(data.size()) + " >>\nstream\n";
-    body += data;
-    body += "\nendstream";
-    return add(std::move(body));
+    return add(pdfStream(dict, data));
 }
 
 std::string PdfText::text(int info) const {
@@ -40,25 +36,12 @@ std::string PdfText::text(int info) const {
     return out;
 }
 
-namespace {
-
-/// Keeps the bytes of documents opened from memory for as long as the test program runs.
-std::vector<std::unique_ptr<std::string>>& keptTexts() {
-    static std::vector<std::unique_ptr<std::string>> texts;
-    return texts;
-}
-
-}  // namespace
-
-std::unique_ptr<PDFDoc> openPdf(const std::string& text) {
-    keptTexts().push_back(std::make_unique<std::string>(text));
-    const std::string& kept = *keptTexts().back();
-    auto* stream = new MemStream(kept.data(), 0, static_cast<Goffset>(kept.size()), Object(objNull));
-    return std::make_unique<PDFDoc>(stream);
-}
-
-std::unique_ptr<PDFDoc> openPdfFile(const std::string& path) {
-    return std::make_unique<PDFDoc>(std::make_unique<GooString>(path));
+std::string pdfStream(std::string_view dict, std::string_view data) {
+    std::string body = "<< " + std::string(dict) + (dict.empty() ? "" : " ") + "/Length " +
+                       std::to_string(data.size()) + " >>\nstream\n";
+    body += data;
+    body += "\nendstream";
+    return body;
 }
 
 std::string deflated(std::string_view data) {

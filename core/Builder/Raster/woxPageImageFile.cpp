@@ -1,0 +1,69 @@
+#include "core/Builder/Raster/woxPageImageFile.h"
+
+#include <string>
+
+#include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
+
+woxPageImageFile::woxPageImageFile() = default;
+
+woxPageImageFile::~woxPageImageFile() = default;
+
+void woxPageImageFile::open(const woxIni& ini, const char* fileName, const char* documentName, int64_t fileNumber) {
+    if (processor_) return;
+    callImageLibrary([&] {
+        if (ini.isMemoryOutputStream()) {
+            const std::string name = !isNullOrEmpty(documentName)
+                                         ? std::string(documentName)
+                                         : formatText("DOC_%lld", static_cast<long long>(fileNumber));
+            stream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
+        } else {
+            stream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
+        }
+        processor_ = std::make_unique<woxImgProcessor>(stream_.get(), ini.getFormatType());
+        setResolution(*processor_, ini.getPageResolution(), ini.getPageResolution());
+    });
+}
+
+void woxPageImageFile::save(const woxIni& ini, woxVisitor& visitor) {
+    callImageLibrary([&] {
+        if (processor_) processor_->finalize();
+        if (ini.isMemoryOutputStream() && stream_) {
+            const woxBytes data = stream_->getData();
+            visitor.setOutputBuffer(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
+        }
+    });
+    processor_.reset();
+    stream_.reset();
+}
+
+void woxPageImageFile::close(const woxIni& ini, woxVisitor& visitor) {
+    if (ini.isSinglePageOutput()) return;
+    if (visitor.isExceptionProcess()) {
+        processor_.reset();
+        stream_.reset();
+        woxUtils::deleteFile(visitor.getOutputFileName());
+    } else {
+        save(ini, visitor);
+    }
+}
+
+void woxPageImageFile::addEncodedPage(const _woxImgInfo& info, woxByteSpan data, int resolution) {
+    callImageLibrary([&] {
+        woxImgProcessor& processor = *processor_;
+        processor.setParameter(WOXIMG_PARAM::ColorSpace, info.bitsPerPixel == 1   ? WOXIMG_COLORSPACE::BlackWhite
+                                                         : info.bitsPerPixel == 8 ? WOXIMG_COLORSPACE::GrayScale
+                                                                                  : WOXIMG_COLORSPACE::Rgb);
+        processor.setParameter(WOXIMG_PARAM::Photometric, info.photometric);
+        setResolution(processor, resolution, resolution);
+        processor.pageInitialize(nullptr);
+        processor.addEncodedPageData(&info, data);
+        processor.pageFinalize();
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "deplibs/wox/common/woxBytes.h"
+
+class woxImgIOStream;
+class woxImgProcessor;
+class woxIni;
+class woxVisitor;
+struct _woxImgInfo;
+
+/// The file of page images that an output is writing: the image library's encoder over a file, or over memory when
+/// the output goes to a buffer. The visitor owns it; it opens at the first page that the file holds and is saved
+/// when the file ends, which with one file per page is at the end of each page.
+class woxPageImageFile {
+public:
+    woxPageImageFile();
+    woxPageImageFile(const woxPageImageFile&) = delete;
+    woxPageImageFile& operator=(const woxPageImageFile&) = delete;
+    ~woxPageImageFile();
+
+    bool isOpen() const { return processor_ != nullptr; }
+    /// The encoder of the open file.
+    woxImgProcessor& processor() { return *processor_; }
+
+    /// Opens the file of that name, or with memory output a buffer named after the document or else after its
+    /// number. A file that is open stays open.
+    void open(const woxIni& ini, const char* fileName, const char* documentName, int64_t fileNumber);
+    /// Finishes the file. Of a memory output the encoded data become the visitor's output buffer.
+    void save(const woxIni& ini, woxVisitor& visitor);
+    /// At the end of the run: a file of the whole output is saved, or removed after a failure. With one file per
+    /// page each was saved with its page.
+    void close(const woxIni& ini, woxVisitor& visitor);
+    /// Writes encoded image data unchanged as the next page.
+    void addEncodedPage(const _woxImgInfo& info, woxByteSpan data, int resolution);
+
+private:
+    std::unique_ptr<woxImgIOStream> stream_;
+    std::unique_ptr<woxImgProcessor> processor_;
+};
