@@ -434,6 +434,7 @@ private:
     void nameOutputOfDocument(woxDocument& document);
     void refuseToOverwriteInput(const std::string& path) const;
     void refuseToOverwriteFinishedOutput(const std::string& path) const;
+    void refuseToOverwriteEarlierPage(const std::string& path) const;
     void forgetOutputFont();
     void storeOCDataToDisk(woxContainerObject* container);
 

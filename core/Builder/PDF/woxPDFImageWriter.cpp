@@ -20,22 +20,34 @@ namespace {
 
 using Compression = WOXIMG_COMPRESSION;
 
+/// TIFF's horizontal differencing, which PDF's filters undo under the same number.
+constexpr int kHorizontalPredictor = 2;
+
 /// Nothing for data that must be decoded before PDF can hold it.
-std::optional<zpdf::Image::Coding> codingOf(Compression compression, zpdf::Dict& parameters, int width) {
-    switch (compression) {
+std::optional<zpdf::Image::Coding> codingOf(const _woxImgInfo& info, zpdf::Dict& parameters) {
+    const int width = info.width;
+    switch (info.compression) {
     case Compression::Uncompressed: return zpdf::Image::Coding::Rows;
     case Compression::G3_1D: parameters.set("K", 0).set("Columns", width); return zpdf::Image::Coding::CCITT;
     case Compression::G3_2D: parameters.set("K", 1).set("Columns", width); return zpdf::Image::Coding::CCITT;
     case Compression::G4: parameters.set("K", -1).set("Columns", width); return zpdf::Image::Coding::CCITT;
     case Compression::Jpeg: return zpdf::Image::Coding::JPEG;
-    case Compression::Lzw: return zpdf::Image::Coding::LZW;
+    case Compression::Lzw:
+        // The strips of a TIFF page pass as they are, differences and all.
+        if (info.predictor == kHorizontalPredictor) {
+            parameters.set("Predictor", kHorizontalPredictor)
+                .set("Colors", std::max(1, info.samplesPerPixel))
+                .set("BitsPerComponent", std::max(1, info.bitsPerSample))
+                .set("Columns", width);
+        }
+        return zpdf::Image::Coding::LZW;
     case Compression::Deflate: return zpdf::Image::Coding::Flate;
     default: return std::nullopt;
     }
 }
 
 zpdf::Image::Coding codingOrThrow(const _woxImgInfo& info, zpdf::Dict& parameters) {
-    const std::optional<zpdf::Image::Coding> coding = codingOf(info.compression, parameters, info.width);
+    const std::optional<zpdf::Image::Coding> coding = codingOf(info, parameters);
     if (!coding) throwMessage(ErrorId::PdfLibrary, "the image data cannot be embedded as it is");
     return *coding;
 }
@@ -86,6 +98,14 @@ std::array<_woxRGBQuad, 2> inkedPalette(const std::array<uint8_t, 3>& ink, woxIm
     return palette;
 }
 
+/// PDF/A allows no LZW, so such data is decoded and compressed again with Flate; its decode parameters still hold.
+void keepToStandard(const woxPDFCanvas& canvas, zpdf::Image& image, woxBytes& storage) {
+    if (image.coding != zpdf::Image::Coding::LZW || canvas.allowsLZW()) return;
+    storage = zpdf::recodeLZWAsFlate(image);
+    image.coding = zpdf::Image::Coding::Flate;
+    image.data = storage;
+}
+
 std::string keyOf(const char* name, const std::string& part) {
     return isNullOrEmpty(name) ? std::string() : std::string(name) + part;
 }
@@ -99,7 +119,7 @@ woxPDFImageWriter::~woxPDFImageWriter() = default;
 bool woxPDFImageWriter::isProcessable(const _woxImgInfo* info) {
     if (!info) return false;
     zpdf::Dict ignored;
-    return codingOf(info->compression, ignored, info->width).has_value();
+    return codingOf(*info, ignored).has_value();
 }
 
 void woxPDFImageWriter::write(woxImageObject& image) {
@@ -371,6 +391,8 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
             pdf.transparentSamples = picture.transparentSamples;
         }
     }
+    woxBytes recoded;
+    keepToStandard(canvas_, pdf, recoded);
     const zpdf::Ref object = zpdf::addImage(canvas_.file(), pdf);
     if (!key.empty()) embedded_.emplace(key, object);
     return object;
@@ -387,6 +409,8 @@ zpdf::Ref woxPDFImageWriter::embedMask(const _woxImgInfo& info, woxByteSpan data
     mask.isStencil = true;
     // A stencil shows what it covers where its sample is 0; in a transparency mask 1 shows the pixel.
     mask.inverted = true;
+    woxBytes recoded;
+    keepToStandard(canvas_, mask, recoded);
     return zpdf::addImage(canvas_.file(), mask);
 }
 

@@ -20,6 +20,7 @@ constexpr char kMergedSpoolName[] = "Merge";
 
 std::unordered_set<std::string> uniqueFileNames;
 std::unordered_set<std::string> finishedOutputs;
+std::unordered_set<std::string> pageOutputs;
 
 /// The counter starts again with each input, and two inputs from different directories may have the same name.
 int64_t nextUniqueFileNumber(woxIni& ini, const woxDocument& document) {
@@ -76,6 +77,7 @@ int64_t numberOfDocumentFile(woxIni& ini, const woxDocument& document) {
 void woxVisitor::forgetUniqueFileNames() {
     uniqueFileNames.clear();
     finishedOutputs.clear();
+    pageOutputs.clear();
 }
 
 void woxVisitor::rememberFinishedOutput(const char* path) {
@@ -103,6 +105,12 @@ void woxVisitor::refuseToOverwriteInput(const std::string& path) const {
 void woxVisitor::refuseToOverwriteFinishedOutput(const std::string& path) const {
     if (ini_->isStdout() || ini_->isMemoryOutputStream() || !finishedOutputs.contains(path)) return;
     throwMessage(ErrorId::FileOpenFailed, path, "An earlier output of this run has that name");
+}
+
+// A pattern without the page number, such as the one name that a check-out is given, names every page alike.
+void woxVisitor::refuseToOverwriteEarlierPage(const std::string& path) const {
+    if (ini_->isStdout() || ini_->isMemoryOutputStream() || pageOutputs.insert(path).second) return;
+    throwMessage(ErrorId::FileOpenFailed, path, "An earlier page of this run has that name");
 }
 
 void woxVisitor::nameOutputOfPages(woxDocument& document) {
@@ -151,7 +159,9 @@ void woxVisitor::buildSinglePageOPFileName(woxPage* page) {
     if (!name) return;
 
     const std::string fileName = withExtension(*ini_, name);
-    refuseToOverwriteInput(inOutputDirectory(*ini_, fileName.c_str()));
+    const std::string path = inOutputDirectory(*ini_, fileName.c_str());
+    refuseToOverwriteInput(path);
+    refuseToOverwriteEarlierPage(path);
     page->setSimpleFilename(name.get());
     page->setOutputFilename(fileName.c_str());
 }

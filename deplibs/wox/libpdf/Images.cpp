@@ -1,6 +1,8 @@
 #include "deplibs/wox/libpdf/Images.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "deplibs/wox/common/woxChecked.h"
@@ -8,6 +10,7 @@
 #include "deplibs/wox/libpdf/Content.h"
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/File.h"
+#include "deplibs/wox/libpdf/Filters.h"
 
 namespace zpdf {
 namespace {
@@ -57,6 +60,10 @@ const char* filterName(Image::Coding coding) {
     }
 }
 
+std::optional<uint64_t> sampleBytes(const Image& image) {
+    return checkedProduct(bytesPerRow(image.width, image.bitsPerComponent * componentCount(image)), image.height);
+}
+
 }  // namespace
 
 Ref addImage(File& file, const Image& image) {
@@ -73,14 +80,22 @@ Ref addImage(File& file, const Image& image) {
     if (image.inverted) entries.set("Decode", invertedRanges(image));
 
     if (image.coding == Image::Coding::Rows) {
-        const auto size =
-            checkedProduct(bytesPerRow(image.width, image.bitsPerComponent * componentCount(image)), image.height);
+        const std::optional<uint64_t> size = sampleBytes(image);
         if (!size || *size > image.data.size()) throw Error("An image has fewer pixels than its size says");
         return file.addStream(entries, asText(image.data.first(*size)));
     }
     entries.setName("Filter", filterName(image.coding));
     if (!image.decodeParameters.empty()) entries.set("DecodeParms", image.decodeParameters);
     return file.addEncodedStream(entries, asText(image.data));
+}
+
+woxBytes recodeLZWAsFlate(const Image& image) {
+    // A predictor of TIFF's kind leaves the rows as long as they were; PDF's own kinds are not used with LZW here.
+    const std::optional<uint64_t> size = sampleBytes(image);
+    if (!size || *size > SIZE_MAX) throw Error("An image is too large");
+    const woxBytes samples = decodeLZW(image.data, static_cast<size_t>(*size));
+    if (samples.size() < *size) throw Error("An image has fewer pixels than its size says");
+    return deflate(samples);
 }
 
 Ref addPattern(File& file, Content& cell, double width, double height, const Matrix& matrix) {

@@ -41,6 +41,11 @@ struct Image {
 
 Ref addImage(File& file, const Image& image);
 
+/// The samples of an image coded with LZW, in a Flate stream, for files whose standard forbids LZW (PDF/A). The
+/// image's decode parameters hold for them as they stand. Raises `Error` for damaged data, or for data that holds fewer
+/// samples than the image has.
+woxBytes recodeLZWAsFlate(const Image& image);
+
 /// A coloured cell of this size, repeated without gaps. The matrix leads to the page's default coordinates.
 Ref addPattern(File& file, Content& cell, double width, double height, const Matrix& matrix);
 

@@ -2,13 +2,18 @@
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
+#include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 
 namespace {
@@ -89,6 +94,64 @@ TEST_F(PDFAOutput, DescribesTheIndexesWithTheirExtensionSchema) {
     EXPECT_THAT(xmp, HasSubstr("<zul:Value>4711 &amp; 0815</zul:Value>"));
     test::outputOf({"xmllint", "--noout", "-"}, xmp);
     test::outputOf({"qpdf", "--check", path});
+}
+
+// A TIFF of one LZW strip passes into PDF as it is, but PDF/A forbids LZW.
+TEST_F(PDFAOutput, EmbedsLZWImageDataAsFlateWithTheSamePixels) {
+    woxImgProcessor::initializeLibrary();
+    theIni().setColor("on");
+    const std::string picture = dir / "picture.tif";
+    test::outputOf({"convert", "-size", "120x80", "gradient:red-blue", "-fill", "yellow", "-draw", "circle 60,40 60,10",
+                    "-depth", "8", "-type", "TrueColor", "-compress", "none", "-density", "100", "-units",
+                    "PixelsPerInch", picture});
+    // Without a predictor, and with TIFF's horizontal differencing, which the Flate data keeps.
+    for (const char* scheme : {"lzw", "lzw:2"}) {
+        SCOPED_TRACE(scheme);
+        const std::string tiff = dir / "lzw.tif";
+        test::outputOf({"tiffcp", "-c", scheme, "-r", "1000", picture, tiff});
+        const auto write = [&](woxPDFVisitor& visitor, const char* name) {
+            document.setOutputFilename(name);
+            woxContainerObject container;
+            container.setObjectType(IOBObjIdentifier::Raster);
+            container.setName("C1");
+            container.setOCDOrigin(OCD_Origin::ObjectContainer);
+            container.appendOCD(asBytes(test::readFile(tiff)));
+            container.setIAbsolute(true);
+            container.setBAbsolute(true);
+            container.setAbsolutePos(240, 240);
+            return writeOnePage(visitor, [&](woxVisitor& v) { v.writeContainerObject(&container); });
+        };
+        woxPDFVisitor plainVisitor;
+        const std::string plain = write(plainVisitor, "plain.pdf");
+        woxPDFAVisitor archiveVisitor;
+        const std::string archive = write(archiveVisitor, "archive.pdf");
+        ASSERT_FALSE(plain.empty());
+        ASSERT_FALSE(archive.empty());
+
+        const auto streams = [](const std::string& path) {
+            return test::outputOf({"qpdf", "--qdf", "--object-streams=disable", "--stream-data=preserve", path, "-"});
+        };
+        EXPECT_NE(streams(plain).find("/LZWDecode"), std::string::npos);
+        EXPECT_EQ(streams(archive).find("/LZWDecode"), std::string::npos);
+        EXPECT_EQ(pdfA1bFindings(archive), "");
+        const auto rendered = [&](const std::string& path) {
+            return test::outputOf({"pdftoppm", "-r", "100", "-f", "1", "-l", "1", path});
+        };
+        const std::string pixels = rendered(plain);
+        EXPECT_TRUE(pixels == rendered(archive)) << "the two pages differ";
+        // Both show the picture itself, rendered at its own resolution in the corner. The renderer may shade a sample
+        // a little, but samples read without their predictor would be far off.
+        const std::string shown =
+            test::outputOf({"convert", "-", "-crop", "120x80+0+0", "+repage", "-depth", "8", "rgb:-"}, pixels);
+        const std::string original = test::outputOf({"convert", picture, "-depth", "8", "rgb:-"});
+        ASSERT_EQ(shown.size(), original.size());
+        long difference = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            difference += std::abs(static_cast<uint8_t>(shown[i]) - static_cast<uint8_t>(original[i]));
+        }
+        EXPECT_LE(difference / std::ssize(shown), 4);
+    }
+    woxImgProcessor::finalizeLibrary();
 }
 
 TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {

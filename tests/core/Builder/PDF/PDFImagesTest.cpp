@@ -326,6 +326,17 @@ TEST_P(PDFColorPlanes, EmbedsTheOneBandOfAnImageInItsOwnCoding) {
     if (!isBestMatch()) {
         EXPECT_THAT(outputOf({"qpdf", "--qdf", "--stream-data=preserve", pdf, "-"}), testing::HasSubstr("/LZWDecode"));
     }
+
+    // PDF/A forbids LZW. The profile lies beside the ini file.
+    std::filesystem::create_symlink(programPath("pdf"), converter.dir / "pdf");
+    const std::string archive = convertedPlanes(ioca::image(picture, Coding::TiffLzw, coded(picture, Coding::TiffLzw)),
+                                                "CMYKTORGB=off", {"-c", "-PDFA"});
+    ASSERT_FALSE(archive.empty());
+    EXPECT_LT(grayAt(archive, 4, 8), 16);
+    EXPECT_GT(grayAt(archive, 12, 8), 240);
+    EXPECT_THAT(outputOf({"qpdf", "--qdf", "--stream-data=preserve", archive, "-"}),
+                testing::Not(testing::HasSubstr("/LZWDecode")));
+    EXPECT_EQ(pdfA1bFindings(archive), "");
 }
 
 TEST_P(PDFColorPlanes, RefusesAnImageWithAPlaneMissing) {

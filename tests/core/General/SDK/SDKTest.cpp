@@ -88,6 +88,16 @@ TEST_F(SDKFromC, ChecksOutIntoTheOneFileItIsGivenWhateverItsName) {
     EXPECT_FALSE(std::filesystem::exists(dir / "a"));
 }
 
+// No page may silently take the place of another under the one name.
+TEST_F(SDKFromC, ChecksOutOnePageIntoAPageImageAndRefusesASecondPage) {
+    EXPECT_THAT(result.out, HasSubstr("checkout of one page to page.png: 0\n"));
+    EXPECT_THAT(test::outputOf({"identify", dir / "page.png"}), HasSubstr("PNG"));
+    EXPECT_THAT(result.out, HasSubstr("checkout of two pages to pages.png: -98\n"));
+    EXPECT_THAT(result.out + result.err, HasSubstr("pages.png). Reason: An earlier page of this run has that name"));
+    // The first page is whole.
+    EXPECT_THAT(test::outputOf({"identify", dir / "pages.png"}), HasSubstr("PNG"));
+}
+
 TEST_F(SDKFromC, RefusesANullListOfDocuments) {
     EXPECT_THAT(result.out, HasSubstr("checkout of no list: -1 -1\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "none.pdf"));

@@ -1,7 +1,8 @@
 /*
  * A C caller of the SDK, as a customer would write one: it checks in two AFP files and checks out three documents,
  * each twice in one process. It prints one line per result and per delivered document, and writes each delivered
- * buffer into the working directory. It also checks out into files named by the caller, in its indexing mode.
+ * buffer into the working directory. It also checks out into files named by the caller, in its indexing mode, and
+ * into page images.
  *
  * usage: client INI-DIRECTORY FIRST.afp SECOND.afp OUTPUT-DIRECTORY/
  */
@@ -86,6 +87,18 @@ int main(int argc, char** argv) {
         snprintf(path, sizeof path, "%s%s", argv[4], files[i]);
         printf("checkout to %s: %d\n", files[i], skarvel_File_Reader(&properties, &documents, reader, path));
     }
+
+    /* A page image is a file of its own, so the one name holds one page: the first page only, then both. */
+    _zul_AttributeKeyValue png = {"OutputFormat", "PNG", NULL};
+    _zul_AttributeKeyValue pngProperties = {"IniPath", argv[1], &png};
+    _zul_AttributeKeyValue firstPage = {"EndingPage", "1", &png};
+    _zul_AttributeKeyValue firstPageProperties = {"IniPath", argv[1], &firstPage};
+    _zul_NameElement letter = {argv[3], NULL};
+    char path[4096];
+    snprintf(path, sizeof path, "%spage.png", argv[4]);
+    printf("checkout of one page to page.png: %d\n", skarvel_File_Reader(&firstPageProperties, &letter, reader, path));
+    snprintf(path, sizeof path, "%spages.png", argv[4]);
+    printf("checkout of two pages to pages.png: %d\n", skarvel_File_Reader(&pngProperties, &letter, reader, path));
 
     char* buffer = NULL;
     unsigned long length = 0;
