@@ -664,9 +664,10 @@ private:
 /// be shown, in or out of Windows-1252.
 class TrueTypeFont : public woxPDFOutputFont {
 public:
+    /// `unnamed` names a font whose file does not name it.
     TrueTypeFont(zpdf::File& file, zpdf::Ref object, woxBytes data, const woxTTFRepresentation& names,
-                 std::vector<uint16_t> glyphIds = {})
-        : woxPDFOutputFont(object, nameOf(names)),
+                 std::vector<uint16_t> glyphIds = {}, const std::string& unnamed = {})
+        : woxPDFOutputFont(object, nameOf(names, unnamed)),
           data_(std::move(data)),
           glyphs_(data_, name().c_str()),
           glyphIds_(std::move(glyphIds)) {
@@ -714,8 +715,8 @@ public:
     }
 
 private:
-    static std::string nameOf(const woxTTFRepresentation& names) {
-        std::string name = orEmpty(names.getPSFontName());
+    static std::string nameOf(const woxTTFRepresentation& names, const std::string& unnamed) {
+        std::string name = names.getPSFontName() ? names.getPSFontName() : unnamed;
         std::ranges::replace(name, ' ', '-');
         return name;
     }
@@ -756,6 +757,17 @@ std::optional<woxBytes> containerData(woxAFPFont& font) {
     if (!container->getData().empty()) return woxBytes(container->getData().begin(), container->getData().end());
     const char* path = container->getFileName();
     return path ? woxUtils::readFile(path) : std::nullopt;
+}
+
+/// The names and tables of a TrueType or OpenType program that a PDF embedded.
+std::unique_ptr<woxTTFRepresentation> embeddedProgram(woxByteSpan data, const char* path) {
+    woxTTFParser parser;
+    parser.setName(path);
+    parser.setLogStream(&theLog());
+    parser.setQuietMode(theIni().isQuiet());
+    parser.setParseWidth(false);
+    parser.setEmbeddedInPDF(true);
+    return parser.parseFont(data);
 }
 
 /// The glyph of each character id that PDF input found for a font embedded in it; empty when it found none.
@@ -966,11 +978,12 @@ woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& fil
     kind = type == WOX_FT_TRUETYPE   ? WOX_OP_FONT_TYPE::TrueType
            : type == WOX_FT_OPENTYPE ? WOX_OP_FONT_TYPE::OpenType
                                      : WOX_OP_FONT_TYPE::Type1;
-    return fileFont(dataFile, metricFile, type, glyphIdsOf(font));
+    return fileFont(dataFile, metricFile, type, glyphIdsOf(font),
+                    font.isPDFFont() ? orEmpty(font.getFontTypeFaceName()) : nullptr);
 }
 
 woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::string& metricPath, int type,
-                                        std::vector<uint16_t> glyphIds) {
+                                        std::vector<uint16_t> glyphIds, const char* embeddedName) {
     const bool type1 = type == WOX_FT_TYPE1 || type == WOX_FT_PFM || type == WOX_FT_PFB;
     if (!type1 && type != WOX_FT_TRUETYPE && type != WOX_FT_OPENTYPE) {
         logText(LogFlag::Font, "\n==>Warning! Font file %s is not Type 1, TrueType or OpenType and is not embedded",
@@ -991,12 +1004,14 @@ woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::stri
         return &keep(key, std::make_unique<Type1FileFont>(canvas_.file(), canvas_.file().reserve(), *data, *metrics),
                      false);
     }
-    const auto* names = dynamic_cast<const woxTTFRepresentation*>(
-        visitor_.parseFontFile(path.c_str(), static_cast<WOX_FONT_TYPE>(type), false));
+    std::unique_ptr<woxTTFRepresentation> program = embeddedName ? embeddedProgram(*data, path.c_str()) : nullptr;
+    const auto* names = program ? program.get()
+                                : dynamic_cast<const woxTTFRepresentation*>(
+                                      visitor_.parseFontFile(path.c_str(), static_cast<WOX_FONT_TYPE>(type), false));
     if (!names) failFont(path.c_str(), "The font file cannot be read");
     return &keep(key,
                  std::make_unique<TrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*data), *names,
-                                                std::move(glyphIds)),
+                                                std::move(glyphIds), orEmpty(embeddedName)),
                  false);
 }
 

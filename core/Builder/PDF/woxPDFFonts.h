@@ -94,9 +94,10 @@ private:
     /// Also gives the file and the kind of font it holds.
     woxPDFOutputFont* mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind);
     woxPDFOutputFont& standardFont(const std::string& name);
-    /// `glyphIds` gives the glyph of each character id where the file cannot map characters itself.
+    /// `glyphIds` gives the glyph of each character id where the file cannot map characters itself. `embeddedName`
+    /// names a program that PDF input embedded, and that therefore need not name itself; null for any other file.
     woxPDFOutputFont* fileFont(const std::string& path, const std::string& metricPath, int type,
-                               std::vector<uint16_t> glyphIds = {});
+                               std::vector<uint16_t> glyphIds = {}, const char* embeddedName = nullptr);
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;

@@ -22,6 +22,11 @@ bool isAsciiOutput() {
     return theIni().getOutputFormat() == OutputFormat::ASCII;
 }
 
+bool hasContent(ResType type) {
+    return type == ResType::Overlay || type == ResType::PageSegment || type == ResType::GOCA ||
+           type == ResType::ObjectContainer;
+}
+
 /// The resource, if the entry was unbound and the registry has one for it.
 woxRes* bindEntry(woxIncludedRes* entry) {
     if (!entry || entry->getIncludeRes()) return nullptr;
@@ -30,6 +35,7 @@ woxRes* bindEntry(woxIncludedRes* entry) {
     }
     woxRes* resource = theResources().get(entry->getResName(), entry->getResType());
     entry->setIncludeRes(resource);
+    if (hasContent(entry->getResType()) && (!resource || !resource->isFound())) theResources().countMissingInclude();
     return resource;
 }
 

@@ -96,6 +96,10 @@ public:
     woxRes* getNextRes(ResType type, woxResLocation location);
     /// Ends an input.
     void deleteSpoolGlobalResList();
+    /// Placements of an overlay, page segment, graphics object or object container that found no resource, so that
+    /// the outputs lack their content. Counted for the input.
+    void countMissingInclude() { ++input_->missingIncludes; }
+    int getMissingIncludeCount() const { return input_->missingIncludes; }
 
     // Fonts
 
@@ -206,6 +210,7 @@ private:
         /// The "DEFAULT" font and code page, which are in no file and yet not missing.
         std::vector<woxRes*> defaults;
         std::unordered_map<std::string, bool> charSetFiles;
+        int missingIncludes = 0;
     };
 
     /// A character set with a code page, and the aliases under which they are stored.

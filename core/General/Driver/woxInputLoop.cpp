@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/woxFileInfo.h"
 #include "core/General/Driver/woxFailures.h"
 #include "core/General/Driver/woxFrontEnd.h"
@@ -50,7 +51,9 @@ int convertInput(const char* name, const std::function<void(woxSkarvel&)>& prepa
         prepare(*pmSkarvel);
         pmSkarvel->process();
         const woxDocumentParser* parser = pmSkarvel->getDocumentParser();
-        const int unsupportedObjects = parser ? parser->getUnsupportedObjectCount() : 0;
+        // An overlay or page segment that is nowhere to be found leaves a page without some of its content.
+        const int unsupportedObjects =
+            (parser ? parser->getUnsupportedObjectCount() : 0) + theResources().getMissingIncludeCount();
         printResourceInfo(ResourceListing::Spool, name);
         pmSkarvel->finalizeFileProcess();
         return unsupportedObjects;

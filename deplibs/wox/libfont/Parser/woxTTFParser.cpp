@@ -27,6 +27,8 @@ constexpr uint16_t kNameBufferLength = 256;
 
 constexpr uint16_t kItalicSelection = 0x0001;
 constexpr uint16_t kBoldSelection = 0x0020;
+constexpr uint16_t kBoldStyle = 0x0001;
+constexpr uint16_t kItalicStyle = 0x0002;
 
 enum PostVersion : uint32_t {
     kPostNames = 0x00010000,
@@ -383,23 +385,34 @@ std::unique_ptr<woxTTFRepresentation> woxTTFParser::parseFont(woxByteSpan file) 
     font.setName(getName());
 
     readTableDirectory();
-    const tt_os2__table os2 = readOS2Table();
-    font.setOS2Table(os2);
-    if (os2.usWeightClass >= 100 && os2.usWeightClass <= 300) font.setLight(true);
-    if (os2.usWeightClass >= 600 && os2.usWeightClass <= 900) font.setBold(true);
-    if (os2.fsSelection & kItalicSelection) font.setItalic(true);
-    if (os2.fsSelection & kBoldSelection) font.setBold(true);
-    font.setHeadTable(readHeadTable());
-    const tt_post_table post = readPostTable();
-    if (post.isFixedPitch != 0) font.setFixedPitch(true);
-    font.setPostTable(post);
+    if (!mayLack("OS/2")) {
+        const tt_os2__table os2 = readOS2Table();
+        font.setOS2Table(os2);
+        if (os2.usWeightClass >= 100 && os2.usWeightClass <= 300) font.setLight(true);
+        if (os2.usWeightClass >= 600 && os2.usWeightClass <= 900) font.setBold(true);
+        if (os2.fsSelection & kItalicSelection) font.setItalic(true);
+        if (os2.fsSelection & kBoldSelection) font.setBold(true);
+    }
+    const tt_head_table head = readHeadTable();
+    font.setHeadTable(head);
+    if (!font.getOS2Table()) {
+        // The style bits of `head` agree with those of `OS/2` in every font that has both.
+        if (head.macStyle & kBoldStyle) font.setBold(true);
+        if (head.macStyle & kItalicStyle) font.setItalic(true);
+    }
+    if (!mayLack("post")) {
+        const tt_post_table post = readPostTable();
+        if (post.isFixedPitch != 0) font.setFixedPitch(true);
+        font.setPostTable(post);
+    }
 
-    const std::string psName = getFontName(kNameBufferLength, kPostScriptName);
-    if (psName.empty()) raise("PostScript name is not given");
-    font.setPSFontName(psName.c_str());
-    const std::string winName = getFontName(kNameBufferLength, kFamilyName);
-    if (winName.empty()) raise("Windows font name is not given");
-    font.setWinFontName(winName.c_str());
+    const bool named = !mayLack("name");
+    const std::string psName = named ? getFontName(kNameBufferLength, kPostScriptName) : "";
+    if (psName.empty() && !embeddedInPDF_) raise("PostScript name is not given");
+    if (!psName.empty()) font.setPSFontName(psName.c_str());
+    const std::string winName = named ? getFontName(kNameBufferLength, kFamilyName) : "";
+    if (winName.empty() && !embeddedInPDF_) raise("Windows font name is not given");
+    if (!winName.empty()) font.setWinFontName(winName.c_str());
 
     if (isParseWidth()) {
         font.setHheaTable(readHheaTable());
@@ -413,6 +426,10 @@ std::unique_ptr<woxTTFRepresentation> woxTTFParser::parseFont(woxByteSpan file) 
     }
     directory_ = {};
     return std::move(representation_);
+}
+
+bool woxTTFParser::mayLack(const char* tag) const {
+    return embeddedInPDF_ && woxTTFUtils::findTableIndex(&directory_, tag) < 0;
 }
 
 void woxTTFParser::readTableDirectory() {
@@ -813,7 +830,15 @@ void woxTTFParser::readBuiltinEncoding() {
     tt_head_table head = *font.getHeadTable();
     tt_hhea_table hhea = *font.getHheaTable();
     tt_maxp_table maxp = *font.getMaxpTable();
-    if (subset.buildTables(glyphs, head, hhea, maxp, *font.getOS2Table(), font.getVheaTable()) < 0) {
+    // Without `OS/2` the vertical metrics of glyphs without `vmtx` come from the horizontal header.
+    tt_os2__table os2{};
+    if (font.getOS2Table()) {
+        os2 = *font.getOS2Table();
+    } else {
+        os2.sTypoAscender = hhea.ascender;
+        os2.sTypoDescender = hhea.descender;
+    }
+    if (subset.buildTables(glyphs, head, hhea, maxp, os2, font.getVheaTable()) < 0) {
         raise(formatText("Unable to read %s CMAP sub table", mapName));
     }
     font.setHeadTable(head);

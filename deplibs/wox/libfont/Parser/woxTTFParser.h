@@ -30,6 +30,11 @@ public:
     std::unique_ptr<woxFontRepresentation> parse(const char* path) override;
     std::unique_ptr<woxTTFRepresentation> parseFont(woxByteSpan file);
 
+    /// A font program that a PDF embeds needs only the tables that draw its glyphs, since PDF readers take its names,
+    /// style and metrics from the font descriptor. Such a program may lack `OS/2`, `post` and `name`: it is then read
+    /// without those tables and names, and with the style of `head`.
+    void setEmbeddedInPDF(bool embedded) { embeddedInPDF_ = embedded; }
+
     /// `WOX_FT_TRUETYPE`, `WOX_FT_OPENTYPE` or `WOX_FT_NONE`, by the first 8 bytes.
     static int getFontType(const char* path, WOX_FONT_TYPE* type);
 
@@ -61,6 +66,8 @@ public:
 
 private:
     woxTTFReader table(const char* tag) const { return woxTTFUtils::locateTable(font_, &directory_, tag); }
+    /// Whether the font may go without the table, and does.
+    bool mayLack(const char* tag) const;
     bool tracing() const { return getLogStream() && getLogStream()->isLevelAll(); }
     bool logWants(LogFlag flag) const { return getLogStream() && getLogStream()->wants(flag); }
     [[noreturn]] void raise(const std::string& reason) const { raiseTrueTypeError(font_.fontName(), reason); }
@@ -74,4 +81,5 @@ private:
     sfnt_table_directory directory_{};
     std::unique_ptr<woxTTFRepresentation> representation_;
     uint16_t postNumberOfGlyphs_ = 0;
+    bool embeddedInPDF_ = false;
 };

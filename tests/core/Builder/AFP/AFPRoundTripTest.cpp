@@ -157,6 +157,46 @@ TEST_F(AFPRoundTrip, IncludesOverlaysAndPageSegmentsOnEveryPageAndCopiesEachOnce
     EXPECT_EQ(imagesInPDF(), 3u);
 }
 
+TEST_F(AFPRoundTrip, GivesBackTheImagesOfPDFInputOnlyWithTheResourceFileAndSaysSoWithoutIt) {
+    // The sample's four images become page segments in the resource file beside the print file.
+    ASSERT_EQ(converter.run({"-AFP", samplePath("images.pdf")}).status, 0);
+    ASSERT_TRUE(std::filesystem::exists(resourcePath()));
+    EXPECT_EQ(backToPDF().size(), 4u);
+    EXPECT_EQ(imagesInPDF(), 4u);
+
+    Converter alone;
+    const ProcessResult result = alone.run({"-PDF", afpPath()});
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(occurrences(result.err, "E058: Resource (S1"), 4u) << result.err;
+    pdf = alone.onlyOutput();
+    EXPECT_EQ(imagesInPDF(), 0u);
+}
+
+TEST(AFPInput, ThatIncludesAnOverlayOrPageSegmentFoundNowhereEndsWithTheStatusOfIgnoredObjects) {
+    const std::string includeOverlay = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0));
+    const std::string includeSegment = field(FieldId::IncludePageSegment, name("S1") + u24(480) + u24(960));
+    struct Case {
+        const char* what;
+        std::string input;
+        int status;
+    };
+    const Case cases[] = {
+        {"both in the resource group",
+         resourceGroup(kOverlay + kSegment) + document(page("P1", text("WORD") + includeOverlay + includeSegment)), 0},
+        {"no overlay", resourceGroup(kSegment) + document(page("P1", text("WORD") + includeOverlay + includeSegment)),
+         2},
+        {"no page segment", document(page("P1", text("WORD") + includeSegment)), 2},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        Converter converter;
+        const ProcessResult result = converter.convert(expected.input, {"-PDF"});
+        EXPECT_EQ(result.status, expected.status) << result.err;
+        // The pages are there all the same.
+        EXPECT_THAT(outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("WORD"));
+    }
+}
+
 TEST_F(AFPRoundTrip, PutsThePageSegmentsImagesOnThePageAtInterchangeSetTwo) {
     const auto fields = toAFP(resourceInput(), {"-acl:modcais2"});
     EXPECT_EQ(countOf(fields, FieldId::IncludePageSegment), 0u);

@@ -329,6 +329,23 @@ TEST_P(Samples, TwinsBecomePDFAWithEveryFontEmbedded) {
     expectLikeTwin(pdf, GetParam().name);
 }
 
+TEST_P(Samples, TwinsRemadeByCairoBecomePDFAndPDFALikeThemselves) {
+    // Cairo embeds TrueType subsets without the tables that only systems need, OS/2 among them.
+    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
+    const std::string remade = converter.dir / (std::string(GetParam().name) + ".pdf");
+    ASSERT_EQ(test::run({"pdftocairo", "-pdf", twin, remade}).status, 0);
+    for (const char* format : {"-PDF", "-PDFA"}) {
+        SCOPED_TRACE(format);
+        test::Converter remaker;
+        const test::ProcessResult result = remaker.run({format, remade});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string pdf = remaker.onlyOutput();
+        if (std::string_view(format) == "-PDFA") EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        EXPECT_THAT(test::fontsNotEmbedded(pdf), IsEmpty());
+        expectLikeTwin(pdf, GetParam().name);
+    }
+}
+
 TEST_P(Samples, BecomeASCIIText) {
     const test::ProcessResult result = convert("-ASCII");
     ASSERT_EQ(result.status, 0) << result.err;

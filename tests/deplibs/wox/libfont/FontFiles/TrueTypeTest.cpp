@@ -4,9 +4,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "deplibs/wox/libfont/Parser/woxTTFCMapParser.h"
 #include "deplibs/wox/libfont/Parser/woxTTFParser.h"
@@ -114,6 +118,50 @@ TEST_F(TrueType, RaisesAnErrorForZeroUnitsPerEm) {
     const std::string path = dir.write("zero.ttf", font);
     EXPECT_THAT(messageThrownBy([&] { parse(path); }), HasSubstr("units per em"));
     EXPECT_TRUE(parse(path, false));
+}
+
+/// The font without the named tables, as producers of PDF embed their subsets.
+std::string withoutTables(const std::string& font, std::initializer_list<std::string_view> dropped) {
+    const auto at = [&](size_t offset, int size) {
+        uint32_t value = 0;
+        for (int i = 0; i < size; ++i) value = value << 8 | static_cast<uint8_t>(font[offset + i]);
+        return value;
+    };
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < at(4, 2); ++i) {
+        if (std::ranges::find(dropped, std::string_view(font).substr(12 + 16 * i, 4)) == dropped.end())
+            kept.push_back(i);
+    }
+    std::string directory = font.substr(0, 4) + u16(static_cast<int64_t>(kept.size())) + std::string(6, '\0');
+    std::string tables;
+    for (const size_t i : kept) {
+        const size_t entry = 12 + 16 * i;
+        const size_t offset = 12 + 16 * kept.size() + tables.size();
+        directory += font.substr(entry, 8) + u32(static_cast<int64_t>(offset)) + font.substr(entry + 12, 4);
+        tables += font.substr(at(entry + 8, 4), at(entry + 12, 4));
+        tables.resize((tables.size() + 3) / 4 * 4, '\0');
+    }
+    return directory + tables;
+}
+
+TEST_F(TrueType, ReadsAProgramOfAPDFWithoutTheTablesThatOnlySystemsNeed) {
+    const std::string whole = kFonts + "liberation/LiberationSans-BoldItalic.ttf";
+    const std::string subset = withoutTables(readFile(whole), {"OS/2", "post", "name"});
+    EXPECT_THAT(messageThrownBy([&] { parse(dir.write("subset.ttf", subset)); }),
+                HasSubstr("Reason: Table OS/2 not found"));
+
+    woxTTFParser parser;
+    parser.setLogStream(&theLog());
+    parser.setEmbeddedInPDF(true);
+    const std::unique_ptr<woxTTFRepresentation> font = parser.parseFont(asBytes(subset));
+    ASSERT_TRUE(font);
+    EXPECT_FALSE(font->getOS2Table());
+    EXPECT_FALSE(font->getPostTable());
+    EXPECT_FALSE(font->getPSFontName());
+    // The style comes from the font header, and the widths are those of the whole font.
+    EXPECT_TRUE(font->isBold());
+    EXPECT_TRUE(font->isItalic());
+    EXPECT_EQ(font->getUsedCharWidthArray(), parse(whole)->getUsedCharWidthArray());
 }
 
 /// A font that holds nothing but a character map.
