@@ -28,6 +28,8 @@ void woxBarcodeProcessor::registerLogger(woxLogStream* log) {
 
 const tblResult* woxBarcodeProcessor::render(tblType type, woxByteSpan data, const woxBarcodeTypeParms* parameters) {
     woxBarcodeLogger::trace("TBL: Rendering barcode");
+    // A failure leaves no raster of an earlier rendering behind.
+    result_ = {};
     if (type == tblType::None) {
         result_.fail(tblResult::kNoType, "Missing barcode type parameter to render");
         return &result_;
@@ -37,7 +39,6 @@ const tblResult* woxBarcodeProcessor::render(tblType type, woxByteSpan data, con
         return &result_;
     }
 
-    result_ = {};
     createRenderer(type);
     if (renderer_) {
         renderer_->render(type, data, parameters, &result_);

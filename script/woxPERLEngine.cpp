@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/DataStructures/Script/woxPERLEngine.h"
 #include "core/General/SDK/skarvel.h"
 #include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "script/zulBinding.h"
 #include "script/zulPackages.h"
 
@@ -87,6 +87,60 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+/// What a subroutine gave back: its result, the text it died with, or the text of a refusal.
+struct CallOutcome {
+    int result = -1;
+    std::optional<std::string> death;
+    std::optional<std::string> refusal;
+};
+
+/// Takes a result, or a result and a text, off the stack; anything else leaves the result at -1.
+SV** takeResults(pTHX_ SV** sp, I32 count, const char* name, CallOutcome& outcome) {
+    if (count == 1) {
+        outcome.result = static_cast<int>(POPi);
+    } else if (count == 2) {
+        SV* text = POPs;
+        outcome.result = static_cast<int>(POPi);
+        if (outcome.result < 0 && SvOK(text)) {
+            outcome.refusal = SvPV_nolen(text);
+        } else if (outcome.result >= 0) {
+            printUnlessQuiet("Warning! Unexpected return values (count=%d) from %s, Ignoring ...\n",
+                             static_cast<int>(count), name);
+        }
+    } else {
+        SP -= count;
+    }
+    return sp;
+}
+
+/// Calls the subroutine in list context, with the parameters that have a value, and traps its death.
+CallOutcome callSubroutine(pTHX_ const char* name, woxInterpreterParameterList* parameters) {
+    CallOutcome outcome;
+    dSP;
+    ENTER;
+    SAVETMPS;
+    PUSHMARK(SP);
+    if (parameters) {
+        for (const woxInterpreterParameter& parameter : *parameters) {
+            if (SV* value = scriptValue(aTHX_ parameter)) XPUSHs(value);
+        }
+    }
+    PUTBACK;
+    const I32 flags = parameters ? (G_LIST | G_EVAL) : (G_LIST | G_EVAL | G_NOARGS);
+    const I32 count = call_pv(name, flags);
+    SPAGAIN;
+    if (SvTRUE(ERRSV)) {
+        outcome.death = trimmed(SvPV_nolen(ERRSV));
+        SP -= count;
+    } else {
+        SP = takeResults(aTHX_ SP, count, name, outcome);
+    }
+    PUTBACK;
+    FREETMPS;
+    LEAVE;
+    return outcome;
+}
+
 }  // namespace
 
 woxPERLEngine::woxPERLEngine() = default;
@@ -143,59 +197,17 @@ int woxPERLEngine::callMethod(const char* name, woxInterpreterParameterList* par
     if (!isEnabled()) return kDisabled;
     makeCurrent();
     PerlInterpreter* my_perl = interpreter_;
-
-    int result = -1;
-    bool died = false;
-    std::string error;
-    bool refusedWithText = false;
-    std::string refusal;
-    {
-        dSP;
-        ENTER;
-        SAVETMPS;
-        PUSHMARK(SP);
-        if (parameters) {
-            for (const woxInterpreterParameter& parameter : *parameters) {
-                if (SV* value = scriptValue(aTHX_ parameter)) XPUSHs(value);
-            }
-        }
-        PUTBACK;
-        const I32 flags = parameters ? (G_LIST | G_EVAL) : (G_LIST | G_EVAL | G_NOARGS);
-        const I32 count = call_pv(name, flags);
-        SPAGAIN;
-        if (SvTRUE(ERRSV)) {
-            died = true;
-            error = trimmed(SvPV_nolen(ERRSV));
-            SP -= count;
-        } else if (count == 1) {
-            result = static_cast<int>(POPi);
-        } else if (count == 2) {
-            SV* text = POPs;
-            result = static_cast<int>(POPi);
-            if (result < 0 && SvOK(text)) {
-                refusedWithText = true;
-                refusal = SvPV_nolen(text);
-            } else if (result >= 0 && !theIni().isQuiet()) {
-                std::fprintf(stderr, "Warning! Unexpected return values (count=%d) from %s, Ignoring ...\n",
-                             static_cast<int>(count), name);
-            }
-        } else {
-            SP -= count;
-        }
-        PUTBACK;
-        FREETMPS;
-        LEAVE;
-    }
+    const CallOutcome outcome = callSubroutine(aTHX_ name, parameters);
 
     std::unique_ptr<woxException> kept = zulTakeKeptException();
-    if (died) {
+    if (outcome.death) {
         disable();
         // A model error that ended the callback keeps its own number.
-        if (kept && kept->getExcMsg() && error.starts_with(kept->getExcMsg())) throw kept.release();
-        throwMessage(ErrorId::ScriptingFacility, kScriptDied, error);
+        if (kept && kept->getExcMsg() && outcome.death->starts_with(kept->getExcMsg())) throw kept.release();
+        throwMessage(ErrorId::ScriptingFacility, kScriptDied, *outcome.death);
     }
-    if (refusedWithText) throwMessage(ErrorId::ScriptingFacility, result, refusal);
-    return result;
+    if (outcome.refusal) throwMessage(ErrorId::ScriptingFacility, outcome.result, *outcome.refusal);
+    return outcome.result;
 }
 
 int woxPERLEngine::finalize() {

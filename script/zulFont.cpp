@@ -48,17 +48,20 @@ woxAFPFont* keepScriptFont(std::unique_ptr<woxAFPFont> made, bool global) {
     return static_cast<woxAFPFont*>(kept);
 }
 
+/// The kinds of font that `new` makes or fetches, as the script numbers them.
+enum FontKind : int { kEmptyFont = -1, kNamedFont = 0, kAFPResourceFont = 1 };
+
 woxAFPFont* makeFont(int kind, const char* name, const char* codePageName, bool global) {
     switch (kind) {
-    case -1: return keepScriptFont(std::make_unique<woxAFPFont>(), global);
-    case 0: {
+    case kEmptyFont: return keepScriptFont(std::make_unique<woxAFPFont>(), global);
+    case kNamedFont: {
         if (!name) return nullptr;
         auto made = std::make_unique<woxAFPFont>();
         made->setSFFontName(name);
         made->setFontTypeFaceName(name);
         return keepScriptFont(std::move(made), global);
     }
-    case 1: {
+    case kAFPResourceFont: {
         if (!name) return nullptr;
         _woxCSAndCPReference parts;
         woxAFPFont* found = nullptr;
@@ -79,7 +82,7 @@ woxAFPFont* makeFont(int kind, const char* name, const char* codePageName, bool 
 
 void newFont(zulCall& call) {
     const char* package = call.className();
-    const int kind = call.integer<int>(1, -1);
+    const int kind = call.integer<int>(1, kEmptyFont);
     const char* name = call.text(2);
     const char* codePageName = call.text(3);
     const bool global = zulsf_getProcessLevel() == Initialize;

@@ -54,14 +54,15 @@ woxMedia* afpMedia(zulCall& call) {
     return p.getType() == PageType::Ptoca ? &p.getMedia() : nullptr;
 }
 
+/// The script names the kind of a new page by its type code.
 std::unique_ptr<woxPage> newPageOfType(unsigned type) {
-    switch (type) {
-    case 1: return std::make_unique<woxPtocaPage>();
-    case 2: return std::make_unique<woxIPSLPDPage>();
-    case 3: return std::make_unique<woxTiffPage>();
-    case 4: return std::make_unique<woxPDFPage>(72, 595, 842);
-    case 7: return std::make_unique<woxRasterPage>();
-    case 12: return std::make_unique<woxMMDPage>();
+    switch (static_cast<PageType>(type)) {
+    case PageType::Ptoca: return std::make_unique<woxPtocaPage>();
+    case PageType::LineData: return std::make_unique<woxIPSLPDPage>();
+    case PageType::Tiff: return std::make_unique<woxTiffPage>();
+    case PageType::PDF: return std::make_unique<woxPDFPage>(72, 595, 842);
+    case PageType::Raster: return std::make_unique<woxRasterPage>();
+    case PageType::MixedMode: return std::make_unique<woxMMDPage>();
     default: return nullptr;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "deplibs/wox/common/woxOCAColor.h"
+
 /// Says how a packed colour value is to be read.
 enum class woxColorSpace : int32_t {
     None = 0,
@@ -12,32 +14,6 @@ enum class woxColorSpace : int32_t {
     SOCA = 5,     ///< A `woxOCAColor`.
     Gray = 6,     ///< A level in the low byte.
     Pattern = 7,  ///< A PDF pattern, which has no colour value.
-};
-
-/// The standard OCA colour numbers. They convert to a packed colour value as they are.
-struct woxOCAColor {
-    enum Value : uint16_t {
-        Default = 0x0000,
-        Blue = 0x0001,
-        Red = 0x0002,
-        Magenta = 0x0003,
-        Green = 0x0004,
-        Cyan = 0x0005,
-        Yellow = 0x0006,
-        White = 0x0007,
-        Black = 0x0008,
-        DarkBlue = 0x0009,
-        Orange = 0x000A,
-        Purple = 0x000B,
-        DarkGreen = 0x000C,
-        DarkCyan = 0x000D,
-        Mustard = 0x000E,
-        Gray = 0x000F,
-        Brown = 0x0010,
-        DeviceDefault = 0xFF00,  ///< The six numbers after it are Blue to Yellow once more.
-        PresentationDefault = 0xFF07,
-        Medium = 0xFF08,
-    };
 };
 
 /// The components of a packed RGB value, which has red in its lowest byte.

@@ -1,5 +1,4 @@
 #include "core/DataStructures/Resources/woxMediumMap.h"
-#include "core/DataStructures/woxUnits.h"
 
 #include <algorithm>
 #include <utility>

@@ -11,6 +11,7 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxMediumMapRecords.h"
 #include "core/DataStructures/Resources/woxRes.h"
+#include "core/DataStructures/woxUnits.h"
 
 class woxFORMDEF;
 class woxPage;
@@ -21,8 +22,8 @@ class woxPage;
 /// A map counts the pages it is applied to: call both `reset` operations when it is invoked.
 class woxMediumMap : public woxRes {
 public:
-    static constexpr uint8_t kTenInches = 0;
-    static constexpr uint8_t kTenCentimetres = 1;
+    static constexpr uint8_t kTenInches = kUnitBaseTenInches;
+    static constexpr uint8_t kTenCentimetres = kUnitBaseTenCentimetres;
     static constexpr uint8_t kNoUnitBase = 0xFF;
 
     explicit woxMediumMap(const char* name) : woxRes(ResType::MediumMap, name) {}

@@ -131,6 +131,9 @@ public:
         }
     };
 
+    /// 1440 to the inch: the units in which the interchange sets state their ranges.
+    static constexpr uint16_t kInterchangeUnits = 14400;
+
     Descriptor() = default;
     explicit Descriptor(const Measures& measures) : measures_(measures) {}
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "deplibs/wox/common/woxConsole.h"
 #include "deplibs/wox/libafp/General/Logger.h"
 
 namespace wox {
@@ -30,7 +31,7 @@ void _ao_fillLogBuffer(va_list values, const char* format) {
     svaBuffer[0] = '\0';
     const int length = std::vsnprintf(svaBuffer, kLogBufferSize, format, values);
     if (length >= 0 && length < kLogBufferSize) return;
-    std::fprintf(stderr, "Warning! Number of bytes to log exceeds buffer size (%d). Copied only (%ld) bytes\n",
+    std::fprintf(pSTDERR, "Warning! Number of bytes to log exceeds buffer size (%d). Copied only (%ld) bytes\n",
                  kLogBufferSize, long{kLogBufferSize});
 }
 

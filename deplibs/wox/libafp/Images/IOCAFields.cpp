@@ -1,5 +1,6 @@
 #include "deplibs/wox/libafp/Images/IOCAFields.h"
 
+#include "deplibs/wox/common/woxOCAColor.h"
 #include "deplibs/wox/libafp/Triplets/ObjectTriplets.h"
 
 namespace wox::afp {
@@ -24,7 +25,8 @@ ImageDataDescriptor::ImageDataDescriptor(const ImageSpace& space, long color)
 void ImageDataDescriptor::encode(ByteWriter& out) {
     constexpr uint8_t kSetFunctionSet[] = {0xF7, 0x02, 0x01};
     constexpr uint8_t kSetBilevelColor[] = {0xF6, 0x04, 0x00, 0x00};
-    const bool isDefaultColor = color_ == 0 || color_ == 0xFF00 || color_ == 0xFFFF;
+    const bool isDefaultColor =
+        color_ == woxOCAColor::Default || color_ == woxOCAColor::DeviceDefault || color_ == woxOCAColor::CurrentDefault;
 
     out.u8(getUnitBase()).u16(getXResol()).u16(getYResol()).u16(getXSize()).u16(getYSize());
     if (getIOCA_FCNSET() != kNoFunctionSet) out.bytes(kSetFunctionSet).u8(getIOCA_FCNSET());

@@ -1,6 +1,7 @@
 #include "deplibs/wox/libafp/ObjectArea/ObjectAreaFields.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "deplibs/wox/libafp/General/DataPool.h"
 
@@ -97,7 +98,8 @@ void ObjectAreaPosition::clampForIS2() {
         _ao_logError("\tObjectAreaDescriptor is NULL");
         return;
     }
-    const int highest = static_cast<int>(descriptor_->getXUnits() / 14400.0f * 32767.0f);
+    const int highest =
+        static_cast<int>(descriptor_->getXUnits() / float{Descriptor::kInterchangeUnits} * float{INT16_MAX});
     const auto clamp = [&](int16_t& value, const char* what) {
         const int allowed = std::clamp<int>(value, 0, highest);
         if (allowed == value) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "deplibs/wox/common/woxOCAColor.h"
 #include "deplibs/wox/libafp/Triplets/ObjectTriplets.h"
 
 // The PTOCA control sequences, named by their acronyms.
@@ -182,7 +183,7 @@ private:
 /// Set Text Color.
 class STCControlSequence : public ControlSequence {
 public:
-    static constexpr uint16_t kDeviceDefault = 0xFF07;
+    static constexpr uint16_t kDeviceDefault = woxOCAColor::PresentationDefault;
 
     explicit STCControlSequence(uint16_t color = kDeviceDefault);
     void setForeGroundColor(uint16_t value) {

@@ -163,7 +163,7 @@ void PresentationText::Settings::takeOver(const Settings& newer) {
 }
 
 PresentationText::PresentationText(const PresentationTextDescriptor* descriptor)
-    : scale_(descriptor ? static_cast<float>(descriptor->getXUnits() / 14400.0) : 1.0f) {}
+    : scale_(descriptor ? static_cast<float>(descriptor->getXUnits() / double{Descriptor::kInterchangeUnits}) : 1.0f) {}
 
 void PresentationText::initInstance() {
     inForce_ = {};

@@ -128,12 +128,12 @@ int TextCompliance::checkRule(const RuleControlSequence& rule, const char* lengt
 }
 
 int TextCompliance::checkColor(STCControlSequence& sequence) {
-    constexpr uint16_t kBrown = 0x0010, kFirstDefault = 0xFF00, kMedium = 0xFF08;
     const OutputProfile& profile = outputProfile();
     const uint16_t color = sequence.getForeGroundColor();
-    const bool accepted = !profile.isInterchangeSet() || profile.isSOCAColorEnabled()
-                              ? color <= kBrown || (color >= kFirstDefault && color <= kMedium)
-                              : profile.isForcePTIValueControlEnabled() && color == STCControlSequence::kDeviceDefault;
+    const bool accepted =
+        !profile.isInterchangeSet() || profile.isSOCAColorEnabled()
+            ? color <= woxOCAColor::Brown || (color >= woxOCAColor::DeviceDefault && color <= woxOCAColor::Medium)
+            : profile.isForcePTIValueControlEnabled() && color == STCControlSequence::kDeviceDefault;
     if (accepted) return kUsual;
     warn(
         formatText("Warning! Set Text Color(PTOCA STC) value \"%d\" is not valid SOCA Color for %s compliance. Using "
