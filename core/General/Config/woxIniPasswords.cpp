@@ -16,12 +16,13 @@ bool assignIfLengthIsOneOf(std::initializer_list<size_t> lengths, std::string& s
 
 }  // namespace
 
+// As for every refused value of a key, the warning shows on a quiet console too.
 void woxIni::setPasswordKey(const char* text) {
     if (assignIfLengthIsOneOf({16, 24, 32}, passwordKey_, text)) return;
-    if (!isQuiet()) printConsole("Warning! PasswordKey must have 16, 24 or 32 characters, Keeping the previous one\n");
+    printConsole("Warning! PasswordKey must have 16, 24 or 32 characters, Keeping the previous one\n");
 }
 
 void woxIni::setPasswordIV(const char* text) {
     if (assignIfLengthIsOneOf({16}, passwordIV_, text)) return;
-    if (!isQuiet()) printConsole("Warning! PasswordIV must have 16 characters, Keeping the previous one\n");
+    printConsole("Warning! PasswordIV must have 16 characters, Keeping the previous one\n");
 }

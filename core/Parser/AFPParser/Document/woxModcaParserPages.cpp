@@ -114,7 +114,7 @@ bool woxModcaParser::countPage(const char* kind) {
     if (wanted && documentCount_ + 1 >= theIni().getStartDocumentID()) {
         printUnlessQuiet("Parsing %s %ld\n", kind, getPageCount());
     }
-    logText(LogFlag::General, "Parsing %s %ld\n", kind, getPageCount());
+    logLine(LogFlag::General, "Parsing %s %ld\n", kind, getPageCount());
     return wanted;
 }
 

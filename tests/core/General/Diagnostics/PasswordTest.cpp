@@ -43,11 +43,15 @@ TEST_F(Password, AnotherKeyGivesWhatOpensslGives) {
     }
 }
 
+// A quiet console must not hide that the passwords stay bound to the public default key.
 TEST_F(Password, AKeyOfTheWrongLengthIsRefusedAndNoKeyIsShown) {
-    for (const char* key : {"PasswordKey", "PasswordIV"}) {
-        theIni().setAttribute(key, "Secret", true);
-        EXPECT_THAT(console.take(), AllOf(HasSubstr(key), Not(HasSubstr("Secret"))));
-        EXPECT_EQ(theIni().getAttribute(key), nullptr);
+    for (const char* quiet : {"off", "on"}) {
+        theIni().setQuiet(quiet);
+        for (const char* key : {"PasswordKey", "PasswordIV"}) {
+            theIni().setAttribute(key, "Secret", true);
+            EXPECT_THAT(console.take(), AllOf(HasSubstr(key), Not(HasSubstr("Secret")))) << "quiet " << quiet;
+            EXPECT_EQ(theIni().getAttribute(key), nullptr);
+        }
     }
     EXPECT_STREQ(encryptConfiguredPassword("secret").get(), "46D35E59-9254");
 }

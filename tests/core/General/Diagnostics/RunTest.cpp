@@ -53,6 +53,19 @@ TEST(Run, LeavesPasswordsOutOfEveryReportAndLog) {
     }
 }
 
+TEST(Run, LogsEachAnnouncedPageOnALineOfItsOwn) {
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(test::readFile(test::samplePath("statements.afp")), {"-ll:1"}).status, 0);
+    const std::string log = converter.logs();
+    size_t pages = 0;
+    for (size_t at = log.find("Parsing Page"); at != std::string::npos; at = log.find("Parsing Page", at + 1)) {
+        const size_t lineStart = log.find_last_of('\n', at) + 1;
+        EXPECT_EQ(log.find_first_not_of(' ', lineStart), at) << log.substr(lineStart, at - lineStart);
+        ++pages;
+    }
+    EXPECT_EQ(pages, 6u);
+}
+
 TEST(Run, EndsWithAFailingStatusOnlyForAMistake) {
     const test::Converter converter;
     for (const char* answer : {"-h", "-?", "-v", "-vall", "-epwd:secret"}) {
