@@ -98,6 +98,26 @@ TEST_F(SDKFromC, ChecksOutOnePageIntoAPageImageAndRefusesASecondPage) {
     EXPECT_THAT(test::outputOf({"identify", dir / "pages.png"}), HasSubstr("PNG"));
 }
 
+TEST_F(SDKFromC, KeepsOnePageImageInMemoryAndRefusesASecondPage) {
+    EXPECT_THAT(result.out, HasSubstr("checkout of one page to memory: 0\n"));
+    EXPECT_THAT(test::outputOf({"identify", dir / "page-in-memory.png"}), HasSubstr("PNG"));
+    EXPECT_THAT(result.out, HasSubstr("checkout of two pages to memory: -98\n"));
+    EXPECT_THAT(result.out + result.err, HasSubstr(".1.2.png). Reason: An output to memory holds one page image"));
+    // Page by page, a check-in delivers each of them.
+    EXPECT_THAT(result.out, HasSubstr("checkin of page images: 0\n"));
+    for (const char* image : {"in3_1.pdf", "in3_2.pdf"}) {
+        EXPECT_THAT(test::outputOf({"identify", dir / image}), HasSubstr("PNG")) << image;
+    }
+}
+
+// A mode that ends an output after each document would leave only the last in the buffer.
+TEST_F(SDKFromC, BuildsAllDocumentsIntoTheOneBufferWhateverTheMode) {
+    EXPECT_THAT(result.out, HasSubstr("build of the statements in memory: 0\n"));
+    const std::string pdf = dir / "built.pdf";
+    EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
+    EXPECT_EQ(pageCount(pdf), 6);
+}
+
 TEST_F(SDKFromC, RefusesANullListOfDocuments) {
     EXPECT_THAT(result.out, HasSubstr("checkout of no list: -1 -1\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "none.pdf"));
