@@ -118,6 +118,14 @@ int main(int argc, char** argv) {
     delivered = 0;
     printf("checkin of page images: %d\n", skarvel_Mem_Writer(&pageProperties, &letterFile, writer));
 
+    /* The first input includes a page segment that is nowhere; the second is whole. */
+    _zul_NameElement whole = {argv[3], NULL};
+    _zul_NameElement incomplete = {"incomplete.afp", &whole};
+    round_ = 4;
+    delivered = 0;
+    printf("checkin of an incomplete input and a whole one: %d\n",
+           skarvel_Mem_Writer(&properties, &incomplete, writer));
+
     /* Without the one-call wrapper, in the indexing mode that ends an output after each page group. */
     initCheckOut();
     setIniPath(argv[1]);
