@@ -115,8 +115,10 @@ void woxVisitor::refuseToOverwriteEarlierPage(const std::string& path) const {
 
 void woxVisitor::nameOutputOfPages(woxDocument& document) {
     outputFileNumber_ = numberOfPageFiles(*ini_, document);
-    const woxNullableText name =
-        ini_->buildFilename(1, outputFileNumber_, woxUtils::getProcessId(), documentName_.get());
+    // The name of the first page's file, which the protocol and the statistics give.
+    const bool merged = ini_->getOPFileCreationMode() == DOC_MERGE;
+    const woxNullableText name = ini_->buildFilename(1, outputFileNumber_, woxUtils::getProcessId(),
+                                                     merged ? kMergedSpoolName : documentName_.get());
     if (!name) return;
 
     setOutputFileName(withExtension(*ini_, name).c_str());

@@ -194,11 +194,17 @@ void woxSkarvel::completeProtocolLine() {
 }
 
 void woxSkarvel::keepFirstPageOutput(const woxDocument& document) {
-    if (output_.firstPage || !theIni().isMemoryOutputStream() || !theIni().isSinglePageOutput()) return;
-    const std::vector<woxPage*> pages = document.getPlacedPages();
-    if (pages.empty()) return;
-    const unsigned char* bytes = pages.front()->getOutputBuffer();
-    output_.firstPage.emplace(bytes, bytes + pages.front()->getOutputBufferLength());
+    if (!theIni().isMemoryOutputStream() || !theIni().isSinglePageOutput()) return;
+    for (woxPage* page : document.getPlacedPages()) {
+        if (page->getOutputBufferLength() == 0) continue;
+        // The output is one page image, and a second page would be lost without a word.
+        if (output_.firstPage) {
+            throwMessage(ErrorId::FileOpenFailed, orEmpty(page->getOutputFilename()),
+                         "An output to memory holds one page image");
+        }
+        const unsigned char* bytes = page->getOutputBuffer();
+        output_.firstPage.emplace(bytes, bytes + page->getOutputBufferLength());
+    }
 }
 
 void woxSkarvel::collectIndexes(const woxDocument& document) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ctime>
 
 #include "core/General/Driver/woxFailures.h"
@@ -63,12 +64,15 @@ int skarvel_Mem_Writer(_zul_AttributeKeyValue* properties, _zul_NameElement* inp
     const _zul_ErrorHandler errorHandler = zulErrorCallbackHandler;
 
     int status = 0;
-    for (const _zul_NameElement* input = inputs; input && status >= 0; input = input->next) {
+    for (const _zul_NameElement* input = inputs; input; input = input->next) {
         if (!input->name) return kInputWithoutName;
         // The end of each input removes it.
         skarvel_setErrorHandler(errorHandler);
-        status = runSDKSession(
+        const int result = runSDKSession(
             properties, initCheckIn, [input] { return parse(input->name); }, cleanCheckIn);
+        if (result < 0) return result;
+        // Objects left out of one input are not made good by the next.
+        status = std::max(status, result);
     }
     return status;
 }

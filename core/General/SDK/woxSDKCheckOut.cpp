@@ -74,13 +74,29 @@ bool settleSettings(woxIni& ini) {
     return usable;
 }
 
-int buildInMemory(_zul_NameElement* list, char*& buffer, unsigned long& length) {
-    woxIni& ini = theIni();
-    ini.setMemoryOutputStream(true);
-    // One output for each input would leave nothing but the last document in the buffer.
+/// A build gives one file or buffer, so a mode that would end it after each document or page would leave only the last.
+void keepOneFile(woxIni& ini) {
+    switch (ini.getOPFileCreationMode()) {
+    case FileCreationMode::DOC:
+    case FileCreationMode::PAGE:
+    case FileCreationMode::DOC_INDEX:
+    case FileCreationMode::DOC_COLD: ini.setOPFileCreationMode(fileCreationModeName(FileCreationMode::ALL)); break;
+    default: break;
+    }
+}
+
+/// Each input is converted on its own, so a list of them needs the merging mode.
+void keepOneOutput(woxIni& ini, const _zul_NameElement* list) {
+    keepOneFile(ini);
     if (ini.getOPFileCreationMode() == FileCreationMode::ALL && lengthOf(list) > 1) {
         ini.setOPFileCreationMode(fileCreationModeName(FileCreationMode::DOC_MERGE));
     }
+}
+
+int buildInMemory(_zul_NameElement* list, char*& buffer, unsigned long& length) {
+    woxIni& ini = theIni();
+    ini.setMemoryOutputStream(true);
+    keepOneOutput(ini, list);
     const bool usable = settleSettings(ini);
     if (!list) throwMessage(ErrorId::NullDocumentList);
     if (!usable) return refuseSDKRun();
@@ -93,17 +109,6 @@ int buildInMemory(_zul_NameElement* list, char*& buffer, unsigned long& length) 
     buffer = reinterpret_cast<char*>(output.release());
     length = outputLength;
     return 0;
-}
-
-/// The caller names one file, so a mode that would end it after each document or page would leave only the last one.
-void keepOneFile(woxIni& ini) {
-    switch (ini.getOPFileCreationMode()) {
-    case FileCreationMode::DOC:
-    case FileCreationMode::PAGE:
-    case FileCreationMode::DOC_INDEX:
-    case FileCreationMode::DOC_COLD: ini.setOPFileCreationMode(fileCreationModeName(FileCreationMode::ALL)); break;
-    default: break;
-    }
 }
 
 int buildFile(_zul_NameElement* list, const char* outputFile) {

@@ -118,6 +118,25 @@ INSTANTIATE_TEST_SUITE_P(Statements, CreationModes,
                                            Mode{"-DOC_MERGE", 1, 8}),
                          [](const auto& info) { return std::string(info.param.option + 1); });
 
+// Page images are a file each; the protocol gives the first of them.
+TEST(Program, NamesInTheProtocolTheFilesItWroteInEveryMode) {
+    for (const char* mode : {"-ALL", "-DOC", "-PAGE", "-DOC_INDEX", "-DOC_MERGE"}) {
+        SCOPED_TRACE(mode);
+        test::Converter converter;
+        const test::ProcessResult result =
+            converter.run({"-PNG", mode, "-p", test::samplePath("letter.afp"), test::samplePath("statements.afp")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string protocol =
+            test::readFile(converter.outputPath(withExtension(converter.outputs(), ".txt").at(0)));
+        static const std::regex kFile(R"(Processing Document Id : \d+, ([^\r\n]*) : Ok\r\n)");
+        int lines = 0;
+        for (std::sregex_iterator line(protocol.begin(), protocol.end(), kFile), last; line != last; ++line, ++lines) {
+            EXPECT_TRUE(std::filesystem::exists((*line)[1].str())) << (*line)[1];
+        }
+        EXPECT_GT(lines, 0) << protocol;
+    }
+}
+
 /// A page with a Code 39 bar code of the given digits.
 std::string barcodePage(std::string_view digits) {
     using namespace test;

@@ -5,6 +5,8 @@
 #include <regex>
 #include <string>
 
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 
 namespace {
@@ -28,6 +30,10 @@ class SDKFromC : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directory(dir / "out.d");
+        const std::string includeSegment =
+            test::field(FieldId::IncludePageSegment, test::name("S1") + test::u24(480) + test::u24(960));
+        dir.write("incomplete.afp",
+                  test::afp::document(test::afp::page("P1", test::afp::text("WORD") + includeSegment)));
         result = test::run({"env", "-C", dir.path(), "TMP=" + dir.path(), "timeout", "120", clientPath(),
                             test::programPath(""), test::samplePath("statements.afp"), test::samplePath("letter.afp"),
                             dir.path() + "/"});
@@ -41,9 +47,9 @@ protected:
 TEST_F(SDKFromC, ChecksInTwiceInOneProcess) {
     EXPECT_THAT(result.out, HasSubstr("checkin 1: 0\n"));
     EXPECT_THAT(result.out, HasSubstr("checkin 2: 0\n"));
-    // Three indexed documents of two pages from the statements, one from the letter, in each round.
+    // Three indexed documents of two pages from the statements, one from the letter, in each of the two rounds.
     static const std::regex kDocument(
-        R"(document (in\d_\d\.pdf) Name=\S+\.pdf ID=\d+ Format=pdf Size=(\d+) PageCount=(\d+)( index:Account=AC\d+)?)");
+        R"(document (in[12]_\d\.pdf) Name=\S+\.pdf ID=\d+ Format=pdf Size=(\d+) PageCount=(\d+)( index:Account=AC\d+)?)");
     int documents = 0, indexed = 0;
     for (std::sregex_iterator match(result.out.begin(), result.out.end(), kDocument), last; match != last; ++match) {
         SCOPED_TRACE((*match)[1].str());
@@ -96,6 +102,33 @@ TEST_F(SDKFromC, ChecksOutOnePageIntoAPageImageAndRefusesASecondPage) {
     EXPECT_THAT(result.out + result.err, HasSubstr("pages.png). Reason: An earlier page of this run has that name"));
     // The first page is whole.
     EXPECT_THAT(test::outputOf({"identify", dir / "pages.png"}), HasSubstr("PNG"));
+}
+
+TEST_F(SDKFromC, KeepsOnePageImageInMemoryAndRefusesASecondPage) {
+    EXPECT_THAT(result.out, HasSubstr("checkout of one page to memory: 0\n"));
+    EXPECT_THAT(test::outputOf({"identify", dir / "page-in-memory.png"}), HasSubstr("PNG"));
+    EXPECT_THAT(result.out, HasSubstr("checkout of two pages to memory: -98\n"));
+    EXPECT_THAT(result.out + result.err, HasSubstr(".1.2.png). Reason: An output to memory holds one page image"));
+    // Page by page, a check-in delivers each of them.
+    EXPECT_THAT(result.out, HasSubstr("checkin of page images: 0\n"));
+    for (const char* image : {"in3_1.pdf", "in3_2.pdf"}) {
+        EXPECT_THAT(test::outputOf({"identify", dir / image}), HasSubstr("PNG")) << image;
+    }
+}
+
+// Status 2 says that pages lack some of their content, which a whole input after them does not mend.
+TEST_F(SDKFromC, ChecksInWithTheStatusOfObjectsLeftOutOfAnyInput) {
+    EXPECT_THAT(result.out, HasSubstr("checkin of an incomplete input and a whole one: 2\n"));
+    EXPECT_THAT(test::outputOf({"pdftotext", dir / "in4_1.pdf", "-"}), HasSubstr("WORD"));
+    EXPECT_THAT(test::outputOf({"pdftotext", dir / "in4_2.pdf", "-"}), HasSubstr("Annual notice"));
+}
+
+// A mode that ends an output after each document would leave only the last in the buffer.
+TEST_F(SDKFromC, BuildsAllDocumentsIntoTheOneBufferWhateverTheMode) {
+    EXPECT_THAT(result.out, HasSubstr("build of the statements in memory: 0\n"));
+    const std::string pdf = dir / "built.pdf";
+    EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
+    EXPECT_EQ(pageCount(pdf), 6);
 }
 
 TEST_F(SDKFromC, RefusesANullListOfDocuments) {

@@ -2,7 +2,7 @@
  * A C caller of the SDK, as a customer would write one: it checks in two AFP files and checks out three documents,
  * each twice in one process. It prints one line per result and per delivered document, and writes each delivered
  * buffer into the working directory. It also checks out into files named by the caller, in its indexing mode, and
- * into page images.
+ * into page images, and builds in memory without the one-call wrapper.
  *
  * usage: client INI-DIRECTORY FIRST.afp SECOND.afp OUTPUT-DIRECTORY/
  */
@@ -99,6 +99,42 @@ int main(int argc, char** argv) {
     printf("checkout of one page to page.png: %d\n", skarvel_File_Reader(&firstPageProperties, &letter, reader, path));
     snprintf(path, sizeof path, "%spages.png", argv[4]);
     printf("checkout of two pages to pages.png: %d\n", skarvel_File_Reader(&pngProperties, &letter, reader, path));
+
+    /* Memory holds one page image as well. */
+    unsigned char* image = NULL;
+    unsigned long imageLength = 0;
+    printf("checkout of one page to memory: %d\n",
+           skarvel_Mem_Reader(&firstPageProperties, &letter, reader, (char**)&image, &imageLength));
+    if (image) writeFile("page-in-memory.png", image, imageLength);
+    free(image);
+    image = NULL;
+    printf("checkout of two pages to memory: %d\n",
+           skarvel_Mem_Reader(&pngProperties, &letter, reader, (char**)&image, &imageLength));
+    free(image);
+    _zul_AttributeKeyValue pages = {"FileCreationMode", "PAGE", &png};
+    _zul_AttributeKeyValue pageProperties = {"IniPath", argv[1], &pages};
+    _zul_NameElement letterFile = {argv[3], NULL};
+    round_ = 3;
+    delivered = 0;
+    printf("checkin of page images: %d\n", skarvel_Mem_Writer(&pageProperties, &letterFile, writer));
+
+    /* The first input includes a page segment that is nowhere; the second is whole. */
+    _zul_NameElement whole = {argv[3], NULL};
+    _zul_NameElement incomplete = {"incomplete.afp", &whole};
+    round_ = 4;
+    delivered = 0;
+    printf("checkin of an incomplete input and a whole one: %d\n",
+           skarvel_Mem_Writer(&properties, &incomplete, writer));
+
+    /* Without the one-call wrapper, in the indexing mode that ends an output after each page group. */
+    initCheckOut();
+    setIniPath(argv[1]);
+    setParameter("FileCreationMode", "DOC_INDEX");
+    _zul_NameElement statements = {argv[2], NULL};
+    printf("build of the statements in memory: %d\n", build2mem(&statements, (char**)&image, &imageLength));
+    if (image) writeFile("built.pdf", image, imageLength);
+    free(image);
+    cleanCheckOut();
 
     char* buffer = NULL;
     unsigned long length = 0;
