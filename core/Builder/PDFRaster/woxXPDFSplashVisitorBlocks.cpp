@@ -137,7 +137,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
             // The blocks are cut at the rendering resolution around the page's vector objects, which "ScaleToSize"
             // does not move, so the area is rendered unscaled.
             const auto [min, max] = enclosingArea(*blocks);
-            const woxSplashPageBitmap bitmap = takeBitmap(device, createSplashBMP(page, device, min, max, 1));
+            const woxSplashPageBitmap bitmap = viewBitmap(device, createSplashBMP(page, device, min, max, 1));
             if (!bitmap.data) return nullptr;
             const bool devTest = theIni().isDevTest();
             if (devTest) logDevTestText("\nGet Block Images from SplashImage");
@@ -189,7 +189,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
                     createSplashOutputDevice(page, oneColour ? PageBMPType::Monochrome : colourKind());
                 if (!device) break;
                 const woxSplashPageBitmap bitmap =
-                    takeBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));
+                    viewBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));
                 if (!bitmap.data) break;
                 std::unique_ptr<woxImageObject> image =
                     createImageFromPageBMP(page, bitmap, block->bbox->min, block, id, oneColour, block->colorSpace,
