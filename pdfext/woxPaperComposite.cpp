@@ -41,6 +41,29 @@ Run runAt(const uint8_t* alpha) {
 #endif
 }
 
+/// 16 grey pixels of mixed alpha at once, in 16-bit lanes: no sum of the blend or of the rounding passes 65535.
+bool blendGrayRun(uint8_t* pixels, const uint8_t* alpha, uint8_t paper) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i paperLevel = _mm_set1_epi16(paper);
+    const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i alphas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha));
+    const auto blendHalf = [&](__m128i level, __m128i a) {
+        const __m128i sum =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, a), paperLevel), _mm_mullo_epi16(a, level));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), half), 8);
+    };
+    const __m128i low = blendHalf(_mm_unpacklo_epi8(levels, zero), _mm_unpacklo_epi8(alphas, zero));
+    const __m128i high = blendHalf(_mm_unpackhi_epi8(levels, zero), _mm_unpackhi_epi8(alphas, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(low, high));
+    return true;
+#else
+    return false;
+#endif
+}
+
 /// One row of `Channels` bytes a pixel.
 template <int Channels>
 void compositeRow(uint8_t* pixels, const uint8_t* alpha, int width, const SplashColor paper) {
@@ -59,7 +82,9 @@ void compositeRow(uint8_t* pixels, const uint8_t* alpha, int width, const Splash
         switch (runAt(alpha + x)) {
         case Run::Blank: std::memcpy(pixels + static_cast<ptrdiff_t>(Channels) * x, blankRun, sizeof blankRun); break;
         case Run::Opaque: break;
-        case Run::Mixed: blendPixels(x, x + kRun); break;
+        case Run::Mixed:
+            if (Channels != 1 || !blendGrayRun(pixels + x, alpha + x, paper[0])) blendPixels(x, x + kRun);
+            break;
         }
     }
     blendPixels(x, width);

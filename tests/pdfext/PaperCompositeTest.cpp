@@ -57,8 +57,8 @@ TEST(PaperComposite, MatchesTheLibraryToTheBit) {
     for (const SplashColorMode mode : {splashModeMono8, splashModeRGB8}) {
         for (const bool topDown : {true, false}) {
             for (const auto& paper : papers) {
-                SCOPED_TRACE(testing::Message() << "mode " << mode << ", top-down " << topDown << ", paper "
-                                                << int{paper[0]});
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << mode << ", top-down " << topDown << ", paper " << int{paper[0]});
                 const std::unique_ptr<SplashBitmap> ours = paintedBitmap(mode, topDown);
                 const std::unique_ptr<SplashBitmap> library = paintedBitmap(mode, topDown);
                 ASSERT_TRUE(compositesOnPaper(mode));

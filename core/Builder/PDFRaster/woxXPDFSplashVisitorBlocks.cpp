@@ -313,9 +313,13 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
     header.biSizeImage = static_cast<uint32_t>(rowLength * static_cast<size_t>(cut.height));
     header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<int32_t>(woxUtils::round(resolution / 0.0254));
     const size_t paletteBytes = sizeof(_woxRGBQuad) * static_cast<size_t>(colors);
+    // Copied rows are appended rather than written over zeros: a page's pixels are many.
+    const size_t rowsOffset = sizeof header + paletteBytes;
     woxBytes dib;
     try {
-        dib.assign(sizeof header + paletteBytes + header.biSizeImage, 0);
+        dib.reserve(rowsOffset + header.biSizeImage);
+        dib.assign(rowsOffset, 0);
+        if (socaBlock) dib.resize(rowsOffset + header.biSizeImage);
     } catch (const std::bad_alloc&) {
         throw "Unable to allocate memory to create DIB buffer for page raster blocks";
     }
@@ -329,9 +333,8 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
         palette[0] = _woxRGBQuad::gray(socaBlock ? 255 : 0);
         palette[1] = _woxRGBQuad::gray(socaBlock ? 0 : 255);
     }
-    uint8_t* rows = dib.data() + sizeof header + paletteBytes;
-
     if (socaBlock) {
+        uint8_t* rows = dib.data() + rowsOffset;
         const ColorBand band(target, theIni().getColorMapPercentage());
         if (devTest) {
             logDevTestText("\n\t\tSearch Color: LowerLimit: R=%02X, G=%02X, B=%02X UpperLimit: R=%02X, G=%02X, B=%02X",
@@ -344,7 +347,9 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
     } else {
         for (int i = 0; i < cut.height; ++i) {
             const woxByteSpan source = bitmap.row(cut.y + i).subspan(sourceOffset);
-            std::memcpy(rows + static_cast<size_t>(i) * rowLength, source.data(), std::min(rowLength, source.size()));
+            const woxByteSpan copied = source.first(std::min(rowLength, source.size()));
+            dib.insert(dib.end(), copied.begin(), copied.end());
+            dib.resize(rowsOffset + static_cast<size_t>(i + 1) * rowLength);  // a short source row ends in zeros
         }
     }
 

@@ -107,8 +107,8 @@ TEST_F(TiffEncoder, ReducesABitmapOfGreyLevelsAsTheSameLevelsInColour) {
     const woxImgDIBPtr gray = decoded(picture(kGray));
     ASSERT_EQ(gray->bitCount(), 8);
     ASSERT_TRUE(std::ranges::equal(gray->palette(), woxImgDIBUtils::getGrayColorTable(256, true)));
-    const woxImgDIBPtr rgb = woxImgDIBUtils::createDIB(gray->width(), gray->height(), 24, 240, 240, {},
-                                                       WOXIMG_PHOTOMETRIC::Rgb);
+    const woxImgDIBPtr rgb =
+        woxImgDIBUtils::createDIB(gray->width(), gray->height(), 24, 240, 240, {}, WOXIMG_PHOTOMETRIC::Rgb);
     for (int y = 0; y < gray->height(); ++y) {
         for (int x = 0; x < gray->width(); ++x) std::fill_n(&rgb->row(y)[3 * x], 3, gray->row(y)[x]);
     }
