@@ -5,7 +5,18 @@
 #include <GlobalParams.h>
 #include <PDFDoc.h>
 
+#include <splash/SplashBitmap.h>
+
+#include <algorithm>
+
+#include "pdfext/woxPaperComposite.h"
 #include "pdfext/woxShownString.h"
+
+woxSplashOutputDevBase::woxSplashOutputDevBase(SplashColorMode mode, int rowPadding, bool reverseVideo,
+                                               SplashColorPtr paperColor, bool topDown)
+    : SplashOutputDev(mode, rowPadding, reverseVideo, paperColor, topDown), keepsAlpha_(paperColor == nullptr) {
+    if (paperColor) std::copy_n(paperColor, splashMaxColorComps, paper_);
+}
 
 std::unique_ptr<GooString> woxSplashOutputDevBase::getExtFontFile(GfxFont*, GfxFontType*) {
     return nullptr;
@@ -18,6 +29,15 @@ void woxSplashOutputDevBase::startDoc(PDFDoc* doc) {
     offeredFonts_.clear();
     fontFacts_.clear();
     started_ = true;
+}
+
+void woxSplashOutputDevBase::endPage() {
+    SplashBitmap* bitmap = getBitmap();
+    if (keepsAlpha_ || !bitmap || !bitmap->getAlphaPtr() || !compositesOnPaper(bitmap->getMode())) {
+        SplashOutputDev::endPage();
+        return;
+    }
+    compositeOnPaper(*bitmap, paper_);
 }
 
 void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,

@@ -7,7 +7,8 @@
 // settings under the font's name, which wins over the system's font lookup. When the library then does not take that
 // file, an internal error is reported, which fails the page. Text drawn before `startDoc` throws
 // "Font Engine Null in SplashOutputDev::doUpdateFont()". Whitespace characters advance like the font's space
-// (`whitespaceAdvanceCorrection`).
+// (`whitespaceAdvanceCorrection`). With a paper colour, each page is composited onto the paper at its end, as the
+// library does it but faster (`compositeOnPaper`).
 
 #include <GfxFont.h>
 #include <Object.h>
@@ -22,13 +23,16 @@
 
 class woxSplashOutputDevBase : public SplashOutputDev {
 public:
-    using SplashOutputDev::SplashOutputDev;
+    /// As the library's device; without a paper colour the alpha channel is kept.
+    woxSplashOutputDevBase(SplashColorMode mode, int rowPadding, bool reverseVideo, SplashColorPtr paperColor,
+                           bool topDown = true);
 
     /// The path of a font file for a font that is not embedded, or null; may change `type` to the file's kind.
     virtual std::unique_ptr<GooString> getExtFontFile(GfxFont* font, GfxFontType* type);
     /// Before the first page of each document.
     virtual void startDoc(PDFDoc* doc);
 
+    void endPage() override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* u, int uLen) override;
 
@@ -42,6 +46,8 @@ protected:
 
 private:
     woxDeviceFailure failure_;
+    bool keepsAlpha_;
+    SplashColor paper_ = {};
     XRef* xref_ = nullptr;
     bool started_ = false;
     std::set<std::pair<int, int>> offeredFonts_;

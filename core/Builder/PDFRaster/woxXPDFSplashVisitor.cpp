@@ -71,10 +71,6 @@ struct woxXPDFSplashVisitor::DeviceSlot {
     uint64_t documentSerial = 0;
 };
 
-void woxSplashPageBitmap::Release::operator()(SplashBitmap* bitmap) const {
-    delete bitmap;
-}
-
 woxXPDFSplashVisitor::woxXPDFSplashVisitor() {
     resetErrorState();
 }
@@ -295,18 +291,16 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
     });
 }
 
-woxSplashPageBitmap woxXPDFSplashVisitor::takeBitmap(woxSplashOutputDev* device, SplashBitmap* rendered) {
-    woxSplashPageBitmap taken;
-    if (!device || !rendered || device->getBitmap() != rendered) return taken;
-    taken.bitmap.reset(device->takeBitmap());
-    taken.width = rendered->getWidth();
-    taken.height = rendered->getHeight();
-    taken.rowSize = rendered->getRowSize();
-    taken.bitsPerPixel = bitsPerPixelOf(rendered->getMode());
+woxSplashPageBitmap woxXPDFSplashVisitor::viewBitmap(woxSplashOutputDev* device, SplashBitmap* rendered) {
+    woxSplashPageBitmap view;
+    if (!device || !rendered || device->getBitmap() != rendered || !rendered->getDataPtr()) return view;
+    view.width = rendered->getWidth();
+    view.height = rendered->getHeight();
+    view.rowSize = rendered->getRowSize();
+    view.bitsPerPixel = bitsPerPixelOf(rendered->getMode());
     // The device renders top-down, so the rows lie in order from the first.
-    taken.data = rendered->getDataPtr();
-    if (!taken.data) taken.bitmap.reset();
-    return taken;
+    view.data = rendered->getDataPtr();
+    return view;
 }
 
 void woxXPDFSplashVisitor::saveSplashBMP(woxPage* page, SplashBitmap* bitmap, int id) {

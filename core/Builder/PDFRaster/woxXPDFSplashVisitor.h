@@ -13,19 +13,15 @@ class PDFDoc;
 class SplashBitmap;
 class woxSplashOutputDev;
 
-/// The pixels of a rendered page or slice, taken over from the device: rows top-down, unpadded, white paper. A set
-/// bit is white in a monochrome bitmap, 0 is black in a grey one, and a colour pixel is three bytes R, G, B.
+/// The pixels of a rendered page or slice: rows top-down, unpadded, white paper. A set bit is white in a monochrome
+/// bitmap, 0 is black in a grey one, and a colour pixel is three bytes R, G, B. The device keeps the pixels, and
+/// they last until it renders again: so each page is drawn into the memory of the last.
 struct woxSplashPageBitmap {
-    struct Release {
-        void operator()(SplashBitmap* bitmap) const;
-    };
-
     int width = 0;
     int height = 0;
     int rowSize = 0;
     /// 1, 8 or 24.
     int bitsPerPixel = 0;
-    std::unique_ptr<SplashBitmap, Release> bitmap;
     const uint8_t* data = nullptr;
 
     woxByteSpan row(int y) const {
@@ -112,8 +108,8 @@ public:
     SplashBitmap* renderPage(woxPage* page, woxSplashOutputDev* device, int id);
     /// The development dump of a bitmap, as a DIB file in the temporary directory.
     void saveSplashBMP(woxPage* page, SplashBitmap* bitmap, int id);
-    /// Takes the device's rendered bitmap over; the device starts its next rendering on a new one.
-    static woxSplashPageBitmap takeBitmap(woxSplashOutputDev* device, SplashBitmap* rendered);
+    /// The pixels of the device's rendered bitmap; empty unless `rendered` is the device's bitmap.
+    static woxSplashPageBitmap viewBitmap(woxSplashOutputDev* device, SplashBitmap* rendered);
 
     // Images from pixels
 

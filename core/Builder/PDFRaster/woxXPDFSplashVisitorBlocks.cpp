@@ -137,7 +137,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
             // The blocks are cut at the rendering resolution around the page's vector objects, which "ScaleToSize"
             // does not move, so the area is rendered unscaled.
             const auto [min, max] = enclosingArea(*blocks);
-            const woxSplashPageBitmap bitmap = takeBitmap(device, createSplashBMP(page, device, min, max, 1));
+            const woxSplashPageBitmap bitmap = viewBitmap(device, createSplashBMP(page, device, min, max, 1));
             if (!bitmap.data) return nullptr;
             const bool devTest = theIni().isDevTest();
             if (devTest) logDevTestText("\nGet Block Images from SplashImage");
@@ -190,7 +190,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
                     createSplashOutputDevice(page, oneColour ? PageBMPType::Monochrome : colourKind());
                 if (!device) break;
                 const woxSplashPageBitmap bitmap =
-                    takeBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));
+                    viewBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));
                 if (!bitmap.data) break;
                 std::unique_ptr<woxImageObject> image =
                     createImageFromPageBMP(page, bitmap, block->bbox->min, block, id, oneColour, block->colorSpace,
@@ -314,9 +314,13 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
     header.biSizeImage = static_cast<uint32_t>(rowLength * static_cast<size_t>(cut.height));
     header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<int32_t>(woxUtils::round(resolution / 0.0254));
     const size_t paletteBytes = sizeof(_woxRGBQuad) * static_cast<size_t>(colors);
+    // Copied rows are appended rather than written over zeros: a page's pixels are many.
+    const size_t rowsOffset = sizeof header + paletteBytes;
     woxBytes dib;
     try {
-        dib.assign(sizeof header + paletteBytes + header.biSizeImage, 0);
+        dib.reserve(rowsOffset + header.biSizeImage);
+        dib.assign(rowsOffset, 0);
+        if (socaBlock) dib.resize(rowsOffset + header.biSizeImage);
     } catch (const std::bad_alloc&) {
         throw "Unable to allocate memory to create DIB buffer for page raster blocks";
     }
@@ -330,9 +334,8 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
         palette[0] = _woxRGBQuad::gray(socaBlock ? 255 : 0);
         palette[1] = _woxRGBQuad::gray(socaBlock ? 0 : 255);
     }
-    uint8_t* rows = dib.data() + sizeof header + paletteBytes;
-
     if (socaBlock) {
+        uint8_t* rows = dib.data() + rowsOffset;
         const ColorBand band(target, theIni().getColorMapPercentage());
         if (devTest) {
             logDevTestText("\n\t\tSearch Color: LowerLimit: R=%02X, G=%02X, B=%02X UpperLimit: R=%02X, G=%02X, B=%02X",
@@ -345,7 +348,9 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
     } else {
         for (int i = 0; i < cut.height; ++i) {
             const woxByteSpan source = bitmap.row(cut.y + i).subspan(sourceOffset);
-            std::memcpy(rows + static_cast<size_t>(i) * rowLength, source.data(), std::min(rowLength, source.size()));
+            const woxByteSpan copied = source.first(std::min(rowLength, source.size()));
+            dib.insert(dib.end(), copied.begin(), copied.end());
+            dib.resize(rowsOffset + static_cast<size_t>(i + 1) * rowLength);  // a short source row ends in zeros
         }
     }
 

@@ -126,7 +126,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processAndFetchPag
             if (!device) return nullptr;
             const bool scaled = theIni().getScaleToSize() != nullptr;
             const _woxFloatPoint end{static_cast<float>(media.getWidth()), static_cast<float>(media.getHeight())};
-            const woxSplashPageBitmap bitmap = takeBitmap(
+            const woxSplashPageBitmap bitmap = viewBitmap(
                 device, scaled ? renderPage(page, device, 1) : createSplashBMP(page, device, {0, 0}, end, 1));
             if (!bitmap.data) return nullptr;
 

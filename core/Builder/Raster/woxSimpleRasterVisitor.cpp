@@ -121,10 +121,7 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
                 woxImgProcessor::getImageTypeName(image->getImageType()));
         return 0;
     }
-    const woxByteSpan buffer = image->getImageBuffer();
-    woxImgDIBPtr bitmap =
-        callImageLibrary([&] { return woxImgDIBUtils::copyDIB(woxBytes(buffer.begin(), buffer.end())); });
-    image->setImageBuffer({});
+    woxImgDIBPtr bitmap = callImageLibrary([&] { return woxImgDIBUtils::copyDIB(image->takeImageBuffer()); });
     const bool oneBit = bitmap->bitCount() == 1;
     if (logWants(LogFlag::General)) {
         const int resolution = ini_->getPageResolution();

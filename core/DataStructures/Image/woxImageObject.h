@@ -157,6 +157,8 @@ public:
     size_t getImageDataLength() const { return input_.bytes.size(); }
     void setData(woxBytes data) { input_.bytes = std::move(data); }
     void setImageBuffer(woxBytes data) { setData(std::move(data)); }
+    /// The image buffer, which the image no longer holds.
+    woxBytes takeImageBuffer() { return std::exchange(input_.bytes, {}); }
     void setImageData(woxByteSpan data) { setData(woxBytes(data.begin(), data.end())); }
     /// The image buffer, or the filled cell of a simple IM image.
     woxByteSpan getInputImageBuffer() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "deplibs/wox/libimage/Converter/woxImgConverters.h"
@@ -12,6 +13,7 @@
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFProcessor.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 #include "deplibs/wox/libimage/Kit/woxKitRows.h"
 
 namespace {
@@ -53,6 +55,23 @@ _woxImgInfo describeRows(woxImgDecoder& decoder, bool bilevel) {
 /// Fax codings hold only 1 bit; 8-bit grey levels are reduced as they come, anything else is made grey first.
 bool needsGrayLevels(const _woxImgInfo& rows) {
     return rows.bitsPerPixel != 1 && (rows.bitsPerPixel != kGrayBits || rows.photometric == Palette);
+}
+
+/// Whether the decoder's rows are already the bitmap of grey levels that `readGrayLevels` would make of them, with
+/// the same description: an 8-bit DIB whose palette is the grey ramp from black, as rendered pages are, and whose
+/// resolution survives the trip through pixels per metre.
+bool holdsGrayLevels(woxImgDecoder& decoder, const _woxImgInfo& rows) {
+    if (!dynamic_cast<woxImgDIBDecoder*>(&decoder) || decoder.getDecodeBPS() != kGrayBits) return false;
+    const woxImgPaletteSpan colors = decoder.getColorTable();
+    const woxImgPalette ramp = woxImgDIBUtils::getGrayColorTable(256, true);
+    for (size_t level = 0; level < ramp.size(); ++level) {
+        if (level >= colors.size() || colors[level] != ramp[level] ||
+            woxImgUtils::rgb2gs(colors[level].red, colors[level].green, colors[level].blue) != level) {
+            return false;
+        }
+    }
+    const auto survives = [](int dpi) { return woxImgUtils::toDotsPerInch(woxImgUtils::toPixelsPerMeter(dpi)) == dpi; };
+    return survives(rows.xResolution) && survives(rows.yResolution);
 }
 
 void setColorMap(woxImgTIFF& page, woxImgPaletteSpan colors, int entryCount) {
@@ -192,14 +211,16 @@ void woxImgTIFFEncoder::encode(woxImgDecoder* decoder) {
 
     const _woxImgInfo source = describeRows(*decoder, codesBilevel());
     if (codesBilevel() && needsGrayLevels(source)) {
-        const woxImgDIBPtr gray = readGrayLevels(*decoder, source);
         // Parameter 16 tells how the levels of a grey source read; these levels are made here, black first.
         woxImgParams grayParameters = parameters_ ? *parameters_ : woxImgParams::defaults();
         grayParameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+        const woxImgDIBPtr gray = holdsGrayLevels(*decoder, source) ? nullptr : readGrayLevels(*decoder, source);
         const woxScopeExit restore([this, own = std::exchange(parameters_, &grayParameters)] { parameters_ = own; });
-        woxImgDIBDecoder grayDecoder(gray->block());
-        grayDecoder.setParameters(parameters_);
-        encodePage(grayDecoder, describeRows(grayDecoder, true));
+        std::optional<woxImgDIBDecoder> grayDecoder;
+        if (gray) grayDecoder.emplace(gray->block());
+        woxImgDecoder& rows = grayDecoder ? *grayDecoder : *decoder;
+        rows.setParameters(parameters_);
+        encodePage(rows, describeRows(rows, true));
     } else {
         encodePage(*decoder, source);
     }

@@ -139,6 +139,28 @@ TEST_F(TiffEncoder, ReducesGrayForTheFaxCodings) {
     EXPECT_TRUE(rgbOf(encoded(TiffG4, {source})) == rgbOf(source, {"-threshold", "50%"}));
 }
 
+TEST_F(TiffEncoder, ReducesABitmapOfGreyLevelsAsTheSameLevelsInColour) {
+    // A rendered page is such a bitmap: 8 bits whose palette is the grey ramp, coded from its rows as they stand.
+    const woxImgDIBPtr gray = decoded(picture(kGray));
+    ASSERT_EQ(gray->bitCount(), 8);
+    ASSERT_TRUE(std::ranges::equal(gray->palette(), woxImgDIBUtils::getGrayColorTable(256, true)));
+    const woxImgDIBPtr rgb =
+        woxImgDIBUtils::createDIB(gray->width(), gray->height(), 24, 240, 240, {}, WOXIMG_PHOTOMETRIC::Rgb);
+    for (int y = 0; y < gray->height(); ++y) {
+        for (int x = 0; x < gray->width(); ++x) std::fill_n(&rgb->row(y)[3 * x], 3, gray->row(y)[x]);
+    }
+    // Whatever the parameter says, grey levels made or found read black first.
+    parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::WhiteIsZero);
+    for (const int method : {0, 1, 2, 3}) {
+        SCOPED_TRACE(method);
+        parameters.set(WOXIMG_PARAM::DitherMethod, method);
+        const auto coded = [&](const _woxImgDIB& source) {
+            return rgbOf(written(TiffG4, [&](woxImgEncoder& encoder) { encoder.encode(&source); }));
+        };
+        EXPECT_TRUE(coded(*gray) == coded(*rgb));
+    }
+}
+
 TEST_F(TiffEncoder, ReducesColourForTheFaxCodings) {
     // Parameter 16 says how the levels of a grey source read; here the levels are made from the colours.
     parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::Palette);
