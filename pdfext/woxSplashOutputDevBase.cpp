@@ -61,11 +61,12 @@ void woxSplashOutputDevBase::offerExternalFont(GfxState* state) {
     const Ref id = *font->getID();
     if (!offeredFonts_.emplace(id.num, id.gen).second) return;
     Ref embedded;
-    if (font->getEmbeddedFontID(&embedded) || !font->getName()) return;
+    if (font->getEmbeddedFontID(&embedded)) return;
 
+    // A font without name is offered too, so that the device can report it; the library then draws it as it can.
     GfxFontType type = font->getType();
     const std::unique_ptr<GooString> path = getExtFontFile(font, &type);
-    if (!path) return;
+    if (!path || !font->getName()) return;
     const GooString name(*font->getName());
     globalParams->addFontFile(&name, path.get());
     const std::optional<GfxFontLoc> location = font->locateFont(xref_, nullptr);

@@ -97,15 +97,16 @@ void woxPDFPage::bindTextWithFont(woxTextObject* text) {
     text->fillCodePageUsedChar();
 }
 
+// The mapping only feeds the warning, so it is made only when the warning can be written.
 void woxPDFPage::verifyASCIITextWithCodePage(woxTextObject* text) {
-    if (!text || text->hasTobeRasterized()) return;
+    if (!text || text->hasTobeRasterized() || !logsAll()) return;
     woxAFPFont* font = text->getAfpFont();
     const woxAFPFont::PhysicalFile* entry =
         font ? font->getPhysicalFileName(static_cast<float>(text->getCurrentFontHeight())) : nullptr;
     if (!entry || !entry->codePage) return;
 
     const std::string mapped = entry->codePage->mapUnicodeToASCII(text->getUnicodeText());
-    if (mapped.empty() || !logsAll()) return;
+    if (mapped.empty()) return;
     const char* own = text->getText();
     if (own && strcasecmp(own, mapped.c_str()) == 0) return;
     const char* codePageName = entry->codePage->getName();

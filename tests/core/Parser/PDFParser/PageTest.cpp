@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -10,10 +11,13 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
@@ -22,6 +26,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class PDFPage : public test::PoolTest {
 protected:
@@ -143,6 +148,68 @@ TEST_F(PDFPage, TakesTheStyleOfAFontFromItsCharacterSetName) {
         EXPECT_TRUE(entry->codePage);
         EXPECT_STREQ(entry->characterSetName.get(), test.charSet);
     }
+}
+
+TEST_F(PDFPage, BuildsTheGlyphBitmapsOfAType3FontOnlyForCodedPageImages) {
+    struct Case {
+        const char* codedOutput;
+        OutputFormat format;
+        bool glyphsBuilt;
+    };
+    const Case cases[] = {
+        {"on", OutputFormat::TIFF, true},
+        {"on", OutputFormat::PNG, true},
+        {"on", OutputFormat::AFP, false},
+        {"off", OutputFormat::TIFF, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(static_cast<int>(test.format));
+        theIni().setCodedOutput(test.codedOutput);
+        theIni().setOutputFormat(test.format);
+        auto metrics = std::make_unique<woxAFPFontMetrics>();
+        metrics->setCharMetricsCount(1);
+        metrics->setCharMetricsAt(0, std::make_unique<woxAFPCharMetrics>());
+        auto glyphs = std::make_unique<woxType3FontRepresentation>();
+        glyphs->setFontMetrics(std::move(metrics));
+        woxAFPFont type3;
+        type3.setIPFontRepresentation(std::move(glyphs));
+        type3.setPhysicalFileName(10, nullptr, "C0H20000", "T1V10500", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  woxAFPFont::PhysicalFile::Origin::Mapped);
+        woxPDFPage fresh(0, 0, 0);
+        fresh.createPDFFont("T3", 10, &type3);
+
+        fresh.bindFontRes();
+        EXPECT_TRUE(fresh.isFontResListBounded());
+        EXPECT_EQ(type3.getIPFontRepresentation()->hasGlyphStrip(), test.glyphsBuilt);
+        EXPECT_FALSE(type3.getPhysicalFileName(10)->flag);  // left unbound
+    }
+}
+
+TEST_F(PDFPage, WarnsOnlyInTheFullLogWhenTheCodePageGivesATextOtherBytes) {
+    woxAFPFont font(WOX_RT_PDF);
+    font.setPhysicalFileName(10, nullptr, "C0H20000", "T1V10500", nullptr, nullptr, nullptr,
+                             theResources().getCodePage("WinAnsi"), nullptr, woxAFPFont::PhysicalFile::Origin::Mapped);
+    woxTextObject text;
+    text.setAfpFont(&font);
+    text.setCurrentFontHeight(10);
+    text.setText("Zahlbar");
+    const int unicode[] = {'Z', 0xE4, 'h', 'l', 'b', 'a', 'r'};
+    text.setUnicodeText(unicode);
+
+    for (const char* level : {"PDFINFO", "ALL"}) {
+        SCOPED_TRACE(level);
+        startLog(level);
+        page.verifyASCIITextWithCodePage(&text);
+        const std::string log = finishLog();
+        if (std::string_view(level) == "ALL") {
+            EXPECT_THAT(log,
+                        HasSubstr("\nWarning! Unicode to ASCII conversion using code page WinAnsi does not match "
+                                  "with original ASCII Text\n\tOrgASCIIText: >Zahlbar< UnicodeToASCII: >Z\xE4hlbar<"));
+        } else {
+            EXPECT_THAT(log, Not(HasSubstr("Warning!")));
+        }
+    }
+    EXPECT_STREQ(text.getText(), "Zahlbar");
 }
 
 TEST_F(PDFPage, DescribesObjectsInOneLine) {

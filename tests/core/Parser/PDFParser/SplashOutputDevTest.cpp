@@ -1,0 +1,192 @@
+#include "core/Parser/PDFParser/woxSplashOutputDev.h"
+
+#include <PDFDoc.h>
+#include <gmock/gmock.h>
+#include <splash/SplashBitmap.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxIni.h"
+#include "core/General/woxLogStream.h"
+#include "pdfext/woxXPDFParams.h"
+#include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/PoolTest.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(SplashFontNames, TakeTheStyleWordsOffTheBaseName) {
+    struct Case {
+        const char* name;
+        const char* baseName;
+        bool bold, italic;
+    };
+    const Case cases[] = {
+        {"Arial,BoldItalic", "Arial", true, true},
+        {"Helvetica-BoldOblique", "Helvetica", true, true},
+        {"Times-Oblique", "Times", false, true},
+        {"  Courier-Bold ", "Courier", true, false},
+        {"FuturaBook", "FuturaBook", false, false},
+        {"SemiBoldSans", "Semi", true, false},
+        {"ItalicBold", "", true, true},
+        {"", "", false, false},
+        {nullptr, "", false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name ? test.name : "null");
+        bool bold = !test.bold;
+        bool italic = !test.italic;
+        EXPECT_EQ(woxSplashOutputDev::parseFontname(nullptr, test.name, &bold, &italic), test.baseName);
+        EXPECT_EQ(bold, test.bold);
+        EXPECT_EQ(italic, test.italic);
+    }
+}
+
+/// A character map that reads the codes 9 and 13 as "R", so that the face gives them a glyph that shows.
+constexpr const char* kControlCodesAsR =
+    "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /ControlsAsR def "
+    "1 begincodespacerange <00> <FF> endcodespacerange "
+    "2 beginbfchar <09> <0052> <0D> <0052> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+
+/// Renders one-line pages in fonts that the PDF only names, drawn from the faces that "mapping.def" gives.
+class SplashDevice : public test::PoolTest {
+protected:
+    SplashDevice() {
+        woxXPDFParams::create(nullptr, "/");
+        theIni().setCodePagePath((test::programPath("afpcp") + "/").c_str());
+        theIni().setExtFontDir(test::programPath("extfont/").c_str());
+        useMapping(test::programPath("afpcp/mapping.def"));
+    }
+    ~SplashDevice() override { woxXPDFParams::destroy(); }
+
+    /// In place of the mapping read before, which a second read would add to.
+    static void useMapping(const std::string& path) {
+        woxGlobalDSPool::getSingleton()->setMappingDef(std::make_unique<woxMappingDef>());
+        theIni().setMappingDefFileName(path.c_str());
+        EXPECT_TRUE(theMappingDef().load());
+    }
+
+    /// A page of 200 x 40 points that shows the string (PDF syntax, with its brackets) in that font at 24 points.
+    std::string page(const std::string& font, const std::string& string = "(R)") {
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 40] /Contents 4 0 R "
+            "/Resources << /Font << /F1 5 0 R >> >> >>");
+        pdf.addStream("", "BT /F1 24 Tf 10 10 Td " + string + " Tj ET");
+        pdf.add(font);
+        // Object 6, for a font that refers to it.
+        pdf.addStream("", kControlCodesAsR);
+        return dir.write("page" + std::to_string(++pages) + ".pdf", pdf.text());
+    }
+
+    /// With widths of its own, so that the library neither takes the metrics of a standard font nor stretches the
+    /// face to its widths: the pixels show the face alone.
+    static std::string namedFont(const std::string& baseFont, const std::string& encoding = "/WinAnsiEncoding",
+                                 const std::string& more = "") {
+        std::string widths;
+        for (int code = 0; code < 256; ++code) widths += " 500";
+        return "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /Encoding " + encoding +
+               " /FirstChar 0 /LastChar 255 /Widths [" + widths + "] " + more + " >>";
+    }
+
+    /// The pixels of the page, and the message of the failure that stopped its drawing.
+    struct Rendered {
+        std::string pixels;
+        std::string failure;
+    };
+
+    static Rendered render(const std::string& path, woxLogStream* log = nullptr) {
+        PDFDoc doc(std::make_unique<GooString>(path));
+        SplashColor paper = {255, 255, 255, 0};
+        woxSplashOutputDev device(splashModeMono8, 1, false, paper, true, true);
+        device.setLogStreamReference(log);
+        device.startDoc(&doc);
+        doc.displayPage(&device, 1, 72, 72, 0, false, true, false, woxDeviceFailure::abortCheck, &device.failure());
+        Rendered rendered;
+        try {
+            device.failure().rethrowPending();
+        } catch (woxException* caught) {
+            rendered.failure = std::unique_ptr<woxException>(caught)->getExcMsg();
+        }
+        const SplashBitmap* bitmap = device.getBitmap();
+        rendered.pixels.assign(reinterpret_cast<const char*>(bitmap->getDataPtr()),
+                               static_cast<size_t>(bitmap->getRowSize()) * static_cast<size_t>(bitmap->getHeight()));
+        return rendered;
+    }
+
+    std::string pixelsOf(const std::string& font, const std::string& string = "(R)") {
+        const Rendered rendered = render(page(font, string));
+        EXPECT_EQ(rendered.failure, "");
+        return rendered.pixels;
+    }
+
+    int pages = 0;
+};
+
+TEST_F(SplashDevice, FindsTheFaceByTheBaseNameAndStyleOfASubsetName) {
+    const std::string boldItalic = pixelsOf(namedFont("Helvetica-BoldOblique"));
+    EXPECT_TRUE(pixelsOf(namedFont("ABCDEF+Arial,BoldItalic")) == boldItalic);
+    EXPECT_FALSE(pixelsOf(namedFont("Arial,Bold")) == boldItalic);
+    EXPECT_FALSE(pixelsOf(namedFont("Arial")) == pixelsOf(namedFont("Arial,Bold")));
+}
+
+TEST_F(SplashDevice, DrawsTheFaceThatTheMappingNamesRatherThanTheSystemsOwn) {
+    const std::string sans = pixelsOf(namedFont("Helvetica"));
+    const std::string serif = pixelsOf(namedFont("Times-Roman"));
+    EXPECT_FALSE(sans == serif);
+
+    useMapping(dir.write("serif.def",
+                         "[INPUT FONT ALIASES]\nHelvetica*=LiberationSerif-Regular\nTimes*=LiberationSerif-Regular\n"));
+    EXPECT_TRUE(pixelsOf(namedFont("Helvetica")) == serif);
+}
+
+TEST_F(SplashDevice, DrawsAFontWithoutFaceInTheDefaultFaceOrEndsThePageWithE231) {
+    EXPECT_TRUE(pixelsOf(namedFont("Nowhere")) == pixelsOf(namedFont("Helvetica")));
+
+    useMapping(dir.write("nodefault.def", "[INPUT FONT ALIASES]\nHelvetica*=LiberationSans-Regular\n"));
+    EXPECT_THAT(render(page(namedFont("Nowhere"))).failure,
+                StartsWith("E231: libXPDF Error (rc=-1): \nExternal Fontfile Nowhere not found. at "
+                           "woxSplashOutputDev::getExtFontFile()"));
+}
+
+TEST_F(SplashDevice, ReportsAFontWithoutNameAndLeavesItToTheLibrary) {
+    startLog("PDFINFO");
+    const Rendered rendered = render(page("<< /Type /Font /Subtype /Type1 /Encoding /WinAnsiEncoding >>"), &theLog());
+    EXPECT_EQ(rendered.failure, "");
+    EXPECT_THAT(finishLog(), HasSubstr("\nWarning! Fontname is null woxSplashOutputDev"));
+}
+
+TEST_F(SplashDevice, DrawsControlCodesOfAStandardEncodingAsSpaces) {
+    // Drawn as themselves, the codes would show the face's "R".
+    const std::string asR = "/ToUnicode 6 0 R";
+    for (const char* encoding : {"/WinAnsiEncoding", "/MacRomanEncoding", "/StandardEncoding"}) {
+        SCOPED_TRACE(encoding);
+        const std::string font = namedFont("Helvetica", encoding, asR);
+        EXPECT_TRUE(pixelsOf(font, "(R\ta\rg)") == pixelsOf(font, "(R a g)"));
+    }
+    // Differences make each code a glyph of its own.
+    const std::string custom = namedFont("Helvetica", "<< /BaseEncoding /WinAnsiEncoding /Differences [66 /B] >>", asR);
+    EXPECT_TRUE(pixelsOf(custom, "(R\ta\rg)") == pixelsOf(custom, "(RRaRg)"));
+}
+
+TEST_F(SplashDevice, AntiAliasesGlyphsOnlyWhenTheSettingSaysSo) {
+    const auto shades = [&] {
+        const std::string pixels = pixelsOf(namedFont("Helvetica"));
+        return std::set<char>(pixels.begin(), pixels.end()).size();
+    };
+    theIni().setFontAntiAliasing(false);
+    EXPECT_EQ(shades(), 2U);
+    theIni().setFontAntiAliasing(true);
+    EXPECT_GT(shades(), 2U);
+}
+
+}  // namespace
