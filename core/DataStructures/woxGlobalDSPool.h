@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class wox2DDataMatrixBarcodeImplementor;
@@ -246,6 +250,12 @@ public:
     int64_t getEndTime() const { return endTime_; }
     void setEndTime(int64_t time) { endTime_ = time; }
 
+    /// True only the first time in the run that a code page is found to lack the character, so that the outputs warn
+    /// of it once however often it occurs.
+    bool isFirstMissingCharacter(std::string_view codePageName, char32_t character) {
+        return missingCharacters_.emplace(codePageName, character).second;
+    }
+
 private:
     // These have a slot but no kind.
     static constexpr int kImageIdTableSlot = DS_OPENSSL_HANDLER + 1;
@@ -278,6 +288,7 @@ private:
 
     int64_t startTime_ = 0;
     int64_t endTime_ = 0;
+    std::set<std::pair<std::string, char32_t>> missingCharacters_;
     // Nothing here is shared: a shared_ptr is used because it can destroy a type that the pool never sees.
     std::vector<std::shared_ptr<woxIOStream>> ioStreams_;
     std::vector<std::shared_ptr<woxFontRepresentation>> fontRepresentations_;

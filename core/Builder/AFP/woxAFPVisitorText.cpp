@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "core/Builder/AFP/woxAFPVisitor.h"
@@ -14,6 +15,7 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
@@ -102,6 +104,21 @@ int characterCode(std::string_view presented, std::string_view source, size_t i,
     return static_cast<uint8_t>(i < presented.size() ? presented[i] : 0);
 }
 
+/// The code page's stand-in for a character that it lacks stays, for the sake of the bytes of stored files, but the
+/// letter is lost: that is told once in the run for each code page and character.
+void warnOfMissingCharacters(const woxCodePage& codePage, std::span<const int> unicode) {
+    for (const int value : unicode) {
+        const auto character = static_cast<char32_t>(value);
+        if (value <= 0 || codePage.getEntryForUnicode(character)) continue;
+        const char* name = orEmpty(codePage.getCodePageName());
+        if (woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) {
+            warnLineAndLog(LogFlag::Font,
+                           "\n==>CP=%s Warning! The code page has no character U+%04X; it is not printed", name,
+                           static_cast<unsigned>(character));
+        }
+    }
+}
+
 const de::tarn::ips::FontHeader* usableHeader(const de::tarn::ips::FontHeader* header) {
     return header && header->isWidthArrayExists() && header->getWidthExceptCount() > 0 ? header : nullptr;
 }
@@ -127,8 +144,10 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
     woxCodePage* mapped = font ? font->getMappedCodePage() : nullptr;
     if (!text.getUnicodeText().empty()) {
+        if (!mapped) return {};
+        warnOfMissingCharacters(*mapped, text.getUnicodeText());
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
-        return mapped ? mapped->mapUnicodeToEbcdic(text.getUnicodeText()) : std::string();
+        return mapped->mapUnicodeToEbcdic(text.getUnicodeText());
     }
     const woxByteSpan source = asBytes(presentedText(text));
     std::string out(source.size(), '\0');

@@ -127,8 +127,19 @@ std::optional<std::string> woxTextEncoding::translateUnicode(woxByteSpan text, c
 }
 
 std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codePage) {
-    if (!codePage) return woxUtils::XlateData(text);
-    std::string mapped(text.size(), '\0');
-    codePage->mapData(text, reinterpret_cast<uint8_t*>(mapped.data()));
+    std::string mapped;
+    if (codePage) {
+        // A "nomatch" entry gives a zero.
+        mapped.assign(text.size(), '\0');
+        codePage->mapData(text, reinterpret_cast<uint8_t*>(mapped.data()));
+    } else {
+        mapped = woxUtils::XlateData(text);
+    }
+    standInForCharactersWithoutCode(mapped);
     return mapped;
+}
+
+void woxTextEncoding::standInForCharactersWithoutCode(std::string& text) {
+    const char configured = theIni().getCodePageDefaultCharacter();
+    std::ranges::replace(text, '\0', configured != '\0' ? configured : ' ');
 }

@@ -25,8 +25,12 @@ public:
     std::optional<std::string> translateUnicode(woxByteSpan text, const char* occasion) const;
     /// The characters of UTF-16 or UCS-2 text, a broken surrogate standing for U+FFFD. Empty for any other encoding.
     std::u32string decodeUnicode(woxByteSpan text) const;
-    /// Byte by byte through the code page, or without one through the program's table.
+    /// Byte by byte through the code page, or without one through the program's table. A code point that has no
+    /// single-byte character takes one as `standInForCharactersWithoutCode` says.
     static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage);
+    /// A zero in single-byte text stands for a character without a code. It would end the presented text there and
+    /// lose the characters after it, so it becomes "CodePageDefaultChar", or a blank when that is zero too.
+    static void standInForCharactersWithoutCode(std::string& text);
 
 private:
     enum class Structure : uint8_t { UTF16 = 7, UCS2 = 8 };

@@ -24,6 +24,7 @@
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxString.h"
 #include "core/General/woxDiagnostics.h"
@@ -100,13 +101,6 @@ std::unique_ptr<woxAreaObject> rasterisedArea(const _BBox& box, woxColorSpace sp
     area->setBBox(box.min, box.max);
     area->setAbsolutePos(box.min);
     return area;
-}
-
-/// A character that the single-byte text has no code for would end the text there, and the characters after it
-/// would be lost. It takes the configured code page default character instead.
-void standInForCharactersWithoutCode(std::string& text) {
-    const char configured = theIni().getCodePageDefaultCharacter();
-    std::ranges::replace(text, '\0', configured != '\0' ? configured : ' ');
 }
 
 }  // namespace
@@ -329,7 +323,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     std::string text;
     bool glyphNamesExist = true;
     if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, unicode, text, &glyphNamesExist);
-    standInForCharactersWithoutCode(text);
+    woxTextEncoding::standInForCharactersWithoutCode(text);
 
     // Spacing in device units.
     const double* ctm = state->getCTM();

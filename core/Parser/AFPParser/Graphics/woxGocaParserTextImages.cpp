@@ -41,7 +41,6 @@ void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
 
     woxMappedRes* mapped = activeFont();
     const woxByteSpan codePoints = order.take(length);
-    std::string text(length + 1, '\0');
 
     woxAFPFont* font = nullptr;
     woxCodePage* codePage = nullptr;
@@ -53,18 +52,9 @@ void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
     }
 
     // Unicode text of a double-byte font, with the default character for each one that Windows-1252 lacks.
-    const std::optional<std::string> unicode =
+    std::optional<std::string> unicode =
         entry ? woxTextEncoding(entry, nullptr).translateUnicode(codePoints, "in PTX") : std::nullopt;
-    const bool translated = unicode.has_value();
-    if (translated) unicode->copy(text.data(), length);
-    if (!translated) {
-        if (codePage) {
-            codePage->mapData(codePoints, reinterpret_cast<uint8_t*>(text.data()));
-        } else {
-            const std::string ascii = woxUtils::XlateData(codePoints);
-            ascii.copy(text.data(), std::min(ascii.size(), length));
-        }
-    }
+    const std::string text = unicode ? std::move(*unicode) : woxTextEncoding::mapBytes(codePoints, codePage);
 
     const _woxFloatPoint mappedPosition = convertToAFPPoint(at);
     auto object = std::make_unique<woxTextObject>(

@@ -227,6 +227,23 @@ TEST_F(AFPRoundTrip, KeepsTheCharactersOfATwoByteFontOfPDFInputInTheirPlaces) {
     EXPECT_THAT(pages.front(), HasSubstr("Invoice contract premium branch policy refund"));
 }
 
+TEST_F(AFPRoundTrip, WarnsOnceInTheRunOfEachCharacterThatTheCodePageLacks) {
+    // The sample ends with "Łódź Ελλάδα Москва": thirteen different letters beyond code page 1141, but not the "ó".
+    const std::string again = converter.dir.write("again.pdf", readFile(samplePath("truetype.pdf")));
+    const ProcessResult result = converter.run({"-AFP", "-ll:FONT", samplePath("truetype.pdf"), again});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(converter.outputs(), testing::ElementsAre("again.afp", "truetype.afp"));
+
+    const std::string console = result.out + result.err;
+    EXPECT_EQ(occurrences(console, "Warning! The code page has no character U+"), 13u) << console;
+    EXPECT_THAT(console,
+                HasSubstr("\n==>CP=T1001141 Warning! The code page has no character U+0141; it is not printed"));
+    EXPECT_EQ(occurrences(console, "U+0141"), 1u);
+    EXPECT_EQ(occurrences(console, "U+03BB"), 1u) << "the second lambda of the same word";
+    EXPECT_EQ(occurrences(console, "U+00F3"), 0u);
+    EXPECT_EQ(occurrences(converter.logs(), "Warning! The code page has no character U+"), 13u);
+}
+
 TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
     // The sample has four images of 403 by 301 pels.
     ASSERT_EQ(converter.run({"-AFP", "-ll:1", "-sis:403,301", samplePath("images.afp")}).status, 0);

@@ -75,6 +75,20 @@ TEST(ASCIIOutput, LeavesOutTheFootersWhenAskedAndThenPagesWithoutText) {
     EXPECT_THAT(asText(document), testing::EndsWith("- Page 1 - \n- Page 2 - \n"));
 }
 
+// A code point whose character single-byte text lacks must not end the run: the rest follows its stand-in.
+TEST(ASCIIOutput, KeepsTheTextAfterACodePointWithoutACharacter) {
+    // Code page 850 has no Windows-1252 character for its box-drawing X'B3'.
+    const std::string codePoints = "AB" + hex("B3") + "CD";
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(100) + hex("04D3") + u16(100) +
+                                  u8(codePoints.size() + 2) + hex("DA") + codePoints;
+    const std::string run =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1000850"));
+    const std::string page = enclosed(FieldId::BeginPage, "P1", environment + run);
+    EXPECT_EQ(asText(afp::document(page)), at(4, "AB CD") + emptyLines(31) + "- Page 1 - \n");
+}
+
 // Without text no grid is ever too coarse, so the search for one must stop by itself.
 TEST(ASCIIOutput, SuggestsAGridOncePerDocumentAlsoWithoutText) {
     for (const std::string& content : {afp::text("Some words", 100, 100), std::string()}) {

@@ -12,6 +12,7 @@
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
@@ -22,6 +23,7 @@
 #include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
@@ -277,6 +279,23 @@ TEST_F(GocaParserTest, AStringWithoutFontIsTranslatedFromEbcdicAndLeavesThePosit
     EXPECT_EQ(text.getIAxisRot(), 270);
     EXPECT_EQ(text.getContainerMedia(), woxGraphicObject::MediaType::Graphics);
     EXPECT_EQ(parser().getCurrentPosition(), (_woxFloatPoint{10, 20}));
+}
+
+TEST_F(GocaParserTest, AStringGoesOnAfterACodePointWithoutACharacter) {
+    theIni().setCodePageDefaultCharacter("?");
+    woxCodePage codePage(850, (programPath("afpcp") + "/").c_str());
+    codePage.mapCodePage(false);
+    woxPtocaPage page;
+    auto font = std::make_unique<woxMappedRes>(1, woxRes::ResType::Font, "X0FONT");
+    font->setMappedCodePage(&codePage);
+    page.setActiveMappedRes(font.get());
+    page.addMappedRes(std::move(font));
+    parser().setParentMediaReference(&page);
+
+    // Code page 850 has no Windows-1252 character for its box-drawing X'B3'.
+    const std::unique_ptr<woxResGOCA> resource = parse(graphics(graphicsData(order(0x83, "HE" + hex("B3") + "LO"))));
+    parser().setParentMediaReference(nullptr);
+    EXPECT_STREQ(only<woxTextObject>(*resource).getText(), "HE?LO");
 }
 
 TEST_F(GocaParserTest, AUnicodeStringKeepsTheCharactersThatItCanShow) {

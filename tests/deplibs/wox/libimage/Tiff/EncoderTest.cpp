@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "deplibs/wox/libimage/Encoder/woxImgCCITTEncoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgJPEGEncoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgTIFFEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
@@ -42,13 +45,19 @@ protected:
 
 using CcittEncoder = TiffFixture;
 
-/// Black rows of a bilevel image, of which only the first `goodRows` can be read; the next read gives `status`.
+/// Rows of an image, black when it is bilevel, of which only the first `goodRows` can be read; the next read gives
+/// `status`. Its pixels have 1, 8 (grey) or 24 (RGB) bits.
 class CutDecoder final : public woxImgDecoder {
 public:
-    CutDecoder(int width, int height, int goodRows, woxImgRowStatus status) : goodRows_(goodRows), status_(status) {
+    CutDecoder(int width, int height, int goodRows, woxImgRowStatus status, int bits = 1)
+        : goodRows_(goodRows), status_(status), bits_(bits) {
         info_.emplace();
         info_->width = width;
         info_->height = height;
+        info_->bitsPerPixel = bits;
+        info_->samplesPerPixel = bits == 24 ? 3 : 1;
+        info_->bitsPerSample = bits / info_->samplesPerPixel;
+        if (bits == 24) info_->photometric = WOXIMG_PHOTOMETRIC::Rgb;
         setName("cut");
     }
 
@@ -63,8 +72,8 @@ public:
         ++rowsRead_;
         return woxImgRowStatus::Delivered;
     }
-    size_t getScanLineSize() override { return bytesPerRow(info_->width, 1); }
-    int getDecodeBPS() override { return 1; }
+    size_t getScanLineSize() override { return bytesPerRow(info_->width, bits_); }
+    int getDecodeBPS() override { return bits_; }
     woxBytes getEncodedData() override { return {}; }
     _woxImgBandData getEncodedBandData() override { return {}; }
     int getPageCount() override { return 1; }
@@ -75,6 +84,7 @@ public:
 private:
     int goodRows_;
     woxImgRowStatus status_;
+    int bits_;
     int rowsRead_ = 0;
 };
 
@@ -325,6 +335,44 @@ TEST_F(CcittEncoder, ReportsARowThatCannotBeReadAndAShortWrite) {
     toFullDisk.initialize(&parameters, whole.getInfo());
     toFullDisk.encode(&whole);
     EXPECT_EQ(errorOf([&] { toFullDisk.finalize(); }), "TIL039: Error while writing file (full)");
+}
+
+using ImageEncoders = TiffFixture;
+
+TEST_F(ImageEncoders, ReportTheRowThatTheDecoderCannotReadOnEveryRoad) {
+    const auto tiff = [this](WOXIMG_ENCODETYPE type) {
+        return [this, type](woxImgDecoder& decoder) {
+            woxImgBufferIOStream stream("tiff", WOXIMG_SRM_OPRN_TYPE::Write);
+            woxImgTIFFEncoder encoder(&stream);
+            encoder.setEncodeType(type);
+            encoder.pageInitialize(&parameters, nullptr);
+            encoder.encode(&decoder);
+        };
+    };
+    const auto jpeg = [this](woxImgDecoder& decoder) {
+        woxImgBufferIOStream stream("jpeg", WOXIMG_SRM_OPRN_TYPE::Write);
+        woxImgJPEGEncoder encoder(&stream);
+        encoder.initialize(&parameters, decoder.getInfo());
+        encoder.encode(&decoder);
+    };
+    const struct {
+        const char* road;
+        int bits;
+        WOXIMG_DITHER dither;
+        std::function<void(woxImgDecoder&)> encode;
+    } cases[] = {
+        {"TIFF rows as they come", 1, WOXIMG_DITHER{0}, tiff(TiffUncompressed)},
+        {"TIFF grey levels with a threshold", 8, WOXIMG_DITHER{0}, tiff(TiffG4)},
+        {"TIFF grey levels dithered", 8, WOXIMG_DITHER::FloydSteinberg, tiff(TiffG4)},
+        {"TIFF colour made grey first", 24, WOXIMG_DITHER{0}, tiff(TiffG4)},
+        {"JPEG", 24, WOXIMG_DITHER{0}, jpeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        parameters.set(WOXIMG_PARAM::DitherMethod, c.dither);
+        CutDecoder cut(16, 5, 2, woxImgRowStatus::Failed, c.bits);
+        EXPECT_EQ(errorOf([&] { c.encode(cut); }), "TIL049: Error while decoding image. Name=cut Linenr=2");
+    }
 }
 
 }  // namespace
