@@ -110,6 +110,14 @@ private:
     bool continueRun_ = false;
     int64_t endColumn_ = 0;
 
+    /// Within a run, the first cell after the word placed last. A word after a space starts beyond it, else cells
+    /// wider than the characters would swallow the space and join the words.
+    struct WordEnd {
+        int64_t column = 0;
+        int64_t row = 0;
+    };
+    std::optional<WordEnd> wordEnd_;
+
     woxDocument* informationDocument_ = nullptr;
     woxTextGrid::Extent largestPage_;
     int columnRatio_ = 0;

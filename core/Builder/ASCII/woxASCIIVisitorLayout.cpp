@@ -110,7 +110,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     moveAbsolutePosition(text);
     text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
     if (text->isSuppressed() || text->isRemoved()) {
-        logLine(LogFlag::Font, "\n\tText: %s: %s", text->getText(), text->isSuppressed() ? "Suppressed" : "Removed");
+        logLine(LogFlag::Font, "\n\tText: %s: %s", orEmpty(text->getText()),
+                text->isSuppressed() ? "Suppressed" : "Removed");
         return 0;
     }
 
@@ -152,13 +153,22 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
 
 void woxASCIIVisitor::placeWords(std::string_view text, float spaceWidth, woxOrientation orientation,
                                  uint16_t inlineRotation) {
+    // Only on an upright row do the columns of a run grow with its inline position.
+    const bool keepsSpaces = orientation == woxOrientation::Deg0 && pageRotation_ == 0;
     for (size_t space = text.find(' '); text.size() > 1 && space != text.npos; space = text.find(' ')) {
-        if (space > 0) placePiece(text.substr(0, space), orientation, inlineRotation);
+        if (space > 0) {
+            placePiece(text.substr(0, space), orientation, inlineRotation);
+            if (keepsSpaces) wordEnd_ = WordEnd{.column = endColumn_, .row = row_};
+        }
         coordinateSystem_->incrementIValue(spaceWidth);
         text.remove_prefix(space + 1);
     }
-    if (text.empty() || text == " ") return coordinateSystem_->incrementIValue(spaceWidth);
-    placePiece(text, orientation, inlineRotation);
+    if (text.empty() || text == " ") {
+        coordinateSystem_->incrementIValue(spaceWidth);
+    } else {
+        placePiece(text, orientation, inlineRotation);
+    }
+    wordEnd_.reset();
 }
 
 void woxASCIIVisitor::placePiece(std::string_view piece, woxOrientation orientation, uint16_t inlineRotation) {
@@ -188,6 +198,7 @@ void woxASCIIVisitor::calculateXYLoc(int x, int y) {
 void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
     if (continueRun_ && runEnd_ && row_ == runEnd_->row) column_ = runEnd_->column;
     continueRun_ = false;
+    if (wordEnd_ && row_ == wordEnd_->row && column_ <= wordEnd_->column) column_ = wordEnd_->column + 1;
     endColumn_ = column_ + static_cast<int64_t>(text.size());
     const woxTextGrid::Place place{column_, row_, orientation};
     if (!(informationMode_ ? grid_.mark(text.size(), place) : grid_.write(text, place))) textOverlaps_ = true;

@@ -32,6 +32,14 @@ std::string downwardText(std::string_view words, int inlinePosition, int baselin
     return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
 }
 
+/// A text object with one run whose words are set apart by a variable space of `spaceWidth` units.
+std::string spacedText(std::string_view words, int spaceWidth, int inlinePosition, int baselinePosition) {
+    const std::string sequences = hex("2BD3 03F1 01 04C5") + u16(spaceWidth) + hex("04C7") + u16(inlinePosition) +
+                                  hex("04D3") + u16(baselinePosition) + u8(words.size() + 2) + hex("DA") +
+                                  ebcdic(words);
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
 std::string at(int column, std::string_view text) {
     return std::string(column, ' ').append(text).append("\n");
 }
@@ -57,6 +65,14 @@ TEST(ASCIIOutput, PutsRunsIntoTheCellsOfTheirPositions) {
                                  at(20, "Last") + emptyLines(22) + "- Page 1 - \n" + at(10, "Two") + emptyLines(31) +
                                  "- Page 2 - \n";
     EXPECT_EQ(asText(afp::document(first + second)), expected);
+}
+
+// The cells are 24 units wide, so a space of 3 units would not reach the next cell, and neither would the double
+// space whose second half the run leaves at its end.
+TEST(ASCIIOutput, KeepsTheWordsOfARunApartWhereItsSpaceIsNarrowerThanACell) {
+    const std::string page = afp::page("P1", spacedText("ab cd  ef ", 3, 96, 100) + spacedText("Table", 3, 960, 100));
+    EXPECT_EQ(asText(afp::document(page)),
+              at(4, "ab cd ef" + std::string(28, ' ') + "Table") + emptyLines(31) + "- Page 1 - \n");
 }
 
 TEST(ASCIIOutput, ShowsTheTextOfAnOverlay) {
