@@ -43,13 +43,6 @@ private:
     uint16_t rotation_;
 };
 
-/// Two rotations that make a full turn leave the object upright.
-uint16_t turned(uint16_t own, uint16_t included) {
-    if (included != 90 && included != 180 && included != 270) return own;
-    const int sum = own + included;
-    return static_cast<uint16_t>(sum >= 360 ? sum - 360 : sum);
-}
-
 bool isLogged(MediaType media) {
     return logWants(LogFlag::General) &&
            (media == MediaType::Overlay || media == MediaType::PageSegment || media == MediaType::ObjectContainer);
@@ -107,7 +100,7 @@ void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& v
     const float scale = measured.scaleTo(theCoordinateSystem().getResolution());
     const _woxFloatPoint own = object.getIncludePos();
     object.setIncludePos(own.x * scale + getIncludePos().x, own.y * scale + getIncludePos().y);
-    object.setIAxisRot(turned(object.getIAxisRot(), includedRotation_));
+    object.setIAxisRot(turnedBy(object.getIAxisRot(), includedRotation_));
     object.setPresentationMedia(getPresentationMedia());
     object.setContainerSequenceId(getSequenceId());
     object.setParent(&resource);
