@@ -58,6 +58,17 @@ std::string includeSegment(std::string_view segment, int x, int y, int degrees) 
                                              orientation(degrees + 90) + u24(0xFFFFFF) + u24(0xFFFFFF) + u8(1));
 }
 
+/// Graphics of one thin line 160 units to the right from the origin and one 40 units down: an L on its back.
+std::string graphicsL() {
+    const auto point = [](int x, int y) { return u16(x) + u16(y); };
+    const std::string window =
+        hex("F6 12 50 00 00 00") + u16(2400) + u16(2400) + u16(2400) + u16(0) + u16(200) + u16(0) + u16(200);
+    const std::string lines = point(0, 200) + point(160, 200) + point(0, 200) + point(0, 160);
+    return enclosed(FieldId::BeginGraphicsObject, "G1",
+                    field(FieldId::GraphicsDataDescriptor, window) +
+                        field(FieldId::GraphicsData, hex("C1") + u8(lines.size()) + lines));
+}
+
 /// A text object with a rule of 480 by 24 units below its words.
 std::string textAndRule(std::string_view words, int x, int y) {
     const std::string rule = hex("2BD3 04C7") + u16(x) + hex("04D3") + u16(y + 160) + hex("07E5") + u16(480) + u16(24) +
@@ -72,11 +83,12 @@ std::string rotatedIncludes(int degrees) {
     const std::string overlay = afp::overlay(
         "O1", textAndRule("OVERLAID", 240, 240) + imBar(96, 32, 240, 560) + includeSegment("S2", 960, 240, degrees));
     const std::string segments = enclosed(FieldId::BeginPageSegment, "S1", imBar(96, 32, 48, 24)) +
-                                 enclosed(FieldId::BeginPageSegment, "S2", imBar(64, 24, 0, 0));
+                                 enclosed(FieldId::BeginPageSegment, "S2", imBar(64, 24, 0, 0)) +
+                                 enclosed(FieldId::BeginPageSegment, "S3", graphicsL());
     const std::string page = afp::page(
         "P1", afp::text("PAGE", 100, 100) +
                   field(FieldId::IncludePageOverlay, name("O1") + u24(480) + u24(960) + orientation(degrees)) +
-                  includeSegment("S1", 1200, 2000, degrees));
+                  includeSegment("S1", 1200, 2000, degrees) + includeSegment("S3", 600, 2400, degrees));
     return afp::resourceGroup(overlay + segments) + afp::document(page);
 }
 
@@ -139,9 +151,9 @@ private:
     std::string data_;
 };
 
-/// Pixels of anti-aliased edges may count as ink.
+/// Anti-aliased edges and the width of a line's last point may add a pixel or two of ink.
 MATCHER_P(IsAbout, expected, "") {
-    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
     *result_listener << arg.width << "x" << arg.height << "+" << arg.x << "+" << arg.y;
     return near(arg.x, expected.x) && near(arg.y, expected.y) && near(arg.width, expected.width) &&
            near(arg.height, expected.height);
@@ -154,18 +166,21 @@ struct Case {
     Corner pageSegmentNotch;
     Box overlaySegment;  ///< S2, within the overlay at (960, 240), which the page places at (480, 960).
     Corner overlaySegmentNotch;
+    Box graphics;  ///< S3, on the page at (600, 2400).
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.degrees << " degrees";
 }
 
+// clang-format off
 constexpr Case kCases[] = {
-    {0, {1248, 2024, 96, 32}, Corner::TopLeft, {1440, 1200, 64, 24}, Corner::TopLeft},
-    {90, {1144, 2048, 32, 96}, Corner::TopRight, {1416, 1200, 24, 64}, Corner::TopRight},
-    {180, {1056, 1944, 96, 32}, Corner::BottomRight, {1376, 1176, 64, 24}, Corner::BottomRight},
-    {270, {1224, 1856, 32, 96}, Corner::BottomLeft, {1440, 1136, 24, 64}, Corner::BottomLeft},
+    {0,   {1248, 2024, 96, 32}, Corner::TopLeft,     {1440, 1200, 64, 24}, Corner::TopLeft,     {600, 2400, 160, 40}},
+    {90,  {1144, 2048, 32, 96}, Corner::TopRight,    {1416, 1200, 24, 64}, Corner::TopRight,    {560, 2400, 40, 160}},
+    {180, {1056, 1944, 96, 32}, Corner::BottomRight, {1376, 1176, 64, 24}, Corner::BottomRight, {440, 2360, 160, 40}},
+    {270, {1224, 1856, 32, 96}, Corner::BottomLeft,  {1440, 1136, 24, 64}, Corner::BottomLeft,  {600, 2240, 40, 160}},
 };
+// clang-format on
 
 // The orientation of an Include Page Overlay is not applied, so the overlay's own content stands upright at every
 // orientation.
@@ -176,6 +191,7 @@ constexpr Box kRuleRegion{600, 1300, 700, 120};
 constexpr Box kOverlayImageRegion{600, 1480, 400, 120};
 constexpr Box kOverlaySegmentRegion{1300, 1050, 300, 250};
 constexpr Box kPageSegmentRegion{1000, 1800, 400, 400};
+constexpr Box kGraphicsRegion{400, 2200, 400, 400};
 
 void expectPlaced(const Pixels& page, const Case& c) {
     EXPECT_THAT(page.inkWithin(kRuleRegion), IsAbout(kRule));
@@ -189,6 +205,7 @@ void expectPlaced(const Pixels& page, const Case& c) {
     const Box pageSegment = page.inkWithin(kPageSegmentRegion);
     EXPECT_THAT(pageSegment, IsAbout(c.pageSegment));
     EXPECT_THAT(page.whiteCorners(pageSegment), testing::ElementsAre(c.pageSegmentNotch));
+    EXPECT_THAT(page.inkWithin(kGraphicsRegion), IsAbout(c.graphics));
 }
 
 /// The first page, turned back by the page's rotation.
