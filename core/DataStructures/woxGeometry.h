@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "deplibs/wox/common/woxSize.h"
 
@@ -25,4 +26,25 @@ enum class woxOrientation : int32_t { Deg0 = 0, Deg90 = 90, Deg180 = 180, Deg270
 constexpr bool isRightAngle(woxOrientation orientation) {
     using enum woxOrientation;
     return orientation == Deg0 || orientation == Deg90 || orientation == Deg180 || orientation == Deg270;
+}
+
+/// Where a point of something included at `origin`, its axes turned clockwise by `degrees`, lies in the space that
+/// includes it. Nothing when the turn is no right angle; 360 counts as 0.
+constexpr std::optional<_woxFloatPoint> includedAt(_woxFloatPoint origin, _woxFloatPoint local, int degrees) {
+    switch (degrees) {
+    case 0:
+    case 360: return _woxFloatPoint{origin.x + local.x, origin.y + local.y};
+    case 90: return _woxFloatPoint{origin.x - local.y, origin.y + local.x};
+    case 180: return _woxFloatPoint{origin.x - local.x, origin.y - local.y};
+    case 270: return _woxFloatPoint{origin.x + local.y, origin.y - local.x};
+    default: return std::nullopt;
+    }
+}
+
+/// The rotation of an object of rotation `own` within an inclusion turned by `included`. Only a quarter, half or
+/// three-quarter turn of the inclusion counts, and two that make a full turn leave the object upright.
+constexpr uint16_t turnedBy(uint16_t own, uint16_t included) {
+    if (included != 90 && included != 180 && included != 270) return own;
+    const int sum = own + included;
+    return static_cast<uint16_t>(sum >= 360 ? sum - 360 : sum);
 }

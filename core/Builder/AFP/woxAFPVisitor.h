@@ -194,7 +194,8 @@ private:
     int addFileOfIncludeToResourceGroup(woxIncludedRes* resource, int type, const char* fileFailure,
                                         const char* resourceFailure);
     void createAndAddPageSegmentToResourceGroup(woxIncludedRes* resource);
-    int addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y);
+    /// At `x`, `y` in page units, the segment's axes turned clockwise by `rotation`.
+    int addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y, uint16_t rotation = 0);
     int chkAndAddPageSegmentToResourceGroup(woxImageObject* image);
     const char* getResourceFilename(const char* id);
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);

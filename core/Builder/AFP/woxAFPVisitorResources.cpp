@@ -102,6 +102,25 @@ wox::afp::IncludeObject::ObjectType libraryObjectType(IOBObjIdentifier type) {
     }
 }
 
+/// Turned by a quarter, a half or three quarters.
+bool isQuarterTurn(uint16_t degrees) {
+    const woxOrientation orientation{degrees};
+    return isRightAngle(orientation) && orientation != woxOrientation::Deg0;
+}
+
+/// Places an image of a page segment that is written onto the page, the segment at `include` in page units and
+/// turned by `rotation`. `unitsPerPageUnit` converts the page's units into those of the image's position.
+void placeInSegment(wox::Image& made, _woxFloatPoint include, uint16_t rotation, float unitsPerPageUnit) {
+    // The image's own place is within the segment, in its own units, and turns with the segment.
+    const _woxFloatPoint own{static_cast<float>(made.getXPosition()) / unitsPerPageUnit,
+                             static_cast<float>(made.getYPosition()) / unitsPerPageUnit};
+    const _woxFloatPoint at = includedAt(include, own, rotation).value_or(include);
+    made.setXPosition(static_cast<uint16_t>(std::max(at.x, 0.0f) * unitsPerPageUnit));
+    made.setYPosition(static_cast<uint16_t>(std::max(at.y, 0.0f) * unitsPerPageUnit));
+    made.setXRotation(turnedBy(made.getXRotation(), rotation));
+    made.setYRotation(turnedBy(made.getYRotation(), rotation));
+}
+
 }  // namespace
 
 bool woxAFPVisitor::isCopyableFile(const char* path) {
@@ -294,7 +313,8 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         break;
     case woxRes::ResType::PageSegment:
         if (complianceLevel_ != ComplianceLevel::ModcaP) {
-            addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y);
+            addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y,
+                                        resource->getXOrientation());
             return 1;
         }
         if (wantsGeneral()) logContainerBegin(resource);
@@ -303,7 +323,12 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         } else {
             addPageSegmentToResourceGroup(resource);
         }
-        include = wox::make<wox::afp::IncludePageSegment>(name, x, y);
+        // An Include Page Segment places its segment upright, so a turned one needs an Include Object.
+        if (isQuarterTurn(resource->getXOrientation())) {
+            include = wox::make<wox::afp::IncludeRotatedPageSegment>(name, x, y);
+        } else {
+            include = wox::make<wox::afp::IncludePageSegment>(name, x, y);
+        }
         break;
     case woxRes::ResType::ObjectContainer: {
         woxRes* included = resource->getIncludeRes();
@@ -410,34 +435,28 @@ void woxAFPVisitor::createAndAddPageSegmentToResourceGroup(woxIncludedRes* resou
     if (added && resourceGroup_) resourceGroup_->addResource(segment, ResType::PageSegment, true);
 }
 
-int woxAFPVisitor::addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y) {
+int woxAFPVisitor::addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y, uint16_t rotation) {
     if (!afpPage_ || !segment) return -1;
-    x = std::max(x, 0.0f);
-    y = std::max(y, 0.0f);
+    const _woxFloatPoint include{std::max(x, 0.0f), std::max(y, 0.0f)};
     auto* objects = segment->getObjectList();
     if (!objects) return -2;
     for (woxGraphicObject* object : *objects) {
         if (object->getType() != GraphObjectType::Image) continue;
         auto* image = static_cast<woxImageObject*>(object);
         wox::Ref<wox::Image> made;
-        const bool im = image->getImageType() == WOXIMG_IMGTYPE::Im || image->getImageType() == WOXIMG_IMGTYPE::Goca;
-        if (image->getImageType() == WOXIMG_IMGTYPE::Im) {
-            made = createIMRasterImage(image);
-        } else if (image->getImageType() == WOXIMG_IMGTYPE::Goca) {
-            made = createIMRasterImage2(image);
+        float unitsPerPageUnit = 1;
+        if (image->getImageType() == WOXIMG_IMGTYPE::Im || image->getImageType() == WOXIMG_IMGTYPE::Goca) {
+            made =
+                image->getImageType() == WOXIMG_IMGTYPE::Im ? createIMRasterImage(image) : createIMRasterImage2(image);
+            if (made && made->getXUnit() > 0 && pageResolution_ > 0) {
+                unitsPerPageUnit = static_cast<float>(made->getXUnit()) / 10 / static_cast<float>(pageResolution_);
+            }
         } else {
             image->createOPImageForAFP();
             made = createIOCAImage(image, image->getOPImageBuffer(), false);
         }
         if (!made) continue;
-        if (im) {
-            const float units = static_cast<float>(made->getXUnit()) / 10;
-            made->setXPosition(static_cast<uint16_t>(x / static_cast<float>(pageResolution_) * units));
-            made->setYPosition(static_cast<uint16_t>(y / static_cast<float>(pageResolution_) * units));
-        } else {
-            made->setXPosition(static_cast<uint16_t>(x));
-            made->setYPosition(static_cast<uint16_t>(y));
-        }
+        placeInSegment(*made, include, rotation, unitsPerPageUnit);
         addImage(made.get());
     }
     return 0;

@@ -16,24 +16,12 @@ using ResType = woxRes::ResType;
 
 constexpr uint8_t kRelativeToInclude = 0;
 
-/// Nothing when the resource is included at an angle that is no right one.
-std::optional<_woxFloatPoint> placeAtInclude(_woxFloatPoint point, const woxRes& resource) {
-    const auto [x, y] = resource.getIncludePos();
-    switch (resource.getIncludedRotation()) {
-    case 0:
-    case 360: return _woxFloatPoint{x + point.x, y + point.y};
-    case 90: return _woxFloatPoint{x - point.y, y + point.x};
-    case 180: return _woxFloatPoint{x - point.x, y - point.y};
-    case 270: return _woxFloatPoint{x + point.y, y - point.x};
-    default: return std::nullopt;
-    }
-}
-
 /// A point of an overlay or a graphics resource, on the media that includes it.
 _woxFloatPoint placeOnMedia(_woxFloatPoint point, const woxRes& resource, const woxMedia& holder) {
     const uint16_t unitsPerInch = dynamic_cast<const woxMedia&>(resource).getResolution();
     const float scale = unitsPerInch ? static_cast<float>(holder.getResolution()) / unitsPerInch : 1;
-    return placeAtInclude({point.x * scale, point.y * scale}, resource).value_or(_woxFloatPoint{});
+    return includedAt(resource.getIncludePos(), {point.x * scale, point.y * scale}, resource.getIncludedRotation())
+        .value_or(_woxFloatPoint{});
 }
 
 }  // namespace
@@ -149,7 +137,9 @@ void woxBarcodeObject::positionInPage(woxMedia* page, woxRes* resource) {
 }
 
 _woxFloatPoint woxBarcodeObject::placeInSegment(_woxFloatPoint point, const woxRes& segment) const {
-    return refCoordinateSystem_ == kRelativeToInclude ? placeAtInclude(point, segment).value_or(point) : point;
+    return refCoordinateSystem_ == kRelativeToInclude
+               ? includedAt(segment.getIncludePos(), point, segment.getIncludedRotation()).value_or(point)
+               : point;
 }
 
 // Fonts

@@ -22,7 +22,8 @@ public:
           containerSequenceId_(object.getContainerSequenceId()),
           includePos_(object.getIncludePos()),
           media_(object.getPresentationMedia()),
-          rotation_(object.getIAxisRot()) {}
+          inlineRotation_(object.getIAxisRot()),
+          baselineRotation_(object.getBAxisRot()) {}
     PlacementLoan(const PlacementLoan&) = delete;
     PlacementLoan& operator=(const PlacementLoan&) = delete;
 
@@ -31,7 +32,8 @@ public:
         object_.setContainerSequenceId(containerSequenceId_);
         object_.setIncludePos(includePos_);
         object_.setPresentationMedia(media_);
-        object_.setIAxisRot(rotation_);
+        object_.setIAxisRot(inlineRotation_);
+        object_.setBAxisRot(baselineRotation_);
     }
 
 private:
@@ -40,15 +42,9 @@ private:
     int64_t containerSequenceId_;
     _woxFloatPoint includePos_;
     MediaType media_;
-    uint16_t rotation_;
+    uint16_t inlineRotation_;
+    uint16_t baselineRotation_;
 };
-
-/// Two rotations that make a full turn leave the object upright.
-uint16_t turned(uint16_t own, uint16_t included) {
-    if (included != 90 && included != 180 && included != 270) return own;
-    const int sum = own + included;
-    return static_cast<uint16_t>(sum >= 360 ? sum - 360 : sum);
-}
 
 bool isLogged(MediaType media) {
     return logWants(LogFlag::General) &&
@@ -107,7 +103,9 @@ void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& v
     const float scale = measured.scaleTo(theCoordinateSystem().getResolution());
     const _woxFloatPoint own = object.getIncludePos();
     object.setIncludePos(own.x * scale + getIncludePos().x, own.y * scale + getIncludePos().y);
-    object.setIAxisRot(turned(object.getIAxisRot(), includedRotation_));
+    // Both axes turn, or the points of graphics, which each axis places, would leave the inclusion.
+    object.setIAxisRot(turnedBy(object.getIAxisRot(), includedRotation_));
+    object.setBAxisRot(turnedBy(object.getBAxisRot(), includedRotation_));
     object.setPresentationMedia(getPresentationMedia());
     object.setContainerSequenceId(getSequenceId());
     object.setParent(&resource);

@@ -17,20 +17,8 @@ _woxFloatPoint scaled(_woxFloatPoint point, float factor) {
     return {point.x * factor, point.y * factor};
 }
 
-/// Nothing for an angle that is no right one.
-std::optional<_woxFloatPoint> shifted(_woxFloatPoint local, _woxFloatPoint origin, int degrees) {
-    switch (degrees) {
-    case 0:
-    case 360: return _woxFloatPoint{origin.x + local.x, origin.y + local.y};
-    case 90: return _woxFloatPoint{origin.x - local.y, origin.y + local.x};
-    case 180: return _woxFloatPoint{origin.x - local.x, origin.y - local.y};
-    case 270: return _woxFloatPoint{origin.x + local.y, origin.y - local.x};
-    default: return std::nullopt;
-    }
-}
-
 std::optional<_woxFloatPoint> includedBy(const woxRes& resource, _woxFloatPoint local) {
-    return shifted(local, resource.getIncludePos(), resource.getIncludedRotation());
+    return includedAt(resource.getIncludePos(), local, resource.getIncludedRotation());
 }
 
 uint16_t resolutionOf(const woxRes& resource) {
@@ -55,7 +43,7 @@ bool isPage(const woxMedia& media) {
 void woxImageObject::positionInPage() {
     _woxFloatPoint position = getAbsolutePos();
     if (isRasterOfCells()) position = scaled(position, scaleTo(theCoordinateSystem().getResolution()));
-    if (isGocaImage()) position = shifted(position, getIncludePos(), getIAxisRot()).value_or(_woxFloatPoint());
+    if (isGocaImage()) position = includedAt(getIncludePos(), position, getIAxisRot()).value_or(_woxFloatPoint());
     setNativeAbsPos(position);
 }
 

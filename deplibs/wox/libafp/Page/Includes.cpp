@@ -36,7 +36,11 @@ void IncludeObject::encode(ByteWriter& out) {
     addTriplet(make<MappingOptionTriplet>(mappingOption_));
 
     logPlace("Include Object");
-    out.name(getName()).u8(0).u8(ROTTriplet::ObjectContainer).u24(xOffset_).u24(yOffset_);
+    encodeFixedPart(out, IncludedKind::OtherObjectData);
+}
+
+void IncludeObject::encodeFixedPart(ByteWriter& out, IncludedKind kind) {
+    out.name(getName()).u8(0).u8(static_cast<uint8_t>(kind)).u24(xOffset_).u24(yOffset_);
     out.orientation(xOrientation_).orientation(yOrientation_).u24(xContent_).u24(yContent_).u8(referenceSystem_);
 }
 
@@ -54,6 +58,21 @@ IncludePageSegment::IncludePageSegment(const char* name, int16_t xOffset, int16_
 void IncludePageSegment::encode(ByteWriter& out) {
     out.name(getName()).u24(getXOffSet()).u24(getYOffSet());
     logPlace("Include Page Segment ");
+}
+
+IncludeRotatedPageSegment::IncludeRotatedPageSegment(const char* name, int16_t xOffset, int16_t yOffset)
+    : IncludeObject(SFI_IOB, name, xOffset, yOffset, 0) {}
+
+void IncludeRotatedPageSegment::encode(ByteWriter& out) {
+    // The offsets are the page's, whatever the include they came from said, and a page segment has no content
+    // offsets: all ones leave them unstated.
+    constexpr uint8_t kPageCoordinateSystem = 1;
+    constexpr int16_t kUnstated = -1;
+    setRefCoordinateSystem(kPageCoordinateSystem);
+    setXOriginOfObjectContent(kUnstated);
+    setYOriginOfObjectContent(kUnstated);
+    logPlace("Include Page Segment ");
+    encodeFixedPart(out, IncludedKind::PageSegment);
 }
 
 }  // namespace wox::afp

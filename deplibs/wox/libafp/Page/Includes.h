@@ -63,8 +63,13 @@ public:
     uint8_t getMappingOption() const { return mappingOption_; }
 
 protected:
+    /// What the field itself says it includes.
+    enum class IncludedKind : uint8_t { PageSegment = 0x5F, OtherObjectData = 0x92 };
+
     IncludeObject(const FieldTemplate& kind, const char* name, int16_t xOffset, int16_t yOffset, int16_t rotation);
     void logPlace(const char* label) const;
+    /// The fixed data of an Include Object.
+    void encodeFixedPart(ByteWriter& out, IncludedKind kind);
 
 private:
     static constexpr uint8_t kScaleToFit = 0x20;
@@ -99,6 +104,17 @@ private:
 class IncludePageSegment : public IncludeObject {
 public:
     IncludePageSegment(const char* name, int16_t xOffset, int16_t yOffset);
+    Type getType() const override { return Type::PageSegment; }
+
+private:
+    void encode(ByteWriter& out) override;
+};
+
+/// A page segment placed at its X and Y orientations, which an Include Page Segment has no room for: written as an
+/// Include Object of a page segment, without triplets.
+class IncludeRotatedPageSegment : public IncludeObject {
+public:
+    IncludeRotatedPageSegment(const char* name, int16_t xOffset, int16_t yOffset);
     Type getType() const override { return Type::PageSegment; }
 
 private:

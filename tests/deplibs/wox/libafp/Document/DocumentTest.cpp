@@ -135,6 +135,10 @@ TEST(AfpFields, HaveTheirExactBytes) {
     begin->setCPGID(500);
     const auto container = make<IncludeObject>("O1", -1, 2, 0);
     container->setXOrientation(90);
+    const auto turnedSegment = make<IncludeRotatedPageSegment>("S1", 3, -4);
+    turnedSegment->setXOrientation(180);
+    turnedSegment->setYOrientation(270);
+    turnedSegment->setXOriginOfObjectContent(5);
     const auto fonts = make<MapCodedFont1>();
     fonts->addRepeatingGroup(5, 0, nullptr, "C0", "T1", MapCodedFont1::kNoRotation);
     fonts->addRepeatingGroup(128, 0, "X0", nullptr, nullptr, 0);
@@ -150,6 +154,9 @@ TEST(AfpFields, HaveTheirExactBytes) {
          field(FieldId::IncludePageOverlay, name("O1") + hex("000001 000002 2D00"))},
         {container,
          field(FieldId::IncludeObject, name("O1") + hex("0092 FFFFFF 000002 2D00 0000 000000 000000 00 030420"))},
+        // A page segment has no content offsets, and its offsets are the page's.
+        {turnedSegment,
+         field(FieldId::IncludeObject, name("S1") + hex("005F 000003 FFFFFC 5A00 8700 FFFFFF FFFFFF 01"))},
         {fonts,
          field(FieldId::MapCodedFontFormat1, hex("00000000 05000000 0000000000000000") + name("T1") + name("C0"))},
     };
