@@ -29,8 +29,10 @@ namespace {
 /// Whether `next` can stand only outside what `end` would close, so that `end` is missing.
 bool closesWithoutEnd(FieldId end, FieldId next) {
     using enum FieldId;
+    // A resource may be a document of its own.
+    if (end == EndResourceGroup || end == EndResource) return false;
     switch (next) {
-    // Nothing read field by field holds these but a page, and it holds only the end of its own.
+    // Nothing else read field by field holds these but a page, and it holds only the end of its own.
     case BeginDocument:
     case EndDocument:
     case BeginPageGroup:
