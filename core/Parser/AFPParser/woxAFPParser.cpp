@@ -24,6 +24,63 @@ void woxAFPParser::resetStaticState() {
 
 // Fields
 
+namespace {
+
+/// Whether `next` can stand only outside what `end` would close, so that `end` is missing.
+bool closesWithoutEnd(FieldId end, FieldId next) {
+    using enum FieldId;
+    // A resource may be a document of its own.
+    if (end == EndResourceGroup || end == EndResource) return false;
+    switch (next) {
+    // Nothing else read field by field holds these but a page, and it holds only the end of its own.
+    case BeginDocument:
+    case EndDocument:
+    case BeginPageGroup:
+    case EndPageGroup:
+    case BeginPage:
+    case EndPage: return true;
+    default: break;
+    }
+
+    switch (end) {
+    case EndActiveEnvironmentGroup:
+    case EndObjectEnvironmentGroup:
+    case EndPresentationText:
+    case EndGraphicsObject:
+    case EndImageObject:
+    case EndIMImage:
+    case EndBarCodeObject:
+    case EndObjectContainer: break;
+    default: return false;
+    }
+    // An environment group or an object holds no object, include or end of another.
+    switch (next) {
+    case BeginActiveEnvironmentGroup:
+    case BeginPresentationText:
+    case EndPresentationText:
+    case BeginGraphicsObject:
+    case EndGraphicsObject:
+    case BeginImageObject:
+    case EndImageObject:
+    case BeginIMImage:
+    case EndIMImage:
+    case BeginBarCodeObject:
+    case EndBarCodeObject:
+    case BeginObjectContainer:
+    case EndObjectContainer:
+    case IncludePageOverlay:
+    case IncludePageSegment:
+    case IncludeObject:
+    case EndOverlay:
+    case EndPageSegment:
+    case EndResource:
+    case EndResourceGroup: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 woxStructuredField* woxAFPParser::getSFIBlock(woxIOStream* input) {
     field_ = readNextField(input ? *input : *pmIOStream, [this](woxStructuredField& nop) {
         field_ = &nop;
@@ -37,6 +94,14 @@ void woxAFPParser::readFieldsThrough(FieldId end, const std::function<void(woxSt
     while (true) {
         woxStructuredField& next = *getSFIBlock(input);
         const bool isLast = next.id() == end;
+        if (!isLast && closesWithoutEnd(end, next.id())) {
+            warnLineAndLog(LogFlag::Detail, "Warning! Missing SFType ID : 0x%x before 0x%x", toNumber(end),
+                           toNumber(next.id()));
+            // The field belongs to a reader further out, which takes it from here.
+            next.setSFDataIndex(0);
+            (input ? *input : *pmIOStream).setRevertLastReadSFIBlock(true);
+            return;
+        }
         handleUnlessShort([&] { handle(next); });
         if (isLast) return;
     }

@@ -336,6 +336,11 @@ void woxModcaParser::endDocument() {
     if (pageGroupDepth_ > 0) closePageGroups();
 }
 
+void woxModcaParser::docUnknownId() {
+    unknownSFIId(field().getSFTypeID());
+    if (field().id() == FieldId::EndPage || field().id() == FieldId::EndOverlay) incUnsupportedObjectCount();
+}
+
 woxModcaParser::Reading woxModcaParser::finishDocument() {
     if (pageGroupDepth_ > 0) {
         warnLineAndLog(LogFlag::Fields, "Warning! EDT occurs within nested pagegroup at level %d", pageGroupDepth_);

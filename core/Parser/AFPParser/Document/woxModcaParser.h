@@ -106,7 +106,9 @@ private:
     void addStreamIndexes();
     void endDocument();
     Reading finishDocument();
-    void docUnknownId() const { unknownSFIId(field().getSFTypeID()); }
+    /// Reports a field that does not belong here. An End Page or End Overlay here closes one whose begin is missing,
+    /// and whose content is lost.
+    void docUnknownId();
 
     // The modes
     void parseOneDoc(woxStructuredField* first);

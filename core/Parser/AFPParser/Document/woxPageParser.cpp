@@ -75,6 +75,8 @@ std::unique_ptr<woxPtocaPage> woxPageParser::readPage(woxStructuredField* beginF
     setSFIBlock(beginField);
     beginPage();
     readFieldsThrough(FieldId::EndPage, [this](woxStructuredField& next) { readField(next); });
+    // Also where End Page is missing or cut short.
+    page_->bindIncludedRes();
 
     if (!scriptHasPage_) initializePageForScript();
     textConditions_.reset();
@@ -107,7 +109,7 @@ void woxPageParser::readField(woxStructuredField& field) {
     case FieldId::BeginBarCodeObject:
         return writesAfp() ? readBarCodeObject(page_.get(), &field) : addBarCodeObject(*page_, field);
     case FieldId::BeginImageObject: return parseIocaImage();
-    case FieldId::EndPage: endPage(); return page_->bindIncludedRes();
+    case FieldId::EndPage: return endPage();
     case FieldId::IncludePageSegment: return includePageSegment();
     case FieldId::IncludeObject: return includeObject();
     case FieldId::IncludePageOverlay: return includePageOverlay();

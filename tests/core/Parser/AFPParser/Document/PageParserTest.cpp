@@ -409,3 +409,35 @@ TEST_F(PageParserTest, DocumentLevelOverlaysOfOneNameEachShowTheirOwn) {
         EXPECT_EQ(overlayShown->getSize().cx, width) << id;
     }
 }
+
+TEST_F(PageParserTest, AMissingEndFieldCostsNoPage) {
+    const std::string text = afp::text("Hello");
+    const std::string firstPage = plainPage("P1", text + includeOverlay("O1", 1, 2));
+    const std::string input = afp::document(firstPage + plainPage("P2", includeOverlay("O2", 3, 4)));
+    const std::pair<const char*, std::string> missing[] = {
+        {"End Page", field(FieldId::EndPage, name("P1"))},
+        {"End Presentation Text", field(FieldId::EndPresentationText, name(""))},
+        {"End Active Environment Group", field(FieldId::EndActiveEnvironmentGroup, name(""))},
+    };
+    for (const auto& [what, end] : missing) {
+        SCOPED_TRACE(what);
+        woxGlobalDSPool::destroy();
+        prepareRegistry();
+        std::string cut = input;
+        cut.erase(cut.find(end), end.size());
+
+        const auto document = read(cut);
+        ASSERT_EQ(document->getPageCount(), 2);
+        EXPECT_EQ(includesOf(pageOf(*document, 1)), (std::vector<Include>{{"O1", woxRes::ResType::Overlay, 1, 2}}));
+        EXPECT_EQ(includesOf(pageOf(*document, 2)), (std::vector<Include>{{"O2", woxRes::ResType::Overlay, 3, 4}}));
+        EXPECT_NE(console.take().find("Warning! Missing SFType ID"), std::string::npos);
+    }
+}
+
+TEST_F(PageParserTest, APageWithoutItsBeginPageIsCountedAsLeftOut) {
+    const std::string lost = afp::environment(afp::pageDescriptor()) + field(FieldId::EndPage, name("P1"));
+    const auto document = read(afp::document(lost + plainPage("P2")));
+    ASSERT_EQ(document->getPageCount(), 1);
+    EXPECT_EQ(theModcaParser().getUnsupportedObjectCount(), 1);
+    EXPECT_NE(console.take().find("Unexpected SFType ID : 0xa9af"), std::string::npos);
+}
