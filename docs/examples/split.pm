@@ -1,7 +1,7 @@
 # Makes one PDF for each customer account of a statement spool: a page whose index names another account starts
 # a new document.
 #
-#   skarvel -DOC_COLD -sp:$PWD/docs/examples/split.pm -op:$PWD/out/ tests/samples/statements.afp
+#   build/release/bin/skarvel -DOC_COLD -sp:$PWD/docs/examples/split.pm -op:$PWD/out/ tests/samples/statements.afp
 use strict;
 use warnings;
 
