@@ -18,6 +18,7 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Document.h"
 #include "deplibs/wox/libafp/Document/Spool.h"
@@ -259,17 +260,17 @@ void woxAFPVisitor::completeInclude(wox::afp::IncludeObject& include, const woxI
     include.setXOrientation(static_cast<int16_t>(resource.getXOrientation()));
     include.setYOrientation(static_cast<int16_t>(resource.getYOrientation()));
     include.setXOriginOfObjectContent(
-        static_cast<int16_t>(static_cast<float>(resource.getXOriginOfObjectContent()) * scale));
+        saturatingCast<int16_t>(static_cast<float>(resource.getXOriginOfObjectContent()) * scale));
     include.setYOriginOfObjectContent(
-        static_cast<int16_t>(static_cast<float>(resource.getYOriginOfObjectContent()) * scale));
+        saturatingCast<int16_t>(static_cast<float>(resource.getYOriginOfObjectContent()) * scale));
     include.setRefCoordinateSystem(resource.getRefCoordinateSystem());
     include.setXoaBase(resource.getXoaBase());
     include.setYoaBase(resource.getYoaBase());
     include.setXoaUnits(resource.getXoaUnits());
     include.setYoaUnits(resource.getYoaUnits());
     include.setMappingOption(resource.getMappingOption());
-    include.setXoaSize(static_cast<uint16_t>(resource.getObjectSize().cx));
-    include.setYoaSize(static_cast<uint16_t>(resource.getObjectSize().cy));
+    include.setXoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cx));
+    include.setYoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cy));
     include.setSizeType(2);
     afpPage_->includeObject(&include);
 }
@@ -280,8 +281,8 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
     if (!resource) return -1;
     const float scale =
         resource->getResolution() ? static_cast<float>(pageResolution_) / resource->getResolution() : 1.0f;
-    const auto x = static_cast<int16_t>(resource->getIncludePos().x * scale);
-    const auto y = static_cast<int16_t>(resource->getIncludePos().y * scale);
+    const auto x = saturatingCast<int16_t>(resource->getIncludePos().x * scale);
+    const auto y = saturatingCast<int16_t>(resource->getIncludePos().y * scale);
     const char* name = resource->getResName();
     wox::Ref<wox::afp::IncludeObject> include;
 
@@ -432,11 +433,11 @@ int woxAFPVisitor::addPageSegmentObjectsToPage(woxResPSEG* segment, float x, flo
         if (!made) continue;
         if (im) {
             const float units = static_cast<float>(made->getXUnit()) / 10;
-            made->setXPosition(static_cast<uint16_t>(x / static_cast<float>(pageResolution_) * units));
-            made->setYPosition(static_cast<uint16_t>(y / static_cast<float>(pageResolution_) * units));
+            made->setXPosition(afpImagePosition(x / static_cast<float>(pageResolution_) * units));
+            made->setYPosition(afpImagePosition(y / static_cast<float>(pageResolution_) * units));
         } else {
-            made->setXPosition(static_cast<uint16_t>(x));
-            made->setYPosition(static_cast<uint16_t>(y));
+            made->setXPosition(afpImagePosition(x));
+            made->setYPosition(afpImagePosition(y));
         }
         addImage(made.get());
     }
@@ -523,7 +524,7 @@ int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
     // so the image lies at the segment's origin, less what it stands off from its include.
     const float s = scaleOf(*image);
     const auto within = [s](uint16_t placed, float include) {
-        return static_cast<uint16_t>(std::max(0.0f, static_cast<float>(placed) - std::trunc(include * s)));
+        return afpImagePosition(std::max(0.0f, static_cast<float>(placed) - std::trunc(include * s)));
     };
     made->setXPosition(within(made->getXPosition(), image->getIncludePos().x));
     made->setYPosition(within(made->getYPosition(), image->getIncludePos().y));
