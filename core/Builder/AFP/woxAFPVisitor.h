@@ -49,6 +49,10 @@ class Spool;
 class Text;
 }  // namespace wox::afp
 
+/// An image's position for the AFP library, which holds it in an unsigned field with the bits of the signed position.
+/// A position beyond 16 bits stays at the end of the range, off the page.
+uint16_t afpImagePosition(double position);
+
 /// A colour as the AFP output writes it: a space of `wox::Drawable` and a value.
 struct _woxAFPColor {
     wox::Drawable::ColorSpace space = wox::Drawable::ColorSpace::None;
@@ -270,6 +274,9 @@ private:
     bool wantsGeneral() const;
     bool isLevelAll() const;
     float scaleOf(const woxGraphicObject& object) const;
+    /// AFP holds a position in 16 bits. An object with points beyond them, in output units, is written at the end of
+    /// the range, off the page, and reported as beyond the page as every output reports such an object.
+    void reportBeyondAFPRange(std::span<const _woxFloatPoint> points, GraphObjectType type);
     [[noreturn]] void dropPageAndThrow(const char* message);
 
     bool initialized_ = false;

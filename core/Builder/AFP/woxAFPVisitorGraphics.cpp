@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +10,7 @@
 #include "core/DataStructures/woxColor.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libafp/Graphics/GOCA.h"
 #include "deplibs/wox/libafp/Page/Page.h"
 
@@ -26,6 +29,11 @@ unsigned long greyOf(woxColorSpace space, unsigned long value) {
     default: break;
     }
     return level * 0x010101UL;
+}
+
+/// A point of the page in the 16 bits of GOCA, whose y grows upwards.
+wox::afp::_SPOINT gocaPoint(float x, float y) {
+    return {saturatingCast<int16_t>(std::trunc(x)), saturatingCast<int16_t>(-std::trunc(y))};
 }
 
 bool hasFlag(ControlFlag flags, ControlFlag flag) {
@@ -143,6 +151,17 @@ _woxAFPColor woxAFPVisitor::evaluateAFPColor(const woxGraphicObject& object) {
     return result;
 }
 
+void woxAFPVisitor::reportBeyondAFPRange(std::span<const _woxFloatPoint> points, GraphObjectType type) {
+    const auto fits = [](float value) { return std::fabs(std::trunc(value)) <= INT16_MAX; };
+    if (std::ranges::all_of(points, [&](_woxFloatPoint p) { return fits(p.x) && fits(p.y); })) return;
+    _woxFloatPoint low = points.front(), high = points.front();
+    for (const _woxFloatPoint p : points) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    outOfPageBounds(low, high, 0, nullptr, type);
+}
+
 void woxAFPVisitor::addOrder(wox::afp::GOCAOrder* order) {
     if (goca_) goca_->addOrder(order);
 }
@@ -151,9 +170,8 @@ void woxAFPVisitor::addGOCALineOrder(_woxFloatPoint from, _woxFloatPoint to, lon
     if (!goca_) return;
     const float s = unitsPerInch ? static_cast<float>(pageResolution_) / static_cast<float>(unitsPerInch) : 1.0f;
     auto order = wox::make<wox::afp::LineOrder>();
-    order->setFirstLineStartPoint(static_cast<int16_t>(from.x * s),
-                                  static_cast<int16_t>(-static_cast<int16_t>(from.y * s)));
-    order->addEndPoint(static_cast<int16_t>(to.x * s), static_cast<int16_t>(-static_cast<int16_t>(to.y * s)));
+    order->setFirstLineStartPoint(gocaPoint(from.x * s, from.y * s));
+    order->addEndPoint(gocaPoint(to.x * s, to.y * s));
     addOrder(order);
 }
 
@@ -161,7 +179,7 @@ void woxAFPVisitor::addGOCALineAtCPOrder(_woxFloatPoint /*from*/, _woxFloatPoint
     if (!goca_) return;
     const float s = unitsPerInch ? static_cast<float>(pageResolution_) / static_cast<float>(unitsPerInch) : 1.0f;
     auto order = wox::make<wox::afp::LineAtCPOrder>();
-    order->addEndPoint(static_cast<int16_t>(to.x * s), static_cast<int16_t>(-static_cast<int16_t>(to.y * s)));
+    order->addEndPoint(gocaPoint(to.x * s, to.y * s));
     addOrder(order);
 }
 
@@ -253,7 +271,7 @@ int woxAFPVisitor::beginAreaObject(woxAreaObject* area) {
     ++gocaCount_;
     char name[32];
     std::snprintf(name, sizeof name, "G%04d%03u", currentPageNo_, gocaCount_);
-    const auto units = static_cast<uint16_t>(pageResolution_ * 10);
+    const auto units = saturatingCast<uint16_t>(pageResolution_ * 10);
     const wox::Image::Geometry geometry{.xUnits = units, .yUnits = units, .xRotation = 0, .yRotation = 90};
     const wox::afp::GraphicsWindow window{.pictureFrameSize = 0,
                                           .unitBase = 0,
@@ -261,14 +279,14 @@ int woxAFPVisitor::beginAreaObject(woxAreaObject* area) {
                                           .yResolution = units,
                                           .imageResolution = 0,
                                           .left = 0,
-                                          .right = static_cast<int16_t>(pageWidth_),
-                                          .bottom = static_cast<int16_t>(-pageHeight_),
+                                          .right = saturatingCast<int16_t>(pageWidth_),
+                                          .bottom = saturatingCast<int16_t>(-pageHeight_),
                                           .top = 0,
                                           .flags = 0};
     auto graphics = wox::make<wox::afp::GOCA>(name, geometry, window);
     graphics->setObjectAreaDescriptorDetails({.descriptorPositionId = 1,
-                                              .xSize = static_cast<uint16_t>(pageWidth_),
-                                              .ySize = static_cast<uint16_t>(pageHeight_),
+                                              .xSize = saturatingCast<uint16_t>(pageWidth_),
+                                              .ySize = saturatingCast<uint16_t>(pageHeight_),
                                               .color = 0,
                                               .positionId = 1,
                                               .referenceCoordinateSystem = 1,
@@ -366,17 +384,21 @@ void woxAFPVisitor::writeCurveObject(woxCurveObject* curve) {
     const std::span<const _woxFloatPoint> points = curve->getPointsList();
     if (curve->getCurveType() != woxCurveObject::CurveType::CubicBezier || points.size() != 4) return;
     const float s = scaleOf(*curve);
-    const auto scaled = [s](_woxFloatPoint p) { return _woxFloatPoint{p.x * s, p.y * s}; };
+    const std::array scaled{
+        _woxFloatPoint{points[0].x * s, points[0].y * s}, _woxFloatPoint{points[1].x * s, points[1].y * s},
+        _woxFloatPoint{points[2].x * s, points[2].y * s}, _woxFloatPoint{points[3].x * s, points[3].y * s}};
+    // The curve lies within its four points.
+    reportBeyondAFPRange(scaled, curve->getType());
     curveOrder_.reset();
-    computeBezierCurvePoints(scaled(points[0]), scaled(points[1]), scaled(points[2]), scaled(points[3]),
-                             ini_->getCurveSamplingFactor(), curve->isConsecutive());
+    computeBezierCurvePoints(scaled[0], scaled[1], scaled[2], scaled[3], ini_->getCurveSamplingFactor(),
+                             curve->isConsecutive());
     if (curveOrder_) addOrder(curveOrder_);
     curveOrder_.reset();
 }
 
 void woxAFPVisitor::addCurvePoint(float x, float y, bool connect) {
     if (!goca_) return;
-    const wox::afp::_SPOINT point{static_cast<int16_t>(std::trunc(x)), static_cast<int16_t>(-std::trunc(y))};
+    const wox::afp::_SPOINT point = gocaPoint(x, y);
     if (!connect) {
         addOrder(wox::make<wox::afp::SetCurrentPositionOrder>(point));
         return;

@@ -9,6 +9,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/General/Error.h"
@@ -43,14 +44,17 @@ void moveToContainerInclude(wox::Image& made, const woxImageObject& image, float
     const woxRes* parent = image.getParent();
     if (!parent || parent->getType() != woxRes::ResType::ObjectContainer) return;
     const _woxFloatPoint at = image.getIncludePos();
-    made.setXPosition(static_cast<uint16_t>(static_cast<float>(made.getXPosition()) + at.x * unitsPerPageUnit));
-    made.setYPosition(static_cast<uint16_t>(static_cast<float>(made.getYPosition()) + at.y * unitsPerPageUnit));
+    const auto moved = [](uint16_t field, float by) {
+        return afpImagePosition(static_cast<float>(static_cast<int16_t>(field)) + by);
+    };
+    made.setXPosition(moved(made.getXPosition(), at.x * unitsPerPageUnit));
+    made.setYPosition(moved(made.getYPosition(), at.y * unitsPerPageUnit));
 }
 
 /// Where and in which units an IM image stands, as the image object gives it.
 wox::Image::Geometry imGeometryOf(const woxImageObject& image) {
-    return {.xPosition = static_cast<uint16_t>(image.getAbsoluteXPos()),
-            .yPosition = static_cast<uint16_t>(image.getAbsoluteYPos()),
+    return {.xPosition = afpImagePosition(image.getAbsoluteXPos()),
+            .yPosition = afpImagePosition(image.getAbsoluteYPos()),
             .xUnitBase = image.getXUnitBase(),
             .yUnitBase = image.getYUnitBase(),
             .xUnits = image.getXUnit(),
@@ -62,8 +66,8 @@ wox::Image::Geometry imGeometryOf(const woxImageObject& image) {
 void copyIMSizes(const woxImageObject& image, wox::afp::ImImage& made) {
     made.setXMap(image.getXmap());
     made.setYMap(image.getYmap());
-    made.setXSize(static_cast<uint16_t>(image.getSize().cx));
-    made.setYSize(static_cast<uint16_t>(image.getSize().cy));
+    made.setXSize(saturatingCast<uint16_t>(image.getSize().cx));
+    made.setYSize(saturatingCast<uint16_t>(image.getSize().cy));
     made.setXCSizeD(image.getXCSizeD());
     made.setYCSizeD(image.getYCSizeD());
 }
@@ -176,8 +180,8 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
         const std::string name = std::string("S1") + orEmpty(unique);
         const float s = scaleOf(*image);
         afpPage_->includeObject(
-            wox::make<wox::afp::IncludePageSegment>(name.c_str(), static_cast<int16_t>(image->getIncludePos().x * s),
-                                                    static_cast<int16_t>(image->getIncludePos().y * s)));
+            wox::make<wox::afp::IncludePageSegment>(name.c_str(), saturatingCast<int16_t>(image->getIncludePos().x * s),
+                                                    saturatingCast<int16_t>(image->getIncludePos().y * s)));
         return 0;
     }
     switch (image->getImageType()) {
@@ -270,21 +274,23 @@ std::optional<unsigned long> woxAFPVisitor::onePixelColor(woxImageObject& image)
 void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long color) {
     const float s = scaleOf(*image);
     const _woxFloatPoint at = image->isInline() ? image->getAbsolutePos() : image->getIncludePos();
-    const auto x = static_cast<int16_t>(at.x * s);
-    const auto y = static_cast<int16_t>(at.y * s);
+    const auto x = saturatingCast<int16_t>(at.x * s);
+    const auto y = saturatingCast<int16_t>(at.y * s);
     const int minimum = ini_->getPrintableLineWidth();
     const auto atLeast = [minimum](int16_t value) {
-        if (value >= 0 && value < minimum) return static_cast<int16_t>(minimum);
-        if (value < 0 && value > -minimum) return static_cast<int16_t>(-minimum);
+        if (value >= 0 && value < minimum) return saturatingCast<int16_t>(minimum);
+        if (value < 0 && value > -minimum) return saturatingCast<int16_t>(-minimum);
         return value;
     };
-    const auto length = atLeast(static_cast<int16_t>(static_cast<float>(image->getSize().cx) * s));
-    const auto thickness = atLeast(static_cast<int16_t>(static_cast<float>(image->getSize().cy) * s));
+    const auto length = atLeast(saturatingCast<int16_t>(static_cast<float>(image->getSize().cx) * s));
+    const auto thickness = atLeast(saturatingCast<int16_t>(static_cast<float>(image->getSize().cy) * s));
     int16_t px = x, py = y;
     switch (image->getIAxisRot()) {
-    case 90: px = y, py = static_cast<int16_t>(pageWidth_ - (x + thickness)); break;
-    case 180: px = static_cast<int16_t>(pageWidth_ - (x - length)), py = static_cast<int16_t>(y + thickness); break;
-    case 270: px = static_cast<int16_t>(pageHeight_ - y), py = x; break;
+    case 90: px = y, py = saturatingCast<int16_t>(pageWidth_ - (x + thickness)); break;
+    case 180:
+        px = saturatingCast<int16_t>(pageWidth_ - (x - length)), py = saturatingCast<int16_t>(y + thickness);
+        break;
+    case 270: px = saturatingCast<int16_t>(pageHeight_ - y), py = x; break;
     default: break;
     }
     auto rule = wox::make<wox::afp::Line>(thickness, length,
@@ -302,6 +308,10 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
         rule->setColor(static_cast<long>(color));
     }
     addRule(rule);
+}
+
+uint16_t afpImagePosition(double position) {
+    return static_cast<uint16_t>(saturatingCast<int16_t>(position));
 }
 
 void woxAFPVisitor::addOutputImage(woxImageObject& image) {
@@ -347,7 +357,7 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     if (!image) return nullptr;
     const bool ioca = image->getImageType() == WOXIMG_IMGTYPE::Ioca;
     if (ioca) scaleToPage = false;
-    const auto units = static_cast<uint16_t>((ioca ? image->getUnitsPerInch() : pageResolution_) * 10);
+    const auto units = saturatingCast<uint16_t>((ioca ? image->getUnitsPerInch() : pageResolution_) * 10);
     const float scale = scaleToPage ? scaleOf(*image) : 1.0f;
     float x = image->getAbsoluteXPos() * scale;
     float y = image->getAbsoluteYPos() * scale;
@@ -355,8 +365,8 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     const bool autoRotate = ini_->isAutoRotateImage() && xRotation != 0 && xRotation != 360;
     if (autoRotate) xRotation = 0, yRotation = 90;
 
-    const wox::Image::Geometry geometry{.xPosition = static_cast<uint16_t>(x),
-                                        .yPosition = static_cast<uint16_t>(y),
+    const wox::Image::Geometry geometry{.xPosition = afpImagePosition(x),
+                                        .yPosition = afpImagePosition(y),
                                         .xUnitBase = image->getXUnitBase(),
                                         .yUnitBase = image->getYUnitBase(),
                                         .xUnits = units,
@@ -366,8 +376,8 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     auto made = wox::make<wox::afp::IOCAImage>(nameOf(*image), data, geometry);
     made->setDescriptorPositionId(image->getDescriptorPosition() ? image->getDescriptorPosition() : 1);
     made->setSizeType(image->getSizeType());
-    made->setXocPos(static_cast<int16_t>(static_cast<float>(image->getXocaOset()) * scale));
-    made->setYocPos(static_cast<int16_t>(static_cast<float>(image->getYocaOset()) * scale));
+    made->setXocPos(saturatingCast<int16_t>(static_cast<float>(image->getXocaOset()) * scale));
+    made->setYocPos(saturatingCast<int16_t>(static_cast<float>(image->getYocaOset()) * scale));
     made->setOAPosID(image->getOAPosID() ? image->getOAPosID() : 1);
 
     const _woxImgInfo* input = image->getIPImgInfo();
@@ -376,8 +386,8 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
         fx = static_cast<float>(pageResolution_) / static_cast<float>(input->xResolution);
         fy = static_cast<float>(pageResolution_) / static_cast<float>(input->yResolution);
     }
-    const auto xSize = static_cast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cx) * fx));
-    const auto ySize = static_cast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cy) * fy));
+    const auto xSize = saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cx) * fx));
+    const auto ySize = saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cy) * fy));
     made->setXoaSize(xSize);
     made->setYoaSize(ySize);
     if (autoRotate) {
@@ -387,8 +397,8 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
         case 270: y -= ySize; break;
         default: break;
         }
-        made->setXPosition(static_cast<uint16_t>(x));
-        made->setYPosition(static_cast<uint16_t>(y));
+        made->setXPosition(afpImagePosition(x));
+        made->setYPosition(afpImagePosition(y));
     }
     const bool upright = image->getXocaOrent() == 0 && image->getYocaOrent() == 0;
     made->setXocRot(upright ? 0 : image->getXocaOrent());
@@ -400,17 +410,17 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     const _woxImgInfo* output = image->getOPImgInfo();
     int width = output ? output->width : image->getXSize();
     if (output) {
-        made->setXResol(static_cast<uint16_t>(output->xResolution * 10));
-        made->setYResol(static_cast<uint16_t>(output->yResolution * 10));
-        made->setYSize(static_cast<uint16_t>(output->height));
+        made->setXResol(saturatingCast<uint16_t>(int64_t{output->xResolution} * 10));
+        made->setYResol(saturatingCast<uint16_t>(int64_t{output->yResolution} * 10));
+        made->setYSize(saturatingCast<uint16_t>(output->height));
     } else {
-        made->setXResol(input ? static_cast<uint16_t>(input->xResolution) : image->getXResol());
-        made->setYResol(input ? static_cast<uint16_t>(input->yResolution) : image->getYResol());
+        made->setXResol(input ? saturatingCast<uint16_t>(input->xResolution) : image->getXResol());
+        made->setYResol(input ? saturatingCast<uint16_t>(input->yResolution) : image->getYResol());
         made->setYSize(image->getYSize());
     }
     // Kept as readers of these files know it: a bilevel raster block is described a byte wider.
     if (image->isRasterizedBlock() && functionSet == FunctionSet::Fs10) width = width - width % 8 + 8;
-    made->setXSize(static_cast<uint16_t>(width));
+    made->setXSize(saturatingCast<uint16_t>(width));
     made->setIDDFunctinSet(true);
     made->setIOCA_FCNSET(static_cast<uint8_t>(functionSet));
     made->setMappingOption(wox::outputProfile().isIS2() ? 0x20 : static_cast<uint8_t>(image->getMappingOption()));
@@ -465,12 +475,12 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* i
         made = wox::make<wox::afp::ImImage>(nameOf(*image), woxByteSpan{}, geometry);
         for (woxCell* cell : *cells) {
             made->addCell(cell->getCellData(),
-                          wox::afp::CellGeometry(static_cast<uint16_t>(cell->getAbsPos().x),
-                                                 static_cast<uint16_t>(cell->getAbsPos().y),
-                                                 static_cast<uint16_t>(cell->getCellSize().cx),
-                                                 static_cast<uint16_t>(cell->getCellSize().cy),
-                                                 static_cast<uint16_t>(cell->getFillRectSize().cx),
-                                                 static_cast<uint16_t>(cell->getFillRectSize().cy)));
+                          wox::afp::CellGeometry(saturatingCast<uint16_t>(cell->getAbsPos().x),
+                                                 saturatingCast<uint16_t>(cell->getAbsPos().y),
+                                                 saturatingCast<uint16_t>(cell->getCellSize().cx),
+                                                 saturatingCast<uint16_t>(cell->getCellSize().cy),
+                                                 saturatingCast<uint16_t>(cell->getFillRectSize().cx),
+                                                 saturatingCast<uint16_t>(cell->getFillRectSize().cy)));
         }
     }
     copyIMSizes(*image, *made);
@@ -521,8 +531,8 @@ int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
     if (!container || !afpPage_ || !container->isSFObject() || complianceLevel_ != ComplianceLevel::ModcaP) return 0;
     const float s = container->getUnitsPerInch() ? scaleOf(*container) : 1.0f;
     auto include = wox::make<wox::afp::IncludeObject>(container->getName() ? container->getName() : "null",
-                                                      static_cast<int16_t>(container->getIncludePos().x),
-                                                      static_cast<int16_t>(container->getIncludePos().y), 0);
+                                                      saturatingCast<int16_t>(container->getIncludePos().x),
+                                                      saturatingCast<int16_t>(container->getIncludePos().y), 0);
     using Library = wox::afp::IncludeObject::ObjectType;
     switch (static_cast<int>(container->getObjectType())) {
     case 4: include->setObjectType(Library::EPS); break;
@@ -538,17 +548,17 @@ int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
     include->setXOrientation(static_cast<int16_t>(container->getIAxisRot()));
     include->setYOrientation(static_cast<int16_t>(container->getBAxisRot()));
     include->setXOriginOfObjectContent(
-        static_cast<int16_t>(static_cast<float>(container->getXOriginOfObjectContent()) * s));
+        saturatingCast<int16_t>(static_cast<float>(container->getXOriginOfObjectContent()) * s));
     include->setYOriginOfObjectContent(
-        static_cast<int16_t>(static_cast<float>(container->getYOriginOfObjectContent()) * s));
+        saturatingCast<int16_t>(static_cast<float>(container->getYOriginOfObjectContent()) * s));
     include->setRefCoordinateSystem(container->getRefCoordinateSystem());
     include->setXoaBase(container->getXUnitBase() == 1 ? 0 : 1);
     include->setYoaBase(container->getYUnitBase() == 1 ? 0 : 1);
     include->setXoaUnits(container->getXUnit());
     include->setYoaUnits(container->getYUnit());
     include->setMappingOption(container->getMappingOption());
-    include->setXoaSize(static_cast<uint16_t>(container->getSize().cx));
-    include->setYoaSize(static_cast<uint16_t>(container->getSize().cy));
+    include->setXoaSize(saturatingCast<uint16_t>(container->getSize().cx));
+    include->setYoaSize(saturatingCast<uint16_t>(container->getSize().cy));
     include->setSizeType(2);
     afpPage_->includeObject(include);
     return 0;

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/General/woxLogStream.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/Page/Page.h"
 #include "deplibs/wox/libafp/Text/TextItems.h"
@@ -14,18 +16,18 @@ namespace {
 /// The rule's place on a page that is turned with the axes: (x, y) seen from the corner where the I axis starts.
 std::pair<int16_t, int16_t> placedByRotation(uint16_t inlineRotation, uint16_t baselineRotation, int16_t x, int16_t y,
                                              int16_t width, int16_t height) {
-    if (inlineRotation == 90 && baselineRotation == 180) return {y, static_cast<int16_t>(width - x)};
+    if (inlineRotation == 90 && baselineRotation == 180) return {y, saturatingCast<int16_t>(width - x)};
     if (inlineRotation == 180 && baselineRotation == 270) {
-        return {static_cast<int16_t>(width - x), static_cast<int16_t>(height - y)};
+        return {saturatingCast<int16_t>(width - x), saturatingCast<int16_t>(height - y)};
     }
-    if (inlineRotation == 270 && baselineRotation == 0) return {static_cast<int16_t>(height - y), x};
+    if (inlineRotation == 270 && baselineRotation == 0) return {saturatingCast<int16_t>(height - y), x};
     return {x, y};
 }
 
 /// At least the printable width in magnitude.
 int16_t printable(int16_t value, int minimum) {
-    if (value >= 0 && value < minimum) return static_cast<int16_t>(minimum);
-    if (value < 0 && value > -minimum) return static_cast<int16_t>(-minimum);
+    if (value >= 0 && value < minimum) return saturatingCast<int16_t>(minimum);
+    if (value < 0 && value > -minimum) return saturatingCast<int16_t>(-minimum);
     return value;
 }
 
@@ -68,10 +70,10 @@ int woxAFPVisitor::writeLineObject(woxLineObject* line) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     moveAbsolutePosition(line);
     const float s = scaleOf(*line);
-    const auto x = static_cast<int16_t>(line->getAbsoluteXPos() * s);
-    const auto y = static_cast<int16_t>(line->getAbsoluteYPos() * s);
-    const auto rx = static_cast<int16_t>(static_cast<float>(line->getRelativeXPos()) * s);
-    const auto ry = static_cast<int16_t>(static_cast<float>(line->getRelativeYPos()) * s);
+    const auto x = saturatingCast<int16_t>(line->getAbsoluteXPos() * s);
+    const auto y = saturatingCast<int16_t>(line->getAbsoluteYPos() * s);
+    const auto rx = saturatingCast<int16_t>(static_cast<float>(line->getRelativeXPos()) * s);
+    const auto ry = saturatingCast<int16_t>(static_cast<float>(line->getRelativeYPos()) * s);
     const wox::Placement flags{.xAbsolute = line->isIAbsolute(),
                                .yAbsolute = line->isBAbsolute(),
                                .xRelative = line->isIRelative(),
@@ -93,7 +95,7 @@ int woxAFPVisitor::writeLineObject(woxLineObject* line) {
     }
 
     const int minimum = ini_->getPrintableLineWidth();
-    const auto length = printable(static_cast<int16_t>(line->getLineLength() * s), minimum);
+    const auto length = printable(saturatingCast<int16_t>(line->getLineLength() * s), minimum);
     float width = line->getLineWidth() * s;
     if (width == 0) width = 1;
     const _woxFloatPoint lineStart = coordinateSystem_->getNativePos();
@@ -121,12 +123,12 @@ int woxAFPVisitor::writeLineObject(woxLineObject* line) {
     }
 
     const auto [px, py] = placedByRotation(line->getIAxisRot(), line->getBAxisRot(), x, y,
-                                           static_cast<int16_t>(pageWidth_), static_cast<int16_t>(pageHeight_));
+                                           saturatingCast<int16_t>(pageWidth_), saturatingCast<int16_t>(pageHeight_));
     wox::Placement placement = flags;
     placement.x = px;
     placement.y = py;
-    auto rule =
-        wox::make<wox::afp::Line>(printable(static_cast<int16_t>(width), minimum), length, placement, axes, direction);
+    auto rule = wox::make<wox::afp::Line>(printable(saturatingCast<int16_t>(width), minimum), length, placement, axes,
+                                          direction);
     const _woxAFPColor color = evaluateAFPColor(*line);
     rule->setColorSpace(color.space);
     rule->setColor(static_cast<long>(color.value));
@@ -161,12 +163,15 @@ void woxAFPVisitor::writeGOCALineObject(woxLineObject* line) {
         addGOCAColorOrder(line->getFGColorSpace(), line->getForeColor());
         addGOCALineWidthOrder(line->getLineWidth(), line->getUnitsPerInch());
     }
+    const _woxFloatPoint start = line->getAbsolutePos();
+    const _woxFloatPoint end = line->getLineTo();
+    const float s = scaleOf(*line);
+    reportBeyondAFPRange(std::array{_woxFloatPoint{start.x * s, start.y * s}, _woxFloatPoint{end.x * s, end.y * s}},
+                         line->getType());
     if (line->getDashArrayLength() > 0) {
         writeGOCADashedLineObject(line);
         return;
     }
-    const _woxFloatPoint start = line->getAbsolutePos();
-    const _woxFloatPoint end = line->getLineTo();
     if (line->isConsecutive()) {
         addGOCALineAtCPOrder(start, end, line->getUnitsPerInch());
     } else {

@@ -15,6 +15,7 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Document.h"
 #include "deplibs/wox/libafp/Document/PageGroup.h"
@@ -70,8 +71,8 @@ void woxAFPVisitor::initializePage(woxPage* page) {
     pageHeight_ = std::max<int64_t>(pageHeight_, static_cast<int64_t>(page->getMediumHeight()));
     if (choice.name.empty()) choosePageRotation(choice);
 
-    afpPage_ = wox::make<wox::afp::Page>(page->getName(), kTenInches, static_cast<uint16_t>(10 * pageResolution_),
-                                         static_cast<uint16_t>(pageWidth_), static_cast<uint16_t>(pageHeight_));
+    afpPage_ = wox::make<wox::afp::Page>(page->getName(), kTenInches, saturatingCast<uint16_t>(10 * pageResolution_),
+                                         saturatingCast<uint16_t>(pageWidth_), saturatingCast<uint16_t>(pageHeight_));
     coordinateSystem_->setResolution(static_cast<uint16_t>(pageResolution_));
     setCoordinateSystemAxisOrigin();
 

@@ -18,6 +18,7 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Document.h"
 #include "deplibs/wox/libafp/Document/Spool.h"
@@ -115,8 +116,8 @@ void placeInSegment(wox::Image& made, _woxFloatPoint include, uint16_t rotation,
     const _woxFloatPoint own{static_cast<float>(made.getXPosition()) / unitsPerPageUnit,
                              static_cast<float>(made.getYPosition()) / unitsPerPageUnit};
     const _woxFloatPoint at = includedAt(include, own, rotation).value_or(include);
-    made.setXPosition(static_cast<uint16_t>(std::max(at.x, 0.0f) * unitsPerPageUnit));
-    made.setYPosition(static_cast<uint16_t>(std::max(at.y, 0.0f) * unitsPerPageUnit));
+    made.setXPosition(afpImagePosition(std::max(at.x, 0.0f) * unitsPerPageUnit));
+    made.setYPosition(afpImagePosition(std::max(at.y, 0.0f) * unitsPerPageUnit));
     made.setXRotation(turnedBy(made.getXRotation(), rotation));
     made.setYRotation(turnedBy(made.getYRotation(), rotation));
 }
@@ -278,17 +279,17 @@ void woxAFPVisitor::completeInclude(wox::afp::IncludeObject& include, const woxI
     include.setXOrientation(static_cast<int16_t>(resource.getXOrientation()));
     include.setYOrientation(static_cast<int16_t>(resource.getYOrientation()));
     include.setXOriginOfObjectContent(
-        static_cast<int16_t>(static_cast<float>(resource.getXOriginOfObjectContent()) * scale));
+        saturatingCast<int16_t>(static_cast<float>(resource.getXOriginOfObjectContent()) * scale));
     include.setYOriginOfObjectContent(
-        static_cast<int16_t>(static_cast<float>(resource.getYOriginOfObjectContent()) * scale));
+        saturatingCast<int16_t>(static_cast<float>(resource.getYOriginOfObjectContent()) * scale));
     include.setRefCoordinateSystem(resource.getRefCoordinateSystem());
     include.setXoaBase(resource.getXoaBase());
     include.setYoaBase(resource.getYoaBase());
     include.setXoaUnits(resource.getXoaUnits());
     include.setYoaUnits(resource.getYoaUnits());
     include.setMappingOption(resource.getMappingOption());
-    include.setXoaSize(static_cast<uint16_t>(resource.getObjectSize().cx));
-    include.setYoaSize(static_cast<uint16_t>(resource.getObjectSize().cy));
+    include.setXoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cx));
+    include.setYoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cy));
     include.setSizeType(2);
     afpPage_->includeObject(&include);
 }
@@ -299,8 +300,8 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
     if (!resource) return -1;
     const float scale =
         resource->getResolution() ? static_cast<float>(pageResolution_) / resource->getResolution() : 1.0f;
-    const auto x = static_cast<int16_t>(resource->getIncludePos().x * scale);
-    const auto y = static_cast<int16_t>(resource->getIncludePos().y * scale);
+    const auto x = saturatingCast<int16_t>(resource->getIncludePos().x * scale);
+    const auto y = saturatingCast<int16_t>(resource->getIncludePos().y * scale);
     const char* name = resource->getResName();
     wox::Ref<wox::afp::IncludeObject> include;
 
@@ -542,7 +543,7 @@ int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
     // so the image lies at the segment's origin, less what it stands off from its include.
     const float s = scaleOf(*image);
     const auto within = [s](uint16_t placed, float include) {
-        return static_cast<uint16_t>(std::max(0.0f, static_cast<float>(placed) - std::trunc(include * s)));
+        return afpImagePosition(std::max(0.0f, static_cast<float>(placed) - std::trunc(include * s)));
     };
     made->setXPosition(within(made->getXPosition(), image->getIncludePos().x));
     made->setYPosition(within(made->getYPosition(), image->getIncludePos().y));

@@ -18,6 +18,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Fonts/ResCharacterSet.h"
 #include "deplibs/wox/libafp/Fonts/ResCodePage.h"
@@ -43,16 +44,16 @@ constexpr uint8_t kVariableSpaceEnabled = 0x08;
 std::pair<int16_t, int16_t> placed(uint16_t inlineRotation, uint16_t baselineRotation, float x, float y, int64_t width,
                                    int64_t height) {
     if (inlineRotation == 90 && baselineRotation == 180) {
-        return {static_cast<int16_t>(y), static_cast<int16_t>(static_cast<float>(width) - x)};
+        return {saturatingCast<int16_t>(y), saturatingCast<int16_t>(static_cast<float>(width) - x)};
     }
     if (inlineRotation == 180 && baselineRotation == 270) {
-        return {static_cast<int16_t>(static_cast<float>(width) - x),
-                static_cast<int16_t>(static_cast<float>(height) - y)};
+        return {saturatingCast<int16_t>(static_cast<float>(width) - x),
+                saturatingCast<int16_t>(static_cast<float>(height) - y)};
     }
     if (inlineRotation == 270 && baselineRotation == 0) {
-        return {static_cast<int16_t>(static_cast<float>(height) - y), static_cast<int16_t>(x)};
+        return {saturatingCast<int16_t>(static_cast<float>(height) - y), saturatingCast<int16_t>(x)};
     }
-    return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    return {saturatingCast<int16_t>(x), saturatingCast<int16_t>(y)};
 }
 
 /// A character of a per-character writer, placed by the inline rotation alone.
@@ -321,8 +322,8 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const float s = scaleOf(*text);
     const auto x0 = static_cast<float>(woxUtils::round(text->getAbsoluteXPos() * s));
     const auto y0 = static_cast<float>(woxUtils::round(text->getAbsoluteYPos() * s));
-    const auto rx = static_cast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
-    const auto ry = static_cast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
+    const auto rx = saturatingCast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
+    const auto ry = saturatingCast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
     const float v = text->getVariableSpaceIncrement() * s;
     const float c = text->getInterCharacterIncrement() * s;
     const bool identity = isIdentity(*font);
@@ -351,8 +352,9 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
         const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), x0, y0, pageWidth_, pageHeight_);
         out->setAbsXPosition(x);
         out->setAbsYPosition(y);
-        if (c >= 0) out->setInterCharacterIncrement(static_cast<int16_t>(woxUtils::round(c)));
-        if (v != 0) out->setVariableSpaceIncrement(static_cast<uint16_t>(woxUtils::round(v)));
+        if (c >= 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
+        // The library holds the increment unsigned and reads its bits back as signed.
+        if (v != 0) out->setVariableSpaceIncrement(static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(v))));
         addText(out);
         collectWarnings(*out);
         return;
@@ -414,9 +416,10 @@ void woxAFPVisitor::writeRegularTextObject(woxTextObject* text) {
     const float s = scaleOf(*text);
     const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), std::trunc(text->getAbsoluteXPos() * s),
                                std::trunc(text->getAbsoluteYPos() * s), pageWidth_, pageHeight_);
-    const auto rx = static_cast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
-    const auto ry = static_cast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
-    const auto v = static_cast<uint16_t>(woxUtils::round(text->getVariableSpaceIncrement() * s));
+    const auto rx = saturatingCast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
+    const auto ry = saturatingCast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
+    const auto v =
+        static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(text->getVariableSpaceIncrement() * s)));
     const float c = text->getInterCharacterIncrement() * s;
     const auto make = [&, x = x, y = y](const char* bytes, size_t length, bool first) {
         wox::Placement placement;
@@ -453,7 +456,7 @@ void woxAFPVisitor::writeRegularTextObject(woxTextObject* text) {
     for (size_t i = 0; i < data.size(); ++i) {
         auto out = make(&data[i], 1, i == 0);
         if (i > 0) {
-            auto move = static_cast<int16_t>(std::trunc(c));
+            auto move = saturatingCast<int16_t>(std::trunc(c));
             if (c > 0) {
                 carried += c - std::trunc(c);
                 if (carried > 0.8f) {

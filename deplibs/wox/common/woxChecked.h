@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 /// The product of sizes from a file, if none is negative and it fits `Result`.
 template <std::integral Result = uint64_t>
@@ -28,6 +29,15 @@ constexpr Result saturatingCast(double value) {
     if (value != value) return 0;
     if (value <= static_cast<double>(Limits::min())) return Limits::min();
     if (value >= static_cast<double>(Limits::max())) return Limits::max();
+    return static_cast<Result>(value);
+}
+
+/// Narrows as a cast does where the value fits; beyond the range, its nearer end holds instead of the wrapped value.
+template <std::integral Result>
+constexpr Result saturatingCast(std::integral auto value) {
+    using Limits = std::numeric_limits<Result>;
+    if (std::cmp_less(value, Limits::min())) return Limits::min();
+    if (std::cmp_greater(value, Limits::max())) return Limits::max();
     return static_cast<Result>(value);
 }
 

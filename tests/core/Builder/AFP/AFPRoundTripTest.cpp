@@ -280,6 +280,24 @@ TEST_F(AFPRoundTrip, LogsTheFontAsReadAndAsWrittenWhenItChanges) {
     EXPECT_THAT(log, HasSubstr(">THIRDWORD<"));
 }
 
+TEST_F(AFPRoundTrip, WritesAPDFPageWhoseShapesReachFarBeyondSixteenBitsAndReportsThem) {
+    // A path that runs some seven metres to the right of the page, and a square some thirty metres above it.
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+    pdf.addStream(
+        "", "0 0 1 RG 1 w 100 100 m 100 120 l 20000 120 l S 0 1 0 rg 300 90000 50 50 re f 1 0 0 rg 100 600 50 50 re f");
+    const std::string input = converter.dir.write("far.pdf", pdf.text());
+    const ProcessResult result = converter.run({"-AFP", "-ll:2", input});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string log = converter.logs();
+    EXPECT_EQ(occurrences(log, "LineObject is Out Of Page Bounds St.pos:(333,2240)  End.pos:(66666,2240)"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "Out Of Page Bounds"), 2u) << log;
+    const auto pages = backToPDF();
+    EXPECT_EQ(pages.size(), 1u);
+}
+
 constexpr int kPagesBeyondTheOutputBuffer = 300;
 
 TEST_F(AFPRoundTrip, AFullDiskFailsTheRunInEveryModeAndLeavesNoResourceFile) {

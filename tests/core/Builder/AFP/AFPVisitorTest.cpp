@@ -469,6 +469,63 @@ TEST_F(AFPOutput, SamplesABezierCurveIntoOneMoveAndSixtyThreeLinePoints) {
     EXPECT_NE(orders.find(std::string("\x81\xFC", 2)), std::string::npos);
 }
 
+TEST_F(AFPOutput, KeepsWhatLiesBeyondSixteenBitsOffThePageAndReportsIt) {
+    // Wrapped into 16 bits, x = -39811 would be 25725, well on the page; 100000 would be -31072.
+    woxAreaObject area;
+    area.setUnitsPerInch(240);
+    woxLineObject line;
+    line.setGOCALine(true);
+    line.setUnitsPerInch(240);
+    line.setAbsolutePos(100, 100);
+    line.setLineTo(-39811, 100);
+    woxCurveObject curve;
+    curve.setCurveType(woxCurveObject::CurveType::CubicBezier);
+    curve.setUnitsPerInch(240);
+    for (const _woxFloatPoint point : {_woxFloatPoint{100, 100}, {200, 1e9f}, {400, 1e9f}, {500, 100}}) {
+        curve.addPoint(point);
+    }
+    woxLineObject rule({100000, 50}, 10, 480, woxOCAColor::Black, true);
+    rule.setUnitsPerInch(240);
+    rule.setIAbsolute(true);
+    rule.setBAbsolute(true);
+
+    startLog("2");
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) {
+        v.beginAreaObject(&area);
+        v.writeLineObject(&line);
+        v.writeCurveObject(&curve);
+        v.endAreaObject(&area);
+        v.writeLineObject(&rule);
+    });
+    const std::string log = finishLog();
+
+    const auto graphics = test::dataOf(fields, FieldId::GraphicsData);
+    ASSERT_EQ(graphics.size(), 1u);
+    // Line from (100, -100) to (-32768, -100).
+    EXPECT_THAT(graphics.front(), HasSubstr(test::hex("C108 0064 FF9C 8000 FF9C")));
+    // The curve's points between its ends lie far below the page: at the end of the range, as far as AFP goes.
+    const std::string& orders = graphics.front();
+    const size_t points = orders.find(test::hex("81FC"));
+    ASSERT_NE(points, std::string::npos);
+    ASSERT_GE(orders.size(), points + 2 + 63 * 4);
+    for (int i = 0; i < 63; ++i) {
+        const size_t at = points + 2 + 4 * static_cast<size_t>(i) + 2;
+        const auto y =
+            static_cast<int16_t>(static_cast<uint8_t>(orders[at]) << 8 | static_cast<uint8_t>(orders[at + 1]));
+        EXPECT_EQ(y, i < 62 ? INT16_MIN : -100) << i;
+    }
+    const auto text = test::dataOf(fields, FieldId::PresentationTextData);
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_THAT(text.front(), HasSubstr(test::hex("C7 7FFF"))) << "Absolute Move Inline to the end of the range";
+
+    size_t reported = 0;
+    for (size_t at = log.find("Out Of Page Bounds"); at != std::string::npos;
+         at = log.find("Out Of Page Bounds", at + 1))
+        ++reported;
+    EXPECT_EQ(reported, 3u) << log;
+}
+
 TEST_F(AFPOutput, GivesTextTheColourThatTheComplianceLevelAllows) {
     using Space = wox::Drawable::ColorSpace;
     struct Case {

@@ -28,6 +28,13 @@ TEST(CheckedSizes, RefuseNegativeAndOverflowingValues) {
     EXPECT_FALSE(checkedSum(UINT64_MAX, 1));
     EXPECT_EQ(saturatingCast<int>(1e30), INT32_MAX);
     EXPECT_EQ(saturatingCast<int>(NAN), 0);
+    EXPECT_EQ(saturatingCast<int16_t>(-39811.5f), INT16_MIN);
+    // Whole numbers keep their value where it fits and never wrap, whatever the signs.
+    EXPECT_EQ(saturatingCast<int16_t>(int64_t{-32768}), INT16_MIN);
+    EXPECT_EQ(saturatingCast<int16_t>(int64_t{100000}), INT16_MAX);
+    EXPECT_EQ(saturatingCast<int16_t>(UINT64_MAX), INT16_MAX);
+    EXPECT_EQ(saturatingCast<uint16_t>(-1), 0);
+    EXPECT_EQ(saturatingCast<uint64_t>(INT64_MAX), uint64_t{INT64_MAX});
 }
 
 TEST(Text, FormatsAnyLengthAndSurvivesSelfAssignment) {
