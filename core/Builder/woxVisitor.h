@@ -356,7 +356,7 @@ public:
     void logContainerEnd(woxAreaObject* area);
 
     void logIPLineDetails(const woxLineObject* line, _woxFloatPoint start);
-    void logOPLineDetails(const char* orientation, float width, int16_t length, float x, float y);
+    void logOPLineDetails(const char* orientation, float width, int32_t length, float x, float y);
     void logGOCAIPLineObjectDetails(float width, float length, float startX, float startY, float endX, float endY,
                                     const char* orientation, float resolution, LineType type);
     void logGOCAOPLineObjectDetails(float width, float length, float startX, float startY, float endX, float endY,

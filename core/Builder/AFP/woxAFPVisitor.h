@@ -173,6 +173,7 @@ private:
         bool generated = false;
     };
     void takePageGeometry(woxPage& page, MediumMapChoice& choice);
+    void requireExpressibleExtents(const woxPage& page) const;
     void choosePageRotation(MediumMapChoice& choice);
     void switchPageGroup(woxPage& page);
     void invokeMediumMap(const MediumMapChoice& choice);

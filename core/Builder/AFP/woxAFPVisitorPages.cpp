@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/Builder/AFP/woxAFPVisitor.h"
@@ -13,6 +14,7 @@
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr int64_t kDefaultResolution = 240;
 constexpr int64_t kLineDataResolution = 72;
 constexpr uint8_t kTenInches = 0;
+// The page descriptor and the text controls of MO:DCA hold page extents and positions in 15 bits.
+constexpr int64_t kLargestExtent = INT16_MAX;
 
 int64_t orDefault(int64_t resolution, int64_t fallback) {
     return resolution > 0 ? resolution : fallback;
@@ -69,6 +73,7 @@ void woxAFPVisitor::initializePage(woxPage* page) {
     takePageGeometry(*page, choice);
     pageWidth_ = std::max<int64_t>(pageWidth_, static_cast<int64_t>(page->getMediumWidth()));
     pageHeight_ = std::max<int64_t>(pageHeight_, static_cast<int64_t>(page->getMediumHeight()));
+    requireExpressibleExtents(*page);
     if (choice.name.empty()) choosePageRotation(choice);
 
     afpPage_ = wox::make<wox::afp::Page>(page->getName(), kTenInches, saturatingCast<uint16_t>(10 * pageResolution_),
@@ -85,6 +90,19 @@ void woxAFPVisitor::initializePage(woxPage* page) {
     addPageTags(*page);
     addPageComments(afpPage_, page);
     if (wantsGeneral()) logContainerBegin(page);
+}
+
+// A page of AFP input keeps the extents it came with; any other page is measured anew at the output resolution,
+// and one that AFP cannot hold would come out cut or wrapped.
+void woxAFPVisitor::requireExpressibleExtents(const woxPage& page) const {
+    if (page.getType() == woxPage::Type::Ptoca) return;
+    if (pageWidth_ <= kLargestExtent && pageHeight_ <= kLargestExtent) return;
+    throwMessage(
+        ErrorId::AfpLibrary,
+        formatText("Page %s of %lld x %lld units at %lld units per inch exceeds the %lld units that an AFP "
+                   "page can hold in each direction",
+                   orEmpty(page.getName()), static_cast<long long>(pageWidth_), static_cast<long long>(pageHeight_),
+                   static_cast<long long>(pageResolution_), static_cast<long long>(kLargestExtent)));
 }
 
 void woxAFPVisitor::takePageGeometry(woxPage& page, MediumMapChoice& choice) {

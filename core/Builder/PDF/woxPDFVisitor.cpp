@@ -323,8 +323,8 @@ void woxPDFVisitor::initializePage(woxPage* page) {
     pageResolution_ = resolution;
 
     coordinateSystem_->setResolution(resolution);
-    coordinateSystem_->setIExtent(static_cast<uint16_t>(std::clamp<int64_t>(width, 0, UINT16_MAX)));
-    coordinateSystem_->setBExtent(static_cast<uint16_t>(std::clamp<int64_t>(height, 0, UINT16_MAX)));
+    coordinateSystem_->setIExtent(width);
+    coordinateSystem_->setBExtent(height);
     setCoordinateSystemAxisOrigin();
     coordinateSystem_->setNativePos(0, static_cast<float>(height));
 

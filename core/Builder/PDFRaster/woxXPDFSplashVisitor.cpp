@@ -23,6 +23,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "pdfext/xpdfLibrary.h"
@@ -49,6 +50,14 @@ int bitsPerPixelOf(SplashColorMode mode) {
 
 bool wantsAll(const woxLogStream* log) {
     return log && log->wants(LogFlag::All);
+}
+
+/// When poppler cannot allocate the bitmap of a page, it draws into one of a single pixel instead and reports nothing:
+/// such a bitmap holds none of the page. The failure reads as that of coded raster output for the same page.
+void requireWholeBitmap(const SplashBitmap& bitmap, long width, long height) {
+    if (bitmap.getWidth() != 1 || bitmap.getHeight() != 1 || (width <= 1 && height <= 1)) return;
+    throwMessage(ErrorId::MemoryAllocation,
+                 formatText("Unable to create page image of %ld x %ld pixels", width, height));
 }
 
 double elapsedMilliseconds(std::clock_t start) {
@@ -231,6 +240,7 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
                               formatText("\nPage Bitmap creation failed while writing page. PageId:%d ", pageNumber),
                               "woxXPDFSplashVisitor::createSplashBMP()");
         }
+        requireWholeBitmap(*bitmap, width, height);
         if (devTest) {
             logDevTestText("\nSplashImageCreationOver=>PageId=%d, Wd=%d, Ht=%d", pageNumber, bitmap->getWidth(),
                            bitmap->getHeight());
@@ -281,6 +291,11 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
             throwLibraryError(-1, formatText("\nNull rendered page (%d) bitmap", pageNumber),
                               "woxXPDFSplashVisitor::renderPage()");
         }
+        const woxMedia& media = page->getMedia();
+        const auto pixels = [&](long length, double dpi) {
+            return saturatingCast<long>(woxUtils::round(static_cast<double>(length) * dpi / media.getResolution()));
+        };
+        requireWholeBitmap(*bitmap, pixels(media.getWidth(), horizontal), pixels(media.getHeight(), vertical));
         if (devTest) {
             logDevTestText("\nPDF renderer: Page=%d, Wd=%d, Ht=%d", pageNumber, bitmap->getWidth(),
                            bitmap->getHeight());

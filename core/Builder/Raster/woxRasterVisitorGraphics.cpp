@@ -12,6 +12,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 
 namespace {
 
@@ -46,20 +47,21 @@ int woxRasterVisitor::writeLineObject(woxLineObject* line) {
     moveAbsolutePosition(line);
     const float resolution = coordinateSystem_->getResolution();
     const float scale = line->scaleTo(resolution);
-    const auto length = static_cast<int16_t>(line->getLineLength() * scale);
-    const auto width = static_cast<int16_t>(line->getLineWidth() * scale);
+    // A rule across a large page at a fine resolution is longer than 16 bits can hold.
+    const auto length = saturatingCast<int32_t>(line->getLineLength() * scale);
+    const auto width = saturatingCast<int32_t>(line->getLineWidth() * scale);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     if (line->getLineType() != LineType::NotApplicable) return 0;
 
     _woxFloatPoint end{}, corner{};
     if (line->isILine()) {
-        coordinateSystem_->incrementIValue(length);
+        coordinateSystem_->incrementIValue(static_cast<float>(length));
         end = coordinateSystem_->getNativePos();
-        coordinateSystem_->incrementBValue(width);
+        coordinateSystem_->incrementBValue(static_cast<float>(width));
     } else {
-        coordinateSystem_->incrementBValue(length);
+        coordinateSystem_->incrementBValue(static_cast<float>(length));
         end = coordinateSystem_->getNativePos();
-        coordinateSystem_->incrementIValue(width);
+        coordinateSystem_->incrementIValue(static_cast<float>(width));
     }
     corner = coordinateSystem_->getNativePos();
     coordinateSystem_->setNativePos(start);

@@ -131,7 +131,7 @@ void woxVisitor::logIPLineDetails(const woxLineObject* line, _woxFloatPoint star
     logRuleEnds(*log_, start, endOfRule(orientation, start, width, length), mm);
 }
 
-void woxVisitor::logOPLineDetails(const char* orientation, float width, int16_t length, float x, float y) {
+void woxVisitor::logOPLineDetails(const char* orientation, float width, int32_t length, float x, float y) {
     const woxMillimetres mm(pageResolution_);
     log_->log("\n-->Line Orn=%s, Width=%0.2f[%0.2fmm], Length=%d[%0.2fmm]", orUnknown(orientation), width, mm(width),
               length, mm(length));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/DataStructures/woxGeometry.h"
@@ -25,11 +26,12 @@ public:
     void setNativeXPos(float x) { position_.x = x; }
     void setNativeYPos(float y) { position_.y = y; }
 
-    /// The size of the presentation space along native x and native y.
-    uint16_t getIExtent() const { return iExtent_; }
-    uint16_t getBExtent() const { return bExtent_; }
-    void setIExtent(uint16_t extent) { iExtent_ = extent; }
-    void setBExtent(uint16_t extent) { bExtent_ = extent; }
+    /// The size of the presentation space along native x and native y. A PDF page of 200 inches at the default
+    /// 2880 units an inch is 576,000 units long, so extents keep 32 bits; a negative length counts as 0.
+    uint32_t getIExtent() const { return iExtent_; }
+    uint32_t getBExtent() const { return bExtent_; }
+    void setIExtent(int64_t extent) { iExtent_ = toExtent(extent); }
+    void setBExtent(int64_t extent) { bExtent_ = toExtent(extent); }
 
     Orientation getIAxisOrientation() const { return iAxis_; }
     Orientation getBAxisOrientation() const { return bAxis_; }
@@ -73,12 +75,15 @@ public:
                                                      Orientation bAxis);
 
 private:
+    static uint32_t toExtent(int64_t length) {
+        return static_cast<uint32_t>(std::clamp<int64_t>(length, 0, UINT32_MAX));
+    }
     _woxFloatPoint positionAfter(Orientation axis, float distance) const;
     float coordinateAfter(Orientation axis, float distance) const;
 
     _woxFloatPoint position_;
-    uint16_t iExtent_ = 1975;
-    uint16_t bExtent_ = 2806;
+    uint32_t iExtent_ = 1975;
+    uint32_t bExtent_ = 2806;
     Orientation iAxis_ = Orientation::Deg0;
     Orientation bAxis_ = Orientation::Deg90;
     nativeAxisOrigin origin_ = nativeAxisOrigin::BottomLeft;

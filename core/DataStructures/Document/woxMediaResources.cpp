@@ -178,8 +178,8 @@ void woxMedia::fixIncludedResPositions() {
 void woxMedia::setUpCoordinateSystem() const {
     woxCoordinateSystem& system = theCoordinateSystem();
     system.setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
-    system.setIExtent(static_cast<uint16_t>(size_.cx));
-    system.setBExtent(static_cast<uint16_t>(size_.cy));
+    system.setIExtent(size_.cx);
+    system.setBExtent(size_.cy);
     system.setResolution(resolution_);
 }
 

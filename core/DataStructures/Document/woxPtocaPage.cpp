@@ -64,8 +64,8 @@ void woxPtocaPage::fixAbsolutePosition() {
 void woxPtocaPage::widenExtentsToMedium() const {
     const auto width = saturatingCast<long>(getMediumWidth());
     const auto height = saturatingCast<long>(getMediumHeight());
-    if (width > getWidth()) theCoordinateSystem().setIExtent(static_cast<uint16_t>(width));
-    if (height > getHeight()) theCoordinateSystem().setBExtent(static_cast<uint16_t>(height));
+    if (width > getWidth()) theCoordinateSystem().setIExtent(width);
+    if (height > getHeight()) theCoordinateSystem().setBExtent(height);
 }
 
 void woxPtocaPage::writeLayers(woxVisitor& visitor) {

@@ -47,8 +47,8 @@ void woxResOverlay::fixAbsPosition() {
 
     woxCoordinateSystem& coordinates = theCoordinateSystem();
     coordinates.setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
-    coordinates.setIExtent(static_cast<uint16_t>(getWidth()));
-    coordinates.setBExtent(static_cast<uint16_t>(getHeight()));
+    coordinates.setIExtent(getWidth());
+    coordinates.setBExtent(getHeight());
     coordinates.setResolution(getResolution());
     fixResourceObjects(getObjectList(), MediaKind::Overlay, getResolution());
     setAbsolutePositionFixed(true);

@@ -69,4 +69,21 @@ TEST(CoordinateSystem, CannotTranslateParallelAxesOrToARightHandOrigin) {
     EXPECT_EQ(coordinates.getNativePos(), (Point{5, 0}));
 }
 
+TEST(CoordinateSystem, KeepsTheExtentsOfAPageOfTwoHundredInches) {
+    // 200 inches at 2880 units an inch, and an A2 page, which 16 bits would wrap.
+    for (const int64_t extent : {int64_t{576000}, int64_t{67363}}) {
+        SCOPED_TRACE(extent);
+        woxCoordinateSystem coordinates;
+        coordinates.setIExtent(extent);
+        coordinates.setBExtent(extent);
+        EXPECT_EQ(coordinates.getBExtent(), extent);
+        EXPECT_EQ(coordinates.translatePoint(100, 200), (Point{100, static_cast<float>(extent - 200)}));
+        coordinates.setAxisRotations(180, 270);
+        EXPECT_EQ(coordinates.translatePoint(100, 200), (Point{static_cast<float>(extent - 100), 200}));
+    }
+    woxCoordinateSystem coordinates;
+    coordinates.setBExtent(-5);
+    EXPECT_EQ(coordinates.getBExtent(), 0U);
+}
+
 }  // namespace
