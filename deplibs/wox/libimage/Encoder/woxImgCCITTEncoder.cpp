@@ -1,6 +1,9 @@
 #include "deplibs/wox/libimage/Encoder/woxImgCCITTEncoder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
@@ -8,12 +11,109 @@
 #include "deplibs/wox/libimage/General/woxImgErrorHandler.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFIOStreamProcessor.h"
+#include "deplibs/wox/libioca/General/woxFaxCodes.h"
 
 namespace {
 
 constexpr const char* kClass = "woxImgCCITTEncoder";
 constexpr const char* kName = "CCITT";
 constexpr uint8_t kWhite = 0x00;
+
+/// The code bits of every run, looked up for those that take at most one make-up code.
+class RunBits {
+public:
+    RunBits() {
+        for (const bool black : {false, true}) {
+            for (uint32_t run = 0; run < kTabled; ++run) {
+                bits_[black][run] = static_cast<uint8_t>(zioca::runCodeBits(black, run));
+            }
+        }
+    }
+
+    uint32_t operator()(bool black, size_t run) const {
+        return run < kTabled ? bits_[black][run] : zioca::runCodeBits(black, static_cast<uint32_t>(run));
+    }
+
+private:
+    static constexpr uint32_t kTabled = 2624;
+    std::array<std::array<uint8_t, kTabled>, 2> bits_;
+};
+
+/// Up to 64 pixels of a row from `first` on, the first pixel in the top bit; pixels that the row lacks are white.
+uint64_t pixelWord(woxByteSpan row, size_t first) {
+    uint64_t word = 0;
+    if (first + sizeof word <= row.size()) {
+        std::memcpy(&word, row.data() + first, sizeof word);
+    } else if (first < row.size()) {
+        std::memcpy(&word, row.data() + first, row.size() - first);
+    }
+    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+}
+
+/// Calls `visit(first, changes)` for each 64 pixels of a row from pixel `first` on, with a bit set for each pixel of
+/// another colour than the one before it. The row begins as though after a white pixel.
+template <typename Visit>
+void forEachChangeWord(woxByteSpan row, size_t width, Visit visit) {
+    uint64_t previousPixel = 0;
+    for (size_t first = 0; first < width; first += 64) {
+        const uint64_t pixels = pixelWord(row, first / 8);
+        uint64_t changes = pixels ^ (pixels >> 1 | previousPixel << 63);
+        if (width - first < 64) changes &= ~(UINT64_MAX >> (width - first));
+        previousPixel = pixels & 1;
+        visit(first, changes);
+    }
+}
+
+// Runs take turns from a white one, which may be empty; the shortest code of a white run has 4 bits, of a black one 2.
+constexpr uint64_t kLeastWhiteRunBits = 4;
+constexpr uint64_t kLeastBlackRunBits = 2;
+
+/// Without a target that has a population count instruction, std::popcount calls out for each word.
+constexpr uint64_t countOnes(uint64_t bits) {
+    bits -= bits >> 1 & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return bits * 0x0101010101010101 >> 56;
+}
+
+/// A quick lower bound of the code bits of a row's runs.
+uint64_t leastRowCodeBits(woxByteSpan row, size_t width) {
+    uint64_t runs = 1;
+    forEachChangeWord(row, width, [&](size_t, uint64_t changes) { runs += countOnes(changes); });
+    return (runs + 1) / 2 * kLeastWhiteRunBits + runs / 2 * kLeastBlackRunBits;
+}
+
+/// The code bits of a row's runs.
+uint64_t rowCodeBits(woxByteSpan row, size_t width, const RunBits& runBits) {
+    uint64_t bits = 0;
+    bool black = false;
+    size_t runStart = 0;
+    forEachChangeWord(row, width, [&](size_t first, uint64_t changes) {
+        while (changes != 0) {
+            const size_t offset = static_cast<size_t>(std::countl_zero(changes));
+            bits += runBits(black, first + offset - runStart);
+            runStart = first + offset;
+            black = !black;
+            changes &= ~(uint64_t{1} << (63 - offset));
+        }
+    });
+    return bits + runBits(black, width - runStart);
+}
+
+/// Whether the one-dimensional Group 3 coding of the rows takes `size` bytes or more, judged by their runs alone,
+/// without the ends of line and fill that libtiff adds: roughly at first, and exactly when that does not tell.
+bool group3ReachesSize(const _woxImgDIB& dib, unsigned height, uint64_t size) {
+    const size_t width = static_cast<size_t>(std::max(dib.width(), 0));
+    const unsigned rows = std::min(static_cast<unsigned>(std::max(dib.height(), 0)), height);
+    const auto reaches = [&](auto rowBits) {
+        uint64_t bits = 0;
+        for (unsigned y = 0; y < rows; ++y) bits += rowBits(dib.row(y));
+        return bits / 8 >= size;
+    };
+    static const RunBits runBits;
+    return reaches([&](woxByteSpan row) { return leastRowCodeBits(row, width); }) ||
+           reaches([&](woxByteSpan row) { return rowCodeBits(row, width, runBits); });
+}
 
 template <typename Result>
 Result checked(const char* call, Result result) {
@@ -129,6 +229,11 @@ void woxImgCCITTEncoder::encode(const _woxImgDIB* dib) {
     if (!dib) throwImgError(woxImgMsg::DibIsNull);
     requireReady();
 
+    if (stream_ && getEncodeType() == WOXIMG_ENCODETYPE::CcittG3 &&
+        group3ReachesSize(*dib, height_, stream_->getSizeLimit())) {
+        stream_->giveUp();
+        return;
+    }
     const woxImgTIFFGuard guard;
     linesWritten_ = 0;
     for (int y = 0; y < dib->height() && linesWritten_ < height_; ++y) {
@@ -141,6 +246,11 @@ void woxImgCCITTEncoder::finalize() {
     imgTrace(kClass, "finalize");
     if (!tiff_) return;
     requireReady();
+    if (stream_ && stream_->reachedSizeLimit()) {
+        const woxImgTIFFGuard guard;
+        tiff_.reset();
+        return;
+    }
 
     const woxBytes data = closeAndTakeStrip();
     if (!stream_) return;

@@ -5,7 +5,8 @@
 #include "deplibs/wox/libimage/General/woxImgTIFFClient.h"
 
 /// Writes the bare fax coding of a 1-bit image: one-dimensional Group 3 for the encode type CcittG3, else Group 4.
-/// A 0 bit is white, whatever a palette says. The stream receives nothing before `finalize`.
+/// A 0 bit is white, whatever a palette says. The stream receives nothing before `finalize`, and nothing at all when
+/// the runs of a bitmap given whole would take its size limit in Group 3.
 class woxImgCCITTEncoder final : public woxImgEncoder {
 public:
     explicit woxImgCCITTEncoder(woxImgIOStream* stream = nullptr);

@@ -125,7 +125,15 @@ void woxImgFlateEncoder::encode(const _woxImgDIB* dib) {
 }
 
 void woxImgFlateEncoder::encodeWhole(woxByteSpan data) {
-    uLongf length = compressBound(data.size());
+    // Room short of the stream's size limit makes zlib stop at the first block that would reach it.
+    const uLong bound = compressBound(data.size());
+    const bool limited = stream_->getSizeLimit() <= bound;
+    uLongf length = limited ? static_cast<uLongf>(stream_->getSizeLimit()) - 1 : bound;
+    if (length == 0) {
+        stream_->giveUp();
+        stream_->close();
+        return;
+    }
     // Left uninitialised: most of it is never touched, and so takes no memory.
     const std::unique_ptr<uint8_t[]> compressed(new (std::nothrow) uint8_t[length]);
     if (!compressed) {
@@ -133,7 +141,11 @@ void woxImgFlateEncoder::encodeWhole(woxByteSpan data) {
         throwImgError(woxImgMsg::OutOfMemory);
     }
     const int result = compress(compressed.get(), &length, data.data(), data.size());
+    const bool tooLarge = result == Z_BUF_ERROR && limited;
     if (result == Z_OK) stream_->writeAll({compressed.get(), length});
+    if (tooLarge) stream_->giveUp();
     stream_->close();
-    if (result != Z_OK) throwImgError(woxImgMsg::EncodingFailed, "Zlib Flate", formatText("Error Code: %d", result));
+    if (result != Z_OK && !tooLarge) {
+        throwImgError(woxImgMsg::EncodingFailed, "Zlib Flate", formatText("Error Code: %d", result));
+    }
 }

@@ -15,7 +15,8 @@ public:
     void finalize() override;
     int writeLine(woxByteSpan row) override;
     int writeColorTable(woxImgPaletteSpan colors) override;
-    /// Compresses the decoder's encoded data as it is. Both forms close the stream.
+    /// Compresses the decoder's encoded data as it is. Both forms close the stream, and both give up, writing nothing,
+    /// when the stream's size limit would be reached.
     void encode(woxImgDecoder* decoder) override;
     void encode(const _woxImgDIB* dib) override;
 

@@ -42,6 +42,14 @@ public:
     WOXIMG_SRM_OPRN_TYPE getOperationType() const { return operation_; }
     unsigned long getDataLength() const { return dataLength_; }
 
+    /// A search for the smallest encoding sets the size from which a result is of no use to it. Writing goes on past
+    /// the limit, but an encoder that can tell early that its result would reach it may stop and call `giveUp`.
+    void setSizeLimit(uint64_t limit) { sizeLimit_ = limit; }
+    uint64_t getSizeLimit() const { return sizeLimit_; }
+    void giveUp() { gaveUp_ = true; }
+    /// Whether what the stream has received, or would have, reaches the limit.
+    bool reachedSizeLimit() const { return gaveUp_ || dataLength_ >= sizeLimit_; }
+
 protected:
     unsigned long offset_ = 0;
     unsigned long dataLength_ = 0;
@@ -49,4 +57,6 @@ protected:
 private:
     woxNullableText name_;
     WOXIMG_SRM_OPRN_TYPE operation_;
+    uint64_t sizeLimit_ = UINT64_MAX;
+    bool gaveUp_ = false;
 };

@@ -53,8 +53,12 @@ bool imgHasLogger() {
     return woxImgProcessor::getLogger() != nullptr;
 }
 
+bool imgWants(WOXIMG_LOGLEVEL level) {
+    return imgHasLogger() && woxImgProcessor::getLogger()->wants(level);
+}
+
 bool imgIsDebugging() {
-    return imgHasLogger() && woxImgProcessor::getLogger()->wants(WOXIMG_LOGLEVEL::Debug);
+    return imgWants(WOXIMG_LOGLEVEL::Debug);
 }
 
 void imgWriteDebugFile(std::string_view fileName, woxByteSpan content) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/libimage/General/woxImgEnums.h"
 
 // The library's way to its logger. Without a logger, or below the line's level, nothing is formatted or written.
 
@@ -15,6 +16,8 @@ void imgTrace(const char* className, const char* operation);
 [[gnu::format(printf, 1, 2)]] void imgLogError(const char* format, ...);
 
 bool imgHasLogger();
+/// Whether a line of this level would be written.
+bool imgWants(WOXIMG_LOGLEVEL level);
 /// Whether the logger is at its most detailed level, which also turns on the debug files.
 bool imgIsDebugging();
 

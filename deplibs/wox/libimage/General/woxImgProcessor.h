@@ -303,12 +303,30 @@ private:
     void selectPage(int page);
 
     void encodePage(const _woxImgDIB* dib);
-    woxImgEncoding encodeToMemory(WOXIMG_ENCODETYPE type);
+    static constexpr uint64_t kNoSizeLimit = UINT64_MAX;
+
+    /// A result that would take `sizeLimit` bytes or more comes back as nothing: type None and no data.
+    woxImgEncoding encodeToMemory(WOXIMG_ENCODETYPE type, uint64_t sizeLimit = kNoSizeLimit);
     std::optional<_woxImgInfo> encodeOpenedImage(WOXIMG_ENCODETYPE type, woxImgIOStream& stream);
     _woxImgInfo encodeBitmap(const _woxImgDIB* dib, WOXIMG_ENCODETYPE type, woxImgIOStream& stream);
     void encodeFromDecoder(WOXIMG_ENCODETYPE type, woxImgIOStream* stream);
-    woxImgEncoding encodeCandidate(WOXIMG_ENCODETYPE type);
-    woxImgEncoding sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded);
+
+    // The search for the smallest encoding. An encoding that cannot win may be given up once it is known to reach
+    // the size of one that beats it: the best so far, or the source's own data further down the list.
+
+    /// The first entry of a search list that would keep the source's own data, with that data.
+    struct KeptSource {
+        size_t index;
+        woxBytes data;
+        uint64_t size;
+    };
+    std::optional<KeptSource> findKeptSource(std::span<const WOXIMG_ENCODETYPE> types,
+                                             WOXIMG_COMPRESSION sourceCompression, int decodedDepth);
+    /// The size from which the entry at `index` loses.
+    static uint64_t sizeLimit(const woxImgEncoding& best, const std::optional<KeptSource>& kept, size_t index);
+    /// Nothing when the encoding was given up.
+    std::optional<woxImgEncoding> encodeCandidate(WOXIMG_ENCODETYPE type, uint64_t sizeLimit);
+    woxImgEncoding sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded, woxBytes data);
     bool canKeepSourceData(int decodedDepth);
     bool wantsResize() const;
     bool wantsFlip() const;

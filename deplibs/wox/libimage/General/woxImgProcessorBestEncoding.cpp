@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bitset>
 #include <utility>
 
@@ -94,10 +95,15 @@ woxImgEncoding woxImgProcessor::encode(std::span<WOXIMG_ENCODETYPE> types, WOXIM
     if (!dib) throwImgError(woxImgMsg::DibIsNull);
     const _woxImgInfo decoded = woxImgUtils::getImgInfo(dib->header());
     const bool canKeepSource = canKeepSourceData(decoded.bitsPerPixel);
+    // The log tells the size of every whole encoding, so only a search that nobody watches may stop one early.
+    const bool mayStopEarly = !imgWants(WOXIMG_LOGLEVEL::Info);
+    std::optional<KeptSource> kept;
+    if (mayStopEarly && canKeepSource) kept = findKeptSource(types, sourceCompression, decoded.bitsPerPixel);
 
     woxImgEncoding best;
     std::bitset<toNumber(None)> seen;
-    for (WOXIMG_ENCODETYPE& type : types) {
+    for (size_t index = 0; index < types.size(); ++index) {
+        WOXIMG_ENCODETYPE& type = types[index];
         if (type < TiffUncompressed || type >= None) continue;
         if (seen[toNumber(type)]) {
             type = None;
@@ -114,13 +120,42 @@ woxImgEncoding woxImgProcessor::encode(std::span<WOXIMG_ENCODETYPE> types, WOXIM
             continue;
         }
         const bool sameAsSource = canKeepSource && getCompression(type) == sourceCompression;
-        woxImgEncoding candidate = sameAsSource ? sourceAsCandidate(type, decoded) : encodeCandidate(type);
-        imgLogInfo("BMA: Encode=%s Size=%zu", name, candidate.data.size());
-        const bool smaller = !candidate.data.empty() && candidate.data.size() < best.data.size();
-        if (best.data.empty() || smaller) best = std::move(candidate);
+        std::optional<woxImgEncoding> candidate;
+        if (sameAsSource) {
+            const bool fetched = kept && kept->index == index;
+            candidate = sourceAsCandidate(type, decoded, fetched ? std::move(kept->data) : getEncodedData());
+        } else {
+            candidate = encodeCandidate(type, mayStopEarly ? sizeLimit(best, kept, index) : kNoSizeLimit);
+        }
+        if (!candidate) continue;
+        imgLogInfo("BMA: Encode=%s Size=%zu", name, candidate->data.size());
+        const bool smaller = !candidate->data.empty() && candidate->data.size() < best.data.size();
+        if (best.data.empty() || smaller) best = std::move(*candidate);
     }
     imgLogInfo("BMA: Optimized Encode: %s Size=%zu", woxImgUtils::getEncodeTypeName(best.type), best.data.size());
     return best;
+}
+
+std::optional<woxImgProcessor::KeptSource> woxImgProcessor::findKeptSource(std::span<const WOXIMG_ENCODETYPE> types,
+                                                                           WOXIMG_COMPRESSION sourceCompression,
+                                                                           int decodedDepth) {
+    std::bitset<toNumber(None)> seen;
+    for (size_t index = 0; index < types.size(); ++index) {
+        const WOXIMG_ENCODETYPE type = types[index];
+        if (type < TiffUncompressed || type >= None || seen[toNumber(type)]) continue;
+        seen.set(toNumber(type));
+        if (!isEncodingCompatible(type, decodedDepth) || getCompression(type) != sourceCompression) continue;
+        woxBytes data = getEncodedData();
+        const uint64_t size = data.size();
+        return KeptSource{index, std::move(data), size};
+    }
+    return std::nullopt;
+}
+
+uint64_t woxImgProcessor::sizeLimit(const woxImgEncoding& best, const std::optional<KeptSource>& kept, size_t index) {
+    uint64_t limit = best.data.empty() ? kNoSizeLimit : best.data.size();
+    if (kept && index < kept->index && kept->size > 0) limit = std::min(limit, kept->size + 1);
+    return limit;
 }
 
 bool woxImgProcessor::canKeepSourceData(int decodedDepth) {
@@ -132,13 +167,19 @@ bool woxImgProcessor::canKeepSourceData(int decodedDepth) {
     return keepsDepth && source.bandCount <= 1 && !bandedTile && !wantsFlip() && !wantsResize();
 }
 
-woxImgEncoding woxImgProcessor::sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded) {
+woxImgEncoding woxImgProcessor::sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded, woxBytes data) {
     imgLogInfo("Warning! Encoding %s is same as input image, Ignoring from best match algorithm ..",
                woxImgUtils::getEncodeTypeName(type));
-    return {type, getEncodedData(), decoded};
+    return {type, std::move(data), decoded};
 }
 
-woxImgEncoding woxImgProcessor::encodeCandidate(WOXIMG_ENCODETYPE type) {
+std::optional<woxImgEncoding> woxImgProcessor::encodeCandidate(WOXIMG_ENCODETYPE type, uint64_t sizeLimit) {
+    // The bare data of TiffLzw is smaller than the file that the TIFF encoder writes, so the file has no limit.
+    if (sizeLimit != kNoSizeLimit && type != TiffLzw) {
+        woxImgEncoding candidate = encodeToMemory(type, sizeLimit);
+        if (candidate.type == None) return std::nullopt;
+        return candidate;
+    }
     woxImgEncoding candidate;
     candidate.type = type;
     candidate.data = encode(candidate.info, type);

@@ -124,11 +124,13 @@ woxBytes woxImgProcessor::encode(std::optional<_woxImgInfo>& info, WOXIMG_ENCODE
     return std::move(encoding.data);
 }
 
-woxImgEncoding woxImgProcessor::encodeToMemory(WOXIMG_ENCODETYPE type) {
+woxImgEncoding woxImgProcessor::encodeToMemory(WOXIMG_ENCODETYPE type, uint64_t sizeLimit) {
     requireDecoder();
     imgLogDebug("\t\tEncode in buffer, Type=>%s", woxImgUtils::getEncodeTypeName(type));
     woxImgBufferIOStream stream(kMemoryStreamName, WOXIMG_SRM_OPRN_TYPE::Write);
+    stream.setSizeLimit(sizeLimit);
     const std::optional<_woxImgInfo> info = encodeOpenedImage(type, stream);
+    if (stream.reachedSizeLimit()) return {};
     return {type, stream.takeData(), info};
 }
 

@@ -57,6 +57,16 @@ constexpr int kFirstCommonMakeUp = 1792;
 
 using CodeWords = std::span<const std::string_view>;
 
+constexpr uint32_t kRunStep = kMakeUpStep;
+constexpr uint32_t kLongestMakeUp = 2560;
+constexpr uint32_t kRepeatedMakeUpFrom = kLongestMakeUp + kRunStep;
+
+/// The length of the make-up code word of `multiple` times 64 pixels, from 1 to 40 times.
+constexpr uint32_t makeUpBits(CodeWords makeUp, uint32_t multiple) {
+    if (multiple <= makeUp.size()) return static_cast<uint32_t>(makeUp[multiple - 1].size());
+    return static_cast<uint32_t>(kCommonMakeUp[multiple - 1 - makeUp.size()].size());
+}
+
 /// Enters a code word under every index that begins with it.
 template <int Bits>
 constexpr void addCode(FaxTable<Bits>& table, std::string_view word, FaxKind kind, int value = 0) {
@@ -105,6 +115,22 @@ constinit const FaxTable<12> kFaxWhiteTable =
     makeRunTable<12>(kWhiteTerminating, FaxKind::WhiteTerminating, kWhiteMakeUp, FaxKind::WhiteMakeUp);
 constinit const FaxTable<13> kFaxBlackTable =
     makeRunTable<13>(kBlackTerminating, FaxKind::BlackTerminating, kBlackMakeUp, FaxKind::BlackMakeUp);
+
+uint32_t runCodeBits(bool black, uint32_t run) {
+    const CodeWords terminating = black ? CodeWords(kBlackTerminating) : CodeWords(kWhiteTerminating);
+    const CodeWords makeUp = black ? CodeWords(kBlackMakeUp) : CodeWords(kWhiteMakeUp);
+    uint32_t bits = 0;
+    if (run >= kRepeatedMakeUpFrom) {
+        const uint32_t repeats = (run - kRepeatedMakeUpFrom) / kLongestMakeUp + 1;
+        bits += repeats * makeUpBits(makeUp, kLongestMakeUp / kRunStep);
+        run -= repeats * kLongestMakeUp;
+    }
+    if (run >= kRunStep) {
+        bits += makeUpBits(makeUp, run / kRunStep);
+        run %= kRunStep;
+    }
+    return bits + static_cast<uint32_t>(terminating[run].size());
+}
 
 FaxBitReader::FaxBitReader(woxByteSpan data, bool leastSignificantFirst)
     : next_(data.data()), end_(data.data() + data.size()), bitOrder_(TIFFGetBitRevTable(!leastSignificantFirst)) {}

@@ -37,6 +37,10 @@ struct FaxTable {
     std::array<FaxCode, 1 << Bits> entries;
 };
 
+/// The bits that the one-dimensional (modified Huffman) code of a run takes as libtiff writes it: make-up codes of
+/// 2560 while 2624 or more pixels are left, then a make-up code for the rest's multiple of 64, then a terminating code.
+uint32_t runCodeBits(bool black, uint32_t run);
+
 extern const FaxTable<7> kFaxMainTable;
 extern const FaxTable<12> kFaxWhiteTable;
 extern const FaxTable<13> kFaxBlackTable;

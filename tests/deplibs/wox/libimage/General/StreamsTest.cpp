@@ -1,5 +1,7 @@
 #include <zlib.h>
 
+#include <optional>
+
 #include "deplibs/wox/libimage/Encoder/woxImgDIBEncoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgFlateEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
@@ -185,6 +187,28 @@ TEST_F(ImageStreams, FlateLevelAppliesToRowsButNotToAWholeImage) {
     atDefaultLevel.resize(length);
     EXPECT_EQ(encoded(false), atDefaultLevel);
     EXPECT_GT(encoded(true).size(), dib->pixels().size());
+}
+
+TEST_F(ImageStreams, FlateOfAWholeImageGivesUpOnlyWhereItWouldReachTheSizeLimit) {
+    const woxImgDIBPtr dib = woxImgDIBUtils::createDIB(640, 400, 8, 300, 300, {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    uint32_t noise = 3;
+    for (uint8_t& byte : dib->pixels()) byte = static_cast<uint8_t>((noise = noise * 1664525 + 1013904223) >> 29);
+    const _woxImgInfo info = woxImgUtils::getImgInfo(dib->header());
+    const auto encoded = [&](uint64_t limit) -> std::optional<woxBytes> {
+        woxImgBufferIOStream stream("encode", kWrite);
+        stream.setSizeLimit(limit);
+        woxImgFlateEncoder encoder(&stream);
+        encoder.initialize(nullptr, &info);
+        encoder.encode(dib.get());
+        encoder.finalize();
+        if (stream.reachedSizeLimit()) return std::nullopt;
+        return stream.takeData();
+    };
+
+    const woxBytes whole = encoded(UINT64_MAX).value();
+    EXPECT_EQ(encoded(whole.size() + 1), whole);
+    EXPECT_EQ(encoded(whole.size()), std::nullopt);
+    EXPECT_EQ(encoded(1), std::nullopt);
 }
 
 TEST_F(ImageStreams, EncodersReportAShortWrite) {

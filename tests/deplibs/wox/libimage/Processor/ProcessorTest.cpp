@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -209,6 +212,63 @@ TEST_F(ImageProcessor, ChoosesTheSmallestEncoding) {
 
     WOXIMG_ENCODETYPE unsuitable[] = {Png, Jpeg};
     EXPECT_EQ(processor.encode(unsuitable).type, None);
+}
+
+TEST_F(ImageProcessor, ChoosesAsAWholeSearchDoesWhenItGivesUpLosingEncodingsEarly) {
+    constexpr int kWidth = 600;
+    constexpr int kHeight = 200;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> runLength(1, 30);
+    std::vector<std::vector<bool>> stripes(kHeight, std::vector<bool>(kWidth));
+    for (std::vector<bool>& row : stripes) {
+        bool black = false;
+        for (int x = 0; x < kWidth; black = !black) {
+            for (int end = std::min(kWidth, x + runLength(random)); x < end; ++x) row[x] = black;
+        }
+    }
+    const auto shapes = [](int x, int y) { return (x - 300) * (x - 300) + (y - 100) * (y - 100) < 80 * 80 || x < 90; };
+    const auto checks = [](int x, int y) { return (x + y) % 2 == 1; };
+    const auto striped = [&](int x, int y) -> bool { return stripes[y][x]; };
+    using Types = std::vector<WOXIMG_ENCODETYPE>;
+    const Types kAll = {CcittG3, CcittG4, Flate};
+    // Each entry wins somewhere, and the source's own data is kept or beaten; a logged search encodes every entry
+    // whole.
+    const struct {
+        const char* name;
+        std::function<bool(int, int)> black;
+        Types types;
+        WOXIMG_ENCODETYPE winner;
+    } kCases[] = {
+        {"shapes", shapes, kAll, CcittG4},
+        {"checks", checks, kAll, Flate},
+        {"stripes", striped, kAll, Flate},
+        {"stripes", striped, {CcittG3, CcittG4}, CcittG3},
+        {"stripes", striped, {CcittG4, CcittG3}, CcittG3},
+    };
+    for (const auto& [name, black, types, winner] : kCases) {
+        std::string pixels = "P1\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n";
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) pixels += black(x, y) ? "1 " : "0 ";
+            pixels += '\n';
+        }
+        Options command = {"convert", dir.write(std::string(name) + ".pbm", pixels)};
+        command.insert(command.end(), kBilevel.begin(), kBilevel.end());
+        command.push_back(dir / (std::string(name) + ".tif"));
+        outputOf(command);
+        woxImgProcessor processor(command.back().c_str());
+        processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::BlackWhite);
+
+        const auto search = [&](WOXIMG_LOGLEVEL level) {
+            log.setLogLevel(level);
+            Types list = types;
+            return processor.encode(list);
+        };
+        const woxImgEncoding quiet = search(WOXIMG_LOGLEVEL::Error);
+        const woxImgEncoding logged = search(WOXIMG_LOGLEVEL::Info);
+        EXPECT_EQ(quiet.type, winner) << name;
+        EXPECT_EQ(quiet.type, logged.type) << name;
+        EXPECT_TRUE(quiet.data == logged.data) << name;
+    }
 }
 
 TEST_F(ImageProcessor, KeepsTheSourceDataOnlyWhenNothingIsToChange) {

@@ -1,10 +1,14 @@
 #include <functional>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "deplibs/wox/libimage/Encoder/woxImgCCITTEncoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgJPEGEncoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgTIFFEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 #include "tests/deplibs/wox/libimage/ImageLibraryTest.h"
 #include "tests/deplibs/wox/libimage/Tiff/TiffFixture.h"
 
@@ -310,6 +314,85 @@ TEST_F(CcittEncoder, CodesTheRowsThatTheDecoderGivesUpToTheDescribedHeight) {
         const size_t black = size_t{3} * 16 * rowsCoded;
         EXPECT_EQ(rgb.substr(0, black), std::string(black, '\0')) << goodRows;
         EXPECT_EQ(rgb.substr(black), std::string(size_t{3} * 16, '\xFF')) << goodRows;
+    }
+}
+
+/// A bilevel bitmap whose rows are runs of white and black by turns, from a white one; 1 is black.
+woxImgDIBPtr bitmapOfRuns(int width, const std::vector<std::vector<int>>& rows) {
+    woxImgDIBPtr dib =
+        woxImgDIBUtils::createDIB(width, std::ssize(rows), 1, 300, 300, {}, WOXIMG_PHOTOMETRIC::WhiteIsZero);
+    for (size_t y = 0; y < rows.size(); ++y) {
+        int x = 0;
+        bool black = false;
+        for (const int run : rows[y]) {
+            for (int end = x + run; x < end; ++x) {
+                if (black) dib->row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> x % 8);
+            }
+            black = !black;
+        }
+        // Padding bits are no pixels.
+        for (; x % 8 != 0; ++x) dib->row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> x % 8);
+    }
+    return dib;
+}
+
+woxImgDIBPtr noiseBitmap(int width, int height, double blackShare) {
+    std::mt19937 random(11);
+    std::bernoulli_distribution isBlack(blackShare);
+    std::vector<std::vector<int>> rows(height);
+    for (std::vector<int>& runs : rows) {
+        runs.push_back(0);
+        bool black = false;
+        for (int x = 0; x < width; ++x) {
+            if (isBlack(random) != black) {
+                runs.push_back(0);
+                black = !black;
+            }
+            ++runs.back();
+        }
+    }
+    return bitmapOfRuns(width, rows);
+}
+
+TEST_F(CcittEncoder, GivesUpGroup3OnlyWhereItsCodeWouldReachTheSizeLimit) {
+    // Nothing when the encoder gave up; a result that reaches the limit is written all the same.
+    const auto group3 = [&](const _woxImgDIB& dib, uint64_t limit) -> std::optional<woxBytes> {
+        woxImgBufferIOStream stream("fax", WOXIMG_SRM_OPRN_TYPE::Write);
+        stream.setSizeLimit(limit);
+        woxImgCCITTEncoder encoder(&stream);
+        encoder.setEncodeType(CcittG3);
+        const _woxImgInfo info = woxImgUtils::getImgInfo(dib.header());
+        encoder.initialize(&parameters, &info);
+        encoder.encode(&dib);
+        encoder.finalize();
+        if (stream.view().empty()) return std::nullopt;
+        EXPECT_EQ(stream.reachedSizeLimit(), stream.view().size() >= limit);
+        return stream.takeData();
+    };
+    // The long runs meet every kind of code: make-up codes of either colour, the common ones, 2560 repeated, an empty
+    // white run; the noise meets the short codes.
+    const std::pair<const char*, woxImgDIBPtr> cases[] = {
+        {"long runs", bitmapOfRuns(6003, {{6003},
+                                          {0, 6003},
+                                          {0, 2624, 3379},
+                                          {5300, 703},
+                                          {63, 64, 1727, 1728, 1792, 629},
+                                          {2623, 2560, 1, 819},
+                                          {5184, 1, 818}})},
+        {"noise", noiseBitmap(203, 40, 0.5)},
+        {"sparse", noiseBitmap(640, 30, 0.03)},
+        {"dense", noiseBitmap(333, 20, 0.97)}};
+    for (const auto& [name, dib] : cases) {
+        const woxBytes whole = group3(*dib, UINT64_MAX).value();
+        EXPECT_EQ(group3(*dib, whole.size() + 1), whole) << name;
+
+        // libtiff puts an end of line of 12 bits before each row and fills the last byte, so the code of the runs
+        // alone, by which the encoder judges the limit, takes between these many bytes.
+        const uint64_t overheadBits = uint64_t{12} * dib->height();
+        const uint64_t fewest = (8 * whole.size() - 7 - overheadBits) / 8;
+        const uint64_t most = (8 * whole.size() - overheadBits) / 8;
+        EXPECT_EQ(group3(*dib, fewest), std::nullopt) << name;
+        EXPECT_NE(group3(*dib, most + 1), std::nullopt) << name;
     }
 }
 
