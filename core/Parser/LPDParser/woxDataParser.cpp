@@ -13,6 +13,7 @@
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
@@ -30,6 +31,13 @@ constexpr uint16_t kPageResolution = 72;
 
 bool isEndOfData(const woxException& exception) {
     return exception.is(InfoId::EndOfSpool) || exception.is(InfoId::ReadBeyondBounds);
+}
+
+/// The bytes of a record before the zeros that stand for its delimiter (or pad it).
+size_t lengthBeforeClosingZeros(woxByteSpan record) {
+    size_t end = record.size();
+    while (end > 0 && record[end - 1] == 0) --end;
+    return end;
 }
 
 }  // namespace
@@ -177,14 +185,18 @@ void woxDataParser::addLineToPage(_woxDataLine* line, woxPage* page) {
         const uint8_t reference = data[1];
         text->setCodedFontLocalId(reference >= zero && reference <= zero + 9 ? reference - zero : 0);
     }
+    // The zeros that stand for a delimiter close the text. Any zero before them, a byte of the record or a code
+    // point that the code page has no character for, would cut the text short there.
+    const size_t shown = lengthBeforeClosingZeros({data, length});
     if (!ascii_) {
         text->setLPDCodePage(&codePage_);
         codePage_.mapData({data, length}, data);
     }
-    const char* presented = reinterpret_cast<const char*>(data);
-    if (logWants(LogFlag::General)) theLog().logInfo("Line %06d: %s%s", lineCount_, presented, "\r\n");
+    std::string presented(reinterpret_cast<const char*>(data), shown);
+    woxTextEncoding::standInForCharactersWithoutCode(presented);
+    if (logWants(LogFlag::General)) theLog().logInfo("Line %06d: %s%s", lineCount_, presented.c_str(), "\r\n");
 
-    text->setText(presented);
+    text->setText(presented.c_str());
     text->setUnitsPerInch(media.getResolution());
     text->setIAbsolute(true);
     text->setBAbsolute(true);

@@ -45,9 +45,10 @@ void woxDataParser::readRecord(_woxDataLine& line, bool keepDelimiter) {
         // A descriptor that cannot hold itself would swallow the records after it.
         if (available < kDescriptorLength) throwMessage(ErrorId::Unknown);
         const int64_t stated = input.getShort();
-        if (stated == 0) return;
-        if (stated < kDescriptorLength) throwMessage(ErrorId::Unknown);
+        if (stated != 0 && stated < kDescriptorLength) throwMessage(ErrorId::Unknown);
         input.skipBytes(2);
+        // An empty descriptor ends the page; the next record starts after the whole of it.
+        if (stated == 0) return;
         length = std::min(stated - kDescriptorLength, available - kDescriptorLength);
         line.data.resize(length + 1);
         if (length > 0) input.getBytes(std::span(line.data.data(), static_cast<size_t>(length)));

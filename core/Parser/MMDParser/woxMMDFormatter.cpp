@@ -12,6 +12,7 @@
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -418,11 +419,12 @@ void woxMMDFormatter::createAndAddText(woxMappedRes* font, uint16_t flags, int x
     placed.setCodedFontLocalId(localId);
     logLine(LogFlag::General, "\tText assigned with font local id %d (0x%02X)\n", localId, localId);
     activePage_->addObject(std::move(object));
-    if (logWants(LogFlag::General)) traceText(text.c_str(), x, y, fixed, start, length, inlineAngle);
+    if (logWants(LogFlag::General)) traceText(text, x, y, fixed, start, length, inlineAngle);
 }
 
-void woxMMDFormatter::traceText(const char* read, int x, int y, bool fixed, int start, int length, int angle) const {
-    std::string text = read;
+void woxMMDFormatter::traceText(std::string_view read, int x, int y, bool fixed, int start, int length,
+                                int angle) const {
+    std::string text(read);
     if (!asciiData_) {
         if (codePageRef_) {
             codePageRef_->mapData(asBytes(text), reinterpret_cast<uint8_t*>(text.data()));
@@ -430,12 +432,13 @@ void woxMMDFormatter::traceText(const char* read, int x, int y, bool fixed, int 
             woxUtils::XlateData(text.data(), static_cast<int>(text.size()));
         }
     }
+    woxTextEncoding::standInForCharactersWithoutCode(text);
     logLine(LogFlag::General, "\t>%s<@(%d, %d), %sDataStart=%d, DataLen=%d,Rotation=%d\n", text.c_str(), x, y,
             fixed ? "FD, " : "", start, length, angle);
     if (!theIni().isDevTest()) return;
     std::string upper;
     std::string lower;
-    for (const char byte : std::string_view(read).substr(0, kMostTracedBytes)) {
+    for (const char byte : read.substr(0, kMostTracedBytes)) {
         static constexpr char kDigits[] = "0123456789ABCDEF";
         upper += kDigits[static_cast<uint8_t>(byte) >> 4];
         lower += kDigits[static_cast<uint8_t>(byte) & 0x0F];

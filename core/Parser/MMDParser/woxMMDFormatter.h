@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 
 #include "core/Parser/LPDParser/woxCarriageControlTable.h"
 #include "deplibs/wox/common/woxBytes.h"
@@ -98,7 +99,7 @@ private:
     void logFont(uint8_t id, bool fromTrc, uint8_t trc, const woxMappedRes* font);
     void createAndAddText(woxMappedRes* font, uint16_t flags, int x, int y, int inlineAngle, int baselineAngle);
     void addResources(int x, int y);
-    void traceText(const char* text, int x, int y, bool fixed, int start, int length, int angle) const;
+    void traceText(std::string_view read, int x, int y, bool fixed, int start, int length, int angle) const;
 
     woxMMDPage* activePage_ = nullptr;
     woxByteSpan currentLine_;

@@ -229,6 +229,44 @@ TEST(LineDataSamples, TheShippedReportsKeepTheirColumns) {
     }
 }
 
+// A zero in a record, or a code point that the code page maps to "nomatch", stands for one character: the text
+// goes on after it.
+TEST(LineDataText, AZeroOrACodeWithoutACharacterKeepsTheRestOfTheRecord) {
+    const struct {
+        const char* definition;
+        std::string spool;
+        const char* firstLine;
+    } kCases[] = {
+        {"ASA,ASCII,LF", std::string("1ALPHA\0BRAVO\n CHARLIE\n", 22), "ALPHA BRAVO"},
+        {"ASA,ASCII,FIXED,12", std::string("1ALPHA\0BRAVO CHARLIE   ", 24), "ALPHA BRAVO"},
+        // X'42' is "nomatch" in the code page of this test.
+        {"ASA,77,LF", "\xF1\xC1\xC2\x42\xC3\xC4\n\x40\xC3\xC8\xC1\xD9\xD3\xC9\xC5\n", "AB CD"},
+        {"ASA,77,RDW",
+         std::string("\x00\x0A\x00\x00\xF1\xC1\xC2\x42\xC3\xC4\x00\x0C\x00\x00\x40\xC3\xC8\xC1\xD9\xD3"
+                     "\xC9\xC5",
+                     22),
+         "AB CD"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.definition);
+        test::Converter converter;
+        std::string codePage = test::readFile(test::programPath("afpcp/500.cp"));
+        const size_t entry = codePage.find(" 42 00E2 E2");
+        ASSERT_NE(entry, std::string::npos);
+        codePage.replace(entry, 11, " 42 00E2 nomatch");
+        converter.dir.write("cp/77.cp", codePage);
+
+        std::string ini = iniFor(c.definition);
+        ini.replace(ini.find("CpPath="), 0, "CpPath=" + converter.dir / "cp/" + "\n;");
+        const test::ProcessResult result =
+            converter.convert(c.spool, {"-if:" + converter.dir.write("lines.ini", ini)}, "report.txt");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::vector<std::string> pages = convertedPages(converter);
+        ASSERT_EQ(pages.size(), 1U);
+        EXPECT_THAT(linesOf(pages[0]), ::testing::ElementsAre(c.firstLine, "CHARLIE"));
+    }
+}
+
 TEST(LineDataFailures, ADescriptorTooShortToHoldItselfEndsTheInputWithAnError) {
     test::Converter converter;
     const std::string ini = converter.dir.write("lines.ini", iniFor("ASA,ASCII,RDW"));
