@@ -19,8 +19,8 @@ constexpr int kPageName = 0x87;
 constexpr int kPageGroupName = 0x0D;
 
 std::string indexElement(int objectType, std::string_view objectName, uint32_t offset) {
-    return field(FieldId::IndexElement, afp::qualifiedName(objectType, objectName) +
-                                            triplet(TripletId::DirectByteOffset, u32(offset)));
+    return field(FieldId::IndexElement,
+                 afp::qualifiedName(objectType, objectName) + triplet(TripletId::DirectByteOffset, u32(offset)));
 }
 
 std::string indexOf(std::string_view fields) {
@@ -54,7 +54,8 @@ protected:
     static std::vector<Entry> entries() {
         std::vector<Entry> found;
         for (woxPagePageGroupIndex* index : woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->getIndexList()) {
-            Entry& entry = found.emplace_back(Entry{orEmpty(index->getIndexedObjectName()), index->getObjectType(), {}});
+            Entry& entry =
+                found.emplace_back(Entry{orEmpty(index->getIndexedObjectName()), index->getObjectType(), {}});
             for (woxAttributeElement* attribute = index->getFirstAttributeElement(); attribute;
                  attribute = index->getNextAttributeElement()) {
                 entry.attributes.push_back(std::string(attribute->getAttributeName()) + "=" +
