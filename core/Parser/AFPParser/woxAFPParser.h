@@ -135,7 +135,8 @@ public:
     woxColorSpace getColorSpecSpace() const { return colorSpecSpace_; }
     void setColorSpecSpace(woxColorSpace space) { colorSpecSpace_ = space; }
     /// Reads the parameters of Set Extended Text Color from the current field, and lowers `remaining` by what it read.
-    void setExtendedTextColor(uint8_t& remaining);
+    /// Whether it set the presentation default colour, which an unknown space, CIELAB or a short value do not.
+    bool setExtendedTextColor(uint8_t& remaining);
 
     // ---- Objects of a page
 

@@ -85,12 +85,13 @@ const char* imageColorName(long color) {
 
 }  // namespace
 
-void woxAFPParser::setExtendedTextColor(uint8_t& remaining) {
+bool woxAFPParser::setExtendedTextColor(uint8_t& remaining) {
     logLine(LogFlag::Content, "Set Extended Color");
     woxByteReader parameters(clampedSpan(field().unreadBytes(), 0, remaining));
-    readExtendedTextColor(parameters, false);
+    const bool isSet = readExtendedTextColor(parameters, false);
     field().skipBytes(static_cast<int>(parameters.offset()));
     remaining -= static_cast<uint8_t>(parameters.offset());
+    return isSet;
 }
 
 bool woxAFPParser::readExtendedTextColor(woxByteReader& parameters, bool ignoreSizes) {

@@ -125,12 +125,15 @@ void woxAEGParser::readInitialControlSequence(TextControl type, uint8_t& remaini
         conditions.color = readShort();
         conditions.colorSpace = woxColorSpace::SOCA;
         return logLine(LogFlag::Content, "Set Text Color: 0x%lx", conditions.color);
-    case TextControl::SetExtendedTextColor:
+    case TextControl::SetExtendedTextColor: {
         logLine(LogFlag::Content, "Set Extended Text Color: ");
-        setExtendedTextColor(remaining);
+        // A colour that cannot be had leaves the defaults, rather than what an earlier colour left behind.
+        const woxColorSpace spaceBefore = getColorSpecSpace();
+        if (!setExtendedTextColor(remaining)) return setColorSpecSpace(spaceBefore);
         conditions.color = getPPDefColor();
         conditions.colorSpace = getColorSpecSpace();
         return;
+    }
     case TextControl::SetTextOrientation: {
         const uint16_t inlineValue = readShort();
         const uint16_t baselineValue = readShort();

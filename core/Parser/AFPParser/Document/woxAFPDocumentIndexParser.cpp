@@ -37,9 +37,9 @@ int woxAFPDocumentIndexParser::parse(woxByteSpan data) {
 }
 
 int woxAFPDocumentIndexParser::parseOpenedInput() {
-    const int result = parse(getSFIBlock());
-    pmIOStream->close();
-    return result;
+    // Closed on a failure too: the print data is read on the same stream.
+    const woxScopeExit close([] { pmIOStream->close(); });
+    return parse(getSFIBlock());
 }
 
 int woxAFPDocumentIndexParser::parse(woxStructuredField* first) {
@@ -93,6 +93,7 @@ void woxAFPDocumentIndexParser::processIndexElement() {
         readTriplets(Name | DirectByteOffset, CharacterSetId | Name | MediumMapPageNumber | ObjectByteExtent |
                                                   FieldOffset | FieldExtent | ObjectOffset | ObjectCount);
     std::unique_ptr<woxIndexElement> element = found.takeIndexElement();
+    if (!element) return;
     if (found.getReplaceFirstGID()) element->setIndexedObjectName(found.getReplaceFirstGID());
     theIndexes().addAFPIndex(std::make_unique<woxPagePageGroupIndex>(std::move(element)));
 }

@@ -316,6 +316,52 @@ TEST_F(EnvironmentGroupTest, TextOrientationFallsBackToTheDefaults) {
     }
 }
 
+TEST_F(EnvironmentGroupTest, ExtendedTextColorThatCannotBeHadKeepsTheDefaultColor) {
+    // Reserved, colour space, four reserved bytes, the bits of each component, and the value.
+    const auto extendedColor = [](int space, std::string_view value) {
+        const std::string parameters = u8(0) + u8(space) + u32(0) + hex("08080808") + hex(value);
+        return u8(parameters.size() + 2) + u8(0x81) + parameters;
+    };
+    const auto red = readGroup(textDescriptor(hex("2BD3") + extendedColor(0x01, "FF0000")));
+    ASSERT_NE(red, nullptr);
+    ASSERT_EQ(red->colorSpace, woxColorSpace::RGB);
+
+    // Each follows the red one of the page before, which the reader must not hand on.
+    for (const auto& [space, value] : {std::pair{0x77, "FF0000"}, {0x08, "FF0000"}, {0x01, "FF"}}) {
+        SCOPED_TRACE(testing::Message() << "colour space " << space << ", value " << value);
+        const auto conditions = readGroup(textDescriptor(hex("2BD3") + extendedColor(space, value)));
+        ASSERT_NE(conditions, nullptr);
+        EXPECT_EQ(conditions->color, textCondition::kDefaultColor);
+        EXPECT_EQ(conditions->colorSpace, woxColorSpace::SOCA);
+    }
+}
+
+TEST_F(EnvironmentGroupTest, FontNamedOnlyByItsGlobalIdGetsACharacterSetOfItsSize) {
+    struct Case {
+        int fgid;
+        int size;  ///< twice the width, in 1/720 inch
+        int height;
+        const char* characterSet;
+    };
+    for (const Case& c : {Case{416, 240, 200, "C0H200J0"}, Case{3840, 200, 167, "C0H200F0"},
+                          Case{2304, 40, 60, "C0H20060"}, Case{416, 60, 50, "C0H20050"}}) {
+        SCOPED_TRACE(testing::Message() << "FGID " << c.fgid << ", size " << c.size);
+        const std::string group =
+            triplet(TripletId::FullyQualifiedName, hex("84 00") + u16(1269) + u16(1252) + u16(c.fgid) + u16(c.size)) +
+            triplet(TripletId::ResourceLocalId, hex("05 01"));
+        page_.removeAllMappedRes();
+        readGroup(field(FieldId::MapCodedFont, u16(group.size() + 2) + group));
+
+        const woxMappedRes* font = page_.getMappedRes(1);
+        ASSERT_NE(font, nullptr);
+        EXPECT_TRUE(font->isFGIDFont());
+        EXPECT_STREQ(font->getMappedResName(), c.characterSet);
+        EXPECT_EQ(font->getMapCodedFont()->getFontHeight(), c.height);
+        EXPECT_STREQ(font->getMapCodedFont()->getCodePageNameReference(), "T1001252");
+    }
+    EXPECT_NE(console.take().find("Using default codepage T1001252\n"), std::string::npos);
+}
+
 TEST_F(EnvironmentGroupTest, GroupWithoutTextDescriptorGivesNoConditions) {
     EXPECT_EQ(readGroup(afp::pageDescriptor()), nullptr);
     EXPECT_EQ(page_.getSize().cx, 1984);
