@@ -23,9 +23,13 @@ struct _BBox {
 /// A rotation whose number is its degrees. One that came from a file or a script may hold any other angle.
 enum class woxOrientation : int32_t { Deg0 = 0, Deg90 = 90, Deg180 = 180, Deg270 = 270 };
 
+/// Whether an angle in whole degrees is one of 0, 90, 180 and 270.
+constexpr bool isRightAngle(int64_t degrees) {
+    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
+}
+
 constexpr bool isRightAngle(woxOrientation orientation) {
-    using enum woxOrientation;
-    return orientation == Deg0 || orientation == Deg90 || orientation == Deg180 || orientation == Deg270;
+    return isRightAngle(static_cast<int64_t>(orientation));
 }
 
 /// Where a point of something included at `origin`, its axes turned clockwise by `degrees`, lies in the space that

@@ -14,6 +14,7 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxGeometry.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
@@ -22,10 +23,6 @@
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 
 namespace {
-
-bool isRightAngle(int degrees) {
-    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
-}
 
 /// The image itself, or the image a reference places; else null.
 woxImageObject* imageOf(woxGraphicObject* object) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/DataStructures/woxGeometry.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 
@@ -22,10 +23,6 @@ struct Axis {
 /// The degrees stand in the top nine bits, the minutes in the six below.
 Axis axisOf(uint16_t value) {
     return {(value >> 7) & 0x1FF, (value >> 1) & 0x3F};
-}
-
-bool isRightAngle(int degrees) {
-    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
 }
 
 void setTextOrientation(textCondition& conditions, uint16_t inlineValue, uint16_t baselineValue) {

@@ -9,6 +9,7 @@
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
+#include "core/DataStructures/woxGeometry.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/Config/woxSwitches.h"
 #include "core/General/woxDiagnostics.h"
@@ -79,10 +80,6 @@ constexpr uint32_t degreesOf(uint32_t orientation) {
 
 constexpr uint32_t minutesOf(uint32_t orientation) {
     return (orientation & 0x7E) >> 1;
-}
-
-constexpr bool isRightAngle(uint32_t degrees) {
-    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
 }
 
 /// Whether the two axes lie on one line, as equal axes and the pairs 90/270 and 270/90 do.
