@@ -2,6 +2,7 @@
 
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/woxDiagnostics.h"
+#include "deplibs/wox/common/woxNullableText.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void woxGlobalRes::printResourceInfo(ResType type, woxResLocation location, cons
 void woxGlobalRes::print(const woxResList* list) {
     if (!list) return;
     for (const woxRes* resource : *list) {
-        printConsole("Name: %s Alias: %s%s\n", resource->getName(), resource->getAliasName(),
+        printConsole("Name: %s Alias: %s%s\n", orEmpty(resource->getName()), orEmpty(resource->getAliasName()),
                      resource->isFound() ? "" : " not found");
     }
 }

@@ -16,6 +16,7 @@
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Resources/woxResourceNameMapper.h"
 #include "core/General/woxIni.h"
+#include "tests/support/Console.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/StubResourceSource.h"
 
@@ -317,6 +318,19 @@ TEST_F(Registry, ListsResourcesInTheLogWithTheirNamesAsTheyStand) {
                                newLine + "Medium Included Resources=None" + newLine +
                                "Included Resources= {Type=PSEG Name=S1LOGO   Position=(10.00  ,20.00  ) }\r\n"
                                "\r\nPSEG:None"));
+}
+
+TEST_F(Registry, PrintsAResourceWithoutAliasOnTheConsole) {
+    auto named = std::make_unique<woxResOverlay>("O1%n%s");
+    named->setAliasName("O1ALIAS");
+    named->setFound(true);
+    woxResList list;
+    list.add(std::move(named));
+    list.add(std::make_unique<woxResOverlay>("O1PLAIN"));
+
+    test::ConsoleCapture console;
+    woxGlobalRes::print(&list);
+    EXPECT_EQ(console.take(), "Name: O1%n%s Alias: O1ALIAS\nName: O1PLAIN Alias:  not found\n");
 }
 
 }  // namespace
