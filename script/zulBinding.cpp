@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/DataStructures/Script/woxScriptReferences.h"
 #include "core/General/woxException.h"
 #include "script/zulBinding.h"
 
@@ -186,6 +187,8 @@ SV* zulNewReference(pTHX_ zulClass cls, const void* base, const char* package) {
     sv_bless(reference, stashOf(aTHX_ cls, package));
     MAGIC* mark = sv_magicext(referent, nullptr, PERL_MAGIC_ext, &markTable, nullptr, 0);
     mark->mg_private = static_cast<U16>(cls);
+    // With no name held, the length is ours: it keeps the generation of the object.
+    mark->mg_len = static_cast<I32>(woxScriptReferences::enter(base));
     // The pointer is ours: a script that assigns to $$reference would otherwise aim it anywhere.
     SvREADONLY_on(referent);
     return sv_2mortal(reference);
@@ -229,7 +232,10 @@ void* zulCall::markedPointer(int index, zulClass accepted) const {
     if (!SvOBJECT(referent) || SvTYPE(referent) != SVt_PVMG) return nullptr;
     const MAGIC* mark = mg_findext(referent, PERL_MAGIC_ext, &markTable);
     if (!mark || !accepts(accepted, static_cast<zulClass>(mark->mg_private))) return nullptr;
-    return INT2PTR(void*, SvIV(referent));
+    void* base = INT2PTR(void*, SvIV(referent));
+    // A reference that outlived its object, which its owner deleted, points at freed memory.
+    if (!woxScriptReferences::isLive(base, static_cast<uint32_t>(mark->mg_len))) return nullptr;
+    return base;
 }
 
 void zulCall::push(SV* value) {

@@ -1,7 +1,12 @@
 #include "core/DataStructures/Content/woxGraphicObject.h"
 
+#include "core/DataStructures/Script/woxScriptReferences.h"
 #include "core/DataStructures/woxColor.h"
 #include "core/General/woxUtils.h"
+
+woxGraphicObject::~woxGraphicObject() {
+    woxScriptReferences::leave(this);
+}
 
 int woxGraphicObject::saveAs(const char* fileName, const char* format, const _FormatParameters*) {
     return fileName && format ? 0 : -1;

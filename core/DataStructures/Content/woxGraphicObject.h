@@ -26,7 +26,7 @@ public:
 
     static constexpr int64_t kNoId = -1;
 
-    virtual ~woxGraphicObject() = default;
+    virtual ~woxGraphicObject();
 
     /// Calls the visitor's operation for this kind of object.
     virtual void write(woxVisitor* visitor) = 0;

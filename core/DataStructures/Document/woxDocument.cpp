@@ -9,6 +9,7 @@
 #include "core/DataStructures/Document/woxUserData.h"
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Metadata/PropertyTag.h"
+#include "core/DataStructures/Script/woxScriptReferences.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
@@ -33,7 +34,9 @@ woxDocument::woxDocument(const char* name, uint8_t type) {
     setDocType(type);
 }
 
-woxDocument::~woxDocument() = default;
+woxDocument::~woxDocument() {
+    woxScriptReferences::leave(this);
+}
 
 void woxDocument::clear() {
     type_ = kEmptyDocType;

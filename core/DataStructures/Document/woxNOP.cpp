@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/DataStructures/Script/woxScriptReferences.h"
+
 woxNOP::woxNOP(const char* text) : value_(text), length_(static_cast<long>(value_.view().size())) {}
+
+woxNOP::~woxNOP() {
+    woxScriptReferences::leave(this);
+}
 
 woxByteSpan woxNOP::ebcdicBytes() const {
     return woxByteSpan(ebcdicValue_).first(std::clamp(length_, 0L, static_cast<long>(ebcdicValue_.size())));

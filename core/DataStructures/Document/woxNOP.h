@@ -20,6 +20,11 @@ public:
 
     woxNOP() = default;
     explicit woxNOP(const char* text);
+    woxNOP(const woxNOP&) = default;
+    woxNOP(woxNOP&&) = default;
+    woxNOP& operator=(const woxNOP&) = default;
+    woxNOP& operator=(woxNOP&&) = default;
+    ~woxNOP();
 
     const char* getValue() const { return value_.get(); }
     /// Leaves the length as it is.

@@ -10,6 +10,7 @@
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Metadata/woxContentBlock.h"
 #include "core/DataStructures/Resources/woxResNames.h"
+#include "core/DataStructures/Script/woxScriptReferences.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 
@@ -38,7 +39,9 @@ woxPage::woxPage() : thresholdLevel_(configuredThresholdLevel(theIni())) {
     threshold_ = thresholdLevel_ != 0;
 }
 
-woxPage::~woxPage() = default;
+woxPage::~woxPage() {
+    woxScriptReferences::leave(this);
+}
 
 void woxPage::deleteObjects(_obj_category category) {
     if (category == _obj_category::All || category == _obj_category::Records) deleteRecords();

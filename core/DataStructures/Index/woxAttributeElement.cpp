@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/DataStructures/Index/woxPagePageGroupIndex.h"
+#include "core/DataStructures/Script/woxScriptReferences.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ std::string copyOf(const char* bytes, long length) {
 }
 
 }  // namespace
+
+woxAttributeElement::~woxAttributeElement() {
+    woxScriptReferences::leave(this);
+}
 
 woxAttributeElement::woxAttributeElement(const woxAttributeElement& other)
     : ebcdicName_(other.ebcdicName_), ebcdicValue_(other.ebcdicValue_) {

@@ -22,6 +22,7 @@ public:
     woxAttributeElement(const woxAttributeElement& other);
     /// Leaves the EBCDIC forms and the place in an index entry as they are.
     woxAttributeElement& operator=(const woxAttributeElement& other);
+    ~woxAttributeElement();
 
     const char* getTLEName() const { return tleName_.get(); }
     void setTLEName(const char* name) { tleName_ = name; }

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
+#include "core/DataStructures/Script/woxScriptReferences.h"
 #include "core/General/woxUtils.h"
 
 namespace de::tarn::ips::metainfo {
+
+Comment::~Comment() {
+    woxScriptReferences::leave(this);
+}
 
 void Comment::setValue(const char* text) {
     value_ = orEmpty(text);

@@ -23,7 +23,7 @@ public:
     Comment() = default;
     explicit Comment(const char* text) { setValue(text); }
     Comment(const unsigned char* bytes, long length) { setEBCDICValue(bytes, length); }
-    virtual ~Comment() = default;
+    virtual ~Comment();
 
     // One form; null or empty clears it.
     void setValue(const char* text);

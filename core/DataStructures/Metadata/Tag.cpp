@@ -4,9 +4,14 @@
 #include <utility>
 
 #include "core/DataStructures/Metadata/ContentTag.h"
+#include "core/DataStructures/Script/woxScriptReferences.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace de::tarn::ips::metainfo {
+
+Tag::~Tag() {
+    woxScriptReferences::leave(this);
+}
 
 namespace {
 

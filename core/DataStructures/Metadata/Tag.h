@@ -23,7 +23,7 @@ public:
     enum class ParentType { Document = 0, Page = 1, Tag = 2, None = 3 };
 
     Tag() = default;
-    virtual ~Tag() = default;
+    virtual ~Tag();
 
     /// Answers by class, whatever `setType` stored.
     virtual TagType getType() const = 0;

@@ -52,7 +52,7 @@ public:
     woxRes(ResType type, const char* name) : type_(type), name_(name) {}
     woxRes(const woxRes&) = delete;
     woxRes& operator=(const woxRes&) = delete;
-    virtual ~woxRes() = default;
+    virtual ~woxRes();
 
     /// The resource's entry in the listing of the log.
     virtual std::string toString();
