@@ -100,6 +100,10 @@ public:
     /// the outputs lack their content. Counted for the input.
     void countMissingInclude() { ++input_->missingIncludes; }
     int getMissingIncludeCount() const { return input_->missingIncludes; }
+    /// Content of the input that was read and cannot be drawn (a symbology or drawing order we do not present, an
+    /// object its own data leave unfinished), so that the outputs lack it. Counted for the input.
+    void countUndrawnObject() { ++input_->undrawnObjects; }
+    int getUndrawnObjectCount() const { return input_->undrawnObjects; }
 
     // Fonts
 
@@ -211,6 +215,7 @@ private:
         std::vector<woxRes*> defaults;
         std::unordered_map<std::string, bool> charSetFiles;
         int missingIncludes = 0;
+        int undrawnObjects = 0;
     };
 
     /// A character set with a code page, and the aliases under which they are stored.

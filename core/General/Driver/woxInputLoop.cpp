@@ -51,9 +51,10 @@ int convertInput(const char* name, const std::function<void(woxSkarvel&)>& prepa
         prepare(*pmSkarvel);
         pmSkarvel->process();
         const woxDocumentParser* parser = pmSkarvel->getDocumentParser();
-        // An overlay or page segment that is nowhere to be found leaves a page without some of its content.
-        const int unsupportedObjects =
-            (parser ? parser->getUnsupportedObjectCount() : 0) + theResources().getMissingIncludeCount();
+        // An overlay or page segment that is nowhere to be found leaves a page without some of its content, and so
+        // does an object that we read and cannot draw.
+        const int unsupportedObjects = (parser ? parser->getUnsupportedObjectCount() : 0) +
+                                       theResources().getMissingIncludeCount() + theResources().getUndrawnObjectCount();
         printResourceInfo(ResourceListing::Spool, name);
         pmSkarvel->finalizeFileProcess();
         return unsupportedObjects;

@@ -7,6 +7,7 @@
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Barcode/woxLinearBarcodeSymbols.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
@@ -322,8 +323,10 @@ void woxBarcodeParser::barcodeSymbolData() {
     std::unique_ptr<woxBarcodeSymbol> symbol = createSymbol(type);
     readSymbolFlags(*symbol);
     if (isUnsupported(type)) {
-        return logLine(LogFlag::Detail, "Barcode Type: 0x%X(%s) not supported", static_cast<unsigned>(type),
-                       barcode_->getTypeAsString());
+        // The page goes on without the symbol, and the run must not look complete.
+        theResources().countUndrawnObject();
+        return warnLineAndLog(LogFlag::Detail, "Barcode Type: 0x%X(%s) not supported", static_cast<unsigned>(type),
+                              barcode_->getTypeAsString());
     }
 
     bool translate = true;

@@ -76,3 +76,10 @@ inline bool isUnsupportedLongOrder(uint8_t code) {
                                          0xD2, 0xD3, 0xD6, 0xD7, 0xD8, 0xE0, 0xE4, 0xE5, 0xE6, 0xE7, 0xF1};
     return std::ranges::find(kCodes, code) != std::end(kCodes);
 }
+
+/// Those of them that would put marks on the page: a called segment, three-point arcs, sharp fillets, Bezier curves,
+/// the text of Character String Move and Fill Path. Leaving one out leaves the drawing incomplete.
+inline bool isUndrawnFigureOrder(uint8_t code) {
+    static constexpr uint8_t kCodes[] = {0x07, 0x86, 0xA4, 0xA5, 0xB1, 0xC6, 0xD7, 0xE5, 0xF1};
+    return std::ranges::find(kCodes, code) != std::end(kCodes);
+}

@@ -5,6 +5,7 @@
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
@@ -13,6 +14,7 @@
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxNullableText.h"
 
 WOX_POOL_SERVICE(woxGocaParser, GOCAParser, DS_GOCA_PARSER);
 
@@ -46,6 +48,7 @@ void woxGocaParser::initialize() {
     window_ = {};
     imageResolution_ = 0;
     orderCount_ = 0;
+    undrawnFigures_ = 0;
     defaults_ = {};
     setColorSpecSpace(woxColorSpace::SOCA);
     setToDefaults();
@@ -114,8 +117,26 @@ void woxGocaParser::endOfData() {
     woxStructuredField* end = getCurSFIBlock();
     std::optional<tagWOX_DATA_BUFFER_LIST> collected = std::exchange(graphicsData_, std::nullopt);
     if (collected) parseGraphicsDataCollection(&*collected);
+    reportUndrawnContent();
     setSFIBlock(end);
     endGraphicObject();
+}
+
+void woxGocaParser::reportUndrawnContent() {
+    woxGlobalRes& resources = theResources();
+    if (area_) {
+        resources.countUndrawnObject();
+        warnLineAndLog(LogFlag::Detail, "Warning! Area without End Area dropped");
+    }
+    if (image_) {
+        resources.countUndrawnObject();
+        warnLineAndLog(LogFlag::Detail, "Warning! Image without End Image dropped");
+    }
+    if (undrawnFigures_ > 0) {
+        resources.countUndrawnObject();
+        warnLineAndLog(LogFlag::Detail, "Warning! Graphics object %s: drawing orders not drawn: %d",
+                       orEmpty(getResName()), undrawnFigures_);
+    }
 }
 
 void woxGocaParser::endGraphicObject() {

@@ -171,6 +171,8 @@ private:
     void endArea();
     SkipCount beginSegment(woxByteReader& order);
     void unknownDrawOrder(int code);
+    /// Warns of what the object's own data left unfinished or we cannot draw, so that the run's status shows it.
+    void reportUndrawnContent();
 
     void createBox(woxByteReader& order, bool atCurrentPosition);
     void createLine(woxByteReader& order, bool atCurrentPosition);
@@ -213,6 +215,7 @@ private:
     int imageResolution_ = 0;
     float lineWidthFactor_ = kDefaultLineWidthFactor;
     int orderCount_ = 0;
+    int undrawnFigures_ = 0;
     std::optional<tagWOX_DATA_BUFFER_LIST> graphicsData_;
 
     // The drawing

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/DataStructures/Document/woxPtocaMedia.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxUtils.h"
@@ -54,11 +55,12 @@ Frame frameAt(woxByteSpan data, size_t start) {
     return frame;
 }
 
-void logDataMissing(int id) {
+void warnDataMissing(int id) {
+    theResources().countUndrawnObject();
     if (id > 0xFF) {
-        logLine(LogFlag::Detail, "Error! Data missing for order 0x%04X", id);
+        warnLineAndLog(LogFlag::Detail, "Error! Data missing for order 0x%04X", id);
     } else {
-        logLine(LogFlag::Detail, "Error! Data missing for order 0x%02X", id);
+        warnLineAndLog(LogFlag::Detail, "Error! Data missing for order 0x%02X", id);
     }
 }
 
@@ -138,7 +140,9 @@ void woxGocaParser::parseGraphicsDataCollection(tagWOX_DATA_BUFFER_LIST* list) {
                 const char* format =
                     carriedId > 0xFF ? "Error! Too much data (%d) to adjust when processing interleaved order 0x%04X"
                                      : "Error! Too much data (%d) to adjust when processing interleaved order 0x%02X";
-                logLine(LogFlag::Detail, format, static_cast<int>(buffer.data.size()), carriedId);
+                // The orders of this field and of every later one are lost.
+                theResources().countUndrawnObject();
+                warnLineAndLog(LogFlag::Detail, format, static_cast<int>(buffer.data.size()), carriedId);
                 return;
             }
             buffer.data.insert(buffer.data.begin(), carried.begin(), carried.end());
@@ -148,7 +152,7 @@ void woxGocaParser::parseGraphicsDataCollection(tagWOX_DATA_BUFFER_LIST* list) {
         interpretBuffer(buffer.data, carried, carriedId, skip);
         buffer.data = {};
     }
-    if (!carried.empty()) logDataMissing(carriedId);
+    if (!carried.empty()) warnDataMissing(carriedId);
 }
 
 void woxGocaParser::interpretBuffer(woxByteSpan data, woxBytes& carried, int& carriedId, SkipCount& skip) {
@@ -293,6 +297,7 @@ woxGocaParser::SkipCount woxGocaParser::longOrder(uint8_t code, woxByteReader& o
         if (isUnsupportedLongOrder(code)) {
             logLine(LogFlag::Detail, "Unsupported Long format order 0x%02X: Length=%d", code,
                     static_cast<int>(order.remaining()));
+            if (isUndrawnFigureOrder(code)) ++undrawnFigures_;
         } else {
             unknownDrawOrder(code);
         }

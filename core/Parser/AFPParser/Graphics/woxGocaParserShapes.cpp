@@ -8,6 +8,7 @@
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaOrders.h"
@@ -253,7 +254,10 @@ void woxGocaParser::beginArea(uint8_t flags) {
     constexpr uint8_t kReserved = 0x9F;
     logLine(LogFlag::Detail, (flags & kFillMode) ? "Filling Mode:Unspecified mode" : "Filling Mode:Alternate mode");
     if (flags & kReserved) logLine(LogFlag::Detail, "Begin Area: Reserved bits not zero (0x%02X)", flags);
-    if (area_) logLine(LogFlag::Detail, "Warning! Begin Area inside an open area; the open area is dropped");
+    if (area_) {
+        theResources().countUndrawnObject();
+        warnLineAndLog(LogFlag::Detail, "Warning! Begin Area inside an open area; the open area is dropped");
+    }
 
     area_ = std::make_unique<woxAreaObject>(
         (flags & kBoundary) != 0, static_cast<LineType>(current_.lineType), getLineWidthInUnits(), current_.patternSet,

@@ -7,6 +7,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
@@ -106,7 +107,10 @@ void woxGocaParser::beginImage(woxByteReader& order, bool atCurrentPosition) {
         log.logInfo("Image Size:(%d,%d)", width, height);
         log.logInfo("Image Format: 0x%x", format);
     }
-    if (image_) logLine(LogFlag::Detail, "Warning! Begin Image before End Image; the open image is dropped");
+    if (image_) {
+        theResources().countUndrawnObject();
+        warnLineAndLog(LogFlag::Detail, "Warning! Begin Image before End Image; the open image is dropped");
+    }
     imageSpool_.clear();
     imageRows_ = 0;
 

@@ -342,8 +342,10 @@ void woxImImageParser::addCellToImage() {
     const long width = cell_.getCellSize().cx;
     if (width <= 0) {
         // The rows of a cell without width are unknown, so its data cannot be placed.
-        logLine(LogFlag::Detail, "Warning! Image cell without width skipped (%zu bytes of data)", data.size());
-        return;
+        constexpr const char* kSkipped = "Warning! Image cell without width skipped (%zu bytes of data)";
+        if (data.empty()) return logLine(LogFlag::Detail, kSkipped, data.size());
+        theResources().countUndrawnObject();
+        return warnLineAndLog(LogFlag::Detail, kSkipped, data.size());
     }
     cell_.setScanLineCount(static_cast<uint16_t>(data.size() * kBitsPerByte / static_cast<uint64_t>(width)));
     cell_.setScanLineWidth(static_cast<uint16_t>((width + kBitsPerByte - 1) / kBitsPerByte));

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/DataStructures/Document/woxPtocaMedia.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
@@ -25,6 +26,16 @@ constexpr uint8_t kSequenceHeader = 2;
 
 constexpr bool isChained(uint8_t type) {
     return (type & 1) != 0;
+}
+
+/// Sequences that put text or rules on the page, in their unchained and chained forms.
+constexpr bool drawsContent(uint8_t type) {
+    constexpr uint8_t kDrawIAxisRule = 0xE4;
+    constexpr uint8_t kDrawBAxisRule = 0xE6;
+    constexpr uint8_t kRepeatString = 0xEE;
+    const auto unchained = static_cast<uint8_t>(type & ~1u);
+    return unchained == kTransparentData || unchained == kDrawIAxisRule || unchained == kDrawBAxisRule ||
+           unchained == kRepeatString;
 }
 
 /// The text-suppression ids of the medium map in force; none without one.
@@ -102,6 +113,12 @@ void woxPresentationTextParser::beginPresentationText() {
 void woxPresentationTextParser::endPresentationText() {
     // A sequence that the object's end cuts off is lost; free text before it is not.
     flushFreeText();
+    if (framing_ == Framing::Data && drawsContent(sequence_.getId())) {
+        theResources().countUndrawnObject();
+        warnLineAndLog(LogFlag::Detail,
+                       "Warning! Control sequence 0x%02X cut by the end of the object (%d of %d bytes)",
+                       sequence_.getId(), sequence_.getReadDataLength(), sequence_.getLength());
+    }
     framing_ = Framing::SequenceStart;
     sequence_.resetAll();
     readNamedField("EPT", "End Presentation Text", TripletMask::Name);
@@ -159,10 +176,19 @@ void woxPresentationTextParser::readFieldBytes(woxByteReader& bytes) {
         case Framing::EscapedLength: takeLengthByte(bytes.u8()); break;
         case Framing::Type: takeTypeByte(bytes.u8()); break;
         case Framing::Data: takeData(bytes); break;
-        case Framing::Malformed: bytes.skip(bytes.remaining()); break;
+        case Framing::Malformed: skipMalformed(bytes); break;
         case Framing::FreeText: takeFreeText(bytes); break;
         }
     }
+}
+
+void woxPresentationTextParser::skipMalformed(woxByteReader& bytes) {
+    const woxByteSpan rest = bytes.take(bytes.remaining());
+    // Zeros that pad a field lose nothing.
+    if (std::ranges::all_of(rest, [](uint8_t byte) { return byte == 0; })) return;
+    theResources().countUndrawnObject();
+    warnLineAndLog(LogFlag::Detail, "Warning! Control sequence 0x%02X of length %d: %zu bytes of the field skipped",
+                   sequence_.getId(), sequence_.getLength(), rest.size());
 }
 
 void woxPresentationTextParser::takeLengthByte(uint8_t length) {

@@ -143,6 +143,8 @@ private:
     void takeTypeByte(uint8_t type);
     void takeData(woxByteReader& bytes);
     void takeFreeText(woxByteReader& bytes);
+    /// Passes over the rest of a field after a sequence that can never be complete.
+    void skipMalformed(woxByteReader& bytes);
     void interpretSequence();
     void flushFreeText();
     size_t freeTextPiece();

@@ -7,6 +7,7 @@
 
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
@@ -15,6 +16,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/common/woxText.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
 
@@ -176,13 +178,15 @@ TEST_F(BarcodeParser, DataMatrixIsTranslatedOnlyWhenItsFlagsSaySo) {
     EXPECT_EQ(scanMatrix(*barcode, *symbols[1]), "EBCDIC 45");
 }
 
-TEST_F(BarcodeParser, AQRCodeGivesNoSymbolAndTheObjectGoesOn) {
+TEST_F(BarcodeParser, AQRCodeGivesNoSymbolAndTheObjectGoesOnAndIsCountedAsNotDrawn) {
     Descriptor d;
     d.type = 32;
+    const int before = theResources().getUndrawnObjectCount();
     const auto barcode =
         parse(barcodeObject(descriptor(d), symbolData(ebcdic("NOT SHOWN")) + field(FieldId::BeginPage, name("P"))));
     EXPECT_EQ(barcode->getBarcodeType(), BarcodeType::QRCode);
     EXPECT_EQ(barcode->getBarcodeSymbolsList(), nullptr);
+    EXPECT_EQ(theResources().getUndrawnObjectCount() - before, 1);
 }
 
 TEST_F(BarcodeParser, DescriptorSetsSizesUnitsAndBars) {
@@ -240,6 +244,36 @@ TEST_F(BarcodeParser, ReadableTextFollowsTheSymbolFlags) {
     EXPECT_FALSE(symbols[3]->isPrintAsterisk());
     EXPECT_FALSE(symbols[3]->isPresentSymbol());
     EXPECT_TRUE(symbols[2]->isPresentSymbol());
+}
+
+TEST(AFPInputWithObjectsThatCannotBeDrawn, EndsWithTheStatusOfIgnoredObjectsAndNamesThemOnTheConsole) {
+    Descriptor qr;
+    qr.type = 32;
+    const std::string bezier =
+        hex("E5 10") + u16(0) + u16(0) + u16(50) + u16(50) + u16(100) + u16(0) + u16(150) + u16(50);
+    struct Case {
+        const char* what;
+        std::string object;
+        int status;
+        const char* console;
+    };
+    const Case cases[] = {
+        {"a Code 39 symbol", barcodeObject(descriptor({}), symbolData(hex("F1F2F3"))), 0, ""},
+        {"a QR Code symbol", barcodeObject(descriptor(qr), symbolData(ebcdic("NOT SHOWN"))), 2,
+         "Barcode Type: 0x20(2D QR Code) not supported"},
+        {"a Bezier curve", enclosed(FieldId::BeginGraphicsObject, "G1", field(FieldId::GraphicsData, bezier)), 2,
+         "drawing orders not drawn: 1"},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        Converter converter;
+        const ProcessResult result =
+            converter.convert(afp::document(afp::page("P1", afp::text("WORD") + expected.object)), {"-PDF"});
+        EXPECT_EQ(result.status, expected.status) << result.err;
+        EXPECT_THAT(result.err, testing::HasSubstr(expected.console));
+        // The page is there all the same.
+        EXPECT_THAT(outputOf({"pdftotext", converter.onlyOutput(), "-"}), testing::HasSubstr("WORD"));
+    }
 }
 
 TEST_F(BarcodeParser, ACutObjectEndsWithTheInput) {

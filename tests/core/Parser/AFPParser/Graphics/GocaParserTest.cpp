@@ -14,6 +14,7 @@
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
@@ -349,6 +350,34 @@ TEST_F(GocaParserTest, AnOrderCutAtTheEndOfTheLastFieldIsDropped) {
     EXPECT_EQ(objectsOf(graphics(graphicsData(order(0xC2, point(1, 1)) + order(0xC1, point(0, 0)).substr(0, 4)))),
               Objects{"marker (1,-1)"});
     EXPECT_NE(finishLog().find("Error! Data missing for order 0xC1"), std::string::npos);
+}
+
+TEST_F(GocaParserTest, CountsWhatItCannotDrawForTheRunsStatus) {
+    theIni().setQuiet("on");
+    const std::string marker = order(0xC2, point(1, 1));
+    const std::string bezier = order(0xE5, point(0, 0) + point(5, 5) + point(10, 0) + point(15, 5));
+    const std::string image = order(0x91, hex("00 00") + u16(8) + u16(1)) + order(0x92, hex("FF"));
+    struct Case {
+        const char* what;
+        std::string orders;
+        int undrawn;
+    };
+    const Case cases[] = {
+        {"everything drawn", marker + fixed(0x68, 0) + marker + order(0x60), 0},
+        {"an unsupported order that draws nothing", order(0x24, hex("00 00 00 00")) + marker, 0},
+        {"Bezier curves and a moved string, once for the object", bezier + bezier + order(0xF1, ebcdic("AB")), 1},
+        {"an area inside an open area", fixed(0x68, 0) + marker + fixed(0x68, 0) + marker + order(0x60), 1},
+        {"an area that never ends", fixed(0x68, 0) + marker, 1},
+        {"an image that never ends", image, 1},
+        {"an image begun inside another", image + image + order(0x93), 1},
+        {"an order that the data cut", marker + order(0xC1, point(0, 0)).substr(0, 4), 1},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        const int before = theResources().getUndrawnObjectCount();
+        parse(graphics(graphicsData(expected.orders)));
+        EXPECT_EQ(theResources().getUndrawnObjectCount() - before, expected.undrawn);
+    }
 }
 
 TEST_F(GocaParserTest, AnUnchainedSegmentIsSkippedAcrossFields) {

@@ -135,6 +135,29 @@ TEST_F(ImageParserTest, EachCellPositionStartsACellOfItsOwn) {
     EXPECT_NE(log.find("ERROR: XFilSize missing in IMAGE CELL POSITION: D3AC7B"), std::string::npos);
 }
 
+TEST_F(ImageParserTest, ACellWithoutWidthIsSkippedAndCountedOnlyWhenItHoldsData) {
+    theIni().setQuiet("on");
+    struct Case {
+        const char* what;
+        std::string cells;
+        int cellCount;
+        int undrawn;
+    };
+    const Case cases[] = {
+        {"a cell of 8 by 2", cellPosition(u16(0) + u16(0) + u16(8) + u16(2)) + raster(hex("AA 55")), 1, 0},
+        {"a cell without width, with data", cellPosition(u16(0) + u16(0) + u16(0) + u16(2)) + raster(hex("AA 55")), 0,
+         1},
+        {"a cell without width or data", cellPosition(u16(0) + u16(0) + u16(0) + u16(2)) + raster(""), 0, 0},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        const int before = theResources().getUndrawnObjectCount();
+        const std::unique_ptr<woxImageObject> image = parseIm(imImage(imDescriptor(8, 2) + expected.cells));
+        EXPECT_EQ(image->getCellCount(), expected.cellCount);
+        EXPECT_EQ(theResources().getUndrawnObjectCount() - before, expected.undrawn);
+    }
+}
+
 TEST_F(ImageParserTest, AnImImageTakesTheDefaultColourOrItsOwn) {
     struct Case {
         int color;  ///< -1: none given

@@ -9,6 +9,7 @@
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
@@ -397,6 +398,27 @@ TEST_F(PresentationText, DropsASequenceThatTheObjectEndCutsOff) {
     const std::vector<woxTextObject*> runs = texts();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_STREQ(runs[1]->getText(), "B");
+}
+
+TEST_F(PresentationText, CountsTextOrRulesThatDamagedSequencesLose) {
+    struct Case {
+        const char* what;
+        std::string data;
+        int undrawn;
+    };
+    const Case cases[] = {
+        {"text that the object end cuts off", unchained({trn("A")}) + hex("2BD3 0A DA C1"), 1},
+        {"a rule that the object end cuts off", hex("2BD3 07 E4") + u16(400), 1},
+        {"a move that the object end cuts off", unchained({trn("A")}) + hex("2BD3 04 C6 01"), 0},
+        {"text behind a sequence of length 1", hex("2BD3 01 C7") + trn("LOST"), 1},
+        {"zeros that pad the field", hex("2BD3") + control(0xC7, u16(5)) + hex("00 00 00 00"), 0},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        const int before = theResources().getUndrawnObjectCount();
+        read(textObject(expected.data));
+        EXPECT_EQ(theResources().getUndrawnObjectCount() - before, expected.undrawn);
+    }
 }
 
 TEST_F(PresentationText, SkipsWhatDoesNotBelongAndKeepsComments) {
