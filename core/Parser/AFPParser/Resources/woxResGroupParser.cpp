@@ -103,6 +103,11 @@ void woxResGroupParser::setResDumper(std::unique_ptr<woxIOStream> dumper) {
     dumper_ = std::move(dumper);
 }
 
+void woxResGroupParser::setResCachePath(const char* path) {
+    cachePath_ = path;
+    dumpNameUses_.clear();
+}
+
 void woxResGroupParser::initialize() {
     kind_ = resObjectType::None;
     name_.clear();
@@ -377,6 +382,17 @@ void woxResGroupParser::chkAndCreateResDumper() {
     dumper_ = std::make_unique<woxIOStream>();
 }
 
+std::string woxResGroupParser::takeDumpPath(const char* extension) {
+    // A blank name would give a hidden file; the blank it stands for is written as the escaped name would be.
+    std::string fileName = name_.empty() ? "%20" : asFileName(name_);
+    // The registry keeps the first of two resources of one name, and the AFP output copies it from its file, so a
+    // later resource of that name must not replace the file. The escaped names hold no "~", so the number added
+    // after one meets no other name.
+    const int earlier = dumpNameUses_[fileName + extension]++;
+    if (earlier > 0) fileName += '~' + std::to_string(earlier);
+    return std::string(cachePath_.view()) + "/" + fileName + extension;
+}
+
 std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, const char* extension) {
     if (!dumper_) chkAndCreateResDumper();
 
@@ -384,7 +400,7 @@ std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, co
     const bool dumping = dumper_ && input && cachePath_;
     std::string dumpPath;
     if (dumping) {
-        dumpPath = std::string(cachePath_.view()) + "/" + asFileName(name_) + extension;
+        dumpPath = takeDumpPath(extension);
         dumper_->open(dumpPath.c_str(), true);
         input->setSegmentDumper(dumper_.get());
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/Parser/AFPParser/woxAFPParser.h"
@@ -50,7 +51,7 @@ public:
 
     /// The directory of the copies; null until one was made.
     const char* getResCachePath() const { return cachePath_.get(); }
-    void setResCachePath(const char* path) { cachePath_ = path; }
+    void setResCachePath(const char* path);
     woxIOStream* getResDumper() const { return dumper_.get(); }
     void setResDumper(std::unique_ptr<woxIOStream> dumper);
 
@@ -85,6 +86,7 @@ private:
     static void registerResource(std::unique_ptr<woxRes> resource);
 
     void chkAndCreateResDumper();
+    std::string takeDumpPath(const char* extension);
     std::unique_ptr<woxRes> parseAndDump(woxResParser& parser, const char* extension);
 
     resObjectType kind_ = resObjectType::None;
@@ -93,4 +95,6 @@ private:
     bool foca_ = false;
     std::unique_ptr<woxIOStream> dumper_;
     woxNullableText cachePath_;
+    /// How many copies of the directory went under each file name, so that none is written twice.
+    std::unordered_map<std::string, int> dumpNameUses_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ using namespace test;
 using namespace test::afp;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 size_t countOf(const std::vector<WalkedField>& fields, FieldId id) {
     return static_cast<size_t>(std::ranges::count(fields, id, &WalkedField::id));
@@ -330,3 +332,89 @@ TEST_F(AFPRoundTrip, APrintFileThatCannotBeFinishedIsRemovedWithItsResourceFile)
 }
 
 }  // namespace
+
+namespace {
+
+/// A black square of that many pels as an IM image.
+std::string imSquareOf(int pels) {
+    const int rowBytes = (pels + 7) / 8;
+    const std::string descriptor = field(FieldId::ImageInputDescriptor,
+                                         hex("0000 0960 0960 0000 0000 0000 0000") + u16(2400) + u16(2400) + u16(pels) +
+                                             u16(pels) + hex("0000 0000 2D00") + u16(0) + u16(0) + hex("0001"));
+    return enclosed(FieldId::BeginIMImage, "IM1",
+                    descriptor + field(FieldId::ImageRasterData, std::string(rowBytes * pels, '\xFF')));
+}
+
+/// What a PDF shows of each page: its text, and the width in pels of each image on it.
+struct ShownPage {
+    std::string text;
+    std::vector<int> imageWidths;
+};
+
+std::vector<ShownPage> shownIn(const std::string& pdf) {
+    std::vector<ShownPage> pages;
+    std::string text = outputOf({"pdftotext", pdf, "-"});
+    for (size_t end; (end = text.find('\f')) != std::string::npos; text.erase(0, end + 1)) {
+        pages.push_back({text.substr(0, end), {}});
+    }
+    // Below two heading lines, one image a line: page, number, type, width, ...
+    std::istringstream list(outputOf({"pdfimages", "-list", pdf}));
+    std::string line;
+    for (int heading = 0; heading < 2; ++heading) std::getline(list, line);
+    while (std::getline(list, line)) {
+        std::istringstream columns(line);
+        size_t page = 0;
+        int width = 0;
+        std::string number, type;
+        columns >> page >> number >> type >> width;
+        if (page >= 1 && page <= pages.size()) pages[page - 1].imageWidths.push_back(width);
+    }
+    return pages;
+}
+
+}  // namespace
+
+TEST(AFPInput, TwoResourcesOfOneNameInOneInputShowAlikeInEveryOutput) {
+    // Each document brings an overlay and a page segment of the same names as the other's, with other content.
+    // The registry keeps the first of a name for the whole input; no output may show the second in its place.
+    const std::string includes = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0)) +
+                                 field(FieldId::IncludePageSegment, name("S1") + u24(480) + u24(960));
+    const auto documentWith = [&](const std::string& word, int pels, bool groupInside) {
+        const std::string group = resourceGroup(overlay("O1", text("OVERLAY" + word, 240, 480)) +
+                                                enclosed(FieldId::BeginPageSegment, "S1", imSquareOf(pels)));
+        const std::string pages = page("P" + word, text("PAGE" + word) + includes);
+        return groupInside ? document(group + pages) : group + document(pages);
+    };
+    const auto expectFirstResources = [](const std::vector<ShownPage>& pages) {
+        ASSERT_EQ(pages.size(), 2u);
+        for (const ShownPage& shown : pages) {
+            EXPECT_THAT(shown.text, HasSubstr("OVERLAYONE"));
+            EXPECT_THAT(shown.text, Not(HasSubstr("OVERLAYTWO")));
+            EXPECT_EQ(shown.imageWidths, std::vector<int>{32});
+        }
+        EXPECT_THAT(pages[1].text, HasSubstr("PAGETWO"));
+    };
+
+    for (const bool groupInside : {false, true}) {
+        SCOPED_TRACE(groupInside ? "a group in each document" : "a group before each document");
+        const std::string input = documentWith("ONE", 32, groupInside) + documentWith("TWO", 64, groupInside);
+
+        Converter toPDF;
+        ASSERT_EQ(toPDF.convert(input, {"-PDF"}).status, 0);
+        expectFirstResources(shownIn(toPDF.onlyOutput()));
+
+        Converter toASCII;
+        ASSERT_EQ(toASCII.convert(input, {"-ASCII"}).status, 0);
+        const std::string ascii = readFile(toASCII.onlyOutput());
+        EXPECT_EQ(occurrences(ascii, "OVERLAYONE"), 2u) << ascii;
+        EXPECT_EQ(occurrences(ascii, "OVERLAYTWO"), 0u) << ascii;
+
+        Converter toAFP;
+        ASSERT_EQ(toAFP.convert(input, {"-AFP"}).status, 0);
+        Converter reader;
+        const ProcessResult back =
+            reader.run({"-PDF", toAFP.outputPath("input.afp"), "-rf:" + toAFP.outputPath("input.rgp")});
+        ASSERT_EQ(back.status, 0) << back.err;
+        expectFirstResources(shownIn(reader.onlyOutput()));
+    }
+}

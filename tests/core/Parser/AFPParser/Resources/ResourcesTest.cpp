@@ -22,6 +22,7 @@
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
@@ -214,6 +215,30 @@ TEST_F(Resources, CopiesResourcesUnderSafeNamesIntoAPrivateDirectory) {
     woxRes* registered = theResources().getResource("../../x", PageSegment);
     ASSERT_NE(registered, nullptr);
     EXPECT_STREQ(registered->getPhysicalName(), (cache / "%2E%2E%2F%2E%2E%2Fx.psg").c_str());
+}
+
+TEST_F(Resources, ALaterResourceOfTheSameNameLeavesTheCopyOfTheFirstAlone) {
+    // One group for each document of the input, and in each a page segment of one name, and one without a name.
+    theIni().setResourceGroup("n");
+    const auto content = [](const char* text) { return field(FieldId::NoOperation, ebcdic(text)); };
+    const std::string first = segment("S1", content("first")), second = segment("S1", content("second"));
+    const std::string blank = segment("", content("blank one")), otherBlank = segment("", content("blank two"));
+    SharedInput input(afp::resourceGroup(first + blank) + afp::resourceGroup(second + otherBlank));
+    woxResGroupParser& groups = *woxGlobalDSPool::getSingleton()->getResGroupParser();
+    groups.parse(input.stream().getSFIBlock());
+    groups.parse(input.stream().getSFIBlock());
+
+    EXPECT_EQ(theResources().getResource("S1", PageSegment), theResources().getNotUsed(0, PageSegment));
+    const std::string copies[] = {first, blank, second, otherBlank};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        woxRes* registered = theResources().getNotUsed(i, PageSegment);
+        ASSERT_NE(registered, nullptr);
+        EXPECT_EQ(readFile(registered->getPhysicalName()), copies[i]);
+    }
+    // Nothing in the directory is hidden from a reader of it.
+    EXPECT_THAT(filesIn(groups.getResCachePath()),
+                ::testing::UnorderedElementsAre("%20.psg", "%20~1.psg", "S1.psg", "S1~1.psg"));
 }
 
 TEST_F(Resources, ACopyThatCannotBeCompletedFailsTheGroupAndIsRemoved) {
