@@ -16,11 +16,6 @@ Annotation& annotation(zulCall& call) {
     return *call.self<Annotation>();
 }
 
-/// A size in the unit base as whole pels in 16 bits.
-uint16_t sizeInPels(const Annotation& link, uint16_t value) {
-    return static_cast<uint16_t>(static_cast<int64_t>(std::trunc(zulToPels(value, link.getUnitsPerInch()))));
-}
-
 IV sizeFromPels(const Annotation& link, uint16_t value) {
     return static_cast<IV>(std::trunc(zulFromPels(value, link.getUnitsPerInch())));
 }
@@ -32,13 +27,13 @@ constexpr zulMethod kMethods[] = {
      [](zulCall& c) {
          const auto width = c.integer<uint16_t>(1);
          Annotation& link = annotation(c);
-         link.setWidth(sizeInPels(link, width));
+         link.setWidth(zulWholePels16(width, link.getUnitsPerInch(), "Annotation width"));
      }},
     {"setHeight", "THIS, usHeightPar", kChanges,
      [](zulCall& c) {
          const auto height = c.integer<uint16_t>(1);
          Annotation& link = annotation(c);
-         link.setHeight(sizeInPels(link, height));
+         link.setHeight(zulWholePels16(height, link.getUnitsPerInch(), "Annotation height"));
      }},
     {"setColor", "THIS, lColorPar", kChanges, zulCommon::setColor<Annotation>},
     {"setURL", "THIS, pcURLPar", kChanges,

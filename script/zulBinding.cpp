@@ -6,7 +6,10 @@
 #include <unordered_map>
 
 #include "core/DataStructures/Script/woxScriptReferences.h"
+
+#include "core/General/woxDiagnostics.h"
 #include "core/General/woxException.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "script/zulBinding.h"
 
 namespace {
@@ -321,4 +324,16 @@ double zulToPels(double value, uint16_t resolution) {
 
 double zulFromPels(double value, uint16_t resolution) {
     return _zulsf_convertUnitBase(_zulsf_UnitBase::Pels, resolution, zulsf_getUnitBase(), resolution, value);
+}
+
+uint32_t zulWholePels(uint16_t value, uint16_t resolution) {
+    return saturatingCast<uint32_t>(zulToPels(value, resolution));
+}
+
+uint16_t zulWholePels16(uint16_t value, uint16_t resolution, const char* what) {
+    const uint32_t pels = zulWholePels(value, resolution);
+    if (pels <= UINT16_MAX) return static_cast<uint16_t>(pels);
+    logLine(LogFlag::Detail, "Warning! %s of %u pels is Out Of Page Bounds, %u pels are used", what, pels,
+            static_cast<unsigned>(UINT16_MAX));
+    return UINT16_MAX;
 }

@@ -277,3 +277,7 @@ std::unique_ptr<T> zulAdopt(pTHX_ T* object) {
 /// Converts a script position or size to pels at a resolution, and back.
 double zulToPels(double value, uint16_t resolution);
 double zulFromPels(double value, uint16_t resolution);
+/// A script position or size in whole pels, truncated toward zero. A page holds far more than 16 bits of them.
+uint32_t zulWholePels(uint16_t value, uint16_t resolution);
+/// The same for a field of 16 bits: a value beyond them is held at their end, and logged as out of page bounds.
+uint16_t zulWholePels16(uint16_t value, uint16_t resolution, const char* what);

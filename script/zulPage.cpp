@@ -234,9 +234,9 @@ void addObject(zulCall& call, bool isLine) {
     media->addSFObject(std::move(owned), below);
 }
 
-/// A script size or position in whole pels, as the inclusions keep them.
-uint16_t wholePels(uint16_t value, uint16_t resolution) {
-    return static_cast<uint16_t>(static_cast<int64_t>(zulToPels(value, resolution)));
+/// A position of an inclusion, in whole pels.
+float placedPels(uint16_t value, uint16_t resolution) {
+    return static_cast<float>(zulWholePels(value, resolution));
 }
 
 float pels(float value, uint16_t resolution) {
@@ -250,7 +250,7 @@ void addOverlay(zulCall& call) {
     woxMedia* media = contentMedia(page(call));
     if (!media) return;
     const uint16_t r = media->getResolution();
-    media->includeObject(IncludeKind::Overlay, name, wholePels(x, r), wholePels(y, r), r, 0, 0, 0, nullptr, true);
+    media->includeObject(IncludeKind::Overlay, name, placedPels(x, r), placedPels(y, r), r, 0, 0, 0, nullptr, true);
 }
 
 void addPSEG(zulCall& call) {
@@ -263,8 +263,8 @@ void addPSEG(zulCall& call) {
     woxMedia* media = contentMedia(page(call));
     if (!media) return;
     const uint16_t r = media->getResolution();
-    media->includeObject(IncludeKind::PageSegment, name, wholePels(x, r), wholePels(y, r), r, wholePels(width, r),
-                         wholePels(height, r), static_cast<uint16_t>(360 - rotation), nullptr, true);
+    media->includeObject(IncludeKind::PageSegment, name, placedPels(x, r), placedPels(y, r), r, zulWholePels(width, r),
+                         zulWholePels(height, r), static_cast<uint16_t>(360 - rotation), nullptr, true);
 }
 
 void addImage(zulCall& call) {
@@ -280,8 +280,8 @@ void addImage(zulCall& call) {
     const uint16_t r = media->getResolution();
     auto orientation = static_cast<uint16_t>(360 - rotation);
     if (orientation == 360) orientation = 0;
-    media->includeObject(IncludeKind::ObjectContainer, path, pels(x, r), pels(y, r), r, wholePels(width, r),
-                         wholePels(height, r), orientation, nullptr, below);
+    media->includeObject(IncludeKind::ObjectContainer, path, pels(x, r), pels(y, r), r, zulWholePels(width, r),
+                         zulWholePels(height, r), orientation, nullptr, below);
 }
 
 void addAnnotation(zulCall& call) {
@@ -297,7 +297,8 @@ void addAnnotation(zulCall& call) {
     woxMedia* media = afpMedia(call);
     if (!media) return;
     const uint16_t r = media->getResolution();
-    media->addAnnotation(pels(x, r), pels(y, r), wholePels(width, r), wholePels(height, r), url, pels(border, r),
+    media->addAnnotation(pels(x, r), pels(y, r), zulWholePels16(width, r, "Annotation width"),
+                         zulWholePels16(height, r, "Annotation height"), url, pels(border, r),
                          static_cast<long>(modelRGB(static_cast<unsigned long>(color))), flags, actionFlags);
 }
 

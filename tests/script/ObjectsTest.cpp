@@ -9,7 +9,9 @@
 #include "core/DataStructures/Content/woxAnnotationObject.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
+#include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Script/woxScriptCallback.h"
 #include "core/DataStructures/Script/woxScriptExecutor.h"
 #include "core/DataStructures/Script/woxVisitorMethodsFactory.h"
@@ -27,7 +29,7 @@ using Level = _zulsf_ProcessLevel;
 // `check` evaluates Perl code with the object in $o and fails, with what it got, unless that is the text expected.
 // Every write callback fails: an object that reaches the script shows.
 constexpr const char* kScript = R"(
-BEGIN { zul::Container->bootstrap; zul::Annotation->bootstrap; zul::GraphicObject->bootstrap; }
+BEGIN { zul::Container->bootstrap; zul::Annotation->bootstrap; zul::GraphicObject->bootstrap; zul::Page->bootstrap; }
 sub check {
     my $o = pop;
     my ($code, $expected) = (@_, '');
@@ -46,7 +48,7 @@ protected:
     }
 
     /// The text of the error, or "" when the code gave what was expected.
-    std::string check(std::string code, std::string expected, Kind kind, woxGraphicObject* object,
+    std::string check(std::string code, std::string expected, Kind kind, void* object,
                       Level level = Level::WriteImage) {
         woxInterpreterParameter codeText(Kind::String);
         codeText.setValue(code.data());
@@ -121,6 +123,42 @@ TEST_F(Objects, AnnotationSizesFollowTheUnitBase) {
     EXPECT_EQ(link.getAbsoluteXPos(), 360);
     EXPECT_EQ(link.getBorderWidth(), 120);
     EXPECT_TRUE(link.isIAbsolute());
+}
+
+TEST_F(Objects, InclusionsAndAnnotationsFarOnAFinePageKeepTheirPlaceOrStopAtTheEdgeOfTheirField) {
+    // At 2880 pels an inch, 16 bits reach 22.75 inches.
+    woxPtocaPage page;
+    page.getMedia().setResolution(2880);
+    woxAnnotationObject link(0, 0, 0, 0, nullptr, 0, 0, 0);
+    link.setUnitsPerInch(2880);
+    zulsf_setUnitBase(_zulsf_UnitBase::Inches);
+    EXPECT_EQ(check("$o->addOverlay('O1', 30, 2); $o->addPSEG('S1', 1, 40, 25, 3); "
+                    "$o->addAnnotation(1, 1, 30, 2, 'https://example.com/', 0); 1",
+                    "1", Kind::Page, static_cast<woxPage*>(&page)),
+              "");
+    EXPECT_EQ(check("$o->setWidth(23); $o->setHeight(22); ($o->getWidth(), $o->getHeight())", "22,22", Kind::Annotation,
+                    &link),
+              "");
+    zulsf_setUnitBase(_zulsf_UnitBase::Pels);
+
+    const woxMedia::IncludedResList* included = page.getMedia().getScriptIncludedResList();
+    ASSERT_TRUE(included);
+    ASSERT_EQ(included->getCount(), 2);
+    auto entry = included->begin();
+    EXPECT_EQ((*entry)->getIncludePos(), (_woxFloatPoint{86400, 5760})) << "the overlay";
+    ++entry;
+    EXPECT_EQ((*entry)->getIncludePos(), (_woxFloatPoint{2880, 115200})) << "the page segment";
+    EXPECT_EQ((*entry)->getObjectSize().cx, 72000);
+    EXPECT_EQ((*entry)->getObjectSize().cy, 8640);
+
+    const woxMedia::ObjectList* objects = page.getMedia().getObjectList();
+    ASSERT_TRUE(objects);
+    ASSERT_EQ(objects->getCount(), 1);
+    const auto& added = static_cast<const woxAnnotationObject&>(**objects->begin());
+    EXPECT_EQ(added.getWidth(), UINT16_MAX) << "a width beyond 16 bits stops at their end";
+    EXPECT_EQ(added.getHeight(), 5760);
+    EXPECT_EQ(link.getWidth(), UINT16_MAX);
+    EXPECT_EQ(link.getHeight(), 63360);
 }
 
 TEST_F(Objects, ContainersGiveTheirDataAndImages) {

@@ -208,8 +208,10 @@ private:
     // Rules and dashed lines
     void writeGOCALineObject(woxLineObject* line);
     void writeGOCADashedLineObject(woxLineObject* line);
-    void drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch, std::span<const float> dashes,
-                        int startPosition, bool newLine);
+    /// Draws the dashes that reach onto the page, and true when the line reaches beyond it. `lineWidth` is in the
+    /// line's units, as its points.
+    bool drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch, std::span<const float> dashes,
+                        int startPosition, bool newLine, float lineWidth);
     void addRule(wox::afp::Line* rule);
 
     // Text and fonts
@@ -278,6 +280,8 @@ private:
     /// AFP holds a position in 16 bits. An object with points beyond them, in output units, is written at the end of
     /// the range, off the page, and reported as beyond the page as every output reports such an object.
     void reportBeyondAFPRange(std::span<const _woxFloatPoint> points, GraphObjectType type);
+    /// Reports the object whose points, in output units, are not all on the page.
+    void reportOutOfPageBounds(std::span<const _woxFloatPoint> points, GraphObjectType type);
     [[noreturn]] void dropPageAndThrow(const char* message);
 
     bool initialized_ = false;

@@ -154,6 +154,10 @@ _woxAFPColor woxAFPVisitor::evaluateAFPColor(const woxGraphicObject& object) {
 void woxAFPVisitor::reportBeyondAFPRange(std::span<const _woxFloatPoint> points, GraphObjectType type) {
     const auto fits = [](float value) { return std::fabs(std::trunc(value)) <= INT16_MAX; };
     if (std::ranges::all_of(points, [&](_woxFloatPoint p) { return fits(p.x) && fits(p.y); })) return;
+    reportOutOfPageBounds(points, type);
+}
+
+void woxAFPVisitor::reportOutOfPageBounds(std::span<const _woxFloatPoint> points, GraphObjectType type) {
     _woxFloatPoint low = points.front(), high = points.front();
     for (const _woxFloatPoint p : points) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y)};

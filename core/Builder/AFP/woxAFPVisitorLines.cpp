@@ -165,13 +165,13 @@ void woxAFPVisitor::writeGOCALineObject(woxLineObject* line) {
     }
     const _woxFloatPoint start = line->getAbsolutePos();
     const _woxFloatPoint end = line->getLineTo();
-    const float s = scaleOf(*line);
-    reportBeyondAFPRange(std::array{_woxFloatPoint{start.x * s, start.y * s}, _woxFloatPoint{end.x * s, end.y * s}},
-                         line->getType());
     if (line->getDashArrayLength() > 0) {
         writeGOCADashedLineObject(line);
         return;
     }
+    const float s = scaleOf(*line);
+    reportBeyondAFPRange(std::array{_woxFloatPoint{start.x * s, start.y * s}, _woxFloatPoint{end.x * s, end.y * s}},
+                         line->getType());
     if (line->isConsecutive()) {
         addGOCALineAtCPOrder(start, end, line->getUnitsPerInch());
     } else {
@@ -192,8 +192,15 @@ void woxAFPVisitor::writeGOCADashedLineObject(woxLineObject* line) {
     const std::span<const float> dashes = line->getDashArray();
     if (dashes.empty()) return;
     const _woxFloatPoint start = line->getAbsolutePos();
-    drawDashedLine(start, line->getLineTo(), line->getUnitsPerInch(), dashes, line->getDashStartPos(),
-                   !line->isConsecutive());
+    const _woxFloatPoint end = line->getLineTo();
+    const bool cut = drawDashedLine(start, end, line->getUnitsPerInch(), dashes, line->getDashStartPos(),
+                                    !line->isConsecutive(), std::fabs(line->getLineWidth()));
+    if (cut) {
+        const float s = scaleOf(*line);
+        reportOutOfPageBounds(
+            std::array{_woxFloatPoint{start.x * s, start.y * s}, _woxFloatPoint{end.x * s, end.y * s}},
+            line->getType());
+    }
     if (wantsGeneral()) {
         const float mm = 25.4f / static_cast<float>(pageResolution_ ? pageResolution_ : 1);
         log_->log("\n==>Line StartPos=(X:%0.2f[%0.2fmm], Y:%0.2f[%0.2fmm] )", start.x, start.x * mm, start.y,
@@ -223,10 +230,63 @@ DashedRun dashedRunOf(_woxFloatPoint s, _woxFloatPoint e) {
     return {"LRBTLine1", false, s.y - e.y, e.x - s.x, "\n"};
 }
 
+/// The stretch of a line, as distances from its start, that lies within the box from (0, 0) to `corner`.
+struct Stretch {
+    double from = 0, to = 0;
+};
+
+std::optional<Stretch> stretchWithin(_woxFloatPoint start, _woxFloatPoint end, double length, _woxFloatPoint corner) {
+    double low = 0, high = 1;
+    // Each side of the box bounds the fraction of the line from one end.
+    const auto bound = [&](double towards, double room) {
+        if (towards == 0) return room >= 0;
+        const double fraction = room / towards;
+        if (towards < 0) {
+            low = std::max(low, fraction);
+        } else {
+            high = std::min(high, fraction);
+        }
+        return low <= high;
+    };
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    if (!bound(-dx, start.x) || !bound(dx, corner.x - start.x) || !bound(-dy, start.y) ||
+        !bound(dy, corner.y - start.y)) {
+        return std::nullopt;
+    }
+    return Stretch{low * length, high * length};
+}
+
+/// The dash pattern as it is walked along a line: the element at hand and the distances from the line's start at
+/// which it begins and ends.
+struct DashWalk {
+    std::span<const float> dashes;
+    double period;
+    int index;
+    bool dash;
+    double to;
+    double from = 0;
+
+    void step() {
+        index = (index + 1) % static_cast<int>(dashes.size());
+        dash = index % 2 == 0;
+        from = to;
+        to += dashes[static_cast<size_t>(index)];
+    }
+    /// Walks on until the element at hand ends beyond the distance, or at it when `reaching`. Whole periods, which
+    /// bring the walk back to the same element, are passed at once; at least one element is stepped over after them.
+    void passTo(double distance, bool reaching) {
+        const auto before = [&] { return reaching ? to < distance : to <= distance; };
+        if (!before()) return;
+        const double periods = std::floor((distance - to) / period);
+        if (periods > 1) to += (periods - 1) * period;
+        while (before()) step();
+    }
+};
+
 }  // namespace
 
-void woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch,
-                                   std::span<const float> dashes, int startPosition, bool newLine) {
+bool woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch,
+                                   std::span<const float> dashes, int startPosition, bool newLine, float lineWidth) {
     if ((start.y == end.y && start.x > end.x) || (start.x == end.x && start.y > end.y)) std::swap(start, end);
     const auto draw = [&](_woxFloatPoint from, _woxFloatPoint to, bool first) {
         if (first) {
@@ -241,8 +301,39 @@ void woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, lon
     if (!place || length == 0) {
         addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
         draw(start, end, newLine);
-        return;
+        return false;
     }
+    const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0);
+    DashWalk walk{dashes, period, place->index, place->dash, place->remaining};
+    const auto pointAt = [&](double distance) {
+        return _woxFloatPoint{static_cast<float>(start.x + dx / length * distance),
+                              static_cast<float>(start.y + dy / length * distance)};
+    };
+
+    // Dashes beyond the page cannot be seen, and a line far longer than the page would be cut into more of them than
+    // memory holds. Only the dashes that reach onto the page, its edges widened by the line's width and one unit, are
+    // drawn; the parts of the line before and after them become one invisible line each, which keeps the current
+    // position, the shape of an area and the line type after the line as they would be.
+    const float s = unitsPerInch ? static_cast<float>(pageResolution_) / static_cast<float>(unitsPerInch) : 1.0f;
+    const float edge = lineWidth + 1 / s;
+    const _woxFloatPoint offset{start.x + edge, start.y + edge};
+    const _woxFloatPoint corner{static_cast<float>(pageWidth_) / s + 2 * edge,
+                                static_cast<float>(pageHeight_) / s + 2 * edge};
+    // Only a pattern that never walks back can be passed over by distance.
+    const bool advancing = std::ranges::all_of(dashes, [](float element) { return element >= 0; });
+    const std::optional<Stretch> onPage =
+        advancing ? stretchWithin(offset, {end.x + edge, end.y + edge}, length, corner) : Stretch{0, length};
+    const auto finishInvisibly = [&](_woxFloatPoint from, bool first) {
+        walk.passTo(length, true);
+        addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
+        draw(from, end, first);
+        if (walk.dash) addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
+    };
+    if (!onPage) {
+        finishInvisibly(start, newLine);
+        return true;
+    }
+
     const bool detail = ini_->isDevTest();
     const DashedRun run = dashedRunOf(start, end);
     const auto angle = static_cast<float>(run.a == 0 || run.b == 0 ? 0.0 : std::atan(run.a / run.b));
@@ -255,35 +346,41 @@ void woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, lon
             "\n\t%s==>, StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), Angle=%0.2f, Cos=%0.2f, Sin=%0.2f, StartLine=%s",
             run.name, start.x, start.y, end.x, end.y, angle, cosine, sine, newLine ? "Y" : "N");
     }
-    int index = place->index;
-    bool dash = place->dash;
-    double walked = place->remaining;
     _woxFloatPoint current = start;
     bool first = newLine;
+    if (onPage->from > 0) {
+        walk.passTo(onPage->from, false);
+        if (walk.from > 0) {
+            current = pointAt(walk.from);
+            addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
+            draw(start, current, first);
+            first = false;
+        }
+    }
     for (;;) {
-        const bool last = walked >= length;
-        const _woxFloatPoint next = last ? end
-                                         : _woxFloatPoint{static_cast<float>(start.x + dx / length * walked),
-                                                          static_cast<float>(start.y + dy / length * walked)};
-        const float dashLength = dashes[static_cast<size_t>(index)];
+        const bool last = walk.to >= length;
+        const _woxFloatPoint next = last ? end : pointAt(walk.to);
+        const float dashLength = dashes[static_cast<size_t>(walk.index)];
         if (detail && run.straight) {
-            log_->log("\n\t\tDashArrayIndex=%d, DashLen=%0.2f, NextPoint=%0.2f,%0.2f, LastPoint=%s", index, dashLength,
-                      next.x, next.y, last ? "Y" : "N");
+            log_->log("\n\t\tDashArrayIndex=%d, DashLen=%0.2f, NextPoint=%0.2f,%0.2f, LastPoint=%s", walk.index,
+                      dashLength, next.x, next.y, last ? "Y" : "N");
         } else if (detail) {
-            const auto hypotenuse = static_cast<float>(std::min(walked, length));
+            const auto hypotenuse = static_cast<float>(std::min(walk.to, length));
             log_->log(
                 "\n\t\tDashArrayIndex=%d, DashLen=%0.2f(%s), Hypotenuse=%0.2f Base=%02.f, OPSide=%0.2f "
                 "NextPoint=%0.2f,%0.2f, LastPoint=%s%s",
-                index, dashLength, dash ? "Dash" : "Gap", hypotenuse, cosine * hypotenuse, sine * hypotenuse, next.x,
-                next.y, last ? "Y" : "N", run.segmentEnd);
+                walk.index, dashLength, walk.dash ? "Dash" : "Gap", hypotenuse, cosine * hypotenuse, sine * hypotenuse,
+                next.x, next.y, last ? "Y" : "N", run.segmentEnd);
         }
-        addGOCALineTypeOrder(dash ? wox::afp::SetLineTypeOrder::Solid : wox::afp::SetLineTypeOrder::Invisible);
+        addGOCALineTypeOrder(walk.dash ? wox::afp::SetLineTypeOrder::Solid : wox::afp::SetLineTypeOrder::Invisible);
         draw(current, next, first);
         first = false;
-        if (last) return;
+        if (last) return onPage->from > 0;
         current = next;
-        index = (index + 1) % static_cast<int>(dashes.size());
-        dash = index % 2 == 0;
-        walked += dashes[static_cast<size_t>(index)];
+        if (walk.to >= onPage->to) {
+            finishInvisibly(current, false);
+            return true;
+        }
+        walk.step();
     }
 }

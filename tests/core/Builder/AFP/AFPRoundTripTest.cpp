@@ -300,6 +300,62 @@ TEST_F(AFPRoundTrip, WritesAPDFPageWhoseShapesReachFarBeyondSixteenBitsAndReport
     EXPECT_EQ(pages.size(), 1u);
 }
 
+/// A letter page of PDF with the given content.
+std::string letterPDF(std::string_view content) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+    pdf.addStream("", content);
+    return pdf.text();
+}
+
+/// A PDF page converted to AFP and read back to PDF.
+struct DashedPage {
+    size_t afpSize = 0;
+    std::string log;
+    /// The band of the page from 660 to 684 points down, drawn finely enough to show each dash.
+    std::string band;
+};
+
+DashedPage dashedPage(std::string_view content) {
+    Converter converter;
+    DashedPage page;
+    const ProcessResult result = converter.convert(letterPDF(content), {"-AFP", "-ll:2"}, "dashed.pdf");
+    EXPECT_EQ(result.status, 0) << result.err;
+    page.afpSize = std::filesystem::file_size(converter.onlyOutput());
+    page.log = converter.logs();
+    Converter reader;
+    EXPECT_EQ(reader.run({"-PDF", converter.onlyOutput()}).status, 0);
+    page.band = outputOf(
+        {"pdftoppm", "-r", "288", "-gray", "-x", "0", "-y", "2640", "-W", "2448", "-H", "96", reader.onlyOutput()});
+    return page;
+}
+
+TEST(AFPDashedLines, DrawOnlyTheDashesOnThePageOfALineThatRunsFarBeyondIt) {
+    // Each long line shows on the page as its twin that stops at the edge, with its dashes in the same places.
+    const struct {
+        const char* name;
+        const char* content;
+        const char* onPage;
+    } cases[] = {
+        {"beyond the right edge", "[0.5 0.5] 0 d 100 100 m 100 120 l 3000000 120 l S",
+         "[0.5 0.5] 0 d 100 100 m 100 120 l 612 120 l S"},
+        {"from beyond the left edge", "[0.5 0.5] 0 d -3000000 120 m 500 120 l S", "[0.5 0.5] 0 d 0 120 m 500 120 l S"},
+        {"beyond both edges", "[3 1.5] 0 d -2999997 120 m 3000000 120 l S", "[3 1.5] 0 d 0 120 m 612 120 l S"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DashedPage far = dashedPage(c.content);
+        const DashedPage near = dashedPage(c.onPage);
+        EXPECT_LT(far.afpSize, near.afpSize + 1000) << "the dashes beyond the page are written";
+        EXPECT_EQ(occurrences(far.log, "Out Of Page Bounds"), 1u) << far.log;
+        EXPECT_EQ(occurrences(near.log, "Out Of Page Bounds"), 0u) << near.log;
+        EXPECT_NE(near.band.find('\0'), std::string::npos) << "the line is drawn";
+        EXPECT_TRUE(far.band == near.band) << "the dashes on the page moved";
+    }
+}
+
 constexpr int kPagesBeyondTheOutputBuffer = 300;
 
 TEST_F(AFPRoundTrip, AFullDiskFailsTheRunInEveryModeAndLeavesNoResourceFile) {

@@ -340,7 +340,9 @@ TEST_P(Samples, TwinsRemadeByCairoBecomePDFAndPDFALikeThemselves) {
         const test::ProcessResult result = remaker.run({format, remade});
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string pdf = remaker.onlyOutput();
-        if (std::string_view(format) == "-PDFA") EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        if (std::string_view(format) == "-PDFA") {
+            EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        }
         EXPECT_THAT(test::fontsNotEmbedded(pdf), IsEmpty());
         expectLikeTwin(pdf, GetParam().name);
     }
