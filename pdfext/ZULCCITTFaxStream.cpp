@@ -84,7 +84,7 @@ void ZULCCITTFaxStream::initialize() {
 }
 
 void ZULCCITTFaxStream::cleanup() {
-    decoded_ = {};
+    dropDecoded();
     encoded_ = {};
     encodedHeld_ = false;
     position_ = 0;
@@ -96,26 +96,37 @@ void ZULCCITTFaxStream::reset() {
     error_ = !sizeValid_;
 }
 
+void ZULCCITTFaxStream::dropDecoded() {
+    decoded_ = {};
+    decodedSize_ = 0;
+}
+
 bool ZULCCITTFaxStream::ensureDecoded() {
     if (error_) return false;
-    if (decoded_.empty() && (decodeImage() < 0 || error_)) return false;
+    if (decodedSize_ == 0 && (decodeImage() < 0 || error_)) return false;
     return true;
 }
 
+uint8_t ZULCCITTFaxStream::decodedByte(size_t at) const {
+    return at < decoded_.size() ? deliver(decoded_[at]) : kWhiteRows;
+}
+
 int ZULCCITTFaxStream::getChar() {
-    if (!ensureDecoded() || position_ >= decoded_.size()) return EOF;
-    return deliver(decoded_[position_++]);
+    if (!ensureDecoded() || position_ >= decodedSize_) return EOF;
+    return decodedByte(position_++);
 }
 
 int ZULCCITTFaxStream::lookChar() {
-    if (!ensureDecoded() || position_ >= decoded_.size()) return EOF;
-    return deliver(decoded_[position_]);
+    if (!ensureDecoded() || position_ >= decodedSize_) return EOF;
+    return decodedByte(position_);
 }
 
 int ZULCCITTFaxStream::getChars(int count, unsigned char* buffer) {
     if (count <= 0 || !ensureDecoded()) return 0;
-    const size_t taken = std::min(static_cast<size_t>(count), decoded_.size() - std::min(position_, decoded_.size()));
-    for (size_t i = 0; i < taken; ++i) buffer[i] = deliver(decoded_[position_ + i]);
+    const size_t taken = std::min(static_cast<size_t>(count), decodedSize_ - std::min(position_, decodedSize_));
+    const size_t held = std::min(taken, decoded_.size() - std::min(position_, decoded_.size()));
+    for (size_t i = 0; i < held; ++i) buffer[i] = deliver(decoded_[position_ + i]);
+    std::fill(buffer + held, buffer + taken, kWhiteRows);
     position_ += taken;
     return static_cast<int>(taken);
 }
@@ -127,7 +138,7 @@ int ZULCCITTFaxStream::decodeImage() {
     int result = decodeUsingXPDF();
     if (result < 0 || bCCITTFaxDecodeError) {
         error_ = false;
-        decoded_ = {};
+        dropDecoded();
         decodedByLibrary_ = false;
         result = decodeUsingTIL();
     }
@@ -154,20 +165,23 @@ int64_t ZULCCITTFaxStream::readImageBuffer() {
     } else {
         capacity = 2 * rawSize;
     }
+    // The capacity comes from the dictionary and only bounds the read: the buffer grows with the bytes that are
+    // there, so that a small stream that claims a huge image holds no more than its own bytes.
+    int64_t got = 0;
     try {
-        encoded_.resize(static_cast<size_t>(capacity));
+        while (got < capacity) {
+            const int block = static_cast<int>(std::min<int64_t>(capacity - got, kTrialReadBlock));
+            encoded_.resize(static_cast<size_t>(got + block));
+            const int read = below_->doGetChars(block, encoded_.data() + got);
+            if (read <= 0) break;
+            got += read;
+        }
     } catch (const std::bad_alloc&) {
+        encoded_ = {};
         callError(-3,
                   "Memory Allocation Error while creating buffer for XObject image at "
                   "ZULCCITTFaxStream::readImageBuffer( 3 )");
         return -3;
-    }
-    int64_t got = 0;
-    while (got < capacity) {
-        const int block = static_cast<int>(std::min<int64_t>(capacity - got, kTrialReadBlock));
-        const int read = below_->doGetChars(block, encoded_.data() + got);
-        if (read <= 0) break;
-        got += read;
     }
     encoded_.resize(static_cast<size_t>(got));
     encodedHeld_ = true;
@@ -197,30 +211,37 @@ int ZULCCITTFaxStream::decodeUsingXPDF() {
                   "ZULCCITTFaxStream::decodeUsingXPDF(2)");
         return -2;
     }
+    const size_t imageSize = rowBytes(width_) * static_cast<size_t>(height_);
+
+    void* savedData = xpdf_getErrorHandlerData();
+    const XPDFErrorHandler saved = xpdf_setErrorHandler(xpdf_CCITTFaxDecodeError, nullptr);
+    decoder->reset();
+    // Only the rows that the decoder delivers are held. The rows after them are white, as the decoder's own reads
+    // past its end give 0xFF, and are delivered without being stored: a few bytes that claim a huge image take
+    // memory for the rows they code, not for the image.
+    decoded_.clear();
+    bool failed = false;
     try {
-        decoded_.assign(rowBytes(width_) * static_cast<size_t>(height_), 0);
+        while (decoded_.size() < imageSize && !bCCITTFaxDecodeError) {
+            const size_t at = decoded_.size();
+            const int block = static_cast<int>(std::min<size_t>(imageSize - at, kTrialReadBlock));
+            decoded_.resize(at + static_cast<size_t>(block));
+            const int read = decoder->doGetChars(block, decoded_.data() + at);
+            decoded_.resize(at + static_cast<size_t>(std::max(read, 0)));
+            if (read <= 0) break;
+        }
     } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    xpdf_setErrorHandler(saved, savedData);
+    if (failed) {
+        dropDecoded();
         callError(-3,
                   "Memory allocation error while creating output buffer to store decompressed CCITT Fax image at "
                   "ZULCCITTFaxStream::decodeUsingXPDF(3)");
         return -3;
     }
-
-    void* savedData = xpdf_getErrorHandlerData();
-    const XPDFErrorHandler saved = xpdf_setErrorHandler(xpdf_CCITTFaxDecodeError, nullptr);
-    decoder->reset();
-    size_t at = 0;
-    while (at < decoded_.size() && !bCCITTFaxDecodeError) {
-        const int block = static_cast<int>(std::min<size_t>(decoded_.size() - at, kTrialReadBlock));
-        const int read = decoder->doGetChars(block, decoded_.data() + at);
-        if (read <= 0) {
-            // Rows the decoder does not deliver are white, as its own reads past the end give 0xFF.
-            std::fill(decoded_.begin() + static_cast<ptrdiff_t>(at), decoded_.end(), 0xFF);
-            break;
-        }
-        at += static_cast<size_t>(read);
-    }
-    xpdf_setErrorHandler(saved, savedData);
+    decodedSize_ = imageSize;
     return bCCITTFaxDecodeError ? -1 : 0;
 }
 
@@ -238,6 +259,7 @@ int ZULCCITTFaxStream::decodeUsingTIL() {
         const woxByteSpan pixels = dib->pixels();
         try {
             decoded_.assign(pixels.begin(), pixels.end());
+            decodedSize_ = decoded_.size();
         } catch (const std::bad_alloc&) {
             callError(-2, errorRecordText("Memory allocation error while creating output buffer to store "
                                           "decompressed CCITT Fax image at ZULCCITTFaxStream::decodeUsingTIL(2)",

@@ -63,6 +63,9 @@ private:
     /// Null after a failure, which it reports.
     std::unique_ptr<woxImgProcessor> getImgProcessorInstance();
     void callError(int code, const std::string& message);
+    void dropDecoded();
+    /// The delivered byte at a position of the decoded image, white past the rows the decoder delivered.
+    uint8_t decodedByte(size_t at) const;
     uint8_t deliver(uint8_t byte) const { return decodedByLibrary_ || blackIs1_ ? byte : static_cast<uint8_t>(~byte); }
     static void clearErrorRecord();
     static std::string errorRecordText(const char* leading, int code, const char* message, int messagePrecision);
@@ -76,7 +79,11 @@ private:
     bool blackIs1_;
     int width_ = 0;
     int height_ = 0;
+    static constexpr uint8_t kWhiteRows = 0xFF;
+
+    /// The rows that the decoder delivered; `decodedSize_` is the whole image, 0 while undecoded.
     std::vector<uint8_t> decoded_;
+    size_t decodedSize_ = 0;
     std::vector<uint8_t> encoded_;
     bool encodedHeld_ = false;
     bool error_ = false;

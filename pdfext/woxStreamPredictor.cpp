@@ -11,6 +11,8 @@ constexpr int kTIFFPredictor = 2;
 constexpr int kFirstPNGPredictor = 10;
 /// The most colour components the library handles.
 constexpr int kMaxComponents = 32;
+/// Rows are read in blocks of this many bytes, so that a row is held only as far as the data reaches.
+constexpr size_t kReadBlock = 65536;
 
 enum PNGFilter : int { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
 
@@ -42,13 +44,12 @@ woxStreamPredictor::woxStreamPredictor(Source source, int predictor, int columns
       bits_(bitsPerComponent),
       pixelBytes_((static_cast<size_t>(colors) * bitsPerComponent + 7) / 8),
       rowBytes_((static_cast<size_t>(columns) * colors * bitsPerComponent + 7) / 8 + pixelBytes_),
-      row_(rowBytes_, 0),
-      raw_(rowBytes_ - pixelBytes_),
+      row_(pixelBytes_, 0),
       position_(rowBytes_),
       end_(rowBytes_) {}
 
 void woxStreamPredictor::reset() {
-    std::fill(row_.begin(), row_.end(), 0);
+    row_.assign(pixelBytes_, 0);
     position_ = end_ = rowBytes_;
 }
 
@@ -81,19 +82,36 @@ bool woxStreamPredictor::nextRow() {
         if (source_({&type, 1}) != 1) return false;
         filterType = type;
     }
-    const size_t got = source_(raw_);
+    const size_t got = readRow();
     if (got == 0) return false;
     // A row cut short by the end of the data is delivered as far as it goes.
     const size_t end = pixelBytes_ + got;
+    // Bytes of the row above that no row has reached yet are 0.
+    if (row_.size() < end) row_.resize(end, 0);
     if (predictor_ >= kFirstPNGPredictor) {
         undoPNG(filterType, end);
     } else {
         std::memcpy(row_.data() + pixelBytes_, raw_.data(), got);
     }
-    if (predictor_ == kTIFFPredictor) undoTIFF();
+    if (predictor_ == kTIFFPredictor) undoTIFF(end);
     position_ = pixelBytes_;
     end_ = end;
     return true;
+}
+
+size_t woxStreamPredictor::readRow() {
+    // The row size comes from the decode parameters; the buffer grows with the data, so that a short stream that
+    // claims huge rows holds no more than its own bytes.
+    const size_t wanted = rowBytes_ - pixelBytes_;
+    size_t got = 0;
+    while (got < wanted) {
+        const size_t block = std::min(wanted - got, kReadBlock);
+        if (raw_.size() < got + block) raw_.resize(got + block);
+        const size_t read = source_({raw_.data() + got, block});
+        got += read;
+        if (read < block) break;
+    }
+    return got;
 }
 
 void woxStreamPredictor::undoPNG(int filterType, size_t end) {
@@ -123,16 +141,15 @@ void woxStreamPredictor::undoPNG(int filterType, size_t end) {
     }
 }
 
-void woxStreamPredictor::undoTIFF() {
+void woxStreamPredictor::undoTIFF(size_t end) {
     uint8_t* row = row_.data();
     if (bits_ == 8) {
-        for (size_t i = pixelBytes_ + colors_; i < rowBytes_; ++i)
-            row[i] = static_cast<uint8_t>(row[i] + row[i - colors_]);
+        for (size_t i = pixelBytes_ + colors_; i < end; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - colors_]);
         return;
     }
     if (bits_ == 1 && colors_ == 1) {
         unsigned carry = 0;
-        for (size_t i = pixelBytes_; i < rowBytes_; ++i) {
+        for (size_t i = pixelBytes_; i < end; ++i) {
             unsigned c = row[i] ^ carry;
             c ^= c >> 1;
             c ^= c >> 2;
@@ -151,12 +168,18 @@ void woxStreamPredictor::undoTIFF() {
     int outBits = 0;
     size_t from = pixelBytes_;
     size_t to = pixelBytes_;
-    for (int x = 0; x < width_; ++x) {
-        for (int c = 0; c < colors_; ++c) {
-            while (inBits < bits_) {
-                in = (in << 8) | row[from++];
-                inBits += 8;
+    // A row cut short by the end of the data ends with its last whole component.
+    bool cut = false;
+    for (int x = 0; x < width_ && !cut; ++x) {
+        for (int c = 0; c < colors_ && !cut; ++c) {
+            while (inBits < bits_ && !cut) {
+                cut = from >= end;
+                if (!cut) {
+                    in = (in << 8) | row[from++];
+                    inBits += 8;
+                }
             }
+            if (cut) break;
             previous[c] = (previous[c] + static_cast<unsigned>(in >> (inBits - bits_))) & mask;
             inBits -= bits_;
             out = (out << bits_) | previous[c];
@@ -167,7 +190,7 @@ void woxStreamPredictor::undoTIFF() {
             }
         }
     }
-    if (outBits > 0) {
+    if (outBits > 0 && to < end) {
         row[to] = static_cast<uint8_t>((out << (8 - outBits)) | (in & ((1U << (8 - outBits)) - 1)));
     }
 }

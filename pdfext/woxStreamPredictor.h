@@ -42,8 +42,10 @@ public:
 
 private:
     bool nextRow();
+    /// The predicted bytes of the next row into `raw_`; fewer than a row only at the end of the data.
+    size_t readRow();
     void undoPNG(int filterType, size_t end);
-    void undoTIFF();
+    void undoTIFF(size_t end);
 
     Source source_;
     int predictor_;
@@ -52,7 +54,8 @@ private:
     int bits_;
     size_t pixelBytes_;
     size_t rowBytes_;
-    /// The current row after `pixelBytes_` zero bytes, so that the left neighbour of the first pixel is 0.
+    /// The current row after `pixelBytes_` zero bytes, so that the left neighbour of the first pixel is 0. It holds
+    /// the longest row read so far, which the next row sees as the row above.
     std::vector<uint8_t> row_;
     std::vector<uint8_t> raw_;
     std::vector<uint8_t> above_;

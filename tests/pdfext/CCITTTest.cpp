@@ -1,7 +1,10 @@
 #include <PDFDoc.h>
 #include <XRef.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <tiffio.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -40,6 +43,13 @@ std::string blackIs1Bitmap() {
         }
     }
     return rows;
+}
+
+/// The peak resident size of this process so far.
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 std::string inverted(std::string bytes) {
@@ -170,6 +180,31 @@ TEST_F(CCITT, DeliversNothingForAnImageWithoutHeight) {
     EXPECT_EQ(readAll(ours.get()), "");
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_EQ(messages[0].text, "BadImageParameters: Image height is invalid");
+}
+
+TEST_F(CCITT, TakesMemoryForTheCodedRowsNotForTheImageThatADictionaryClaims) {
+    // 512 blank rows of Group 4 and the end of block, in a stream that claims 100,000 by 100,000 pixels (1.25 GB).
+    const std::string blankRows = std::string(64, '\xFF') + std::string("\x00\x10\x01", 3);
+    const Object object = image(
+        "/Width 100000 /Height 100000 /Filter /CCITTFaxDecode /DecodeParms << /K -1 "
+        "/Columns 100000 /Rows 100000 >>",
+        blankRows);
+    const std::unique_ptr<Stream> ours = routeImageDecoder(object.getStream(), false, 2);
+    ASSERT_NE(ours, nullptr);
+    // In a child process, whose peak starts near its size at the fork.
+    EXPECT_EXIT(
+        {
+            const long before = peakKilobytes();
+            ours->reset();
+            std::vector<unsigned char> head(1 << 20);
+            const bool white =
+                ours->doGetChars(static_cast<int>(head.size()), head.data()) == static_cast<int>(head.size()) &&
+                std::all_of(head.begin(), head.end(), [](unsigned char c) { return c == 0xFF; });
+            const long grown = peakKilobytes() - before;
+            std::exit(white && grown < 256 * 1024 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_THAT(messages, ::testing::IsEmpty());
 }
 
 TEST_F(CCITT, KeepsColumnsWithinRange) {

@@ -2,6 +2,7 @@
 #include <PDFDoc.h>
 #include <XRef.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -318,6 +319,43 @@ TEST_F(Streams, DeliverWhatInflatesBeforeDamageWithoutAMessage) {
         EXPECT_TRUE(got.compare(0, 1000, original, 0, 1000) == 0);
     }
     EXPECT_THAT(messages, ::testing::IsEmpty());
+}
+
+TEST_F(Streams, HoldPredictedRowsOnlyAsFarAsTheDataReaches) {
+    // Rows of 250 MB by the decode parameters, in a stream of 20,000 bytes.
+    struct Case {
+        const char* name;
+        int predictor;
+        int columns;
+        int bitsPerComponent;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"PNG Up", 12, 2000000000, 1, "\x02" + std::string(20000, '\x05')},
+        {"TIFF", 2, 250000000, 8, std::string(20000, '\x05')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string compressed = test::deflated(c.data);
+        // In a child process, whose peak starts near its size at the fork.
+        EXPECT_EXIT(
+            {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                const long before = usage.ru_maxrss;
+                MemStream memory(compressed.data(), 0, static_cast<Goffset>(compressed.size()), Object(objNull));
+                ZlibFlateStream flate(&memory, c.predictor, c.columns, 1, c.bitsPerComponent);
+                const std::string got = readAll(&flate);
+                // The TIFF predictor adds each byte to the one before.
+                const std::string head = c.predictor == 2 ? "\x05\x0A\x0F" : "\x05\x05\x05";
+                getrusage(RUSAGE_SELF, &usage);
+                std::exit(flate.getPredictor() && got.size() == 20000 && got.compare(0, 3, head) == 0 &&
+                                  usage.ru_maxrss - before < 64 * 1024
+                              ? 0
+                              : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(Streams, DropAPredictorWithoutBitsAndReportZlibInDeveloperTests) {
