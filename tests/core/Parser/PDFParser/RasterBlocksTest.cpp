@@ -54,7 +54,7 @@ protected:
     }
 
     std::unique_ptr<woxLinkedList<_RBBox>> find(int method = woxPDFRasterBlocks::kNonOverlapping) {
-        woxPDFRasterBlocks finder(page, media, 20, 1, {});
+        woxPDFRasterBlocks finder(page, media, 20, 1, logging);
         return finder.findRasterBlocks(method, items, &area);
     }
 
@@ -73,6 +73,7 @@ protected:
     std::vector<woxPDFRasterBlocks::Item> items;
     _BBox area{};
     _woxFloatPoint media{1984, 2806};
+    woxPDFRasterBlocks::Logging logging;
 };
 
 TEST_F(RasterBlocks, JoinsMarkedObjectsWithinTheTolerance) {
@@ -211,6 +212,23 @@ TEST_F(RasterBlocks, ABlockWithinAnotherIsAbsorbedWhateverTheMethod) {
     }
 }
 
+TEST_F(RasterBlocks, TheSimpleMethodsTraceEachKeptBlockWithItsObjects) {
+    add({{100, 100}, {200, 120}}, true);
+    add({{100, 300}, {200, 320}}, true);
+    for (const auto& [method, counted] :
+         {std::pair{woxPDFRasterBlocks::kSimple, true}, std::pair{woxPDFRasterBlocks::kSimpleByObjectOrder, false}}) {
+        SCOPED_TRACE(method);
+        startLog("ALL");
+        logging = {true, true};
+        find(method);
+        const std::string log = finishLog();
+        EXPECT_THAT(log, testing::HasSubstr("\nRasterBlockId=1, UniqueColor=Y, SOCAColor=Y, Top-Left:(100.00,100.00), "
+                                            "Bottom-Right:(200.00,120.00)\n\tobject\nRasterBlockId=2,"));
+        EXPECT_EQ(log.find("Number of RasterBlocks before deleting Embedded Blocks: 2") != std::string::npos, counted);
+        EXPECT_EQ(log.find("Number of RasterBlocks after deleting Embedded Blocks: 2") != std::string::npos, counted);
+    }
+}
+
 TEST_F(RasterBlocks, AbsorbsEmbeddedBlocksAmongManyWithoutComparingEveryPair) {
     // A map of 40,000 small marked marks, each cut off from the next by an unmarked one, and one large block over
     // the first of them.
@@ -280,6 +298,28 @@ TEST_F(PageRasterBlocks, EachMethodGroupsTheRasterisedAreasOfAPage) {
             EXPECT_EQ(object->hasTobeRasterized(), object->getType() == GraphObjectType::Area);
         }
     }
+}
+
+TEST_F(PageRasterBlocks, ListsTheObjectsInBothOrdersForDevelopers) {
+    theIni().setOutputFormat(OutputFormat::AFP);
+    theIni().setDevTestLevel("10");
+    startLog("ALL");
+    test::PdfPageFile file;
+    ASSERT_TRUE(parse("sorted.pdf", file.text("", "0 g 100 100 50 50 re f 20 20 60 1 re f")));
+    const std::string log = finishLog();
+    const size_t topLeft = log.find("\nList of Objects, Sorted by Top Left Position");
+    const size_t bottomRight = log.find("\nList of Objects, Sorted by Bottom Right Position");
+    ASSERT_NE(topLeft, std::string::npos);
+    ASSERT_NE(bottomRight, std::string::npos);
+    ASSERT_LT(topLeft, bottomRight);
+    // Each object of the page once in each list.
+    const auto entries = [&](size_t from, size_t to) {
+        size_t count = 0;
+        for (size_t at = log.find("\n\t", from); at < to; at = log.find("\n\t", at + 1)) ++count;
+        return count;
+    };
+    EXPECT_EQ(entries(topLeft, bottomRight), 2u);
+    EXPECT_GE(entries(bottomRight, log.size()), 2u);
 }
 
 TEST_F(PageRasterBlocks, CodedOutputGetsABlockAroundTheShadingAndLeavesTheRuleVector) {
