@@ -49,35 +49,40 @@ bool isImageClip(woxGraphicObject* object) {
 }
 
 /// The blocks by the top-left corners of their boxes, so that the blocks that may lie inside a region are found
-/// without looking at all of them. A corner only moves up and left, as a block grows, so it stays within the grid.
+/// without looking at all of them. A box whose corners are the wrong way round (a block beyond the page, cut to it)
+/// can lie inside a region wherever its corner is, so such blocks are looked at always.
 class BlockGrid {
 public:
     explicit BlockGrid(const std::vector<std::unique_ptr<_RBBox>>& blocks) : blocks_(blocks) {
-        if (blocks.empty()) return;
-        low_ = high_ = blocks.front()->bbox->min;
+        bool first = true;
         for (const auto& block : blocks) {
-            low_ = {std::min(low_.x, block->bbox->min.x), std::min(low_.y, block->bbox->min.y)};
-            high_ = {std::max(high_.x, block->bbox->min.x), std::max(high_.y, block->bbox->min.y)};
+            if (!isProper(*block->bbox)) continue;
+            const _woxFloatPoint corner = block->bbox->min;
+            low_ = first ? corner : _woxFloatPoint{std::min(low_.x, corner.x), std::min(low_.y, corner.y)};
+            high_ = first ? corner : _woxFloatPoint{std::max(high_.x, corner.x), std::max(high_.y, corner.y)};
+            first = false;
         }
         side_ = std::clamp(static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(blocks.size())))), size_t{1},
                            kMaxSide);
         cellSize_ = {std::max((high_.x - low_.x) / static_cast<float>(side_), 1.0f),
                      std::max((high_.y - low_.y) / static_cast<float>(side_), 1.0f)};
         cells_.resize(side_ * side_);
-        cellOf_.resize(blocks.size());
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            cellOf_[i] = cellAt(blocks[i]->bbox->min);
-            cells_[cellOf_[i]].push_back(i);
-        }
+        cellOf_.assign(blocks.size(), kUnplaced);
+        for (size_t i = 0; i < blocks.size(); ++i) place(i);
     }
 
-    /// Calls `visit` once for every block whose corner lies in the region or within one unit of it, and for a
-    /// few more; the caller tests each.
+    /// Calls `visit` once for every block whose corner lies in the region or within one unit of it, for every
+    /// block with corners the wrong way round, and for a few more; the caller tests each.
     template <typename Visit>
     void visitCornersNear(const _BBox& region, const Visit& visit) const {
-        if (cells_.empty()) return;
-        const size_t left = column(region.min.x - 1), right = column(region.max.x + 1);
-        const size_t top = row(region.min.y - 1), bottom = row(region.max.y + 1);
+        for (const size_t block : odd_) {
+            if (cellOf_[block] == kOdd) visit(block);
+        }
+        // A region can have its corners the wrong way round too.
+        const size_t left = column(std::min(region.min.x, region.max.x) - 1);
+        const size_t right = column(std::max(region.min.x, region.max.x) + 1);
+        const size_t top = row(std::min(region.min.y, region.max.y) - 1);
+        const size_t bottom = row(std::max(region.min.y, region.max.y) + 1);
         for (size_t y = top; y <= bottom; ++y) {
             for (size_t x = left; x <= right; ++x) {
                 const size_t cell = y * side_ + x;
@@ -88,17 +93,29 @@ public:
         }
     }
 
-    /// The block's box has grown. Its old entry stays behind and is passed over.
-    void moved(size_t block) {
-        const size_t cell = cellAt(blocks_[block]->bbox->min);
-        if (cell == cellOf_[block]) return;
-        cellOf_[block] = cell;
-        cells_[cell].push_back(block);
-    }
+    /// The block's box has grown. An old entry stays behind and is passed over.
+    void moved(size_t block) { place(block); }
 
 private:
     static constexpr size_t kMaxSide = 512;
+    static constexpr size_t kOdd = SIZE_MAX;
+    static constexpr size_t kUnplaced = SIZE_MAX - 1;
 
+    static bool isProper(const _BBox& box) { return box.max.x >= box.min.x && box.max.y >= box.min.y; }
+
+    void place(size_t block) {
+        const _BBox& box = *blocks_[block]->bbox;
+        const size_t cell = isProper(box) ? cellAt(box.min) : kOdd;
+        if (cell == cellOf_[block]) return;
+        cellOf_[block] = cell;
+        if (cell == kOdd) {
+            odd_.push_back(block);
+        } else {
+            cells_[cell].push_back(block);
+        }
+    }
+
+    // A corner beyond the grid's edge goes to the cell at the edge, which every region reaching it visits.
     size_t index(float value, float low, float size) const {
         const float at = (value - low) / size;
         if (!(at > 0)) return 0;
@@ -114,6 +131,7 @@ private:
     _woxFloatPoint cellSize_{1, 1};
     size_t side_ = 1;
     std::vector<std::vector<size_t>> cells_;
+    std::vector<size_t> odd_;
     std::vector<size_t> cellOf_;
 };
 

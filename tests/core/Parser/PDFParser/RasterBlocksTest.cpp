@@ -212,6 +212,21 @@ TEST_F(RasterBlocks, ABlockWithinAnotherIsAbsorbedWhateverTheMethod) {
     }
 }
 
+TEST_F(RasterBlocks, BlocksBeyondThePageEdgeAreAbsorbedAsBefore) {
+    // Cut to the page, both boxes end left of where they begin; the first reaches the second all the same.
+    for (const int method : {woxPDFRasterBlocks::kNonOverlapping, woxPDFRasterBlocks::kSimpleByObjectOrder}) {
+        SCOPED_TRACE(method);
+        items.clear();
+        add({{3000, 100}, {3100, 120}}, true);
+        add({{3200, 100}, {3300, 120}}, true);
+        add({{100, 100}, {200, 120}}, true);
+        const auto list = find(method);
+        const auto blocks = blocksOf(list.get());
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(blocks[method == woxPDFRasterBlocks::kNonOverlapping ? 1 : 0]->objectCount, 2);
+    }
+}
+
 TEST_F(RasterBlocks, TheSimpleMethodsTraceEachKeptBlockWithItsObjects) {
     add({{100, 100}, {200, 120}}, true);
     add({{100, 300}, {200, 320}}, true);
