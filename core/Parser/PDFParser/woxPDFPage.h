@@ -102,7 +102,7 @@ public:
     int findBoundingBox();
     /// Groups the marked objects into the page's raster blocks: 1 in one walk in top-then-left order, 2 by growing
     /// each block until it holds everything that overlaps it, 3 in one walk in the order of the page's objects.
-    /// Does nothing for any other method. Needs the boxes of `findBoundingBox`.
+    /// Does nothing for any other method. Needs the marks and boxes of `findBoundingBox`.
     void findRasterBlocks(int method);
 
     /// Categories All and Content also drop the PDF fonts and the analysis' lists.
