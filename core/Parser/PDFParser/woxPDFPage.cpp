@@ -13,9 +13,6 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
 
-_BBoxNode::_BBoxNode(_BBox* box, woxGraphicObject* graphic)
-    : bbox(box), type(graphic ? graphic->getType() : GraphObjectType::Undetermined), object(graphic) {}
-
 woxPDFPage::woxPDFPage(int /*resolution*/, int /*width*/, int /*height*/)
     : logStream_(woxGlobalDSPool::getSingleton()->getLogStream()) {
     setMediaType(mediaType::PDFPage);
@@ -24,14 +21,10 @@ woxPDFPage::woxPDFPage(int /*resolution*/, int /*width*/, int /*height*/)
     setGOCAObjectCount(0);
 }
 
-// The bottom-right list must go before the top-left list, which deletes the nodes it points to.
-woxPDFPage::~woxPDFPage() {
-    dropAnalysis();
-}
+woxPDFPage::~woxPDFPage() = default;
 
 void woxPDFPage::dropAnalysis() {
-    brSortedList_.reset();
-    tlSortedList_.reset();
+    analysisBoxes_.clear();
     logText_.reset();
     skipObjects_.reset();
 }

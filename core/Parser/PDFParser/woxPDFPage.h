@@ -8,7 +8,6 @@
 
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxRasterBlock.h"
-#include "core/DataStructures/Metadata/DLinkedList.h"
 #include "core/DataStructures/woxGeometry.h"
 
 class PDFDoc;
@@ -30,19 +29,6 @@ struct tagWOX_PDFFONT {
     float height = 0;
 };
 
-/// One page object in the page's sorted box lists. The box is the object's own; neither is owned.
-struct _BBoxNode {
-    using ListNode = de::tarn::utils::DNode<_BBoxNode>;
-
-    _BBoxNode(_BBox* box, woxGraphicObject* graphic);
-
-    _BBox* bbox = nullptr;
-    GraphObjectType type = GraphObjectType::Undetermined;
-    woxGraphicObject* object = nullptr;
-    ListNode* tlNode = nullptr;  ///< its place in the list sorted by top, then left
-    ListNode* brNode = nullptr;  ///< its place in the list sorted by bottom, then right
-};
-
 /// The page of PDF input.
 ///
 /// It starts as an A4 page in points. The device that receives the PDF library's drawing names, sizes and fills it,
@@ -54,7 +40,6 @@ struct _BBoxNode {
 class woxPDFPage : public woxIPSPage {
 public:
     using ObjectNode = woxNode<woxGraphicObject>;
-    using BBoxList = de::tarn::utils::DLinkedList<_BBoxNode>;
 
     /// The three values are not used: every page starts as 595 x 842 at 72 units per inch.
     woxPDFPage(int resolution, int width, int height);
@@ -109,8 +94,16 @@ public:
     void bindTextWithFont(woxTextObject* text);
     void verifyASCIITextWithCodePage(woxTextObject* text);
 
-    /// The raster analysis: marks what an output must rasterise and groups it into raster blocks.
+    /// The raster analysis: marks what an output must rasterise and groups it into raster blocks, by the
+    /// non-overlapping method.
     void bindObjects();
+    /// Marks every object by the raster decision and gathers the boxes that the grouping starts from; a clip that
+    /// is rasterised whole stands for its content. The number of boxes, or -1 when the page has no object list.
+    int findBoundingBox();
+    /// Groups the marked objects into the page's raster blocks: 1 in one walk in top-then-left order, 2 by growing
+    /// each block until it holds everything that overlaps it, 3 in one walk in the order of the page's objects.
+    /// Does nothing for any other method. Needs the marks and boxes of `findBoundingBox`.
+    void findRasterBlocks(int method);
 
     /// Categories All and Content also drop the PDF fonts and the analysis' lists.
     void deleteObjects(_obj_category category) override;
@@ -161,15 +154,21 @@ private:
     bool hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const;
     float clipTolerance() const;
     void dropAnalysis();
+    void logSortedBoxes();
+
+    /// An object of the raster analysis with a box of its own, which a block that starts from it widens.
+    struct AnalysisBox {
+        woxGraphicObject* object;
+        _BBox box;
+    };
 
     PDFDoc* pdfDocumentRef_ = nullptr;
     /// What is gathered while one raster block is evaluated; absent when not logging.
     std::optional<std::string> logText_;
     woxLogStream* logStream_ = nullptr;
     std::vector<std::unique_ptr<tagWOX_PDFFONT>> pdfFonts_;
-    /// The page's box nodes; the first list owns them.
-    std::unique_ptr<BBoxList> tlSortedList_;
-    std::unique_ptr<BBoxList> brSortedList_;
+    /// In the order of the page's objects.
+    std::vector<AnalysisBox> analysisBoxes_;
     /// The union of the raster blocks.
     _BBox rasterArea_{};
     /// Objects passed over while a raster block grows; not owned.

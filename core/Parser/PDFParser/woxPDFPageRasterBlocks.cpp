@@ -1,10 +1,13 @@
 // The raster analysis of a PDF page for coded output.
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxFormats.h"
@@ -29,22 +32,21 @@ private:
     woxPDFPage& page_;
 };
 
-/// An object of the analysis with a box of its own, which a block that starts from it widens.
-struct Boxed {
-    woxGraphicObject* object;
-    _BBox box;
-};
-
 }  // namespace
 
 void woxPDFPage::bindObjects() {
     if (!getObjectList() || theIni().getOutputFormat() == OutputFormat::ASCII) return;
+    findBoundingBox();
+    logSortedBoxes();
+    findRasterBlocks(woxPDFRasterBlocks::kNonOverlapping);
+    setBind(BindStep::PageObjects);
+}
 
-    // The boxes of the objects, with every object decided on the way; a clip that is rasterised whole stands for
-    // its content.
+int woxPDFPage::findBoundingBox() {
+    analysisBoxes_.clear();
+    if (!getObjectList()) return -1;
     const bool logsBoxes = logStream_ && logStream_->wants(LogFlag::PdfInfo);
     if (logsBoxes) logStream_->logInfo("\nFind bounding box for objects");
-    std::vector<Boxed> boxed;
     unsigned pageOrders = 0;
     for (ObjectNode* node = getObjectList()->getFirst(); node; node = node->getNextNodePtr()) {
         woxGraphicObject* object = node->getInfo();
@@ -54,7 +56,7 @@ void woxPDFPage::bindObjects() {
             const bool whole = hasClipAreaTobeRasterized(&node);
             object->setRasterize(whole);
             if (whole) {
-                if (const _BBox* box = object->getBBox()) boxed.push_back({object, *box});
+                if (const _BBox* box = object->getBBox()) analysisBoxes_.push_back({object, *box});
                 if (!node) break;
             } else {
                 node = marker;
@@ -69,7 +71,7 @@ void woxPDFPage::bindObjects() {
             if (!object->hasTobeRasterized()) setGOCAObjectCount(getGOCAObjectCount() + orders);
         }
         if (const _BBox* box = object->getBBox()) {
-            boxed.push_back({object, *box});
+            analysisBoxes_.push_back({object, *box});
         } else if (logsBoxes) {
             logStream_->logInfo("\nWarning! Bounding box value is NULL.");
             logStream_->logInfo("%s", getObjectLogInfo(object).c_str());
@@ -79,20 +81,57 @@ void woxPDFPage::bindObjects() {
         logStream_->logInfo("\nTotal GOCA orders on page: %u, GOCA orders allowed based on MaxVectorObject value: %u",
                             pageOrders, getGOCAObjectCount());
     }
+    return static_cast<int>(analysisBoxes_.size());
+}
 
+void woxPDFPage::logSortedBoxes() {
+    if (!logStream_ || !theIni().hasDevTestLevel(DevTestLevel::LogSortedObjects)) return;
     std::vector<woxPDFRasterBlocks::Item> items;
-    items.reserve(boxed.size());
-    for (Boxed& entry : boxed) items.push_back({entry.object, &entry.box});
+    items.reserve(analysisBoxes_.size());
+    for (AnalysisBox& entry : analysisBoxes_) items.push_back({entry.object, &entry.box});
+    constexpr std::pair<const char*, bool (*)(const woxPDFRasterBlocks::Item&, const woxPDFRasterBlocks::Item&)>
+        kOrders[] = {{"\nList of Objects, Sorted by Top Left Position", woxPDFRasterBlocks::isBeforeTopLeft},
+                     {"\nList of Objects, Sorted by Bottom Right Position", woxPDFRasterBlocks::isBeforeBottomRight}};
+    for (const auto& [title, isBefore] : kOrders) {
+        std::stable_sort(items.begin(), items.end(), isBefore);
+        logStream_->log("%s", title);
+        for (const woxPDFRasterBlocks::Item& item : items) {
+            logStream_->log("\n\t%s", getObjectLogInfo(item.object).c_str());
+        }
+    }
+}
+
+void woxPDFPage::findRasterBlocks(int method) {
+    using Finder = woxPDFRasterBlocks;
+    if (method != Finder::kSimple && method != Finder::kNonOverlapping && method != Finder::kSimpleByObjectOrder) {
+        return;
+    }
+    std::vector<Finder::Item> items;
+    // The simple walk in the page's order sees every object, and one without a box as well; the others start from
+    // the boxes found.
+    std::vector<_BBox> ownBoxes;
+    if (method == Finder::kSimpleByObjectOrder) {
+        ownBoxes.reserve(static_cast<size_t>(getObjectList() ? getObjectList()->getCount() : 0));
+        for (woxGraphicObject* object : elementsOf(getObjectList())) {
+            if (!object || object->isSuppressed()) continue;
+            const _BBox* box = object->getBBox();
+            if (box) ownBoxes.push_back(*box);
+            items.push_back({object, box ? &ownBoxes.back() : nullptr});
+        }
+    } else {
+        items.reserve(analysisBoxes_.size());
+        for (AnalysisBox& entry : analysisBoxes_) items.push_back({entry.object, &entry.box});
+    }
+
     const float pixel = static_cast<float>(getResolution()) / static_cast<float>(theIni().getPageResolution());
     PageDecisions decisions(*this);
-    woxPDFRasterBlocks blocks(decisions, {static_cast<float>(getWidth()), static_cast<float>(getHeight())},
-                              static_cast<float>(theIni().getROGTolerance()) * pixel, pixel,
-                              logsDevTest() || logsAll());
+    Finder finder(decisions, {static_cast<float>(getWidth()), static_cast<float>(getHeight())},
+                  static_cast<float>(theIni().getROGTolerance()) * pixel, pixel, {logsDevTest(), logsAll()});
     rasterArea_ = {};
-    setRasterBlocks(blocks.find(items, &rasterArea_));
+    setRasterBlocks(finder.findRasterBlocks(method, items, &rasterArea_));
+    if (method != Finder::kNonOverlapping) return;
     // The box of an object from which a block grew is the block's.
-    for (const Boxed& entry : boxed) {
+    for (const AnalysisBox& entry : analysisBoxes_) {
         if (entry.object->hasTobeRasterized()) entry.object->setBBox(&entry.box);
     }
-    setBind(BindStep::PageObjects);
 }

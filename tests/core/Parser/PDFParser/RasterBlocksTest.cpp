@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/DataStructures/Content/woxLineObject.h"
@@ -12,6 +14,14 @@
 #include "tests/support/PoolTest.h"
 
 namespace {
+
+std::vector<_RBBox*> blocksOf(woxLinkedList<_RBBox>* list) {
+    std::vector<_RBBox*> blocks;
+    for (auto* node = list ? list->getFirst() : nullptr; node; node = list->getNext(node)) {
+        blocks.push_back(node->getInfo());
+    }
+    return blocks;
+}
 
 /// Remembers the skipped objects, and takes black for the only standard OCA colour.
 class RecordingPage : public woxPDFRasterBlocks::Page {
@@ -43,17 +53,18 @@ protected:
         return added;
     }
 
-    std::unique_ptr<woxLinkedList<_RBBox>> find() {
-        woxPDFRasterBlocks finder(page, {1984, 2806}, 20, 1, false);
-        return finder.find(items, &area);
+    std::unique_ptr<woxLinkedList<_RBBox>> find(int method = woxPDFRasterBlocks::kNonOverlapping) {
+        woxPDFRasterBlocks finder(page, media, 20, 1, logging);
+        return finder.findRasterBlocks(method, items, &area);
     }
 
-    static std::vector<_RBBox*> blocksOf(woxLinkedList<_RBBox>* list) {
-        std::vector<_RBBox*> blocks;
-        for (auto* node = list ? list->getFirst() : nullptr; node; node = list->getNext(node)) {
-            blocks.push_back(node->getInfo());
-        }
-        return blocks;
+    /// The boxes of the blocks that the method makes.
+    std::vector<_BBox> boxesBy(int method) {
+        area = {};
+        const auto list = find(method);
+        std::vector<_BBox> found;
+        for (const _RBBox* block : blocksOf(list.get())) found.push_back(*block->bbox);
+        return found;
     }
 
     RecordingPage page;
@@ -61,6 +72,8 @@ protected:
     std::vector<std::unique_ptr<_BBox>> boxes;
     std::vector<woxPDFRasterBlocks::Item> items;
     _BBox area{};
+    _woxFloatPoint media{1984, 2806};
+    woxPDFRasterBlocks::Logging logging;
 };
 
 TEST_F(RasterBlocks, JoinsMarkedObjectsWithinTheTolerance) {
@@ -129,7 +142,200 @@ TEST_F(RasterBlocks, MakesNoBlockWithoutMarkedObjects) {
     EXPECT_EQ(find(), nullptr);
 }
 
-class PageRasterBlocks : public test::PdfPageTest {};
+TEST_F(RasterBlocks, TheSimpleMethodsCutARunOfMarkedObjectsWhereTheNextIsFarOrUnmarked) {
+    // In the page's order: a run at the top, interrupted at the bottom, and the run's neighbour after it.
+    add({{100, 100}, {200, 120}}, true);
+    add({{100, 1000}, {200, 1020}}, true);
+    add({{210, 100}, {300, 120}}, true);
+    add({{1500, 1500}, {1600, 1520}}, false);
+    add({{1500, 1530}, {1600, 1550}}, true);
+    const _BBox top{{100, 100}, {300, 120}}, bottom{{100, 1000}, {200, 1020}}, low{{1500, 1530}, {1600, 1550}};
+    EXPECT_THAT(boxesBy(woxPDFRasterBlocks::kSimple), testing::ElementsAre(top, bottom, low));
+    EXPECT_EQ(area, (_BBox{{100, 100}, {1600, 1550}}));
+    EXPECT_THAT(boxesBy(woxPDFRasterBlocks::kSimpleByObjectOrder),
+                testing::ElementsAre(_BBox{{100, 100}, {200, 120}}, bottom, _BBox{{210, 100}, {300, 120}}, low));
+    EXPECT_THAT(boxesBy(0), testing::IsEmpty());
+    EXPECT_THAT(boxesBy(4), testing::IsEmpty());
+    // Neither marks nor boxes change.
+    EXPECT_FALSE(objects[3]->hasTobeRasterized());
+    EXPECT_EQ(*items[0].box, (_BBox{{100, 100}, {200, 120}}));
+}
+
+TEST_F(RasterBlocks, TheSimpleMethodsJoinEveryMarkedObjectWithinTheTolerance) {
+    for (const int method : {woxPDFRasterBlocks::kSimple, woxPDFRasterBlocks::kSimpleByObjectOrder}) {
+        SCOPED_TRACE(method);
+        items.clear();
+        add({{100, 100}, {200, 120}}, true);
+        add({{215, 100}, {300, 120}}, true, 0x0000FF);  // 15 units on, another colour
+        add({{100, 125}, {200, 145}}, true);
+        const auto list = find(method);
+        const auto blocks = blocksOf(list.get());
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks[0]->objectCount, 3);
+        EXPECT_EQ(*blocks[0]->bbox, (_BBox{{100, 100}, {300, 145}}));
+        EXPECT_FALSE(blocks[0]->uniqueColor);
+        EXPECT_FALSE(blocks[0]->socaColor);
+        EXPECT_TRUE(page.skipped.empty());
+    }
+}
+
+TEST_F(RasterBlocks, TheObjectOrderPassesOverAMarkedObjectWithoutABox) {
+    add({{100, 100}, {200, 120}}, true);
+    auto boxless = std::make_unique<woxLineObject>();
+    boxless->setRasterize(true);
+    items.push_back({boxless.get(), nullptr});
+    add({{205, 100}, {300, 120}}, true);
+    const auto list = find(woxPDFRasterBlocks::kSimpleByObjectOrder);
+    const auto blocks = blocksOf(list.get());
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0]->objectCount, 2);
+    EXPECT_EQ(*blocks[0]->bbox, (_BBox{{100, 100}, {300, 120}}));
+}
+
+TEST_F(RasterBlocks, ABlockWithinAnotherIsAbsorbedWhateverTheMethod) {
+    for (const int method :
+         {woxPDFRasterBlocks::kSimple, woxPDFRasterBlocks::kNonOverlapping, woxPDFRasterBlocks::kSimpleByObjectOrder}) {
+        SCOPED_TRACE(method);
+        items.clear();
+        add({{100, 100}, {500, 500}}, true);
+        add({{1000, 1000}, {1010, 1010}}, false);
+        add({{600, 300}, {610, 310}}, true);
+        // Inside the first block once it is grown by the tolerance, and of another colour.
+        add({{510, 510}, {515, 515}}, true, 0x0000FF);
+        const auto list = find(method);
+        const auto blocks = blocksOf(list.get());
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(*blocks[0]->bbox, (_BBox{{100, 100}, {515, 515}}));
+        EXPECT_EQ(blocks[0]->objectCount, 2);
+        EXPECT_FALSE(blocks[0]->uniqueColor);
+        EXPECT_EQ(*blocks[1]->bbox, (_BBox{{600, 300}, {610, 310}}));
+    }
+}
+
+TEST_F(RasterBlocks, BlocksBeyondThePageEdgeAreAbsorbedAsBefore) {
+    // Cut to the page, both boxes end left of where they begin; the first reaches the second all the same.
+    for (const int method : {woxPDFRasterBlocks::kNonOverlapping, woxPDFRasterBlocks::kSimpleByObjectOrder}) {
+        SCOPED_TRACE(method);
+        items.clear();
+        add({{3000, 100}, {3100, 120}}, true);
+        add({{3200, 100}, {3300, 120}}, true);
+        add({{100, 100}, {200, 120}}, true);
+        const auto list = find(method);
+        const auto blocks = blocksOf(list.get());
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(blocks[method == woxPDFRasterBlocks::kNonOverlapping ? 1 : 0]->objectCount, 2);
+    }
+}
+
+TEST_F(RasterBlocks, TheSimpleMethodsTraceEachKeptBlockWithItsObjects) {
+    add({{100, 100}, {200, 120}}, true);
+    add({{100, 300}, {200, 320}}, true);
+    for (const auto& [method, counted] :
+         {std::pair{woxPDFRasterBlocks::kSimple, true}, std::pair{woxPDFRasterBlocks::kSimpleByObjectOrder, false}}) {
+        SCOPED_TRACE(method);
+        startLog("ALL");
+        logging = {true, true};
+        find(method);
+        const std::string log = finishLog();
+        EXPECT_THAT(log, testing::HasSubstr("\nRasterBlockId=1, UniqueColor=Y, SOCAColor=Y, Top-Left:(100.00,100.00), "
+                                            "Bottom-Right:(200.00,120.00)\n\tobject\nRasterBlockId=2,"));
+        EXPECT_EQ(log.find("Number of RasterBlocks before deleting Embedded Blocks: 2") != std::string::npos, counted);
+        EXPECT_EQ(log.find("Number of RasterBlocks after deleting Embedded Blocks: 2") != std::string::npos, counted);
+    }
+}
+
+TEST_F(RasterBlocks, AbsorbsEmbeddedBlocksAmongManyWithoutComparingEveryPair) {
+    // A map of 40,000 small marked marks, each cut off from the next by an unmarked one, and one large block over
+    // the first of them.
+    media = {10000, 10000};
+    add({{0, 0}, {995, 995}}, true);
+    for (int row = 0; row < 200; ++row) {
+        for (int column = 0; column < 200; ++column) {
+            const float x = static_cast<float>(column) * 50, y = static_cast<float>(row) * 50;
+            add({{x, y}, {x + 2, y + 2}}, false);
+            add({{x + 4, y + 4}, {x + 6, y + 6}}, true);
+        }
+    }
+    const auto list = find(woxPDFRasterBlocks::kSimpleByObjectOrder);
+    const auto blocks = blocksOf(list.get());
+    // The large block grown by the tolerance holds the marks that end by 1015: 21 x 21 of them.
+    ASSERT_EQ(blocks.size(), 40000u - 21 * 21 + 1);
+    EXPECT_EQ(*blocks[0]->bbox, (_BBox{{0, 0}, {1006, 1006}}));
+    EXPECT_EQ(blocks[0]->objectCount, 1 + 21 * 21);
+    EXPECT_EQ(*blocks[1]->bbox, (_BBox{{1054, 4}, {1056, 6}}));
+}
+
+class PageRasterBlocks : public test::PdfPageTest {
+protected:
+    /// Every object left to the raster output lies in a block, so the page shows it.
+    void expectEveryMarkedObjectInABlock() {
+        const auto blocks = blocksOf(page->getRasterBlocks());
+        for (woxGraphicObject* object : objects()) {
+            if (!object->hasTobeRasterized() || !object->getBBox()) continue;
+            const _BBox& box = *object->getBBox();
+            EXPECT_TRUE(std::ranges::any_of(blocks, [&](const _RBBox* block) {
+                return block->bbox->min.x <= box.min.x && block->bbox->min.y <= box.min.y &&
+                       box.max.x <= block->bbox->max.x && box.max.y <= block->bbox->max.y;
+            })) << page->getObjectLogInfo(object);
+        }
+    }
+};
+
+TEST_F(PageRasterBlocks, EachMethodGroupsTheRasterisedAreasOfAPage) {
+    theIni().setMaxVectorObjects(0);
+    // Two triangles side by side at the top, 4 points apart, with one at the bottom drawn between them, and a
+    // rule that stays vector.
+    const char* content =
+        "0 g 10 150 m 30 150 l 30 170 l h f 10 10 m 30 10 l 30 30 l h f 34 150 m 54 150 l 54 170 l h f "
+        "0 0 1 rg 100 100 80 1 re f";
+    test::PdfPageFile file;
+    for (const auto& [method, count] :
+         {std::pair{woxPDFRasterBlocks::kSimple, 2}, std::pair{woxPDFRasterBlocks::kSimpleByObjectOrder, 3},
+          std::pair{woxPDFRasterBlocks::kNonOverlapping, 2}}) {
+        SCOPED_TRACE(method);
+        // Parsed for an output without the analysis, which then runs by the method.
+        theIni().setOutputFormat(OutputFormat::ASCII);
+        ASSERT_TRUE(parse("areas.pdf", file.text("", content)));
+        ASSERT_EQ(page->getRasterBlocks(), nullptr);
+        theIni().setOutputFormat(OutputFormat::AFP);
+        ASSERT_EQ(page->findBoundingBox(), 4);
+        page->findRasterBlocks(method);
+        const auto blocks = blocksOf(page->getRasterBlocks());
+        ASSERT_EQ(blocks.size(), static_cast<size_t>(count));
+        // The first block holds the triangles at the top, and the union of the blocks reaches the bottom one.
+        EXPECT_NEAR(blocks[0]->bbox->min.x, 10, 2);
+        EXPECT_NEAR(blocks[0]->bbox->max.x, count == 2 ? 54 : 30, 2);
+        EXPECT_NEAR(page->getMinRaster().y, 30, 2);
+        EXPECT_NEAR(page->getMaxRaster().y, 190, 2);
+        EXPECT_TRUE(blocks[0]->uniqueColor);
+        expectEveryMarkedObjectInABlock();
+        for (woxGraphicObject* object : objects()) {
+            EXPECT_EQ(object->hasTobeRasterized(), object->getType() == GraphObjectType::Area);
+        }
+    }
+}
+
+TEST_F(PageRasterBlocks, ListsTheObjectsInBothOrdersForDevelopers) {
+    theIni().setOutputFormat(OutputFormat::AFP);
+    theIni().setDevTestLevel("10");
+    startLog("ALL");
+    test::PdfPageFile file;
+    ASSERT_TRUE(parse("sorted.pdf", file.text("", "0 g 100 100 50 50 re f 20 20 60 1 re f")));
+    const std::string log = finishLog();
+    const size_t topLeft = log.find("\nList of Objects, Sorted by Top Left Position");
+    const size_t bottomRight = log.find("\nList of Objects, Sorted by Bottom Right Position");
+    ASSERT_NE(topLeft, std::string::npos);
+    ASSERT_NE(bottomRight, std::string::npos);
+    ASSERT_LT(topLeft, bottomRight);
+    // Each object of the page once in each list.
+    const auto entries = [&](size_t from, size_t to) {
+        size_t count = 0;
+        for (size_t at = log.find("\n\t", from); at < to; at = log.find("\n\t", at + 1)) ++count;
+        return count;
+    };
+    EXPECT_EQ(entries(topLeft, bottomRight), 2u);
+    EXPECT_GE(entries(bottomRight, log.size()), 2u);
+}
 
 TEST_F(PageRasterBlocks, CodedOutputGetsABlockAroundTheShadingAndLeavesTheRuleVector) {
     theIni().setOutputFormat(OutputFormat::AFP);
