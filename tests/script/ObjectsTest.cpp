@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,26 @@ TEST_F(Objects, AnnotationSizesFollowTheUnitBase) {
     EXPECT_EQ(link.getAbsoluteXPos(), 360);
     EXPECT_EQ(link.getBorderWidth(), 120);
     EXPECT_TRUE(link.isIAbsolute());
+}
+
+TEST_F(Objects, BoundaryBoxesTruncateAndHoldEdgesBeyondTheIntegerRange) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        _woxFloatPoint min, max;
+        const char* expected;
+    } boxes[] = {
+        {{10.9f, 20.2f}, {100.99f, 50.5f}, "20,10,100,50"},
+        {{-0.5f, -7.9f}, {0.5f, 7.9f}, "-7,0,0,7"},
+        {{kNaN, -1e30f}, {1e30f, kNaN}, "-9223372036854775808,0,9223372036854775807,0"},
+    };
+    for (const auto& box : boxes) {
+        woxAreaObject area;
+        area.setBBox(box.min, box.max);
+        EXPECT_EQ(
+            check("map { $o->getBoundaryBox()->{$_} } qw(top left right bottom)", box.expected, Kind::Vector, &area),
+            "")
+            << box.expected;
+    }
 }
 
 TEST_F(Objects, ContainersGiveTheirDataAndImages) {
