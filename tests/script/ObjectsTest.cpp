@@ -137,9 +137,9 @@ TEST_F(Objects, BoundaryBoxesTruncateAndHoldEdgesBeyondTheIntegerRange) {
     for (const auto& box : boxes) {
         woxAreaObject area;
         area.setBBox(box.min, box.max);
-        EXPECT_EQ(
-            check("map { $o->getBoundaryBox()->{$_} } qw(top left right bottom)", box.expected, Kind::Vector, &area),
-            "")
+        EXPECT_EQ(check("map { zul::GraphicObject::getBoundaryBox($o)->{$_} } qw(top left right bottom)", box.expected,
+                        Kind::Vector, &area),
+                  "")
             << box.expected;
     }
 }
