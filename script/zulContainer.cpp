@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "script/zulContentObject.h"
@@ -34,7 +32,7 @@ void resolution(zulCall& call) {
 void presentationSize(zulCall& call, int64_t tagSIZE::*side) {
     const Container& object = container(call);
     const auto units = static_cast<int32_t>(object.getSize().*side);
-    call.returnInteger(static_cast<IV>(std::trunc(zulContent::fromPels(object, units))));
+    call.returnInteger(saturatingCast<IV>(zulContent::fromPels(object, units)));
 }
 
 void includedPosition(zulCall& call, float _woxFloatPoint::*axis) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "script/zulPackages.h"
 
 namespace zulContent {

@@ -4,6 +4,7 @@
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxCSAndCPReference.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;
@@ -123,7 +124,7 @@ void setFlag(zulCall& call) {
 void setHeight(zulCall& call) {
     const auto points = static_cast<float>(call.number(1));
     woxAFPFont& f = font(call);
-    const auto tenths = static_cast<int>(points * 10.0f);
+    const auto tenths = saturatingCast<int>(points * 10.0f);
     f.setHeight(tenths);
     f.setOriginalFontHeight(tenths);
 }

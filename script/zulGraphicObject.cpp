@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstring>
 
 #include "core/DataStructures/Content/woxGraphicObject.h"
@@ -8,7 +7,8 @@ using namespace zulPhase;
 
 SV* zulContent::boundaryBox(pTHX_ woxGraphicObject& object) {
     const _BBox* box = object.getBBox();
-    const auto edge = [box](float value) { return box ? static_cast<IV>(std::trunc(value)) : IV{-1}; };
+    // The edges come from the input: one beyond the integer range, or NaN, must still give a defined number.
+    const auto edge = [box](float value) { return box ? saturatingCast<IV>(value) : IV{-1}; };
     HV* hash = newHV();
     hv_stores(hash, "top", newSViv(edge(box ? box->min.y : 0)));
     hv_stores(hash, "left", newSViv(edge(box ? box->min.x : 0)));

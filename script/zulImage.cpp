@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "script/zulContentObject.h"
@@ -43,7 +41,7 @@ void presentationSize(zulCall& call, Side side) {
     const tagSIZE size = picture.getSize();
     const long units = side == Side::Width ? (picture.isCelled() ? picture.getFullImageWidth() : size.cx)
                                            : (picture.isCelled() ? picture.getFullImageHeight() : size.cy);
-    call.returnInteger(static_cast<IV>(std::trunc(zulContent::fromPels(picture, static_cast<double>(units)))));
+    call.returnInteger(saturatingCast<IV>(zulContent::fromPels(picture, static_cast<double>(units))));
 }
 
 constexpr zulMethod kMethods[] = {

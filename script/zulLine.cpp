@@ -29,14 +29,14 @@ void setLength(zulCall& call) {
     const auto length = static_cast<int16_t>(call.integer<long>(1));
     Line& rule = line(call);
     const double pels = std::trunc(zulToPels(length, rule.getUnitsPerInch()));
-    rule.setLineLength(static_cast<int16_t>(static_cast<long>(pels)));
+    rule.setLineLength(static_cast<int16_t>(saturatingCast<long>(pels)));
 }
 
 void getLength(zulCall& call) {
     const Line& rule = line(call);
-    const auto pels = static_cast<int16_t>(static_cast<long>(std::trunc(rule.getLineLength())));
+    const auto pels = static_cast<int16_t>(saturatingCast<long>(rule.getLineLength()));
     const double length = std::trunc(zulFromPels(pels, rule.getUnitsPerInch()));
-    call.returnInteger(static_cast<int16_t>(static_cast<long>(length)));
+    call.returnInteger(static_cast<int16_t>(saturatingCast<long>(length)));
 }
 
 constexpr zulMethod kMethods[] = {

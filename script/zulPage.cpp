@@ -20,6 +20,7 @@
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;
@@ -98,7 +99,7 @@ void setSize(zulCall& call, Side side) {
     const auto value = call.integer<long>(1);
     woxPage& p = page(call);
     woxMedia& media = p.getMedia();
-    const auto pels = static_cast<long>(zulToPels(static_cast<double>(value), media.getResolution()));
+    const auto pels = saturatingCast<long>(zulToPels(static_cast<double>(value), media.getResolution()));
     switch (p.getType()) {
     case PageType::Ptoca:
         if (side == Side::Width) {
@@ -138,7 +139,7 @@ void getSize(zulCall& call, Side side) {
     }
     default: break;
     }
-    call.returnInteger(static_cast<IV>(zulFromPels(pels, resolution)));
+    call.returnInteger(saturatingCast<IV>(zulFromPels(pels, resolution)));
 }
 
 bool hasMediaResolution(const woxPage& page) {

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "script/zulContentObject.h"
 
@@ -20,8 +18,9 @@ Vector& vector(zulCall& call) {
 /// The extent of the area's path on one axis, in the unit base. Only PDF input sets the points.
 void extent(zulCall& call, float _woxFloatPoint::*axis) {
     const Vector& area = vector(call);
-    const auto pels = static_cast<uint32_t>(static_cast<int64_t>(area.getMaxPoint().*axis - area.getMinPoint().*axis));
-    call.returnUnsigned(static_cast<uint32_t>(static_cast<int64_t>(std::trunc(zulContent::fromPels(area, pels)))));
+    const auto pels =
+        static_cast<uint32_t>(saturatingCast<int64_t>(area.getMaxPoint().*axis - area.getMinPoint().*axis));
+    call.returnUnsigned(static_cast<uint32_t>(saturatingCast<int64_t>(zulContent::fromPels(area, pels))));
 }
 
 constexpr zulMethod kMethods[] = {

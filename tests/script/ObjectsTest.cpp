@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -159,6 +160,26 @@ TEST_F(Objects, InclusionsAndAnnotationsFarOnAFinePageKeepTheirPlaceOrStopAtTheE
     EXPECT_EQ(added.getHeight(), 5760);
     EXPECT_EQ(link.getWidth(), UINT16_MAX);
     EXPECT_EQ(link.getHeight(), 63360);
+}
+
+TEST_F(Objects, BoundaryBoxesTruncateAndHoldEdgesBeyondTheIntegerRange) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        _woxFloatPoint min, max;
+        const char* expected;
+    } boxes[] = {
+        {{10.9f, 20.2f}, {100.99f, 50.5f}, "20,10,100,50"},
+        {{-0.5f, -7.9f}, {0.5f, 7.9f}, "-7,0,0,7"},
+        {{kNaN, -1e30f}, {1e30f, kNaN}, "-9223372036854775808,0,9223372036854775807,0"},
+    };
+    for (const auto& box : boxes) {
+        woxAreaObject area;
+        area.setBBox(box.min, box.max);
+        EXPECT_EQ(check("map { zul::GraphicObject::getBoundaryBox($o)->{$_} } qw(top left right bottom)", box.expected,
+                        Kind::Vector, &area),
+                  "")
+            << box.expected;
+    }
 }
 
 TEST_F(Objects, ContainersGiveTheirDataAndImages) {
