@@ -209,12 +209,12 @@ void woxAFPVisitor::addGOCALineWidthOrder(float width, long unitsPerInch) {
     multiplier = multiplier >= 0 ? std::max(multiplier, least) : std::min(multiplier, -least);
     const float whole = std::trunc(multiplier);
     if (complianceLevel_ == ComplianceLevel::ModcaIS2) {
-        addOrder(wox::make<wox::afp::SetLineWidthOrder>(static_cast<uint8_t>(whole)));
+        addOrder(wox::make<wox::afp::SetLineWidthOrder>(saturatingCast<uint8_t>(whole)));
         return;
     }
     const float fraction = multiplier - whole;
     const auto part = fraction > 0 ? static_cast<uint8_t>(static_cast<int>(256 * fraction) % 256) : uint8_t{0};
-    addOrder(wox::make<wox::afp::SetFractionalLineWidthOrder>(static_cast<uint8_t>(whole), part));
+    addOrder(wox::make<wox::afp::SetFractionalLineWidthOrder>(saturatingCast<uint8_t>(whole), part));
 }
 
 void woxAFPVisitor::addGOCAColorOrder(woxColorSpace space, long value) {

@@ -469,6 +469,28 @@ TEST_F(AFPOutput, SamplesABezierCurveIntoOneMoveAndSixtyThreeLinePoints) {
     EXPECT_NE(orders.find(std::string("\x81\xFC", 2)), std::string::npos);
 }
 
+TEST_F(AFPOutput, HoldsALineWidthBeyondItsByteAtTheEndOfTheByte) {
+    woxAreaObject area;
+    area.setUnitsPerInch(240);
+    area.setLineWidth(1e7f);
+    woxLineObject line;
+    line.setGOCALine(true);
+    line.setUnitsPerInch(240);
+    line.setAbsolutePos(100, 100);
+    line.setLineTo(200, 300);
+
+    woxAFPVisitor visitor;
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) {
+        v.beginAreaObject(&area);
+        v.writeLineObject(&line);
+        v.endAreaObject(&area);
+    });
+    const auto graphics = test::dataOf(fields, FieldId::GraphicsData);
+    ASSERT_EQ(graphics.size(), 1u);
+    // Set Fractional Line Width with the whole multiplier at 255, where a cast would have wrapped it.
+    EXPECT_THAT(graphics.front(), HasSubstr(test::hex("1102 FF")));
+}
+
 TEST_F(AFPOutput, KeepsWhatLiesBeyondSixteenBitsOffThePageAndReportsIt) {
     // Wrapped into 16 bits, x = -39811 would be 25725, well on the page; 100000 would be -31072.
     woxAreaObject area;
