@@ -21,7 +21,6 @@
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 #include "core/Parser/AFPParser/Resources/woxQFMParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 // Every call from the registries into the parsers and the font mappers stands in this file.
 

@@ -5,7 +5,6 @@
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/Text/woxTextUnits.h"
 #include "deplibs/wox/common/woxHandles.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 // Measuring a run with a font file, through the raster library.
 

@@ -14,7 +14,6 @@
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/RasterParser/woxRASTERDocumentParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
-#include "deplibs/wox/common/woxNotBuilt.h"
 #include "gdext/woxGDFreeType.h"
 #include "pdfext/woxXPDFParams.h"
 #include "pdfext/xpdfLibrary.h"
