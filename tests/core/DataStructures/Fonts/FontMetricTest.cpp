@@ -159,7 +159,7 @@ TEST_F(FontMetric, RejectsWhatCannotBeWritten) {
 }
 
 TEST_F(FontMetric, AFailedWriteRaisesE075AndLeavesNoFile) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no device that is always full";
+    ASSERT_TRUE(std::filesystem::exists("/dev/full")) << "the test needs the device that is always full";
     std::filesystem::create_symlink("/dev/full", dir / "C0FULL.qfm");
     woxTarnFontMetric metric;
     metric.setName("C0FULL");

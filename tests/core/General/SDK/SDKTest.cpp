@@ -66,17 +66,20 @@ TEST_F(SDKFromC, ChecksInTwiceInOneProcess) {
     EXPECT_THAT(result.out, HasSubstr("index:Account=AC27611"));
 }
 
+/// A valid PDF of the statements' six pages, then the letter's two.
+void expectStatementsThenLetter(const std::string& pdf) {
+    EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
+    ASSERT_EQ(pageCount(pdf), 8);
+    EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr("Statement AC27611"));
+    EXPECT_THAT(test::outputOf({"pdftotext", "-f", "7", "-l", "7", pdf, "-"}), HasSubstr("Annual notice"));
+}
+
 TEST_F(SDKFromC, ChecksOutTwiceSkippingDocumentsItCannotHave) {
     EXPECT_THAT(result.out, HasSubstr("checkout to memory 1: 0\n"));
     EXPECT_THAT(result.out, HasSubstr("checkout to memory 2: 0\n"));
     for (const char* name : {"out1.pdf", "out2.pdf"}) {
         SCOPED_TRACE(name);
-        const std::string pdf = dir / name;
-        EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
-        // The statements' six pages, then the letter's two.
-        ASSERT_EQ(pageCount(pdf), 8);
-        EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr("Statement AC27611"));
-        EXPECT_THAT(test::outputOf({"pdftotext", "-f", "7", "-l", "7", pdf, "-"}), HasSubstr("Annual notice"));
+        expectStatementsThenLetter(dir / name);
     }
 }
 
@@ -84,11 +87,7 @@ TEST_F(SDKFromC, ChecksOutTwiceSkippingDocumentsItCannotHave) {
 TEST_F(SDKFromC, ChecksOutIntoTheOneFileItIsGivenWhateverItsName) {
     for (const char* name : {"out.d/merged.pdf", "a,b.pdf"}) {
         SCOPED_TRACE(name);
-        const std::string pdf = dir / name;
-        EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
-        ASSERT_EQ(pageCount(pdf), 8);
-        EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr("Statement AC27611"));
-        EXPECT_THAT(test::outputOf({"pdftotext", "-f", "7", "-l", "7", pdf, "-"}), HasSubstr("Annual notice"));
+        expectStatementsThenLetter(dir / name);
     }
     EXPECT_THAT(result.out, AllOf(HasSubstr("checkout to out.d/merged: 0\n"), HasSubstr("checkout to a,b.pdf: 0\n")));
     EXPECT_FALSE(std::filesystem::exists(dir / "a"));

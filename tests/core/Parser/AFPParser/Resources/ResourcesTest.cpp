@@ -242,7 +242,7 @@ TEST_F(Resources, ALaterResourceOfTheSameNameLeavesTheCopyOfTheFirstAlone) {
 }
 
 TEST_F(Resources, ACopyThatCannotBeCompletedFailsTheGroupAndIsRemoved) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no device that is always full";
+    ASSERT_TRUE(fs::exists("/dev/full")) << "the test needs the device that is always full";
     theIni().setResourceGroup("n");
     woxResGroupParser& groups = *woxGlobalDSPool::getSingleton()->getResGroupParser();
     SharedInput first(afp::resourceGroup(segment("S1")));
