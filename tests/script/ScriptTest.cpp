@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,21 @@ sub finalizePage { return 0; }
 sub finalizeDoc { print STDERR "written ", $document->getPageCount(), " ", $document->getSize(), "\n"; return 0; }
 sub finalize { return 0; }
 )";
+
+// The sanitizer runtimes this test program runs with, which a host must load first to load an instrumented library;
+// empty in a plain build.
+std::vector<std::string> sanitizerRuntimes() {
+    std::set<std::string> runtimes;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (name.starts_with("libasan.so") || name.starts_with("libubsan.so")) runtimes.insert(path);
+    }
+    return {runtimes.begin(), runtimes.end()};
+}
 
 class Scripts : public ::testing::Test {
 protected:
@@ -274,9 +291,6 @@ sub finalize { say("$name ends with", $who); 0 }
 }
 
 TEST(ScriptHost, LoadsPosixWhenTheLibraryIsLoadedLocally) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the instrumented library cannot be loaded by an uninstrumented host";
-#endif
     const std::string library = test::programPath("../lib/libskarvel.so");
     ASSERT_TRUE(std::filesystem::exists(library)) << library;
     test::TempDir dir;
@@ -300,9 +314,17 @@ for key, value in (("FileCreationMode", "DOC_COLD"), ("OutputFormat", "PDF"), ("
 print(library.initCheckIn(), library.parse(sys.argv[5].encode()), library.cleanCheckIn())
 )");
     // Without a document writer the library also leaves what it checks in in the working directory.
-    const test::ProcessResult result =
-        test::run({"env", "-C", dir.path(), "python3", host, library, test::programPath(""), script, dir.path() + "/",
-                   test::samplePath("statements.afp")});
+    std::vector<std::string> command = {"env", "-C", dir.path()};
+    // An instrumented library needs its sanitizer runtimes loaded before anything else in the host; the host's own
+    // allocations are not ours to judge.
+    if (const std::vector<std::string> runtimes = sanitizerRuntimes(); !runtimes.empty()) {
+        std::string preload = "LD_PRELOAD=";
+        for (const std::string& runtime : runtimes) preload += (preload.back() == '=' ? "" : ":") + runtime;
+        command.insert(command.end(), {preload, "ASAN_OPTIONS=detect_leaks=0"});
+    }
+    command.insert(command.end(), {"python3", host, library, test::programPath(""), script, dir.path() + "/",
+                                   test::samplePath("statements.afp")});
+    const test::ProcessResult result = test::run(command);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("0 0 0"));
     EXPECT_THAT(result.err, HasSubstr("floor 2 PGN00006\n"));
