@@ -219,39 +219,52 @@ sub finalize { 0 }
     EXPECT_THAT(result.err, HasSubstr("ids 1 2 3 4 5 6\n"));
 }
 
-// A script may keep a reference after the owner deleted the object: a skipped page, its texts, a removed NOP
-// record, a written document. Using it must warn and give undef, never read freed memory.
+// A script may keep a reference after the owner deleted the object: a skipped page, its texts and content block, a
+// removed NOP record, a written document and its user data. Using it must warn and give undef, never read freed
+// memory.
 TEST_F(Scripts, ReferencesToDeletedObjectsAreRefused) {
     const test::ProcessResult result = runScript(R"(
-BEGIN { zul::NOP->bootstrap; zul::Text->bootstrap; }
-my ($document, $page, $number, $skipped, $text, $written);
+BEGIN { zul::NOP->bootstrap; zul::Text->bootstrap; zul::ContentBlock->bootstrap; zul::UserData->bootstrap; }
+my ($document, $page, $number, $skipped, $text, $block, $written, $record);
 sub say { print STDERR join(' ', map { $_ // 'undef' } @_), "\n"; }
 sub initialize { $number = 0; 0 }
-sub initializeDoc { $written = $document; ($document) = @_; 0 }
+sub initializeDoc {
+    $written = $document; ($document) = @_;
+    unless ($record) { $record = zul::UserData->new(); $record->setId("Invoice"); $document->addUserData($record); }
+    0
+}
 sub initializePage { ($page) = @_; 0 }
 sub skarvel {
     ++$number;
     if ($number == 1) {
-        ($skipped, $text) = ($page, $page->getFirstText());
-        my $record = zul::NOP->new(); $record->setValue("kept");
-        $page->addNOP($record); $record->remove();
-        say("removed record", $record->getValue());
+        ($skipped, $text, $block) = ($page, $page->getFirstText(), zul::ContentBlock->new());
+        $block->setId("para"); $page->addContentBlock($block);
+        my $nop = zul::NOP->new(); $nop->setValue("kept");
+        $page->addNOP($nop); $nop->remove();
+        say("removed record", $nop->getValue());
         return 1;
     }
-    if ($number == 2) { say("skipped page", $skipped->getName(), zul::Text::getText($text)); }
+    if ($number == 2) {
+        say("skipped page", $skipped->getName(), zul::Text::getText($text), $block->getId());
+        say("current record", $record->getId());
+    }
     return 2 if $number == 3;
-    if ($number == 4) { say("written document", $written->getName(), "current", $document->getName()); }
+    if ($number == 4) {
+        say("written document", $written->getName(), $record->getId(), "current", $document->getName());
+    }
     return 0;
 }
 sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
 )");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("zul::NOP::getValue() -- THIS is not a blessed SV reference"));
+    for (const char* method :
+         {"NOP::getValue", "Page::getName", "Text::getText", "ContentBlock::getId", "UserData::getId"}) {
+        EXPECT_THAT(result.err, HasSubstr("zul::" + std::string(method) + "() -- THIS is not a blessed SV reference"));
+    }
     EXPECT_THAT(result.err, HasSubstr("removed record undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("zul::Page::getName() -- THIS is not a blessed SV reference"));
-    EXPECT_THAT(result.err, HasSubstr("zul::Text::getText() -- THIS is not a blessed SV reference"));
-    EXPECT_THAT(result.err, HasSubstr("skipped page undef undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("written document undef current statements\n"));
+    EXPECT_THAT(result.err, HasSubstr("skipped page undef undef undef\n"));
+    EXPECT_THAT(result.err, HasSubstr("current record Invoice\n"));
+    EXPECT_THAT(result.err, HasSubstr("written document undef undef current statements\n"));
 }
 
 TEST_F(Scripts, TheFacilityAndTheWriterKeepTheirOwnInterpreters) {

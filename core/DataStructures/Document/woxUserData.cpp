@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "core/DataStructures/Script/woxScriptReferences.h"
+
+woxUserData::~woxUserData() {
+    woxScriptReferences::leave(this);
+}
+
 woxByteSpan woxUserData::bytes() const {
     return woxByteSpan(data_).first(std::min(length_, data_.size()));
 }

@@ -14,6 +14,11 @@ public:
 /// The length is stated apart from the data and may exceed it. So never index by it: read `bytes()`.
 class woxUserData : public woxInfo {
 public:
+    woxUserData() = default;
+    woxUserData(const woxUserData&) = default;
+    woxUserData& operator=(const woxUserData&) = default;
+    ~woxUserData() override;
+
     /// Makes the record as new.
     void initInstance() { *this = {}; }
 

@@ -3,7 +3,12 @@
 #include <new>
 
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/DataStructures/Script/woxScriptReferences.h"
 #include "deplibs/wox/common/woxText.h"
+
+woxContentBlock::~woxContentBlock() {
+    woxScriptReferences::leave(this);
+}
 
 void woxContentBlock::addObject(woxGraphicObject* object, unsigned long uniqueObjectId) {
     if (!object) return;

@@ -30,6 +30,9 @@ public:
     /// A script may store any other number; such a block tags nothing.
     enum class Type : int32_t { None = 0, Paragraph = 1, List = 2, Table = 3, Illustration = 4 };
 
+    woxContentBlock() = default;
+    ~woxContentBlock();
+
     Type getType() const { return type_; }
     void setType(Type type) { type_ = type; }
     const char* getId() const { return id_.get(); }
