@@ -6,6 +6,7 @@
 
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/General/Error.h"
+#include "deplibs/wox/libafp/Text/TextCompliance.h"
 #include "deplibs/wox/libafp/Text/TextFields.h"
 #include "tests/deplibs/wox/libafp/Written.h"
 #include "tests/support/AfpBuilder.h"
@@ -134,6 +135,69 @@ TEST(PresentationText, SpreadsTheLongestTextOverFieldsOfLegalSize) {
     size_t length = 0;
     for (const Mark& mark : interpret(chains)) length += mark.content.size();
     EXPECT_EQ(length, 65535u);
+}
+
+TEST(TextCompliance, HoldsEachValueToTheRangeOfItsLevel) {
+    using Level = OutputProfile::eComplianceLevel;
+    struct Case {
+        Level level;
+        Ref<ControlSequence> sequence;
+        int result;
+        std::string warnings;
+        std::string bytesAfter = "";  ///< For a value that the check may replace.
+        bool socaColors = true;
+        float scale = 1.0f;
+    };
+    const std::string outOfRange = "\" is not within valid range";
+    const Case cases[] = {
+        {Level::ModcaIS1, make<SCFLControlSequence>(128), 1,
+         "Warning! Coded Font Local(PTOCA SCFL) value \"128" + outOfRange + "(0-127) for Modca-IS1 compliance."},
+        {Level::ModcaIS1, make<SCFLControlSequence>(255), 0, ""},
+        {Level::ModcaP, make<SCFLControlSequence>(254), 0, ""},
+        {Level::ModcaP, make<RMIControlSequence>(-10), 1,
+         "Warning! Relative X position (PTOCA RMI displacement) value \"-10" + outOfRange +
+             "(0-32767) for Modca-P compliance."},
+        {Level::ModcaIS2, make<RMBControlSequence>(-10), 0, ""},
+        {Level::ModcaP, make<RMBControlSequence>(-5462), 1,
+         "Warning! Relative Y position (PTOCA RMB displacement) value \"-5462" + outOfRange +
+             "(-5461-5461) for Modca-P compliance.",
+         "", true, 2400 / 14400.0f},
+        {Level::ModcaIS2, make<DBRControlSequence>(200, 10), 1,
+         "Warning! Draw B Axis Line(PTOCA DBR) Width value \"200" + outOfRange + "(0-192) for Modca-IS2 compliance."},
+        {Level::ModcaP, make<DBRControlSequence>(200, 10), 0, ""},
+        {Level::ModcaIS1, make<SVIControlSequence>(SVIControlSequence::kFontDefault), 0, ""},
+        {Level::ModcaIS1, make<SVIControlSequence>(5000), 1,
+         "Warning! Variable Space Increment(PTOCA SVI) value \"5000" + outOfRange +
+             "(0-4095) for Modca-IS1 compliance."},
+        {Level::ModcaIS2, make<SIAControlSequence>(1, 1), 1,
+         "Warning! Intercharacter Adjustment Direction(PTOCA SIA) value \"1" + outOfRange +
+             "(0-0) for Modca-IS2 compliance."},
+        {Level::ModcaIS2, make<STCControlSequence>(0xFF05), 1, ""},
+        {Level::ModcaIS2, make<STCControlSequence>(0x0100), 0,
+         "Warning! Set Text Color(PTOCA STC) value \"256\" is not valid SOCA Color for Modca-IS2 compliance. Using "
+         "default device color \"0xFF07\"",
+         hex("04 75 FF07")},
+        {Level::ModcaIS2, make<STCControlSequence>(0xFF07), 0,
+         "Warning! Set Text Color(PTOCA STC) value \"65287\" is not valid SOCA Color for Modca-IS2 compliance. Using "
+         "default device color \"0xFF07\"",
+         hex("04 75 FF07"), false},
+        {Level::ModcaIS2, make<STOControlSequence>(TextOrientation{45, 90}), 2,
+         "Warning! Text I-Axis Orientation (PTOCA STO) value \"45\" is not valid. Using default value of zero degree",
+         hex("06 F7 0000 2D00")},
+        {Level::ModcaP, make<STOControlSequence>(TextOrientation{45, 90}), 1, "", hex("06 F7 1680 2D00")},
+        {Level::ModcaIS1, make<OVSControlSequence>(1, 0x61), kRefused, ""},
+        {Level::ModcaP, make<OVSControlSequence>(1, 0x61), 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+        outputProfile().setActiveComplianceLevel(c.level);
+        outputProfile().setSOCAColorEnabled(c.socaColors);
+        TextCompliance compliance(c.scale);
+        EXPECT_EQ(compliance.assertControlSequence(c.sequence), c.result);
+        EXPECT_EQ(compliance.warnings(), c.warnings);
+        if (!c.bytesAfter.empty()) EXPECT_EQ(written(c.sequence), c.bytesAfter);
+    }
+    finalizeLibrary();
 }
 
 class InterchangeText : public testing::Test {

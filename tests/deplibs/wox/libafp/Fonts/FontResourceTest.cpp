@@ -92,5 +92,59 @@ TEST(AfpCharacterSet, KeepsEveryBitmapWholeAcrossItsPatternFields) {
     EXPECT_TRUE(coded.contains(test::ebcdic("1000g255")));
 }
 
+TEST(AfpCharacterSet, CountsItsPatternsAndNumbersTheIndexOfEachRotation) {
+    ResCharacterSet characterSet("C0TEST00", ResCharacterSet::FontType::Raster);
+    characterSet.initialize();
+    characterSet.addFontControl({.xUnits = 240, .yUnits = 240, .boxWidth = 40, .boxHeight = 30});
+    using Rotation = FNORepeatingGroup::CharacterRotation;
+    for (Rotation rotation : {Rotation::None, Rotation::By90, Rotation::By180, Rotation::By270})
+        characterSet.addFontOrientation({.rotation = rotation});
+    const _CharacterDetails details{.gcgid = "A"};
+    for (size_t size : {100, 50, 30}) {
+        const bool first = size == 100;
+        characterSet.addGlyph({&details, first ? &details : nullptr, nullptr, nullptr}, asBytes(std::string(size, 'x')),
+                              8, 8);
+    }
+    const auto fields = walkAfp(written(&characterSet));
+
+    EXPECT_THAT(dataOf(fields, FieldId::FontControl),
+                testing::ElementsAre(test::hex("00 05 00 00 00 00 0960 0960 0027 001D 1A 1C 00 0000B4 16 08 0000 "
+                                               "0000 0000")));
+    const std::string map = dataOf(fields, FieldId::FontPatternsMap).at(0);
+    for (size_t glyph = 0; glyph < 3; ++glyph)
+        EXPECT_EQ(bigEndian(map, 8 * glyph + 4, 4), std::vector<uint32_t>({0, 100, 150})[glyph]);
+    const std::string indexAt0 = dataOf(fields, FieldId::FontIndex).at(0);
+    ASSERT_EQ(indexAt0.size(), 3 * FNIRepeatingGroup::kLength);
+    for (size_t glyph = 0; glyph < 3; ++glyph) {
+        EXPECT_EQ(indexAt0.substr(glyph * FNIRepeatingGroup::kLength, 8), test::ebcdic("2000000A"));
+        EXPECT_EQ(bigEndian(indexAt0, glyph * FNIRepeatingGroup::kLength + 16, 2), glyph);
+    }
+    // One index field at 0 degrees and one at 90, so 180 and 270 come after both.
+    const std::string orientation = dataOf(fields, FieldId::FontOrientation).at(0);
+    ASSERT_EQ(orientation.size(), 4u * FNORepeatingGroup::kLength);
+    for (size_t turns = 0; turns < 4; ++turns) {
+        EXPECT_EQ(bigEndian(orientation, turns * FNORepeatingGroup::kLength + 12, 1), std::min<size_t>(turns, 2) << 5);
+    }
+}
+
+TEST(AfpCharacterSet, SharesOnePatternWhenItsTypeSaysSo) {
+    ResCharacterSet characterSet("C0TEST00", ResCharacterSet::FontType::SharedPattern);
+    characterSet.initialize();
+    const _CharacterDetails details{.gcgid = "a"};
+    for (int glyph = 0; glyph < 2; ++glyph) characterSet.addGlyph({&details}, asBytes("xx"), 8, 8);
+    const std::string index = dataOf(walkAfp(written(&characterSet)), FieldId::FontIndex).at(0);
+    EXPECT_EQ(bigEndian(index, 16, 2), 0u);
+    EXPECT_EQ(bigEndian(index, FNIRepeatingGroup::kLength + 16, 2), 0u);
+}
+
+TEST(AfpCharacterSet, GivesEveryGlyphAnIdOfEightCharacters) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"A", "2000000A"},       {"ab", "100000ab"},       {"12", "00000012"},         {"Ab1", "30000Ab1"},
+        {"ABCDEFG", "2ABCDEFG"}, {"EIGHTCHR", "EIGHTCHR"}, {"LONGERNAME", "LONGERNA"}, {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& [name, id] : cases) EXPECT_EQ(ResCharacterSet::fillGlyphNameForGCGIDValidity(name), id);
+}
+
 }  // namespace
 }  // namespace wox::afp
