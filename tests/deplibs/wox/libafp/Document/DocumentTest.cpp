@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/DataStructures/Streams/woxFileStream.h"
+#include "deplibs/wox/libafp/Document/DocumentIndex.h"
 #include "deplibs/wox/libafp/Document/PageGroup.h"
 #include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/FormMap/ResFormMap.h"
@@ -14,6 +15,7 @@
 #include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
 #include "deplibs/wox/libafp/Page/Includes.h"
 #include "deplibs/wox/libafp/Page/Page.h"
+#include "deplibs/wox/libafp/Resources/ResPageSegment.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"
 #include "deplibs/wox/libafp/Text/TextItems.h"
 #include "tests/deplibs/wox/libafp/Written.h"
@@ -161,6 +163,48 @@ TEST(AfpFields, HaveTheirExactBytes) {
          field(FieldId::MapCodedFontFormat1, hex("00000000 05000000 0000000000000000") + name("T1") + name("C0"))},
     };
     for (const auto& [object, expected] : cases) EXPECT_EQ(written(object), expected);
+}
+
+// Identifiers and layouts are spelt out rather than taken from the library's vocabulary, so that a wrong one shows.
+TEST(AfpFields, BracketsAndDescriptorsHaveTheirExactBytes) {
+    const auto named = [](const char* introducer, std::string_view objectName) {
+        return hex(introducer) + name(objectName);
+    };
+    const auto index = make<DocumentIndex>("XY");
+    index->initialize();
+    index->finalize();
+    const auto group = make<PageGroup>("GROUPNAME");
+    group->finalize();
+    const auto resources = make<ResourceGroup>();
+    resources->setName("RG");
+    resources->addResource(make<ResPageSegment>("SEGMENT123", 12), ResourceGroup::ResType::PageSegment, true);
+    int pageId = 0;
+    EXPECT_TRUE(resources->isResourceFound("SEGMENT123", ResourceGroup::ResType::PageSegment, &pageId));
+    EXPECT_EQ(pageId, 12);
+    const auto segment = make<ResPageSegment>("S1", 0);
+    segment->add(make<NoOperation>(asBytes("a")));
+    const auto sheet = make<Page>("P1", Descriptor::Measures{2, 1, 2400, 1000, 2040, 65535},
+                                  Descriptor::Measures{0, 0, 2400, 2400, 2040, 2640});
+
+    const std::pair<Ref<Writable>, std::string> cases[] = {
+        {make<EndDocument>("LONGERNAME"), named("5A 0010 D3A9A8 000000", "LONGERNA")},
+        {index, named("5A 0010 D3A8A7 000000", "XY") + named("5A 0010 D3A9A7 000000", "XY")},
+        {group, named("5A 0010 D3A8AD 000000", "GROUPNAM") + named("5A 0010 D3A9AD 000000", "GROUPNAM")},
+        {resources, named("5A 0010 D3A8C6 000000", "RG") + named("5A 001C D3A8CE 000000", "SEGMENT1") +
+                        hex("0000 0A21FB00000000000000") + named("5A 0010 D3A9CE 000000", "SEGMENT1") +
+                        named("5A 0010 D3A9C6 000000", "RG")},
+        {segment,
+         named("5A 0010 D3A85F 000000", "S1") + hex("5A 0009 D3EEEE 000000 81") + named("5A 0010 D3A95F 000000", "S1")},
+        {make<NoOperation>(asBytes(std::string(20'000, 'a'))),
+         hex("5A 2008 D3EEEE 000000") + std::string(8192, '\x81') + hex("5A 2008 D3EEEE 000000") +
+             std::string(8192, '\x81') + hex("5A 0E28 D3EEEE 000000") + std::string(3616, '\x81')},
+    };
+    for (const auto& [object, expected] : cases) EXPECT_EQ(written(object), expected);
+
+    const auto fields = walkAfp(written(sheet));
+    EXPECT_THAT(dataOf(fields, FieldId::BeginPage), ElementsAre(name("P1")));
+    EXPECT_THAT(dataOf(fields, FieldId::PageDescriptor), ElementsAre(hex("02 01 0960 03E8 0007F8 00FFFF 000000")));
+    EXPECT_THAT(dataOf(fields, FieldId::EndPage), ElementsAre(name("P1")));
 }
 
 TEST(AfpPage, StartsANewTextObjectAfterAnythingThatMayPaint) {
