@@ -259,6 +259,9 @@ private:
     void writeImageAsLineObject(woxImageObject* image, unsigned long color);
     std::optional<unsigned long> onePixelColor(woxImageObject& image);
     bool hasImageTobeSkipped(const woxImageObject& image) const;
+    /// Whether an image can be placed as a page segment of the resource group. The interchange set IS/2 has no Include
+    /// Page Segment, and without a resource group the segment would exist nowhere: the include would place nothing.
+    bool canIncludePageSegments() const;
     /// What the image log tells of an image as written.
     struct OutputImageLog {
         float width = 0, height = 0, areaWidth = 0, areaHeight = 0, x = 0, y = 0;

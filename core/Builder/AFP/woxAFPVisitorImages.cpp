@@ -131,6 +131,10 @@ void woxAFPVisitor::addImage(wox::Image* image) {
     }
 }
 
+bool woxAFPVisitor::canIncludePageSegments() const {
+    return complianceLevel_ != ComplianceLevel::ModcaIS2 && !equalsIgnoringCase(resourceGroupMode_, "0");
+}
+
 bool woxAFPVisitor::hasImageTobeSkipped(const woxImageObject& image) const {
     const _woxImgInfo* info = const_cast<woxImageObject&>(image).getIPImgInfo();
     if (!info) return false;
@@ -174,7 +178,8 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
             return 0;
         }
     }
-    if (!image->isInline()) {
+    // An image that cannot become a page segment is written where it stands, as an inline image of its kind is.
+    if (!image->isInline() && canIncludePageSegments()) {
         if (chkAndAddPageSegmentToResourceGroup(image) < 0) return 0;
         const char* unique = image->getUniqueId() ? image->getUniqueId() : image->generateUniqueId();
         const std::string name = std::string("S1") + orEmpty(unique);

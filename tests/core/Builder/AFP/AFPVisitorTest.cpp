@@ -260,6 +260,27 @@ TEST_F(AFPOutputOfSharedImage, TakesThePageSegmentOfTheCacheThatIsNamedByItsDige
     EXPECT_EQ(test::dataOf(test::walkAfp(resources), FieldId::BeginImageObject).size(), 0u) << "not converted";
 }
 
+// Interchange set two has no Include Page Segment, and without a resource group a made-up segment exists nowhere.
+TEST_F(AFPOutputOfSharedImage, IsWrittenOnThePageWhereNoPageSegmentCanHoldIt) {
+    const struct {
+        const char* level;
+        const char* resourceGroup;
+    } cases[] = {{"modcais2", "n"}, {"modcap", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + ", resource group " + c.resourceGroup);
+        theIni().setAFPComplianceLevel(c.level);
+        theIni().setResourceGroup(c.resourceGroup);
+        woxAFPVisitor visitor;
+        const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeImageObject(&image); });
+        EXPECT_EQ(countOf(fields, FieldId::IncludePageSegment), 0u);
+        EXPECT_EQ(countOf(fields, FieldId::BeginImageObject), 1u);
+        const auto positions = test::dataOf(fields, FieldId::ObjectAreaPosition);
+        ASSERT_EQ(positions.size(), 1u);
+        EXPECT_EQ(positions.front().substr(2, 6), test::u24(100) + test::u24(200));
+        EXPECT_FALSE(std::filesystem::exists(dir / "bills.rgp"));
+    }
+}
+
 TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
     woxAFPVisitor visitor;
     visitor.initializeDoc(&document);
