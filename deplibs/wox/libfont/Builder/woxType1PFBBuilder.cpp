@@ -8,6 +8,7 @@
 namespace {
 
 constexpr size_t kLongestLine = 1024;
+constexpr std::string_view kEncodingArray = "/Encoding 256 array";
 
 const woxMissingCharacterNotes kNotes = {
     "==>CS=%s, Warning! Type1 PFB Font conversion: Char metrics is not found for GCCID %s.",
@@ -90,13 +91,23 @@ std::string woxType1PFBBuilder::parseAndModifyASCII1Data(const woxAFPFontReprese
             out += formatText("/FamilyName (%s) readonly def\n", name.c_str());
         } else if (hasName(line, "/FontName")) {
             out += formatText("/FontName /%s def\n", name.c_str());
-        } else if (hasName(line, "/Encoding 256 array")) {
-            inEncoding = true;
+        } else if (hasName(line, kEncodingArray)) {
+            // Some programs define the whole array on the line that begins it.
+            if (holdsDefWord(line.substr(kEncodingArray.size()))) {
+                out += encoding;
+            } else {
+                inEncoding = true;
+            }
         } else if (hasName(line, "/Encoding")) {
             out += encoding;
         } else {
             out += line;
         }
+    }
+    // Without its end the array has swallowed the rest of the clear text, and with it the start of the encrypted part.
+    if (inEncoding) {
+        throwMessage(ErrorId::SetCharsetFontFailed, characterSetNameOf(font),
+                     "The encoding array of the font program does not end");
     }
     return out;
 }

@@ -181,14 +181,23 @@ TEST_F(OutlineFont, TakesTheSpaceForACharacterWithoutMetricsAndFailsWithoutEithe
                           "Font conversion:Char Metrics is not found for GCCID LB010000."));
 }
 
-TEST_F(OutlineFont, EndsAnEncodingArrayAtItsDefinition) {
+TEST_F(OutlineFont, ReplacesAnEncodingArrayUpToItsDefinitionWhereverThatStands) {
     const woxType1PFBBuilder builder;
-    const std::string clearText =
-        "%!PS\n/Encoding 256 array\ndup 65 /A put\n} readonly def\n/Private 8 dict\n"
-        "currentfile eexec\n";
-    const std::string rewritten = builder.parseAndModifyASCII1Data(font, asBytes(clearText));
-    EXPECT_THAT(rewritten, HasSubstr("dup 193 /A put\ndef\n/Private 8 dict\ncurrentfile eexec\n"));
-    EXPECT_THAT(rewritten, Not(HasSubstr("dup 65 /A put")));
+    const std::string rest = "/Private 8 dict\ncurrentfile eexec\n";
+    for (const std::string array : {
+             "/Encoding 256 array\ndup 65 /A put\n} readonly def\n",
+             "/Encoding 256 array 0 1 255 {1 index exch /.notdef put} for dup 65 /A put readonly def\n",
+         }) {
+        const std::string rewritten = builder.parseAndModifyASCII1Data(font, asBytes("%!PS\n" + array + rest));
+        EXPECT_THAT(rewritten, HasSubstr("dup 193 /A put\ndef\n" + rest)) << array;
+        EXPECT_THAT(rewritten, Not(HasSubstr("dup 65 /A put"))) << array;
+    }
+    EXPECT_THAT(messageThrownBy([&] {
+                    builder.parseAndModifyASCII1Data(font,
+                                                     asBytes("%!PS\n/Encoding 256 array\ndup 65 /A put\n" + rest));
+                }),
+                HasSubstr("E114: Error while setting font. CharsetName: CZH200 Reason: The encoding array of the font "
+                          "program does not end"));
 }
 
 }  // namespace
