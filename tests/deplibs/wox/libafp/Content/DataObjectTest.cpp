@@ -5,6 +5,7 @@
 #include "deplibs/wox/libafp/Graphics/Orders.h"
 #include "deplibs/wox/libafp/Images/IOCAImage.h"
 #include "deplibs/wox/libafp/Images/ImImage.h"
+#include "deplibs/wox/libafp/ObjectArea/ObjectEnvironmentGroup.h"
 #include "tests/deplibs/wox/libafp/Written.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
@@ -61,6 +62,23 @@ TEST(GraphicsObject, ContinuesOneSegmentAcrossItsFields) {
     EXPECT_EQ(joined, orders);
     EXPECT_THAT(dataOf(fields, FieldId::GraphicsDataDescriptor),
                 ElementsAre(hex("F707B0000002000100 F612") + std::string(18, '\0')));
+}
+
+TEST(ObjectEnvironmentGroup, PlacesItsObjectAsGivenOutsideTheInterchangeSets) {
+    using Space = ColorSpecificationTriplet::ColorSpace;
+    ObjectEnvironmentGroup group;
+    group.addObjectAreaDescriptor({0, 0, 2400, 2400, 100, 200},
+                                  {.positionId = 1, .sizeType = 2, .color = 0x336699, .colorSpace = Space::RGB});
+    group.addObjectAreaPosition(1, AreaPlacement({-10, 100, 90, 0x2D00}, {6000, -5, 45, 0x5A00}, 0));
+    group.addMapImageObject(MapImageObject::kNoMapping);
+    group.addGraphicsDataDesriptor({});
+    const auto fields = walkAfp(written(&group));
+
+    ASSERT_THAT(idsOf(fields),
+                ElementsAre(BeginObjectEnvironmentGroup, FieldId::ObjectAreaDescriptor, FieldId::ObjectAreaPosition,
+                            FieldId::GraphicsDataDescriptor, EndObjectEnvironmentGroup));
+    EXPECT_EQ(fields[1].data, hex("034301 084B000009600960 094C02000064 0000C8 104E0001 00000000 08080800 99663300"));
+    EXPECT_EQ(fields[2].data, hex("01 17 FFFFF6 000064 2D00 2D00 00 001770 FFFFFB 0000 5A00 00"));
 }
 
 TEST(IOCAImageObject, WrapsItsSegmentAndKeepsToTheInterchangeRange) {

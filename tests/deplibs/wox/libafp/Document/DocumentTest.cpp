@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <tuple>
 
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "deplibs/wox/libafp/Document/DocumentIndex.h"
@@ -141,9 +142,17 @@ TEST(AfpFields, HaveTheirExactBytes) {
     turnedSegment->setXOrientation(180);
     turnedSegment->setYOrientation(270);
     turnedSegment->setXOriginOfObjectContent(5);
+    const auto chart = make<IncludeObject>("CHART", 10, 20, 0);
+    chart->setObjectType(IncludeObject::ObjectType::JPEG);
+    chart->setXoaUnits(2400);
+    chart->setYoaUnits(2400);
+    chart->setSizeType(2);
+    chart->setXoaSize(100);
     const auto fonts = make<MapCodedFont1>();
+    fonts->setRepeatingGroupLength(30);
     fonts->addRepeatingGroup(5, 0, nullptr, "C0", "T1", MapCodedFont1::kNoRotation);
-    fonts->addRepeatingGroup(128, 0, "X0", nullptr, nullptr, 0);
+    for (uint8_t refused : {0, 128, 253, 255}) fonts->addRepeatingGroup(refused, 0, "X0", nullptr, nullptr, 0);
+    fonts->addRepeatingGroup(254, 1, "X0LONGNAME", nullptr, nullptr, 0x2D00);
     const std::string comment(8193, 'a');
     const std::pair<Ref<Writable>, std::string> cases[] = {
         {begin,
@@ -154,15 +163,29 @@ TEST(AfpFields, HaveTheirExactBytes) {
         {make<InvokeMediumMap>(), field(FieldId::InvokeMediumMap, std::string(8, '\0'))},
         {make<IncludePageOverlay>("O1", 1, 2, 90),
          field(FieldId::IncludePageOverlay, name("O1") + hex("000001 000002 2D00"))},
+        {make<IncludePageOverlay>("OVERLAY12", -1, 0, 0x5A00),
+         field(FieldId::IncludePageOverlay, name("OVERLAY1") + hex("FFFFFF 000000 5A00"))},
+        {make<IncludePageOverlay>("O1", 0, 0, 45),
+         field(FieldId::IncludePageOverlay, name("O1") + hex("000000 000000 0000"))},
+        {make<IncludePageSegment>("S1", -1, 2), field(FieldId::IncludePageSegment, name("S1") + hex("FFFFFF 000002"))},
+        {chart, field(FieldId::IncludeObject, name("CHART") + hex("0092 00000A 000014 0000 0000 000000 000000 00") +
+                                                  hex("1810 0001 00000000 06072B1200040101 17 00000000000000") +
+                                                  hex("084B 0000 0960 0960 094C 02 000064 000000 030420"))},
         {container,
          field(FieldId::IncludeObject, name("O1") + hex("0092 FFFFFF 000002 2D00 0000 000000 000000 00 030420"))},
         // A page segment has no content offsets, and its offsets are the page's.
         {turnedSegment,
          field(FieldId::IncludeObject, name("S1") + hex("005F 000003 FFFFFC 5A00 8700 FFFFFF FFFFFF 01"))},
-        {fonts,
-         field(FieldId::MapCodedFontFormat1, hex("00000000 05000000 0000000000000000") + name("T1") + name("C0"))},
+        {fonts, field(FieldId::MapCodedFontFormat1, hex("1E000000 05000000 0000000000000000") + name("T1") +
+                                                        name("C0") + hex("FE000100") + name("X0LONGNA") +
+                                                        std::string(16, '\0') + hex("2D00"))},
     };
     for (const auto& [object, expected] : cases) EXPECT_EQ(written(object), expected);
+
+    // Both groups of an id are written, but the last one answers for it.
+    fonts->addRepeatingGroup(254, 0, "X0OTHER", nullptr, nullptr, MapCodedFont1::kNoRotation);
+    EXPECT_STREQ(fonts->getRepeatingGroup(254)->getCodedFontName(), "X0OTHER");
+    EXPECT_EQ(walkAfp(written(fonts)).at(0).data.size(), 4 + 28 + 30 + 28u);
 }
 
 // Identifiers and layouts are spelt out rather than taken from the library's vocabulary, so that a wrong one shows.
@@ -265,6 +288,51 @@ TEST(AfpPage, MapsEachFontOnce) {
     } catch (Error* caught) {
         EXPECT_EQ(std::unique_ptr<Error>(caught)->getCode(), Error::AddingText);
     }
+}
+
+TEST(AfpEnvironmentGroup, MapsEveryInclusionOfAnOverlay) {
+    ActiveEnvironmentGroup environment({0, 0, 2400, 2400, 2040, 2640}, {0, 0, 2400, 2400, 2040, 2640});
+    const auto overlay = make<IncludePageOverlay>("O1", 0, 0, 0);
+    EXPECT_EQ(environment.generateOlyLocalId(overlay), 0);
+    EXPECT_EQ(environment.generateOlyLocalId(overlay), 1);
+    EXPECT_EQ(environment.generateOlyLocalId(make<IncludePageOverlay>("", 0, 0, 0)), kRefused);
+    EXPECT_EQ(environment.generateOlyLocalId(nullptr), kRefused);
+    environment.setWritePresentationTextDescriptor(false);
+
+    const auto fields = walkAfp(written(&environment));
+    EXPECT_THAT(idsOf(fields), ElementsAre(FieldId::BeginActiveEnvironmentGroup, FieldId::MapPageOverlay,
+                                           FieldId::PageDescriptor, FieldId::EndActiveEnvironmentGroup));
+    EXPECT_EQ(fields[1].data,
+              hex("0012 0C028400") + name("O1") + hex("04240201 0012 0C028400") + name("O1") + hex("04240202"));
+}
+
+TEST(AfpEnvironmentGroup, NamesAFontByItsTypefaceStyleAndSize) {
+    struct Case {
+        const char* fontName;
+        float size;
+        bool bold, italic;
+        const char* characterSet;
+    };
+    const Case cases[] = {
+        {"Times New Roman", 10, true, false, "C0N40000"}, {"Times New Roman", 12, true, false, "C0N400B0"},
+        {"Arial", 8, false, false, "C0H20080"},           {"Courier New", 5.9f, false, true, "C0430060"},
+        {"OCR-B", 36.5f, true, true, "C09500Z0"},         {"Helvetica", 99, false, false, "C0H200Z0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ActiveEnvironmentGroup::buildCharacterSetName(c.fontName, c.size, c.bold, c.italic).view(),
+                  c.characterSet)
+            << c.fontName << " " << c.size;
+    }
+    EXPECT_EQ(ActiveEnvironmentGroup::buildCodedFontName("Letter Gothic", 11, false, false).view(), "X0521EA2");
+    EXPECT_FALSE(ActiveEnvironmentGroup::buildName(nullptr, 10, false, false));
+    EXPECT_FALSE(ActiveEnvironmentGroup::buildName("Arial", 0, false, false));
+
+    const std::tuple<char, char, int> codePages[] = {
+        {'\0', '1', 2}, {'3', '\0', 2}, {'8', 'A', 1}, {'4', '0', 2}, {'5', 'D', 2}, {'5', '0', 1},
+        {'6', 'E', 2},  {'6', '0', 1},  {'7', 'C', 1}, {'7', '1', 2}, {'9', '0', 2},
+    };
+    for (const auto& [first, second, type] : codePages)
+        EXPECT_EQ(ActiveEnvironmentGroup::detectCodePageType(first, second), type) << first << second;
 }
 
 TEST(AfpResourceGroup, WritesEachResourceOnceAndKindByKind) {

@@ -22,6 +22,11 @@ Ref<Triplet> with(auto setUp) {
     return triplet;
 }
 
+Ref<Triplet> untranslated(Ref<FQNTriplet> triplet) {
+    triplet->setEBCDICTranslationEncoding(false);
+    return triplet;
+}
+
 Ref<Triplet> italicKernedFont() {
     return make<FDSTriplet>(200, 0, FDSTriplet::Design{.italic = true, .kerned = true},
                             FDSTriplet::CharStrokeThickness::Bold, FDSTriplet::W2HRatio::Medium);
@@ -46,9 +51,29 @@ TEST(Triplets, WriteExactlyTheBytesThatTheyAnnounce) {
         {make<ColorSpecificationTriplet>(Space::CMYK, 0x11223344), hex("10 4E 00 04 00000000 08080808 11223344")},
         {make<ColorSpecificationTriplet>(Space::StandardOCA, 2), ""},
         {make<FQNTriplet>(FQNTriplet::CodedFontName, nullptr), hex("04 02 8E 00")},
+        {make<FQNTriplet>(FQNTriplet::CodedFontName, "C0H200A0"), hex("0C 02 8E 00 C3F0C8F2F0F0C1F0")},
+        {untranslated(make<FQNTriplet>(FQNTriplet::ResourceObjectReference, "O1")), hex("06 02 84 00") + "O1"},
+        {make<FQNTriplet>(0x99, std::string(300, 'y').c_str()), hex("FE 02 99 00") + ebcdic(std::string(250, 'y'))},
         {make<AVTriplet>(std::string(300, 'x').c_str()), hex("FE 36 0000") + ebcdic(std::string(250, 'x'))},
         {make<CGCSGIDTriplet>(0, 500, 0), hex("06 01 FFFF 01F4")},
         {make<CGCSGIDTriplet>(0, 0, 500), hex("06 01 0000 01F4")},
+        {make<CGCSGIDTriplet>(1116, 500, 0), hex("06 01 045C 01F4")},
+        {make<ISTriplet>(ISTriplet::ISType::Resource, ISTriplet::ISId::ModcaIS1), hex("05 18 03 0900")},
+        {make<DescriptorPositionTriplet>(1), hex("03 43 01")},
+        {make<MediumOrientationTriplet>(MediumOrientationTriplet::eOrientation::Landscape), hex("03 68 01")},
+        {make<RUATriplet>(RUATriplet::Frequency::High), hex("03 47 FF")},
+        {make<EFTTriplet>(500), hex("04 6D 01F4")},
+        {make<RMTTriplet>(RMTTriplet::ResClassFlag{0x80}), hex("06 63 01 0000 80")},
+        {make<FRMTTriplet>(0x01020304, TimeStamp{1, 99, 200, 1, 2, 3, 4}),
+         hex("15 63 02 01020304 01 0063 0000C8 0001 0002 0003 0004")},
+        {with<MDTriplet>([](auto& t) {
+             t.setTextOrientation(0x2D00);
+             t.setLeftMargin(1);
+             t.setTopMargin(2);
+             t.setRightMargin(3);
+             t.setBottomMargin(4);
+         }),
+         hex("0E 7F 00002D00 0001 0002 0003 0004")},
         {italicKernedFont(), hex("09 1F 07 05 00C8 0000 83")},
         {with<FDSTriplet>([](auto& t) { t.setOutlineFont(true); }),
          hex("14 1F 05 05") + std::string(15, '\0') + '\x40'},
@@ -61,6 +86,8 @@ TEST(Triplets, WriteExactlyTheBytesThatTheyAnnounce) {
          hex("13 6C 00") + ebcdic("S1LOGO") + hex("0000 FFFFF6 000000 2D00")},
         {make<OOITriplet>(nullptr, "VOLUME1", nullptr, OOITriplet::FormatQualifier::MVS),
          hex("3D 64 01 0000000000000000") + ebcdic("VOLUME") + std::string(44, '\0')},
+        {make<OOITriplet>(nullptr, nullptr, std::string(50, 'd').c_str(), OOITriplet::FormatQualifier::MVS),
+         hex("3D 64 01") + std::string(14, '\0') + ebcdic(std::string(44, 'd'))},
         {make<LDTSTriplet>(&newYear1999, LDTSTriplet::TimeStampType{}),
          hex("11 62 00 40 0000 000000 000C 001E 000F 0000")},
     };
@@ -68,9 +95,16 @@ TEST(Triplets, WriteExactlyTheBytesThatTheyAnnounce) {
         EXPECT_EQ(triplet->evaluateLength(), expected.size());
         EXPECT_EQ(written(triplet), expected);
     }
+
+    // A character set without its own id is stated as the whole of the code page, and stays so.
+    const auto wholeCodePage = make<CGCSGIDTriplet>(0, 500, 0);
+    written(wholeCodePage);
+    EXPECT_EQ(wholeCodePage->getGCSGID(), 0xFFFF);
 }
 
 TEST(Triplets, FontDescriptorFollowsTheComplianceLevel) {
+    outputProfile().setActiveComplianceLevel(OutputProfile::eComplianceLevel::ModcaIS1);
+    EXPECT_EQ(written(italicKernedFont()), hex("09 1F 07 05 00C8 0000 82"));
     outputProfile().setActiveComplianceLevel(OutputProfile::eComplianceLevel::ModcaIS2);
     EXPECT_EQ(written(italicKernedFont()), hex("14 1F 07 05 00C8 0000 82") + std::string(11, '\0'));
     finalizeLibrary();
