@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "pdfext/xpdfLibrary.h"
@@ -246,6 +247,15 @@ int ZULCCITTFaxStream::decodeUsingXPDF() {
 }
 
 int ZULCCITTFaxStream::decodeUsingTIL() {
+    // The image library decodes into a bitmap of the whole stated size, however few rows the data codes.
+    if (!boundedBitmapBytes(rowBytes(width_), height_)) {
+        const std::string refusal = formatted("A bitmap of %d x %d pixels would exceed %llu bytes", width_, height_,
+                                              static_cast<unsigned long long>(kMaxBitmapBytes));
+        callError(-2, errorRecordText("Memory allocation error while creating output buffer to store decompressed "
+                                      "CCITT Fax image at ZULCCITTFaxStream::decodeUsingTIL(2)",
+                                      -1, refusal.c_str(), 200));
+        return -2;
+    }
     std::unique_ptr<woxImgProcessor> processor = getImgProcessorInstance();
     if (!processor) return error_ ? -1 : 0;
     try {

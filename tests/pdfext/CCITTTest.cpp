@@ -173,6 +173,28 @@ TEST_F(CCITT, ReportsOneSyntaxErrorWhenBothDecodersFail) {
                                                         "image at ZULCCITTFaxStream::decodeUsingTIL(3)"));
 }
 
+TEST_F(CCITT, LeavesAnImageTooLargeForTheImageLibraryUndecoded) {
+    // The library's decoder rejects the data, and the image library would need the whole claimed bitmap: 1.25 GB.
+    const Object object =
+        image("/Width 100000 /Height 100000 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 16 >>", g4_);
+    const std::unique_ptr<Stream> ours = routeImageDecoder(object.getStream(), false, 2);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EXIT(
+        {
+            const long before = peakKilobytes();
+            const bool empty = readAll(ours.get()).empty();
+            std::exit(empty && peakKilobytes() - before < 64 * 1024 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readAll(ours.get()), "");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].category, errSyntaxError);
+    EXPECT_THAT(messages[0].text, ::testing::StartsWith("Memory allocation error while creating output buffer to store "
+                                                        "decompressed CCITT Fax image at "
+                                                        "ZULCCITTFaxStream::decodeUsingTIL(2)"));
+    EXPECT_THAT(messages[0].text, ::testing::HasSubstr("100000 x 100000 pixels"));
+}
+
 TEST_F(CCITT, DeliversNothingForAnImageWithoutHeight) {
     const Object object = image("/Width 64 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 64 >>", g4_);
     const std::unique_ptr<Stream> ours = routeImageDecoder(object.getStream(), false, 2);

@@ -14,7 +14,9 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
+#include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -52,6 +54,16 @@ void woxIPSOutputDev::countUnsupported(const char* what) {
     if (logStream_ && (logFlags_ & (kPdfInfo | kInputWarnings)) != 0) {
         logStream_->log("Warning! %s is not converted and is left out of the page\r\n", what);
     }
+}
+
+bool woxIPSOutputDev::admitsImage(Object* ref, int width, int height, uint64_t rowBytes) {
+    if (width < 1 || height < 1 || !pdfPage_) return true;
+    const std::string page = formatText("page %d", static_cast<int>(pdfPage_->getParseId()));
+    if (pdfimage::admitsBitmap(pdfimage::imageLabel(pdfimage::objectNumberOf(ref)), width, height, rowBytes,
+                               page.c_str()))
+        return true;
+    ++unsupportedObjects_;
+    return false;
 }
 
 // ---- Page

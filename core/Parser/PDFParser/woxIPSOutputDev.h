@@ -318,6 +318,9 @@ private:
     bool logsInfo() const;
     bool logsAll() const;
     void countUnsupported(const char* what);
+    /// Whether the bitmap of an image, `height` rows of `rowBytes`, stays within the limit; one that does not is
+    /// reported, counted as unsupported and left out.
+    bool admitsImage(Object* ref, int width, int height, uint64_t rowBytes);
     void drawStringGuarded(GfxState* state, const GooString* s);
     const woxPDFFontFacts& factsOf(GfxFont* font);
     /// The object number of a font; fonts that are direct objects get numbers of their own above the document's.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/DataStructures/Content/woxReferenceObject.h"
@@ -161,6 +162,10 @@ void woxIPSOutputDev::drawImageGuarded(GfxState* state, Object* ref, Stream* str
     if (ini.hasDevTestLevel(DevTestLevel::SkipPDFContent)) return;
     const bool asInline = inlineImg && !ini.isAFPOutputForcePDFImageAsPSEG();
     if (logsInfo()) logImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask, inlineImg, false);
+    // Before either road, so that a shared image too is left out rather than failed. Both roads drop an image off
+    // the page before they allocate anything.
+    const bool offPage = state && isOffPage(state->getCTM());
+    if (!offPage && !admitsImage(ref, width, height, layoutOf(colorMap, width).rowBytes)) return;
     if (asInline)
         createAndAddImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask);
     else
@@ -259,7 +264,9 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
     const uint16_t resolution = pdfPage_->getResolution();
 
     const Layout layout = layoutOf(colorMap, width);
-    const size_t rowsBytes = layout.rowBytes * static_cast<size_t>(height);
+    const std::optional<uint64_t> boundedRows = boundedBitmapBytes(layout.rowBytes, height);
+    if (!boundedRows) return nullptr;
+    const auto rowsBytes = static_cast<size_t>(*boundedRows);
     woxBytes dib(kHeaderBytes + layout.paletteBytes + rowsBytes, 0);
     uint8_t* header = dib.data();
     writeHeader(header, layout.paddedWidth, height, layout.planes, layout.bitsPerPixel, rowsBytes,

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/DataStructures/Image/woxImageObject.h"
@@ -57,6 +58,12 @@ RasterLayout layoutFor(GfxImageColorMap* colorMap) {
     if (!palette && comps == 1 && bits == 8) return {Raster::Mono8, 8, 1, 256, 1};
     if (!palette && comps == 4 && bits == 8 && mode != csDeviceN) return {Raster::CMYK8, 32, 4, 0, 4};
     return {Raster::RGB8, 24, 3, 0, 3};
+}
+
+/// The bytes of a composite row: one bit per pixel at Mono1, whole pixels otherwise.
+size_t compositeRowBytes(const RasterLayout& layout, int width) {
+    const auto w = static_cast<size_t>(width);
+    return layout.raster == Raster::Mono1 ? (w + 7) / 8 : w * static_cast<size_t>(layout.bytesPerPixel);
 }
 
 /// Sample values that the colour map tells apart: 16-bit samples arrive as their high byte.
@@ -299,6 +306,16 @@ void woxIPSOutputDev::drawSoftMaskedImageGuarded(GfxState* state, Object* ref, S
         logImage(state, ref, str, width, height, colorMap, nullptr, invert, false, false, false);
         logSoftMaskImage(state, str, maskStr, maskWidth, maskHeight, maskColorMap);
     }
+    // The composite is held whole; the mask is read row by row, but every one of its samples is decoded. An image
+    // off the page is dropped below before anything is allocated.
+    if (!isOffPage(state->getCTM())) {
+        if (colorMap && colorMap->getColorSpace() &&
+            !admitsImage(ref, width, height, compositeRowBytes(layoutFor(colorMap), width))) {
+            return;
+        }
+        const int maskBits = maskColorMap ? maskColorMap->getBits() * maskColorMap->getNumPixelComps() : 0;
+        if (maskStr && !admitsImage(ref, maskWidth, maskHeight, pdfimage::sampleRowBytes(maskWidth, maskBits))) return;
+    }
     const auto make = [&] {
         std::unique_ptr<woxImageObject> image =
             createImageHavingSM(state, ref, str, width, height, colorMap, invert, maskStr, maskWidth, maskHeight,
@@ -345,9 +362,10 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageHavingSM(GfxState* s
     const Compositor compositor{layout.raster, state->getBlendMode(), blendOverWhite(state->getBlendMode()),
                                 std::clamp(static_cast<int>(std::lround(state->getFillOpacity() * 255)), 0, 255)};
     const int dibWidth = layout.raster == Raster::Mono1 ? (width + 7) / 8 * 8 : width;
-    const size_t rowBytes = layout.raster == Raster::Mono1 ? static_cast<size_t>(dibWidth) / 8
-                                                           : static_cast<size_t>(width) * colours.bytesPerPixel();
-    const size_t rowsBytes = rowBytes * static_cast<size_t>(height);
+    const size_t rowBytes = compositeRowBytes(layout, width);
+    const std::optional<uint64_t> boundedRows = boundedBitmapBytes(rowBytes, height);
+    if (!boundedRows) return nullptr;
+    const auto rowsBytes = static_cast<size_t>(*boundedRows);
     const size_t paletteBytes = static_cast<size_t>(layout.paletteEntries) * 4;
     woxBytes dib(kHeaderBytes + paletteBytes + rowsBytes, 0);
     pdfimage::writeHeader(dib.data(), dibWidth, height, layout.planes, layout.bitsPerPixel, rowsBytes,
@@ -360,7 +378,8 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageHavingSM(GfxState* s
     }
     uint8_t* rows = dib.data() + kHeaderBytes + paletteBytes;
 
-    const bool devTest = theIni().isDevTest();
+    // The mask's dump holds a byte for each pixel, which a one-bit composite may not afford.
+    const bool devTest = theIni().isDevTest() && boundedBitmapBytes(width, height);
     woxBytes maskDump;
     if (devTest) maskDump.resize(static_cast<size_t>(width) * height);
     {

@@ -1,18 +1,22 @@
 #pragma once
 
 // What the image code of the IPS output device reads off an image of the PDF library, shared by its plain, masked
-// and soft-masked images: the orientation that the transformation gives, the names the dictionary gives, and the
-// form of a bitmap header.
+// and soft-masked images: the orientation that the transformation gives, the names the dictionary gives, the form
+// of a bitmap header, and the bound on the bitmaps that their stated sizes ask for.
+
+// The library's Dict.h needs Object.h before it.
+#include <Object.h>
 
 #include <Dict.h>
 #include <GfxState.h>
-#include <Object.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
 
 namespace pdfimage {
@@ -125,5 +129,17 @@ inline void writeHeader(uint8_t* header, int width, int height, int planes, int 
     putLE(header + 24, static_cast<uint32_t>(pelsPerMetre), 4);
     putLE(header + 28, static_cast<uint32_t>(pelsPerMetre), 4);
 }
+
+/// The rows of samples as the PDF library delivers them: `bitsPerPixel` bits for each of `width` pixels.
+inline uint64_t sampleRowBytes(int width, int bitsPerPixel) {
+    return bytesPerRow(static_cast<uint64_t>(std::max(width, 0)), static_cast<uint64_t>(std::max(bitsPerPixel, 0)));
+}
+
+/// "Image object 12", or "Inline image" without an object number.
+std::string imageLabel(int objectId);
+
+/// Whether `height` rows of `rowBytes` stay within the bitmap limit. An image that does not is reported with E100,
+/// naming what it is and its size, and is to be left out and counted by the caller: `leftOutOf` ends the text.
+bool admitsBitmap(const std::string& what, int width, int height, uint64_t rowBytes, const char* leftOutOf);
 
 }  // namespace pdfimage

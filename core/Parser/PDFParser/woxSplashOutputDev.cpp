@@ -12,12 +12,18 @@
 
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxMessageCatalogue.h"
+#include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"
 
 namespace {
+
+int bitsPerPixelOf(GfxImageColorMap* colorMap) {
+    return colorMap ? colorMap->getBits() * colorMap->getNumPixelComps() : 1;
+}
 
 constexpr const char* kStandardEncodings[] = {"WinAnsi", "MacRoman", "MacExpert", "AdobeStandard"};
 
@@ -145,4 +151,51 @@ std::unique_ptr<GooString> woxSplashOutputDev::getExtFontFile(GfxFont* font, Gfx
     default: break;
     }
     return std::make_unique<GooString>(fontFile);
+}
+
+// ---- Images
+
+bool woxSplashOutputDev::admitsSamples(Object* ref, int width, int height, int bitsPerPixel) {
+    bool admitted = true;
+    failure().guard([&] {
+        admitted = pdfimage::admitsBitmap(pdfimage::imageLabel(pdfimage::objectNumberOf(ref)), width, height,
+                                          pdfimage::sampleRowBytes(width, bitsPerPixel), "the page image");
+        if (!admitted) theResources().countUndrawnObject();
+    });
+    return admitted;
+}
+
+void woxSplashOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
+                                       bool interpolate, bool inlineImg) {
+    if (!admitsSamples(ref, width, height, 1)) return;
+    woxSplashOutputDevBase::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
+}
+
+void woxSplashOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                   GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
+                                   bool inlineImg) {
+    if (!admitsSamples(ref, width, height, bitsPerPixelOf(colorMap))) return;
+    woxSplashOutputDevBase::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
+}
+
+void woxSplashOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                         GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                                         int maskHeight, bool maskInvert, bool maskInterpolate) {
+    if (!admitsSamples(ref, width, height, bitsPerPixelOf(colorMap)) || !admitsSamples(ref, maskWidth, maskHeight, 1)) {
+        return;
+    }
+    woxSplashOutputDevBase::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
+                                            maskHeight, maskInvert, maskInterpolate);
+}
+
+void woxSplashOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
+                                             int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
+                                             bool maskInterpolate) {
+    if (!admitsSamples(ref, width, height, bitsPerPixelOf(colorMap)) ||
+        !admitsSamples(ref, maskWidth, maskHeight, bitsPerPixelOf(maskColorMap))) {
+        return;
+    }
+    woxSplashOutputDevBase::drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr,
+                                                maskWidth, maskHeight, maskColorMap, maskInterpolate);
 }

@@ -29,6 +29,19 @@ public:
     /// a file.
     std::unique_ptr<GooString> getExtFontFile(GfxFont* font, GfxFontType* type) override;
 
+    // An image, or its mask, whose samples would exceed the bitmap limit is reported, counted as undrawn and left
+    // out, since drawing it costs time in proportion to its stated size, however few bytes it holds.
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override;
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override;
+    void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                         bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                         bool maskInterpolate) override;
+    void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                             int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
+
     /// The base name (without style words) of `fontName`, and the style that the name or the font states.
     static std::string parseFontname(GfxFont* font, const char* fontName, bool* bold, bool* italic);
     /// The external file of a font of the PDF, found by `fontName` (without a subset prefix) and by what
@@ -42,6 +55,8 @@ public:
 
 private:
     bool logsInfo() const;
+    /// Whether `height` rows of `width` samples of `bitsPerPixel` may be drawn; see above.
+    bool admitsSamples(Object* ref, int width, int height, int bitsPerPixel);
 
     woxLogStream* log_ = nullptr;
     woxPDFFontFactsCache fontFacts_;

@@ -9,8 +9,10 @@
 
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
+#include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 
 namespace {
@@ -317,6 +319,10 @@ void woxType3OutputDev::addGlyphData(GfxState* state, Stream* str, int width, in
     if (!slot || width > 0xFFFF || height > 0xFFFF) return;
 
     const size_t rowSize = (static_cast<size_t>(width) + 7) / 8;
+    if (!pdfimage::admitsBitmap("Glyph image", width, height, rowSize, "its Type 3 font")) {
+        theResources().countUndrawnObject();
+        return;
+    }
     const int pad = static_cast<int>(8 * rowSize) - width;
     const auto padMask = static_cast<uint8_t>(0xFF << pad);
     woxBytes data(rowSize * static_cast<size_t>(height));
