@@ -5,10 +5,14 @@
 #include <GlobalParams.h>
 #include <PDFDoc.h>
 
+#include <splash/Splash.h>
 #include <splash/SplashBitmap.h>
+#include <splash/SplashClip.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "pdfext/woxDashedStroke.h"
 #include "pdfext/woxPaperComposite.h"
 #include "pdfext/woxShownString.h"
 
@@ -38,6 +42,71 @@ void woxSplashOutputDevBase::endPage() {
         return;
     }
     compositeOnPaper(*bitmap, paper_);
+}
+
+namespace {
+
+woxStrokeGeometry strokeGeometryOf(GfxState& state, Splash& splash) {
+    woxStrokeGeometry geometry;
+    std::copy_n(splash.getMatrix(), 6, geometry.matrix);
+    geometry.flatness = splash.getFlatness();
+    SplashClip& clip = *splash.getClip();
+    geometry.clipXMin = clip.getXMin();
+    geometry.clipYMin = clip.getYMin();
+    geometry.clipXMax = clip.getXMax();
+    geometry.clipYMax = clip.getYMax();
+    geometry.lineWidth = splash.getLineWidth();
+    geometry.lineJoin = splash.getLineJoin();
+    geometry.miterLimit = splash.getMiterLimit();
+    geometry.dash = state.getLineDash(&geometry.dashPhase);
+    return geometry;
+}
+
+/// Puts another path, and for a solid stroke no dash, into the state while the library strokes it.
+class StrokeStandIn {
+public:
+    StrokeStandIn(SplashOutputDev& device, GfxState& state, woxDashedStroke& stroke)
+        : device_(device), state_(state), original_(state.getPath()->copy()), solid_(stroke.solid) {
+        state_.setPath(stroke.path.release());
+        if (!solid_) return;
+        dash_ = state_.getLineDash(&phase_);
+        state_.setLineDash({}, 0);
+        device_.updateLineDash(&state_);
+    }
+    ~StrokeStandIn() {
+        state_.setPath(original_.release());
+        if (!solid_) return;
+        state_.setLineDash(std::move(dash_), phase_);
+        device_.updateLineDash(&state_);
+    }
+    StrokeStandIn(const StrokeStandIn&) = delete;
+    StrokeStandIn& operator=(const StrokeStandIn&) = delete;
+
+private:
+    SplashOutputDev& device_;
+    GfxState& state_;
+    std::unique_ptr<GfxPath> original_;
+    bool solid_;
+    std::vector<double> dash_;
+    double phase_ = 0;
+};
+
+}  // namespace
+
+void woxSplashOutputDevBase::stroke(GfxState* state) {
+    Splash* splash = getSplash();
+    if (!state || !state->getPath() || !splash) {
+        SplashOutputDev::stroke(state);
+        return;
+    }
+    std::optional<woxDashedStroke> cut = cutDashedStroke(*state->getPath(), strokeGeometryOf(*state, *splash));
+    if (!cut) {
+        SplashOutputDev::stroke(state);
+        return;
+    }
+    if (!cut->path->isPath()) return;
+    const StrokeStandIn standIn(*this, *state, *cut);
+    SplashOutputDev::stroke(state);
 }
 
 void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,

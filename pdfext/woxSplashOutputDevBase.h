@@ -8,7 +8,8 @@
 // file, an internal error is reported, which fails the page. Text drawn before `startDoc` throws
 // "Font Engine Null in SplashOutputDev::doUpdateFont()". Whitespace characters advance like the font's space
 // (`whitespaceAdvanceCorrection`). With a paper colour, each page is composited onto the paper at its end, as the
-// library does it but faster (`compositeOnPaper`).
+// library does it but faster (`compositeOnPaper`). A dashed path is stroked only as far as it can reach the clip box
+// (`cutDashedStroke`).
 
 #include <GfxFont.h>
 #include <Object.h>
@@ -33,6 +34,7 @@ public:
     virtual void startDoc(PDFDoc* doc);
 
     void endPage() override;
+    void stroke(GfxState* state) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* u, int uLen) override;
 
