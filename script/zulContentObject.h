@@ -41,7 +41,7 @@ inline void setAngle(woxGraphicObject& object, uint16_t angle) {
 }
 
 inline uint16_t getAngle(const woxGraphicObject& object) {
-    return static_cast<uint16_t>(360 - object.getIAxisRot());
+    return static_cast<uint16_t>(360 - object.getIAxisRotAsSet());
 }
 
 /// A value in the unit base, at the object's resolution, as pels narrowed to a float.

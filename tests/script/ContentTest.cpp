@@ -127,6 +127,52 @@ sub skarvel {
     EXPECT_THAT(pages, Not(HasSubstr(removed[1].str())));
 }
 
+TEST_F(Content, TextsTurnedToTheAngleZeroStayAsTheyWereInEveryOutput) {
+    // The angle 0 keeps the inline rotation 360, from which it reads back; the outputs take 360 as no turn.
+    const char* turning = R"(
+my $page;
+sub initializePage { ($page) = @_; 0 }
+sub skarvel {
+    for (my $t = $page->getFirstText(); $t; $t = $page->getNextText()) { $t->setAngle(0) }
+    say("angle", $page->getFirstText()->getAngle());
+    return 0;
+}
+)";
+    // The words of the first page and where they stand. AFP is judged by what the program makes of it again.
+    const auto wordBoxes = [](const std::string& output) {
+        std::string pdf = output;
+        test::Converter again;
+        if (output.ends_with(".afp")) {
+            EXPECT_EQ(again.run({"-PDF", "-q", output}).status, 0);
+            pdf = again.outputPath(again.outputs().front());
+        }
+        return test::outputOf({"sh", "-c", "pdftotext -l 1 -bbox \"$0\" - | grep '<word'", pdf});
+    };
+    for (const char* format : {"-PDF", "-TIFF", "-AFP"}) {
+        SCOPED_TRACE(format);
+        test::Converter plain;
+        ASSERT_EQ(plain.run({format, "-q", test::samplePath("letter.afp")}).status, 0);
+        const std::string before = plain.outputPath(plain.outputs().front());
+
+        for (const std::string& name : converter.outputs()) std::filesystem::remove(converter.outputPath(name));
+        const test::ProcessResult result = runScript("letter.afp", turning, {format});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(result.err, HasSubstr("angle 0\n"));
+        const std::string after = converter.outputPath(converter.outputs().front());
+
+        if (std::string_view(format) == "-TIFF") {
+            const test::ProcessResult difference =
+                test::run({"compare", "-metric", "AE", before + "[0]", after + "[0]", "null:"});
+            // The metric comes first; the TIFF reader may warn about private tags after it.
+            EXPECT_TRUE(difference.err.starts_with("0")) << difference.err;
+        } else {
+            const std::string boxes = wordBoxes(before);
+            EXPECT_THAT(boxes, HasSubstr(">Annual</word>"));
+            EXPECT_EQ(wordBoxes(after), boxes);
+        }
+    }
+}
+
 TEST_F(Content, RemovedLinesAndAreasLeaveThePdf) {
     const char* removing = R"(
 my ($page, $pages);

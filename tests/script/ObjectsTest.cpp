@@ -30,7 +30,10 @@ using Level = _zulsf_ProcessLevel;
 // `check` evaluates Perl code with the object in $o and fails, with what it got, unless that is the text expected.
 // Every write callback fails: an object that reaches the script shows.
 constexpr const char* kScript = R"(
-BEGIN { zul::Container->bootstrap; zul::Annotation->bootstrap; zul::GraphicObject->bootstrap; zul::Page->bootstrap; }
+BEGIN {
+    zul::Container->bootstrap; zul::Annotation->bootstrap; zul::GraphicObject->bootstrap; zul::Page->bootstrap;
+    zul::Line->bootstrap;
+}
 sub check {
     my $o = pop;
     my ($code, $expected) = (@_, '');
@@ -124,6 +127,41 @@ TEST_F(Objects, AnnotationSizesFollowTheUnitBase) {
     EXPECT_EQ(link.getAbsoluteXPos(), 360);
     EXPECT_EQ(link.getBorderWidth(), 120);
     EXPECT_TRUE(link.isIAbsolute());
+}
+
+TEST_F(Objects, LinesHaveOneDirectionAndASixteenBitLengthInEveryUnitBase) {
+    const struct {
+        _zulsf_UnitBase unitBase;
+        const char* code;
+        const char* expected;
+        float storedLength;
+    } cases[] = {
+        {_zulsf_UnitBase::Pels, "($o->isVertical() ? 1 : 0, $o->isHorizontal() ? 1 : 0)", "1,0", 0},
+        {_zulsf_UnitBase::Pels, "$o->setHorizontal(1); $o->setVertical(0); $o->isHorizontal() ? 1 : 0", "1", 0},
+        {_zulsf_UnitBase::Pels, "$o->setVertical('00'); ($o->isVertical() ? 1 : 0, $o->isHorizontal() ? 1 : 0)", "1,0",
+         0},
+        {_zulsf_UnitBase::Pels, "$o->setLength(70000); $o->getLength()", "4464", 4464},
+        {_zulsf_UnitBase::Pels, "$o->setLength(-3); $o->getLength()", "-3", -3},
+        {_zulsf_UnitBase::Millimetres, "$o->setLength(10.9); $o->getLength()", "9", 94},
+        {_zulsf_UnitBase::Inches, "$o->setLength(2); $o->getLength()", "2", 480},
+        {_zulsf_UnitBase::Inches, "$o->setLength(200); $o->getLength()", "-73", -17536},
+    };
+    for (const auto& each : cases) {
+        woxLineObject line;
+        line.setUnitsPerInch(240);
+        zulsf_setUnitBase(each.unitBase);
+        const std::string error = check(each.code, each.expected, Kind::Line, &line);
+        zulsf_setUnitBase(_zulsf_UnitBase::Pels);
+        EXPECT_EQ(error, "") << each.code;
+        EXPECT_EQ(line.getLineLength(), each.storedLength) << each.code;
+    }
+
+    woxLineObject rule;
+    rule.setUnitsPerInch(240);
+    rule.setLineLength(100);
+    zulsf_setUnitBase(_zulsf_UnitBase::Inches);
+    EXPECT_EQ(check("$o->getLength()", "0", Kind::Line, &rule), "") << "a length is a whole number in the unit base";
+    zulsf_setUnitBase(_zulsf_UnitBase::Pels);
 }
 
 TEST_F(Objects, InclusionsAndAnnotationsFarOnAFinePageKeepTheirPlaceOrStopAtTheEdgeOfTheirField) {

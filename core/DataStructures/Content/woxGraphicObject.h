@@ -87,9 +87,12 @@ public:
 
     // Rotation
 
-    /// Clockwise degrees.
-    uint16_t getIAxisRot() const { return iAxisRotation_; }
-    uint16_t getBAxisRot() const { return bAxisRotation_; }
+    /// Clockwise degrees below a full turn, as the outputs present them. A script's angle of 0 sets 360, and so does
+    /// graphics text that the input does not turn: both are no turn.
+    uint16_t getIAxisRot() const { return iAxisRotation_ % kTurnDegrees; }
+    uint16_t getBAxisRot() const { return bAxisRotation_ % kTurnDegrees; }
+    /// The inline rotation as it was set, from which a script reads its angle back.
+    uint16_t getIAxisRotAsSet() const { return iAxisRotation_; }
     void setIAxisRot(uint16_t degrees) { iAxisRotation_ = degrees; }
     void setBAxisRot(uint16_t degrees) { bAxisRotation_ = degrees; }
 
@@ -201,6 +204,7 @@ protected:
 
 private:
     static constexpr float kFullTurn = 360;
+    static constexpr uint16_t kTurnDegrees = 360;
 
     /// What only tagged objects have.
     struct Tagging {

@@ -22,7 +22,7 @@ public:
           containerSequenceId_(object.getContainerSequenceId()),
           includePos_(object.getIncludePos()),
           media_(object.getPresentationMedia()),
-          inlineRotation_(object.getIAxisRot()),
+          inlineRotation_(object.getIAxisRotAsSet()),
           baselineRotation_(object.getBAxisRot()) {}
     PlacementLoan(const PlacementLoan&) = delete;
     PlacementLoan& operator=(const PlacementLoan&) = delete;

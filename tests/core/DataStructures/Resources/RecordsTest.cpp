@@ -1,14 +1,22 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Resources/woxFontHandle.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
+#include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxResourceNameMapper.h"
 #include "core/DataStructures/Text/woxPresentationControlSequence.h"
+#include "deplibs/wox/common/woxText.h"
+#include "tests/support/PoolTest.h"
 
 namespace {
 
@@ -66,6 +74,28 @@ TEST(FontHandle, MatchesNamesIgnoringCaseButNeverAMissingOne) {
     handle.setTypeFaceName("Arial");
     EXPECT_TRUE(handle.isMatching(false, 0, 0, 0, 0, "ARIAL", "t1v10500"));
     EXPECT_FALSE(handle.isMatching(false, 0, 0, 90, 0, "Arial", "T1V10500"));
+}
+
+using MapCodedFont = test::PoolTest;
+
+TEST_F(MapCodedFont, WarnsOfAWeightOrWidthClassOutsideOneToNine) {
+    startLog("2");
+    for (const uint8_t value : {0, 1, 9, 10}) {
+        woxMapCodedFont entry;
+        entry.setFontThickness(value);
+        entry.setWidthToHeightRatio(value);
+        entry.checkFontStrokeWidth();
+        entry.checkFontRatio();
+    }
+    std::vector<std::string> warnings;
+    std::istringstream log(finishLog());
+    for (std::string line; std::getline(log, line);) {
+        if (const std::string_view text = trimmed(line); !text.empty()) warnings.emplace_back(text);
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Warning! Illegal value  0 for Font class Width",
+                                                  "Warning! Illegal value 0 for Font Width to Height Ratio",
+                                                  "Warning! Illegal value  10 for Font class Width",
+                                                  "Warning! Illegal value 10 for Font Width to Height Ratio"}));
 }
 
 TEST(GlobalNOP, AWalkSurvivesRemovalsAndTheListCanBeTakenOver) {
