@@ -8,7 +8,7 @@
 #include "script/zulPackages.h"
 
 using namespace zulPhase;
-using FontKind = de::tarn::ips::FONT_TYPE;
+using FontType = de::tarn::ips::FONT_TYPE;
 
 namespace {
 
@@ -22,16 +22,16 @@ woxAFPFont& font(zulCall& call) {
 }
 
 /// Fonts whose files the registry holds under their names rather than the font itself.
-bool isFontProgram(FontKind kind) {
-    switch (kind) {
-    case FontKind::Type1:
-    case FontKind::Type3:
-    case FontKind::TrueType:
-    case FontKind::CIDTrueType:
-    case FontKind::CIDType1:
-    case FontKind::CIDType1C:
-    case FontKind::CIDTrueTypeInOpenType:
-    case FontKind::CIDType1CInOpenType: return true;
+bool isFontProgram(FontType type) {
+    switch (type) {
+    case FontType::Type1:
+    case FontType::Type3:
+    case FontType::TrueType:
+    case FontType::CIDTrueType:
+    case FontType::CIDType1:
+    case FontType::CIDType1C:
+    case FontType::CIDTrueTypeInOpenType:
+    case FontType::CIDType1CInOpenType: return true;
     default: return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "core/Parser/woxPageDisposition.h"
 
+#include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/General/woxDiagnostics.h"
 
 woxPageDisposition woxPageDisposition::of(int answer) {
@@ -19,4 +20,11 @@ woxPageDisposition woxPageDisposition::of(int answer) {
     }
     logLine(LogFlag::General, "Invalid page processing value (%d) from skarvel, Using default (APPEND)", answer);
     return {};
+}
+
+woxPageDisposition woxPageDisposition::ofBits(int answer) {
+    const bool endsAfter = (answer & woxPageAnswer::kEndsDocument) != 0;
+    return {.kept = (answer & woxPageAnswer::kSkip) == 0,
+            .endsBefore = !endsAfter && (answer & woxPageAnswer::kBeginsDocument) != 0,
+            .endsAfter = endsAfter};
 }

@@ -8,7 +8,8 @@
 ///     3 drop it, and end the current document if it has pages
 ///     4 append it and end the document     5 drop it and end the document
 ///
-/// Any other odd answer drops the page, any other even one appends it; both are logged.
+/// Any other odd answer drops the page, any other even one appends it; both are logged. Mixed-mode data reads the
+/// answer bit by bit instead, as AFP does.
 struct woxPageDisposition {
     /// What the parsers give back for the page.
     enum Result : int { kGoesOn = 0, kBeginsNext = 2, kEndsDocument = 4 };
@@ -20,6 +21,9 @@ struct woxPageDisposition {
     bool endsAfter = false;
 
     static woxPageDisposition of(int answer);
+    /// The drop bit, then the new-document bit, then the end-of-document bit; other bits are ignored. A page that
+    /// ends its document does not also begin the next.
+    static woxPageDisposition ofBits(int answer);
 
     /// The result for a document that has pages, or not, before this one.
     Result resultFor(bool documentHasPages) const {

@@ -285,6 +285,86 @@ sub skarvel {
     EXPECT_THAT(result.err, HasSubstr("map M1 1440 8 11 F1SCRIPT 5 2 4\n"));
 }
 
+/// A black square of 32 pels as an IM image.
+std::string imSquare() {
+    const std::string descriptor = field(FieldId::ImageInputDescriptor,
+                                         hex("0000 0960 0960 0000 0000 0000 0000") + u16(2400) + u16(2400) + u16(32) +
+                                             u16(32) + hex("0000 0000 2D00") + u16(0) + u16(0) + hex("0001"));
+    return enclosed(FieldId::BeginIMImage, "IM1",
+                    descriptor + field(FieldId::ImageRasterData, std::string(4 * 32, '\xFF')));
+}
+
+// An overlay of two images, included twice, and a page segment of two images.
+std::string sharedResourceInput() {
+    const std::string resources = resourceGroup(overlay("O1", imSquare() + imSquare()) +
+                                                enclosed(FieldId::BeginPageSegment, "S1", imSquare() + imSquare()));
+    const std::string includes = field(FieldId::IncludePageOverlay, name("O1") + u24(720) + u24(360) + u16(0)) +
+                                 field(FieldId::IncludePageOverlay, name("O1") + u24(1440) + u24(480) + u16(0)) +
+                                 field(FieldId::IncludePageSegment, name("S1") + u24(480) + u24(240));
+    return resources + document(field(FieldId::InvokeMediumMap, name("M1")) + page("P1", text("FIRSTPAGE") + includes) +
+                                page("P2", text("SECONDPAGE")));
+}
+
+TEST_F(ScriptPackages, SharedResourcesKeepOneWalkAndTheirLastInclusion) {
+    const std::string input = converter.dir.write("shared.afp", sharedResourceInput());
+    const std::string medium =
+        field(FieldId::MediumDescriptor, hex("01 01") + u16(1440) + u16(1440) + u24(3000) + u24(4200) + u8(0));
+    const std::string fourUp = field(FieldId::MediumCopyCount, hex("0001 0001 00 01")) +
+                               field(FieldId::MediumModificationControl, hex("01FF FC04"));
+    converter.dir.write("forms/F1SCRIPT", enclosed(FieldId::BeginFormMap, "F1SCRIPT",
+                                                   enclosed(FieldId::BeginMediumMap, "M1", medium + fourUp)));
+    const ProcessResult result = run(R"(
+my ($page, $map, $font);
+sub initialize { $font = zul::Font->new(1, "C0H20000", "T1V10500"); 0 }
+sub initializePage {
+    ($page) = @_;
+    return 0 unless $map;
+    eval { $map->getName() }; say("map name refused:", $@ =~ /^Error! "MediumMap->getName" call is invalid in initializePage/ ? 1 : 0);
+    say("form file", $map->getFormdefFilename());
+    0
+}
+sub skarvel {
+    return 0 if $map;
+    $map = $page->getAppliedMediumMap();
+    say("map", $map->getResolution(), $map->getWidth(), $map->getHeight(), $map->getDuplexControl(), $map->getNupControl());
+    my $first = $page->getFirstOverlay();
+    my ($x, $sequence) = ($first->getIncludedXPosition(), $first->getSequenceId());
+    my $second = $page->getNextOverlay();
+    say("inclusions", $x, $first->getIncludedXPosition(), $first->getSequenceId() > $sequence ? 1 : 0, $$first == $$second ? 1 : 0,
+        $page->getNextOverlay());
+    say("one walk", $first->getFirstImage() ? 1 : 0, $second->getNextImage() ? 1 : 0, $first->getNextImage(), $second->getNextImage());
+    my $segment = $page->getFirstPageSegment();
+    say("segment walks", $segment->getNextImage(), $segment->getFirstImage() ? 1 : 0, $segment->getFirstVector(),
+        $segment->getNextImage() ? 1 : 0, $segment->getNextImage(), $segment->getNextVector());
+    my ($one, $again) = map { zul::Font->new(1, "C0H20000", "T1V10500") } 1 .. 2;
+    $one->setBold(1);
+    say("font", $$one == $$again ? 1 : 0, $$one == $$font ? 1 : 0, $again->isBold() ? 1 : 0, zul::Resource::getType($one),
+        zul::Resource::isSFResource($one) ? 1 : 0);
+    0
+}
+sub finalizeDoc {
+    eval { zul::Resource::getType($font) }; say("type refused:", $@ =~ /^Error! "Resource->getType" call is invalid in finalizeDoc/ ? 1 : 0);
+    eval { zul::Resource::getFilename($font) }; say("file read:", $@ ? 0 : 1);
+    0
+}
+)",
+                                     {"-PDF"}, input, {"-sub:mm", "-fd:F1SCRIPT", "-fdp:" + converter.dir / "forms"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* line : {
+             "map 365 208 292 1 4\n",  // 1440 units in ten centimetres
+             "inclusions 76 152 1 1 undef\n",
+             "one walk 1 1 undef undef\n",
+             "segment walks undef 1 undef 1 undef undef\n",
+             "font 1 0 1 3 1\n",  // one font for each scope
+             "map name refused: 1\n",
+             "type refused: 1\n",
+             "file read: 1\n",
+         }) {
+        EXPECT_THAT(result.err, HasSubstr(line));
+    }
+    EXPECT_THAT(result.err, HasSubstr("form file " + converter.dir / "forms/F1SCRIPT" + "\n"));
+}
+
 }  // namespace
 
 TEST_F(ScriptPackages, InclusionsAndAnnotationsAddedInSkarvelAreWritten) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Builder/HTML/woxHTMLVisitor.h"
+#include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxAnnotationObject.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -16,6 +17,7 @@
 #include "core/DataStructures/Script/woxScriptCallback.h"
 #include "core/DataStructures/Script/woxScriptExecutor.h"
 #include "core/DataStructures/Script/woxVisitorMethodsFactory.h"
+#include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxException.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
@@ -32,7 +34,7 @@ using Level = _zulsf_ProcessLevel;
 constexpr const char* kScript = R"(
 BEGIN {
     zul::Container->bootstrap; zul::Annotation->bootstrap; zul::GraphicObject->bootstrap; zul::Page->bootstrap;
-    zul::Line->bootstrap;
+    zul::Document->bootstrap; zul::Text->bootstrap; zul::Line->bootstrap;
 }
 sub check {
     my $o = pop;
@@ -41,7 +43,13 @@ sub check {
     $got = "died: $@" if $@;
     return $got eq $expected ? 0 : (-1, "$code gave $got");
 }
-sub writeLine { -7 } sub writeImage { -7 } sub writeContainer { -7 } sub writeVector { -7 }
+sub writeLine { -7 } sub writeImage { -7 } sub writeVector { -7 }
+# The phase, by the name that a refusal gives it.
+sub phase { eval { zul::Document::getSize(0) }; $@ =~ /invalid in (\w*)/; $1 }
+sub writeContainer { (-7, "writeContainer in " . phase()) }
+sub writeAnnotation { (-7, "writeAnnotation in " . phase()) }
+sub writeBarcode { (-7, "writeBarcode in " . phase()) }
+sub writeText { (-7, "writeText in " . phase() . " at " . join(',', $_[0]->getXPos(), $_[0]->getYPos())) }
 )";
 
 class Objects : public ::testing::Test {
@@ -69,15 +77,19 @@ protected:
         }
     }
 
-    /// Whether writing the object reached the script.
-    bool reachesScript(woxGraphicObject& object, woxVisitor& visitor) {
+    /// What the script said when writing the object reached it, or "".
+    static std::string scriptSays(woxGraphicObject& object, woxVisitor& visitor) {
         try {
             object.write(&visitor);
-            return false;
+            return "";
         } catch (woxException* caught) {
             const std::unique_ptr<woxException> error(caught);
-            return std::string(error->getExcMsg()).find("rc=-7") != std::string::npos;
+            return error->getExcMsg();
         }
+    }
+    /// Whether writing the object reached the script.
+    static bool reachesScript(woxGraphicObject& object, woxVisitor& visitor) {
+        return scriptSays(object, visitor).find("rc=-7") != std::string::npos;
     }
 
     test::TempDir dir;
@@ -296,6 +308,31 @@ TEST_F(Objects, RemovedObjectsReachNoScript) {
     line.setRemove(true);
     EXPECT_FALSE(line.woxGraphicObject::isRemoved());
     EXPECT_FALSE(reachesScript(line, visitor));
+}
+
+TEST_F(Objects, WriteCallbacksSeeTheOutputPositionInThePhaseOfTheirKind) {
+    woxHTMLVisitor visitor;
+    visitor.setScriptHandlerRef(executor.getVisitorMethodsFactory());
+    visitor.setCoordinateSystemAxisOrigin();
+
+    woxTextObject text;
+    text.setAbsolutePos(100, 50);
+    text.setIAbsolute(true);
+    text.setBAbsolute(true);
+    text.setRelativeXPos(30);
+    text.setIRelative(true);
+    EXPECT_THAT(scriptSays(text, visitor), ::testing::HasSubstr("(rc=-7): writeText in writeText at 130,50"));
+    EXPECT_EQ(text.getAbsoluteXPos(), 100) << "the position comes back after the callback";
+
+    // Containers and annotations are written in the phase of images.
+    woxContainerObject container;
+    container.setObjectType(IOBObjIdentifier::PNG);
+    EXPECT_THAT(scriptSays(container, visitor), ::testing::HasSubstr("(rc=-7): writeContainer in writeImage"));
+    woxAnnotationObject annotation(10, 10, 20, 20, "https://example.com", 1, 0, 0);
+    EXPECT_THAT(scriptSays(annotation, visitor), ::testing::HasSubstr("(rc=-7): writeAnnotation in writeImage"));
+
+    woxBarcodeObject barcode;
+    EXPECT_EQ(scriptSays(barcode, visitor), "") << "bar codes reach no script";
 }
 
 }  // namespace

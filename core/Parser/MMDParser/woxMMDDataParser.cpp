@@ -180,7 +180,7 @@ int woxMMDDataParser::addSFPageList(PageList pages) {
         if (page->isConstantBack()) {
             if (auto* ips = dynamic_cast<woxIPSPage*>(page.get())) script.initializePage(ips);
         }
-        const woxPageDisposition answer = woxPageDisposition::of(script.skarvel());
+        const woxPageDisposition answer = woxPageDisposition::ofBits(script.skarvel());
         script.finalizePage();
 
         if (!answer.kept) {

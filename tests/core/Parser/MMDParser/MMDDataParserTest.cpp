@@ -317,12 +317,16 @@ TEST_F(MMDDataParser, MachineCodeSkipAfterPrintingBreaksBeforeEachFollowingRecor
 TEST_F(MMDDataParser, ThePageScriptSplitsAndDropsPages) {
     usePageDefinition(dataMap("DM1", column(3)));
     useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
-    AnsweringScript script({0, 3, 8, 4, 2, 7});
-    const auto documents = parse("1P1\n1P2\n1P3\n1P4\n1P5\n1P6\n", &script);
-    ASSERT_EQ(documents.size(), 3u);
+    // Read bit by bit, as for AFP: 7 drops the page and ends the document, 6 ends it after the page, 10 begins one.
+    AnsweringScript script({0, 3, 8, 4, 2, 7, 6, 0, 10});
+    const auto documents = parse("1P1\n1P2\n1P3\n1P4\n1P5\n1P6\n1P7\n1P8\n1P9\n", &script);
+    ASSERT_EQ(documents.size(), 6u);
     EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("P1@100,100"));
     EXPECT_THAT(pagesOf(*documents[1]), ::testing::ElementsAre("P3@100,100", "P4@100,100"));
     EXPECT_THAT(pagesOf(*documents[2]), ::testing::ElementsAre("P5@100,100"));
+    EXPECT_THAT(pagesOf(*documents[3]), ::testing::ElementsAre("P7@100,100"));
+    EXPECT_THAT(pagesOf(*documents[4]), ::testing::ElementsAre("P8@100,100"));
+    EXPECT_THAT(pagesOf(*documents[5]), ::testing::ElementsAre("P9@100,100"));
 }
 
 // A match after the line moves to the next data map once: the next page is laid out by DM2, not DM3.
