@@ -3,8 +3,10 @@
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/Graphics/GOCA.h"
 #include "deplibs/wox/libafp/Graphics/Orders.h"
+#include "deplibs/wox/libafp/Images/IOCAFields.h"
 #include "deplibs/wox/libafp/Images/IOCAImage.h"
 #include "deplibs/wox/libafp/Images/ImImage.h"
+#include "deplibs/wox/libafp/Images/ImImageFields.h"
 #include "deplibs/wox/libafp/ObjectArea/ObjectEnvironmentGroup.h"
 #include "tests/deplibs/wox/libafp/Written.h"
 #include "tests/support/AfpBuilder.h"
@@ -22,11 +24,22 @@ constexpr wox::Image::Geometry kGeometry{6000, 100, 0, 0, 2400, 2400, 90, 180};
 TEST(DrawingOrders, WriteExactlyTheBytesThatTheyAnnounce) {
     using Space = SetProcessColorOrder::eColorSpace;
     const auto line = make<LineOrder>();
-    while (line->addEndPoint(0, 0) == 0) {
-    }
+    int added = 0;
+    while (line->addEndPoint(0, 0) == 0) ++added;
+    EXPECT_EQ(added, 62);
+    const auto lineAtPosition = make<LineAtCPOrder>();
+    std::string points;
+    while (lineAtPosition->addEndPoint(-1, 1) == 0) points += hex("FFFF 0001");
+    const auto named = make<BeginSegmentOrder>();
+    named->setSegmentName("ABCDEF");
+    named->setPredecessorSuccessorName("AB");
     const std::pair<Ref<GOCAOrder>, std::string> cases[] = {
         {line, hex("C1 FC") + std::string(252, '\0')},
+        {lineAtPosition, hex("81 FC") + points},
         {make<BeginSegmentOrder>(), hex("70 0C 00000000 00 06 0000 00000000")},
+        {named, hex("70 0C 41424344 00 06 0000 41420000")},
+        {make<SetBackgroundMixOrder>(SetBackgroundMixOrder::kLeaveAlone), hex("0D 05")},
+        {make<SetExtendedColorOrder>(SetExtendedColorOrder::eColor{0xFF08}), hex("26 02 FF08")},
         {make<BeginAreaOrder>(), hex("68 C0")},
         {make<EndAreaOrder>(), hex("60 00")},
         {make<SetCurrentPositionOrder>(_SPOINT{-1, 2}), hex("21 04 FFFF 0002")},
@@ -40,6 +53,50 @@ TEST(DrawingOrders, WriteExactlyTheBytesThatTheyAnnounce) {
         EXPECT_EQ(order->evaluateLength(), expected.size());
         EXPECT_EQ(written(order), expected);
     }
+}
+
+// Identifiers and layouts are spelt out rather than taken from the library's vocabulary, so that a wrong one shows.
+TEST(ObjectFields, HaveTheirExactBytes) {
+    ImageSpace points;
+    points.setXResol(2400);
+    points.setYResol(2400);
+    points.setXSize(100);
+    points.setYSize(50);
+    ImageSpace bilevel = points;
+    bilevel.setIOCA_FCNSET(ImageSpace::kBilevelFunctionSet);
+    const std::string size = "0960 0960 0064 0032";
+    const std::pair<Ref<Writable>, std::string> cases[] = {
+        {make<afp::BeginGraphicsObject>("G1"), hex("5A 0010 D3A8BB 000000 C7F1 404040404040")},
+        {make<afp::EndGraphicsObject>("GRAPHICS01"), hex("5A 0010 D3A9BB 000000") + test::name("GRAPHICS")},
+        {make<afp::BeginImageObject>("I1"), hex("5A 0010 D3A8FB 000000") + test::name("I1")},
+        {make<afp::EndImageObject>(nullptr), hex("5A 0010 D3A9FB 000000") + test::name("")},
+        {make<afp::BeginImImageObject>("M1"), hex("5A 0010 D3A87B 000000") + test::name("M1")},
+        {make<afp::EndImImageObject>("M1"), hex("5A 0010 D3A97B 000000") + test::name("M1")},
+        {make<afp::GraphicsDataDescriptor>(), hex("5A 0008 D3A6BB 000000")},
+        {make<afp::ImageDataDescriptor>(points), hex("5A 0011 D3A6FB 000000 00") + hex(size)},
+        {make<afp::ImageDataDescriptor>(bilevel, 8),
+         hex("5A 001B D3A6FB 000000 00") + hex(size + "F702010A F60400000008")},
+        {make<afp::ImageDataDescriptor>(bilevel, 0xFFFF), hex("5A 0015 D3A6FB 000000 00") + hex(size + "F702010A")},
+        {make<afp::MapImageObject>(0x20), hex("5A 000D D3ABFB 000000 0005 030420")},
+    };
+    for (const auto& [field, expected] : cases) EXPECT_EQ(written(field), expected);
+
+    const auto stream = test::memoryStream();
+    stream->open();
+    EXPECT_EQ(make<afp::GraphicsDataDescriptor>()->write(stream.get(), WriteMode::Plain, nullptr), kNothingToWrite);
+    EXPECT_EQ(make<afp::ImagePictureData>()->write(stream.get(), WriteMode::Plain, nullptr), kRefused);
+    EXPECT_EQ(test::contentOf(*stream), hex("0008 D3A6BB 000000"));
+}
+
+TEST(PictureData, ComesInFieldsOf8192DataBytes) {
+    std::string data(20'000, '\0');
+    for (size_t at = 0; at < data.size(); ++at) data[at] = static_cast<char>(at * 13 + at / 256);
+    const auto fields = walkAfp(written(make<afp::ImagePictureData>(asBytes(data))));
+    EXPECT_THAT(dataOf(fields, FieldId::ImagePictureData), ElementsAre(SizeIs(8192), SizeIs(8192), SizeIs(3616)));
+    std::string joined;
+    for (const std::string& piece : dataOf(fields, FieldId::ImagePictureData)) joined += piece;
+    EXPECT_EQ(joined, data);
+    EXPECT_THAT(walkAfp(written(make<afp::ImagePictureData>(asBytes(data.substr(0, 8192))))), SizeIs(1));
 }
 
 TEST(GraphicsObject, ContinuesOneSegmentAcrossItsFields) {
@@ -62,6 +119,10 @@ TEST(GraphicsObject, ContinuesOneSegmentAcrossItsFields) {
     EXPECT_EQ(joined, orders);
     EXPECT_THAT(dataOf(fields, FieldId::GraphicsDataDescriptor),
                 ElementsAre(hex("F707B0000002000100 F612") + std::string(18, '\0')));
+
+    const auto window = make<WSControlInstruction>(GraphicsWindow{1, 2, 3, 4, 5, -6, 7, -8, 9, 0x10});
+    EXPECT_EQ(window->evaluateLength(), 20);
+    EXPECT_EQ(written(window), hex("F6 12 10 00 01 02 0003 0004 0005 FFFA 0007 FFF8 0009"));
 }
 
 TEST(ObjectEnvironmentGroup, PlacesItsObjectAsGivenOutsideTheInterchangeSets) {

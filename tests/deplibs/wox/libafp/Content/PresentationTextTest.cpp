@@ -6,6 +6,7 @@
 
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/General/Error.h"
+#include "deplibs/wox/libafp/Graphics/Orders.h"
 #include "deplibs/wox/libafp/Text/TextCompliance.h"
 #include "deplibs/wox/libafp/Text/TextFields.h"
 #include "tests/deplibs/wox/libafp/Written.h"
@@ -62,6 +63,12 @@ TEST(ControlSequences, WriteExactlyTheBytesThatTheyAnnounce) {
     const auto unchained = make<RMBControlSequence>(-1);
     unchained->setChain(false);
     const std::string longText(300, 'x');
+    const auto translated = make<TRNControlSequence>(asBytes("Ab"));
+    translated->setEBCDICTranslationEncoding(true);
+    const auto alreadyEbcdic = make<TRNControlSequence>(asBytes("Ab"));
+    alreadyEbcdic->setEBCDICTranslationEncoding(true);
+    alreadyEbcdic->setEBCDICData(true);
+    alreadyEbcdic->setData({});
     const std::pair<Ref<ControlSequence>, std::string> cases[] = {
         {unchained, hex("04 D4 FFFF")},
         {make<STOControlSequence>(TextOrientation{450, 180, 75, 0}), hex("06 F7 2D1E 5A00")},
@@ -71,7 +78,13 @@ TEST(ControlSequences, WriteExactlyTheBytesThatTheyAnnounce) {
         {make<OVSControlSequence>(1, 0x61), hex("05 73 01 0061")},
         {make<SECControlSequence>(SECControlSequence::ColorSpace::RGB, 0x336699),
          hex("10 81 0001 00000000 08080800 99663300")},
+        {make<SECControlSequence>(SECControlSequence::ColorSpace::CMYK, 0x11223344),
+         hex("10 81 0004 00000000 08080808 11223344")},
         {make<SECControlSequence>(SECControlSequence::ColorSpace::Highlight, 1), ""},
+        {make<USCControlSequence>(1), hex("03 77 01")},
+        {make<SVIControlSequence>(-1), hex("04 C5 FFFF")},
+        {translated, hex("04 DB C182")},
+        {alreadyEbcdic, hex("04 DB") + "Ab"},
         {make<TRNControlSequence>(asBytes(longText)), hex("FF DB") + longText.substr(0, 253)},
         {make<PTXNOPControlSequence>(asBytes("A")), hex("03 F9 C1")},
     };
@@ -79,6 +92,26 @@ TEST(ControlSequences, WriteExactlyTheBytesThatTheyAnnounce) {
         EXPECT_EQ(sequence->evaluateLength(), expected.size());
         EXPECT_EQ(written(sequence), expected);
     }
+}
+
+TEST(InterchangeSet2, LeavesOutUnderscoreOverstrikeAndColorsItDoesNotAllow) {
+    using Space = SECControlSequence::ColorSpace;
+    outputProfile().setActiveComplianceLevel(OutputProfile::eComplianceLevel::ModcaIS2);
+    const std::pair<Ref<Element>, std::string> cases[] = {
+        {make<USCControlSequence>(1), ""},
+        {make<OVSControlSequence>(1, 0x61), ""},
+        {make<SECControlSequence>(Space::RGB, 0x336699), ""},
+        {make<SVIControlSequence>(5), hex("04 C5 0005")},
+        {make<SetFractionalLineWidthOrder>(1, 128), ""},
+        {make<SetProcessColorOrder>(Space::StandardOCA, 2), ""},
+    };
+    for (const auto& [element, expected] : cases) EXPECT_EQ(written(element), expected);
+
+    outputProfile().setAllowFullRangeOfColorsForPTOCA(true);
+    outputProfile().setAllowFullRangeOfColorsForGOCA(true);
+    EXPECT_EQ(written(make<SECControlSequence>(Space::RGB, 0x336699)), hex("10 81 0001 00000000 08080800 99663300"));
+    EXPECT_EQ(written(make<SetProcessColorOrder>(Space::StandardOCA, 2)), hex("B2 0C 0040 00000000 10000000 0002"));
+    finalizeLibrary();
 }
 
 TEST(PresentationText, EmitsOnlyWhatChanges) {

@@ -366,6 +366,31 @@ TEST(AfpMediumCopyCount, TakesNoMoreThan128Groups) {
     EXPECT_EQ(written(copies), expected);
 }
 
+TEST(AfpFormMap, BeginAndEndFieldsHaveTheirExactBytes) {
+    const auto coded = make<BeginFormMap>("F1");
+    coded->setCPGID(500);
+    // A begin field without triplets, or a copy count without groups, is complete all the same.
+    const struct {
+        Ref<StructuredField> field;
+        std::string bytes;
+        int result;
+    } cases[] = {
+        {make<BeginFormMap>("F1"), hex("5A 0010 D3A8CD 000000") + name("F1"), kNothingToWrite},
+        {coded, hex("5A 0016 D3A8CD 000000") + name("F1") + hex("0601 FFFF 01F4"), kDone},
+        {make<BeginDocumentEnvironmentGroup>(), hex("5A 0010 D3A8C4 000000") + name(""), kNothingToWrite},
+        {make<BeginMediumMap>("MEDIUMMAP2"), hex("5A 0010 D3A8CC 000000") + name("MEDIUMMA"), kNothingToWrite},
+        {make<EndMediumMap>(), hex("5A 0008 D3A9CC 000000"), kDone},
+        {make<EndFormMap>("F1"), hex("5A 0010 D3A9CD 000000") + name("F1"), kDone},
+        {make<MediumCopyCount>(), hex("5A 0008 D3A288 000000"), kNothingToWrite},
+    };
+    for (const auto& [field, bytes, result] : cases) {
+        const auto stream = test::memoryStream();
+        stream->open();
+        EXPECT_EQ(field->write(stream.get(), WriteMode::With5A, nullptr), result);
+        EXPECT_EQ(test::contentOf(*stream), bytes);
+    }
+}
+
 TEST(AfpFormMap, HasItsExactBytes) {
     ResFormMap form("F1");
     form.initialize();
