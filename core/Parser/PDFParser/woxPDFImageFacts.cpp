@@ -16,11 +16,11 @@ bool admitsBitmap(const std::string& what, int width, int height, uint64_t rowBy
     // worth gigabytes of memory and minutes of decoding.
     constexpr double kMiB = 1 << 20;
     const double needed = static_cast<double>(rowBytes) * std::max(height, 0) / kMiB;
-    reportMessage(woxMessage(ErrorId::MemoryAllocation).recoverable(),
-                  formatText("%s of %d x %d pixels needs %.0f MiB, more than the %.0f MiB that one image may take, and "
-                             "is left out of %s",
-                             what.c_str(), width, height, needed, static_cast<double>(kMaxBitmapBytes) / kMiB,
-                             leftOutOf));
+    reportMessage(
+        woxMessage(ErrorId::MemoryAllocation).recoverable(),
+        formatText("%s of %d x %d pixels needs %.0f MiB, more than the %.0f MiB that one image may take, and "
+                   "is left out of %s",
+                   what.c_str(), width, height, needed, static_cast<double>(kMaxBitmapBytes) / kMiB, leftOutOf));
     return false;
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using test::PdfPageFile;
+using ::testing::HasSubstr;
 
 constexpr const char* kDraw = "q 100 0 0 100 50 50 cm /Im1 Do Q";
 /// 100,000 by 100,000 pixels: 1.25 GB at one bit, 30 GB in RGB.
