@@ -285,15 +285,6 @@ sub skarvel {
     EXPECT_THAT(result.err, HasSubstr("map M1 1440 8 11 F1SCRIPT 5 2 4\n"));
 }
 
-/// A black square of 32 pels as an IM image.
-std::string imSquare() {
-    const std::string descriptor = field(FieldId::ImageInputDescriptor,
-                                         hex("0000 0960 0960 0000 0000 0000 0000") + u16(2400) + u16(2400) + u16(32) +
-                                             u16(32) + hex("0000 0000 2D00") + u16(0) + u16(0) + hex("0001"));
-    return enclosed(FieldId::BeginIMImage, "IM1",
-                    descriptor + field(FieldId::ImageRasterData, std::string(4 * 32, '\xFF')));
-}
-
 // An overlay of two images, included twice, and a page segment of two images.
 std::string sharedResourceInput() {
     const std::string resources = resourceGroup(overlay("O1", imSquare() + imSquare()) +

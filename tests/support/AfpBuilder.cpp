@@ -96,6 +96,15 @@ std::string resourceGroup(std::string_view resources) {
     return enclosed(FieldId::BeginResourceGroup, "", resources);
 }
 
+std::string imSquare(int pels) {
+    const int rowBytes = (pels + 7) / 8;
+    const std::string descriptor = field(FieldId::ImageInputDescriptor,
+                                         hex("0000 0960 0960 0000 0000 0000 0000") + u16(2400) + u16(2400) + u16(pels) +
+                                             u16(pels) + hex("0000 0000 2D00") + u16(0) + u16(0) + hex("0001"));
+    return enclosed(FieldId::BeginIMImage, "IM1",
+                    descriptor + field(FieldId::ImageRasterData, std::string(rowBytes * pels, '\xFF')));
+}
+
 }  // namespace afp
 
 }  // namespace test

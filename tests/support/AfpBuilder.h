@@ -70,6 +70,8 @@ std::string overlay(std::string_view overlayName, std::string_view content = {})
 std::string pageGroup(std::string_view groupName, std::string_view content, std::string_view triplets = {});
 std::string document(std::string_view content);
 std::string resourceGroup(std::string_view resources);
+/// A black square of that many pels as an IM image.
+std::string imSquare(int pels = 32);
 
 }  // namespace afp
 

@@ -32,15 +32,6 @@ size_t occurrences(std::string_view text, std::string_view piece) {
     return found;
 }
 
-/// A black square of 32 pels as an IM image.
-std::string imSquare() {
-    const std::string descriptor = field(FieldId::ImageInputDescriptor,
-                                         hex("0000 0960 0960 0000 0000 0000 0000") + u16(2400) + u16(2400) + u16(32) +
-                                             u16(32) + hex("0000 0000 2D00") + u16(0) + u16(0) + hex("0001"));
-    return enclosed(FieldId::BeginIMImage, "IM1",
-                    descriptor + field(FieldId::ImageRasterData, std::string(4 * 32, '\xFF')));
-}
-
 const std::string kOverlay = overlay("O1", text("OVERLAYWORD", 240, 480));
 const std::string kSegment = enclosed(FieldId::BeginPageSegment, "S1", imSquare());
 
@@ -391,16 +382,6 @@ TEST_F(AFPRoundTrip, APrintFileThatCannotBeFinishedIsRemovedWithItsResourceFile)
 
 namespace {
 
-/// A black square of that many pels as an IM image.
-std::string imSquareOf(int pels) {
-    const int rowBytes = (pels + 7) / 8;
-    const std::string descriptor = field(FieldId::ImageInputDescriptor,
-                                         hex("0000 0960 0960 0000 0000 0000 0000") + u16(2400) + u16(2400) + u16(pels) +
-                                             u16(pels) + hex("0000 0000 2D00") + u16(0) + u16(0) + hex("0001"));
-    return enclosed(FieldId::BeginIMImage, "IM1",
-                    descriptor + field(FieldId::ImageRasterData, std::string(rowBytes * pels, '\xFF')));
-}
-
 /// What a PDF shows of each page: its text, and the width in pels of each image on it.
 struct ShownPage {
     std::string text;
@@ -437,7 +418,7 @@ TEST(AFPInput, TwoResourcesOfOneNameInOneInputShowAlikeInEveryOutput) {
                                  field(FieldId::IncludePageSegment, name("S1") + u24(480) + u24(960));
     const auto documentWith = [&](const std::string& word, int pels, bool groupInside) {
         const std::string group = resourceGroup(overlay("O1", text("OVERLAY" + word, 240, 480)) +
-                                                enclosed(FieldId::BeginPageSegment, "S1", imSquareOf(pels)));
+                                                enclosed(FieldId::BeginPageSegment, "S1", imSquare(pels)));
         const std::string pages = page("P" + word, text("PAGE" + word) + includes);
         return groupInside ? document(group + pages) : group + document(pages);
     };
