@@ -184,6 +184,12 @@ std::string baseEncodingWithoutDifferences(GfxFont* font, XRef* xref, Dict* font
     return plain ? ourBaseName(plain->getEncodingName(), plain.get()) : "Standard";
 }
 
+/// Whether /Encoding is a name or a dictionary with a /BaseEncoding name.
+bool namesBaseEncoding(Dict* fontDict) {
+    const Object encoding = fontDict->lookup("Encoding");
+    return encoding.isName() || (encoding.isDict() && encoding.dictLookup("BaseEncoding").isName());
+}
+
 void readDifferences(woxPDFFontFacts& facts, Dict* fontDict) {
     Object encoding = fontDict->lookup("Encoding");
     if (!encoding.isDict()) return;
@@ -279,14 +285,15 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
         return facts;
     }
     facts.encodingEntry = !fontDict->lookup("Encoding").isNull();
-    if ((font->getType() == fontTrueType || font->getType() == fontTrueTypeOT) && !facts.encodingEntry) {
-        facts.baseEncodingName = "WinAnsi";
-    }
     Object widths = fontDict->lookup("Widths");
     facts.widthArrayExists = widths.isArray();
     readDifferences(facts, fontDict);
     if (facts.customEncoding && font->getType() != fontType3) {
         facts.baseEncodingName = baseEncodingWithoutDifferences(font, xref, fontDict);
+    }
+    // Differences alone name no base either, so they leave a TrueType font on its own one.
+    if ((font->getType() == fontTrueType || font->getType() == fontTrueTypeOT) && !namesBaseEncoding(fontDict)) {
+        facts.baseEncodingName = "WinAnsi";
     }
     return facts;
 }

@@ -86,6 +86,11 @@ TEST_F(FontFacts, NamesTheBaseEncodingByWhereItCameFrom) {
         {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /MacRomanEncoding >>", "MacRoman"},
         {"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>", "zapfDingbats"},
         {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>", "Symbol"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>", "WinAnsi"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding << /Differences [65 /B] >> >>", "WinAnsi"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding << /BaseEncoding /MacRomanEncoding "
+         "/Differences [65 /B] >> >>",
+         "MacRoman"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.font);
