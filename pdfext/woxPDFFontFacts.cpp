@@ -4,6 +4,7 @@
 #include <XRef.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -208,7 +209,7 @@ void readDifferences(woxPDFFontFacts& facts, Dict* fontDict) {
     }
 }
 
-void readCIDWidths(woxPDFFontFacts& facts, XRef* xref, Dict* fontDict) {
+void readCIDWidths(woxPDFFontFacts& facts, Dict* fontDict) {
     Object descendants = fontDict->lookup("DescendantFonts");
     if (!descendants.isArray() || descendants.arrayGetLength() < 1) return;
     Object descendant = descendants.arrayGet(0);
@@ -241,7 +242,9 @@ void readCIDWidths(woxPDFFontFacts& facts, XRef* xref, Dict* fontDict) {
             break;
         }
     }
-    (void)xref;
+    // A /W array may list its ranges in any order; widths are looked up by binary search on the first CID.
+    std::stable_sort(facts.widths.begin(), facts.widths.end(),
+                     [](const woxCIDWidthException& a, const woxCIDWidthException& b) { return a.first < b.first; });
 }
 
 bool hasGlyphNamesWithoutUnicode(GfxFont* font) {
@@ -281,7 +284,7 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
     Object toUnicode = fontDict->lookup("ToUnicode");
     facts.unicodeTable = toUnicode.isStream();
     if (font->isCIDFont()) {
-        readCIDWidths(facts, xref, fontDict);
+        readCIDWidths(facts, fontDict);
         return facts;
     }
     facts.encodingEntry = !fontDict->lookup("Encoding").isNull();
