@@ -68,7 +68,7 @@ woxNullableText fileSpecName(const Object& spec) {
         if (!name.isString()) name = spec.dictLookup("F");
         if (name.isString()) return name.getString()->toStr();
     }
-    warn("Illegal file spec in link");
+    error(errSyntaxError, -1, "Illegal file spec in link");
     return {};
 }
 
@@ -106,6 +106,12 @@ std::optional<woxPDFDestination> woxPDFDestination::parse(const Array& array) {
         return std::nullopt;
     }
     dest.kind = known->kind;
+    // A bad value of a one-value view leaves the page to fit whole, like a bad box; only a bad XYZ loses the target.
+    const auto fitWhenBad = [&](bool good) {
+        if (good) return;
+        warn("Bad annotation destination position");
+        dest.kind = destFit;
+    };
     bool good = true;
     switch (dest.kind) {
     case destXYZ:
@@ -113,21 +119,18 @@ std::optional<woxPDFDestination> woxPDFDestination::parse(const Array& array) {
                readCoordinate(array, 4, dest.zoom, dest.zoomNull);
         break;
     case destFitH:
-    case destFitBH: good = readCoordinate(array, 2, dest.top, dest.topNull); break;
+    case destFitBH: fitWhenBad(readCoordinate(array, 2, dest.top, dest.topNull)); break;
     case destFitV:
-    case destFitBV: good = readCoordinate(array, 2, dest.left, dest.leftNull); break;
+    case destFitBV: fitWhenBad(readCoordinate(array, 2, dest.left, dest.leftNull)); break;
     case destFitR:
         if (array.getLength() < 6) {
             warn("Annotation destination array is too short");
             return std::nullopt;
         }
-        if (!(readCoordinate(array, 2, dest.left, dest.leftNull) &&
-              readCoordinate(array, 3, dest.bottom, dest.bottomNull) &&
-              readCoordinate(array, 4, dest.right, dest.rightNull) &&
-              readCoordinate(array, 5, dest.top, dest.topNull))) {
-            warn("Bad annotation destination position");
-            dest.kind = destFit;
-        }
+        fitWhenBad(readCoordinate(array, 2, dest.left, dest.leftNull) &&
+                   readCoordinate(array, 3, dest.bottom, dest.bottomNull) &&
+                   readCoordinate(array, 4, dest.right, dest.rightNull) &&
+                   readCoordinate(array, 5, dest.top, dest.topNull));
         return dest;
     case destFit:
     case destFitB: break;

@@ -29,8 +29,9 @@ std::optional<std::string> woxPDFDocInfo::fetchStringCValue(const GooString* str
     if (!encoding) return std::nullopt;
     std::string out;
     char bytes[kMaxEncodedBytes];
+    // A zero is no character; kept, it would end the text for every reader of it.
     const auto put = [&](Unicode u) {
-        out.append(bytes, static_cast<size_t>(encoding->mapUnicode(u, bytes, sizeof bytes)));
+        if (u != 0) out.append(bytes, static_cast<size_t>(encoding->mapUnicode(u, bytes, sizeof bytes)));
     };
     const auto* data = reinterpret_cast<const uint8_t*>(string->c_str());
     const auto length = static_cast<size_t>(string->getLength());

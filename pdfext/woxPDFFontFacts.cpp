@@ -4,6 +4,7 @@
 #include <XRef.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -184,6 +185,12 @@ std::string baseEncodingWithoutDifferences(GfxFont* font, XRef* xref, Dict* font
     return plain ? ourBaseName(plain->getEncodingName(), plain.get()) : "Standard";
 }
 
+/// Whether /Encoding is a name or a dictionary with a /BaseEncoding name.
+bool namesBaseEncoding(Dict* fontDict) {
+    const Object encoding = fontDict->lookup("Encoding");
+    return encoding.isName() || (encoding.isDict() && encoding.dictLookup("BaseEncoding").isName());
+}
+
 void readDifferences(woxPDFFontFacts& facts, Dict* fontDict) {
     Object encoding = fontDict->lookup("Encoding");
     if (!encoding.isDict()) return;
@@ -202,7 +209,7 @@ void readDifferences(woxPDFFontFacts& facts, Dict* fontDict) {
     }
 }
 
-void readCIDWidths(woxPDFFontFacts& facts, XRef* xref, Dict* fontDict) {
+void readCIDWidths(woxPDFFontFacts& facts, Dict* fontDict) {
     Object descendants = fontDict->lookup("DescendantFonts");
     if (!descendants.isArray() || descendants.arrayGetLength() < 1) return;
     Object descendant = descendants.arrayGet(0);
@@ -235,7 +242,9 @@ void readCIDWidths(woxPDFFontFacts& facts, XRef* xref, Dict* fontDict) {
             break;
         }
     }
-    (void)xref;
+    // A /W array may list its ranges in any order; widths are looked up by binary search on the first CID.
+    std::stable_sort(facts.widths.begin(), facts.widths.end(),
+                     [](const woxCIDWidthException& a, const woxCIDWidthException& b) { return a.first < b.first; });
 }
 
 bool hasGlyphNamesWithoutUnicode(GfxFont* font) {
@@ -275,18 +284,19 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
     Object toUnicode = fontDict->lookup("ToUnicode");
     facts.unicodeTable = toUnicode.isStream();
     if (font->isCIDFont()) {
-        readCIDWidths(facts, xref, fontDict);
+        readCIDWidths(facts, fontDict);
         return facts;
     }
     facts.encodingEntry = !fontDict->lookup("Encoding").isNull();
-    if ((font->getType() == fontTrueType || font->getType() == fontTrueTypeOT) && !facts.encodingEntry) {
-        facts.baseEncodingName = "WinAnsi";
-    }
     Object widths = fontDict->lookup("Widths");
     facts.widthArrayExists = widths.isArray();
     readDifferences(facts, fontDict);
     if (facts.customEncoding && font->getType() != fontType3) {
         facts.baseEncodingName = baseEncodingWithoutDifferences(font, xref, fontDict);
+    }
+    // Differences alone name no base either, so they leave a TrueType font on its own one.
+    if ((font->getType() == fontTrueType || font->getType() == fontTrueTypeOT) && !namesBaseEncoding(fontDict)) {
+        facts.baseEncodingName = "WinAnsi";
     }
     return facts;
 }

@@ -170,7 +170,12 @@ void woxXPDFParams::parseLine(std::vector<std::string>& tokens, const std::strin
         if (arguments(1)) configuration.textEncoding = tokens[1];
     } else if (command == "errQuiet") {
         bool quiet = false;
-        if (arguments(1) && GlobalParams::parseYesNo2(tokens[1].c_str(), &quiet)) configuration.errQuiet = quiet;
+        if (!arguments(1)) return;
+        if (GlobalParams::parseYesNo2(tokens[1].c_str(), &quiet)) {
+            configuration.errQuiet = quiet;
+        } else {
+            badCommand(command, shownName, line);
+        }
     } else if (command == "fontFile") {
         if (arguments(2)) configuration.fontFiles.emplace_back(tokens[1], tokens[2]);
     } else if (command == "fontDir") {
@@ -186,10 +191,14 @@ void woxXPDFParams::parseLine(std::vector<std::string>& tokens, const std::strin
     } else if (command == "toUnicodeDir") {
         if (arguments(1)) configuration.toUnicodeDirs.push_back(tokens[1]);
     } else {
-        // The library has no use here for the other commands (PostScript output, viewer settings and the like).
-        const bool known = std::any_of(std::begin(kRebased), std::end(kRebased),
-                                       [&](const RebasedArgument& rebased) { return command == rebased.command; });
-        if (known && tokens.size() < 2) badCommand(command, shownName, line);
+        // The library has no use here for the other commands (PostScript output, viewer settings and the like),
+        // but a file command of the wrong shape draws its message still. Each takes as many arguments as the
+        // place of its file argument.
+        const auto rebased = std::find_if(std::begin(kRebased), std::end(kRebased),
+                                          [&](const RebasedArgument& known) { return command == known.command; });
+        if (rebased != std::end(kRebased) && tokens.size() != rebased->argument + 1) {
+            badCommand(command, shownName, line);
+        }
     }
 }
 

@@ -133,7 +133,12 @@ TEST_F(Actions, DestinationsRememberWhatTheFileGaveAsNull) {
     EXPECT_EQ(rect->getDest()->kind, destFitR);
     EXPECT_TRUE(rect->getDest()->bottomNull);
     EXPECT_DOUBLE_EQ(rect->getDest()->right, 30);
-    EXPECT_EQ(parsed("<< /S /GoTo /D [3 0 R /FitR 10 /x 30 40] >>")->getDest()->kind, destFit);
+    for (const char* fit : {"[3 0 R /FitR 10 /x 30 40]", "[3 0 R /FitH /x]", "[3 0 R /FitBV (left)]"}) {
+        SCOPED_TRACE(fit);
+        const auto action = parsed(std::string("<< /S /GoTo /D ") + fit + " >>");
+        ASSERT_TRUE(action && action->getDest());
+        EXPECT_EQ(action->getDest()->kind, destFit);
+    }
 
     // A remote page is a number, counted from 1.
     EXPECT_EQ(parsed("<< /S /GoToR /F (x.pdf) /D [4 /FitH null] >>")->getDest()->pageNum, 5);

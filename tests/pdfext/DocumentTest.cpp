@@ -68,6 +68,19 @@ TEST_F(Document, CollectsInformationEntriesInTheTextEncoding) {
     EXPECT_EQ(test::outputOf({"pdfinfo", "-meta", path}), std::string(info.getMetaDataStream()) + "\n");
 }
 
+TEST_F(Document, DropsBytesWithoutACharacterInsteadOfEndingTheTextThere) {
+    const test::TempDir dir;
+    const std::string config = dir.write("utf8.cfg", "textEncoding UTF-8\n");
+    woxXPDFParams::create(config.c_str(), "/");
+    // A zero byte or unit is no character, and UTF-8 would keep it.
+    const std::unique_ptr<PDFDoc> doc =
+        test::openPdf(documentWith("<< /Title (Annual\\000 Report) /Author <FEFF0041000000420043> >>"));
+    woxPDFDocInfo info;
+    info.processInfo(*doc);
+    EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Title), "Annual Report");
+    EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Author), "ABC");
+}
+
 TEST_F(Document, HasNoPropertiesWithoutAnInformationEntry) {
     for (const std::string& entries : {std::string(), std::string("<< /Trapped (True) /Author () >>")}) {
         const std::unique_ptr<PDFDoc> doc = test::openPdf(documentWith(entries));

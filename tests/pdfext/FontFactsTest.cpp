@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "pdfext/woxPDFFontFacts.h"
 #include "pdfext/woxXPDFParams.h"
@@ -86,6 +87,11 @@ TEST_F(FontFacts, NamesTheBaseEncodingByWhereItCameFrom) {
         {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /MacRomanEncoding >>", "MacRoman"},
         {"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>", "zapfDingbats"},
         {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>", "Symbol"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>", "WinAnsi"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding << /Differences [65 /B] >> >>", "WinAnsi"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding << /BaseEncoding /MacRomanEncoding "
+         "/Differences [65 /B] >> >>",
+         "MacRoman"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.font);
@@ -100,6 +106,22 @@ TEST_F(FontFacts, CallsAFontFilesOwnEncodingStandardOnlyWhenItIsTheStandardOne) 
     const woxPDFFontFacts custom = embeddedType1("NimbusSans-Regular.t1", "/Encoding << /Differences [65 /B] >>");
     EXPECT_TRUE(custom.customEncoding);
     EXPECT_EQ(custom.baseEncodingName, "Standard");
+}
+
+TEST_F(FontFacts, GivesTheWidthsOfACIDFontInTheOrderOfTheirCodes) {
+    const woxPDFFontFacts facts =
+        factsOf("<< /Type /Font /Subtype /Type0 /BaseFont /Cid /Encoding /Identity-H /DescendantFonts [5 0 R] >>",
+                "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Cid /CIDSystemInfo << /Registry (Adobe) /Ordering "
+                "(Identity) /Supplement 0 >> /DW 800 /W [40 [600 650] 3 10 500 20 [700]] >>");
+    EXPECT_TRUE(facts.widthArrayExists);
+    EXPECT_EQ(facts.cMapName, "Identity-H");
+    EXPECT_DOUBLE_EQ(facts.defaultWidth, 800);
+    std::vector<std::string> ranges;
+    for (const woxCIDWidthException& range : facts.widths) {
+        ranges.push_back(std::to_string(range.first) + "-" + std::to_string(range.last) + ":" +
+                         std::to_string(static_cast<int>(range.width)));
+    }
+    EXPECT_THAT(ranges, ::testing::ElementsAre("3-10:500", "20-20:700", "40-40:600", "41-41:650"));
 }
 
 TEST_F(FontFacts, ReportsAToUnicodeStreamEvenWhenItDoesNotParse) {

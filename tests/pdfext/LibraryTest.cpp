@@ -1,6 +1,7 @@
 #include <GlobalParams.h>
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,25 @@ TEST_F(Library, ReadsOnlyTheNamedConfigurationWithItsIncludes) {
     EXPECT_EQ(globalParams->getTextEncodingName(), "Latin1");
     woxXPDFParams::destroy();
     EXPECT_EQ(globalParams, nullptr);
+}
+
+TEST_F(Library, RebasesFileArgumentsAndReportsCommandsOfTheWrongShape) {
+    const test::TempDir dir;
+    const std::string base = dir.path() + "/";
+    test::writeFile(dir / "main.cfg",
+                    "fontFile Foo fonts/foo.pfb\nfontFileCC Adobe-Japan1\npsFile\nunicodeToUnicode Foo\n"
+                    "errQuiet maybe\npsFile out.ps\nfontFileCC Adobe-Japan1 cjk.ttf\n");
+    xpdf_setErrorHandler(handlerA, nullptr);
+    woxXPDFParams::create((dir / "main.cfg").c_str(), base.c_str());
+    const std::unique_ptr<GooString> fontFile(globalParams->findFontFile("Foo"));
+    ASSERT_NE(fontFile, nullptr);
+    EXPECT_EQ(fontFile->toStr(), base + "fonts/foo.pfb");
+    std::vector<std::string> messages;
+    for (const Received& received : receivedByA) messages.push_back(received.message);
+    const std::string at = " config file command (" + (dir / "main.cfg") + ":";
+    EXPECT_THAT(messages, ::testing::ElementsAre("Bad 'fontFileCC'" + at + "2)", "Bad 'psFile'" + at + "3)",
+                                                 "Bad 'unicodeToUnicode'" + at + "4)", "Bad 'errQuiet'" + at + "5)"));
+    woxXPDFParams::destroy();
 }
 
 }  // namespace
