@@ -199,6 +199,63 @@ TEST(AFPInput, ThatIncludesAnOverlayOrPageSegmentFoundNowhereEndsWithTheStatusOf
     }
 }
 
+/// An Object Classification of a JPEG (JFIF) object.
+std::string jpegClassification() {
+    return triplet(TripletId::ObjectClassification,
+                   hex("00 01 0000 0000") + hex("06072B12000401 01 17") + std::string(7, '\0'));
+}
+
+/// An Include Object of the JPEG object OBJ1 at (100, 100), in an area of 200 by 200 units of 240 to the inch.
+std::string includeJpeg() {
+    const std::string units = triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400));
+    const std::string size = triplet(TripletId::ObjectAreaSize, u8(2) + u24(200) + u24(200));
+    return field(FieldId::IncludeObject, name("OBJ1") + hex("00 92") + u24(100) + u24(100) + hex("0000 2D00") +
+                                             u24(0xFFFFFF) + u24(0xFFFFFF) + u8(1) + jpegClassification() + units +
+                                             size);
+}
+
+// The print file names an object container for the printer to find, which the interchange sets cannot do.
+TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayAndTellsOfAnyThatItLeavesOut) {
+    const std::string jpeg = outputOf({"convert", "-size", "8x8", "xc:red", "jpg:-"});
+    std::string inlineContainer;
+    for (size_t start = 0; start < jpeg.size(); start += 1000) {
+        inlineContainer += field(FieldId::ObjectContainerData, jpeg.substr(start, 1000));
+    }
+    inlineContainer = enclosed(FieldId::BeginObjectContainer, "OBJ1", inlineContainer, jpegClassification());
+    const std::string lost = "Warning! Object container OBJ1 is not written: ";
+    struct Case {
+        const char* level;
+        bool inResourceGroup;
+        size_t includes;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"modcap", false, 1, ""},
+        {"modcais1", false, 0, lost + "the interchange set has no object containers"},
+        {"modcais2", false, 0, lost + "the interchange set has no object containers"},
+        {"modcap", true, 0, lost + "its data cannot be written into AFP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + (c.inResourceGroup ? ", in the resource group" : ", in a file"));
+        Converter converter;
+        const std::string directory =
+            std::filesystem::path(converter.dir.write("objects/OBJ1.jpg", jpeg)).parent_path();
+        const std::string input = (c.inResourceGroup ? resourceGroup(inlineContainer) : std::string()) +
+                                  document(page("P1", text("WORD") + includeJpeg()));
+        const ProcessResult result =
+            converter.convert(input, {"-AFP", "-acl:" + std::string(c.level), "-ll:2", "-ocp:" + directory + "/"});
+        EXPECT_EQ(result.status, c.warning.empty() ? 0 : 2) << result.err;
+        EXPECT_EQ(occurrences(result.err, lost), c.warning.empty() ? 0u : 1u) << result.err;
+        if (!c.warning.empty()) {
+            EXPECT_THAT(result.err, HasSubstr(c.warning));
+            EXPECT_THAT(converter.logs(), HasSubstr(c.warning));
+        }
+        const auto fields = walkAfp(readFile(converter.outputPath("input.afp")));
+        EXPECT_EQ(countOf(fields, FieldId::IncludeObject), c.includes);
+        EXPECT_EQ(countOf(fields, FieldId::BeginPage), 1u);
+    }
+}
+
 TEST_F(AFPRoundTrip, PutsThePageSegmentsImagesOnThePageAtInterchangeSetTwo) {
     const auto fields = toAFP(resourceInput(), {"-acl:modcais2"});
     EXPECT_EQ(countOf(fields, FieldId::IncludePageSegment), 0u);
