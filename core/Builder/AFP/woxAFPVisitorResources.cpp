@@ -266,7 +266,7 @@ int woxAFPVisitor::addFormdefToResourceGroup(const char* mediumMapName) {
     woxFORMDEF* form = map->getParent();
     if (!form) return -5;
     if (hasResource(form->getName(), static_cast<int>(ResType::FormMap))) return 0;
-    if (!form->getPhysicalName()) return -6;
+    if (!isCopyableFile(form->getPhysicalName())) return -6;
     addFileResource(form->getName(), static_cast<int>(ResType::FormMap), form->getPhysicalName(),
                     "Unable to allocate file object for FormDef resource",
                     "Unable to allocate resource object for FormDef resource");

@@ -159,6 +159,31 @@ TEST_F(AFPRoundTrip, IncludesOverlaysAndPageSegmentsOnEveryPageAndCopiesEachOnce
     EXPECT_EQ(imagesInPDF(), 3u);
 }
 
+// A merged output is finished when the run ends, long after the first input: its resources must still be there to copy.
+TEST(AFPOutputOfMergedInputs, CopiesTheResourcesOfEveryInputWholeIntoTheResourceFile) {
+    for (const char* mode : {"n", "1"}) {
+        SCOPED_TRACE(std::string("resource group ") + mode);
+        Converter converter;
+        std::filesystem::create_directory(converter.dir / "tmp");
+        const ProcessResult result = converter.run(
+            {"-AFP", "-DOC_MERGE", "-rgp:" + std::string(mode), "-tp:" + converter.dir / "tmp/",
+             converter.dir.write("first.afp", resourceInput(1)), converter.dir.write("second.afp", resourceInput(2))});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::string resources;
+        for (const std::string& name : converter.outputs()) {
+            if (name.ends_with(".rgp")) resources += readFile(converter.outputPath(name));
+        }
+        EXPECT_EQ(occurrences(resources, kOverlay), 1u);
+        EXPECT_EQ(occurrences(resources, kSegment), 1u);
+        const auto group = walkAfp(resources);
+        for (size_t i = 0; i + 1 < group.size(); ++i) {
+            if (group[i].id == FieldId::BeginResource) EXPECT_NE(group[i + 1].id, FieldId::EndResource) << i;
+        }
+        // And nothing is left of the copies once the run has ended.
+        EXPECT_THAT(filesIn(converter.dir / "tmp"), IsEmpty());
+    }
+}
+
 TEST_F(AFPRoundTrip, GivesBackTheImagesOfPDFInputOnlyWithTheResourceFileAndSaysSoWithoutIt) {
     // The sample's four images become page segments in the resource file beside the print file.
     ASSERT_EQ(converter.run({"-AFP", samplePath("images.pdf")}).status, 0);
