@@ -252,6 +252,8 @@ private:
     void attachSource(woxDocumentParser& parser, const Source& source);
     void nameParser(woxDocumentParser& parser, const char* name) const;
     void disposeOfParser();
+    /// Removes the copies that the AFP output of a merged run took the resources of the inputs' resource groups from.
+    void removeMergedResourceCaches();
 
     std::string findExternalFile(ExternalFile kind, const char* name) const;
     void noteExternalFilename(ExternalFile kind, const char* name);
@@ -282,6 +284,8 @@ private:
 
     bool initialized_ = false;
     bool processInitialized_ = false;
+    /// Of the inputs of a merged run, whose output copies their resources when the run ends.
+    std::vector<std::string> mergedResourceCaches_;
     bool aborted_ = false;
     OPFileMode fileCreationMode_ = OPFileMode::ALL;
     std::optional<long> startTime_;

@@ -275,6 +275,9 @@ private:
                          const OutputImageLog& output);
     void logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made);
     void addImage(wox::Image* image);
+    /// The page lacks an object container that it includes: told, and counted for the run's status.
+    void reportUnwrittenContainer(const char* name, const char* reason);
+    static constexpr const char* kNoContainersInInterchangeSets = "the interchange set has no object containers";
     int16_t monochrome(int16_t oca) const;
 
     bool wantsGeneral() const;

@@ -4,6 +4,7 @@
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxCell.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxRes.h"
 #include "core/DataStructures/woxColor.h"
 #include "core/General/woxDiagnostics.h"
@@ -532,8 +533,23 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* 
     return made;
 }
 
+void woxAFPVisitor::reportUnwrittenContainer(const char* name, const char* reason) {
+    warnLineAndLog(LogFlag::Detail, "Warning! Object container %s is not written: %s", name ? name : "null", reason);
+    theResources().countUndrawnObject();
+}
+
 int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
-    if (!container || !afpPage_ || !container->isSFObject() || complianceLevel_ != ComplianceLevel::ModcaP) return 0;
+    if (!container || !afpPage_) return 0;
+    // Only a container that a script made is included by its name; the data of one that the input holds would have
+    // to be written onto the page, which this output cannot do.
+    if (!container->isSFObject()) {
+        reportUnwrittenContainer(container->getName(), "its data cannot be written into AFP");
+        return 0;
+    }
+    if (complianceLevel_ != ComplianceLevel::ModcaP) {
+        reportUnwrittenContainer(container->getName(), kNoContainersInInterchangeSets);
+        return 0;
+    }
     const float s = container->getUnitsPerInch() ? scaleOf(*container) : 1.0f;
     auto include = wox::make<wox::afp::IncludeObject>(container->getName() ? container->getName() : "null",
                                                       saturatingCast<int16_t>(container->getIncludePos().x),

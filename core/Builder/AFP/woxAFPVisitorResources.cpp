@@ -266,7 +266,7 @@ int woxAFPVisitor::addFormdefToResourceGroup(const char* mediumMapName) {
     woxFORMDEF* form = map->getParent();
     if (!form) return -5;
     if (hasResource(form->getName(), static_cast<int>(ResType::FormMap))) return 0;
-    if (!form->getPhysicalName()) return -6;
+    if (!isCopyableFile(form->getPhysicalName())) return -6;
     addFileResource(form->getName(), static_cast<int>(ResType::FormMap), form->getPhysicalName(),
                     "Unable to allocate file object for FormDef resource",
                     "Unable to allocate resource object for FormDef resource");
@@ -336,7 +336,10 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         // A container that came inline with the input exists nowhere else: an include of it would name an
         // object that no printer or reader can find, so its content is written onto the page instead.
         if (included && (included->isSFResource() || included->isInline())) return kExpandResource;
-        if (complianceLevel_ != ComplianceLevel::ModcaP) return 1;
+        if (complianceLevel_ != ComplianceLevel::ModcaP) {
+            reportUnwrittenContainer(name, kNoContainersInInterchangeSets);
+            return 1;
+        }
         if (wantsGeneral()) logContainerBegin(resource);
         include = wox::make<wox::afp::IncludeObject>(name, x, y, 0);
         if (!include) throw "Unable to allocate memory for Include Object at writeObjectReference";

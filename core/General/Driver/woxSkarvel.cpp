@@ -90,7 +90,10 @@ void woxSkarvel::initializeImageLibrary() {
 }
 
 long woxSkarvel::finalize() {
-    const woxScopeExit release([this] { releaseLibraries(); });
+    const woxScopeExit release([this] {
+        removeMergedResourceCaches();
+        releaseLibraries();
+    });
     initialized_ = false;
     parameterList_.reset();
     outputFilePath_.reset();

@@ -65,14 +65,20 @@ woxDocumentParser& pooledRasterParser() {
     return *woxGlobalDSPool::getSingleton()->getRASTERDocumentParser();
 }
 
-/// Whoever asks for the resources in the log gets to see their files too.
-void removeResourceCache() {
+/// The directory of the copies from which the AFP output takes the resources of the input's resource groups. The
+/// parser forgets it.
+std::string takeResourceCache() {
     woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();
-    if (logWants(LogFlag::ResourceKinds) || !pool->isInstanceCreated(woxGlobalDSPool::DS_RESGROUP_PARSER)) return;
-
+    if (!pool->isInstanceCreated(woxGlobalDSPool::DS_RESGROUP_PARSER)) return {};
     woxResGroupParser* parser = pool->getResGroupParser();
-    if (const char* directory = parser->getResCachePath()) woxUtils::removeDirectory(directory, false);
+    std::string directory = orEmpty(parser->getResCachePath());
     parser->setResCachePath(nullptr);
+    return directory;
+}
+
+/// Whoever asks for the resources in the log gets to see their files too.
+void removeResourceCache(const std::string& directory) {
+    if (!directory.empty() && !logWants(LogFlag::ResourceKinds)) woxUtils::removeDirectory(directory.c_str(), false);
 }
 
 [[noreturn]] void refuseInputFormat(Format format) {
@@ -151,11 +157,25 @@ void woxSkarvel::nameParser(woxDocumentParser& parser, const char* name) const {
     parser.initializeLog();
 }
 
+void woxSkarvel::removeMergedResourceCaches() {
+    for (const std::string& directory : mergedResourceCaches_) removeResourceCache(directory);
+    mergedResourceCaches_.clear();
+}
+
 void woxSkarvel::disposeOfParser() {
     if (!parser_) return;
     woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();
     switch (std::exchange(parser_, nullptr)->getType()) {
-    case woxParser::Type::Modca: removeResourceCache(); return pool->deleteInstance(woxGlobalDSPool::DS_MODCA_PARSER);
+    case woxParser::Type::Modca: {
+        std::string cache = takeResourceCache();
+        // A merged output copies the resources of every input when the run ends.
+        if (fileCreationMode_ != OPFileMode::DOC_MERGE) {
+            removeResourceCache(cache);
+        } else if (!cache.empty()) {
+            mergedResourceCaches_.push_back(std::move(cache));
+        }
+        return pool->deleteInstance(woxGlobalDSPool::DS_MODCA_PARSER);
+    }
     case woxParser::Type::PDFDocument: return pool->deleteInstance(woxGlobalDSPool::DS_PDF_DOCUMENT_PARSER);
     case woxParser::Type::RasterDocument: return pool->deleteInstance(woxGlobalDSPool::DS_RASTER_DOCUMENT_PARSER);
     case woxParser::Type::MixedMode: return pool->deleteInstance(woxGlobalDSPool::DS_MMD_DOCUMENT_PARSER);

@@ -150,6 +150,31 @@ TEST_F(AFPRoundTrip, IncludesOverlaysAndPageSegmentsOnEveryPageAndCopiesEachOnce
     EXPECT_EQ(imagesInPDF(), 3u);
 }
 
+// A merged output is finished when the run ends, long after the first input: its resources must still be there to copy.
+TEST(AFPOutputOfMergedInputs, CopiesTheResourcesOfEveryInputWholeIntoTheResourceFile) {
+    for (const char* mode : {"n", "1"}) {
+        SCOPED_TRACE(std::string("resource group ") + mode);
+        Converter converter;
+        std::filesystem::create_directory(converter.dir / "tmp");
+        const ProcessResult result = converter.run(
+            {"-AFP", "-DOC_MERGE", "-rgp:" + std::string(mode), "-tp:" + converter.dir / "tmp/",
+             converter.dir.write("first.afp", resourceInput(1)), converter.dir.write("second.afp", resourceInput(2))});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::string resources;
+        for (const std::string& name : converter.outputs()) {
+            if (name.ends_with(".rgp")) resources += readFile(converter.outputPath(name));
+        }
+        EXPECT_EQ(occurrences(resources, kOverlay), 1u);
+        EXPECT_EQ(occurrences(resources, kSegment), 1u);
+        const auto group = walkAfp(resources);
+        for (size_t i = 0; i + 1 < group.size(); ++i) {
+            if (group[i].id == FieldId::BeginResource) EXPECT_NE(group[i + 1].id, FieldId::EndResource) << i;
+        }
+        // And nothing is left of the copies once the run has ended.
+        EXPECT_THAT(filesIn(converter.dir / "tmp"), IsEmpty());
+    }
+}
+
 TEST_F(AFPRoundTrip, GivesBackTheImagesOfPDFInputOnlyWithTheResourceFileAndSaysSoWithoutIt) {
     // The sample's four images become page segments in the resource file beside the print file.
     ASSERT_EQ(converter.run({"-AFP", samplePath("images.pdf")}).status, 0);
@@ -187,6 +212,63 @@ TEST(AFPInput, ThatIncludesAnOverlayOrPageSegmentFoundNowhereEndsWithTheStatusOf
         EXPECT_EQ(result.status, expected.status) << result.err;
         // The pages are there all the same.
         EXPECT_THAT(outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("WORD"));
+    }
+}
+
+/// An Object Classification of a JPEG (JFIF) object.
+std::string jpegClassification() {
+    return triplet(TripletId::ObjectClassification,
+                   hex("00 01 0000 0000") + hex("06072B12000401 01 17") + std::string(7, '\0'));
+}
+
+/// An Include Object of the JPEG object OBJ1 at (100, 100), in an area of 200 by 200 units of 240 to the inch.
+std::string includeJpeg() {
+    const std::string units = triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400));
+    const std::string size = triplet(TripletId::ObjectAreaSize, u8(2) + u24(200) + u24(200));
+    return field(FieldId::IncludeObject, name("OBJ1") + hex("00 92") + u24(100) + u24(100) + hex("0000 2D00") +
+                                             u24(0xFFFFFF) + u24(0xFFFFFF) + u8(1) + jpegClassification() + units +
+                                             size);
+}
+
+// The print file names an object container for the printer to find, which the interchange sets cannot do.
+TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayAndTellsOfAnyThatItLeavesOut) {
+    const std::string jpeg = outputOf({"convert", "-size", "8x8", "xc:red", "jpg:-"});
+    std::string inlineContainer;
+    for (size_t start = 0; start < jpeg.size(); start += 1000) {
+        inlineContainer += field(FieldId::ObjectContainerData, jpeg.substr(start, 1000));
+    }
+    inlineContainer = enclosed(FieldId::BeginObjectContainer, "OBJ1", inlineContainer, jpegClassification());
+    const std::string lost = "Warning! Object container OBJ1 is not written: ";
+    struct Case {
+        const char* level;
+        bool inResourceGroup;
+        size_t includes;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"modcap", false, 1, ""},
+        {"modcais1", false, 0, lost + "the interchange set has no object containers"},
+        {"modcais2", false, 0, lost + "the interchange set has no object containers"},
+        {"modcap", true, 0, lost + "its data cannot be written into AFP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + (c.inResourceGroup ? ", in the resource group" : ", in a file"));
+        Converter converter;
+        const std::string directory =
+            std::filesystem::path(converter.dir.write("objects/OBJ1.jpg", jpeg)).parent_path();
+        const std::string input = (c.inResourceGroup ? resourceGroup(inlineContainer) : std::string()) +
+                                  document(page("P1", text("WORD") + includeJpeg()));
+        const ProcessResult result =
+            converter.convert(input, {"-AFP", "-acl:" + std::string(c.level), "-ll:2", "-ocp:" + directory + "/"});
+        EXPECT_EQ(result.status, c.warning.empty() ? 0 : 2) << result.err;
+        EXPECT_EQ(occurrences(result.err, lost), c.warning.empty() ? 0u : 1u) << result.err;
+        if (!c.warning.empty()) {
+            EXPECT_THAT(result.err, HasSubstr(c.warning));
+            EXPECT_THAT(converter.logs(), HasSubstr(c.warning));
+        }
+        const auto fields = walkAfp(readFile(converter.outputPath("input.afp")));
+        EXPECT_EQ(countOf(fields, FieldId::IncludeObject), c.includes);
+        EXPECT_EQ(countOf(fields, FieldId::BeginPage), 1u);
     }
 }
 

@@ -17,7 +17,9 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxFORMDEF.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/Reports/woxStatistic.h"
@@ -345,6 +347,40 @@ TEST_F(AFPOutput, WithoutResourceGroupStillInvokesTheMediumMapAndWritesNoFile) {
     std::string resources = path;
     resources.replace(resources.size() - 3, 3, "rgp");
     EXPECT_FALSE(std::filesystem::exists(resources));
+}
+
+// The print file would name a form definition that the resource file lacks, or holds empty.
+TEST_F(AFPOutput, InvokesANamedMediumMapOnlyWhenItsFormDefinitionCanBeCopied) {
+    const struct {
+        const char* form;
+        const char* map;
+        bool fileThere;
+    } cases[] = {{"F1THERE", "M1THERE", true}, {"F1GONE", "M1GONE", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const std::string file = dir / (std::string(c.form) + ".fde");
+        const std::string form =
+            test::enclosed(FieldId::BeginFormMap, c.form, test::enclosed(FieldId::BeginMediumMap, c.map, ""));
+        if (c.fileThere) test::writeFile(file, form);
+        auto definition = std::make_unique<woxFORMDEF>(c.form);
+        definition->setPhysicalName(file.c_str());
+        definition->setFound(true);
+        auto* registered = static_cast<woxFORMDEF*>(theResources().add(std::move(definition)));
+        auto map = std::make_unique<woxMediumMap>(c.map);
+        map->setParent(registered);
+        map->setFound(true);
+        theResources().add(std::move(map));
+        pages[0].setActiveMediumMapName(c.map);
+
+        woxAFPVisitor visitor;
+        const auto fields = write(visitor, 1, [](woxVisitor&) {});
+        EXPECT_EQ(countOf(fields, FieldId::InvokeMediumMap), c.fileThere ? 1u : 0u);
+        std::string resources = path;
+        resources.replace(resources.size() - 3, 3, "rgp");
+        const std::string group = std::filesystem::exists(resources) ? test::readFile(resources) : std::string();
+        EXPECT_EQ(group.find(form) != std::string::npos, c.fileThere);
+        EXPECT_EQ(countOf(test::walkAfp(group), FieldId::BeginResource), c.fileThere ? 1u : 0u);
+    }
 }
 
 TEST_F(AFPOutput, PlacesATurnedRuleFromTheOtherCorner) {
