@@ -368,6 +368,8 @@ TEST_F(FontResourceParsers, ResourcesAreReadFromTheirFiles) {
 
 TEST_F(FontResourceParsers, AResourceGroupRegistersItsCodePages) {
     const std::string path = dir.write("group.afp", afp::resourceGroup(singleByte("T1GROUP1", 500)));
+    // The copies of the group's resources go where the test tidies up.
+    theIni().setTempPath((dir.path() + "/").c_str());
     woxGlobalDSPool::getSingleton()->getResGroupParser()->parse(path.c_str());
 
     const auto* page = dynamic_cast<woxCodePage*>(theResources().getResource("T1GROUP1", woxRes::ResType::CodePage));
