@@ -134,7 +134,7 @@ public:
     void writeCellObject(woxCell*) override {}
     void writeTiffObject(woxTiffObject*) override {}
     int writeIntContainerObject(woxContainerObject* container) override;
-    int writeExtContainerObject(woxContainerObject*) override { return 0; }
+    int writeExtContainerObject(woxContainerObject* container) override;
     bool isProcessable(const _woxImgInfo* info) override;
 
     // Colours, public for the writers of rules, text and images.
@@ -278,6 +278,7 @@ private:
     /// The page lacks an object container that it includes: told, and counted for the run's status.
     void reportUnwrittenContainer(const char* name, const char* reason);
     static constexpr const char* kNoContainersInInterchangeSets = "the interchange set has no object containers";
+    static constexpr const char* kContainerDataNotWritable = "its data cannot be written into AFP";
     int16_t monochrome(int16_t oca) const;
 
     bool wantsGeneral() const;

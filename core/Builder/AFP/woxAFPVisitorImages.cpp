@@ -538,12 +538,18 @@ void woxAFPVisitor::reportUnwrittenContainer(const char* name, const char* reaso
     theResources().countUndrawnObject();
 }
 
+// A container whose data was saved to disk is the input's own, whose data this output cannot write either.
+int woxAFPVisitor::writeExtContainerObject(woxContainerObject* container) {
+    if (container && afpPage_) reportUnwrittenContainer(container->getName(), kContainerDataNotWritable);
+    return 0;
+}
+
 int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
     if (!container || !afpPage_) return 0;
     // Only a container that a script made is included by its name; the data of one that the input holds would have
     // to be written onto the page, which this output cannot do.
     if (!container->isSFObject()) {
-        reportUnwrittenContainer(container->getName(), "its data cannot be written into AFP");
+        reportUnwrittenContainer(container->getName(), kContainerDataNotWritable);
         return 0;
     }
     if (complianceLevel_ != ComplianceLevel::ModcaP) {

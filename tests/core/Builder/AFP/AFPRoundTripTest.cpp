@@ -244,22 +244,26 @@ TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayAndTellsOfAnyT
         bool inResourceGroup;
         size_t includes;
         std::string warning;
+        bool savedToDisk = false;
     };
     const Case cases[] = {
         {"modcap", false, 1, ""},
         {"modcais1", false, 0, lost + "the interchange set has no object containers"},
         {"modcais2", false, 0, lost + "the interchange set has no object containers"},
         {"modcap", true, 0, lost + "its data cannot be written into AFP"},
+        {"modcap", true, 0, lost + "its data cannot be written into AFP", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.level) + (c.inResourceGroup ? ", in the resource group" : ", in a file"));
+        SCOPED_TRACE(std::string(c.level) + (c.inResourceGroup ? ", in the resource group" : ", in a file") +
+                     (c.savedToDisk ? ", saved to disk" : ""));
         Converter converter;
         const std::string directory =
             std::filesystem::path(converter.dir.write("objects/OBJ1.jpg", jpeg)).parent_path();
         const std::string input = (c.inResourceGroup ? resourceGroup(inlineContainer) : std::string()) +
                                   document(page("P1", text("WORD") + includeJpeg()));
-        const ProcessResult result =
-            converter.convert(input, {"-AFP", "-acl:" + std::string(c.level), "-ll:2", "-ocp:" + directory + "/"});
+        std::vector<std::string> options = {"-AFP", "-acl:" + std::string(c.level), "-ll:2", "-ocp:" + directory + "/"};
+        if (c.savedToDisk) options.push_back("-sod");
+        const ProcessResult result = converter.convert(input, options);
         EXPECT_EQ(result.status, c.warning.empty() ? 0 : 2) << result.err;
         EXPECT_EQ(occurrences(result.err, lost), c.warning.empty() ? 0u : 1u) << result.err;
         if (!c.warning.empty()) {
