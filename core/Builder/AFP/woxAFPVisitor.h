@@ -20,6 +20,8 @@
 
 class woxBufferStream;
 class woxCodePage;
+class woxCodePageConverter;
+class woxFontConverter;
 class woxResPSEG;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME;
 
@@ -233,6 +235,9 @@ private:
     void addFontFiles(woxAFPFont& font);
     void addGlobalFonts();
     void addGlobalType3Fonts();
+    /// Adds the character set and code page of one Type 3 font, unless the group holds them.
+    void addType3Font(woxFontRepresentation& representation, woxCodePage& codePage, woxFontConverter& fonts,
+                      woxCodePageConverter& codePages);
     /// Names each glyph of a Type 3 font "ZULIDnnn", in the font's character set and in its code page alike.
     void fillValidGCGID(woxFontRepresentation* representation, woxCodePage* codePage);
     /// Adds a resource that was built here, with Begin and End Resource, unless one of its name and type is there.

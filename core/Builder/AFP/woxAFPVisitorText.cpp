@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -84,7 +85,8 @@ std::string_view presentedText(const woxTextObject& text) {
 }
 
 bool isIdentity(const woxAFPFont& font) {
-    return equalsIgnoringCase(font.getEncoding(), "identity-h") || equalsIgnoringCase(font.getEncoding(), "identity-v");
+    return equalsIgnoringCase(orEmpty(font.getEncoding()), "identity-h") ||
+           equalsIgnoringCase(orEmpty(font.getEncoding()), "identity-v");
 }
 
 // Identity encodings carry two bytes for each character in the run's length, and one in its presented text.
@@ -137,6 +139,11 @@ float pointSizeOf(const woxAFPFont& font) {
 
 wox::afp::TextOrientation axesOf(const woxTextObject& text) {
     return {static_cast<int16_t>(text.getIAxisRot()), static_cast<int16_t>(text.getBAxisRot())};
+}
+
+/// Whether a text of the output was written in the font, at any size.
+bool hasOutputFont(const woxAFPFont& font) {
+    return std::ranges::any_of(font.getPhysicalFileNameList(), [](const auto& entry) { return entry->resFont; });
 }
 
 }  // namespace
@@ -327,7 +334,7 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const float v = text->getVariableSpaceIncrement() * s;
     const float c = text->getInterCharacterIncrement() * s;
     const bool identity = isIdentity(*font);
-    const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
+    const bool builtIn = equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in");
     const size_t count = characterCount(*text, data.size(), identity);
 
     auto out = wox::make<wox::afp::Text>();
@@ -490,7 +497,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const float c = text->getInterCharacterIncrement() * s;
     const float p = pointSizeOf(*font);
     const bool identity = isIdentity(*font);
-    const bool builtIn = equalsIgnoringCase(font->getEncoding(), "Built-in");
+    const bool builtIn = equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in");
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
     const std::string_view textBytes = presentedText(*text);
     const size_t count = characterCount(*text, data.size(), identity);
@@ -619,30 +626,42 @@ void woxAFPVisitor::addGlobalType3Fonts() {
         woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
         woxCodePage* codePage = font ? font->getMappedCodePage() : nullptr;
         if (!representation || representation->getType() != WOX_RT_TYPE3 || !codePage) continue;
+        // A font whose text was drawn into images, or never shown, is named by nothing that is written.
+        if (!hasOutputFont(*font)) continue;
 
-        codePage->setUseFlags(kVariableSpaceEnabled);
-        if (representation->isUniform8CharGlyphName()) {
-            codePage->setForceUseFlags(true);
-        } else {
-            fillValidGCGID(representation, codePage);
+        try {
+            addType3Font(*representation, *codePage, fontConverter, codePageConverter);
+        } catch (woxException* caught) {
+            // Told where it arose; the fonts after it are written all the same.
+            std::unique_ptr<woxException> failed(caught);
         }
-        const char* characterSetName = representation->getUniqueId() ? representation->getUniqueId() : "(null)";
-        if (!hasResource(characterSetName, static_cast<int>(ResType::CharacterSet))) {
-            const std::unique_ptr<woxRepresentation> built = fontConverter.convert(representation, WOX_RT_AFP_CHARSET);
-            if (auto* converted = dynamic_cast<woxAFPCSRepresentation*>(built.get())) {
-                const wox::Ref<wox::afp::ResCharacterSet> characterSet = converted->getResCharacterSet();
-                converted->setResCharacterSetToNULL();
-                addBuiltResource(characterSet, static_cast<int>(ResType::CharacterSet));
-            }
+    }
+}
+
+void woxAFPVisitor::addType3Font(woxFontRepresentation& representation, woxCodePage& codePage, woxFontConverter& fonts,
+                                 woxCodePageConverter& codePages) {
+    codePage.setUseFlags(kVariableSpaceEnabled);
+    if (representation.isUniform8CharGlyphName()) {
+        codePage.setForceUseFlags(true);
+    } else {
+        fillValidGCGID(&representation, &codePage);
+    }
+    const char* characterSetName = representation.getUniqueId() ? representation.getUniqueId() : "(null)";
+    if (!hasResource(characterSetName, static_cast<int>(ResType::CharacterSet))) {
+        const std::unique_ptr<woxRepresentation> built = fonts.convert(&representation, WOX_RT_AFP_CHARSET);
+        if (auto* converted = dynamic_cast<woxAFPCSRepresentation*>(built.get())) {
+            const wox::Ref<wox::afp::ResCharacterSet> characterSet = converted->getResCharacterSet();
+            converted->setResCharacterSetToNULL();
+            addBuiltResource(characterSet, static_cast<int>(ResType::CharacterSet));
         }
-        const char* codePageName = codePage->getCodePageName() ? codePage->getCodePageName() : "(null)";
-        if (!hasResource(codePageName, static_cast<int>(ResType::CodePage))) {
-            const std::unique_ptr<woxRepresentation> built = codePageConverter.convert(codePage, WOX_RT_AFP_CODEPAGE);
-            if (auto* converted = dynamic_cast<woxAFPCPRepresentation*>(built.get())) {
-                const wox::Ref<wox::afp::ResCodePage> page = converted->getResCodePage();
-                converted->setResCodePageToNULL();
-                addBuiltResource(page, static_cast<int>(ResType::CodePage));
-            }
+    }
+    const char* codePageName = codePage.getCodePageName() ? codePage.getCodePageName() : "(null)";
+    if (!hasResource(codePageName, static_cast<int>(ResType::CodePage))) {
+        const std::unique_ptr<woxRepresentation> built = codePages.convert(&codePage, WOX_RT_AFP_CODEPAGE);
+        if (auto* converted = dynamic_cast<woxAFPCPRepresentation*>(built.get())) {
+            const wox::Ref<wox::afp::ResCodePage> page = converted->getResCodePage();
+            converted->setResCodePageToNULL();
+            addBuiltResource(page, static_cast<int>(ResType::CodePage));
         }
     }
 }

@@ -315,8 +315,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, int res
     if (!text || !font || currentFontFile_.empty()) return -1;
     // A font of an object container has no encoding of its own: its text is drawn by its characters.
     if (isNullOrEmpty(font->getEncoding()) && !font->isDataObject()) return -1;
-    const bool identity =
-        equalsIgnoringCase(font->getEncoding(), "identity-h") || equalsIgnoringCase(font->getEncoding(), "identity-v");
+    const bool identity = equalsIgnoringCase(orEmpty(font->getEncoding()), "identity-h") ||
+                          equalsIgnoringCase(orEmpty(font->getEncoding()), "identity-v");
     if (identity && text->getUnicodeTextLen() == 0) return writeGIDText(text, font, resolution, outColour);
     return writeGIDUnicodeText(text, font, resolution, outColour);
 }

@@ -159,7 +159,7 @@ void woxAFPCSBuilder::addFontIndex(const woxType3FontRepresentation* font, const
     struct Box {
         uint16_t width = 0, height = 0;
     } largest, first;
-    bool uniformBox = true;
+    bool uniformBox = true, indexed = false;
     const char* previousName = "";
     for (const woxCharMetrics* slot : characters) {
         const auto* character = dynamic_cast<const woxType3CharMetrics*>(slot);
@@ -167,6 +167,7 @@ void woxAFPCSBuilder::addFontIndex(const woxType3FontRepresentation* font, const
         const char* name = character ? indexNameOf(*character) : nullptr;
         if (!glyph || isNullOrEmpty(name) || equalsIgnoringCase(name, previousName)) continue;
         previousName = name;
+        indexed = true;
 
         wox::afp::_CharacterDetails details;
         details.gcgid = name;
@@ -201,6 +202,10 @@ void woxAFPCSBuilder::addFontIndex(const woxType3FontRepresentation* font, const
         running_.maxBaselineOffset = std::max(running_.maxBaselineOffset, details.baselineOffset);
         running_.minASpace = std::min(running_.minASpace, details.aSpace);
     }
+
+    // Glyphs drawn with paths, or as images of more than one bit, leave every slot without a raster: a character set
+    // with no character in its index is of no use to any printer.
+    if (!indexed) failConversion(*font, "Character Glyphs information not available");
 
     FontControl* control = characterSet->getFontControl();
     if (!control) return;

@@ -14,9 +14,16 @@ enum AlignmentCode : uint8_t { kAlign1 = 0, kAlign4 = 2, kAlign8 = 3 };
 constexpr int kUnitsPerEm = 1000;
 constexpr float kDecipointsPerInch = 720;
 
+constexpr int kTenthsPerInch = 10;
+
 /// The pels per inch of one of the three printer resolutions; 0 for any other number of units in ten inches.
 int printerResolution(uint16_t units) {
-    return units == 2400 || units == 3000 || units == 6000 ? units / 10 : 0;
+    return units == 2400 || units == 3000 || units == 6000 ? units / kTenthsPerInch : 0;
+}
+
+/// Units in ten inches as units per inch, to the nearest whole one.
+int perInch(uint16_t unitsInTenInches) {
+    return (unitsInTenInches + kTenthsPerInch / 2) / kTenthsPerInch;
 }
 
 bool isRelativeBase(const woxFontTrace& trace, std::optional<uint8_t> base, char axis, const char* illegalFormat) {
@@ -126,11 +133,17 @@ void woxAFPFontParser::readMetricUnits(woxByteSpan data) {
     if (!x || !y) return;
 
     const int resolution = printerResolution(*y);
-    if (resolution == 0) {
-        font_->setMetricResolution(*y == kUnitsPerEm ? kUnitsPerEm : *x);
-    } else if (x == y) {
+    if (resolution != 0) {
+        if (x != y) return;
         font_->setFontResolution(resolution);
         font_->setMetricResolution(resolution);
+    } else if (*y == kUnitsPerEm || relativeX) {
+        font_->setMetricResolution(*y == kUnitsPerEm ? kUnitsPerEm : *x);
+    } else {
+        // Fixed units count per ten inches at any resolution, as they do at the three common ones; a font made at
+        // another one (a bitmap font of PDF input) is otherwise drawn ten times too small and cannot be measured.
+        font_->setMetricResolution(perInch(*x));
+        if (x == y) font_->setFontResolution(perInch(*x));
     }
 }
 
@@ -178,15 +191,17 @@ void woxAFPFontParser::readShapeResolution(woxByteSpan data) {
     traceShapeUnits(trace_, y, 'Y');
     if (!x || !y) return;
 
-    const int resolution = printerResolution(*y);
-    if (resolution == 0) {
-        font_->setShapeResolution(*y == 0 ? 0 : *x);
-    } else if (x == y) {
-        font_->setFontResolution(resolution);
-        font_->setShapeResolution(resolution);
-        // A font with relative metrics tells only here how large its pels are.
-        deriveNominalSize();
+    if (*y == 0) {
+        font_->setShapeResolution(0);
+        return;
     }
+    // Pels count per ten inches at any resolution.
+    const int resolution = printerResolution(*y) != 0 ? printerResolution(*y) : perInch(*x);
+    if (printerResolution(*y) == 0 || x == y) font_->setShapeResolution(resolution);
+    if (x != y) return;
+    font_->setFontResolution(resolution);
+    // A font with relative metrics tells only here how large its pels are.
+    deriveNominalSize();
 }
 
 void woxAFPFontParser::deriveNominalSize() {

@@ -40,6 +40,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 /// Letter-size pages at 240 units per inch, written by an AFP output into the test's directory.
 class AFPOutput : public test::PoolTest {
@@ -399,17 +400,20 @@ TEST_F(AFPOutput, PlacesATurnedRuleFromTheOtherCorner) {
     EXPECT_THAT(text.front(), HasSubstr(std::string("\xD3\x07\x94", 3)));
 }
 
-TEST_F(AFPOutput, PutsTheType3FontsOfPDFInputIntoTheResourceFileWithMadeUpGlyphIds) {
-    // Two fonts of one character set, each with a code page of its own. Code 67 has no glyph.
-    woxCodePage codePages[2];
-    for (const int i : {0, 1}) {
-        codePages[i].setCodePageName(i ? "T1TESTB0" : "T1TESTA0");
+TEST_F(AFPOutput, PutsTheType3FontsOfItsTextIntoTheResourceFileWithMadeUpGlyphIds) {
+    // Two fonts of one character set, each with a code page of its own, and a third one that no text is written in,
+    // as when its text went into an image. Code 67 has no glyph.
+    woxCodePage codePages[3];
+    woxTextObject runs[2];
+    for (const int i : {0, 1, 2}) {
+        const std::string codePageName = std::string("T1TEST") + static_cast<char>('A' + i) + "0";
+        codePages[i].setCodePageName(codePageName.c_str());
         codePages[i].createAndInitMappingTable(woxCodePage::kSingleByteSize);
         woxAFPFont* font = woxGlobalDSPool::getSingleton()->getGlobalRes()->getFontResource(
-            i ? "13" : "12", "Face", "Face", false, false, 10, true);
+            std::to_string(12 + i).c_str(), "Face", "Face", false, false, 10, true);
         ASSERT_TRUE(font);
         auto representation = std::make_unique<woxType3FontRepresentation>();
-        representation->setUniqueId("C0TEST3A");
+        representation->setUniqueId(i < 2 ? "C0TEST3A" : "C0TEST3C");
         representation->setFontResolution(240);
         representation->setHeight(100);
         test::setType3Glyphs(*representation,
@@ -417,9 +421,23 @@ TEST_F(AFPOutput, PutsTheType3FontsOfPDFInputIntoTheResourceFileWithMadeUpGlyphI
                              &codePages[i]);
         font->setIPFontRepresentation(std::move(representation));
         font->setMappedCodePage(&codePages[i]);
+        font->setCodePageName(codePageName.c_str());
+        font->setPhysicalFileName(static_cast<float>(font->getHeight()), nullptr, nullptr, codePageName.c_str(),
+                                  nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  tagWOX_PHYSICAL_FONT_FILE_NAME::Origin::Mapped);
+        if (i == 2) continue;
+        runs[i].setAfpFont(font);
+        runs[i].setText("AB");
+        runs[i].setTextLen(2);
+        runs[i].setUnitsPerInch(240);
+        runs[i].setAbsolutePos(100, 200 + 100 * i);
+        runs[i].setIAbsolute(true);
+        runs[i].setBAbsolute(true);
     }
     woxAFPVisitor visitor;
-    write(visitor, 1, [](woxVisitor&) {});
+    write(visitor, 1, [&](woxVisitor& v) {
+        for (woxTextObject& run : runs) v.writeTextObject(&run);
+    });
 
     std::string resources = path;
     resources.replace(resources.size() - 3, 3, "rgp");
@@ -436,6 +454,9 @@ TEST_F(AFPOutput, PutsTheType3FontsOfPDFInputIntoTheResourceFileWithMadeUpGlyphI
     ASSERT_EQ(characters.front().size(), 3u * 28);
     for (const int i : {0, 1, 2})
         EXPECT_EQ(characters.front().substr(28u * i, 8), test::ebcdic("ZULID00" + std::to_string(i))) << i;
+    const std::string written = test::readFile(resources);
+    EXPECT_THAT(written, Not(HasSubstr(test::ebcdic("C0TEST3C"))));
+    EXPECT_THAT(written, Not(HasSubstr(test::ebcdic("T1TESTC0"))));
 }
 
 TEST_F(AFPOutput, WritesTheObjectsOfARasterBlockAsTheyAreAndReportsTheBlockOnlyToDevelopers) {

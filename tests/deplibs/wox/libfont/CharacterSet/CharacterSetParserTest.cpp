@@ -105,19 +105,23 @@ TEST_F(CharacterSetParser, ReadsNamesStyleAndMetricsOfEachRotation) {
 
 TEST_F(CharacterSetParser, DerivesResolutionsAndAMissingSize) {
     const struct {
-        int metricX, metricY, shape, font, metric, size;
-    } cases[] = {{2400, 2400, 0, 240, 240, 162},
-                 {3000, 2400, 0, 0, 0, 0},
-                 {1000, 1000, 0, 0, 1000, 0},
-                 {1000, 1000, 3000, 300, 1000, 129},
-                 {1440, 1200, 0, 0, 1440, 0}};
+        int metricX, metricY, shape, font, metric, shapeResolution, size;
+    } cases[] = {{2400, 2400, 0, 240, 240, 0, 162},
+                 {3000, 2400, 0, 0, 0, 0, 0},
+                 {1000, 1000, 0, 0, 1000, 0, 0},
+                 {1000, 1000, 3000, 300, 1000, 300, 129},
+                 // Units count per ten inches at any resolution, such as that of a bitmap font from PDF.
+                 {1440, 1200, 0, 0, 144, 0, 0},
+                 {340, 340, 340, 34, 34, 34, 1143}};
     for (const auto& c : cases) {
         std::string control = raster.control();
         control.replace(6, 8, u16(c.metricX) + u16(c.metricY) + u16(9) + u16(53));
         control.replace(24, 4, u16(c.shape) + u16(c.shape));
         const auto font = parseFields(field(FieldId::FontControl, control));
-        EXPECT_EQ(std::tuple(font->getFontResolution(), font->getMetricResolution(), font->getNominalVerticalSize()),
-                  std::tuple(c.font, c.metric, c.size));
+        EXPECT_EQ(std::tuple(font->getFontResolution(), font->getMetricResolution(), font->getShapeResolution(),
+                             font->getNominalVerticalSize()),
+                  std::tuple(c.font, c.metric, c.shapeResolution, c.size))
+            << c.metricX << " " << c.shape;
     }
 }
 

@@ -202,6 +202,9 @@ TEST_F(Type3Font, RefusesWhatItCannotConvert) {
               "E040: Conversion of TYPE3 font to AFP Characterset font failed. FontName: F1 Reason: Code point of last "
               "character (64) is less than the code point of first character (65)");
     font.setLastUsedChar(68);
+    // Glyphs drawn with paths leave their slots without a raster, and an index without characters is no font.
+    for (size_t slot = 0; slot < 4; ++slot) font.getFontMetrics()->setFontGlyphAt(slot, nullptr);
+    EXPECT_THAT(messageThrownBy([&] { buildCharacterSet(); }), HasSubstr("Character Glyphs information not available"));
     font.getFontMetrics()->deleteFontGlyphArr();
     EXPECT_THAT(messageThrownBy([&] { buildCharacterSet(); }), HasSubstr("Character Glyphs information not available"));
     font.getFontMetrics()->deleteCharMetricArr();
