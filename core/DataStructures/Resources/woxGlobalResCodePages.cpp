@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -26,9 +27,13 @@ woxCodePage* standardCodePage(std::unique_ptr<woxCodePage>& slot, const char* fi
 }  // namespace
 
 void woxGlobalRes::fillAttrUsingName(woxRes* resource) {
+    // A name of six characters or fewer carries no id.
+    constexpr size_t kShortestNameWithId = 7;
+
     if (!resource || resource->getType() != ResType::CodePage) return;
     const char* name = orEmpty(resource->getName());
-    const std::string id = isDefaultName(name) ? "" : woxCodePage::cpgidFromName(name);
+    const bool holdsId = std::strlen(name) >= kShortestNameWithId && !isDefaultName(name);
+    const std::string id = holdsId ? woxCodePage::cpgidFromName(name) : "";
     static_cast<woxCodePage*>(resource)->setCPGID(id.c_str());
 }
 

@@ -43,6 +43,41 @@ TEST(MetadataList, DeletesElementsOnlyWhenItOwnsThem) {
     }
 }
 
+TEST(MetadataList, PlacesByPositionAndRefusesOneOutsideTheList) {
+    int values[] = {0, 1, 2, 3, 4, 5};
+    DLinkedList<int> list(false);
+    const auto contents = [&] {
+        std::string text;
+        for (const int* value : list) text += std::to_string(*value);
+        return text;
+    };
+    list.remove(0);
+    EXPECT_EQ(list.getElementAt(0), nullptr);
+
+    for (int* value : {&values[1], &values[2], &values[3]}) list.add(value);
+    list.insert(&values[0], 0);
+    list.insert(&values[5], 7);
+    list.insert(&values[4], 2);
+    EXPECT_EQ(contents(), "014235");
+    EXPECT_EQ(list.getElementAt(list.getCount()), nullptr);
+    EXPECT_EQ(list.getElementAt(-1), nullptr);
+
+    for (const int position : {-1, 7}) {
+        try {
+            list.remove(position);
+            ADD_FAILURE() << position;
+        } catch (const char* text) {
+            EXPECT_EQ(text, "Warning! Invalid element position (" + std::to_string(position) + ") to delete");
+        }
+    }
+    list.remove(list.getCount());
+    list.remove(1);
+    EXPECT_EQ(contents(), "0423");
+    list.add(&values[5]);
+    EXPECT_EQ(*list.getLast()->getInfo(), 5);
+    EXPECT_EQ(list.getPrevious(list.getLast())->getInfo(), &values[3]);
+}
+
 TEST(Bookmark, RootGathersEachTargetOfItsTreeOnce) {
     const auto root = bookmark("Root", "3", 0);
     root->addChildInfo(root.get());
