@@ -171,6 +171,9 @@ int woxMMDDataParser::processStructuredFields(woxStructuredField* field, woxMMDP
     case FieldId::IncludePageSegment: return processIncludePageSegment(*field, page);
     case FieldId::IncludePageOverlay: return processIncludePageOverlay(*field, page);
     case FieldId::PresentationTextData:
+        // Its text is left out of the page, which the run's status and the console have to say.
+        if (!isQuiet()) printConsole("Warning! Unsupported Presentation Text Data SFI skipped.\n");
+        incUnsupportedObjectCount();
         if (logWants(LogFlag::Fields)) {
             logStructuredField("PTX", "Presentation Text Data", nullptr, *field);
             logLine(LogFlag::Fields, "Warning! Unsupported Presentation Text Data SFI skipped.");

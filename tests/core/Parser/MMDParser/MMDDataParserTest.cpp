@@ -423,4 +423,14 @@ TEST_F(MMDDataParser, BadFieldsArePassedOverAndThePageKept) {
     EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"));
 }
 
+// Presentation text between the lines is not placed; the run counts it as content left out.
+TEST_F(MMDDataParser, PresentationTextIsCountedAsLeftOut) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const auto documents = parse("1One\n" + field(FieldId::PresentationTextData, hex("2BD3 03 F1 C1")) + "\n Two\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"));
+    EXPECT_EQ(woxGlobalDSPool::getSingleton()->getMMDDocumentParser()->getUnsupportedObjectCount(), 1);
+}
+
 }  // namespace
