@@ -23,6 +23,9 @@ woxPageDisposition woxPageDisposition::of(int answer) {
 }
 
 woxPageDisposition woxPageDisposition::ofBits(int answer) {
+    constexpr int kKnownBits = woxPageAnswer::kSkip | woxPageAnswer::kBeginsDocument | woxPageAnswer::kEndsDocument;
+    // An answer with bits beyond these is no combination of them, and ends as an unknown answer of the table does.
+    if ((answer & ~kKnownBits) != 0) return of(answer);
     const bool endsAfter = (answer & woxPageAnswer::kEndsDocument) != 0;
     return {.kept = (answer & woxPageAnswer::kSkip) == 0,
             .endsBefore = !endsAfter && (answer & woxPageAnswer::kBeginsDocument) != 0,

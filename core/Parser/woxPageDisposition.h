@@ -9,7 +9,7 @@
 ///     4 append it and end the document     5 drop it and end the document
 ///
 /// Any other odd answer drops the page, any other even one appends it; both are logged. Mixed-mode data reads the
-/// answer bit by bit instead, as AFP does.
+/// answers 0 to 7 bit by bit instead, as AFP does, and larger ones as the table does.
 struct woxPageDisposition {
     /// What the parsers give back for the page.
     enum Result : int { kGoesOn = 0, kBeginsNext = 2, kEndsDocument = 4 };
@@ -21,8 +21,8 @@ struct woxPageDisposition {
     bool endsAfter = false;
 
     static woxPageDisposition of(int answer);
-    /// The drop bit, then the new-document bit, then the end-of-document bit; other bits are ignored. A page that
-    /// ends its document does not also begin the next.
+    /// The drop bit, then the new-document bit, then the end-of-document bit. A page that ends its document does not
+    /// also begin the next. An answer with any other bit set is read by `of`.
     static woxPageDisposition ofBits(int answer);
 
     /// The result for a document that has pages, or not, before this one.

@@ -101,7 +101,8 @@ protected:
 
     /// Reads the next record into `line` in the record format of the spool file type. A delimited record keeps a
     /// zero byte, counted in its length, in its delimiter's place when `keepDelimiter` is set, and ends before the
-    /// delimiter otherwise. No bytes, and no data, for an RDW of length 0; E001 for an RDW too short to hold itself.
+    /// delimiter otherwise. No bytes, and no data, for an RDW of length 0; E001 for an RDW too short to hold itself or
+    /// longer than the input left.
     void readRecord(_woxDataLine& line, bool keepDelimiter);
     /// The byte as the code page presents it; the byte itself in an ASCII spool.
     uint8_t translated(uint8_t byte) const;

@@ -49,7 +49,9 @@ void woxDataParser::readRecord(_woxDataLine& line, bool keepDelimiter) {
         input.skipBytes(2);
         // An empty descriptor ends the page; the next record starts after the whole of it.
         if (stated == 0) return;
-        length = std::min(stated - kDescriptorLength, available - kDescriptorLength);
+        // A record that the input cuts short has lost its end.
+        if (stated > available) throwMessage(ErrorId::Unknown);
+        length = stated - kDescriptorLength;
         line.data.resize(length + 1);
         if (length > 0) input.getBytes(std::span(line.data.data(), static_cast<size_t>(length)));
         break;

@@ -271,6 +271,7 @@ void woxMMDDataParser::readPage(woxMMDPage& page) {
     lineCount_ = 0;
     if (const std::unique_ptr<_woxDataLine> carried = std::move(carriedLine_)) {
         ++lineCount_;
+        requireDataMap();
         formatLine(carried->bytes());
         if (group) doCCPAction(group, true, &page);
     }
@@ -287,8 +288,6 @@ void woxMMDDataParser::readPage(woxMMDPage& page) {
             continue;
         }
 
-        // A data map that an Invoke Data Map or a condition took away leaves nothing to place the line with.
-        if (!activeDataMap_) throw kNoDataMap;
         _woxDataLine& line = *next.line;
         const auto carry = [&] {
             carriedLine_ = std::make_unique<_woxDataLine>(std::move(line));
@@ -304,10 +303,16 @@ void woxMMDDataParser::readPage(woxMMDPage& page) {
             logLine(LogFlag::General, "\tNew SubPageIdd:%d", descriptor->getSuppageId());
             return carry();
         }
+        requireDataMap();
         formatLine(line.bytes());
         line.consume();
         if (group) doCCPAction(group, true, &page);
     }
+}
+
+void woxMMDDataParser::requireDataMap() const {
+    // A data map that an Invoke Data Map or a condition took away leaves nothing to place the line with.
+    if (!activeDataMap_) throw kNoDataMap;
 }
 
 bool woxMMDDataParser::pageHasObjects(const woxMMDPage& page) const {

@@ -100,6 +100,8 @@ private:
     std::unique_ptr<woxMMDPage> startPage();
     void readPage(woxMMDPage& page);
     bool pageHasObjects(const woxMMDPage& page) const;
+    /// Raises `kNoDataMap` when there is no data map to place a line with.
+    void requireDataMap() const;
     void formatLine(woxByteSpan record);
     void setPageSizeAndResolution(woxMMDPage* page, const wox::afp::DataMap* map);
 

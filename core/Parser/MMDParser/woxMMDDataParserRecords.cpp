@@ -104,7 +104,11 @@ bool woxMMDDataParser::readFieldRecord(_woxDataLine& line) {
     woxStream& input = *pmIOStream->getStream();
     const woxByteSpan head = clampedSpan(input.peek(), 0, 4);
     if (head.size() < 4 || head[3] != kFieldClass) return false;
-    const int64_t length = 1 + (static_cast<int64_t>(head[1]) << 8 | head[2]);
+    const size_t stated = static_cast<size_t>(head[1]) << 8 | head[2];
+    // A length that does not cover the field's own header is no guide: the record ends at its delimiter, and the
+    // rest of the header does not become a line.
+    if (stated < kFieldHeader) return false;
+    const int64_t length = 1 + static_cast<int64_t>(stated);
     line.consume();
     line.data = input.getBytes(static_cast<int>(std::min<int64_t>(length, input.getAvailableBytes())));
     line.length = std::ssize(line.data);
@@ -145,12 +149,8 @@ woxStructuredField* woxMMDDataParser::readStructuredField(woxByteSpan record) {
 
     if (!field->isValidSFType()) {
         // The record is passed over; the page read so far stays.
-        try {
-            throwMessage(WarningId::InvalidField, "MMDDataParser", pmIOStream->getCurrentFileOffset(), typeId);
-        } catch (woxException* caught) {
-            std::unique_ptr<woxException> warning(caught);
-            incUnsupportedObjectCount();
-        }
+        reportMessage(WarningId::InvalidField, "MMDDataParser", pmIOStream->getCurrentFileOffset(), typeId);
+        incUnsupportedObjectCount();
         return nullptr;
     }
     return field;
@@ -171,6 +171,9 @@ int woxMMDDataParser::processStructuredFields(woxStructuredField* field, woxMMDP
     case FieldId::IncludePageSegment: return processIncludePageSegment(*field, page);
     case FieldId::IncludePageOverlay: return processIncludePageOverlay(*field, page);
     case FieldId::PresentationTextData:
+        // Its text is left out of the page, which the run's status and the console have to say.
+        if (!isQuiet()) printConsole("Warning! Unsupported Presentation Text Data SFI skipped.\n");
+        incUnsupportedObjectCount();
         if (logWants(LogFlag::Fields)) {
             logStructuredField("PTX", "Presentation Text Data", nullptr, *field);
             logLine(LogFlag::Fields, "Warning! Unsupported Presentation Text Data SFI skipped.");

@@ -267,14 +267,19 @@ TEST(LineDataText, AZeroOrACodeWithoutACharacterKeepsTheRestOfTheRecord) {
     }
 }
 
-TEST(LineDataFailures, ADescriptorTooShortToHoldItselfEndsTheInputWithAnError) {
-    test::Converter converter;
-    const std::string ini = converter.dir.write("lines.ini", iniFor("ASA,ASCII,RDW"));
-    const std::string input = bigEndian16(10) + std::string(2, '\0') + "1HELLO" + bigEndian16(2) + "XX1LOST";
-    const test::ProcessResult result = converter.convert(input, {"-if:" + ini}, "broken.txt");
-    EXPECT_NE(result.status, 0);
-    EXPECT_THAT(result.out + result.err, HasSubstr("Unable to read LPD Input file"));
-    EXPECT_THAT(result.out + result.err, HasSubstr("E001"));
+// A descriptor too short to hold itself, or one that claims more than the input holds, as in a cut file, would lose
+// records without a word.
+TEST(LineDataFailures, ADescriptorTooShortOrCutShortEndsTheInputWithAnError) {
+    const std::string first = bigEndian16(10) + std::string(2, '\0') + "1HELLO";
+    const std::string kInputs[] = {first + bigEndian16(2) + "XX1LOST", first + bigEndian16(12) + "XX1CUT"};
+    for (const std::string& input : kInputs) {
+        test::Converter converter;
+        const std::string ini = converter.dir.write("lines.ini", iniFor("ASA,ASCII,RDW"));
+        const test::ProcessResult result = converter.convert(input, {"-if:" + ini}, "broken.txt");
+        EXPECT_NE(result.status, 0);
+        EXPECT_THAT(result.out + result.err, HasSubstr("Unable to read LPD Input file"));
+        EXPECT_THAT(result.out + result.err, HasSubstr("E001"));
+    }
 }
 
 }  // namespace

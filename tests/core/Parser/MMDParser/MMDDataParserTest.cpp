@@ -252,6 +252,32 @@ TEST_F(MMDDataParser, TextWithoutADataMapFailsTheInput) {
     }
 }
 
+// A condition that invokes a data map the page definition lacks leaves the line it matched nothing to be placed
+// with, whether the line begins a page or not: the input fails rather than end without it.
+TEST_F(MMDDataParser, AConditionThatTakesTheDataMapAwayFailsTheInput) {
+    for (const char* input : {" NEW\n", "1Old\n NEW\n", "1Old\n1NEW\n"}) {
+        SCOPED_TRACE(input);
+        woxGlobalDSPool::destroy();
+        theIni().setQuiet("on");
+        theIni().setImmediatePageWrite("off");
+        std::vector<Line> lines = column(2);
+        for (Line& line : lines) {
+            line.flags |= kConditional;
+            line.nextCondition = 3;
+        }
+        lines.push_back({.flags = kConditional, .start = 0, .length = 3, .conditionId = 7});
+        usePageDefinition(control(7, Group::Comparison::EQ, "NEW", Group::DataMapAction::IDM, "NONE") +
+                          dataMap("DM1", lines));
+        useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+        try {
+            parse(input);
+            FAIL() << "no failure";
+        } catch (const char* text) {
+            EXPECT_STREQ(text, woxMMDDataParser::kNoDataMap);
+        }
+    }
+}
+
 TEST_F(MMDDataParser, AConditionSwitchesTheDataMapForAsciiAndEbcdicRecords) {
     // Line 1 of DM1 tests its first three bytes; "NEW" invokes DM2, whose line places at x 900.
     std::vector<Line> first = column(2);
@@ -313,20 +339,19 @@ TEST_F(MMDDataParser, MachineCodeSkipAfterPrintingBreaksBeforeEachFollowingRecor
     EXPECT_EQ(pagesOf(*documents[0]).size(), 3u);
 }
 
-// The answers of the line-data parser's table, and unknown values, end as they do there.
+// The answers 0 to 7 are read bit by bit, as for AFP: 7 drops the page and ends the document, 6 ends it after the
+// page. Larger ones end as the table's unknown answers do: 8 and 10 append the page, 9 drops it.
 TEST_F(MMDDataParser, ThePageScriptSplitsAndDropsPages) {
     usePageDefinition(dataMap("DM1", column(3)));
     useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
-    // Read bit by bit, as for AFP: 7 drops the page and ends the document, 6 ends it after the page, 10 begins one.
-    AnsweringScript script({0, 3, 8, 4, 2, 7, 6, 0, 10});
-    const auto documents = parse("1P1\n1P2\n1P3\n1P4\n1P5\n1P6\n1P7\n1P8\n1P9\n", &script);
-    ASSERT_EQ(documents.size(), 6u);
+    AnsweringScript script({0, 3, 8, 4, 2, 7, 6, 0, 10, 9});
+    const auto documents = parse("1P1\n1P2\n1P3\n1P4\n1P5\n1P6\n1P7\n1P8\n1P9\n1P10\n", &script);
+    ASSERT_EQ(documents.size(), 5u);
     EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("P1@100,100"));
     EXPECT_THAT(pagesOf(*documents[1]), ::testing::ElementsAre("P3@100,100", "P4@100,100"));
     EXPECT_THAT(pagesOf(*documents[2]), ::testing::ElementsAre("P5@100,100"));
     EXPECT_THAT(pagesOf(*documents[3]), ::testing::ElementsAre("P7@100,100"));
-    EXPECT_THAT(pagesOf(*documents[4]), ::testing::ElementsAre("P8@100,100"));
-    EXPECT_THAT(pagesOf(*documents[5]), ::testing::ElementsAre("P9@100,100"));
+    EXPECT_THAT(pagesOf(*documents[4]), ::testing::ElementsAre("P8@100,100", "P9@100,100"));
 }
 
 // A match after the line moves to the next data map once: the next page is laid out by DM2, not DM3.
@@ -389,11 +414,23 @@ TEST_F(MMDDataParser, BadFieldsArePassedOverAndThePageKept) {
     usePageDefinition(dataMap("DM1", column(3)));
     useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
     const std::string tooShort = hex("5A 0005 D3EEEE");
+    const std::string shorterThanItsLength = hex("5A 0001 D3EEEE 00 0000");
     const std::string emptyExtension = hex("5A 000A D3EEEE 80 0000 00 41");
     const std::string invalidId = hex("5A 0008 D31234 00 0000");
-    const auto documents = parse("1One\n" + tooShort + "\n" + emptyExtension + "\n" + invalidId + "\n Two\n");
+    const auto documents = parse("1One\n" + tooShort + "\n" + shorterThanItsLength + "\n" + emptyExtension + "\n" +
+                                 invalidId + "\n Two\n");
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"));
+}
+
+// Presentation text between the lines is not placed; the run counts it as content left out.
+TEST_F(MMDDataParser, PresentationTextIsCountedAsLeftOut) {
+    usePageDefinition(dataMap("DM1", column(3)));
+    useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+    const auto documents = parse("1One\n" + field(FieldId::PresentationTextData, hex("2BD3 03 F1 C1")) + "\n Two\n");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"));
+    EXPECT_EQ(woxGlobalDSPool::getSingleton()->getMMDDocumentParser()->getUnsupportedObjectCount(), 1);
 }
 
 }  // namespace
