@@ -1,5 +1,6 @@
 #include "core/Parser/LPDParser/woxDataParser.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -156,7 +157,10 @@ void woxDataParser::fillPage(woxIPSLPDPage& page) {
         carriedLine_.reset();
     }
     _woxDataLine* line = readLine();
-    if (!line) throwMessage(InfoId::EndOfSpool, pmIOStream->getName());
+    if (!line) {
+        reportRecordsAfterTheEnd();
+        throwMessage(InfoId::EndOfSpool, pmIOStream->getName());
+    }
     while (line) {
         if (isNewPage(line) && page.getObjectList() && !page.getObjectList()->isEmpty()) {
             // A record that the script dropped still ends the page, but leaves nothing to begin the next one with.
@@ -168,6 +172,24 @@ void woxDataParser::fillPage(woxIPSLPDPage& page) {
         line->consume();
         line = readLine();
     }
+}
+
+void woxDataParser::reportRecordsAfterTheEnd() {
+    if (recordFormat_ != RecordFormat::RDW) return;
+    woxIOStream& input = *pmIOStream;
+    // Zeros only pad a file of records to its block size.
+    constexpr long kChunk = 1 << 16;
+    bool unread = false;
+    while (!unread && input.getAvailableBytes() > 0) {
+        const woxBytes chunk = input.getBytes(static_cast<int>(std::min(input.getAvailableBytes(), kChunk)));
+        unread = std::ranges::any_of(chunk, [](uint8_t byte) { return byte != 0; });
+    }
+    if (!unread) return;
+    constexpr const char* kText =
+        "Warning! An empty record descriptor ends the input; the records after it are not read";
+    if (!quiet_) printConsole("%s\n", kText);
+    logLine(LogFlag::General, "%s\n", kText);
+    theResources().countUndrawnObject();
 }
 
 void woxDataParser::addLineToPage(_woxDataLine* line, woxPage* page) {

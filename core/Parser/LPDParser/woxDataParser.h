@@ -135,6 +135,8 @@ private:
     void readDelimited(_woxDataLine& line, int64_t limit, bool keepDelimiter);
     [[noreturn]] void reportReadFailure(std::unique_ptr<woxException> failure) const;
     void fillPage(woxIPSLPDPage& page);
+    /// An empty record descriptor that begins a page ends the input: tells of records that it leaves unread.
+    void reportRecordsAfterTheEnd();
     std::unique_ptr<woxDocument> parse(bool first);
     void endInput(std::unique_ptr<woxException> end, bool first);
 

@@ -282,4 +282,26 @@ TEST(LineDataFailures, ADescriptorTooShortOrCutShortEndsTheInputWithAnError) {
     }
 }
 
+// An empty descriptor that begins a page ends the input: records after it are lost, and that must show. Zeros after
+// it only pad the file.
+TEST(LineDataFailures, RecordsAfterAnEmptyDescriptorThatEndsTheInputAreReported) {
+    const std::string record = bigEndian16(10) + std::string(2, '\0') + "1HELLO";
+    const std::string end = bigEndian16(0) + std::string(2, '\0');
+    const struct {
+        std::string after;
+        int status;
+    } cases[] = {{record, 2}, {std::string(100, '\0'), 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        test::Converter converter;
+        const std::string ini = converter.dir.write("lines.ini", iniFor("ASA,ASCII,RDW"));
+        const test::ProcessResult result = converter.convert(record + end + end + c.after, {"-if:" + ini}, "cut.txt");
+        EXPECT_EQ(result.status, c.status) << result.out << result.err;
+        EXPECT_EQ((result.out + result.err).find("the records after it are not read") != std::string::npos,
+                  c.status == 2)
+            << result.out << result.err;
+        EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("HELLO"));
+    }
+}
+
 }  // namespace
