@@ -89,7 +89,7 @@ void woxBarcodeObject::write(woxVisitor* visitor) {
     if (!printDataGenerated_) generatePrintData();
     getPresentationMedia() == MediaType::Page ? positionInPage() : positionInPage(getParent(), nullptr);
     visitor->writeBarcodeObject(this);
-    logLine(LogFlag::General, "\n==>EBC Name=%s", getName());
+    logLine(LogFlag::General, "\n==>EBC Name=%s", name_.orElse(""));
 }
 
 // Position
