@@ -89,7 +89,7 @@ void woxBarcodeObject::write(woxVisitor* visitor) {
     if (!printDataGenerated_) generatePrintData();
     getPresentationMedia() == MediaType::Page ? positionInPage() : positionInPage(getParent(), nullptr);
     visitor->writeBarcodeObject(this);
-    logLine(LogFlag::General, "\n==>EBC Name=%s", getName());
+    logLine(LogFlag::General, "\n==>EBC Name=%s", name_.orElse(""));
 }
 
 // Position
@@ -103,8 +103,11 @@ void woxBarcodeObject::positionInPage(woxRes* resource, woxRes* inner) {
     switch (holder->getMediaType()) {
         using enum woxMedia::mediaType;
     case Overlay: return positionInPage(dynamic_cast<woxRes*>(holder), resource);
+    // Form definitions place their overlays on pages of line data too.
+    case LineDataPage:
     case PDFPage:
     case AFPPage:
+    case RasterPage:
     case MixedModePage: return positionInPage(holder, resource);
     default: break;
     }

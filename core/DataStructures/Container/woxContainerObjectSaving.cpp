@@ -53,14 +53,14 @@ void encodeToFile(woxImgProcessor& processor, const char* path, WOXIMG_ENCODETYP
 int woxContainerObject::saveAs(const char* fileName, const char* format, const _FormatParameters* parameters) {
     if (!isImage()) return 0;
     if (!fileName) return kNoFileName;
-    if (!format) format = "png";
+    const char* const word = format ? format : "png";
     const std::string path = savePathOf(fileName);
 
     if (parameters) {
         logLine(LogFlag::General, "saveAs: Container=%s Filename=%s Format=%s Params: Quality=%d Resize: W=%d H=%d",
-                name_.orElse(""), path.c_str(), format, parameters->quality, parameters->width, parameters->height);
+                name_.orElse(""), path.c_str(), word, parameters->quality, parameters->width, parameters->height);
     } else {
-        logLine(LogFlag::General, "saveAs: Container=%s Filename=%s Format=%s", name_.orElse(""), path.c_str(), format);
+        logLine(LogFlag::General, "saveAs: Container=%s Filename=%s Format=%s", name_.orElse(""), path.c_str(), word);
     }
     const WOXIMG_ENCODETYPE type = saveTypeOf(format);
 

@@ -80,7 +80,7 @@ void woxCell::fillData(const char* imageName) {
 void woxCell::createFillRectAndTileCellData() {
     if (data_.empty() || cellSize_.cx <= 0) return;
     if (hasToBeTiled()) {
-        if (scanLineCount_ == 0 || scanLineWidth_ == 0) return;
+        if (scanLineCount_ == 0) return;
         tileOverFillRect();
     } else {
         adjustData();
@@ -94,8 +94,10 @@ void woxCell::tileOverFillRect() {
     const size_t rowLength = bytesPerRow(width, 1);
     woxBytes filled(rowLength * height);
 
+    // The rows of the cell data follow each other bit by bit, as they do for `adjustData`, so a tile is as wide as the
+    // cell and not as the whole bytes that hold a row of it.
     const size_t bandRows = std::min<size_t>(scanLineCount_, height);
-    const size_t patternBits = size_t{scanLineWidth_} * 8;
+    const auto patternBits = static_cast<size_t>(cellSize_.cx);
     for (size_t y = 0; y < bandRows; ++y) {
         for (size_t x = 0; x < width; x += patternBits) {
             copyBitRun(filled, y * rowLength * 8 + x, data_, y * patternBits, std::min(patternBits, width - x));

@@ -53,6 +53,10 @@ bool hasJPEGQuality(EncodeType type) {
 }
 
 EncodeType saveTypeOf(const char* format) {
+    if (!format) {
+        logLine(LogFlag::General, "Error! Null format to save, using default (png)");
+        return EncodeType::Png;
+    }
     const std::string_view text = format;
     const size_t colon = text.find(':', 1);
     const std::optional<EncodeType> type = lookUp(kFormats, text.substr(0, colon));

@@ -9,7 +9,7 @@ struct _FormatParameters;
 
 // What images and containers share in `saveAs`.
 
-/// For a word such as "png" or "tif:lzw". An unknown one is logged and gives PNG.
+/// For a word such as "png" or "tif:lzw". A null or unknown one is logged and gives PNG.
 WOXIMG_ENCODETYPE saveTypeOf(const char* format);
 bool hasJPEGQuality(WOXIMG_ENCODETYPE type);
 /// Whether the encoder takes pixels as blue, green, red unless it is told otherwise.

@@ -12,6 +12,7 @@
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Barcode/woxLinearBarcodeSymbols.h"
+#include "core/DataStructures/Document/woxIPSLPDPage.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
@@ -288,6 +289,11 @@ TEST_F(Barcode, IsPlacedThroughTheResourcesThatHoldIt) {
     overlay.setIncludePos({1000, 1000});
     overlay.setIncludedRotation(180);
     segment.setParent(&overlay);
+    EXPECT_EQ(position(), std::pair(960.f, 895.f));
+
+    woxIPSLPDPage lineDataPage;
+    lineDataPage.setResolution(240);
+    overlay.setParent(&lineDataPage);
     EXPECT_EQ(position(), std::pair(960.f, 895.f));
 }
 

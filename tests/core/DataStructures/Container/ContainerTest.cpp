@@ -343,8 +343,11 @@ TEST_F(Container, SavedFilesShowTheSamePicture) {
 
     theIni().setOutputFilePath(dir.path().c_str());
     const _FormatParameters half{.width = 22, .height = 16};
+    startLog("2");
     ASSERT_EQ(inlineContainer(make(kPng))->saveAs("half.png", nullptr, &half), 0);
-    EXPECT_EQ(test::outputOf({"identify", "-format", "%wx%h", dir / "half.png"}), "22x16");
+    EXPECT_THAT(finishLog(), testing::ContainsRegex("Format=png Params: Quality=0 Resize: W=22 H=16\r\n *"
+                                                    "Error! Null format to save, using default \\(png\\)"));
+    EXPECT_EQ(test::outputOf({"identify", "-format", "%m %wx%h", dir / "half.png"}), "PNG 22x16");
 }
 
 TEST_F(Container, IsPlacedThroughTheResourcesThatHoldIt) {

@@ -75,6 +75,9 @@ TEST_F(Cells, FillTheirRectangle) {
         tagSIZE filledSize;
     } cases[] = {
         {{16, 2}, {20, 5}, "ABCD 1234", "ABCDA0 123410 ABCDA0 123410 ABCDA0", {20, 5}},
+        // Tiles of a width that is no multiple of 8 follow each other without a gap.
+        {{10, 2}, {25, 3}, "805020", "80601800 40902400 80601800", {25, 3}},
+        {{3, 2}, {8, 2}, "AC", "B6 6D", {8, 2}},
         {{16, 2}, {}, "ABCD 1234", "ABCD 1234", {16, 2}},
         {{10, 2}, {10, 2}, "FF7FF0", "FF40 FFC0", {16, 2}},
         {{10, 3}, {}, "FFFF", "FFC0 FC00 0000", {16, 3}},
