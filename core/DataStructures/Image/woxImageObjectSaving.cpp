@@ -14,10 +14,10 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
     if (!format) format = "png";
     const char* name = getImgName();
     if (parameters) {
-        logLine(LogFlag::General, "saveAs: Image=%s Filename=%s Format=%s Params: Quality=%d Resize: W=%d H=%d", name,
-                fileName, format, parameters->quality, parameters->width, parameters->height);
+        logLine(LogFlag::General, "saveAs: Image=%s Filename=%s Format=%s Params: Quality=%d Resize: W=%d H=%d",
+                orEmpty(name), fileName, format, parameters->quality, parameters->width, parameters->height);
     } else {
-        logLine(LogFlag::General, "saveAs: Image=%s Filename=%s Format=%s", name, fileName, format);
+        logLine(LogFlag::General, "saveAs: Image=%s Filename=%s Format=%s", orEmpty(name), fileName, format);
     }
 
     const EncodeType type = saveTypeOf(format);

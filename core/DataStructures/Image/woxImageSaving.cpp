@@ -100,8 +100,8 @@ void applySaveRequest(woxImgProcessor& processor, const _FormatParameters& reque
     if (to == from) return;
 
     processor.setParameter(WOXIMG_PARAM::ResizeFilter, resizeFilterFor(from, to));
-    logLine(LogFlag::General, "saveAs: %s=%s Scaling %s image from (%ld, %ld) size to (%ld, %ld) size ", kind, name,
-            to.cx < from.cx && to.cy < from.cy ? "down" : "up", from.cx, from.cy, to.cx, to.cy);
+    logLine(LogFlag::General, "saveAs: %s=%s Scaling %s image from (%ld, %ld) size to (%ld, %ld) size ", kind,
+            orEmpty(name), to.cx < from.cx && to.cy < from.cy ? "down" : "up", from.cx, from.cy, to.cx, to.cy);
     if (to.cx != from.cx) processor.setParameter(WOXIMG_PARAM::ResizeWidth, request.width);
     if (to.cy != from.cy) processor.setParameter(WOXIMG_PARAM::ResizeHeight, request.height);
 }
