@@ -13,6 +13,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
 
@@ -73,19 +74,15 @@ std::vector<int> runsOf(const std::vector<bool>& row) {
     return runs;
 }
 
-class PDFDashes : public testing::Test {
-protected:
-    /// The PDF that the output of that option makes of the input.
-    std::string converted(const std::string& input, const char* output, const char* inputName) {
-        const ProcessResult result = converter.convert(input, {output}, inputName);
-        EXPECT_EQ(result.status, 0) << result.out << result.err << converter.logs();
-        return converter.onlyOutput();
-    }
+/// The page that the output of that option makes of the input, rendered.
+Pixels converted(const std::string& input, const char* output, const char* inputName, int dpi) {
+    const Converter converter;
+    const ProcessResult result = converter.convert(input, {output}, inputName);
+    EXPECT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+    return rendered(converter.onlyOutput(), dpi);
+}
 
-    Converter converter;
-};
-
-TEST_F(PDFDashes, PathsOfPDFInputKeepTheirDashPatternAndPhase) {
+TEST(PDFDashes, PathsOfPDFInputKeepTheirDashPatternAndPhase) {
     // Twice the size in user space, so that the lengths and the phase must both be scaled to the page. The path
     // with a curve is one line across several segments, whose dashes run on over the corners; the solid path after
     // it is drawn solid again.
@@ -100,12 +97,12 @@ TEST_F(PDFDashes, PathsOfPDFInputKeepTheirDashPatternAndPhase) {
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R >>");
     pdf.addStream("", drawing);
-    const std::string input = converter.dir.write("dashes.pdf", pdf.text());
-    const Pixels expected = rendered(input, 72);
+    const TempDir dir;
+    const Pixels expected = rendered(dir.write("dashes.pdf", pdf.text()), 72);
 
     for (const char* output : kOutputs) {
         SCOPED_TRACE(output);
-        const Pixels seen = rendered(converted(pdf.text(), output, "dashes.pdf"), 72);
+        const Pixels seen = converted(pdf.text(), output, "dashes.pdf", 72);
         ASSERT_EQ(seen.width(), expected.width());
         ASSERT_EQ(seen.height(), expected.height());
         // Rounding may move an edge by a pixel, a lost pattern moves half of them.
@@ -156,7 +153,7 @@ std::string gocaArea(uint8_t flags, const std::string& orders) {
 constexpr uint8_t kBoundary = 0x40;
 constexpr uint8_t kSetLineType = 0x18, kSetLineWidth = 0x19, kSetPatternSymbol = 0x28, kNoFill = 0x0F;
 
-TEST_F(PDFDashes, GOCALineTypesAreDashedInLineWidthsWithADotOneWidthLong) {
+TEST(PDFDashes, GOCALineTypesAreDashedInLineWidthsWithADotOneWidthLong) {
     struct Case {
         int lineType;
         std::vector<int> widths;  ///< One period of dashes and gaps, in line widths; none for a solid line.
@@ -187,7 +184,7 @@ TEST_F(PDFDashes, GOCALineTypesAreDashedInLineWidthsWithADotOneWidthLong) {
 
     for (const char* output : kOutputs) {
         SCOPED_TRACE(output);
-        const Pixels page = rendered(converted(input, output, "lines.afp"), 240);
+        const Pixels page = converted(input, output, "lines.afp", 240);
         y = kFirstRow;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.lineType);
