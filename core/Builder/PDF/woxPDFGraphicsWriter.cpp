@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/woxVisitor.h"
@@ -41,23 +42,51 @@ zpdf::Point woxPDFGraphicsWriter::at(_woxFloatPoint native) const {
     return canvas_.fromNative(native);
 }
 
+void woxPDFGraphicsWriter::setDash(const woxLineObject& line, double width) {
+    std::vector<double> lengths;
+    double phase = 0;
+    if (!line.getDashArray().empty()) {
+        for (const float length : line.getDashArray()) lengths.push_back(canvas_.toPoints(line, length));
+        phase = canvas_.toPoints(line, line.getDashStartPos());
+    } else {
+        // A dash of length 0 is a dot, which the butt caps of the dashes would not show: it becomes one line width
+        // long, taken from the gap after it.
+        const std::span<const int> pattern = woxLineObject::getDashSpec(line.getLineType());
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            const bool dot = i % 2 == 0 && pattern[i] == 0;
+            const bool afterDot = i % 2 == 1 && pattern[i - 1] == 0;
+            lengths.push_back((pattern[i] + (dot ? 1 : 0) - (afterDot ? 1 : 0)) * width);
+        }
+    }
+    canvas_.content().setDash(lengths, phase);
+}
+
 bool woxPDFGraphicsWriter::setPen(const woxLineObject& line) {
     if (line.getLineType() == LineType::Invisible) return false;
     zpdf::Content& content = canvas_.content();
     const double width = std::max(kHairline, canvas_.toPoints(line, std::fabs(line.getLineWidth())));
     content.setStrokeColor(canvas_.colorOf(line));
     content.setLineWidth(width);
-
-    std::vector<double> dashes;
-    double phase = 0;
-    if (!line.getDashArray().empty()) {
-        for (const float length : line.getDashArray()) dashes.push_back(canvas_.toPoints(line, length));
-        phase = canvas_.toPoints(line, line.getDashStartPos());
-    } else {
-        for (const int length : woxLineObject::getDashSpec(line.getLineType())) dashes.push_back(length * width);
-    }
-    content.setDash(dashes, phase);
+    setDash(line, width);
     return true;
+}
+
+double woxPDFGraphicsWriter::strokeWidthOf(const woxAreaObject& area) const {
+    return std::max(kHairline, canvas_.toPoints(area, area.getLineWidth()));
+}
+
+const woxLineObject* woxPDFGraphicsWriter::penOf(const woxAreaObject& area) {
+    if (!area.getObjectList()) return nullptr;
+    for (const woxGraphicObject* object : *area.getObjectList()) {
+        if (const auto* line = dynamic_cast<const woxLineObject*>(object)) return line;
+    }
+    return nullptr;
+}
+
+bool woxPDFGraphicsWriter::strokes(const woxAreaObject& area) {
+    const woxLineObject* pen = penOf(area);
+    if (pen && pen->getLineType() == LineType::Invisible) return false;
+    return area.getFillType() == woxAreaObject::eFillType::None || area.isDrawBoundary();
 }
 
 void woxPDFGraphicsWriter::startAt(zpdf::Point p, bool continues) {
@@ -81,7 +110,7 @@ void woxPDFGraphicsWriter::paint(bool fill, bool stroke, bool evenOdd) {
     } else if (stroke) {
         content.stroke();
     } else {
-        content.fill(rule);  // a path that must not be painted still has to be ended
+        content.endPath();
     }
     current_.reset();
 }
@@ -293,6 +322,13 @@ void woxPDFGraphicsWriter::writeCurve(woxCurveObject& curve, const std::vector<_
 void woxPDFGraphicsWriter::beginArea(woxAreaObject& area) {
     area_ = &area;
     current_.reset();
+    // A setting comes before the path that it paints, and the path is written as the area's objects arrive.
+    if (!strokes(area)) return;
+    if (const woxLineObject* pen = penOf(area)) {
+        setDash(*pen, strokeWidthOf(area));
+    } else {
+        canvas_.content().setDash({});
+    }
 }
 
 void woxPDFGraphicsWriter::endArea(woxAreaObject& area) {
@@ -301,13 +337,14 @@ void woxPDFGraphicsWriter::endArea(woxAreaObject& area) {
     zpdf::Content& content = canvas_.content();
     const PatternSymbolType pattern = area.getPatternSymbol();
     const woxAreaObject::eFillType fillType = area.getFillType();
-    const bool fill = fillType != woxAreaObject::eFillType::None && pattern != PatternSymbolType::NO_FILL;
-    const bool stroke = fillType == woxAreaObject::eFillType::None || area.isDrawBoundary();
+    // The path of a removed area has been written all the same; it is only ended.
+    const bool shown = !area.isRemoved() && !area.isSuppressed();
+    const bool fill = shown && fillType != woxAreaObject::eFillType::None && pattern != PatternSymbolType::NO_FILL;
+    const bool stroke = shown && strokes(area);
     if (fill) content.setFillColor(canvas_.colorOf(area));
     if (stroke) {
         content.setStrokeColor(canvas_.colorOf(area));
-        content.setLineWidth(std::max(kHairline, canvas_.toPoints(area, area.getLineWidth())));
-        content.setDash({});
+        content.setLineWidth(strokeWidthOf(area));
     }
     paint(fill, stroke, fillType == woxAreaObject::eFillType::EvenOdd);
 }

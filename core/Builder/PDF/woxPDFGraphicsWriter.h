@@ -22,8 +22,9 @@ class woxVisitor;
 
 /// Draws the rules, GOCA shapes, areas and clips of one PDF file.
 ///
-/// Inside an area the shapes add to the area's path, which `endArea` fills and strokes. Points arrive as native
-/// positions of the visitor's position services, in page units from the bottom left.
+/// Inside an area the shapes add to the area's path, which `endArea` fills and strokes with the pen of the area's
+/// first line. Points arrive as native positions of the visitor's position services, in page units from the bottom
+/// left.
 class woxPDFGraphicsWriter {
 public:
     woxPDFGraphicsWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
@@ -57,6 +58,12 @@ private:
     zpdf::Point at(_woxFloatPoint native) const;
     /// Sets the pen of a line; false when nothing is to be drawn.
     bool setPen(const woxLineObject& line);
+    /// The line's own pattern, or that of its line type in multiples of the width, in points.
+    void setDash(const woxLineObject& line, double width);
+    double strokeWidthOf(const woxAreaObject& area) const;
+    /// The first line of an area, whose pattern strokes the area's whole path.
+    static const woxLineObject* penOf(const woxAreaObject& area);
+    static bool strokes(const woxAreaObject& area);
     /// Begins a piece of path: a fresh figure, or one that goes on from the current point of the area.
     void startAt(zpdf::Point p, bool continues);
     void paint(bool fill, bool stroke, bool evenOdd = false);

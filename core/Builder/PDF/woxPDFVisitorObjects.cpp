@@ -150,11 +150,6 @@ int woxPDFVisitor::beginAreaObject(woxAreaObject* area) {
 void woxPDFVisitor::endAreaObject(woxAreaObject* area) {
     if (!area || endsRasterisedArea() || !inArea_) return;
     inArea_ = false;
-    if (area->isRemoved() || area->isSuppressed()) {
-        // Its path has been built; it is ended without paint.
-        graphics_->beginArea(*area);
-        area->setPatternSymbol(PatternSymbolType::NO_FILL);
-    }
     guarded([&] {
         graphics_->endArea(*area);
         tagging_->endMarked();

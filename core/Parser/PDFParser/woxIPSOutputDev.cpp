@@ -181,9 +181,7 @@ void woxIPSOutputDev::restoreState(GfxState* state) {
         if (inShading_) setInShading(0);
         if (!state) return;
         // The dash of the restored state holds again; the library does not say so by itself.
-        const std::vector<double>& lengths = state->getLineDash(&dashPhase_);
-        dashArray_.clear();
-        for (double length : lengths) dashArray_.push_back(state->transformWidth(length));
+        readLineDash(state);
         if (clipBeginObject_ || clipAreaOpen_) {
             // The clip in force ends with the state that set it, which shows in a changed clip box.
             std::array<double, 4> box{};
@@ -200,12 +198,18 @@ void woxIPSOutputDev::restoreState(GfxState* state) {
     });
 }
 
+void woxIPSOutputDev::readLineDash(GfxState* state) {
+    double phase = 0;
+    const std::vector<double>& lengths = state->getLineDash(&phase);
+    dashArray_.clear();
+    for (double length : lengths) dashArray_.push_back(state->transformWidth(length));
+    dashPhase_ = state->transformWidth(phase);
+}
+
 void woxIPSOutputDev::updateLineDash(GfxState* state) {
     failure_.guard([&] {
         if (!state) return;
-        const std::vector<double>& lengths = state->getLineDash(&dashPhase_);
-        dashArray_.clear();
-        for (double length : lengths) dashArray_.push_back(state->transformWidth(length));
+        readLineDash(state);
         if (dashArray_.empty() || !logsInfo()) return;
         std::string line = "LineDashPattern: DashArray=(";
         char number[64];

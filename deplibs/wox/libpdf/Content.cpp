@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "deplibs/wox/common/woxEnum.h"
@@ -71,10 +72,28 @@ void Content::setLineJoin(LineJoin join) {
 
 void Content::setDash(std::span<const double> lengths, double phase) {
     // Readers refuse a negative length, and lengths that are all zero.
-    const bool dashed = !lengths.empty() && std::ranges::min(lengths) >= 0 && std::ranges::max(lengths) >= 0.001;
-    if (!change(state_.dashed, dashed) && !dashed) return;
-    operators_ += (dashed ? Array::of(lengths) : Array()).notation();
-    put({dashed ? phase : 0}, "d");
+    const auto drawable = [](double length) { return std::isfinite(length) && length >= 0; };
+    const bool dashed =
+        !lengths.empty() && std::ranges::all_of(lengths, drawable) && std::ranges::max(lengths) >= 0.001;
+    std::vector<double> dash;
+    if (dashed) {
+        dash.assign(lengths.begin(), lengths.end());
+        // An odd count repeats once more with dashes and gaps exchanged, so a whole period is twice the sum.
+        const double period = std::accumulate(dash.begin(), dash.end(), 0.0) * (dash.size() % 2 == 0 ? 1 : 2);
+        phase = std::isfinite(phase) ? std::fmod(phase, period) : 0;
+        if (phase < 0) phase += period;
+    } else {
+        phase = 0;
+    }
+    const bool otherPhase = change(state_.dashPhase, phase);
+    if (!change(state_.dash, dash) && !otherPhase) return;
+    operators_ += '[';
+    for (size_t i = 0; i < dash.size(); ++i) {
+        if (i > 0) operators_ += ' ';
+        appendReal(operators_, dash[i]);
+    }
+    operators_ += ']';
+    put({phase}, "d");
 }
 
 void Content::moveTo(Point p) {
@@ -113,6 +132,10 @@ void Content::fillAndStroke(FillRule rule) {
 
 void Content::clip(FillRule rule) {
     put({}, rule == FillRule::EvenOdd ? "W* n" : "W n");
+}
+
+void Content::endPath() {
+    put({}, "n");
 }
 
 void Content::drawImage(Ref image, const Matrix& placement) {

@@ -32,7 +32,7 @@ public:
     void setLineWidth(double width);
     void setLineCap(LineCap cap);
     void setLineJoin(LineJoin join);
-    /// No lengths give a solid line.
+    /// No lengths give a solid line, and so do lengths that are negative or all zero. The phase may lie anywhere.
     void setDash(std::span<const double> lengths, double phase = 0);
 
     void moveTo(Point p);
@@ -45,6 +45,8 @@ public:
     void fill(FillRule rule = FillRule::NonZero);
     void fillAndStroke(FillRule rule = FillRule::NonZero);
     void clip(FillRule rule = FillRule::NonZero);
+    /// Ends the path without painting it.
+    void endPath();
 
     /// Draws an image into the unit square as the matrix maps it.
     void drawImage(Ref image, const Matrix& placement);
@@ -77,7 +79,8 @@ private:
         double lineWidth = 1;
         LineCap lineCap = LineCap::Butt;
         LineJoin lineJoin = LineJoin::Miter;
-        bool dashed = false;
+        std::vector<double> dash;  ///< Nothing for a solid line.
+        double dashPhase = 0;
         Ref font;
         double fontSize = 0;
         double characterSpacing = 0;
