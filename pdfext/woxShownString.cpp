@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,7 @@ woxShownString& woxShownString::operator=(const woxShownString& other) {
         codePoints_.clear();
         charIDs_.clear();
         unicodes_.clear();
+        sequence_.clear();
         widths_.clear();
         heights_.clear();
     }
@@ -57,6 +59,8 @@ void woxShownString::clear() {
     setUnicodes(nullptr, 0);
     setWidths(nullptr, 0);
     setHeights(nullptr, 0);
+    sequence_.clear();
+    sequence_.shrink_to_fit();
 }
 
 void woxShownString::record(GfxState* state, const GooString* string) {
@@ -64,7 +68,7 @@ void woxShownString::record(GfxState* state, const GooString* string) {
     const GfxFont* font = state ? state->getFont().get() : nullptr;
     // A string has at most one character per byte, so the arrays never grow past it.
     const size_t capacity = font ? bytes_.size() : 0;
-    std::vector<uint32_t> codePoints, charIDs, unicodes;
+    std::vector<uint32_t> codePoints, charIDs, unicodes, sequence;
     std::vector<double> widths, heights;
     codePoints.reserve(capacity);
     charIDs.reserve(capacity);
@@ -92,6 +96,11 @@ void woxShownString::record(GfxState* state, const GooString* string) {
             codePoints.push_back(codePointOf(cursor, n));
             charIDs.push_back(code);
             unicodes.push_back(uLen > 0 && u ? u[0] : 0);
+            if (uLen > 0 && u) {
+                sequence.insert(sequence.end(), u, u + uLen);
+            } else {
+                sequence.push_back(0);
+            }
             widths.push_back(dx * fontSize);
             heights.push_back(dy * fontSize);
             spaces.push_back(n == 1 && cursor[0] == 0x20);
@@ -118,6 +127,7 @@ void woxShownString::record(GfxState* state, const GooString* string) {
     setUnicodes(unicodes.data(), count);
     setWidths(widths.data(), count);
     setHeights(heights.data(), count);
+    sequence_ = std::move(sequence);
 }
 
 woxAdvanceCorrection whitespaceAdvanceCorrection(GfxState* state, double dx, double dy, uint32_t code, int nBytes,

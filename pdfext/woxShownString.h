@@ -2,7 +2,8 @@
 
 // A string as a text operator showed it: a copy of its bytes and, once recorded, one entry per character with the
 // character code, the code the font assigns (the CID of a composite font), the first Unicode value and the
-// character's advance in user space.
+// character's advance in user space. A character that stands for several Unicode values, a ligature mostly, keeps
+// them all in `getUnicodeSequence`.
 //
 // The library hands the device a constant string, so the device records its own copy (`record`) at the top of its
 // whole-string drawing call and may change that copy afterwards. Each array is absent (null) or holds
@@ -48,6 +49,9 @@ public:
     /// What the font's decoding returns for each character: the CID, or the byte of an 8-bit font.
     const uint32_t* getCharIDs() const { return orNull(charIDs_); }
     const uint32_t* getUnicodes() const { return orNull(unicodes_); }
+    /// Every Unicode value of every character, in order: "fi" for the one character of that ligature. A character
+    /// without a value gives 0. Only `record` fills it; the copying setters and `clear` leave it empty.
+    const std::vector<uint32_t>& getUnicodeSequence() const { return sequence_; }
     /// The x and y components of each character's advance in user space.
     const double* getWidths() const { return orNull(widths_); }
     const double* getHeights() const { return orNull(heights_); }
@@ -83,6 +87,7 @@ private:
     std::vector<uint32_t> codePoints_;
     std::vector<uint32_t> charIDs_;
     std::vector<uint32_t> unicodes_;
+    std::vector<uint32_t> sequence_;
     std::vector<double> widths_;
     std::vector<double> heights_;
 };

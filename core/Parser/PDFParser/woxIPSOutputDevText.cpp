@@ -607,7 +607,10 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, cons
         } else if (logsInfo()) {
             logStream_->log("Warning! Unknown Encoding Type\n");
         }
-        return getANSIText(codePage, unicode, ansi);
+        // The single-byte text spells a ligature out, which it has no code for.
+        const std::vector<uint32_t>& sequence = shown.getUnicodeSequence();
+        if (sequence.empty()) return getANSIText(codePage, unicode, ansi);
+        return getANSIText(codePage, std::vector<int>(sequence.begin(), sequence.end()), ansi);
     }
     const char* codePage = standard ? encodingName : "nostdencoding";
     std::vector<std::string> names;

@@ -97,6 +97,7 @@ void woxPDFDocumentParser::recordLibraryMessage(int category, int code, const ch
         if (message) errorState.message.assign(message, std::min(std::strlen(message), kMaxErrorMessage));
         return;
     }
+    ++warningCount;
     reportLibraryWarning(code, message);
 }
 

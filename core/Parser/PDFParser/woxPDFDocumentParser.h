@@ -62,6 +62,8 @@ public:
     /// 1 once an error has been reported, which stops the drawing of a page.
     static int checkAndAbortProcessingPage(void* data);
     static bool isErrorTriggered() { return errorState.triggered; }
+    /// How many warnings the library has reported in the process.
+    static unsigned getWarningCount() { return warningCount; }
     static int getErrorCode() { return errorState.code; }
     /// At most 1023 characters.
     static const char* getErrorMessage() { return errorState.message.c_str(); }
@@ -88,6 +90,7 @@ private:
     };
     static ErrorState errorState;
     static inline uint64_t documentSerial = 0;
+    static inline unsigned warningCount = 0;
     /// The last message of any category: a damaged file or a wrong password are only warnings to the library.
     static std::string lastMessage;
 
@@ -108,6 +111,8 @@ private:
     /// 0, 2 or 4: the page goes on, ends the document before it, or ends it after it. -1 for a null page.
     int addSFPage(woxDocument& document, std::unique_ptr<woxPDFPage> page);
     void releaseRasterData(woxPDFPage& page) const;
+    /// Warns of and counts a page that the library could not draw, so that the run does not report success.
+    void checkPageDrawn(long pageNumber, const woxPDFPage* page, unsigned warningsBefore);
     void writeAtOnce(woxDocument& document, woxPage* page);
 
     std::unique_ptr<de::tarn::ips::metainfo::ContentTag> createAndFillTag(const OutlineItem* item,

@@ -1,3 +1,6 @@
+#include <Catalog.h>
+#include <PDFDoc.h>
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -285,6 +288,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     }
     if (skipped) return nullptr;
 
+    const unsigned warningsBefore = warningCount;
     std::unique_ptr<woxPDFPage> page = pageParser_->parse(pageNumber);
     if (device_) setUnsupportedObjectCount(getUnsupportedObjectCount() + device_->takeUnsupportedObjectCount());
     if (errorState.triggered) {
@@ -292,6 +296,26 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
         const std::string location = "PDFDoc->displayPages( " + std::to_string(pageNumber) + " )";
         throwLibraryError(errorState.code, errorState.message.c_str(), location.c_str());
     }
+    checkPageDrawn(pageNumber, page.get(), warningsBefore);
     if (page) page->bind();
     return page;
+}
+
+// The library reports a page it cannot read, or a content stream it cannot decode, only as a warning, and draws
+// nothing: the page would come out blank as if converted.
+void woxPDFDocumentParser::checkPageDrawn(long pageNumber, const woxPDFPage* page, unsigned warningsBefore) {
+    Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
+    const bool readable = catalog && catalog->getPage(static_cast<int>(pageNumber));
+    const bool blank = !page || !page->getObjectList() || page->getObjectList()->getCount() == 0;
+    if (readable && !(blank && warningCount != warningsBefore)) return;
+    incUnsupportedObjectCount();
+    const bool warned = warningCount != warningsBefore && !lastMessage.empty();
+    const char* reason = warned ? lastMessage.c_str() : "the page tree does not hold it";
+    if (!readable) {
+        warnLineAndLog(LogFlag::InputWarnings, "Warning! Page %ld of the PDF cannot be read and is left blank: %s",
+                       pageNumber, reason);
+    } else {
+        warnLineAndLog(LogFlag::InputWarnings, "Warning! Page %ld of the PDF is left blank after a library error: %s",
+                       pageNumber, reason);
+    }
 }

@@ -23,6 +23,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "pdfext/woxPDFAction.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
 
@@ -109,6 +110,54 @@ TEST_F(DocumentParser, DamagedInputEndsInE231) {
     for (const std::string& path : {text, cut, std::string(dir / "missing.pdf")}) {
         SCOPED_TRACE(path);
         EXPECT_THAT(test::messageThrownBy([&] { open(path); }), HasSubstr("E231: libXPDF Error"));
+    }
+}
+
+/// Two pages in Helvetica: the page tree's kids, the second page's content and the objects from 8 on as given.
+std::string twoPagePDF(const std::string& kids, int count, const std::string& secondContent,
+                       const std::string& eighth = "") {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
+        ">> >> /Contents ";
+    pdf.add(page + "5 0 R >>");
+    pdf.addStream("", "BT /F1 24 Tf 72 700 Td (One) Tj ET");
+    pdf.add(page + "7 0 R >>");
+    pdf.add(secondContent);
+    if (!eighth.empty()) pdf.add(eighth);
+    return pdf.text();
+}
+
+// The library only warns of a page it cannot read or decode, and draws nothing: such a blank page must not pass
+// for a converted one.
+TEST_F(DocumentParser, CountsPagesThatTheLibraryCannotDraw) {
+    const std::string two = test::pdfStream("", "BT /F1 24 Tf 72 700 Td (Two) Tj ET");
+    const struct {
+        const char* name;
+        std::string pdf;
+        int unsupported;
+    } cases[] = {
+        {"sound", twoPagePDF("4 0 R 6 0 R", 2, two), 0},
+        {"kid of another type", twoPagePDF("4 0 R 8 0 R", 2, two, "42"), 1},
+        {"count beyond the kids", twoPagePDF("4 0 R", 2, two), 1},
+        {"undecodable content", twoPagePDF("4 0 R 6 0 R", 2, test::pdfStream("/Filter /FlateDecode", "no zlib")), 1},
+        {"empty page", twoPagePDF("4 0 R 6 0 R", 2, test::pdfStream("", "")), 0},
+    };
+    for (const auto& [name, pdf, unsupported] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = dir / "pages.pdf";
+        std::ofstream(path, std::ios::binary) << pdf;
+        woxPDFDocumentParser& parser = open(path);
+        int pages = 0;
+        for (std::unique_ptr<woxDocument> document = parser.parseFirst(nullptr); document;
+             document = parser.parseNext(nullptr)) {
+            pages += document->getPageCount();
+        }
+        EXPECT_EQ(pages, 2);
+        EXPECT_EQ(parser.getUnsupportedObjectCount(), unsupported);
     }
 }
 
