@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Resources/woxFORMDEF.h"
@@ -334,6 +335,34 @@ TEST_F(Resources, TheRegistryLoadsAMediumMapWithItsFormDefinition) {
     EXPECT_TRUE(map->isFound());
     EXPECT_FALSE(map->isInline());
     EXPECT_NE(theResources().getResource("OTHER", MediumMap), nullptr);
+}
+
+TEST_F(Resources, PagePositionsReadEachGroupByItsLengthAndStopAtALengthOutOfRange) {
+    const std::string positions = hex("01") +                                               // format 2
+                                  hex("0A") + u24(100) + hex("FFFFEC 2D00 01") +            // no flags, no control
+                                  hex("0B") + u24(200) + u24(300) + hex("0000 02 05") +     // with flags
+                                  hex("0C") + u24(400) + u24(500) + hex("8700 00 00 07") +  // with a control
+                                  hex("09") + u24(600) + u24(700) + hex("0000");            // not a group
+    dir.write("res/F1POS.fde",
+              enclosed(FieldId::BeginFormMap, "F1POS", mediumMap("M1", field(FieldId::PagePosition, positions))));
+    theIni().setQuiet("off");
+    ASSERT_NE(forms().parse("F1POS", woxResLocation::External, nullptr), nullptr);
+
+    auto* map = dynamic_cast<woxMediumMap*>(theResources().getResource("M1", MediumMap));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->getPagePositionList(), nullptr);
+    std::vector<std::string> read;
+    for (const woxPagePosition* position : *map->getPagePositionList()) {
+        read.push_back(std::to_string(position->getXOrigin()) + "," + std::to_string(position->getYOrigin()) + " " +
+                       std::to_string(static_cast<int>(position->getPageOrientation())) + " side " +
+                       std::to_string(position->getSheetSide()) + " flags " + std::to_string(position->getPageFlags()) +
+                       " control " + std::to_string(position->getPageModificationControlId()));
+    }
+    EXPECT_THAT(read,
+                ::testing::ElementsAre("100,-20 90 side 1 flags 0 control 255", "200,300 0 side 2 flags 5 control 255",
+                                       "400,500 270 side 0 flags 0 control 7"));
+    EXPECT_EQ(map->getPageOffsetPosition(), (tagSIZE{400, 500}));  // the origin of the last group read
+    EXPECT_THAT(console.take(), HasSubstr("Warning! Invalid repeating group length page format 2 (RGLength): 0x09\n"));
 }
 
 TEST_F(Resources, AFormDefinitionWithoutItsEndGivesNothing) {
