@@ -322,6 +322,28 @@ private:
     /// reported, counted as unsupported and left out.
     bool admitsImage(Object* ref, int width, int height, uint64_t rowBytes);
     void drawStringGuarded(GfxState* state, const GooString* s);
+    /// The AFP font of a text run, and the id of its PDF font on the page.
+    struct RunFont {
+        woxAFPFont* afpFont = nullptr;
+        int pdfFontId = 0;
+    };
+    /// Finds or makes the fonts of a run in a font that the device handles, and readies them for the run's outputs.
+    RunFont fontOfRun(GfxState* state, GfxFont& font, const char* encodingName, double pointSize, int height,
+                      woxGraphicObject::woxColorSpace space, unsigned long color);
+    /// What a run shows: its text in the font's code page and in Unicode. Control codes of the standard encodings
+    /// become blanks in the shown bytes.
+    struct RunText {
+        std::vector<int> unicode;
+        std::string text;
+        bool glyphNamesExist = true;
+        bool customEncoding = false;
+    };
+    RunText textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown, const char* encodingName);
+    /// Draws the place of a run whose font coded output cannot write as an image of its colour.
+    void drawRunAsImage(GfxState* state, GfxFont* font, const woxShownString& shown,
+                        woxGraphicObject::woxColorSpace space, unsigned long color);
+    /// Logs the character and word spacing where they changed, and the render mode.
+    void logSpacing(GfxState* state, double charSpacing, double spaceWidth, double wordSpacing);
     const woxPDFFontFacts& factsOf(GfxFont* font);
     /// The object number of a font; fonts that are direct objects get numbers of their own above the document's.
     int fontNumber(const Ref& id);

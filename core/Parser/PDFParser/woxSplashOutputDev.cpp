@@ -3,7 +3,6 @@
 #include <GfxFont.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxMessageCatalogue.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"
 
 namespace {
@@ -69,7 +69,7 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
             const char* encoding = fontEncodingName(font, facts);
             const bool standard =
                 encoding && std::any_of(std::begin(kStandardEncodings), std::end(kStandardEncodings),
-                                        [&](const char* name) { return strcasecmp(name, encoding) == 0; });
+                                        [&](const char* name) { return equalsIgnoringCase(name, encoding); });
             if (!facts.customEncoding && standard) code = ' ';
         });
     }
