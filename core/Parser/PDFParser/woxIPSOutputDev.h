@@ -46,6 +46,8 @@ class Page;
 class PDFDoc;
 class woxAFPFont;
 class woxDocument;
+class woxFontMetrics;
+class woxFontRepresentation;
 class woxImageObject;
 class woxLogStream;
 class woxPDFPage;
@@ -272,6 +274,10 @@ public:
     void convertType3FontOnUse(GfxFont* font);
     /// Fits a Type 3 font's metrics to the size it is drawn at, once.
     void manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, double pointSize);
+    /// Gives a Type 3 font without resolution the one that its glyphs' heights tell, and its height; the factor by
+    /// which its metrics scale, 1 when no glyph tells.
+    double fitType3Resolution(woxAFPFont& font, woxFontRepresentation& representation, const woxFontMetrics& metrics,
+                              GfxFont& pdfFont, double pointSize);
     /// The identifier under which the model font of the font is registered.
     std::string getFontResourceId(GfxFont* font);
 
