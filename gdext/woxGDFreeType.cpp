@@ -364,6 +364,44 @@ struct Extent {
     }
 };
 
+/// A copy that the caller releases with `free`, as libgd's callers expect; null when memory is short.
+char* mallocCopy(const std::string& text) {
+    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+/// The glyph of a code: by the name given for its position where the face has glyph names, else by the character.
+FT_UInt glyphOf(FT_Face face, const Request& request, size_t position, uint32_t code, CodeKind kind) {
+    if (kind == CodeKind::GlyphId) return code;
+    FT_UInt glyph = 0;
+    const char* name = request.glyphNames && static_cast<int>(position) < request.glyphNameCount
+                           ? request.glyphNames[position]
+                           : nullptr;
+    if (name && FT_HAS_GLYPH_NAMES(face)) glyph = FT_Get_Name_Index(face, name);
+    // A name that the face lacks falls back to the character, which it may well have.
+    if (glyph == 0) glyph = FT_Get_Char_Index(face, code);
+    return glyph;
+}
+
+/// The corners of the string's box on the image, turned by the angle, from the extent at the metric resolution.
+void writeBox(const Request& request, const Extent& extent, double toHorizontal, double toVertical) {
+    const double cosA = std::cos(request.angle), sinA = std::sin(request.angle);
+    // A pixel of the metric resolution around the ink, as libgd gives it, for rounding.
+    const double minX = static_cast<double>(extent.minX - kMetricResolution);
+    const double minY = static_cast<double>(extent.minY - kMetricResolution);
+    const double maxX = static_cast<double>(extent.maxX + kMetricResolution);
+    const double maxY = static_cast<double>(extent.maxY + kMetricResolution);
+    const double scaleX = toHorizontal / 64, scaleY = toVertical / 64;
+    // Lower left, lower right, upper right, upper left, y growing downwards before the turn.
+    const double corners[4][2] = {{minX, maxY}, {maxX, maxY}, {maxX, minY}, {minX, minY}};
+    for (int i = 0; i < 4; ++i) {
+        const double px = corners[i][0], py = corners[i][1];
+        request.box[2 * i] = static_cast<int>(request.x + (px * cosA + py * sinA) * scaleX);
+        request.box[2 * i + 1] = static_cast<int>(request.y - (px * sinA - py * cosA) * scaleY);
+    }
+}
+
 /// The one drawing loop behind every string routine.
 const char* drawCodes(FaceCache& cache, const Request& request, std::span<const uint32_t> codes, CodeKind kind) {
     const char* error = nullptr;
@@ -373,10 +411,7 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
     if (!face) return error;
     GlyphCache& glyphs = *opened.glyphs;
     gdFTStringExtraPtr extra = request.extra;
-    if (extra && (extra->flags & gdFTEX_RETURNFONTPATHNAME)) {
-        extra->fontpath = static_cast<char*>(std::malloc(path.size() + 1));
-        if (extra->fontpath) std::memcpy(extra->fontpath, path.c_str(), path.size() + 1);
-    }
+    if (extra && (extra->flags & gdFTEX_RETURNFONTPATHNAME)) extra->fontpath = mallocCopy(path);
     const bool hasResolution = extra && (extra->flags & gdFTEX_RESOLUTION);
     const int hdpi = hasResolution && extra->hdpi > 0 ? extra->hdpi : kDefaultResolution;
     const int vdpi = hasResolution && extra->vdpi > 0 ? extra->vdpi : kDefaultResolution;
@@ -475,16 +510,7 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
             previous = 0;
             continue;
         }
-        FT_UInt glyph = code;
-        if (kind != CodeKind::GlyphId) {
-            glyph = 0;
-            const char* name = request.glyphNames && static_cast<int>(position) < request.glyphNameCount
-                                   ? request.glyphNames[position]
-                                   : nullptr;
-            if (name && FT_HAS_GLYPH_NAMES(face)) glyph = FT_Get_Name_Index(face, name);
-            // A name that the face lacks falls back to the character, which it may well have.
-            if (glyph == 0) glyph = FT_Get_Char_Index(face, code);
-        }
+        const FT_UInt glyph = glyphOf(face, request, position, code, kind);
         if (kerning && previous && glyph) {
             FT_Activate_Size(metricSize.size);
             FT_Vector delta{};
@@ -517,24 +543,9 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
 
     if (wantAdvances) {
         appendAdvance("%g");
-        extra->xshow = static_cast<char*>(std::malloc(advances.size() + 1));
-        if (extra->xshow) std::memcpy(extra->xshow, advances.c_str(), advances.size() + 1);
+        extra->xshow = mallocCopy(advances);
     }
-    if (request.box) {
-        // A pixel of the metric resolution around the ink, as libgd gives it, for rounding.
-        const double minX = static_cast<double>(extent.minX - kMetricResolution);
-        const double minY = static_cast<double>(extent.minY - kMetricResolution);
-        const double maxX = static_cast<double>(extent.maxX + kMetricResolution);
-        const double maxY = static_cast<double>(extent.maxY + kMetricResolution);
-        const double scaleX = toHorizontal / 64, scaleY = toVertical / 64;
-        // Lower left, lower right, upper right, upper left, y growing downwards before the turn.
-        const double corners[4][2] = {{minX, maxY}, {maxX, maxY}, {maxX, minY}, {minX, minY}};
-        for (int i = 0; i < 4; ++i) {
-            const double px = corners[i][0], py = corners[i][1];
-            request.box[2 * i] = static_cast<int>(request.x + (px * cosA + py * sinA) * scaleX);
-            request.box[2 * i + 1] = static_cast<int>(request.y - (px * sinA - py * cosA) * scaleY);
-        }
-    }
+    if (request.box) writeBox(request, extent, toHorizontal, toVertical);
     return nullptr;
 }
 

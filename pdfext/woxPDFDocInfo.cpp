@@ -4,7 +4,8 @@
 #include <PDFDoc.h>
 #include <PDFDocEncoding.h>
 #include <UnicodeMap.h>
-#include <strings.h>
+
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -55,13 +56,13 @@ void woxPDFDocInfo::processInfo(PDFDoc& doc) {
             std::optional<std::string> text = fetchStringCValue(value.getString());
             if (!text) continue;
             for (int slot = 0; slot < static_cast<int>(std::size(kTextKeys)); ++slot) {
-                if (strcasecmp(key, kTextKeys[slot]) == 0) {
+                if (equalsIgnoringCase(key, kTextKeys[slot])) {
                     texts_[slot] = std::move(text);
                     found_ = true;
                     break;
                 }
             }
-        } else if (value.isName() && strcasecmp(key, kTrappedKey) == 0) {
+        } else if (value.isName() && equalsIgnoringCase(key, kTrappedKey)) {
             texts_[Trapped] = value.getName();
             found_ = true;
         }

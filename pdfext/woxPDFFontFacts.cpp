@@ -2,11 +2,12 @@
 
 #include <GlobalParams.h>
 #include <XRef.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -318,7 +319,7 @@ const char* fontEncodingName(GfxFont* font, const woxPDFFontFacts& facts) {
         return "Built-in";
     }
     for (const EncodingName& name : kTextEncodings) {
-        if (strcasecmp(facts.baseEncodingName.c_str(), name.library) == 0) return name.ours;
+        if (equalsIgnoringCase(facts.baseEncodingName, name.library)) return name.ours;
     }
     return "Built-in";
 }

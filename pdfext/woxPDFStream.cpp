@@ -1,11 +1,10 @@
 #include "pdfext/woxPDFStream.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <memory>
 #include <string_view>
 
+#include "deplibs/wox/common/woxText.h"
 #include "pdfext/ZULCCITTFaxStream.h"
 #include "pdfext/ZlibFlateStream.h"
 #include "pdfext/woxStreamPredictor.h"
@@ -18,10 +17,6 @@ constexpr int kJPEGScanLimit = 1 << 20;
 
 bool isDecoder(Stream* stream) {
     return stream->getNextStream() != nullptr && stream->getKind() != strCrypt;
-}
-
-bool equalsIgnoringCase(const char* name, const char* known) {
-    return name && strcasecmp(name, known) == 0;
 }
 
 /// The library's kinds in the system's numbering.

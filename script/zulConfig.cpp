@@ -1,8 +1,7 @@
-#include <strings.h>
-
 #include "core/General/SDK/skarvel.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxSkarvel.h"
+#include "deplibs/wox/common/woxText.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;
@@ -16,7 +15,7 @@ void setAttribute(zulCall& call) {
     const char* value = call.text(2);
     woxIni* ini = call.self<woxIni>();
     // A script cannot replace the script it runs from.
-    if (name && strcasecmp(name, "ScriptProcedure") == 0) {
+    if (equalsIgnoringCase(name, "ScriptProcedure")) {
         throw "Error! \"Config->setAttribute\" call is invalid for attrubute \"ScriptProcedure\"";
     }
     ini->setAttribute(name, value, false);

@@ -1,7 +1,5 @@
 #include "core/DataStructures/woxString.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -222,8 +220,13 @@ woxString& woxString::del(int position, int count) {
 
 bool woxString::compare(const char* a, const char* b, bool ignoreCase, int count) {
     if (!a || !b) return false;
-    if (count <= 0) return (ignoreCase ? strcasecmp(a, b) : std::strcmp(a, b)) == 0;
-    return (ignoreCase ? strncasecmp(a, b, count) : std::strncmp(a, b, count)) == 0;
+    if (!ignoreCase) return (count <= 0 ? std::strcmp(a, b) : std::strncmp(a, b, count)) == 0;
+    // Not strncasecmp, which folds by the locale that a script's interpreter sets from the environment.
+    for (int i = 0; count <= 0 || i < count; ++i) {
+        if (::lowerCase(a[i]) != ::lowerCase(b[i])) return false;
+        if (a[i] == '\0') return true;
+    }
+    return true;
 }
 
 woxString& woxString::upperCase() {

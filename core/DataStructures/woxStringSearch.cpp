@@ -15,7 +15,7 @@ int indexIn(const char* text, const char* found) {
 
 const char* woxString::subString(const char* text, const char* pattern, bool caseSensitive) {
     if (isNullOrEmpty(text) || !pattern) return nullptr;
-    return caseSensitive ? std::strstr(text, pattern) : strcasestr(text, pattern);
+    return caseSensitive ? std::strstr(text, pattern) : findIgnoringCase(text, pattern);
 }
 
 const char* woxString::searchChar(const char* text, char character, bool first) {

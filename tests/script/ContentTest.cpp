@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/script/Says.h"
 #include "tests/support/Converter.h"
 
 // The content packages and HTML output, run through the built program on the samples.
@@ -97,27 +98,29 @@ sub skarvel {
 )",
                                                  {"-PDF", "-sub:mm"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("ebcdic refused: 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("first Statement AC27611 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("ebcdic of new text E9 81 95 A9 89 82 81 99 8\n"));
-    EXPECT_THAT(result.err, HasSubstr("walk passes over it 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("ebcdic with zero A BC 4 4\n"));
-    EXPECT_THAT(result.err, HasSubstr("shorter 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("longer keeps to the bytes 4\n"));
-    EXPECT_THAT(result.err, HasSubstr("angle 0 360\n"));
-    EXPECT_THAT(result.err, HasSubstr("angle 90 90\n"));
-    EXPECT_THAT(result.err, HasSubstr("colour 123456\n"));
-    EXPECT_THAT(result.err, HasSubstr("mm 25.399999"));
-    EXPECT_THAT(result.err, HasSubstr("underline 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("no underline 0\n"));
-    EXPECT_THAT(result.err, HasSubstr("kind 0 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("box keys bottom,left,right,top\n"));
-    EXPECT_THAT(result.err, HasSubstr("zul::Text::getText() -- THIS is not a blessed SV reference"));
-    EXPECT_THAT(result.err, HasSubstr("page as text undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("line as text undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("new 1 240 360 0 undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("new text ABC 3 undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("usage: 1\n"));
+    EXPECT_THAT(result.err, test::Says({
+                                "ebcdic refused: 1\n",
+                                "first Statement AC27611 1\n",
+                                "ebcdic of new text E9 81 95 A9 89 82 81 99 8\n",
+                                "walk passes over it 1\n",
+                                "ebcdic with zero A BC 4 4\n",
+                                "shorter 1\n",
+                                "longer keeps to the bytes 4\n",
+                                "angle 0 360\n",
+                                "angle 90 90\n",
+                                "colour 123456\n",
+                                "mm 25.399999",
+                                "underline 1\n",
+                                "no underline 0\n",
+                                "kind 0 1\n",
+                                "box keys bottom,left,right,top\n",
+                                "zul::Text::getText() -- THIS is not a blessed SV reference",
+                                "page as text undef\n",
+                                "line as text undef\n",
+                                "new 1 240 360 0 undef\n",
+                                "new text ABC 3 undef\n",
+                                "usage: 1\n",
+                            }));
 
     std::smatch removed;
     ASSERT_TRUE(std::regex_search(result.err, removed, std::regex("removed ([^\n]+)\n")));
@@ -216,12 +219,14 @@ sub skarvel {
 }
 )");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("area 9 0 0 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("box -1 -1 -1 -1\n"));
-    EXPECT_THAT(result.err, HasSubstr("colours 0 -1 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("save 0\n"));
-    EXPECT_THAT(result.err, HasSubstr("angle 270\n"));
-    EXPECT_THAT(result.err, HasSubstr("usage: 1\n"));
+    EXPECT_THAT(result.err, test::Says({
+                                "area 9 0 0 1\n",
+                                "box -1 -1 -1 -1\n",
+                                "colours 0 -1 1\n",
+                                "save 0\n",
+                                "angle 270\n",
+                                "usage: 1\n",
+                            }));
     EXPECT_FALSE(std::filesystem::exists(converter.outputPath("vector.png")));
 }
 
@@ -245,12 +250,14 @@ sub finalizeDoc { eval { zul::Image::remove(undef) }; say("remove in finalizeDoc
 )");
     const test::ProcessResult result = converter.run({"-HTML", "-q", "-sw:" + script, test::samplePath("images.afp")});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("saved 0 0 0 0 0\n"));
-    EXPECT_THAT(result.err, HasSubstr("data 1 undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("facts 403 301 4 IMG00003 360\n"));
-    EXPECT_THAT(result.err, HasSubstr("limited 2 -3\n"));
-    EXPECT_THAT(result.err, HasSubstr("angle 90\n"));
-    EXPECT_THAT(result.err, HasSubstr("remove in finalizeDoc: 1\n"));
+    EXPECT_THAT(result.err, test::Says({
+                                "saved 0 0 0 0 0\n",
+                                "data 1 undef\n",
+                                "facts 403 301 4 IMG00003 360\n",
+                                "limited 2 -3\n",
+                                "angle 90\n",
+                                "remove in finalizeDoc: 1\n",
+                            }));
 
     const auto identify = [&](const std::string& name, const char* format) {
         return test::outputOf({"identify", "-format", format, converter.outputPath(name)});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/script/Says.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
@@ -176,13 +177,15 @@ sub initializePage {
 sub finalizeDoc { eval { zul::Bookmark->new() }; say("new refused:", $@ =~ /^Error! "Bookmark->new" call is invalid in finalizeDoc/ ? 1 : 0); 0 }
 )");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("new undef 0 2 undef 0 0 undef undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("set 2 -1 1 0\n"));
-    EXPECT_THAT(result.err, HasSubstr("walk A B C undef A\n"));
-    EXPECT_THAT(result.err, HasSubstr("linked by addChild stays A\n"));
-    EXPECT_THAT(result.err, HasSubstr("cycle: 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("second owner: 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("new refused: 1\n"));
+    EXPECT_THAT(result.err, test::Says({
+                                "new undef 0 2 undef 0 0 undef undef\n",
+                                "set 2 -1 1 0\n",
+                                "walk A B C undef A\n",
+                                "linked by addChild stays A\n",
+                                "cycle: 1\n",
+                                "second owner: 1\n",
+                                "new refused: 1\n",
+                            }));
 }
 
 TEST_F(ScriptPackages, RecordsAddedToPagesReachTheAFPOutput) {
@@ -273,16 +276,18 @@ sub skarvel {
 )",
                                      {"-PDF"}, input, {"-sub:inch", "-fd:F1SCRIPT", "-fdp:" + converter.dir / "forms"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("name refused: 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("inline file undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("form file " + form + "\n"));
-    EXPECT_THAT(result.err, HasSubstr("overlay O1 8 240 3 1 1 0\n"));
-    EXPECT_THAT(result.err, HasSubstr("overlay text 1 undef undef undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("segment S1 2 1 undef undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("types 1 2 S1\n"));
-    EXPECT_THAT(result.err, HasSubstr("zul::Resource::getType() -- THIS is not a blessed SV reference"));
-    EXPECT_THAT(result.err, HasSubstr("not a resource undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("map M1 1440 8 11 F1SCRIPT 5 2 4\n"));
+    EXPECT_THAT(result.err, test::Says({
+                                "name refused: 1\n",
+                                "inline file undef\n",
+                                "form file " + form + "\n",
+                                "overlay O1 8 240 3 1 1 0\n",
+                                "overlay text 1 undef undef undef\n",
+                                "segment S1 2 1 undef undef\n",
+                                "types 1 2 S1\n",
+                                "zul::Resource::getType() -- THIS is not a blessed SV reference",
+                                "not a resource undef\n",
+                                "map M1 1440 8 11 F1SCRIPT 5 2 4\n",
+                            }));
 }
 
 // An overlay of two images, included twice, and a page segment of two images.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/script/Says.h"
 #include "tests/support/Converter.h"
 
 namespace {
@@ -172,18 +173,20 @@ sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
 )");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.err, Not(HasSubstr("top-level statements run")));
-    EXPECT_THAT(result.err, HasSubstr("top undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("refused: 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("name statements PGN00001\n"));
-    EXPECT_THAT(result.err, HasSubstr("zul::Document::getName() -- THIS is not a blessed SV reference"));
-    EXPECT_THAT(result.err, HasSubstr("plain this undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("page as document undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("version through a page 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("usage: 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("pointer kept: 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("text walk zul::Text 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("version: 1\n"));
-    EXPECT_THAT(result.err, HasSubstr("END ran\n"));
+    EXPECT_THAT(result.err, test::Says({
+                                "top undef\n",
+                                "refused: 1\n",
+                                "name statements PGN00001\n",
+                                "zul::Document::getName() -- THIS is not a blessed SV reference",
+                                "plain this undef\n",
+                                "page as document undef\n",
+                                "version through a page 1\n",
+                                "usage: 1\n",
+                                "pointer kept: 1\n",
+                                "text walk zul::Text 1\n",
+                                "version: 1\n",
+                                "END ran\n",
+                            }));
 }
 
 TEST_F(Scripts, ChangeThePagesAndDocuments) {
@@ -211,10 +214,12 @@ sub finalize { 0 }
 )",
                                                  {"-sub:mm"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("width 209 240\n"));
-    EXPECT_THAT(result.err, HasSubstr("colour 0 -1\n"));
-    EXPECT_THAT(result.err, HasSubstr("rotation 0\n"));
-    EXPECT_THAT(result.err, HasSubstr("simple renamed\n"));
+    EXPECT_THAT(result.err, test::Says({
+                                "width 209 240\n",
+                                "colour 0 -1\n",
+                                "rotation 0\n",
+                                "simple renamed\n",
+                            }));
     EXPECT_EQ(converter.outputs(), std::vector<std::string>{"renamed.pdf"});
     EXPECT_THAT(result.err, HasSubstr("ids 1 2 3 4 5 6\n"));
 }
@@ -261,10 +266,12 @@ sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
          {"NOP::getValue", "Page::getName", "Text::getText", "ContentBlock::getId", "UserData::getId"}) {
         EXPECT_THAT(result.err, HasSubstr("zul::" + std::string(method) + "() -- THIS is not a blessed SV reference"));
     }
-    EXPECT_THAT(result.err, HasSubstr("removed record undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("skipped page undef undef undef\n"));
-    EXPECT_THAT(result.err, HasSubstr("current record Invoice\n"));
-    EXPECT_THAT(result.err, HasSubstr("written document undef undef current statements\n"));
+    EXPECT_THAT(result.err, test::Says({
+                                "removed record undef\n",
+                                "skipped page undef undef undef\n",
+                                "current record Invoice\n",
+                                "written document undef undef current statements\n",
+                            }));
 }
 
 TEST_F(Scripts, TheFacilityAndTheWriterKeepTheirOwnInterpreters) {

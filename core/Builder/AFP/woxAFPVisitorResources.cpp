@@ -468,8 +468,7 @@ int woxAFPVisitor::addPageSegmentObjectsToPage(woxResPSEG* segment, float x, flo
 
 const char* woxAFPVisitor::getResourceFilename(const char* id) {
     if (!id || !resourceCache_.listed) return nullptr;
-    std::string key = id;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = lowerCase(id);
     const auto found = resourceCache_.byExtension.find(key);
     return found == resourceCache_.byExtension.end() ? nullptr : found->second.c_str();
 }
@@ -505,8 +504,7 @@ int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
                     for (const std::string& file : *names) {
                         if (file.size() < 3 || file.compare(0, 2, "S1") != 0 || file.find('.') == std::string::npos)
                             continue;
-                        std::string extension = orEmpty(woxUtils::getFileExtension(file.c_str()));
-                        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        const std::string extension = lowerCase(orEmpty(woxUtils::getFileExtension(file.c_str())));
                         resourceCache_.byExtension.try_emplace(extension, directory + file);
                     }
                 }

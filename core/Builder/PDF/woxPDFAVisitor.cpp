@@ -1,6 +1,5 @@
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -20,7 +19,7 @@ void woxPDFAVisitor::prepareOptions(zpdf::Options& options) {
     const woxPDFStandardId& id = ini_->getPDFAIdentifier();
     zpdf::Conformance conformance;
     conformance.part = id.part > 0 ? id.part : 1;
-    conformance.level = static_cast<char>(std::toupper(id.conformance ? id.conformance : 'B'));
+    conformance.level = upperCase(id.conformance ? id.conformance : 'B');
     if (id.amendmentYear > 0) conformance.amendment = formatText("%d:%d", id.amendmentNumber, id.amendmentYear);
     if (id.correctionYear > 0) conformance.corrigendum = formatText("%d:%d", id.correctionNumber, id.correctionYear);
     options.pdfA = conformance;

@@ -51,3 +51,12 @@ zpdf::Color woxPDFCanvas::fromRGB(unsigned long rgb) const {
     if (!inColor_) return zpdf::Color::gray(level(woxColor::RGB2GS(color)));
     return zpdf::Color::rgb(level(color.red), level(color.green), level(color.blue));
 }
+
+zpdf::Point woxPDFCanvas::axisVector(uint16_t degrees) {
+    switch (degrees % 360) {
+    case 90: return {0, -1};
+    case 180: return {-1, 0};
+    case 270: return {0, 1};
+    default: return {1, 0};
+    }
+}

@@ -52,6 +52,8 @@ public:
     zpdf::Point fromNative(_woxFloatPoint position) const { return {toPoints(position.x), toPoints(position.y)}; }
     /// A position in page units.
     zpdf::Point fromTopLeft(double x, double y) const { return {toPoints(x), page_.height - toPoints(y)}; }
+    /// The unit vector along which an axis of a clockwise rotation runs on the sheet, whose y goes up.
+    static zpdf::Point axisVector(uint16_t degrees);
 
     // Colours
 

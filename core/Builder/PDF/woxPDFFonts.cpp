@@ -67,9 +67,7 @@ std::u32string unicodeOf(const woxPDFGlyph& glyph) {
 
 /// The text in lower case, so that a search for a lower-case part ignores case.
 std::string lowered(const char* text) {
-    std::string lower(orEmpty(text));
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
+    return lowerCase(orEmpty(text));
 }
 
 [[noreturn]] void failFont(const char* font, const std::string& reason) {

@@ -19,16 +19,6 @@ namespace {
 /// The thinnest line that a printer shows, in points.
 constexpr double kHairline = 0.24;
 
-/// Which way an axis of that clockwise rotation runs on the sheet, whose y goes up.
-zpdf::Point axisVector(uint16_t degrees) {
-    switch (degrees % 360) {
-    case 90: return {0, -1};
-    case 180: return {-1, 0};
-    case 270: return {0, 1};
-    default: return {1, 0};
-    }
-}
-
 zpdf::Point plus(zpdf::Point p, zpdf::Point v, double factor) {
     return {p.x + v.x * factor, p.y + v.y * factor};
 }
@@ -120,8 +110,8 @@ void woxPDFGraphicsWriter::writeRule(woxLineObject& rule, _woxFloatPoint start) 
     const double width = canvas_.toPoints(rule, rule.getLineWidth());
     if (length == 0 && width == 0) return;  // it only carries a position
 
-    const zpdf::Point inlineAxis = axisVector(rule.getIAxisRot());
-    const zpdf::Point baselineAxis = axisVector(rule.getBAxisRot());
+    const zpdf::Point inlineAxis = woxPDFCanvas::axisVector(rule.getIAxisRot());
+    const zpdf::Point baselineAxis = woxPDFCanvas::axisVector(rule.getBAxisRot());
     const zpdf::Point along = rule.isILine() ? inlineAxis : baselineAxis;
     const zpdf::Point across = rule.isILine() ? baselineAxis : inlineAxis;
     // A rule that is drawn at all is at least a hairline thick and long.

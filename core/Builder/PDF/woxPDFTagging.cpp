@@ -1,7 +1,6 @@
 #include "core/Builder/PDF/woxPDFTagging.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Metadata/woxContentBlock.h"
 #include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -152,8 +152,7 @@ void woxPDFTagging::addFigure(std::string type, std::span<woxGraphicObject* cons
         figure.alternateText = alternate;
     }
     const char* level = block_ ? block_->getProperty("HeaderLevel") : nullptr;
-    if (level && std::tolower(static_cast<unsigned char>(level[0])) == 'h' && level[1] >= '1' && level[1] <= '9' &&
-        level[2] == '\0') {
+    if (level && lowerCase(level[0]) == 'h' && level[1] >= '1' && level[1] <= '9' && level[2] == '\0') {
         zpdf::StructureElement heading;
         heading.type = std::string("H") + level[1];
         heading.children.push_back(std::move(figure));

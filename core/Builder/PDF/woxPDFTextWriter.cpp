@@ -55,16 +55,6 @@ woxAFPFont* characterSetOf(woxAFPFont* font) {
     return representation && representation->getFontMetrics() ? characterSet : nullptr;
 }
 
-/// The whole axis vector of a clockwise rotation, on a sheet whose y goes up.
-zpdf::Point axisVector(uint16_t degrees) {
-    switch (degrees % 360) {
-    case 90: return {0, -1};
-    case 180: return {-1, 0};
-    case 270: return {0, 1};
-    default: return {1, 0};
-    }
-}
-
 }  // namespace
 
 woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas)
@@ -163,8 +153,8 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
 
     const _woxFloatPoint native = theCoordinateSystem().getNativePos();
     const zpdf::Point origin = canvas_.fromNative(native);
-    const zpdf::Point along = axisVector(text.getIAxisRot());
-    const zpdf::Point down = axisVector(text.getBAxisRot());
+    const zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
+    const zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
     zpdf::Matrix placement{along.x, along.y, -down.x, -down.y, origin.x, origin.y};
     if (const uint16_t turn = text.getCharRotation() % 360; turn != 0) {
         placement = zpdf::Matrix::rotation(-static_cast<double>(turn)).then(placement);

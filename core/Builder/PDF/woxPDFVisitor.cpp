@@ -149,7 +149,7 @@ zpdf::Options woxPDFVisitor::makeOptions() {
             {"usethumbs", zpdf::PageMode::UseThumbs},
             {"useattachments", zpdf::PageMode::UseAttachments}};
         for (const auto& [name, value] : kModes) {
-            if (strcasecmp(mode, name) == 0) options.pageMode = value;
+            if (equalsIgnoringCase(mode, name)) options.pageMode = value;
         }
     }
     const auto ui = toNumber(ini.getPDFUIOptions());
@@ -401,8 +401,7 @@ void woxPDFVisitor::attach(const _conf_pdfout_attachment_list* attachments) {
         attachment.description = orEmpty(entry.getDescription());
         attachment.mimeType = orEmpty(entry.getMIMEType());
         for (const auto& [name, value] : kRelationships) {
-            if (entry.getRelationship() && strcasecmp(entry.getRelationship(), name) == 0)
-                attachment.relationship = value;
+            if (equalsIgnoringCase(entry.getRelationship(), name)) attachment.relationship = value;
         }
         struct stat status {};
         if (stat(path, &status) == 0) attachment.modified = status.st_mtime;

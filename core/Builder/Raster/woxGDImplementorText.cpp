@@ -51,10 +51,7 @@ constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_
 constexpr float kSpaceIncrementNotSet = 65535;
 
 bool contains(const char* text, const char* part) {
-    if (!text) return false;
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower.find(part) != std::string::npos;
+    return findIgnoringCase(text, part) != nullptr;
 }
 
 /// The substitute font file that looks most like the AFP font: a sans, serif or fixed face of the system's fonts.

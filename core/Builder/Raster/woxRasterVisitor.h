@@ -15,6 +15,7 @@ class woxArcObject;
 class woxCodePage;
 class woxFontGlyph;
 class woxFontRepresentation;
+class woxType3CharMetrics;
 
 /// The output of page images: every page is drawn through a drawing back end into a page bitmap.
 ///
@@ -94,6 +95,14 @@ private:
     void writeTextUsingRF(woxTextObject* text);
     /// Draws each glyph of a Type 3 font of PDF input from its bitmap.
     void writeTextObjectUsingType3Font(woxTextObject* text);
+    /// The pen before and after a glyph of such a font, `s` page units to a font unit, turned with the text.
+    void moveToType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
+                          _woxFloatPoint& at);
+    void moveBeyondType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
+                              _woxFloatPoint& at);
+    /// For developers: where the glyph went, and its metrics.
+    static void logType3Glyph(const woxType3CharMetrics& m, const woxFontGlyph& glyph, _woxFloatPoint at, float width,
+                              float height);
     void writeTextUsingOF(woxTextObject* text);
     void setOutlineFont(woxTextObject* text, woxAFPFont* characterSet, tagCODEPAGE_USEDCHAR* record);
     /// Writes the used glyphs of an outline character set as Type 1 files into the temporary directory.

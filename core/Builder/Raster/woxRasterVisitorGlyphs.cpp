@@ -259,56 +259,16 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
         }
         const float gw = static_cast<float>(glyph->getWidth()) * s;
         const float gh = static_cast<float>(glyph->getHeight()) * s;
-        float w = gw, h = gh;
-        switch (rotation) {
-        case 90:
-            at.x = start.x - m->getDescender() * s;
-            at.y += m->getASpace() * s;
-            w = gh, h = gw;
-            break;
-        case 180:
-            at.y = start.y - m->getDescender() * s;
-            at.x -= (m->getASpace() + m->getBSpace()) * s;
-            break;
-        case 270:
-            at.x = start.x - m->getAscender() * s;
-            at.y -= (m->getASpace() + m->getBSpace()) * s;
-            w = gh, h = gw;
-            break;
-        default:
-            coordinateSystem_->incrementBValue(-m->getAscender() * s);
-            coordinateSystem_->incrementIValue(m->getASpace() * s);
-            at = coordinateSystem_->getNativePos();
-            break;
-        }
+        const bool across = rotation == 90 || rotation == 270;
+        const float w = across ? gh : gw, h = across ? gw : gh;
+        moveToType3Glyph(rotation, *m, s, start, at);
         const int rc =
             implementor_->writeTextUsingRasterFont(text, colour, at.x, at.y, w, h, 0, m->getBMPIndex() * maxY,
                                                    glyph->getWidth(), glyph->getHeight(), representation, &outColour);
         if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
-        if (ini_->isDevTest()) {
-            std::string notes = m->getAscender() < 0 ? "Test case:Ascender < 0" : "";
-            if (m->getDescender() > 0) notes += notes.empty() ? "Test case: Descender > 0" : " Descender > 0";
-            logDevTestText(
-                "\nGCGID: %s DestX: %0.2f DestY: %0.2f DestW: %0.2f DestH: %0.2f GH: %d AS: %d BS: %d CS: %d BL: %d "
-                "AH: %d DD: %d %s",
-                orEmpty(m->getId()), at.x, at.y, w, h, glyph->getHeight(), static_cast<int>(m->getASpace()),
-                static_cast<int>(m->getBSpace()), static_cast<int>(m->getCSpace()),
-                static_cast<int>(m->getBaselineOffset()), static_cast<int>(m->getAscender()),
-                static_cast<int>(m->getDescender()), notes.c_str());
-        }
+        if (ini_->isDevTest()) logType3Glyph(*m, *glyph, at, w, h);
         logFontOnce(text, font);
-        switch (rotation) {
-        case 90: at.y += (m->getBSpace() + m->getCSpace()) * s; break;
-        case 180: at.x -= m->getCSpace() * s; break;
-        case 270: at.y -= m->getCSpace() * s; break;
-        default:
-            // The baseline of upright text stays where it started.
-            coordinateSystem_->incrementIValue(m->getBSpace() * s);
-            coordinateSystem_->incrementIValue(m->getCSpace() * s);
-            coordinateSystem_->setNativeYPos(start.y);
-            at = coordinateSystem_->getNativePos();
-            break;
-        }
+        moveBeyondType3Glyph(rotation, *m, s, start, at);
     }
     if (rotation != 0) coordinateSystem_->setNativePos(at);
     if (logWants(LogFlag::General)) logOutputColour(outColour);
@@ -318,6 +278,57 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     outOfPageBounds(start, end, static_cast<uint16_t>(text->getRotation()), nullptr, GraphObjectType::Text);
     logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s<", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
             text->getText() ?: "(null)");
+}
+
+void woxRasterVisitor::moveToType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
+                                        _woxFloatPoint& at) {
+    switch (rotation) {
+    case 90:
+        at.x = start.x - m.getDescender() * s;
+        at.y += m.getASpace() * s;
+        break;
+    case 180:
+        at.y = start.y - m.getDescender() * s;
+        at.x -= (m.getASpace() + m.getBSpace()) * s;
+        break;
+    case 270:
+        at.x = start.x - m.getAscender() * s;
+        at.y -= (m.getASpace() + m.getBSpace()) * s;
+        break;
+    default:
+        coordinateSystem_->incrementBValue(-m.getAscender() * s);
+        coordinateSystem_->incrementIValue(m.getASpace() * s);
+        at = coordinateSystem_->getNativePos();
+        break;
+    }
+}
+
+void woxRasterVisitor::moveBeyondType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
+                                            _woxFloatPoint& at) {
+    switch (rotation) {
+    case 90: at.y += (m.getBSpace() + m.getCSpace()) * s; break;
+    case 180: at.x -= m.getCSpace() * s; break;
+    case 270: at.y -= m.getCSpace() * s; break;
+    default:
+        // The baseline of upright text stays where it started.
+        coordinateSystem_->incrementIValue(m.getBSpace() * s);
+        coordinateSystem_->incrementIValue(m.getCSpace() * s);
+        coordinateSystem_->setNativeYPos(start.y);
+        at = coordinateSystem_->getNativePos();
+        break;
+    }
+}
+
+void woxRasterVisitor::logType3Glyph(const woxType3CharMetrics& m, const woxFontGlyph& glyph, _woxFloatPoint at,
+                                     float width, float height) {
+    std::string notes = m.getAscender() < 0 ? "Test case:Ascender < 0" : "";
+    if (m.getDescender() > 0) notes += notes.empty() ? "Test case: Descender > 0" : " Descender > 0";
+    logDevTestText(
+        "\nGCGID: %s DestX: %0.2f DestY: %0.2f DestW: %0.2f DestH: %0.2f GH: %d AS: %d BS: %d CS: %d BL: %d "
+        "AH: %d DD: %d %s",
+        orEmpty(m.getId()), at.x, at.y, width, height, glyph.getHeight(), static_cast<int>(m.getASpace()),
+        static_cast<int>(m.getBSpace()), static_cast<int>(m.getCSpace()), static_cast<int>(m.getBaselineOffset()),
+        static_cast<int>(m.getAscender()), static_cast<int>(m.getDescender()), notes.c_str());
 }
 
 /// The font lines of a text, when its font differs from that of the text logged before.

@@ -74,41 +74,32 @@ bool woxSimpleRasterVisitor::passThrough(woxImageObject& image) {
     return true;
 }
 
+float woxSimpleRasterVisitor::millimetres(long pixels) const {
+    return static_cast<float>(pixels) * 25.4F / static_cast<float>(ini_->getPageResolution());
+}
+
 void woxSimpleRasterVisitor::logImageLine(int width, int height) const {
-    const int resolution = ini_->getPageResolution();
-    const auto mm = [&](int pixels) { return static_cast<float>(pixels) * 25.4F / static_cast<float>(resolution); };
     logText(LogFlag::General, "\n-->Image, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d",
-            width, mm(width), height, mm(height), woxImgUtils::getEncodeTypeName(ini_->getFormatType()),
-            getOutputBPP(ini_->getFormatType(), ini_->isColor()), resolution);
+            width, millimetres(width), height, millimetres(height),
+            woxImgUtils::getEncodeTypeName(ini_->getFormatType()), getOutputBPP(ini_->getFormatType(), ini_->isColor()),
+            ini_->getPageResolution());
 }
 
 void woxSimpleRasterVisitor::logResize(bool scaled, const _woxImgDIB& before, const _woxImgDIB& after,
                                        WOXIMG_IPM filter, std::chrono::steady_clock::time_point began) const {
     if (!logWants(LogFlag::All)) return;
-    const int resolution = ini_->getPageResolution();
-    const auto mm = [&](long pixels) { return static_cast<float>(pixels) * 25.4F / static_cast<float>(resolution); };
     const long elapsed = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
     const std::string name = formatText("Page%d", currentPageNo_);
     const char* type = woxImgUtils::getEncodeTypeName(ini_->getFormatType());
     const char* filterName = woxImgUtils::getResizeFilterName(filter);
-    if (scaled) {
-        logText(
-            LogFlag::All,
-            "\n-->ImageResized, ImageName=%s, OldImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]),  NewImgSize=(W:%d[%0.2fmm], "
+    // A scaled image has two blanks before its new size.
+    logText(LogFlag::All,
+            "\n-->ImageResized, ImageName=%s, OldImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]),%sNewImgSize=(W:%d[%0.2fmm], "
             "H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d, ResizeFilterName=%s, TimeTaken=%ld(ms)",
-            name.c_str(), before.width(), mm(before.width()), before.height(), mm(before.height()), after.width(),
-            mm(after.width()), after.height(), mm(after.height()), type, after.bitCount(), resolution, filterName,
-            elapsed);
-    } else {
-        logText(
-            LogFlag::All,
-            "\n-->ImageResized, ImageName=%s, OldImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), NewImgSize=(W:%d[%0.2fmm], "
-            "H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d, ResizeFilterName=%s, TimeTaken=%ld(ms)",
-            name.c_str(), before.width(), mm(before.width()), before.height(), mm(before.height()), after.width(),
-            mm(after.width()), after.height(), mm(after.height()), type, after.bitCount(), resolution, filterName,
-            elapsed);
-    }
+            name.c_str(), before.width(), millimetres(before.width()), before.height(), millimetres(before.height()),
+            scaled ? "  " : " ", after.width(), millimetres(after.width()), after.height(), millimetres(after.height()),
+            type, after.bitCount(), ini_->getPageResolution(), filterName, elapsed);
 }
 
 int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
@@ -124,96 +115,99 @@ int woxSimpleRasterVisitor::writeImageObject(woxImageObject* image) {
     woxImgDIBPtr bitmap = callImageLibrary([&] { return woxImgDIBUtils::copyDIB(image->takeImageBuffer()); });
     const bool oneBit = bitmap->bitCount() == 1;
     if (logWants(LogFlag::General)) {
-        const int resolution = ini_->getPageResolution();
-        const auto mm = [&](long pixels) {
-            return static_cast<float>(pixels) * 25.4F / static_cast<float>(resolution);
-        };
         const _woxImgInfo* input = image->getIPImgInfo();
         logText(LogFlag::General,
                 "\n==>Image=%s, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d",
-                formatText("Page%d", currentPageNo_).c_str(), bitmap->width(), mm(bitmap->width()), bitmap->height(),
-                mm(bitmap->height()), "DIB", bitmap->bitCount(), input ? input->xResolution : resolution);
+                formatText("Page%d", currentPageNo_).c_str(), bitmap->width(), millimetres(bitmap->width()),
+                bitmap->height(), millimetres(bitmap->height()), "DIB", bitmap->bitCount(),
+                input ? input->xResolution : ini_->getPageResolution());
     }
 
     callImageLibrary([&] {
-        const _woxFloatPoint outputSize = ini_->getOutputSize();
-        if (outputSize.x > 0 || outputSize.y > 0) {
-            const _woxFloatPoint target = getResizeInfo(bitmap->width(), bitmap->height());
-            const tagSIZE to{static_cast<long>(woxUtils::round(target.x)),
-                             static_cast<long>(woxUtils::round(target.y))};
-            const tagSIZE from{bitmap->width(), bitmap->height()};
-            const WOXIMG_IPM filter = resizeFilterFor(from, to);
-            if ((to.cx != from.cx || to.cy != from.cy) && static_cast<int>(filter) != 0) {
-                const auto began = std::chrono::steady_clock::now();
-                if (auto resized = woxImgProcessor::resize("dezuzuze", bitmap.get(), static_cast<int>(to.cx),
-                                                           static_cast<int>(to.cy), filter)) {
-                    logResize(false, *bitmap, *resized, filter, began);
-                    bitmap = std::move(resized);
-                }
-            }
-        }
-        const auto scaling = std::chrono::steady_clock::now();
-        if (auto scaled = scalePageBitmap(bitmap.get(), ini_->getOutputScale())) {
-            const _ScaleSize* scale = ini_->getOutputScale();
-            const WOXIMG_IPM filter = scale && scale->condition == _ScaleSize::Condition::GreaterThan
-                                          ? ini_->getShrinkResizeFilter()
-                                          : ini_->getStretchResizeFilter();
-            logResize(true, *bitmap, *scaled, filter, scaling);
-            bitmap = std::move(scaled);
-        }
-        bool thresholded = false;
-        if (currentPage_ && currentPage_->getThreshold() && !oneBit && currentPage_->getThresholdLevel() >= 1 &&
-            currentPage_->getThresholdLevel() <= kAdaptiveThreshold) {
-            if (auto result = thresholdPageBitmap(bitmap.get(), currentPage_->getThresholdLevel())) {
-                bitmap = std::move(result);
-                thresholded = true;
-            }
-        }
-        if (rotation_ != 0 && rotation_ != 360) {
-            const int turn = getOutputRotation(bitmap->width(), bitmap->height());
-            const WOXIMG_IPM filter =
-                static_cast<int>(ini_->getRotationFilter()) > 0 ? ini_->getRotationFilter() : WOXIMG_IPM{};
-            if (turn != 0) {
-                if (auto rotated =
-                        imageFile_.processor().rotateDIB(bitmap.get(), static_cast<WOXIMG_ROTATION>(turn), filter)) {
-                    bitmap = std::move(rotated);
-                    if (logWants(LogFlag::All)) {
-                        const int resolution = ini_->getPageResolution();
-                        const auto mm = [&](long pixels) {
-                            return static_cast<float>(pixels) * 25.4F / static_cast<float>(resolution);
-                        };
-                        logText(LogFlag::All,
-                                "\n-->ImageRotated, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, "
-                                "Resolution=%d",
-                                bitmap->width(), mm(bitmap->width()), bitmap->height(), mm(bitmap->height()),
-                                woxImgUtils::getEncodeTypeName(ini_->getFormatType()), bitmap->bitCount(), resolution);
-                    }
-                }
-            }
-        }
-        woxImgProcessor& processor = imageFile_.processor();
-        processor.setParameter(WOXIMG_PARAM::ColorSpace, ini_->isColor()         ? WOXIMG_COLORSPACE::Rgb
-                                                         : thresholded || oneBit ? WOXIMG_COLORSPACE::BlackWhite
-                                                                                 : WOXIMG_COLORSPACE::GrayScale);
-        processor.setParameter(WOXIMG_PARAM::JpegQuality, ini_->getJPEGQuality());
-        // The encoders take this as the row width, so it is always that of the bitmap they get.
-        processor.setParameter(WOXIMG_PARAM::OutputWidth, bitmap->width());
-        setResolution(processor, ini_->getPageResolution(), ini_->getPageResolution());
-        processor.setParameter(WOXIMG_PARAM::Photometric, ini_->isCustomer("MonoPDFRenderer")
-                                                              ? WOXIMG_PHOTOMETRIC::WhiteIsZero
-                                                              : WOXIMG_PHOTOMETRIC::BlackIsZero);
-        if (ini_->isBWSamplerDither()) processor.setParameter(WOXIMG_PARAM::DitherMethod, ini_->getDitherMethodId());
-        processor.setParameter(WOXIMG_PARAM::SwapRgbToBgr, 1);
-        if (image->getFlip() != woxImgFlip{}) processor.setParameter(WOXIMG_PARAM::FlipImage, image->getFlip());
-        processor.pageInitialize(nullptr);
-        processor.encode(bitmap.get());
-        processor.pageFinalize();
+        fitToOutputSize(bitmap);
+        scaleByOutputScale(bitmap);
+        const bool thresholded = !oneBit && applyPageThreshold(bitmap);
+        turnByPageRotation(bitmap);
+        encode(*image, *bitmap, thresholded || oneBit);
     });
     if (logWants(LogFlag::General)) {
         logImageLine(bitmap->width(), bitmap->height());
         if (currentPage_) logContainerEnd(currentPage_);
     }
     return 1;
+}
+
+void woxSimpleRasterVisitor::fitToOutputSize(woxImgDIBPtr& bitmap) const {
+    const _woxFloatPoint outputSize = ini_->getOutputSize();
+    if (outputSize.x <= 0 && outputSize.y <= 0) return;
+    const _woxFloatPoint target = getResizeInfo(bitmap->width(), bitmap->height());
+    const tagSIZE to{static_cast<long>(woxUtils::round(target.x)), static_cast<long>(woxUtils::round(target.y))};
+    const tagSIZE from{bitmap->width(), bitmap->height()};
+    const WOXIMG_IPM filter = resizeFilterFor(from, to);
+    if ((to.cx == from.cx && to.cy == from.cy) || static_cast<int>(filter) == 0) return;
+    const auto began = std::chrono::steady_clock::now();
+    if (auto resized = woxImgProcessor::resize("dezuzuze", bitmap.get(), static_cast<int>(to.cx),
+                                               static_cast<int>(to.cy), filter)) {
+        logResize(false, *bitmap, *resized, filter, began);
+        bitmap = std::move(resized);
+    }
+}
+
+void woxSimpleRasterVisitor::scaleByOutputScale(woxImgDIBPtr& bitmap) const {
+    const auto began = std::chrono::steady_clock::now();
+    if (auto scaled = scalePageBitmap(bitmap.get(), ini_->getOutputScale())) {
+        const _ScaleSize* scale = ini_->getOutputScale();
+        const WOXIMG_IPM filter = scale && scale->condition == _ScaleSize::Condition::GreaterThan
+                                      ? ini_->getShrinkResizeFilter()
+                                      : ini_->getStretchResizeFilter();
+        logResize(true, *bitmap, *scaled, filter, began);
+        bitmap = std::move(scaled);
+    }
+}
+
+bool woxSimpleRasterVisitor::applyPageThreshold(woxImgDIBPtr& bitmap) const {
+    if (!currentPage_ || !currentPage_->getThreshold() || currentPage_->getThresholdLevel() < 1 ||
+        currentPage_->getThresholdLevel() > kAdaptiveThreshold) {
+        return false;
+    }
+    auto result = thresholdPageBitmap(bitmap.get(), currentPage_->getThresholdLevel());
+    if (!result) return false;
+    bitmap = std::move(result);
+    return true;
+}
+
+void woxSimpleRasterVisitor::turnByPageRotation(woxImgDIBPtr& bitmap) {
+    if (rotation_ == 0 || rotation_ == 360) return;
+    const int turn = getOutputRotation(bitmap->width(), bitmap->height());
+    const WOXIMG_IPM filter =
+        static_cast<int>(ini_->getRotationFilter()) > 0 ? ini_->getRotationFilter() : WOXIMG_IPM{};
+    if (turn == 0) return;
+    auto rotated = imageFile_.processor().rotateDIB(bitmap.get(), static_cast<WOXIMG_ROTATION>(turn), filter);
+    if (!rotated) return;
+    bitmap = std::move(rotated);
+    logText(LogFlag::All, "\n-->ImageRotated, ImgSize=(W:%d[%0.2fmm], H:%d[%0.2fmm]), Type=%s, BPP=%d, Resolution=%d",
+            bitmap->width(), millimetres(bitmap->width()), bitmap->height(), millimetres(bitmap->height()),
+            woxImgUtils::getEncodeTypeName(ini_->getFormatType()), bitmap->bitCount(), ini_->getPageResolution());
+}
+
+void woxSimpleRasterVisitor::encode(const woxImageObject& image, _woxImgDIB& bitmap, bool blackAndWhite) {
+    woxImgProcessor& processor = imageFile_.processor();
+    processor.setParameter(WOXIMG_PARAM::ColorSpace, ini_->isColor() ? WOXIMG_COLORSPACE::Rgb
+                                                     : blackAndWhite ? WOXIMG_COLORSPACE::BlackWhite
+                                                                     : WOXIMG_COLORSPACE::GrayScale);
+    processor.setParameter(WOXIMG_PARAM::JpegQuality, ini_->getJPEGQuality());
+    // The encoders take this as the row width, so it is always that of the bitmap they get.
+    processor.setParameter(WOXIMG_PARAM::OutputWidth, bitmap.width());
+    setResolution(processor, ini_->getPageResolution(), ini_->getPageResolution());
+    processor.setParameter(WOXIMG_PARAM::Photometric, ini_->isCustomer("MonoPDFRenderer")
+                                                          ? WOXIMG_PHOTOMETRIC::WhiteIsZero
+                                                          : WOXIMG_PHOTOMETRIC::BlackIsZero);
+    if (ini_->isBWSamplerDither()) processor.setParameter(WOXIMG_PARAM::DitherMethod, ini_->getDitherMethodId());
+    processor.setParameter(WOXIMG_PARAM::SwapRgbToBgr, 1);
+    if (image.getFlip() != woxImgFlip{}) processor.setParameter(WOXIMG_PARAM::FlipImage, image.getFlip());
+    processor.pageInitialize(nullptr);
+    processor.encode(&bitmap);
+    processor.pageFinalize();
 }
 
 void woxSimpleRasterVisitor::finalizePage() {

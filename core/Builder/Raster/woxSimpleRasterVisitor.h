@@ -5,6 +5,7 @@
 
 #include "core/Builder/Raster/woxPageImageFile.h"
 #include "core/Builder/woxPassiveVisitor.h"
+#include "deplibs/wox/libimage/General/woxImgDIB.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
 
 /// The output of page images inside the non-coded composite: it draws nothing, and encodes the one image that
@@ -29,6 +30,15 @@ public:
 
 private:
     bool passThrough(woxImageObject& image);
+    /// Resizes the page image to the "OutputSize" setting.
+    void fitToOutputSize(woxImgDIBPtr& bitmap) const;
+    void scaleByOutputScale(woxImgDIBPtr& bitmap) const;
+    /// Whether the page's threshold made the image black and white.
+    bool applyPageThreshold(woxImgDIBPtr& bitmap) const;
+    void turnByPageRotation(woxImgDIBPtr& bitmap);
+    void encode(const woxImageObject& image, _woxImgDIB& bitmap, bool blackAndWhite);
+    /// A length in pixels of the page resolution.
+    float millimetres(long pixels) const;
     void logImageLine(int width, int height) const;
     void logResize(bool scaled, const _woxImgDIB& before, const _woxImgDIB& after, WOXIMG_IPM filter,
                    std::chrono::steady_clock::time_point began) const;

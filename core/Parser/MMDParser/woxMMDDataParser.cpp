@@ -1,7 +1,5 @@
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 
-#include <strings.h>
-
 #include <utility>
 
 #include "core/DataStructures/Document/woxDocument.h"
@@ -21,6 +19,7 @@
 #include "core/Parser/LPDParser/woxSpoolFileType.h"
 #include "core/Parser/woxPageDisposition.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
 #include "deplibs/wox/libafp/PageDef/DataMap.h"
 
@@ -42,7 +41,7 @@ namespace {
 constexpr uint32_t kNextPageId = 0;
 
 bool sameName(const char* first, const char* second) {
-    return strcasecmp(orEmpty(first), orEmpty(second)) == 0;
+    return equalsIgnoringCase(orEmpty(first), orEmpty(second));
 }
 
 bool returnsEachPage() {

@@ -46,6 +46,8 @@ class Page;
 class PDFDoc;
 class woxAFPFont;
 class woxDocument;
+class woxFontMetrics;
+class woxFontRepresentation;
 class woxImageObject;
 class woxLogStream;
 class woxPDFPage;
@@ -272,6 +274,10 @@ public:
     void convertType3FontOnUse(GfxFont* font);
     /// Fits a Type 3 font's metrics to the size it is drawn at, once.
     void manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, double pointSize);
+    /// Gives a Type 3 font without resolution the one that its glyphs' heights tell, and its height; the factor by
+    /// which its metrics scale, 1 when no glyph tells.
+    double fitType3Resolution(woxAFPFont& font, woxFontRepresentation& representation, const woxFontMetrics& metrics,
+                              GfxFont& pdfFont, double pointSize);
     /// The identifier under which the model font of the font is registered.
     std::string getFontResourceId(GfxFont* font);
 
@@ -322,6 +328,28 @@ private:
     /// reported, counted as unsupported and left out.
     bool admitsImage(Object* ref, int width, int height, uint64_t rowBytes);
     void drawStringGuarded(GfxState* state, const GooString* s);
+    /// The AFP font of a text run, and the id of its PDF font on the page.
+    struct RunFont {
+        woxAFPFont* afpFont = nullptr;
+        int pdfFontId = 0;
+    };
+    /// Finds or makes the fonts of a run in a font that the device handles, and readies them for the run's outputs.
+    RunFont fontOfRun(GfxState* state, GfxFont& font, const char* encodingName, double pointSize, int height,
+                      woxGraphicObject::woxColorSpace space, unsigned long color);
+    /// What a run shows: its text in the font's code page and in Unicode. Control codes of the standard encodings
+    /// become blanks in the shown bytes.
+    struct RunText {
+        std::vector<int> unicode;
+        std::string text;
+        bool glyphNamesExist = true;
+        bool customEncoding = false;
+    };
+    RunText textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown, const char* encodingName);
+    /// Draws the place of a run whose font coded output cannot write as an image of its colour.
+    void drawRunAsImage(GfxState* state, GfxFont* font, const woxShownString& shown,
+                        woxGraphicObject::woxColorSpace space, unsigned long color);
+    /// Logs the character and word spacing where they changed, and the render mode.
+    void logSpacing(GfxState* state, double charSpacing, double spaceWidth, double wordSpacing);
     const woxPDFFontFacts& factsOf(GfxFont* font);
     /// The object number of a font; fonts that are direct objects get numbers of their own above the document's.
     int fontNumber(const Ref& id);

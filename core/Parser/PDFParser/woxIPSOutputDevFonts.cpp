@@ -12,7 +12,6 @@
 #include <fofi/FoFiType1C.h>
 #include <ft2build.h>
 #include <goo/gmem.h>
-#include <strings.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
 
@@ -36,6 +35,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -45,10 +45,6 @@ constexpr uint32_t kAllLevel = 0x0800EFFF;
 constexpr size_t kMaxFileFontName = 128;
 
 using de::tarn::ips::FONT_TYPE;
-
-bool equalsIgnoringCase(const char* a, const char* b) {
-    return a && b && strcasecmp(a, b) == 0;
-}
 
 bool isIdentity(const char* encoding) {
     return equalsIgnoringCase(encoding, "identity-h") || equalsIgnoringCase(encoding, "identity-v");

@@ -5,7 +5,6 @@
 
 #include <Object.h>
 #include <Stream.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <string>
@@ -35,7 +34,7 @@ Filter filterOf(const std::string& name) {
         {"FlateDecode", Filter::Flate},    {"JBIG2Decode", Filter::JBIG2},
     };
     for (const auto& known : kPassable) {
-        if (strcasecmp(name.c_str(), known.name) == 0) return known.filter;
+        if (equalsIgnoringCase(name, known.name)) return known.filter;
     }
     return Filter::None;
 }

@@ -5,7 +5,6 @@
 #include <GfxState.h>
 #include <PDFDoc.h>
 
-#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,13 +33,10 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 
 namespace {
-
-bool equalsIgnoringCase(const char* a, const char* b) {
-    return a && b && strcasecmp(a, b) == 0;
-}
 
 using de::tarn::ips::FONT_TYPE;
 
@@ -101,6 +97,51 @@ std::unique_ptr<woxAreaObject> rasterisedArea(const _BBox& box, woxColorSpace sp
     area->setBBox(box.min, box.max);
     area->setAbsolutePos(box.min);
     return area;
+}
+
+/// Marks the font as the outline font of the PDF font's kind and style.
+void markOutlineFont(woxAFPFont& afpFont, const GfxFont& font, bool bold, bool italic) {
+    afpFont.setOutlineFont(true);
+    if (font.isCIDFont()) afpFont.setFontType(FONT_TYPE::CIDTrueType);
+    switch (font.getType()) {
+    case fontType1:
+    case fontType1C: afpFont.setFontType(FONT_TYPE::Type1); break;
+    case fontTrueType: afpFont.setFontType(FONT_TYPE::TrueType); break;
+    case fontCIDType0: afpFont.setFontType(FONT_TYPE::CIDType1); break;
+    case fontCIDType0C: afpFont.setFontType(FONT_TYPE::CIDType1C); break;
+    case fontCIDType0COT: afpFont.setFontType(FONT_TYPE::CIDType1CInOpenType); break;
+    case fontCIDType2: afpFont.setFontType(FONT_TYPE::CIDTrueType); break;
+    case fontCIDType2OT: afpFont.setFontType(FONT_TYPE::CIDTrueTypeInOpenType); break;
+    default: break;
+    }
+    afpFont.setBold(bold);
+    afpFont.setItalic(italic);
+    if (auto* ips = dynamic_cast<woxIPSFontRepresentation*>(afpFont.getIPFontRepresentation());
+        ips && ips->getType() == WOX_RT_PDF) {
+        ips->setPatTechId(woxPatternTechnology::Type1);
+    }
+}
+
+/// How far a unit of text space reaches on the device, on average over both axes.
+double textScaleOf(const double* ctm, const double* tm) {
+    const double a = tm[0] * ctm[0] + tm[1] * ctm[2], b = tm[0] * ctm[1] + tm[1] * ctm[3];
+    const double c = tm[2] * ctm[0] + tm[3] * ctm[2], d = tm[2] * ctm[1] + tm[3] * ctm[3];
+    const double sx = a + c, sy = b + d;
+    return std::sqrt(0.5 * (sx * sx + sy * sy));
+}
+
+/// The advance of the font's space in device units; 0 when the font has no space.
+double spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, double pointSize, int resolution) {
+    const char space[2] = {identityEncoding ? '\0' : ' ', ' '};
+    CharCode code = 0;
+    const Unicode* u = nullptr;
+    int uLength = 0;
+    double dx = 0, dy = 0, ox = 0, oy = 0;
+    if (font.getNextChar(identityEncoding ? space : space + 1, identityEncoding ? 2 : 1, &code, &u, &uLength, &dx, &dy,
+                         &ox, &oy) <= 0) {
+        return 0;
+    }
+    return dx * state->getHorizScaling() * pointSize / 72.0 * resolution;
 }
 
 }  // namespace
@@ -231,74 +272,19 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     const int resolution = pdfPage_->getResolution();
     const double pointSize =
         static_cast<float>(state->getTransformedFontSize()) * 72.0F / static_cast<float>(resolution);
-    const double roundedSize = woxUtils::round(pointSize);
-    const int height = static_cast<int>(woxUtils::round(10 * roundedSize));
+    const int height = static_cast<int>(woxUtils::round(10 * woxUtils::round(pointSize)));
     const float rotation = getTextRotation(state);
     const bool invisible = state->getRender() == 3;
 
-    woxAFPFont* afpFont = nullptr;
-    int pdfFontId = 0;
     const bool type3 = handled && font->getType() == fontType3;
+    RunFont runFont;
     if (handled) {
-        const std::string key = getFontResourceId(font);
-        std::string typeface = fontNameOf(font);
-        if (typeface.empty()) typeface = key;
-        bool bold = false, italic = false;
-        const std::string parsed = parseFontname(font, typeface.c_str(), &bold, &italic);
-        afpFont = theResources().getFontResource(key.c_str(), typeface.c_str(), parsed.c_str(), bold, italic,
-                                                 static_cast<float>(height), true);
-        if (type3) {
-            // The key at drawing time may not be the one of the set-up: after a nested form, or in a form without
-            // resources of its own.
-            if (afpFont && !afpFont->hasRepresentation(WOX_RT_TYPE3)) convertType3FontOnUse(font);
-        } else {
-            if (mustPrepareForRasterization(typeface, parsed, bold, italic, height, space, color)) {
-                chkAndProcessFontForRasterization(font, afpFont);
-            }
-            if (afpFont) {
-                afpFont->setOutlineFont(true);
-                if (font->isCIDFont()) afpFont->setFontType(FONT_TYPE::CIDTrueType);
-                switch (font->getType()) {
-                case fontType1:
-                case fontType1C: afpFont->setFontType(FONT_TYPE::Type1); break;
-                case fontTrueType: afpFont->setFontType(FONT_TYPE::TrueType); break;
-                case fontCIDType0: afpFont->setFontType(FONT_TYPE::CIDType1); break;
-                case fontCIDType0C: afpFont->setFontType(FONT_TYPE::CIDType1C); break;
-                case fontCIDType0COT: afpFont->setFontType(FONT_TYPE::CIDType1CInOpenType); break;
-                case fontCIDType2: afpFont->setFontType(FONT_TYPE::CIDTrueType); break;
-                case fontCIDType2OT: afpFont->setFontType(FONT_TYPE::CIDTrueTypeInOpenType); break;
-                default: break;
-                }
-                afpFont->setBold(bold);
-                afpFont->setItalic(italic);
-                if (auto* ips = dynamic_cast<woxIPSFontRepresentation*>(afpFont->getIPFontRepresentation());
-                    ips && ips->getType() == WOX_RT_PDF) {
-                    ips->setPatTechId(woxPatternTechnology::Type1);
-                }
-            }
-        }
-        tagWOX_PDFFONT* pdfFont = pdfPage_->getPDFFont(key.c_str(), static_cast<float>(roundedSize));
-        if (!pdfFont) pdfFont = pdfPage_->createPDFFont(key.c_str(), static_cast<float>(roundedSize), afpFont);
-        pdfFontId = pdfFont->id;
-        if (pdfFontId != lastPdfFontId_) {
-            lastPdfFontId_ = pdfFontId;
-            if (logsInfo()) logFont(state, font, static_cast<float>(height), handled, encodingName, true);
-        }
-        const de::tarn::ips::FontResource* resource = afpFont ? afpFont->getFontResource() : nullptr;
-        if (afpFont && (!resource || !resource->getHeader() || resource->getHeader()->getWidthExcept().empty())) {
-            readAndStoreGlyphWidths(font, afpFont);
-        }
-        if (type3 && afpFont) {
-            manipulateFontMetrics(afpFont, font, pointSize);
-            woxFontRepresentation* representation = afpFont->getIPFontRepresentation();
-            if (representation && representation->getFontResolution() < 1) {
-                representation->setFontResolution(ini.getPageResolution());
-            }
-        }
+        runFont = fontOfRun(state, *font, encodingName, pointSize, height, space, color);
     } else if (logsInfo() && font != lastFont_) {
         logFont(state, font, static_cast<float>(height), false, encodingName, chkEncSupported(font, encodingName));
     }
     lastFont_ = font;
+    woxAFPFont* afpFont = runFont.afpFont;
 
     // The rise lifts superscripts off the baseline.
     double riseX = 0, riseY = 0;
@@ -306,48 +292,118 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     double x = 0, y = 0;
     state->transform(state->getCurX() + riseX, state->getCurY() + riseY, &x, &y);
 
-    bool customEncoding = false;
+    const RunText run = textOfRun(font, afpFont, shown, encodingName);
+
+    // Spacing in device units.
+    const double* ctm = state->getCTM();
+    const double* tm = state->getTextMat();
+    const double scale = textScaleOf(ctm, tm);
+    const double charSpacing = state->getCharSpace() * scale;
+    const double spaceWidth =
+        font ? spaceWidthOf(state, *font, isCIDIdentityEncoding(encodingName), pointSize, resolution) : 0;
+    const double wordSpacing = state->getWordSpace() != 0 ? state->getWordSpace() * scale + spaceWidth : 0;
+    logSpacing(state, charSpacing, spaceWidth, wordSpacing);
+
+    if (!handled) {
+        // Coded output cannot write such text, so it draws the string's place on the page as an image.
+        if (!invisible) drawRunAsImage(state, font, shown, space, color);
+    } else {
+        std::unique_ptr<woxTextObject> object(
+            createTextObject(run.text.c_str(), shown.getLength(), height, runFont.pdfFontId, afpFont,
+                             static_cast<float>(x), static_cast<float>(y), resolution, rotation, space, color,
+                             wordSpacing, charSpacing, state->getFontSize(), ctm, tm, font->getFontMatrix()));
+        if (!run.unicode.empty()) object->setUnicodeText(run.unicode);
+        object->setTextLen(static_cast<uint16_t>(shown.getLength()));
+        object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.c_str()), shown.bytes().size()));
+        object->setSuppress(invisible);
+        object->setUsesCustomEnc(run.customEncoding);
+        if (static_cast<float>(state->getHorizScaling()) != 0) {
+            object->setHScaleFactor(static_cast<float>(state->getHorizScaling()));
+        }
+        object->setGlyphNamesExist(run.glyphNamesExist);
+        object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
+        object->setFontBBox(std::span<const double, 4>(font->getFontBBox(), 4));
+        woxTextObject* added = object.get();
+        pdfPage_->addObject(std::move(object));
+        drewInsideClip(ControlFlag::OnlyImages);
+        // The rasteriser draws such text from the font's file.
+        if (pdfPage_->hasTextTobeRasterized(added) && !type3) chkAndProcessFontForRasterization(font, afpFont);
+    }
+    if (logsInfo()) logText(shown, run.text, x, y, rotation);
+}
+
+void woxIPSOutputDev::drawRunAsImage(GfxState* state, GfxFont* font, const woxShownString& shown,
+                                     woxGraphicObject::woxColorSpace space, unsigned long color) {
+    if (const std::optional<_BBox> box = deviceBoxOf(state, font, shown)) {
+        pdfPage_->addObject(rasterisedArea(*box, space, color, pdfPage_->getResolution()));
+        drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
+    } else if (!font) {
+        countUnsupported("Text without a font");
+    }
+}
+
+woxIPSOutputDev::RunFont woxIPSOutputDev::fontOfRun(GfxState* state, GfxFont& font, const char* encodingName,
+                                                    double pointSize, int height, woxGraphicObject::woxColorSpace space,
+                                                    unsigned long color) {
+    const double roundedSize = woxUtils::round(pointSize);
+    const bool type3 = font.getType() == fontType3;
+    const std::string key = getFontResourceId(&font);
+    std::string typeface = fontNameOf(&font);
+    if (typeface.empty()) typeface = key;
+    bool bold = false, italic = false;
+    const std::string parsed = parseFontname(&font, typeface.c_str(), &bold, &italic);
+    woxAFPFont* afpFont = theResources().getFontResource(key.c_str(), typeface.c_str(), parsed.c_str(), bold, italic,
+                                                         static_cast<float>(height), true);
+    if (type3) {
+        // The key at drawing time may not be the one of the set-up: after a nested form, or in a form without
+        // resources of its own.
+        if (afpFont && !afpFont->hasRepresentation(WOX_RT_TYPE3)) convertType3FontOnUse(&font);
+    } else {
+        if (mustPrepareForRasterization(typeface, parsed, bold, italic, height, space, color)) {
+            chkAndProcessFontForRasterization(&font, afpFont);
+        }
+        if (afpFont) markOutlineFont(*afpFont, font, bold, italic);
+    }
+    tagWOX_PDFFONT* pdfFont = pdfPage_->getPDFFont(key.c_str(), static_cast<float>(roundedSize));
+    if (!pdfFont) pdfFont = pdfPage_->createPDFFont(key.c_str(), static_cast<float>(roundedSize), afpFont);
+    if (pdfFont->id != lastPdfFontId_) {
+        lastPdfFontId_ = pdfFont->id;
+        if (logsInfo()) logFont(state, &font, static_cast<float>(height), true, encodingName, true);
+    }
+    const de::tarn::ips::FontResource* resource = afpFont ? afpFont->getFontResource() : nullptr;
+    if (afpFont && (!resource || !resource->getHeader() || resource->getHeader()->getWidthExcept().empty())) {
+        readAndStoreGlyphWidths(&font, afpFont);
+    }
+    if (type3 && afpFont) {
+        manipulateFontMetrics(afpFont, &font, pointSize);
+        woxFontRepresentation* representation = afpFont->getIPFontRepresentation();
+        if (representation && representation->getFontResolution() < 1) {
+            representation->setFontResolution(theIni().getPageResolution());
+        }
+    }
+    return {afpFont, pdfFont->id};
+}
+
+woxIPSOutputDev::RunText woxIPSOutputDev::textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown,
+                                                    const char* encodingName) {
+    RunText run;
     if (afpFont) {
         afpFont->setEncoding(encodingName);
-        customEncoding =
+        run.customEncoding =
             isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.c_str()), shown.getLength());
     }
-    if (!customEncoding &&
+    if (!run.customEncoding &&
         (equalsIgnoringCase(encodingName, "WinAnsi") || equalsIgnoringCase(encodingName, "MacRoman") ||
          equalsIgnoringCase(encodingName, "MacExpert") || equalsIgnoringCase(encodingName, "AdobeStandard"))) {
         woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(shown.bytes().data()), shown.getLength(),
                                           0x20);
     }
+    if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, run.unicode, run.text, &run.glyphNamesExist);
+    woxTextEncoding::standInForCharactersWithoutCode(run.text);
+    return run;
+}
 
-    std::vector<int> unicode;
-    std::string text;
-    bool glyphNamesExist = true;
-    if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, unicode, text, &glyphNamesExist);
-    woxTextEncoding::standInForCharactersWithoutCode(text);
-
-    // Spacing in device units.
-    const double* ctm = state->getCTM();
-    const double* tm = state->getTextMat();
-    const double a = tm[0] * ctm[0] + tm[1] * ctm[2], b = tm[0] * ctm[1] + tm[1] * ctm[3];
-    const double c = tm[2] * ctm[0] + tm[3] * ctm[2], d = tm[2] * ctm[1] + tm[3] * ctm[3];
-    const double sx = a + c, sy = b + d;
-    const double scale = std::sqrt(0.5 * (sx * sx + sy * sy));
-    const double charSpacing = state->getCharSpace() * scale;
-    double spaceWidth = 0;
-    if (font) {
-        const bool identity = isCIDIdentityEncoding(encodingName);
-        const char space[2] = {identity ? '\0' : ' ', ' '};
-        CharCode code = 0;
-        const Unicode* u = nullptr;
-        int uLength = 0;
-        double dx = 0, dy = 0, ox = 0, oy = 0;
-        if (font->getNextChar(identity ? space : space + 1, identity ? 2 : 1, &code, &u, &uLength, &dx, &dy, &ox, &oy) >
-            0) {
-            spaceWidth = dx * state->getHorizScaling() * pointSize / 72.0 * resolution;
-        }
-    }
-    const double wordSpacing = state->getWordSpace() != 0 ? state->getWordSpace() * scale + spaceWidth : 0;
-
+void woxIPSOutputDev::logSpacing(GfxState* state, double charSpacing, double spaceWidth, double wordSpacing) {
     std::string spacingLine;
     const auto item = [&](const char* piece) {
         if (spacingLine.empty()) spacingLine = "tct>";
@@ -377,40 +433,6 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         item(piece);
     }
     if (!spacingLine.empty()) logStream_->log("%s\r\n", spacingLine.c_str());
-
-    if (!handled) {
-        // Coded output cannot write such text, so it draws the string's place on the page as an image.
-        if (!invisible) {
-            if (const std::optional<_BBox> box = deviceBoxOf(state, font, shown)) {
-                pdfPage_->addObject(rasterisedArea(*box, space, color, pdfPage_->getResolution()));
-                drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
-            } else if (!font) {
-                countUnsupported("Text without a font");
-            }
-        }
-    } else {
-        std::unique_ptr<woxTextObject> object(
-            createTextObject(text.c_str(), shown.getLength(), height, pdfFontId, afpFont, static_cast<float>(x),
-                             static_cast<float>(y), resolution, rotation, space, color, wordSpacing, charSpacing,
-                             state->getFontSize(), ctm, tm, font->getFontMatrix()));
-        if (!unicode.empty()) object->setUnicodeText(unicode);
-        object->setTextLen(static_cast<uint16_t>(shown.getLength()));
-        object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.c_str()), shown.bytes().size()));
-        object->setSuppress(invisible);
-        object->setUsesCustomEnc(customEncoding);
-        if (static_cast<float>(state->getHorizScaling()) != 0) {
-            object->setHScaleFactor(static_cast<float>(state->getHorizScaling()));
-        }
-        object->setGlyphNamesExist(glyphNamesExist);
-        object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
-        object->setFontBBox(std::span<const double, 4>(font->getFontBBox(), 4));
-        woxTextObject* added = object.get();
-        pdfPage_->addObject(std::move(object));
-        drewInsideClip(ControlFlag::OnlyImages);
-        // The rasteriser draws such text from the font's file.
-        if (pdfPage_->hasTextTobeRasterized(added) && !type3) chkAndProcessFontForRasterization(font, afpFont);
-    }
-    if (logsInfo()) logText(shown, text, x, y, rotation);
 }
 
 bool woxIPSOutputDev::mustPrepareForRasterization(const std::string& typeface, const std::string& parsed, bool bold,
@@ -455,8 +477,9 @@ void woxIPSOutputDev::logFont(GfxState* /*state*/, GfxFont* font, float height, 
     char size[32];
     std::snprintf(size, sizeof size, ", S=%.2f", height);
     line += ",Tag: " + tag + ", TF=" + std::string(fontName).substr(0, 255) + size;
-    const bool bold = font->isBold() || strcasestr(fontName, "bold");
-    const bool italic = font->isItalic() || strcasestr(fontName, "italic") || strcasestr(fontName, "oblique");
+    const bool bold = font->isBold() || findIgnoringCase(fontName, "bold");
+    const bool italic =
+        font->isItalic() || findIgnoringCase(fontName, "italic") || findIgnoringCase(fontName, "oblique");
     if (bold || italic) line += std::string(", W=") + (bold ? "B" : "") + (italic ? "I" : "");
     std::string nonStd;
     if (font->isCIDFont()) {

@@ -62,6 +62,16 @@ int snappedResolution(double factor) {
     return resolution;
 }
 
+void scaleBy(woxType3CharMetrics& character, float scale) {
+    character.setWidth(character.getWidth() * scale);
+    character.setAscender(character.getAscender() * scale);
+    character.setDescender(character.getDescender() * scale);
+    character.setASpace(character.getASpace() * scale);
+    character.setBSpace(character.getBSpace() * scale);
+    character.setCSpace(character.getCSpace() * scale);
+    character.setBaselineOffset(character.getBaselineOffset() * scale);
+}
+
 }  // namespace
 
 std::string woxIPSOutputDev::type3NameCut(const std::string& identifier) {
@@ -169,34 +179,20 @@ void woxIPSOutputDev::convertType3FontOnUse(GfxFont* font) {
     processType3Font(&type3Device, &gfx, font, fontDict.isDict() ? fontDict.getDict() : nullptr);
 }
 
-void woxIPSOutputDev::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, double pointSize) {
-    woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
-    woxFontMetrics* metrics = representation ? representation->getFontMetrics() : nullptr;
-    if (!pdfFont || !metrics || representation->getFontResolution() >= 1) return;
-
-    const double* box = pdfFont->getFontBBox();
-    const double* matrix = pdfFont->getFontMatrix();
-    const woxIni& ini = theIni();
-    const float heightFactor = ini.getPDFFontHeightFactor();
-    const char* name = representation->getName() ? representation->getName() : "(null)";
-    const char* typeName = woxFontUtils::getFontRepTypeAsString(WOX_RT_TYPE3);
-    if (metrics->getCharMetricsArr().empty()) {
-        throwMessage(ErrorId::FontConversionFailed, typeName, "AFP Characterset", name,
-                     "Character Metrics information not available");
-    }
-    if (metrics->getFontGlyphArr().empty()) {
-        throwMessage(ErrorId::FontConversionFailed, typeName, "AFP Characterset", name,
-                     "Character Glyphs information not available");
-    }
-    const auto& characters = metrics->getCharMetricsArr();
-    const auto& glyphs = metrics->getFontGlyphArr();
+double woxIPSOutputDev::fitType3Resolution(woxAFPFont& font, woxFontRepresentation& representation,
+                                           const woxFontMetrics& metrics, GfxFont& pdfFont, double pointSize) {
+    const double* box = pdfFont.getFontBBox();
+    const double* matrix = pdfFont.getFontMatrix();
+    const float heightFactor = theIni().getPDFFontHeightFactor();
+    const auto& characters = metrics.getCharMetricsArr();
+    const auto& glyphs = metrics.getFontGlyphArr();
     const size_t count = std::min(characters.size(), glyphs.size());
 
     // Without a code whose glyph height tells the scale, the metrics stay as they are.
     double mf = 1;
     const bool unitSize = woxUtils::round(pointSize) == 1;
     const bool thousandBox = woxUtils::round(box[1]) == 1000 || woxUtils::round(box[3]) == 1000;
-    for (size_t i = 0; i < count && representation->getFontResolution() <= 0; ++i) {
+    for (size_t i = 0; i < count && representation.getFontResolution() <= 0; ++i) {
         const auto* character = static_cast<const woxType3CharMetrics*>(characters[i].get());
         const woxFontGlyph* glyph = glyphs[i].get();
         if (!character || !glyph) continue;
@@ -217,11 +213,35 @@ void woxIPSOutputDev::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, 
             mf = factor * h / k;
         }
         if (logsAll()) logStream_->log("Font: Height=%.02f, Type3 Font MetricsFactor=%.02f, ", h, mf);
-        font->setHeight(10 * static_cast<int>(h));
-        font->setOriginalFontHeight(static_cast<int>(h));
+        font.setHeight(10 * static_cast<int>(h));
+        font.setOriginalFontHeight(static_cast<int>(h));
         if (logsAll()) logStream_->log("Type3 Font Resolution=%.02f\r\n", factor);
-        representation->setFontResolution(snappedResolution(factor));
+        representation.setFontResolution(snappedResolution(factor));
     }
+    return mf;
+}
+
+void woxIPSOutputDev::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, double pointSize) {
+    woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
+    woxFontMetrics* metrics = representation ? representation->getFontMetrics() : nullptr;
+    if (!pdfFont || !metrics || representation->getFontResolution() >= 1) return;
+
+    const double* box = pdfFont->getFontBBox();
+    const woxIni& ini = theIni();
+    const char* name = representation->getName() ? representation->getName() : "(null)";
+    const char* typeName = woxFontUtils::getFontRepTypeAsString(WOX_RT_TYPE3);
+    if (metrics->getCharMetricsArr().empty()) {
+        throwMessage(ErrorId::FontConversionFailed, typeName, "AFP Characterset", name,
+                     "Character Metrics information not available");
+    }
+    if (metrics->getFontGlyphArr().empty()) {
+        throwMessage(ErrorId::FontConversionFailed, typeName, "AFP Characterset", name,
+                     "Character Glyphs information not available");
+    }
+    const auto& characters = metrics->getCharMetricsArr();
+    const auto& glyphs = metrics->getFontGlyphArr();
+    const size_t count = std::min(characters.size(), glyphs.size());
+    const double mf = fitType3Resolution(*font, *representation, *metrics, *pdfFont, pointSize);
 
     if (!spaceGlyphNames_) {
         const char* configured = ini.getSpaceGlyphNames();
@@ -236,14 +256,7 @@ void woxIPSOutputDev::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, 
     for (size_t i = 0; i < count; ++i) {
         auto* character = static_cast<woxType3CharMetrics*>(characters[i].get());
         if (!character || !glyphs[i]) continue;
-        const auto scale = static_cast<float>(mf);
-        character->setWidth(character->getWidth() * scale);
-        character->setAscender(character->getAscender() * scale);
-        character->setDescender(character->getDescender() * scale);
-        character->setASpace(character->getASpace() * scale);
-        character->setBSpace(character->getBSpace() * scale);
-        character->setCSpace(character->getCSpace() * scale);
-        character->setBaselineOffset(character->getBaselineOffset() * scale);
+        scaleBy(*character, static_cast<float>(mf));
         const int code = first + static_cast<int>(i);
         const char* id = character->getId();
         if (spaceCode < 0 && id && !spaceGlyphNames_->empty() &&

@@ -3,7 +3,6 @@
 #include <PDFDoc.h>
 #include <Stream.h>
 
-#include <strings.h>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -22,6 +21,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
+#include "deplibs/wox/common/woxText.h"
 #include "gdext/woxGDFreeType.h"
 #include "pdfext/woxXPDFParams.h"
 #include "pdfext/xpdfLibrary.h"
@@ -46,7 +46,7 @@ std::optional<GooString> passwordOf(const char* text) {
 }
 
 bool isStandardInput(const char* name) {
-    return name && strcasecmp(name, "stdin") == 0;
+    return equalsIgnoringCase(name, "stdin");
 }
 
 woxBytes readStandardInput() {

@@ -108,7 +108,7 @@ private:
     std::unique_ptr<woxDocument> beginDocument(bool scriptControlled, uint32_t id) const;
     /// Null for a page before "StartingPage".
     std::unique_ptr<woxPDFPage> parsePage(long pageNumber);
-    /// 0, 2 or 4: the page goes on, ends the document before it, or ends it after it. -1 for a null page.
+    /// A `woxPageDisposition::Result`, or -1 for a null page.
     int addSFPage(woxDocument& document, std::unique_ptr<woxPDFPage> page);
     void releaseRasterData(woxPDFPage& page) const;
     /// Warns of and counts a page that the library could not draw, so that the run does not report success.

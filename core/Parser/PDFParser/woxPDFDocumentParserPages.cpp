@@ -18,6 +18,7 @@
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
+#include "core/Parser/woxPageDisposition.h"
 
 namespace {
 
@@ -219,11 +220,11 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parseSFDocument() {
             const int pagesBefore = document.getPageCount();
             const int answer = addSFPage(document, std::move(page));
             const bool appended = document.getPageCount() > pagesBefore;
-            if (answer == 0 || answer == 4) {
+            if (answer == woxPageDisposition::kGoesOn || answer == woxPageDisposition::kEndsDocument) {
                 retrieveCurrentDocIndex(&document);
                 if (appended) writeAtOnce(document, parsed);
             }
-            ended = answer == 2 || answer == 4;
+            ended = answer == woxPageDisposition::kBeginsNext || answer == woxPageDisposition::kEndsDocument;
         }
     } catch (woxException* thrown) {
         if (endsPages(*thrown)) retrieveCurrentDocIndex(&document);
@@ -237,34 +238,23 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parseSFDocument() {
 int woxPDFDocumentParser::addSFPage(woxDocument& document, std::unique_ptr<woxPDFPage> page) {
     if (!page) return -1;
     woxSFMethodsFactory* script = getSFMethodsFactory();
-    if (!script) return 0;
-    const int value = script->skarvel();
+    if (!script) return woxPageDisposition::kGoesOn;
+    const int answer = script->skarvel();
     script->finalizePage();
     pendingPage_.reset();
 
-    if (value % 2 != 0) {
-        switch (value) {
-        case 1: return 0;
-        case 3: return document.getPageCount() > 0 ? 2 : 0;
-        case 5: return 4;
-        default:
-            logLine(LogFlag::General,
-                    "Invalid page processing value (%d) returned with SKIP from skarvel, Ignoring value", value - 1);
-            return 0;
-        }
-    }
+    const woxPageDisposition disposition = woxPageDisposition::of(answer);
+    const woxPageDisposition::Result result = disposition.resultFor(document.getPageCount() > 0);
+    if (!disposition.kept) return result;
+
     page->bindScriptIncludedRes();
     releaseRasterData(*page);
-    const int action = value == 2 && document.getPageCount() == 0 ? 0 : value;
-    switch (action) {
-    case 0: document.addPage(std::move(page), 0); return 0;
-    case 2: pendingPage_ = std::move(page); return 2;
-    case 4: document.addPage(std::move(page), 0); return 4;
-    default:
-        logLine(LogFlag::General, "Invalid page processing value (%d) from skarvel, Using default (APPEND)", action);
+    if (result == woxPageDisposition::kBeginsNext) {
+        pendingPage_ = std::move(page);
+    } else {
         document.addPage(std::move(page), 0);
-        return 0;
     }
+    return result;
 }
 
 // ---- Pages

@@ -1,7 +1,5 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 
-#include <strings.h>
-
 #include <string_view>
 
 #include "core/DataStructures/Fonts/woxAFPFont.h"
@@ -12,6 +10,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
+#include "deplibs/wox/common/woxText.h"
 
 woxPDFPage::woxPDFPage(int /*resolution*/, int /*width*/, int /*height*/)
     : logStream_(woxGlobalDSPool::getSingleton()->getLogStream()) {
@@ -51,7 +50,7 @@ tagWOX_PDFFONT* woxPDFPage::createPDFFont(const char* name, float height, woxAFP
 tagWOX_PDFFONT* woxPDFPage::getPDFFont(const char* name, float height) const {
     if (!name) return nullptr;
     for (const auto& record : pdfFonts_) {
-        if (record->height == height && strcasecmp(record->name.c_str(), name) == 0) return record.get();
+        if (record->height == height && equalsIgnoringCase(record->name, name)) return record.get();
     }
     return nullptr;
 }
@@ -101,7 +100,7 @@ void woxPDFPage::verifyASCIITextWithCodePage(woxTextObject* text) {
     const std::string mapped = entry->codePage->mapUnicodeToASCII(text->getUnicodeText());
     if (mapped.empty()) return;
     const char* own = text->getText();
-    if (own && strcasecmp(own, mapped.c_str()) == 0) return;
+    if (equalsIgnoringCase(own, mapped.c_str())) return;
     const char* codePageName = entry->codePage->getName();
     logStream_->log("\nWarning! Unicode to ASCII conversion using code page %s does not match with original ASCII Text",
                     codePageName ? codePageName : "null");

@@ -3,10 +3,8 @@
 #include <GfxFont.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
-#include <strings.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -17,6 +15,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxMessageCatalogue.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"
 
 namespace {
@@ -31,11 +30,10 @@ bool isDrawnAsSpace(CharCode code) {
     return code == 8 || code == 9 || code == 10 || code == 12 || code == 13;
 }
 
-size_t findIgnoringCase(std::string_view text, std::string_view word) {
-    const auto found = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return found == text.end() ? std::string_view::npos : static_cast<size_t>(found - text.begin());
+/// Where the word first stands in the name, whatever its case; npos where it does not.
+size_t offsetIgnoringCase(const std::string& name, const char* word) {
+    const char* found = findIgnoringCase(name.c_str(), word);
+    return found ? static_cast<size_t>(found - name.c_str()) : std::string::npos;
 }
 
 }  // namespace
@@ -69,7 +67,7 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
             const char* encoding = fontEncodingName(font, facts);
             const bool standard =
                 encoding && std::any_of(std::begin(kStandardEncodings), std::end(kStandardEncodings),
-                                        [&](const char* name) { return strcasecmp(name, encoding) == 0; });
+                                        [&](const char* name) { return equalsIgnoringCase(name, encoding); });
             if (!facts.customEncoding && standard) code = ' ';
         });
     }
@@ -88,9 +86,9 @@ std::string woxSplashOutputDev::parseFontname(GfxFont* font, const char* fontNam
     name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
     name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
     if (!name.empty()) {
-        const size_t boldAt = findIgnoringCase(name, "Bold");
-        size_t italicAt = findIgnoringCase(name, "Italic");
-        if (italicAt == std::string::npos) italicAt = findIgnoringCase(name, "Oblique");
+        const size_t boldAt = offsetIgnoringCase(name, "Bold");
+        size_t italicAt = offsetIgnoringCase(name, "Italic");
+        if (italicAt == std::string::npos) italicAt = offsetIgnoringCase(name, "Oblique");
         *bold = boldAt != std::string::npos;
         *italic = italicAt != std::string::npos;
         size_t cut = std::min(boldAt, italicAt);

@@ -37,8 +37,27 @@ std::string upperCase(std::string_view text) {
     return result;
 }
 
+namespace {
+
+bool sameLetter(char x, char y) {
+    return lowerCase(x) == lowerCase(y);
+}
+
+}  // namespace
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lowerCase(x) == lowerCase(y); });
+    return std::ranges::equal(a, b, sameLetter);
+}
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+    return a && b && equalsIgnoringCase(std::string_view(a), std::string_view(b));
+}
+
+const char* findIgnoringCase(const char* text, const char* pattern) {
+    if (!text || !pattern) return nullptr;
+    const std::string_view within(text);
+    const auto found = std::ranges::search(within, std::string_view(pattern), sameLetter);
+    return found.empty() && *pattern ? nullptr : text + (found.begin() - within.begin());
 }
 
 std::string_view trimmed(std::string_view text, std::string_view characters) {

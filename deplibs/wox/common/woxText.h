@@ -21,6 +21,11 @@ constexpr char upperCase(char c) {
 std::string lowerCase(std::string_view text);
 std::string upperCase(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+/// As above, for texts that may be null: a null text equals nothing.
+bool equalsIgnoringCase(const char* a, const char* b);
+/// Where the pattern first stands in the text, whatever the case of its letters; null when it stands nowhere or
+/// either is null. The empty pattern stands at the start.
+const char* findIgnoringCase(const char* text, const char* pattern);
 
 /// The text without the given characters at either end.
 std::string_view trimmed(std::string_view text, std::string_view characters = " \t\r\n");

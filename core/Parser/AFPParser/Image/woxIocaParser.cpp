@@ -1,7 +1,5 @@
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"
 
-#include <strings.h>
-
 #include <string>
 #include <utility>
 
@@ -13,6 +11,7 @@
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/common/woxText.h"
 
 WOX_POOL_SERVICE(woxIocaParser, IocaParser, DS_IOCA_PARSER);
 
@@ -90,7 +89,7 @@ void woxIocaParser::endImageObject() {
     if (logWants(LogFlag::Fields)) {
         logStructuredField("EIM", "End Image Object", name.c_str());
         const char* begun = image_->getImgName();
-        if (!name.empty() && (!begun || strcasecmp(begun, name.c_str()) != 0)) {
+        if (!name.empty() && !equalsIgnoringCase(begun, name.c_str())) {
             theLog().logInfo("Warning! Mismatch between image Begin SFI name (%s) and End SFI name (%s)",
                              orEmpty(begun), name.c_str());
         }

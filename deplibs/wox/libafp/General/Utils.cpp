@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/General/Log.h"
 
 namespace wox {
@@ -32,7 +33,7 @@ bool Utils::deleteFile(const char* path) {
 
 const char* String::subString(const char* text, const char* pattern, bool caseSensitive) {
     if (isNullOrEmpty(text) || !pattern) return nullptr;
-    return caseSensitive ? std::strstr(text, pattern) : strcasestr(text, pattern);
+    return caseSensitive ? std::strstr(text, pattern) : findIgnoringCase(text, pattern);
 }
 
 }  // namespace wox

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -71,6 +72,30 @@ protected:
         path = orEmpty(visitor.getOutputFileName());
         bytes = test::readFile(path);
         return test::walkAfp(bytes);
+    }
+
+    /// Writes one page with the objects that `draw` writes inside the area, and gives the one graphics data field.
+    template <typename Draw>
+    std::string graphicsOfArea(woxAFPVisitor& visitor, woxAreaObject& area, Draw draw) {
+        return onlyGraphicsOf(write(visitor, 1, [&](woxVisitor& v) {
+            v.beginAreaObject(&area);
+            draw(v);
+            v.endAreaObject(&area);
+        }));
+    }
+
+    /// A cubic Bézier curve at 240 units per inch through its start, two control points and its end.
+    static void makeBezier(woxCurveObject& curve, std::initializer_list<_woxFloatPoint> points) {
+        curve.setCurveType(woxCurveObject::CurveType::CubicBezier);
+        curve.setUnitsPerInch(240);
+        for (const _woxFloatPoint point : points) curve.addPoint(point);
+    }
+
+    /// Empty, and a failure, unless there is exactly one.
+    static std::string onlyGraphicsOf(const std::vector<test::WalkedField>& fields) {
+        const auto graphics = test::dataOf(fields, FieldId::GraphicsData);
+        EXPECT_EQ(graphics.size(), 1u);
+        return graphics.size() == 1 ? graphics.front() : std::string();
     }
 
     static size_t countOf(const std::vector<test::WalkedField>& fields, FieldId id) {
@@ -527,20 +552,9 @@ TEST_F(AFPOutput, SamplesABezierCurveIntoOneMoveAndSixtyThreeLinePoints) {
     woxAreaObject area;
     area.setUnitsPerInch(240);
     woxCurveObject curve;
-    curve.setCurveType(woxCurveObject::CurveType::CubicBezier);
-    curve.setUnitsPerInch(240);
-    for (const _woxFloatPoint point : {_woxFloatPoint{100, 100}, {200, 400}, {400, 400}, {500, 100}}) {
-        curve.addPoint(point);
-    }
+    makeBezier(curve, {_woxFloatPoint{100, 100}, {200, 400}, {400, 400}, {500, 100}});
     woxAFPVisitor visitor;
-    const auto fields = write(visitor, 1, [&](woxVisitor& v) {
-        v.beginAreaObject(&area);
-        v.writeCurveObject(&curve);
-        v.endAreaObject(&area);
-    });
-    const auto graphics = test::dataOf(fields, FieldId::GraphicsData);
-    ASSERT_EQ(graphics.size(), 1u);
-    const std::string& orders = graphics.front();
+    const std::string orders = graphicsOfArea(visitor, area, [&](woxVisitor& v) { v.writeCurveObject(&curve); });
     // Set Current Position, then Line at Current Position with 63 points of four bytes.
     EXPECT_EQ(orders.find(std::string("\x21\x04", 2)), orders.rfind(std::string("\x21\x04", 2)));
     EXPECT_NE(orders.find(std::string("\x21\x04", 2)), std::string::npos);
@@ -558,15 +572,9 @@ TEST_F(AFPOutput, HoldsALineWidthBeyondItsByteAtTheEndOfTheByte) {
     line.setLineTo(200, 300);
 
     woxAFPVisitor visitor;
-    const auto fields = write(visitor, 1, [&](woxVisitor& v) {
-        v.beginAreaObject(&area);
-        v.writeLineObject(&line);
-        v.endAreaObject(&area);
-    });
-    const auto graphics = test::dataOf(fields, FieldId::GraphicsData);
-    ASSERT_EQ(graphics.size(), 1u);
     // Set Fractional Line Width with the whole multiplier at 255, where a cast would have wrapped it.
-    EXPECT_THAT(graphics.front(), HasSubstr(test::hex("1102 FF")));
+    EXPECT_THAT(graphicsOfArea(visitor, area, [&](woxVisitor& v) { v.writeLineObject(&line); }),
+                HasSubstr(test::hex("1102 FF")));
 }
 
 TEST_F(AFPOutput, KeepsWhatLiesBeyondSixteenBitsOffThePageAndReportsIt) {
@@ -579,11 +587,7 @@ TEST_F(AFPOutput, KeepsWhatLiesBeyondSixteenBitsOffThePageAndReportsIt) {
     line.setAbsolutePos(100, 100);
     line.setLineTo(-39811, 100);
     woxCurveObject curve;
-    curve.setCurveType(woxCurveObject::CurveType::CubicBezier);
-    curve.setUnitsPerInch(240);
-    for (const _woxFloatPoint point : {_woxFloatPoint{100, 100}, {200, 1e9f}, {400, 1e9f}, {500, 100}}) {
-        curve.addPoint(point);
-    }
+    makeBezier(curve, {_woxFloatPoint{100, 100}, {200, 1e9f}, {400, 1e9f}, {500, 100}});
     woxLineObject rule({100000, 50}, 10, 480, woxOCAColor::Black, true);
     rule.setUnitsPerInch(240);
     rule.setIAbsolute(true);
@@ -600,12 +604,10 @@ TEST_F(AFPOutput, KeepsWhatLiesBeyondSixteenBitsOffThePageAndReportsIt) {
     });
     const std::string log = finishLog();
 
-    const auto graphics = test::dataOf(fields, FieldId::GraphicsData);
-    ASSERT_EQ(graphics.size(), 1u);
+    const std::string orders = onlyGraphicsOf(fields);
     // Line from (100, -100) to (-32768, -100).
-    EXPECT_THAT(graphics.front(), HasSubstr(test::hex("C108 0064 FF9C 8000 FF9C")));
+    EXPECT_THAT(orders, HasSubstr(test::hex("C108 0064 FF9C 8000 FF9C")));
     // The curve's points between its ends lie far below the page: at the end of the range, as far as AFP goes.
-    const std::string& orders = graphics.front();
     const size_t points = orders.find(test::hex("81FC"));
     ASSERT_NE(points, std::string::npos);
     ASSERT_GE(orders.size(), points + 2 + 63 * 4);

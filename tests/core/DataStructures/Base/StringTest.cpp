@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -9,6 +11,9 @@
 #include <utility>
 
 #include "core/DataStructures/woxString.h"
+#include "deplibs/wox/common/woxText.h"
+#include "tests/support/Paths.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -136,6 +141,40 @@ TEST(String, ComparesAndSearches) {
     EXPECT_TRUE(woxString::isHexString("0aF"));
     EXPECT_FALSE(woxString::isHexString("0x1"));
     EXPECT_FALSE(woxString::isEnclosed("#", '#'));
+}
+
+/// The process in a locale made for the test, as a script's interpreter puts it into the locale of the environment.
+class MadeLocale {
+public:
+    /// False when the system cannot make it.
+    bool enter(const char* language, const char* charset) {
+        const std::string name = std::string(language) + "." + charset;
+        if (test::run({"localedef", "-i", language, "-f", charset, dir_ / name}).status != 0) return false;
+        setenv("LOCPATH", dir_.path().c_str(), 1);
+        return std::setlocale(LC_ALL, name.c_str()) != nullptr;
+    }
+    ~MadeLocale() {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+    }
+
+private:
+    test::TempDir dir_;
+};
+
+// In Turkish the C library folds "I" to a dotless i, and in Latin-1 "\xC4" to "\xE4"; names fold as in ASCII anyway.
+TEST(String, IgnoresTheCaseOfAsciiLettersOnlyInAnyLocale) {
+    MadeLocale locale;
+    if (!locale.enter("tr_TR", "ISO-8859-9")) GTEST_SKIP() << "localedef cannot make tr_TR.ISO-8859-9";
+    EXPECT_TRUE(woxString::compare("SCRIPTPROCEDURE", "ScriptProcedure", true, 0));
+    EXPECT_TRUE(woxString::compare("FILE.AFP", "file.txt", true, 5));
+    EXPECT_FALSE(woxString::compare("\xC4", "\xE4", true, 0));
+    EXPECT_FALSE(woxString::compare("I\xC4", "i\xE4", true, 2));
+    EXPECT_TRUE(woxString::endsWith("LIST.AFP", ".afp"));
+    EXPECT_STREQ(woxString::subString("<HTML>", "<html", false), "<HTML>");
+    EXPECT_EQ(woxString::subString("\xC4", "\xE4", false), nullptr);
+    EXPECT_TRUE(equalsIgnoringCase("IDENTITY-H", "identity-h"));
+    EXPECT_STREQ(findIgnoringCase("Arial,BoldItalic", "ITALIC"), "Italic");
 }
 
 TEST(String, WildcardsMatchAsTheCLibrarysDo) {

@@ -192,6 +192,20 @@ protected:
         return converter.run({format, "-c", test::samplePath(std::string(GetParam().name) + ".afp")});
     }
 
+    static std::string twin() { return test::samplePath(std::string(GetParam().name) + ".pdf"); }
+
+    /// The pictures of the twin, one a page, drawn with the options; none, and a failure, when it draws otherwise.
+    std::vector<std::string> picturesOfTwin(std::vector<std::string> options) const {
+        options.insert(options.end(), {"-c", twin()});
+        const test::ProcessResult result = converter.run(options);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> pictures = converter.outputs();
+        const size_t pages = wordsOf(twin()).size();
+        EXPECT_EQ(pictures.size(), pages);
+        if (result.status != 0 || pictures.size() != pages) return {};
+        return pictures;
+    }
+
     test::Converter converter;
 };
 
@@ -264,8 +278,7 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
 
 TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
     // Shared images go to a resource group beside the AFP file, as page segments that the pages include.
-    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
-    const test::ProcessResult written = converter.run({"-AFP", "-c", twin});
+    const test::ProcessResult written = converter.run({"-AFP", "-c", twin()});
     ASSERT_EQ(written.status, 0) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     const std::string resources = converter.outputPath(std::string(GetParam().name) + ".rgp");
@@ -281,28 +294,20 @@ TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
 
 TEST_P(Samples, TwinsDrawnAsPicturesLookLikeThemselves) {
     // The twins name fonts that they do not include; the faces that the program ships draw them.
-    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
-    const test::ProcessResult result = converter.run({"-PNG", "-nco", "-c", twin});
-    ASSERT_EQ(result.status, 0) << result.err;
-    const std::vector<std::string> pictures = converter.outputs();
-    ASSERT_EQ(pictures.size(), wordsOf(twin).size());
+    const std::vector<std::string> pictures = picturesOfTwin({"-PNG", "-nco"});
     for (size_t page = 0; page < pictures.size(); ++page) {
         SCOPED_TRACE(pictures[page]);
-        const Ink expected = inkOf(twin, static_cast<int>(page + 1));
+        const Ink expected = inkOf(twin(), static_cast<int>(page + 1));
         EXPECT_GE(shareOfLikeInk(expected, inkOfPicture(converter.outputPath(pictures[page]), expected)), 0.92);
     }
 }
 
 TEST_P(Samples, TwinsDrawnAsPicturesObjectByObjectLookLikeThemselves) {
     // Coded output draws each text from the font's file, embedded or shipped, by its character ids or its characters.
-    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
-    const test::ProcessResult result = converter.run({"-PNG", "-c", twin});
-    ASSERT_EQ(result.status, 0) << result.err;
-    const std::vector<std::string> pictures = converter.outputs();
-    ASSERT_EQ(pictures.size(), wordsOf(twin).size());
+    const std::vector<std::string> pictures = picturesOfTwin({"-PNG"});
     for (size_t page = 0; page < pictures.size(); ++page) {
         SCOPED_TRACE(pictures[page]);
-        const Ink expected = inkOf(twin, static_cast<int>(page + 1));
+        const Ink expected = inkOf(twin(), static_cast<int>(page + 1));
         const Ink actual = inkOfPicture(converter.outputPath(pictures[page]), expected);
         const double share = totalOf(actual) / totalOf(expected);
         if (GetParam().codedPicturesLikeTwin) {
@@ -320,8 +325,7 @@ TEST_P(Samples, TwinsDrawnAsPicturesObjectByObjectLookLikeThemselves) {
 }
 
 TEST_P(Samples, TwinsBecomePDFAWithEveryFontEmbedded) {
-    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
-    const test::ProcessResult result = converter.run({"-PDFA", twin});
+    const test::ProcessResult result = converter.run({"-PDFA", twin()});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string pdf = converter.onlyOutput();
     EXPECT_EQ(test::pdfA1bFindings(pdf), "");
@@ -331,9 +335,8 @@ TEST_P(Samples, TwinsBecomePDFAWithEveryFontEmbedded) {
 
 TEST_P(Samples, TwinsRemadeByCairoBecomePDFAndPDFALikeThemselves) {
     // Cairo embeds TrueType subsets without the tables that only systems need, OS/2 among them.
-    const std::string twin = test::samplePath(std::string(GetParam().name) + ".pdf");
     const std::string remade = converter.dir / (std::string(GetParam().name) + ".pdf");
-    ASSERT_EQ(test::run({"pdftocairo", "-pdf", twin, remade}).status, 0);
+    ASSERT_EQ(test::run({"pdftocairo", "-pdf", twin(), remade}).status, 0);
     for (const char* format : {"-PDF", "-PDFA"}) {
         SCOPED_TRACE(format);
         test::Converter remaker;

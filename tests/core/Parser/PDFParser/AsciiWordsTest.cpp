@@ -77,26 +77,42 @@ std::string latin1PartOf(const std::string& word) {
     return part;
 }
 
+/// The words of a PDF, as pdftotext finds them.
+std::vector<std::string> pdfWordsOf(const std::string& pdf) {
+    return wordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"}));
+}
+
 struct Case {
     const char* sample;
     Producer producer;
 };
 
-class AsciiWords : public ::testing::TestWithParam<Case> {};
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.sample) + nameOf(info.param.producer);
+}
 
-TEST_P(AsciiWords, AreTheWordsThatPdftotextFinds) {
+/// The sample of the case, remade by its producer, in the directory of the converter.
+class RemadeSample : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        const test::ProcessResult remade = test::run(
+            remakeCommand(GetParam().producer, test::samplePath(std::string(GetParam().sample) + ".pdf"), pdf));
+        ASSERT_EQ(remade.status, 0) << remade.err;
+    }
+
     test::Converter converter;
     const std::string pdf = converter.dir / "input.pdf";
-    const test::ProcessResult remade =
-        test::run(remakeCommand(GetParam().producer, test::samplePath(std::string(GetParam().sample) + ".pdf"), pdf));
-    ASSERT_EQ(remade.status, 0) << remade.err;
+};
 
+class AsciiWords : public RemadeSample {};
+
+TEST_P(AsciiWords, AreTheWordsThatPdftotextFinds) {
     const test::ProcessResult result = converter.run({"-ASCII", pdf});
     ASSERT_EQ(result.status, 0) << result.err;
 
     // Words such as "Москва" are left out, and whether a mixed one such as "Łódź" keeps its Latin-1 letters depends
     // on how the font maps them; neither side counts these.
-    std::vector<std::string> expected = wordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"}));
+    std::vector<std::string> expected = pdfWordsOf(pdf);
     std::vector<std::string> uncounted;
     std::erase_if(expected, [&](const std::string& word) {
         const std::string part = latin1PartOf(word);
@@ -114,30 +130,23 @@ INSTANTIATE_TEST_SUITE_P(RemadePDFs, AsciiWords,
                          ::testing::Values(Case{"letter", Producer::AsItIs}, Case{"letter", Producer::Cairo},
                                            Case{"letter", Producer::Ghostscript}, Case{"truetype", Producer::AsItIs},
                                            Case{"truetype", Producer::Cairo}, Case{"truetype", Producer::Ghostscript}),
-                         [](const auto& info) { return std::string(info.param.sample) + nameOf(info.param.producer); });
+                         caseName);
 
 /// PDF output of the same PDFs: every font, the bare CFF programs that cairo and Ghostscript embed among them, is
 /// written again, and the text keeps its words.
-class PdfWords : public ::testing::TestWithParam<Case> {};
+class PdfWords : public RemadeSample {};
 
 TEST_P(PdfWords, AreTheWordsOfTheInput) {
-    test::Converter converter;
-    const std::string pdf = converter.dir / "input.pdf";
-    const test::ProcessResult remade =
-        test::run(remakeCommand(GetParam().producer, test::samplePath(std::string(GetParam().sample) + ".pdf"), pdf));
-    ASSERT_EQ(remade.status, 0) << remade.err;
-
     const test::ProcessResult result = converter.run({"-PDF", pdf});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(wordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"})),
-              wordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"})));
+    EXPECT_EQ(pdfWordsOf(converter.onlyOutput()), pdfWordsOf(pdf));
 }
 
 INSTANTIATE_TEST_SUITE_P(RemadePDFs, PdfWords,
                          ::testing::Values(Case{"letter", Producer::Cairo}, Case{"letter", Producer::Ghostscript},
                                            Case{"statements", Producer::Cairo},
                                            Case{"statements", Producer::Ghostscript}),
-                         [](const auto& info) { return std::string(info.param.sample) + nameOf(info.param.producer); });
+                         caseName);
 
 // A ligature is one character of the PDF for two or three letters: by its glyph name, or by a ToUnicode entry.
 TEST(AsciiLigatures, SpellOutTheirLetters) {

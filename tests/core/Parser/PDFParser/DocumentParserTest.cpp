@@ -22,6 +22,7 @@
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "pdfext/woxPDFAction.h"
+#include "tests/support/AnsweringScript.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
@@ -454,6 +455,27 @@ TEST_F(DocumentParser, ConvertsTheLetterToItsWords) {
     // WinAnsi text keeps its accented letters as single bytes.
     EXPECT_THAT(words, HasSubstr("gr\xF6\xDF"
                                  "e"));
+}
+
+// The page answers split and drop pages as for line data: 0 appends, 3 drops and ends the document, an unknown even
+// value appends, 4 appends and ends the document, 2 begins a document unless the current one is empty, an unknown odd
+// value drops, 5 drops and ends the document.
+TEST_F(DocumentParser, ThePageScriptSplitsAndDropsPages) {
+    theIni().setOPFileCreationMode("DOC_COLD");
+    std::string postscript = "/Helvetica findfont 12 scalefont setfont ";
+    for (int page = 1; page <= 9; ++page) postscript += "72 700 moveto (P" + std::to_string(page) + ") show showpage ";
+    woxPDFDocumentParser& parser = open(gsPDF("pages.pdf", postscript));
+    test::AnsweringScript script({0, 3, 8, 4, 2, 7, 2, 5, 0});
+    parser.setSFMethodsFactory(&script);
+
+    std::vector<std::vector<std::string>> documents;
+    for (auto document = parser.parseFirst(nullptr); document; document = parser.parseNext(nullptr)) {
+        std::vector<std::string>& pages = documents.emplace_back();
+        for (woxPage* page : *document->getPageList()) {
+            for (const TextRun& run : runsOf(page)) pages.push_back(run.text);
+        }
+    }
+    EXPECT_EQ(documents, (std::vector<std::vector<std::string>>{{"P1"}, {"P3", "P4"}, {"P5"}, {"P7"}, {"P9"}}));
 }
 
 /// An action written as PDF object text, read without a document.

@@ -44,6 +44,18 @@ TEST(Text, FormatsAnyLengthAndSurvivesSelfAssignment) {
     EXPECT_EQ(text.view(), longText + "7");
 }
 
+TEST(Text, ComparesAndFindsTextsThatMayBeNull) {
+    EXPECT_TRUE(equalsIgnoringCase("Stdin", "STDIN"));
+    EXPECT_FALSE(equalsIgnoringCase(static_cast<const char*>(nullptr), ""));
+    EXPECT_FALSE(equalsIgnoringCase("stdin", static_cast<const char*>(nullptr)));
+    const char* text = "Times-BoldItalic";
+    EXPECT_EQ(findIgnoringCase(text, "bold"), text + 6);
+    EXPECT_EQ(findIgnoringCase(text, ""), text);
+    EXPECT_EQ(findIgnoringCase(text, "oblique"), nullptr);
+    EXPECT_EQ(findIgnoringCase("", "a"), nullptr);
+    EXPECT_EQ(findIgnoringCase(nullptr, ""), nullptr);
+}
+
 TEST(TempFile, LeavesNothingBehindAndFollowsNoLink) {
     const test::TempDir dir;
     EXPECT_TRUE(std::filesystem::exists(woxTempFile::create(dir.path(), ".pdf")->path()));
