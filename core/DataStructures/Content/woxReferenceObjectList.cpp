@@ -6,6 +6,7 @@
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Resources/woxRes.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/General/woxDiagnostics.h"
 
 namespace {
@@ -45,6 +46,13 @@ private:
     uint16_t inlineRotation_;
     uint16_t baselineRotation_;
 };
+
+/// Whether the inclusion has set the object's rotation already. It does so for the content of an object container
+/// (`woxIncludedRes::getIncludeRes`), which turning it again would turn twice.
+bool isTurnedByInclusion(const woxGraphicObject& object, const woxRes& resource) {
+    return resource.getType() == woxRes::ResType::ObjectContainer &&
+           static_cast<const woxResObjectContainer&>(resource).getFirstObject() == &object;
+}
 
 bool isLogged(MediaType media) {
     return logWants(LogFlag::General) &&
@@ -104,8 +112,10 @@ void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& v
     const _woxFloatPoint own = object.getIncludePos();
     object.setIncludePos(own.x * scale + getIncludePos().x, own.y * scale + getIncludePos().y);
     // Both axes turn, or the points of graphics, which each axis places, would leave the inclusion.
-    object.setIAxisRot(turnedBy(object.getIAxisRot(), includedRotation_));
-    object.setBAxisRot(turnedBy(object.getBAxisRot(), includedRotation_));
+    if (!isTurnedByInclusion(object, resource)) {
+        object.setIAxisRot(turnedBy(object.getIAxisRot(), includedRotation_));
+        object.setBAxisRot(turnedBy(object.getBAxisRot(), includedRotation_));
+    }
     object.setPresentationMedia(getPresentationMedia());
     object.setContainerSequenceId(getSequenceId());
     object.setParent(&resource);
