@@ -82,16 +82,16 @@ void woxReferenceObjectList::write(woxVisitor* visitor) {
     resource->setParent(inclusion_->getParent());
     resource->setSequenceId(inclusion_->getSequenceId());
     woxIncludedRes::updateResObjects(objects_);
-    writeObjects(*visitor);
+    writeObjects(*visitor, resource);
     resource->setParent(nullptr);
 }
 
-void woxReferenceObjectList::writeObjects(woxVisitor& visitor) const {
+void woxReferenceObjectList::writeObjects(woxVisitor& visitor, const woxRes* included) const {
     visitor.setCurrentFontLocalMapId(woxVisitor::kNoFontLocalMapId);
     logBegin(visitor);
     for (woxGraphicObject* object : *objects_) {
         if (object) {
-            writePlaced(*object, visitor);
+            writePlaced(*object, visitor, included);
         } else {
             warnLineAndLog(LogFlag::Detail, "Warning! Cannot display null object.");
         }
@@ -100,7 +100,7 @@ void woxReferenceObjectList::writeObjects(woxVisitor& visitor) const {
     logEnd(visitor);
 }
 
-void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& visitor) const {
+void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& visitor, const woxRes* included) const {
     woxRes& resource = *getParent();
     const PlacementLoan loan(object);
     const woxScopeExit straighten([&resource] { resource.setIncludedRotation(0); });
@@ -112,7 +112,7 @@ void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& v
     const _woxFloatPoint own = object.getIncludePos();
     object.setIncludePos(own.x * scale + getIncludePos().x, own.y * scale + getIncludePos().y);
     // Both axes turn, or the points of graphics, which each axis places, would leave the inclusion.
-    if (!isTurnedByInclusion(object, resource)) {
+    if (!included || !isTurnedByInclusion(object, *included)) {
         object.setIAxisRot(turnedBy(object.getIAxisRot(), includedRotation_));
         object.setBAxisRot(turnedBy(object.getBAxisRot(), includedRotation_));
     }
