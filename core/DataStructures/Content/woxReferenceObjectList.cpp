@@ -6,6 +6,7 @@
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Resources/woxRes.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/General/woxDiagnostics.h"
 
 namespace {
@@ -46,6 +47,13 @@ private:
     uint16_t baselineRotation_;
 };
 
+/// Whether the inclusion has set the object's rotation already. It does so for the content of an object container
+/// (`woxIncludedRes::getIncludeRes`), which turning it again would turn twice.
+bool isTurnedByInclusion(const woxGraphicObject& object, const woxRes& resource) {
+    return resource.getType() == woxRes::ResType::ObjectContainer &&
+           static_cast<const woxResObjectContainer&>(resource).getFirstObject() == &object;
+}
+
 bool isLogged(MediaType media) {
     return logWants(LogFlag::General) &&
            (media == MediaType::Overlay || media == MediaType::PageSegment || media == MediaType::ObjectContainer);
@@ -74,16 +82,16 @@ void woxReferenceObjectList::write(woxVisitor* visitor) {
     resource->setParent(inclusion_->getParent());
     resource->setSequenceId(inclusion_->getSequenceId());
     woxIncludedRes::updateResObjects(objects_);
-    writeObjects(*visitor);
+    writeObjects(*visitor, resource);
     resource->setParent(nullptr);
 }
 
-void woxReferenceObjectList::writeObjects(woxVisitor& visitor) const {
+void woxReferenceObjectList::writeObjects(woxVisitor& visitor, const woxRes* included) const {
     visitor.setCurrentFontLocalMapId(woxVisitor::kNoFontLocalMapId);
     logBegin(visitor);
     for (woxGraphicObject* object : *objects_) {
         if (object) {
-            writePlaced(*object, visitor);
+            writePlaced(*object, visitor, included);
         } else {
             warnLineAndLog(LogFlag::Detail, "Warning! Cannot display null object.");
         }
@@ -92,7 +100,7 @@ void woxReferenceObjectList::writeObjects(woxVisitor& visitor) const {
     logEnd(visitor);
 }
 
-void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& visitor) const {
+void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& visitor, const woxRes* included) const {
     woxRes& resource = *getParent();
     const PlacementLoan loan(object);
     const woxScopeExit straighten([&resource] { resource.setIncludedRotation(0); });
@@ -104,8 +112,10 @@ void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& v
     const _woxFloatPoint own = object.getIncludePos();
     object.setIncludePos(own.x * scale + getIncludePos().x, own.y * scale + getIncludePos().y);
     // Both axes turn, or the points of graphics, which each axis places, would leave the inclusion.
-    object.setIAxisRot(turnedBy(object.getIAxisRot(), includedRotation_));
-    object.setBAxisRot(turnedBy(object.getBAxisRot(), includedRotation_));
+    if (!included || !isTurnedByInclusion(object, *included)) {
+        object.setIAxisRot(turnedBy(object.getIAxisRot(), includedRotation_));
+        object.setBAxisRot(turnedBy(object.getBAxisRot(), includedRotation_));
+    }
     object.setPresentationMedia(getPresentationMedia());
     object.setContainerSequenceId(getSequenceId());
     object.setParent(&resource);

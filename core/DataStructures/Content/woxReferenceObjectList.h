@@ -30,10 +30,11 @@ public:
     void setInclusion(const woxIncludedRes& entry) { inclusion_ = entry; }
 
 private:
-    void writeObjects(woxVisitor& visitor) const;
+    /// `included` is the resource of the inclusion, where the list has one.
+    void writeObjects(woxVisitor& visitor, const woxRes* included = nullptr) const;
     void logBegin(woxVisitor& visitor) const;
     void logEnd(woxVisitor& visitor) const;
-    void writePlaced(woxGraphicObject& object, woxVisitor& visitor) const;
+    void writePlaced(woxGraphicObject& object, woxVisitor& visitor, const woxRes* included) const;
 
     woxLinkedList<woxGraphicObject>* objects_ = nullptr;
     uint16_t includedRotation_ = 0;

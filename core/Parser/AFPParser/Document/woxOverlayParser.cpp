@@ -148,8 +148,18 @@ void woxOverlayParser::includePageSegment() {
 void woxOverlayParser::includeObject() {
     std::optional<woxObjectInclude> include = readIncludeObject(*this, TripletMask::None);
     if (!include) return;
-    // Of the images, graphics and bar codes that an overlay includes, none is shown.
-    const woxMedia::IncludeKind kind = include->kind;
-    if (kind != woxMedia::IncludeKind::PageSegment && kind != woxMedia::IncludeKind::ObjectContainer) return;
+    woxIncludedRes& entry = *include->entry;
+    switch (include->kind) {
+    case woxMedia::IncludeKind::PageSegment:
+    case woxMedia::IncludeKind::ObjectContainer: break;
+    case woxMedia::IncludeKind::Image:
+        // Its area is measured in these units, as on a page.
+        entry.setXoaBase(include->xUnitBase);
+        entry.setYoaBase(include->yUnitBase);
+        entry.setXoaUnits(include->xUnits);
+        entry.setYoaUnits(include->yUnits);
+        break;
+    default: return;  // graphics and bar codes are included by nothing
+    }
     includeOn(overlay(), std::move(include->entry));
 }

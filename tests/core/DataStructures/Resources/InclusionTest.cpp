@@ -37,10 +37,12 @@ public:
     }
     void writeContainerObject(woxContainerObject* container) override {
         note(formatText("%ld wide@%g", container->getSize().cx, container->getIncludePos().x));
+        turns.push_back(container->getIAxisRot());
     }
 
     bool expands = true;
     std::vector<std::string> seen;
+    std::vector<uint16_t> turns;
 
 private:
     int note(std::string what) {
@@ -101,6 +103,18 @@ TEST_P(EachInclusion, AContainerKeepsTheSizeOfEveryPlace) {
     include(page, photo, 10, GetParam()).setObjectSize(240, 240);
     include(page, photo, 200, GetParam()).setObjectSize(480, 480);
     EXPECT_THAT(write(page), ElementsAre("240 wide@10", "480 wide@200"));
+}
+
+TEST_P(EachInclusion, AContainerIsTurnedOnceByItsInclusion) {
+    woxResObjectContainer photo("PHOTO");
+    photo.addObject(std::make_unique<woxContainerObject>());
+    for (const uint16_t degrees : {0, 90, 180, 270}) {
+        woxIncludedRes& entry = include(page, photo, 10, GetParam());
+        entry.setXOrientation(degrees);
+        entry.setYOrientation((degrees + 90) % 360);
+    }
+    write(page);
+    EXPECT_THAT(visitor.turns, ElementsAre(0, 90, 180, 270));
 }
 
 TEST_P(EachInclusion, OverlaysThatIncludeEachOtherAreWrittenOnce) {

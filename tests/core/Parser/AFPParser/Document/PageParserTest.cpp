@@ -183,10 +183,12 @@ TEST_F(PageParserTest, DocumentLevelOverlayBecomesAPageThatShowsIt) {
     auto* overlay = dynamic_cast<woxResOverlay*>(page.getInclResList()->getFirst()->getInfo()->getIncludeRes());
     ASSERT_NE(overlay, nullptr);
 
-    // In an overlay only the IPS offsets from X'FF8000' up are negative, and images are not included.
+    // In an overlay only the IPS offsets from X'FF8000' up are negative.
     using enum woxRes::ResType;
-    const std::vector<Include> expected = {
-        {"S1", PageSegment, -10, 65535}, {"OBJ1", ObjectContainer, -32768, -2}, {"PSEG2", PageSegment, 7, 8}};
+    const std::vector<Include> expected = {{"S1", PageSegment, -10, 65535},
+                                           {"IMG1", ObjectContainer, 1, 2},
+                                           {"OBJ1", ObjectContainer, -32768, -2},
+                                           {"PSEG2", PageSegment, 7, 8}};
     EXPECT_EQ(includesOf(*overlay), expected);
 }
 
