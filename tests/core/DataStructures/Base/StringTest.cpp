@@ -165,7 +165,8 @@ private:
 // In Turkish the C library folds "I" to a dotless i, and in Latin-1 "\xC4" to "\xE4"; names fold as in ASCII anyway.
 TEST(String, IgnoresTheCaseOfAsciiLettersOnlyInAnyLocale) {
     MadeLocale locale;
-    if (!locale.enter("tr_TR", "ISO-8859-9")) GTEST_SKIP() << "localedef cannot make tr_TR.ISO-8859-9";
+    // The package list brings localedef and the locale sources.
+    ASSERT_TRUE(locale.enter("tr_TR", "ISO-8859-9")) << "localedef cannot make tr_TR.ISO-8859-9";
     EXPECT_TRUE(woxString::compare("SCRIPTPROCEDURE", "ScriptProcedure", true, 0));
     EXPECT_TRUE(woxString::compare("FILE.AFP", "file.txt", true, 5));
     EXPECT_FALSE(woxString::compare("\xC4", "\xE4", true, 0));
