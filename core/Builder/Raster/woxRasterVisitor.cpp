@@ -152,8 +152,7 @@ void woxRasterVisitor::finalizePage() {
 
     const long unitsPerInch = pageResolution_ > 0 ? static_cast<long>(pageResolution_) : kDefaultUnitsPerInch;
     const int resolution = ini_->getPageResolution();
-    long width = static_cast<long>(pageWidth_), height = static_cast<long>(pageHeight_);
-    bool transformed = false;
+    const long width = static_cast<long>(pageWidth_), height = static_cast<long>(pageHeight_);
 
     // The size in pixels of the page image, which is what the output size and scale are compared with.
     const auto pixels = [&](long units) {
@@ -173,7 +172,6 @@ void woxRasterVisitor::finalizePage() {
                     static_cast<long>(newWidth), static_cast<long>(newHeight), millisecondsSince(began));
             w = static_cast<float>(newWidth);
             h = static_cast<float>(newHeight);
-            transformed = true;
         }
     }
     if (const _ScaleSize* scale = ini_->getOutputScale(); scale && scale->assertSize({w, h})) {
@@ -187,7 +185,6 @@ void woxRasterVisitor::finalizePage() {
                 orEmpty(ini_->getAttribute("OutputScale")), millisecondsSince(began));
         w = static_cast<float>(newWidth);
         h = static_cast<float>(newHeight);
-        transformed = true;
     }
 
     implementor_->finalizePage();
@@ -212,7 +209,7 @@ void woxRasterVisitor::finalizePage() {
     }
 
     const _woxImgDIB& page = thresholded ? *thresholded : *bitmap;
-    encodePage(page, page.width(), page.height(), transformed || thresholded != nullptr);
+    encodePage(page, thresholded != nullptr);
     if (currentPage_ && pageLogging()) logContainerEnd(currentPage_);
     if (ini_->isSinglePageOutput()) saveImage();
     implementor_->deletePageObjects();
@@ -248,7 +245,7 @@ void woxRasterVisitor::writePassThroughPage() {
     if (ini_->isSinglePageOutput()) saveImage();
 }
 
-void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, long width, long height, bool thresholded) {
+void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, bool thresholded) {
     callImageLibrary([&] {
         if (ini_->isDevTest()) {
             woxImgDIBUtils::writeDIB(
@@ -256,7 +253,7 @@ void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, long width, long hei
         }
         woxImgDIBPtr rotated;
         if (rotation_ != 0 && rotation_ != 360) {
-            const int turn = getOutputRotation(width, height);
+            const int turn = getOutputRotation(bitmap.width(), bitmap.height());
             if (turn != 0) {
                 const WOXIMG_IPM filter =
                     static_cast<int>(ini_->getRotationFilter()) > 0 ? ini_->getRotationFilter() : WOXIMG_IPM{};
