@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/Builder/Composite/woxImagePassThrough.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
@@ -221,6 +222,10 @@ bool woxRasterVisitor::isPassThroughPage(woxPage& page) const {
     if (!pdf || ini_->getOutputFormat() != OutputFormat::TIFF || pdf->assertToBeRasterized()) return false;
     woxImageObject* image = pdf->getMedia().getFirstImage();
     if (!image || !image->isPassable(ini_->getOutputFormat(), ini_->getFormatType(), ini_->isColor())) return false;
+    // The data keep their pixels, so they must have the page image's resolution to give a page of the page's size.
+    if (pageImageResolution(*image->getCompressedDataInfo(), pdf->getMedia()) != ini_->getPageResolution()) {
+        return false;
+    }
     // The image's data become the whole page image, so nothing else may be on the page.
     const auto* objects = pdf->getMedia().getObjectList();
     if (!objects || objects->getCount() != 1) return false;
