@@ -435,6 +435,8 @@ private:
     void refuseToOverwriteInput(const std::string& path) const;
     void refuseToOverwriteFinishedOutput(const std::string& path) const;
     void refuseToOverwriteEarlierPage(const std::string& path) const;
+    /// The file of one page in the output directory, refused when it is the input or an earlier page's file.
+    void claimPageFileName(const char* fileName) const;
     void forgetOutputFont();
     void storeOCDataToDisk(woxContainerObject* container);
 

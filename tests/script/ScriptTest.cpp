@@ -227,6 +227,42 @@ sub finalize { 0 }
 // A script may keep a reference after the owner deleted the object: a skipped page, its texts and content block, a
 // removed NOP record, a written document and its user data. Using it must warn and give undef, never read freed
 // memory.
+// Each page written to a file of its own takes the name the script gives it; a name given to two pages is refused,
+// where the later page would have replaced the earlier one.
+TEST_F(Scripts, NamePageFilesButNeverTwoPagesAlike) {
+    struct Case {
+        const char* name;
+        int status;
+        size_t files;
+    };
+    for (const Case& c : {Case{"\"page$pages.tif\"", 0, 6}, Case{"\"same.tif\"", 158, 1}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(converter.dir / "out");
+        std::filesystem::create_directories(converter.dir / "out");
+        const test::ProcessResult result = runScript(std::string(R"(
+my ($page, $pages);
+sub initialize { $pages = 0; 0 }
+sub initializeDoc { 0 }
+sub initializePage { ($page) = @_; 0 }
+sub skarvel { ++$pages; $page->setOutputFilename()") + c.name +
+                                                         R"(); 0 }
+sub finalizePage { 0 }
+sub finalizeDoc { 0 }
+sub finalize { 0 }
+)",
+                                                     {"-TIFF:G4", "-po", "-pr:50"});
+        EXPECT_EQ(result.status, c.status) << result.err;
+        const std::vector<std::string> files = converter.outputs();
+        ASSERT_EQ(files.size(), c.files);
+        // One page in each file.
+        for (const std::string& file : files) {
+            EXPECT_EQ(test::outputOf({"identify", "-format", "%p ", converter.outputPath(file)}), "0 ") << file;
+        }
+        if (c.status != 0)
+            EXPECT_THAT(result.err, HasSubstr("same.tif). Reason: An earlier page of this run has that name"));
+    }
+}
+
 TEST_F(Scripts, ReferencesToDeletedObjectsAreRefused) {
     const test::ProcessResult result = runScript(R"(
 BEGIN { zul::NOP->bootstrap; zul::Text->bootstrap; zul::ContentBlock->bootstrap; zul::UserData->bootstrap; }

@@ -95,6 +95,11 @@ void setResolution(woxImageObject& image, int dpi) {
 
 }  // namespace
 
+int pageImageResolution(const _woxImgInfo& image, const woxMedia& page) {
+    const float widthInInches = static_cast<float>(page.getWidth()) / page.getResolution();
+    return snapToStandardResolution(saturatingCast<int>(static_cast<float>(image.width) / widthInInches));
+}
+
 woxImageObject* prepareImagePassThrough(woxMedia& page, int pageRotation, const woxVisitor& visitor) {
     const woxIni& ini = theIni();
     woxImageObject* image = page.getFirstImage();
@@ -102,8 +107,7 @@ woxImageObject* prepareImagePassThrough(woxMedia& page, int pageRotation, const 
     _woxImgInfo* info = image->getCompressedDataInfo() ? image->getCompressedDataInfo() : image->getIPImgInfo();
     if (!info) return isPDFOutput(ini.getOutputFormat()) ? image : nullptr;
 
-    const float widthInInches = static_cast<float>(page.getWidth()) / page.getResolution();
-    const int dpi = snapToStandardResolution(saturatingCast<int>(static_cast<float>(info->width) / widthInInches));
+    const int dpi = pageImageResolution(*info, page);
     info->xResolution = info->yResolution = dpi;
     placeForRotation(*image, page, pageRotation);
     if (!visitor.isImagePassable(info) || !suitsOutput(*info, ini)) return nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/Builder/Composite/woxImagePassThrough.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
@@ -22,16 +23,6 @@ using namespace pdfraster;
 namespace {
 
 using PageBMPType = woxXPDFSplashVisitor::PageBMPType;
-
-/// The dots per inch that scanners give, nearest to a measured value.
-int snapResolution(int dpi) {
-    if (dpi <= 220) return 200;
-    if (dpi <= 250) return 240;
-    if (dpi <= 320) return 300;
-    if (dpi <= 620) return 600;
-    if (dpi <= 1220) return 1200;
-    return dpi;
-}
 
 /// Gives the image the resolution of its pixels, so that it covers the page. Only a DIB has its resolution in a
 /// header of ours; the bytes of any other kind of image stay as they are.
@@ -95,14 +86,13 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processAndFetchPag
                                                                                          bool renderAlways) {
     if (!page) return nullptr;
     woxMedia& media = page->getMedia();
-    const float pageInches = static_cast<float>(media.getWidth()) / media.getResolution();
     woxImageObject* single = takeSinglePageImage(page);
     _woxImgInfo* singleInfo = single ? single->getIPImgInfo() : nullptr;
 
     if (!renderAlways && single) {
         int dpi = resolution;
         if (singleInfo) {
-            dpi = snapResolution(static_cast<int>(static_cast<float>(singleInfo->width) / pageInches));
+            dpi = pageImageResolution(*singleInfo, media);
             singleInfo->xResolution = singleInfo->yResolution = dpi;
         }
         if (dpi == resolution) {

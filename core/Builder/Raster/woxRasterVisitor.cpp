@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/Builder/Composite/woxImagePassThrough.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
@@ -152,8 +153,7 @@ void woxRasterVisitor::finalizePage() {
 
     const long unitsPerInch = pageResolution_ > 0 ? static_cast<long>(pageResolution_) : kDefaultUnitsPerInch;
     const int resolution = ini_->getPageResolution();
-    long width = static_cast<long>(pageWidth_), height = static_cast<long>(pageHeight_);
-    bool transformed = false;
+    const long width = static_cast<long>(pageWidth_), height = static_cast<long>(pageHeight_);
 
     // The size in pixels of the page image, which is what the output size and scale are compared with.
     const auto pixels = [&](long units) {
@@ -173,7 +173,6 @@ void woxRasterVisitor::finalizePage() {
                     static_cast<long>(newWidth), static_cast<long>(newHeight), millisecondsSince(began));
             w = static_cast<float>(newWidth);
             h = static_cast<float>(newHeight);
-            transformed = true;
         }
     }
     if (const _ScaleSize* scale = ini_->getOutputScale(); scale && scale->assertSize({w, h})) {
@@ -187,7 +186,6 @@ void woxRasterVisitor::finalizePage() {
                 orEmpty(ini_->getAttribute("OutputScale")), millisecondsSince(began));
         w = static_cast<float>(newWidth);
         h = static_cast<float>(newHeight);
-        transformed = true;
     }
 
     implementor_->finalizePage();
@@ -212,7 +210,7 @@ void woxRasterVisitor::finalizePage() {
     }
 
     const _woxImgDIB& page = thresholded ? *thresholded : *bitmap;
-    encodePage(page, page.width(), page.height(), transformed || thresholded != nullptr);
+    encodePage(page, thresholded != nullptr);
     if (currentPage_ && pageLogging()) logContainerEnd(currentPage_);
     if (ini_->isSinglePageOutput()) saveImage();
     implementor_->deletePageObjects();
@@ -224,6 +222,10 @@ bool woxRasterVisitor::isPassThroughPage(woxPage& page) const {
     if (!pdf || ini_->getOutputFormat() != OutputFormat::TIFF || pdf->assertToBeRasterized()) return false;
     woxImageObject* image = pdf->getMedia().getFirstImage();
     if (!image || !image->isPassable(ini_->getOutputFormat(), ini_->getFormatType(), ini_->isColor())) return false;
+    // The data keep their pixels, so they must have the page image's resolution to give a page of the page's size.
+    if (pageImageResolution(*image->getCompressedDataInfo(), pdf->getMedia()) != ini_->getPageResolution()) {
+        return false;
+    }
     // The image's data become the whole page image, so nothing else may be on the page.
     const auto* objects = pdf->getMedia().getObjectList();
     if (!objects || objects->getCount() != 1) return false;
@@ -248,7 +250,7 @@ void woxRasterVisitor::writePassThroughPage() {
     if (ini_->isSinglePageOutput()) saveImage();
 }
 
-void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, long width, long height, bool thresholded) {
+void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, bool thresholded) {
     callImageLibrary([&] {
         if (ini_->isDevTest()) {
             woxImgDIBUtils::writeDIB(
@@ -256,7 +258,7 @@ void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, long width, long hei
         }
         woxImgDIBPtr rotated;
         if (rotation_ != 0 && rotation_ != 360) {
-            const int turn = getOutputRotation(width, height);
+            const int turn = getOutputRotation(bitmap.width(), bitmap.height());
             if (turn != 0) {
                 const WOXIMG_IPM filter =
                     static_cast<int>(ini_->getRotationFilter()) > 0 ? ini_->getRotationFilter() : WOXIMG_IPM{};

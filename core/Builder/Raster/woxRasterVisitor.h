@@ -142,7 +142,7 @@ private:
                                 bool turnedAxes);
     void logContainerImage(woxContainerObject& container, float width, float height, _woxFloatPoint at);
 
-    void encodePage(const _woxImgDIB& bitmap, long width, long height, bool transformed);
+    void encodePage(const _woxImgDIB& bitmap, bool thresholded);
     /// A page of PDF input that need not be rendered and holds nothing but one image whose encoded data the
     /// output can take as they are.
     bool isPassThroughPage(woxPage& page) const;

@@ -81,7 +81,14 @@ int woxRasterVisitor::writeTextObject(woxTextObject* text) {
     case FONT_TYPE::CIDType1CInOpenType:
         if (!text->isSFObject()) writeTextObjectUsingType1TTFont(text);
         break;
-    case FONT_TYPE::Type3: writeTextObjectUsingType3Font(text); break;
+    case FONT_TYPE::Type3:
+        // The script's fonts are AFP character sets, whatever type they carry.
+        if (text->isSFObject()) {
+            writeTextObjectUsingAFPFont(text);
+        } else {
+            writeTextObjectUsingType3Font(text);
+        }
+        break;
     default: writeTextObjectUsingAFPFont(text); break;
     }
     return 1;

@@ -113,6 +113,12 @@ void woxVisitor::refuseToOverwriteEarlierPage(const std::string& path) const {
     throwMessage(ErrorId::FileOpenFailed, path, "An earlier page of this run has that name");
 }
 
+void woxVisitor::claimPageFileName(const char* fileName) const {
+    const std::string path = inOutputDirectory(*ini_, fileName);
+    refuseToOverwriteInput(path);
+    refuseToOverwriteEarlierPage(path);
+}
+
 void woxVisitor::nameOutputOfPages(woxDocument& document) {
     outputFileNumber_ = numberOfPageFiles(*ini_, document);
     // The name of the first page's file, which the protocol and the statistics give.
@@ -143,7 +149,13 @@ void woxVisitor::nameOutputOfDocument(woxDocument& document) {
 }
 
 void woxVisitor::buildSinglePageOPFileName(woxPage* page) {
-    if (!page || page->getOutputFilename()) return;
+    if (!page) return;
+    // A name that the script gave the page, or that the other engine of a composite made, is held to the same rules
+    // by the engine that writes the file.
+    if (page->getOutputFilename()) {
+        if (operationMode_ == OperationMode::OutputEngine) claimPageFileName(page->getOutputFilename());
+        return;
+    }
 
     const FileCreationMode mode = ini_->getOPFileCreationMode();
     int pageId = 0;
@@ -161,9 +173,7 @@ void woxVisitor::buildSinglePageOPFileName(woxPage* page) {
     if (!name) return;
 
     const std::string fileName = withExtension(*ini_, name);
-    const std::string path = inOutputDirectory(*ini_, fileName.c_str());
-    refuseToOverwriteInput(path);
-    refuseToOverwriteEarlierPage(path);
+    if (operationMode_ == OperationMode::OutputEngine) claimPageFileName(fileName.c_str());
     page->setSimpleFilename(name.get());
     page->setOutputFilename(fileName.c_str());
 }

@@ -119,5 +119,25 @@ TEST(RasterFormats, WithoutCodedOutputAPdfPageIsTheImageOfThePageWithItsInk) {
     EXPECT_EQ(outputOf({"convert", converter.dir / "page-1.png", "-format", "%[fx:minima<0.5]", "info:"}), "1");
 }
 
+// A page of PDF input that is one fax image of 200 dpi is written as the image's own data only at that resolution; at
+// another one it is drawn, and keeps the page's size either way.
+TEST(RasterFormats, APdfPageOfOneFaxImageKeepsThePageSize) {
+    for (const auto& [resolution, size] : {std::pair{"200", "1700x2200 200"}, std::pair{"100", "850x1100 100"}}) {
+        SCOPED_TRACE(resolution);
+        Converter converter;
+        const std::string scan = converter.dir / "scan.tif", pdf = converter.dir / "scan.pdf";
+        outputOf({"convert", "-size", "1700x2200", "xc:white", "-fill", "black", "-draw", "rectangle 100,100 1600,300",
+                  "-monochrome", "-density", "200", "-units", "PixelsPerInch", "-compress", "Group4", scan});
+        outputOf({"tiff2pdf", "-o", pdf, scan});
+        const ProcessResult result =
+            converter.run({"-TIFF:G4", std::string("-pr:") + resolution, "-op:" + (converter.dir / "out/"), pdf});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::string page = converter.outputPath("scan.tif");
+        EXPECT_EQ(outputOf({"identify", "-format", "%wx%h %x", page}), size);
+        // The bar's ink where it stands.
+        EXPECT_EQ(outputOf({"convert", page, "-crop", "10x10+100+100", "-format", "%[fx:mean<0.5]", "info:"}), "1");
+    }
+}
+
 }  // namespace
 }  // namespace test

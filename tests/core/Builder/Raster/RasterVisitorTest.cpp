@@ -120,6 +120,18 @@ TEST_F(RasterOutput, DrawsTextWhoseCharacterSetHasAFontMetricFileInTheSubstitute
     EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
 }
 
+TEST_F(RasterOutput, DrawsAScriptTextOfATypeThreeFontInTheSubstituteFont) {
+    theIni().setFormatType("PNG");
+    woxRasterVisitor visitor;
+    codedFont->setFontType(de::tarn::ips::FONT_TYPE::Type3);
+    characterSet->setCharSetFound(false);
+    auto text = placedRun(240, 600);
+    text->setSFObject(true);
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
+}
+
 /// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
 struct Ink {
     std::vector<std::string> rows;

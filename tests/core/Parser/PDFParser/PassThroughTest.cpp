@@ -215,15 +215,18 @@ TEST_F(PassThrough, EncryptedImageIsNotHandedOver) {
     EXPECT_EQ(image->getCompressedDataLen(), 0U);
 }
 
-// A TIFF page image is the image's own JPEG data when the page holds nothing else, at the image's size; with
-// anything more on the page, the page is drawn at the output resolution.
+// A TIFF page image is the image's own JPEG data when the page holds nothing else and the image has the output
+// resolution; with anything more on the page, the page is drawn.
 TEST(PassThroughPages, PageOfOneImageIsWrittenFromItsEncodedData) {
-    const std::string jpeg = jpegBytes();
+    // 200 points at 240 dots per inch, rounded up.
+    std::string pgm = "P5\n667 667\n255\n";
+    for (int i = 0; i < 667 * 667; ++i) pgm += static_cast<char>(i % 251);
+    const std::string jpeg = test::outputOf({"cjpeg", "-grayscale"}, pgm);
     for (const bool alone : {true, false}) {
         SCOPED_TRACE(alone);
         PdfPageFile file;
         file.addStream(
-            "/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray "
+            "/Type /XObject /Subtype /Image /Width 667 /Height 667 /ColorSpace /DeviceGray "
             "/BitsPerComponent 8 /Filter /DCTDecode",
             jpeg);
         const std::string content = std::string("q 200 0 0 200 0 0 cm /Im1 Do Q") + (alone ? "" : " 0 0 9 9 re f");
@@ -234,13 +237,8 @@ TEST(PassThroughPages, PageOfOneImageIsWrittenFromItsEncodedData) {
             0);
         const std::string tiff = test::readFile(converter.onlyOutput());
         const std::string info = test::outputOf({"tiffinfo", converter.onlyOutput()});
-        if (alone) {
-            EXPECT_NE(tiff.find(jpeg.substr(jpeg.size() / 2)), std::string::npos);
-            EXPECT_THAT(info, testing::HasSubstr("Image Width: 16 Image Length: 8"));
-        } else {
-            // 200 points at 240 dots per inch, rounded up.
-            EXPECT_THAT(info, testing::HasSubstr("Image Width: 667 Image Length: 667"));
-        }
+        EXPECT_EQ(tiff.find(jpeg.substr(jpeg.size() / 2)) != std::string::npos, alone);
+        EXPECT_THAT(info, testing::HasSubstr("Image Width: 667 Image Length: 667"));
     }
 }
 
