@@ -56,8 +56,9 @@ bool equalsIgnoringCase(const char* a, const char* b) {
 const char* findIgnoringCase(const char* text, const char* pattern) {
     if (!text || !pattern) return nullptr;
     const std::string_view within(text);
-    const auto found = std::ranges::search(within, std::string_view(pattern), sameLetter);
-    return found.empty() && *pattern ? nullptr : text + (found.begin() - within.begin());
+    const std::string_view wanted(pattern);
+    const auto found = std::search(within.begin(), within.end(), wanted.begin(), wanted.end(), sameLetter);
+    return found == within.end() && !wanted.empty() ? nullptr : text + (found - within.begin());
 }
 
 std::string_view trimmed(std::string_view text, std::string_view characters) {
