@@ -77,15 +77,33 @@ struct Layout {
     int padBits = 0;
 };
 
+/// Whether the decode array maps the samples as the colour space does by default.
+bool hasDefaultDecode(GfxImageColorMap* colorMap) {
+    GfxColorSpace* space = colorMap->getColorSpace();
+    const int comps = colorMap->getNumPixelComps();
+    if (!space || comps < 1 || comps > gfxColorMaxComps) return false;
+    double low[gfxColorMaxComps] = {}, range[gfxColorMaxComps] = {};
+    space->getDefaultRanges(low, range, (1 << std::min(colorMap->getBits(), 16)) - 1);
+    constexpr double kTolerance = 1e-6;
+    for (int i = 0; i < comps; ++i) {
+        if (std::fabs(colorMap->getDecodeLow(i) - low[i]) > kTolerance ||
+            std::fabs(colorMap->getDecodeHigh(i) - (low[i] + range[i])) > kTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Samples are copied only where the bitmap reads them as the PDF meant: grey, indexed or separation values through
-// the table, RGB at 24 bits and CMYK at 32. Every other arrangement is converted through the colour map, so that
-// the bitmap never holds samples of a space it does not know.
+// the table, which applies the decode array, and RGB at 24 bits and CMYK at 32 with the default decode array. Every
+// other arrangement is converted through the colour map, so that the bitmap never holds samples of a space it does
+// not know, nor samples that a decode array would have turned round.
 Layout layoutOf(GfxImageColorMap* colorMap, int width) {
     const int bits = colorMap ? colorMap->getBits() : 1;
     const int comps = colorMap ? colorMap->getNumPixelComps() : 1;
     const int mode = colorMap && colorMap->getColorSpace() ? colorMap->getColorSpace()->getMode() : csDeviceGray;
     const int bpp = bits * comps;
-    const bool rgbLike = mode != csLab && mode != csDeviceN;
+    const bool rgbLike = mode != csLab && mode != csDeviceN && (comps == 1 || hasDefaultDecode(colorMap));
     Layout l;
     const auto w = static_cast<size_t>(width);
     if (comps == 1 && bpp == 1) {
@@ -317,7 +335,7 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
                 for (size_t i = layout.rowBytes - 1; i < rowsBytes; i += layout.rowBytes) rows[i] &= 0xF0;
             }
         } else if (layout.kind == RowKind::Copied) {
-            if (layout.bitsPerPixel != 8 && !invert) photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+            if (layout.bitsPerPixel != 8) photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
         } else {
             // Converted through the colour map, which applies the decode array; the bitmap is then plain.
             woxBytes packed(packedRow);
@@ -363,8 +381,11 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
         space, fill};
     auto image = newImageObject(fields, std::move(dib));
     image->setMask(isMask);
+    // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
+    // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
+    const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);
     passEncodedData(str, filter, width, height, invert, *image,
-                    layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24);
+                    layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown);
     // The output description is left to the output's own preparation, which makes it together with its pixels: a
     // description without them would read as an image that has nothing to show.
     image->setPhotometric(photometric);
