@@ -223,9 +223,20 @@ void woxIPSOutputDev::placeSharedImage(GfxState* state, Object* ref, bool stenci
     }
     if (isOffPage(state->getCTM())) return;
 
+    // A use that reaches left of or above the page shows a cut of the image, which is made for it alone.
+    const Orientation wanted = orientationOf(state->getCTM());
+    if (reachesBeforeThePage(state->getCTM(), wanted) && !theIni().isAFPOutputForcePDFImageAsPSEG()) {
+        std::unique_ptr<woxImageObject> made = make();
+        if (!made) throw failure;
+        made->setObjectId(objectId);
+        // Outputs know an image by this name, and the other uses of the image show other parts of it.
+        made->setUniqueImgName(woxUtils::getUniqueImageId().c_str());
+        addImageAsInlineToPage(std::move(made), state);
+        return;
+    }
+
     // One registered image serves every use with its orientation and stencil colour. A use that differs gets an
     // image of its own under the key with a running suffix; the first keeps the plain key.
-    const Orientation wanted = orientationOf(state->getCTM());
     woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
     unsigned long fill = 0;
     if (stencil) getColorInfo(state, &space, &fill, true, false);
@@ -619,6 +630,14 @@ void woxIPSOutputDev::findImageTrimValues(int imageWidth, int imageHeight, float
     }
 }
 
+bool woxIPSOutputDev::reachesBeforeThePage(const double* ctm, const Orientation& orientation) const {
+    if (orientation.rotation != 0 || orientation.flip != woxImgFlip::None) return false;
+    double x = 0, y = 0;
+    float width = 0, height = 0;
+    getPosAndPresentationSize(ctm, orientation.rotation, &x, &y, &width, &height);
+    return static_cast<int>(x) < 0 || static_cast<int>(y) < 0;
+}
+
 bool woxIPSOutputDev::isOffPage(const double* ctm) const {
     if (!pdfPage_) return false;
     const double xs[4] = {ctm[4], ctm[0] + ctm[4], ctm[2] + ctm[4], ctm[0] + ctm[2] + ctm[4]};
@@ -646,9 +665,30 @@ void woxIPSOutputDev::addImageAsInlineToPage(std::unique_ptr<woxImageObject> ima
         }
         image->setLeftTrim(left);
         image->setTopTrim(top);
+        if (left > 0 || top > 0) cropToTrims(*image);
     }
     pdfPage_->addObject(std::move(image));
     noteImageInClip();
+}
+
+// Only the AFP output cuts the trims off an image, and every other output would show the whole image from the edge
+// of the page on. An upright image is therefore cut here, once for all outputs; its stored bytes show what was cut
+// off and go. A turned or mirrored one keeps its trims.
+void woxIPSOutputDev::cropToTrims(woxImageObject& image) {
+    if (image.getIAxisRot() != 0 || image.getFlip() != woxImgFlip::None) return;
+    const _woxImgInfo* info = image.getIPImgInfo();
+    if (!info) return;
+    woxImgDIBPtr cropped = image.cropImage(info, image.getImageBuffer(), image.getColorTable());
+    if (!cropped) return;
+    image.setXSize(static_cast<uint16_t>(cropped->width()));
+    image.setYSize(static_cast<uint16_t>(cropped->height()));
+    const woxByteSpan block = cropped->block();
+    image.setImageBuffer(woxBytes(block.begin(), block.end()));
+    image.setIPImgInfo(nullptr);
+    image.setCompressedData({});
+    image.setCompressedDataInfo(nullptr);
+    image.setLeftTrim(0);
+    image.setTopTrim(0);
 }
 
 void woxIPSOutputDev::addImageAsRefToPage(woxImageObject* image, GfxState* state) {
