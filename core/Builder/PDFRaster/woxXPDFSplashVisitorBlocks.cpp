@@ -12,6 +12,7 @@
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Document/woxRasterBlock.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/woxColor.h"
 #include "core/General/woxDiagnostics.h"
@@ -31,12 +32,6 @@ using namespace pdfraster;
 namespace {
 
 using PageBMPType = woxXPDFSplashVisitor::PageBMPType;
-
-const char* colorSpaceName(woxColorSpace space) {
-    static constexpr const char* kNames[] = {"RGB", "CMYK", "Highlight", "CIELab", "SOCA", "YCbCr", "YCrCb"};
-    const int value = static_cast<int>(space);
-    return value >= 1 && value <= 7 ? kNames[value - 1] : "(none)";
-}
 
 double elapsedMilliseconds(std::clock_t start) {
     return static_cast<double>(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
@@ -150,7 +145,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
                 const std::clock_t start = std::clock();
                 if (devTest) {
                     logDevTestText("\n\tProcessing RasterBlockId=%d ColorSpace=%s ColorValue=0x%08lX", id,
-                                   colorSpaceName(block->colorSpace), block->colorValue);
+                                   rasterBlockColorSpaceName(block->colorSpace), block->colorValue);
                 }
                 const bool oneColour = block->uniqueColor && block->socaColor;
                 std::unique_ptr<woxImageObject> image =

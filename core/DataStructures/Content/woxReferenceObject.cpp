@@ -18,8 +18,9 @@ void dropOutput(woxImageObject& image) {
     image.setOPImgInfo(nullptr);
 }
 
+/// Whole units, kept in full: a page of PDF input at 2880 units an inch passes 16 bits at 22.7 inches.
 long toImageExtent(float extent) {
-    return static_cast<uint16_t>(saturatingCast<int32_t>(extent));
+    return saturatingCast<int32_t>(extent);
 }
 
 _BBox boxOf(_woxFloatPoint position, _woxFloatPoint size, uint16_t rotation) {

@@ -14,3 +14,10 @@ struct _RBBox {
     unsigned long colorValue = 0;
     int objectCount = 0;
 };
+
+/// The name of a block's colour space in the traces of the raster analysis.
+inline const char* rasterBlockColorSpaceName(woxColorSpace space) {
+    static constexpr const char* kNames[] = {"RGB", "CMYK", "Highlight", "CIELab", "SOCA", "YCbCr", "YCrCb"};
+    const int value = static_cast<int>(space);
+    return value >= 1 && value <= 7 ? kNames[value - 1] : "(none)";
+}

@@ -398,6 +398,10 @@ private:
                           const int* maskColors, bool inlineImg, bool invert, bool isMask);
     /// Whether the image's box in device space lies wholly outside the page.
     bool isOffPage(const double* ctm) const;
+    /// Whether an upright image starts left of or above the page, so that its trims would be set.
+    bool reachesBeforeThePage(const double* ctm, const pdfimage::Orientation& orientation) const;
+    /// Cuts the trims off an upright image, which then has none.
+    static void cropToTrims(woxImageObject& image);
     void noteImageInClip();
     /// What every bitmap image object of the device is given.
     struct ImageFields {

@@ -77,15 +77,33 @@ struct Layout {
     int padBits = 0;
 };
 
+/// Whether the decode array maps the samples as the colour space does by default.
+bool hasDefaultDecode(GfxImageColorMap* colorMap) {
+    GfxColorSpace* space = colorMap->getColorSpace();
+    const int comps = colorMap->getNumPixelComps();
+    if (!space || comps < 1 || comps > gfxColorMaxComps) return false;
+    double low[gfxColorMaxComps] = {}, range[gfxColorMaxComps] = {};
+    space->getDefaultRanges(low, range, (1 << std::min(colorMap->getBits(), 16)) - 1);
+    constexpr double kTolerance = 1e-6;
+    for (int i = 0; i < comps; ++i) {
+        if (std::fabs(colorMap->getDecodeLow(i) - low[i]) > kTolerance ||
+            std::fabs(colorMap->getDecodeHigh(i) - (low[i] + range[i])) > kTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Samples are copied only where the bitmap reads them as the PDF meant: grey, indexed or separation values through
-// the table, RGB at 24 bits and CMYK at 32. Every other arrangement is converted through the colour map, so that
-// the bitmap never holds samples of a space it does not know.
+// the table, which applies the decode array, and RGB at 24 bits and CMYK at 32 with the default decode array. Every
+// other arrangement is converted through the colour map, so that the bitmap never holds samples of a space it does
+// not know, nor samples that a decode array would have turned round.
 Layout layoutOf(GfxImageColorMap* colorMap, int width) {
     const int bits = colorMap ? colorMap->getBits() : 1;
     const int comps = colorMap ? colorMap->getNumPixelComps() : 1;
     const int mode = colorMap && colorMap->getColorSpace() ? colorMap->getColorSpace()->getMode() : csDeviceGray;
     const int bpp = bits * comps;
-    const bool rgbLike = mode != csLab && mode != csDeviceN;
+    const bool rgbLike = mode != csLab && mode != csDeviceN && (comps == 1 || hasDefaultDecode(colorMap));
     Layout l;
     const auto w = static_cast<size_t>(width);
     if (comps == 1 && bpp == 1) {
@@ -205,9 +223,20 @@ void woxIPSOutputDev::placeSharedImage(GfxState* state, Object* ref, bool stenci
     }
     if (isOffPage(state->getCTM())) return;
 
+    // A use that reaches left of or above the page shows a cut of the image, which is made for it alone.
+    const Orientation wanted = orientationOf(state->getCTM());
+    if (reachesBeforeThePage(state->getCTM(), wanted) && !theIni().isAFPOutputForcePDFImageAsPSEG()) {
+        std::unique_ptr<woxImageObject> made = make();
+        if (!made) throw failure;
+        made->setObjectId(objectId);
+        // Outputs know an image by this name, and the other uses of the image show other parts of it.
+        made->setUniqueImgName(woxUtils::getUniqueImageId().c_str());
+        addImageAsInlineToPage(std::move(made), state);
+        return;
+    }
+
     // One registered image serves every use with its orientation and stencil colour. A use that differs gets an
     // image of its own under the key with a running suffix; the first keeps the plain key.
-    const Orientation wanted = orientationOf(state->getCTM());
     woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
     unsigned long fill = 0;
     if (stencil) getColorInfo(state, &space, &fill, true, false);
@@ -317,7 +346,7 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
                 for (size_t i = layout.rowBytes - 1; i < rowsBytes; i += layout.rowBytes) rows[i] &= 0xF0;
             }
         } else if (layout.kind == RowKind::Copied) {
-            if (layout.bitsPerPixel != 8 && !invert) photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+            if (layout.bitsPerPixel != 8) photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
         } else {
             // Converted through the colour map, which applies the decode array; the bitmap is then plain.
             woxBytes packed(packedRow);
@@ -363,8 +392,11 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
         space, fill};
     auto image = newImageObject(fields, std::move(dib));
     image->setMask(isMask);
+    // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
+    // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
+    const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);
     passEncodedData(str, filter, width, height, invert, *image,
-                    layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24);
+                    layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown);
     // The output description is left to the output's own preparation, which makes it together with its pixels: a
     // description without them would read as an image that has nothing to show.
     image->setPhotometric(photometric);
@@ -598,6 +630,14 @@ void woxIPSOutputDev::findImageTrimValues(int imageWidth, int imageHeight, float
     }
 }
 
+bool woxIPSOutputDev::reachesBeforeThePage(const double* ctm, const Orientation& orientation) const {
+    if (orientation.rotation != 0 || orientation.flip != woxImgFlip::None) return false;
+    double x = 0, y = 0;
+    float width = 0, height = 0;
+    getPosAndPresentationSize(ctm, orientation.rotation, &x, &y, &width, &height);
+    return static_cast<int>(x) < 0 || static_cast<int>(y) < 0;
+}
+
 bool woxIPSOutputDev::isOffPage(const double* ctm) const {
     if (!pdfPage_) return false;
     const double xs[4] = {ctm[4], ctm[0] + ctm[4], ctm[2] + ctm[4], ctm[0] + ctm[2] + ctm[4]};
@@ -625,9 +665,30 @@ void woxIPSOutputDev::addImageAsInlineToPage(std::unique_ptr<woxImageObject> ima
         }
         image->setLeftTrim(left);
         image->setTopTrim(top);
+        if (left > 0 || top > 0) cropToTrims(*image);
     }
     pdfPage_->addObject(std::move(image));
     noteImageInClip();
+}
+
+// Only the AFP output cuts the trims off an image, and every other output would show the whole image from the edge
+// of the page on. An upright image is therefore cut here, once for all outputs; its stored bytes show what was cut
+// off and go. A turned or mirrored one keeps its trims.
+void woxIPSOutputDev::cropToTrims(woxImageObject& image) {
+    if (image.getIAxisRot() != 0 || image.getFlip() != woxImgFlip::None) return;
+    const _woxImgInfo* info = image.getIPImgInfo();
+    if (!info) return;
+    woxImgDIBPtr cropped = image.cropImage(info, image.getImageBuffer(), image.getColorTable());
+    if (!cropped) return;
+    image.setXSize(static_cast<uint16_t>(cropped->width()));
+    image.setYSize(static_cast<uint16_t>(cropped->height()));
+    const woxByteSpan block = cropped->block();
+    image.setImageBuffer(woxBytes(block.begin(), block.end()));
+    image.setIPImgInfo(nullptr);
+    image.setCompressedData({});
+    image.setCompressedDataInfo(nullptr);
+    image.setLeftTrim(0);
+    image.setTopTrim(0);
 }
 
 void woxIPSOutputDev::addImageAsRefToPage(woxImageObject* image, GfxState* state) {

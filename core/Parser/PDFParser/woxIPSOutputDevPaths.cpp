@@ -37,6 +37,10 @@ long whole(double value) {
     return static_cast<long>(value);
 }
 
+// How far beyond its path a stroke reaches, in line widths: half of one, times the diagonal of a square cap or of a
+// right-angled miter.
+const double kStrokeReachPerWidth = std::sqrt(2.0) / 2;
+
 // How far, in device units, an edge may lean and still be drawn as a rule.
 constexpr double kAxisTolerance = 2;
 
@@ -204,7 +208,16 @@ void woxIPSOutputDev::renderArea(GfxState* state, woxAreaObject::eFillType fillT
     }
     area->setMinPoint(min);
     area->setMaxPoint(max);
-    area->setBBox(min, max);
+    if (!filled && !bounds.empty) {
+        // The box tells the raster analysis what the area covers, and a stroke covers half its width beyond the
+        // path, or more at a square cap or miter join on a slant: a raster block cut to the bare path would cut
+        // the stroke.
+        const double reach = std::max(lineWidth, 1.0) * kStrokeReachPerWidth;
+        area->setBBox(toFloat(std::floor(bounds.xMin - reach), std::floor(bounds.yMin - reach)),
+                      toFloat(std::ceil(bounds.xMax + reach), std::ceil(bounds.yMax + reach)));
+    } else {
+        area->setBBox(min, max);
+    }
     area->setAbsolutePos(min);
     if (devTest() && logStream_) {
         const auto* children = area->getObjectList();

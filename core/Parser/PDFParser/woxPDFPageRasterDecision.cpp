@@ -56,6 +56,11 @@ struct IntBox {
     bool contains(const IntBox& inner) const {
         return left <= inner.left && inner.right <= right && top <= inner.top && inner.bottom <= bottom;
     }
+
+    /// Edges touching count.
+    bool overlaps(const IntBox& other) const {
+        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+    }
 };
 
 _BBox clipPathBox(const woxAreaObject& area) {
@@ -256,7 +261,7 @@ bool woxPDFPage::objectOutsideClipArea(woxBeginControlObject* clip, const _BBox*
     if (!area || !box) return false;
     const _BBox path = clipPathBox(*area);
     const IntBox p(path), b(*box);
-    if (p.left <= b.right && b.left <= p.right && p.top <= b.bottom && b.top <= p.bottom) return false;
+    if (p.overlaps(b)) return false;
 
     if (logsDevTest()) {
         logStream_->log("Clip Object is outside Clip Area\n");
@@ -399,13 +404,17 @@ void woxPDFPage::chkSkipObjects(_RBBox* block) {
         const _BBox* box = object ? object->getBBox() : nullptr;
         const bool inside = box && area.contains(IntBox(*box));
         merged.push_back(inside);
-        if (!inside) continue;
-        object->setRasterize(true);
-        if (block->uniqueColor &&
+        // The block is rendered from the page with all that lies in it, and an image in one colour keeps only
+        // the pixels of that colour: an object of another colour that reaches into the block would be cut out of
+        // the image, and the image would cover what stays of it on the page.
+        const bool reachesIn = box && area.overlaps(IntBox(*box));
+        if (reachesIn && block->uniqueColor &&
             (object->getFGColorSpace() != block->colorSpace ||
              static_cast<unsigned long>(object->getForeColor()) != block->colorValue || isShadingArea(object))) {
             block->uniqueColor = false;
         }
+        if (!inside) continue;
+        object->setRasterize(true);
         if ((devTest || logsAll()) && logText_) *logText_ += "\n\t" + getObjectLogInfo(object);
     }
     if (devTest) {

@@ -173,8 +173,37 @@ bool woxPDFRasterBlocks::canImageBeCombined(const _BBox& box, const _BBox& previ
     return box.min.x == previous.max.x && (box.min.y == previous.min.y || box.max.y == previous.max.y);
 }
 
-bool woxPDFRasterBlocks::canRasterBeCombined(const _BBox& block, const _BBox& box, float tolerance) const {
-    return overlaps(box, grown(block, tolerance));
+bool woxPDFRasterBlocks::canRasterBeCombined(const _BBox& block, const _BBox& box, woxGraphicObject* object) const {
+    return combines("RasterBlock", block, box, tolerance_, object, logging_.devTest);
+}
+
+bool woxPDFRasterBlocks::canImageBeCombined(const _BBox& block, const _BBox& box, woxGraphicObject* object) const {
+    return combines("ImageRasterBlock", block, box, pixel_, object, traces());
+}
+
+bool woxPDFRasterBlocks::combines(const char* kind, const _BBox& block, const _BBox& box, float tolerance,
+                                  woxGraphicObject* object, bool traced) const {
+    const _BBox reach = grown(block, tolerance);
+    const bool combined = overlaps(box, reach);
+    if (traced) {
+        theLog().log(
+            "\n\tCombine\n\t\t%s=> TL=%0.2f,%0.2f BR=%0.2f,%0.2f, TLWithTolerance=%0.2f,%0.2f "
+            "BRWithTolerance=%0.2f,%0.2f",
+            kind, block.min.x, block.min.y, block.max.x, block.max.y, reach.min.x, reach.min.y, reach.max.x,
+            reach.max.y);
+        theLog().log("\n\t\t%s", page_.describe(object).c_str());
+        theLog().log("Combine=%s", combined ? "Y" : "N");
+    }
+    return combined;
+}
+
+bool woxPDFRasterBlocks::continuesPreviousImage(const _BBox& box, const _BBox& previous) const {
+    if (!canImageBeCombined(box, previous)) return false;
+    log("\n\t\tCurrent Image Boundary Merge with Previous Image Boundary");
+    log("\n\t\tPrevious Image==> TL=%0.2f,%0.2f BR=%0.2f,%0.2f", previous.min.x, previous.min.y, previous.max.x,
+        previous.max.y);
+    log("\n\t\tCurrent Image==> TL=%0.2f,%0.2f BR=%0.2f,%0.2f", box.min.x, box.min.y, box.max.x, box.max.y);
+    return true;
 }
 
 void woxPDFRasterBlocks::remove(size_t node) {
@@ -260,9 +289,10 @@ woxPDFRasterBlocks::Blocks woxPDFRasterBlocks::findNonOverlappingRasterBlocks(co
         }
         page_.chkSkipObjects(block.get());
         log("\nEvaluated non-overlapping boundary for core raster block");
-        log("\nId=%zu, UniqueColor=%s, SOCAColor=%s, TL:(%.2f,%.2f), BR:(%.2f,%.2f), Color=0x%08lX", blocks.size() + 1,
-            block->uniqueColor ? "Y" : "N", block->socaColor ? "Y" : "N", block->bbox->min.x, block->bbox->min.y,
-            block->bbox->max.x, block->bbox->max.y, block->colorValue);
+        log("\nId=%zu, UniqueColor=%s, SOCAColor=%s, TL:(%.2f,%.2f), BR:(%.2f,%.2f), Colorspace=%s, Color=0x%08lX",
+            blocks.size() + 1, block->uniqueColor ? "Y" : "N", block->socaColor ? "Y" : "N", block->bbox->min.x,
+            block->bbox->min.y, block->bbox->max.x, block->bbox->max.y, rasterBlockColorSpaceName(block->colorSpace),
+            block->colorValue);
         if (traces() && !logText_.empty()) {
             theLog().log("\nContent that occur within newly evaluated non-overlapping boundary");
             theLog().logRaw(logText_.c_str());
@@ -296,7 +326,7 @@ woxPDFRasterBlocks::Blocks woxPDFRasterBlocks::findSimpleRasterBlocks(const std:
         }
         // A kind without a box draws nothing that a block could hold, so it leaves the block as it is.
         if (!item.box) continue;
-        if (block && canRasterBeCombined(*block->bbox, *item.box, tolerance_)) {
+        if (block && canRasterBeCombined(*block->bbox, *item.box, object)) {
             ++block->objectCount;
             widen(*block->bbox, *item.box);
             if (!sameColor(object, *block)) block->uniqueColor = block->socaColor = false;
@@ -355,7 +385,12 @@ bool woxPDFRasterBlocks::overlapsAbove(size_t core) const {
 }
 
 void woxPDFRasterBlocks::pruneAbove(size_t core) {
-    if (overlapsAbove(core)) return;
+    const bool devTest = logging_.devTest;
+    if (devTest) theLog().log("\nTry to delete non overlapping objects that occur above current raster Block");
+    if (overlapsAbove(core)) {
+        if (devTest) theLog().log("\n\tObjects are not deleted since some of objects overlap with current object");
+        return;
+    }
     const float top = nodes_[core].item.box->min.y;
     while (firstByBottom_ < byBottom_.size()) {
         Node& first = nodes_[byBottom_[firstByBottom_]];
@@ -364,12 +399,14 @@ void woxPDFRasterBlocks::pruneAbove(size_t core) {
             continue;
         }
         if (!first.item.box || first.item.box->max.y >= top) return;
+        if (devTest) theLog().log("\n\t%s", page_.describe(first.item.object).c_str());
         remove(byBottom_[firstByBottom_++]);
     }
 }
 
 int woxPDFRasterBlocks::mergeOverlapedBBox(size_t core, _RBBox& block) {
     _BBox& blockBox = *nodes_[core].item.box;
+    if (logging_.devTest) theLog().log("\nMerging Objects");
     GraphObjectType previousType = GraphObjectType::Undetermined;
     const _BBox* previousImage = nullptr;
     bool rasterCombinable = false;
@@ -383,14 +420,14 @@ int woxPDFRasterBlocks::mergeOverlapedBBox(size_t core, _RBBox& block) {
         const GraphObjectType type = object->getType();
         const bool marked = object->hasTobeRasterized();
         if (type != GraphObjectType::Image) {
-            rasterCombinable = marked && canRasterBeCombined(blockBox, box, tolerance_);
+            rasterCombinable = marked && canRasterBeCombined(blockBox, box, object);
         }
         if (!rasterCombinable && box.min.y > blockBox.max.y) break;
 
         enum class Join { No, Overlap, AdjacentRaster } join = Join::No;
         if (type == GraphObjectType::Image && marked) {
-            if (canRasterBeCombined(blockBox, box, pixel_) ||
-                (previousType == GraphObjectType::Image && previousImage && canImageBeCombined(box, *previousImage))) {
+            if (canImageBeCombined(blockBox, box, object) || (previousType == GraphObjectType::Image && previousImage &&
+                                                              continuesPreviousImage(box, *previousImage))) {
                 join = Join::Overlap;
             }
         } else if ((type == GraphObjectType::Text && !marked && isBlankText(object)) ||

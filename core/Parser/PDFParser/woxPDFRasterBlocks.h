@@ -95,7 +95,13 @@ private:
     bool overlapsAbove(size_t core) const;
     void pruneAbove(size_t core);
     int mergeOverlapedBBox(size_t core, _RBBox& block);
-    bool canRasterBeCombined(const _BBox& block, const _BBox& box, float tolerance) const;
+    /// Whether the box reaches the block grown by "ROGTolerance", or for an image by one output pixel.
+    bool canRasterBeCombined(const _BBox& block, const _BBox& box, woxGraphicObject* object) const;
+    bool canImageBeCombined(const _BBox& block, const _BBox& box, woxGraphicObject* object) const;
+    bool combines(const char* kind, const _BBox& block, const _BBox& box, float tolerance, woxGraphicObject* object,
+                  bool traced) const;
+    /// `canImageBeCombined` of the slices, with its trace.
+    bool continuesPreviousImage(const _BBox& box, const _BBox& previous) const;
     void remove(size_t node);
     void checkAndAdjustRBBoundaryWithinPage(_RBBox& block) const;
     void chkAndDeleteEmbeddedRasterBlocks(Blocks& blocks) const;

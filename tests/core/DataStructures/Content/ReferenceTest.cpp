@@ -134,3 +134,24 @@ TEST_F(Reference, BoxTurnsAboutTheIncludePosition) {
 }
 
 }  // namespace
+
+/// Keeps the size that the reference gave the image.
+struct SizeRecorder : test::NullVisitor {
+    int writeImageObject(woxImageObject* image) override {
+        size = image->getSize();
+        return 0;
+    }
+    tagSIZE size{};
+};
+
+TEST_F(Reference, GivesTheImageItsSizeBeyondSixteenBits) {
+    // A full-page image of an A2 page at 2880 units an inch.
+    woxImageObject shared;
+    woxReferenceObject reference;
+    reference.setObject(&shared);
+    reference.setObjectSize({47640, 67392});
+    SizeRecorder recorder;
+    reference.write(&recorder);
+    EXPECT_EQ(recorder.size.cx, 47640);
+    EXPECT_EQ(recorder.size.cy, 67392);
+}

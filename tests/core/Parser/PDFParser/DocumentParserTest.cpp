@@ -363,6 +363,12 @@ TEST_F(DocumentParser, DrawsAxisPathsAsRulesAndOtherPathsAsAreas) {
     EXPECT_FLOAT_EQ(area->getMinPoint().y, (792 - 300) * 10);
     EXPECT_FLOAT_EQ(area->getMaxPoint().x, 3000);
     EXPECT_FLOAT_EQ(area->getMaxPoint().y, (792 - 72) * 10);
+    // Its box, from which a raster block would be cut, holds the stroke: the pen of 20 units reaches 10 beyond the
+    // path, and up to 14 at a cap on the slant.
+    const _BBox* covered = objects[2]->getBBox();
+    ASSERT_TRUE(covered);
+    EXPECT_FLOAT_EQ(covered->min.x, 720 - 15);
+    EXPECT_FLOAT_EQ(covered->max.y, (792 - 72) * 10 + 15);
     ASSERT_TRUE(area->getObjectList());
     std::vector<GraphObjectType> children;
     for (woxGraphicObject* child : *area->getObjectList()) children.push_back(child->getType());

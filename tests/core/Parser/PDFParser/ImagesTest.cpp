@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/DataStructures/Content/woxReferenceObject.h"
@@ -176,6 +177,32 @@ TEST_F(Images, ImageWhollyOffThePageAddsNothing) {
     woxPDFPage* page = firstPage(*document);
     ASSERT_TRUE(page);
     EXPECT_TRUE(!page->getObjectList() || page->getObjectList()->getCount() == 0);
+}
+
+TEST_F(Images, ImageReachingLeftOfThePageIsCutForEveryOutput) {
+    // Drawn from x -1000 to 1002: of its 64 columns the 32 left of the page are cut off, whether the image is
+    // inline or shared, and what stays starts at the edge of the page, half as wide.
+    for (const auto& [name, width, height] : {std::tuple{"small.pdf", 64, 48}, std::tuple{"large.pdf", 64, 480}}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<woxDocument> document = parseImagePage(name, width, height, 8, "-100 500");
+        ASSERT_TRUE(document);
+        auto* image = dynamic_cast<woxImageObject*>(onlyObject(firstPage(*document)));
+        ASSERT_TRUE(image);
+        const _woxImgInfo* info = image->getIPImgInfo();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->width, 32);
+        EXPECT_EQ(info->height, height);
+        EXPECT_EQ(image->getLeftTrim(), 0);
+        EXPECT_EQ(image->getTopTrim(), 0);
+        EXPECT_FLOAT_EQ(image->getAbsolutePos().x, 0);
+        EXPECT_FLOAT_EQ(image->getAbsolutePos().y, kY);
+        EXPECT_EQ(image->getSize().cx, kWidth / 2);
+        EXPECT_EQ(image->getSize().cy, kHeight);
+        // The stored bytes hold the whole image.
+        EXPECT_EQ(image->getCompressedDataLen(), 0U);
+        // Column 0 of what stays is column 32 of the samples, each the sample's index times 7.
+        EXPECT_EQ(image->getImageBuffer()[40 + 1024], 32 * 7 % 256);
+    }
 }
 
 }  // namespace

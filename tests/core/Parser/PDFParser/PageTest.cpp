@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -483,6 +484,24 @@ TEST_F(PDFPage, MarksTheSkippedObjectsInsideAFinishedBlock) {
     inside->setRasterize(false);
     page.chkSkipObjects(&block);
     EXPECT_FALSE(inside->hasTobeRasterized());
+}
+
+TEST_F(PDFPage, ABlockThatAnObjectOfAnotherColourReachesIntoHasNoColourOfItsOwn) {
+    // The block's image is cut from a rendering of the page, which holds the part of the object within the block.
+    for (const auto& [box, color, unique] :
+         {std::tuple{_BBox{{40, 40}, {90, 60}}, 0xFFL, false}, std::tuple{_BBox{{40, 40}, {90, 60}}, 0L, true},
+          std::tuple{_BBox{{60, 60}, {90, 90}}, 0xFFL, true}}) {
+        auto object = area(box);
+        object->setForeColor(color);
+        page.addToSkipObjects(object.get());
+        _RBBox block;
+        block.bbox = _BBox{{0, 0}, {50, 50}};
+        block.uniqueColor = true;
+        block.colorSpace = woxColorSpace::RGB;
+        page.chkSkipObjects(&block);
+        EXPECT_EQ(block.uniqueColor, unique) << box.min.x << " " << color;
+        EXPECT_FALSE(object->hasTobeRasterized());
+    }
 }
 
 }  // namespace

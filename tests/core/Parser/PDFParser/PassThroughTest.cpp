@@ -198,6 +198,50 @@ TEST_F(PassThrough, OnlyASingleStoredStreamOfAKnownFilterIsHandedOver) {
     }
 }
 
+TEST_F(PassThrough, ADecodeArrayTurnsTheBitmapAndKeepsTheStoredBytesBack) {
+    // Two RGB pixels, dark red and light blue.
+    const std::string samples = std::string("\x40\x00\x00\xC0\xC0\xFF", 6);
+    const std::string flate = "/BitsPerComponent 8 /Filter /FlateDecode";
+    const struct {
+        const char* name;
+        std::string entries;
+        std::vector<int> pixels;  // the bitmap's rows, after a palette of that many bytes
+        size_t paletteBytes;
+        bool handedOver;
+    } cases[] = {
+        {"RGB", "/ColorSpace /DeviceRGB " + flate, {0x40, 0, 0, 0xC0, 0xC0, 0xFF}, 0, true},
+        {"RGB inverted",
+         "/ColorSpace /DeviceRGB /Decode [1 0 1 0 1 0] " + flate,
+         {0xBF, 0xFF, 0xFF, 0x3F, 0x3F, 0},
+         0,
+         false},
+        {"CMYK inverted", "/ColorSpace /DeviceCMYK /Decode [1 0 1 0 1 0 1 0] " + flate, {}, 0, false},
+        // The palette takes the decode array, and the samples stay as they are.
+        {"grey inverted",
+         "/ColorSpace /DeviceGray /Decode [1 0] " + flate,
+         {0x40, 0, 0, 0xC0, 0xC0, 0xFF},
+         1024,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int width = c.name[0] == 'g' ? 6 : c.name[0] == 'C' ? 1 : 2;
+        const std::string data = c.name[0] == 'C' ? samples.substr(0, 4) : samples;
+        woxImageObject* image = imageOf(c.entries, test::deflated(data), width, 1);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getCompressedDataLen() > 0, c.handedOver);
+        const auto buffer = image->getImageBuffer();
+        if (!c.pixels.empty()) {
+            EXPECT_EQ(std::vector<int>(buffer.begin() + 40 + static_cast<long>(c.paletteBytes), buffer.end()),
+                      c.pixels);
+        } else {
+            // CMYK (0.25, 0, 0, 0.75) turned round is (0.75, 1, 1, 0.25): a dark colour, read as RGB.
+            ASSERT_EQ(buffer.size(), 40U + 3);
+            EXPECT_LT(buffer[40] + buffer[41] + buffer[42], 3 * 0x80);
+        }
+    }
+}
+
 TEST_F(PassThrough, EncryptedImageIsNotHandedOver) {
     const std::string jpeg = jpegBytes();
     PdfPageFile file;

@@ -244,6 +244,23 @@ TEST_F(RasterBlocks, TheSimpleMethodsTraceEachKeptBlockWithItsObjects) {
     }
 }
 
+TEST_F(RasterBlocks, TheNonOverlappingMethodTracesItsMergesAndPrunesForDevelopers) {
+    add({{100, 10}, {200, 20}}, false);  // above the core, and pruned
+    add({{100, 100}, {200, 120}}, true);
+    add({{210, 100}, {300, 120}}, true);  // 10 units on, within the tolerance
+    startLog("ALL");
+    logging = {true, false};
+    find();
+    const std::string log = finishLog();
+    for (const char* line : {"\nTry to delete non overlapping objects that occur above current raster Block\n\tobject",
+                             "\nMerging Objects\n\tCombine\n\t\tRasterBlock=> TL=100.00,100.00 BR=200.00,120.00, "
+                             "TLWithTolerance=80.00,80.00 "
+                             "BRWithTolerance=220.00,140.00\n\t\tobjectCombine=Y",
+                             ", Colorspace=RGB, Color=0x00000000"}) {
+        EXPECT_THAT(log, testing::HasSubstr(line));
+    }
+}
+
 TEST_F(RasterBlocks, AbsorbsEmbeddedBlocksAmongManyWithoutComparingEveryPair) {
     // A map of 40,000 small marked marks, each cut off from the next by an unmarked one, and one large block over
     // the first of them.
