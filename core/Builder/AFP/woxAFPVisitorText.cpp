@@ -141,6 +141,22 @@ wox::afp::TextOrientation axesOf(const woxTextObject& text) {
     return {static_cast<int16_t>(text.getIAxisRot()), static_cast<int16_t>(text.getBAxisRot())};
 }
 
+/// The code page of a Type 3 font of PDF input, which the output writes as a character set and code page of its own;
+/// null for any other font.
+woxCodePage* ownCodePageOfType3(woxAFPFont& font) {
+    const woxFontRepresentation* representation = font.getIPFontRepresentation();
+    return representation && representation->getType() == WOX_RT_TYPE3 ? font.getMappedCodePage() : nullptr;
+}
+
+/// Where the code page written for a Type 3 font puts the glyph of a code of the font: where the code's byte goes in
+/// the text, so that text and glyph meet whatever character the glyph's name stands for.
+int codePointOfType3Code(const woxCodePage& codePage, int code) {
+    const auto byte = static_cast<uint8_t>(code);
+    uint8_t codePoint = byte;
+    codePage.mapDataToEbcdic(woxByteSpan(&byte, 1), &codePoint);
+    return codePoint;
+}
+
 /// Whether a text of the output was written in the font, at any size.
 bool hasOutputFont(const woxAFPFont& font) {
     return std::ranges::any_of(font.getPhysicalFileNameList(), [](const auto& entry) { return entry->resFont; });
@@ -151,6 +167,13 @@ bool hasOutputFont(const woxAFPFont& font) {
 std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
     woxCodePage* mapped = font ? font->getMappedCodePage() : nullptr;
+    if (const woxCodePage* own = font ? ownCodePageOfType3(*font) : nullptr) {
+        // The bytes as read are the font's codes, translated as its glyphs are in the code page that is written.
+        const woxByteSpan codes = text.getOrgBytes();
+        std::string out(codes.size(), '\0');
+        for (size_t i = 0; i < codes.size(); ++i) out[i] = static_cast<char>(codePointOfType3Code(*own, codes[i]));
+        return out;
+    }
     if (!text.getUnicodeText().empty()) {
         if (!mapped) return {};
         warnOfMissingCharacters(*mapped, text.getUnicodeText());
@@ -623,9 +646,9 @@ void woxAFPVisitor::addGlobalType3Fonts() {
     }
     for (woxRes* resource : *fonts) {
         auto* font = dynamic_cast<woxAFPFont*>(resource);
-        woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
-        woxCodePage* codePage = font ? font->getMappedCodePage() : nullptr;
-        if (!representation || representation->getType() != WOX_RT_TYPE3 || !codePage) continue;
+        woxCodePage* codePage = font ? ownCodePageOfType3(*font) : nullptr;
+        if (!codePage) continue;
+        woxFontRepresentation* representation = font->getIPFontRepresentation();
         // A font whose text was drawn into images, or never shown, is named by nothing that is written.
         if (!hasOutputFont(*font)) continue;
 
@@ -682,6 +705,7 @@ void woxAFPVisitor::fillValidGCGID(woxFontRepresentation* representation, woxCod
         if (!characters[index]) continue;
         const std::string name = formatText("ZULID%03d", named++);
         characters[index]->setAliasId(name.c_str());
-        codePage->setDifferentName(representation->getFirstUsedChar() + static_cast<int>(index), name.c_str());
+        const int code = representation->getFirstUsedChar() + static_cast<int>(index);
+        codePage->setDifferentName(codePointOfType3Code(*codePage, code), name.c_str());
     }
 }
