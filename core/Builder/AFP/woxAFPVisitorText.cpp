@@ -148,13 +148,12 @@ woxCodePage* ownCodePageOfType3(woxAFPFont& font) {
     return representation && representation->getType() == WOX_RT_TYPE3 ? font.getMappedCodePage() : nullptr;
 }
 
-/// Where the code page written for a Type 3 font puts the glyph of a code of the font: where the code's byte goes in
-/// the text, so that text and glyph meet whatever character the glyph's name stands for.
-int codePointOfType3Code(const woxCodePage& codePage, int code) {
-    const auto byte = static_cast<uint8_t>(code);
-    uint8_t codePoint = byte;
-    codePage.mapDataToEbcdic(woxByteSpan(&byte, 1), &codePoint);
-    return codePoint;
+/// The codes of a Type 3 font as the text of its runs and the code page written for it both give them: each glyph
+/// stands where its text goes. A code that the table does not know stays as it is.
+std::string type3CodePoints(const woxCodePage& codePage, woxByteSpan codes) {
+    std::string codePoints(asText(codes));
+    codePage.mapDataToEbcdic(asBytes(codePoints), reinterpret_cast<uint8_t*>(codePoints.data()));
+    return codePoints;
 }
 
 /// Whether a text of the output was written in the font, at any size.
@@ -168,11 +167,8 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
     woxCodePage* mapped = font ? font->getMappedCodePage() : nullptr;
     if (const woxCodePage* own = font ? ownCodePageOfType3(*font) : nullptr) {
-        // The bytes as read are the font's codes, translated as its glyphs are in the code page that is written.
-        const woxByteSpan codes = text.getOrgBytes();
-        std::string out(codes.size(), '\0');
-        for (size_t i = 0; i < codes.size(); ++i) out[i] = static_cast<char>(codePointOfType3Code(*own, codes[i]));
-        return out;
+        // The bytes as read are the font's codes, whatever characters its glyph names spell.
+        return type3CodePoints(*own, text.getOrgBytes());
     }
     if (!text.getUnicodeText().empty()) {
         if (!mapped) return {};
@@ -705,7 +701,8 @@ void woxAFPVisitor::fillValidGCGID(woxFontRepresentation* representation, woxCod
         if (!characters[index]) continue;
         const std::string name = formatText("ZULID%03d", named++);
         characters[index]->setAliasId(name.c_str());
-        const int code = representation->getFirstUsedChar() + static_cast<int>(index);
-        codePage->setDifferentName(codePointOfType3Code(*codePage, code), name.c_str());
+        const auto code = static_cast<uint8_t>(representation->getFirstUsedChar() + static_cast<int>(index));
+        const auto codePoint = static_cast<uint8_t>(type3CodePoints(*codePage, woxByteSpan(&code, 1)).front());
+        codePage->setDifferentName(codePoint, name.c_str());
     }
 }
