@@ -141,6 +141,21 @@ wox::afp::TextOrientation axesOf(const woxTextObject& text) {
     return {static_cast<int16_t>(text.getIAxisRot()), static_cast<int16_t>(text.getBAxisRot())};
 }
 
+/// The code page of a Type 3 font of PDF input, which the output writes as a character set and code page of its own;
+/// null for any other font.
+woxCodePage* ownCodePageOfType3(woxAFPFont& font) {
+    const woxFontRepresentation* representation = font.getIPFontRepresentation();
+    return representation && representation->getType() == WOX_RT_TYPE3 ? font.getMappedCodePage() : nullptr;
+}
+
+/// The codes of a Type 3 font as the text of its runs and the code page written for it both give them: each glyph
+/// stands where its text goes. A code that the table does not know stays as it is.
+std::string type3CodePoints(const woxCodePage& codePage, woxByteSpan codes) {
+    std::string codePoints(asText(codes));
+    codePage.mapDataToEbcdic(asBytes(codePoints), reinterpret_cast<uint8_t*>(codePoints.data()));
+    return codePoints;
+}
+
 /// Whether a text of the output was written in the font, at any size.
 bool hasOutputFont(const woxAFPFont& font) {
     return std::ranges::any_of(font.getPhysicalFileNameList(), [](const auto& entry) { return entry->resFont; });
@@ -151,6 +166,10 @@ bool hasOutputFont(const woxAFPFont& font) {
 std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
     woxCodePage* mapped = font ? font->getMappedCodePage() : nullptr;
+    if (const woxCodePage* own = font ? ownCodePageOfType3(*font) : nullptr) {
+        // The bytes as read are the font's codes, whatever characters its glyph names spell.
+        return type3CodePoints(*own, text.getOrgBytes());
+    }
     if (!text.getUnicodeText().empty()) {
         if (!mapped) return {};
         warnOfMissingCharacters(*mapped, text.getUnicodeText());
@@ -623,9 +642,9 @@ void woxAFPVisitor::addGlobalType3Fonts() {
     }
     for (woxRes* resource : *fonts) {
         auto* font = dynamic_cast<woxAFPFont*>(resource);
-        woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
-        woxCodePage* codePage = font ? font->getMappedCodePage() : nullptr;
-        if (!representation || representation->getType() != WOX_RT_TYPE3 || !codePage) continue;
+        woxCodePage* codePage = font ? ownCodePageOfType3(*font) : nullptr;
+        if (!codePage) continue;
+        woxFontRepresentation* representation = font->getIPFontRepresentation();
         // A font whose text was drawn into images, or never shown, is named by nothing that is written.
         if (!hasOutputFont(*font)) continue;
 
@@ -682,6 +701,8 @@ void woxAFPVisitor::fillValidGCGID(woxFontRepresentation* representation, woxCod
         if (!characters[index]) continue;
         const std::string name = formatText("ZULID%03d", named++);
         characters[index]->setAliasId(name.c_str());
-        codePage->setDifferentName(representation->getFirstUsedChar() + static_cast<int>(index), name.c_str());
+        const auto code = static_cast<uint8_t>(representation->getFirstUsedChar() + static_cast<int>(index));
+        const auto codePoint = static_cast<uint8_t>(type3CodePoints(*codePage, woxByteSpan(&code, 1)).front());
+        codePage->setDifferentName(codePoint, name.c_str());
     }
 }

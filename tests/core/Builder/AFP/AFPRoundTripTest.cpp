@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/AfpBuilder.h"
@@ -431,6 +434,59 @@ TEST(AFPDashedLines, DrawOnlyTheDashesOnThePageOfALineThatRunsFarBeyondIt) {
         EXPECT_NE(near.band.find('\0'), std::string::npos) << "the line is drawn";
         EXPECT_TRUE(far.band == near.band) << "the dashes on the page moved";
     }
+}
+
+/// "ABBA" at 24 points in a Type 3 font of two 10 x 12 bitmap glyphs, named as the fonts whose text stays text.
+std::string bitmapType3PDF() {
+    const auto glyph = [](const std::string& rows) {
+        return "10 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " + rows + " EI Q";
+    };
+    std::string a, b;
+    for (int row = 0; row < 12; ++row) {
+        a += row < 6 ? std::string("\xFF\xC0", 2) : std::string("\x00\x3F", 2);
+        b += std::string("\x00\x3F", 2);
+    }
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /T3 5 0 R >> "
+        ">> >>");
+    pdf.addStream("", "BT /T3 1 Tf 72 700 Td (ABBA) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /Name /C0TEST3A_T1TEST3A /BaseFont /C0TEST3A_T1TEST3A /FontBBox [0 0 10 12] "
+        "/FontMatrix [2.4 0 0 2.4 0 0] /CharProcs << /A 6 0 R /B 7 0 R >> /Encoding << /Type /Encoding /Differences "
+        "[65 /A /B] >> /FirstChar 65 /LastChar 66 /Widths [10 10] >>");
+    pdf.addStream("", glyph(a));
+    pdf.addStream("", glyph(b));
+    return pdf.text();
+}
+
+/// The words of a PDF and their boxes, as pdftotext finds them: text, xMin, yMin, xMax, yMax.
+std::vector<std::pair<std::string, std::array<double, 4>>> boxedWords(const std::string& pdf) {
+    static const std::regex kWord(R"re(xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re");
+    const std::string boxes = outputOf({"pdftotext", "-bbox", pdf, "-"});
+    std::vector<std::pair<std::string, std::array<double, 4>>> words;
+    for (std::sregex_iterator word(boxes.begin(), boxes.end(), kWord), last; word != last; ++word) {
+        const auto at = [&](int i) { return std::stod((*word)[i]); };
+        words.push_back({(*word)[5], {at(1), at(2), at(3), at(4)}});
+    }
+    return words;
+}
+
+TEST_F(AFPRoundTrip, KeepsTheTextOfABitmapType3FontInItsPlaceAndSize) {
+    const std::string input = bitmapType3PDF();
+    toAFP(input);
+    const std::vector<std::string> pages = backToPDF();
+    ASSERT_EQ(pages.size(), 1u);
+
+    const std::string original = converter.dir.write("original.pdf", input);
+    const auto expected = boxedWords(original);
+    const auto read = boxedWords(pdf);
+    ASSERT_EQ(expected.size(), 1u);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].first, "ABBA");
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(read[0].second[i], expected[0].second[i], 0.5) << i;
 }
 
 constexpr int kPagesBeyondTheOutputBuffer = 300;

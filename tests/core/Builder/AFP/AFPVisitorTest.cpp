@@ -454,6 +454,7 @@ TEST_F(AFPOutput, PutsTheType3FontsOfItsTextIntoTheResourceFileWithMadeUpGlyphId
         runs[i].setAfpFont(font);
         runs[i].setText("AB");
         runs[i].setTextLen(2);
+        runs[i].setOrgText("AB");
         runs[i].setUnitsPerInch(240);
         runs[i].setAbsolutePos(100, 200 + 100 * i);
         runs[i].setIAbsolute(true);
