@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
@@ -88,6 +89,19 @@ std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownS
 }
 
 /// An area without a path that stands for content an output must rasterise, in the fill colour.
+/// The letters of each character of the string, of which the Unicode text has the first; none at all when no
+/// character has several.
+std::vector<std::u32string> lettersOf(const woxShownString& shown) {
+    std::vector<std::u32string> letters;
+    if (!shown.hasLetters()) return letters;
+    letters.resize(static_cast<size_t>(shown.getCodePointsCount()));
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const std::span<const uint32_t> values = shown.getLetters(static_cast<int>(i));
+        letters[i].assign(values.begin(), values.end());
+    }
+    return letters;
+}
+
 std::unique_ptr<woxAreaObject> rasterisedArea(const _BBox& box, woxColorSpace space, unsigned long color,
                                               uint16_t unitsPerInch) {
     auto area = std::make_unique<woxAreaObject>();
@@ -321,8 +335,9 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
 
     std::vector<int> unicode;
     std::string text;
+    std::vector<std::u32string> letters;
     bool glyphNamesExist = true;
-    if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, unicode, text, &glyphNamesExist);
+    if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, unicode, text, letters, &glyphNamesExist);
     woxTextEncoding::standInForCharactersWithoutCode(text);
 
     // Spacing in device units.
@@ -393,7 +408,10 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
             createTextObject(text.c_str(), shown.getLength(), height, pdfFontId, afpFont, static_cast<float>(x),
                              static_cast<float>(y), resolution, rotation, space, color, wordSpacing, charSpacing,
                              state->getFontSize(), ctm, tm, font->getFontMatrix()));
-        if (!unicode.empty()) object->setUnicodeText(unicode);
+        if (!unicode.empty()) {
+            object->setUnicodeText(unicode);
+            object->setLetters(std::move(letters));
+        }
         object->setTextLen(static_cast<uint16_t>(shown.getLength()));
         object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.c_str()), shown.bytes().size()));
         object->setSuppress(invisible);
@@ -564,7 +582,7 @@ bool woxIPSOutputDev::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned 
 
 int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                         const char* encodingName, std::vector<int>& unicode, std::string& ansi,
-                                        bool* glyphNamesExist) {
+                                        std::vector<std::u32string>& letters, bool* glyphNamesExist) {
     if (shown.bytes().empty() || !font) return -1;
     const woxPDFFontFacts& facts = factsOf(font);
     const bool standard = isStandardEncoding(encodingName);
@@ -610,6 +628,7 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, cons
         // The single-byte text spells a ligature out, which it has no code for.
         const std::vector<uint32_t>& sequence = shown.getUnicodeSequence();
         if (sequence.empty()) return getANSIText(codePage, unicode, ansi);
+        letters = lettersOf(shown);
         return getANSIText(codePage, std::vector<int>(sequence.begin(), sequence.end()), ansi);
     }
     const char* codePage = standard ? encodingName : "nostdencoding";
