@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 
 namespace {
@@ -16,6 +17,28 @@ uint32_t codePointOf(const unsigned char* bytes, int length) {
     uint32_t value = 0;
     for (int i = 0; i < length; ++i) value = (value << 8) | bytes[i];
     return value;
+}
+
+/// The Latin ligatures that Unicode has a character of their own for, as some fonts' maps give them, and their
+/// letters.
+struct LigatureLetters {
+    uint32_t ligature;
+    std::array<uint32_t, 3> letters;
+    size_t count;
+};
+constexpr LigatureLetters kLigatures[] = {
+    {0xFB00, {'f', 'f'}, 2},      {0xFB01, {'f', 'i'}, 2}, {0xFB02, {'f', 'l'}, 2}, {0xFB03, {'f', 'f', 'i'}, 3},
+    {0xFB04, {'f', 'f', 'l'}, 3}, {0xFB05, {'s', 't'}, 2}, {0xFB06, {'s', 't'}, 2},
+};
+
+/// What a character that the font maps to `values` stands for: its letters, where it is one of those ligatures.
+std::span<const uint32_t> lettersOf(std::span<const Unicode> values) {
+    if (values.size() == 1) {
+        for (const LigatureLetters& known : kLigatures) {
+            if (known.ligature == values[0]) return std::span(known.letters).first(known.count);
+        }
+    }
+    return values;
 }
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
@@ -35,6 +58,7 @@ woxShownString& woxShownString::operator=(const woxShownString& other) {
         charIDs_.clear();
         unicodes_.clear();
         sequence_.clear();
+        sequenceStarts_.clear();
         widths_.clear();
         heights_.clear();
     }
@@ -61,6 +85,17 @@ void woxShownString::clear() {
     setHeights(nullptr, 0);
     sequence_.clear();
     sequence_.shrink_to_fit();
+    sequenceStarts_.clear();
+    sequenceStarts_.shrink_to_fit();
+}
+
+std::span<const uint32_t> woxShownString::getLetters(int index) const {
+    const auto i = static_cast<size_t>(index);
+    if (index < 0 || i >= sequenceStarts_.size()) return {};
+    const size_t begin = sequenceStarts_[i];
+    const size_t end = i + 1 < sequenceStarts_.size() ? sequenceStarts_[i + 1] : sequence_.size();
+    if (end - begin < 2) return {};
+    return std::span<const uint32_t>(sequence_).subspan(begin, end - begin);
 }
 
 void woxShownString::record(GfxState* state, const GooString* string) {
@@ -68,11 +103,12 @@ void woxShownString::record(GfxState* state, const GooString* string) {
     const GfxFont* font = state ? state->getFont().get() : nullptr;
     // A string has at most one character per byte, so the arrays never grow past it.
     const size_t capacity = font ? bytes_.size() : 0;
-    std::vector<uint32_t> codePoints, charIDs, unicodes, sequence;
+    std::vector<uint32_t> codePoints, charIDs, unicodes, sequence, sequenceStarts;
     std::vector<double> widths, heights;
     codePoints.reserve(capacity);
     charIDs.reserve(capacity);
     unicodes.reserve(capacity);
+    sequenceStarts.reserve(capacity);
     widths.reserve(capacity);
     heights.reserve(capacity);
 
@@ -96,8 +132,10 @@ void woxShownString::record(GfxState* state, const GooString* string) {
             codePoints.push_back(codePointOf(cursor, n));
             charIDs.push_back(code);
             unicodes.push_back(uLen > 0 && u ? u[0] : 0);
+            sequenceStarts.push_back(static_cast<uint32_t>(sequence.size()));
             if (uLen > 0 && u) {
-                sequence.insert(sequence.end(), u, u + uLen);
+                const std::span<const uint32_t> letters = lettersOf(std::span(u, static_cast<size_t>(uLen)));
+                sequence.insert(sequence.end(), letters.begin(), letters.end());
             } else {
                 sequence.push_back(0);
             }
@@ -128,6 +166,7 @@ void woxShownString::record(GfxState* state, const GooString* string) {
     setWidths(widths.data(), count);
     setHeights(heights.data(), count);
     sequence_ = std::move(sequence);
+    sequenceStarts_ = std::move(sequenceStarts);
 }
 
 woxAdvanceCorrection whitespaceAdvanceCorrection(GfxState* state, double dx, double dy, uint32_t code, int nBytes,

@@ -2,8 +2,8 @@
 
 // A string as a text operator showed it: a copy of its bytes and, once recorded, one entry per character with the
 // character code, the code the font assigns (the CID of a composite font), the first Unicode value and the
-// character's advance in user space. A character that stands for several Unicode values, a ligature mostly, keeps
-// them all in `getUnicodeSequence`.
+// character's advance in user space. A character that stands for several letters, a ligature, keeps them all in
+// `getUnicodeSequence` and `getLetters`: those the font maps it to, or those of Unicode's ligature character.
 //
 // The library hands the device a constant string, so the device records its own copy (`record`) at the top of its
 // whole-string drawing call and may change that copy afterwards. Each array is absent (null) or holds
@@ -12,6 +12,7 @@
 // A copy takes the bytes only, never the arrays.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,15 @@ public:
     /// What the font's decoding returns for each character: the CID, or the byte of an 8-bit font.
     const uint32_t* getCharIDs() const { return orNull(charIDs_); }
     const uint32_t* getUnicodes() const { return orNull(unicodes_); }
-    /// Every Unicode value of every character, in order: "fi" for the one character of that ligature. A character
-    /// without a value gives 0. Only `record` fills it; the copying setters and `clear` leave it empty.
+    /// Every Unicode value of every character, in order, with the letters of a ligature: "fi" for the one character
+    /// of that ligature, also where the font maps it to U+FB01. A character without a value gives 0. Only `record`
+    /// fills it; the copying setters and `clear` leave it empty.
     const std::vector<uint32_t>& getUnicodeSequence() const { return sequence_; }
+    /// The letters of character `index` where it is a ligature; empty for any other character, and for an index
+    /// that `record` gave no character.
+    std::span<const uint32_t> getLetters(int index) const;
+    /// Whether some character has letters.
+    bool hasLetters() const { return sequence_.size() > sequenceStarts_.size(); }
     /// The x and y components of each character's advance in user space.
     const double* getWidths() const { return orNull(widths_); }
     const double* getHeights() const { return orNull(heights_); }
@@ -88,6 +95,7 @@ private:
     std::vector<uint32_t> charIDs_;
     std::vector<uint32_t> unicodes_;
     std::vector<uint32_t> sequence_;
+    std::vector<uint32_t> sequenceStarts_;  ///< Where each character's values begin in `sequence_`.
     std::vector<double> widths_;
     std::vector<double> heights_;
 };

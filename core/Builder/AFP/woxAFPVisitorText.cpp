@@ -77,11 +77,77 @@ void advance(uint16_t inlineRotation, float distance, float& x, float& y) {
     }
 }
 
+/// Where each character of a run begins in its EBCDIC data and in its presented text. Both spell a ligature of PDF
+/// input out, one byte for each of its letters, where any other character has one byte.
+class Spelling {
+public:
+    explicit Spelling(const woxTextObject& text) {
+        if (!text.hasLetters()) return;
+        const size_t count = text.getUnicodeText().size();
+        starts_.reserve(count + 1);
+        size_t at = 0;
+        for (size_t i = 0; i < count; ++i) {
+            starts_.push_back(at);
+            at += std::max<size_t>(1, text.getLetters(i).size());
+        }
+        starts_.push_back(at);
+    }
+
+    /// Past the last character, as if each further one had a byte.
+    size_t begin(size_t character) const {
+        if (starts_.empty()) return character;
+        if (character < starts_.size()) return starts_[character];
+        return starts_.back() + character - (starts_.size() - 1);
+    }
+    size_t size(size_t character) const { return begin(character + 1) - begin(character); }
+
+private:
+    std::vector<size_t> starts_;
+};
+
+/// The Unicode text with the letters of each ligature in its place.
+std::vector<int> spelledUnicode(const woxTextObject& text) {
+    const std::span<const int> unicode = text.getUnicodeText();
+    if (!text.hasLetters()) return {unicode.begin(), unicode.end()};
+    std::vector<int> spelled;
+    spelled.reserve(unicode.size());
+    for (size_t i = 0; i < unicode.size(); ++i) {
+        const std::u32string_view letters = text.getLetters(i);
+        if (letters.empty()) {
+            spelled.push_back(unicode[i]);
+        } else {
+            spelled.insert(spelled.end(), letters.begin(), letters.end());
+        }
+    }
+    return spelled;
+}
+
 // The presented text ends at its first zero, which for text of two-byte codes comes before the run's length: one
 // byte for each character, of two for each in the input.
-std::string_view presentedText(const woxTextObject& text) {
+std::string_view presentedText(const woxTextObject& text, const Spelling& spelling) {
     const char* presented = text.getText();
-    return presented ? std::string_view(presented, strnlen(presented, text.getTextLen())) : std::string_view();
+    return presented ? std::string_view(presented, strnlen(presented, spelling.begin(text.getTextLen())))
+                     : std::string_view();
+}
+
+/// How far each of the `count` letters of a ligature moves the pen on, of the `advance` of the whole: in proportion
+/// to the font's widths of the letters, as `presented` gives them, where it has them all, else in equal parts.
+std::vector<float> letterAdvances(const de::tarn::ips::FontHeader& header, std::string_view presented, size_t count,
+                                  bool identity, float advance) {
+    std::vector<float> widths(count, 0);
+    // The codes of two-byte fonts are no letters.
+    if (!identity && presented.size() >= count) {
+        for (size_t k = 0; k < count; ++k) {
+            widths[k] = static_cast<float>(header.getWidthExcept(static_cast<uint8_t>(presented[k])));
+        }
+    }
+    float total = 0;
+    for (const float width : widths) total += width;
+    const bool proportional = total > 0 && std::ranges::none_of(widths, [](float width) { return width <= 0; });
+    for (float& width : widths) {
+        width = proportional ? advance * width / total : advance / static_cast<float>(count);
+    }
+    return widths;
 }
 
 bool isIdentity(const woxAFPFont& font) {
@@ -95,16 +161,17 @@ size_t characterCount(const woxTextObject& text, size_t dataSize, bool identity)
     return std::min(dataSize, identity ? length / 2 : length);
 }
 
-/// The code by which the run's character `i` is measured: of the presented text, or of the input bytes for a
-/// built-in or custom encoding, of two of them for an identity encoding. 0 past the end.
-int characterCode(std::string_view presented, std::string_view source, size_t i, bool fromSource, bool identity) {
+/// The code by which the run's character `i` is measured: of the presented text, where it begins at `at`, or of the
+/// input bytes for a built-in or custom encoding, of two of them for an identity encoding. 0 past the end.
+int characterCode(std::string_view presented, std::string_view source, size_t i, size_t at, bool fromSource,
+                  bool identity) {
     if (fromSource) return static_cast<uint8_t>(i < source.size() ? source[i] : 0);
     if (identity) {
         return 2 * i + 1 < source.size()
                    ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1])
                    : 0;
     }
-    return static_cast<uint8_t>(i < presented.size() ? presented[i] : 0);
+    return static_cast<uint8_t>(at < presented.size() ? presented[at] : 0);
 }
 
 /// The code page's stand-in for a character that it lacks stays, for the sake of the bytes of stored files, but the
@@ -172,11 +239,13 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
     }
     if (!text.getUnicodeText().empty()) {
         if (!mapped) return {};
-        warnOfMissingCharacters(*mapped, text.getUnicodeText());
+        // A code page has no ligatures, but their letters.
+        const std::vector<int> unicode = spelledUnicode(text);
+        warnOfMissingCharacters(*mapped, unicode);
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
-        return mapped->mapUnicodeToEbcdic(text.getUnicodeText());
+        return mapped->mapUnicodeToEbcdic(unicode);
     }
-    const woxByteSpan source = asBytes(presentedText(text));
+    const woxByteSpan source = asBytes(presentedText(text, Spelling(text)));
     std::string out(source.size(), '\0');
     woxCodePage* codePage = mapped;
     if (!codePage && font && font->getEncoding()) {
@@ -354,6 +423,7 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const float c = text->getInterCharacterIncrement() * s;
     const bool identity = isIdentity(*font);
     const bool builtIn = equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in");
+    const Spelling spelling(*text);
     const size_t count = characterCount(*text, data.size(), identity);
 
     auto out = wox::make<wox::afp::Text>();
@@ -367,8 +437,9 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     out->setOverStrikeCharacter(text->getOverStrikeCharacter());
 
     if (!header) {
-        out->setText(data.data(), static_cast<uint16_t>(count));
-        out->setLength(static_cast<uint16_t>(count));
+        const auto length = static_cast<uint16_t>(std::min(data.size(), spelling.begin(count)));
+        out->setText(data.data(), length);
+        out->setLength(length);
         out->setXPositionIsAbsolute(text->isIAbsolute());
         out->setYPositionIsAbsolute(text->isBAbsolute());
         out->setXPositionIsRelative(text->isIRelative());
@@ -392,18 +463,12 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     float y = y0 + (text->isBRelative() ? ry : 0);
     const float p = pointSizeOf(*font);
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
-    const std::string_view textBytes = presentedText(*text);
+    const std::string_view textBytes = presentedText(*text, spelling);
     bool warned = false;
-    for (size_t i = 0; i < count; ++i) {
-        const int code = characterCode(textBytes, source, i, builtIn || text->isUsesCustomEnc(), identity);
-        const auto w = static_cast<float>(header->getWidthExcept(code));
-        if (i < textBytes.size() && static_cast<uint8_t>(textBytes[i]) == kSpace) {
-            advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
-            continue;
-        }
-        out->setText(&data[i], 1);
+    const auto put = [&](const char* byte, float atX, float atY) {
+        out->setText(byte, 1);
         out->setLength(1);
-        const auto [px, py] = placedByInline(text->getIAxisRot(), x, y, pageWidth_, pageHeight_);
+        const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         out->setAbsXPosition(px);
         out->setAbsYPosition(py);
         addText(out);
@@ -411,6 +476,29 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
             collectWarnings(*out);
             warned = true;
         }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = spelling.begin(i), letters = spelling.size(i);
+        if (at + letters > data.size()) break;
+        // A ligature is measured by its code in the input.
+        const bool fromSource = builtIn || text->isUsesCustomEnc() || letters > 1;
+        const int code = characterCode(textBytes, source, i, at, fromSource, identity);
+        const auto w = static_cast<float>(header->getWidthExcept(code));
+        if (at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace) {
+            advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
+            continue;
+        }
+        if (letters > 1) {
+            const std::string_view spelled = textBytes.substr(std::min(at, textBytes.size()), letters);
+            const std::vector<float> steps = letterAdvances(*header, spelled, letters, identity, w * s * p);
+            for (size_t k = 0; k < letters; ++k) {
+                put(&data[at + k], x, y);
+                advance(text->getIAxisRot(), steps[k], x, y);
+            }
+            advance(text->getIAxisRot(), c, x, y);
+            continue;
+        }
+        put(&data[at], x, y);
         advance(text->getIAxisRot(), w * s * p + c, x, y);
     }
 }
@@ -518,21 +606,13 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const bool identity = isIdentity(*font);
     const bool builtIn = equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in");
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
-    const std::string_view textBytes = presentedText(*text);
+    const Spelling spelling(*text);
+    const std::string_view textBytes = presentedText(*text, spelling);
     const size_t count = characterCount(*text, data.size(), identity);
-    for (size_t i = 0; i < count; ++i) {
-        const bool space = i < textBytes.size() && static_cast<uint8_t>(textBytes[i]) == kSpace;
-        const int code = characterCode(textBytes, source, i, builtIn || text->isUsesCustomEnc(), identity);
-        const auto w = static_cast<float>(header->getWidthExcept(code));
-        if (space) {
-            // Of two-byte codes only the space itself takes the word spacing.
-            const bool spacing = v != 0 && (!identity || code == kSpace);
-            advance(text->getIAxisRot(), spacing ? v + c : w * s * p + c, x, y);
-            continue;
-        }
-        const auto [px, py] = placedByInline(text->getIAxisRot(), x, y, pageWidth_, pageHeight_);
+    const auto put = [&](const char* byte, float atX, float atY) {
+        const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         const wox::Placement placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true};
-        auto out = wox::make<wox::afp::Text>(&data[i], uint16_t{1}, placement, axesOf(*text));
+        auto out = wox::make<wox::afp::Text>(byte, uint16_t{1}, placement, axesOf(*text));
         out->setUnderScore(text->getUnderScore());
         out->setOverStrike(text->getOverStrike());
         out->setOverStrikeCharacter(text->getOverStrikeCharacter());
@@ -541,6 +621,32 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         out->setFont(resFont);
         addText(out);
         collectWarnings(*out);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = spelling.begin(i), letters = spelling.size(i);
+        if (at + letters > data.size()) break;
+        const bool space = at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace;
+        // A ligature is measured by its code in the input.
+        const bool fromSource = builtIn || text->isUsesCustomEnc() || letters > 1;
+        const int code = characterCode(textBytes, source, i, at, fromSource, identity);
+        const auto w = static_cast<float>(header->getWidthExcept(code));
+        if (space) {
+            // Of two-byte codes only the space itself takes the word spacing.
+            const bool spacing = v != 0 && (!identity || code == kSpace);
+            advance(text->getIAxisRot(), spacing ? v + c : w * s * p + c, x, y);
+            continue;
+        }
+        if (letters > 1) {
+            const std::string_view spelled = textBytes.substr(std::min(at, textBytes.size()), letters);
+            const std::vector<float> steps = letterAdvances(*header, spelled, letters, identity, w * s * p);
+            for (size_t k = 0; k < letters; ++k) {
+                put(&data[at + k], x, y);
+                advance(text->getIAxisRot(), steps[k], x, y);
+            }
+            advance(text->getIAxisRot(), c, x, y);
+            continue;
+        }
+        put(&data[at], x, y);
         advance(text->getIAxisRot(), w * s * p + c, x, y);
     }
 }

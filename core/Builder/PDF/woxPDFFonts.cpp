@@ -62,6 +62,7 @@ uint8_t toWinAnsi(char32_t unicode) {
 }
 
 std::u32string unicodeOf(const woxPDFGlyph& glyph) {
+    if (!glyph.letters.empty()) return std::u32string(glyph.letters);
     return glyph.unicode >= 0x20 ? std::u32string(1, glyph.unicode) : std::u32string();
 }
 
@@ -248,6 +249,7 @@ public:
         : woxPDFOutputFont(object, std::move(name)), pointSize_(pointSize) {}
 
     std::optional<double> fixedSize() const override { return pointSize_; }
+    bool drawsByCode() const override { return true; }
 
     /// Builds the procedures again when the record has grown since the last time.
     void update(woxAFPFont& characterSet, const woxCodePage* codePage, tagCODEPAGE_USEDCHAR& record) {
@@ -361,6 +363,8 @@ public:
             character.width = metrics->getWidth() * kUnitsPerEm / unitsPerEm_;
         }
     }
+
+    bool drawsByCode() const override { return true; }
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
         const auto code = static_cast<uint16_t>(std::clamp(glyph.codePoint, 0, 255));
@@ -530,6 +534,7 @@ public:
     char32_t characterOf(int codePoint) const override {
         return codePoint >= 0 && codePoint < 256 ? known_[static_cast<size_t>(codePoint)].unicode : 0;
     }
+    bool drawsByCode() const override { return true; }
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
         const auto code = static_cast<uint16_t>(std::clamp(glyph.codePoint, 0, 255));
@@ -622,6 +627,7 @@ public:
         return toThousandths(metrics_[std::min<size_t>(glyph, metrics_.size() - 1)].advance);
     }
     double toThousandths(double units) const { return units * kUnitsPerEm / unitsPerEm_; }
+    bool isAddressedById() const { return addressedById_; }
 
     const std::array<int16_t, 4>& box() const { return box_; }
     int16_t ascender() const { return ascender_; }
@@ -689,6 +695,7 @@ public:
     }
 
     size_t codeSize() const override { return 2; }
+    bool drawsByCode() const override { return glyphs_.isAddressedById(); }
 
     double encode(const woxPDFGlyph& glyph, double /*wanted*/, std::string& codes) override {
         const uint16_t id = glyphs_.glyphOf(glyph, glyphIds_);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
@@ -25,6 +26,9 @@ struct woxPDFGlyph {
     int cid = -1;        ///< The character id that PDF input read for it; -1 for other input.
     char32_t unicode = 0;
     double advance = 0;  ///< In points.
+    /// What the character stands for where that is more than `unicode`: the letters of a ligature. It borrows them
+    /// from the text.
+    std::u32string_view letters = {};
 };
 
 /// A font of the PDF file, as texts use it. It collects the characters shown with it and is written once.
@@ -45,6 +49,9 @@ public:
     virtual std::optional<double> fixedSize() const { return std::nullopt; }
     /// What a code of the font stands for, where the font knows better than the text; 0 when it does not.
     virtual char32_t characterOf(int /*codePoint*/) const { return 0; }
+    /// Whether the font draws a glyph by the code or character id that the input gave it, so that it shows a
+    /// ligature as the input did; a font that draws by the Unicode value has no glyph for one.
+    virtual bool drawsByCode() const { return false; }
     virtual void write(zpdf::File& file) = 0;
 
 protected:

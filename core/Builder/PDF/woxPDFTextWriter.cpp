@@ -135,11 +135,32 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
                             : pels * woxPDFCanvas::kPointsPerInch / std::max(1, characterSet->getFontResolution());
             }
         }
+        const std::u32string_view letters = text.getLetters(i);
+        if (!letters.empty() && !font.drawsByCode()) {
+            spellOut(letters, width < 0 ? std::nullopt : std::optional(width), extra, size, font, glyphs);
+            continue;
+        }
+        glyph.letters = letters;
         if (width < 0) width = font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size;
         glyph.advance = width + extra;
         glyphs.push_back(glyph);
     }
     return glyphs;
+}
+
+void woxPDFTextWriter::spellOut(std::u32string_view letters, std::optional<double> width, double extra, double size,
+                                const woxPDFOutputFont& font, std::vector<Glyph>& glyphs) {
+    const size_t first = glyphs.size();
+    double natural = 0;
+    for (const char32_t letter : letters) {
+        Glyph glyph{.unicode = letter};
+        glyph.advance = font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size;
+        natural += glyph.advance;
+        glyphs.push_back(glyph);
+    }
+    const double scale = width && natural > 0 ? *width / natural : 1;
+    for (size_t i = first; i < glyphs.size(); ++i) glyphs[i].advance *= scale;
+    glyphs.back().advance += extra;
 }
 
 void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs,

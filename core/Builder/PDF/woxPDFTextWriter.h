@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ private:
     /// Lays the run out: its glyphs and how far each moves on.
     /// Characters without metrics of the AFP font take the output font's widths.
     std::vector<Glyph> layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
+    /// Appends the letters of a ligature that the font has no glyph for, in the place of its one glyph: as wide as
+    /// `width` where that is known, else as the font makes them; `extra` goes after the last.
+    static void spellOut(std::u32string_view letters, std::optional<double> width, double extra, double size,
+                         const woxPDFOutputFont& font, std::vector<Glyph>& glyphs);
     /// The same for one chunk of a text in a CID-keyed character set, whose codes are those of the chunk's font.
     std::vector<Glyph> layOutChunk(const woxTextObject& text, const _zul_text_chunk& chunk, double pointSize,
                                    const woxPDFOutputFont& font) const;

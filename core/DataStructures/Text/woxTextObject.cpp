@@ -107,6 +107,7 @@ void woxTextObject::setOrgText(const char* bytes) {
 void woxTextObject::setUnicodeText(std::span<const int> codePoints) {
     unicode_ = std::vector(codePoints.begin(), codePoints.end());
     unicodeLength_ = static_cast<uint16_t>(unicode_.size());
+    if (pdf_) pdf_->letters.clear();
 }
 
 woxTextObject::PDFState& woxTextObject::editPDF() {

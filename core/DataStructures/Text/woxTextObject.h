@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DataStructures/Content/woxGraphicObject.h"
@@ -84,9 +85,18 @@ public:
     std::span<const int> getUnicodeText() const {
         return {unicode_.data(), std::min<size_t>(unicode_.size(), getUnicodeTextLen())};
     }
+    /// Drops the letters.
     void setUnicodeText(std::span<const int> codePoints);
     uint16_t getUnicodeTextLen() const { return unicodeLength_; }
     void setUnicodeTextLen(int length) { unicodeLength_ = static_cast<uint16_t>(length); }
+    /// The letters of character `index` of the Unicode text where it is a ligature of PDF input, which outputs
+    /// without a glyph for it spell out. Empty for any other character.
+    std::u32string_view getLetters(size_t index) const {
+        return index < pdf().letters.size() ? std::u32string_view(pdf().letters[index]) : std::u32string_view();
+    }
+    bool hasLetters() const { return !pdf().letters.empty(); }
+    /// One entry for each character of the Unicode text, or none at all.
+    void setLetters(std::vector<std::u32string> letters) { editPDF().letters = std::move(letters); }
     /// The glyph ids of a run in a CID-keyed PDF font, one for each character.
     std::span<const unsigned> getCIDs() const { return pdf().cids; }
     void setCIDs(std::span<const unsigned> ids) { editPDF().cids = std::vector(ids.begin(), ids.end()); }
@@ -222,6 +232,7 @@ private:
         Matrix fontMatrix = kUnset;
         FontBox fontBox = {};
         std::vector<unsigned> cids;
+        std::vector<std::u32string> letters;
     };
 
     const PDFState& pdf() const { return pdf_ ? *pdf_ : kNoPDFState; }

@@ -224,8 +224,10 @@ public:
     static bool chkEncSupported(GfxFont* font, const char* name);
     static bool isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length);
     /// 0 done, -1 missing argument, -3 no mapping file for the encoding (the text is then to be rasterised).
+    /// `letters` gets the letters of each ligature (see `woxTextObject::getLetters`) where `ansi` spells them out.
     int getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* encodingName,
-                           std::vector<int>& unicode, std::string& ansi, bool* glyphNamesExist);
+                           std::vector<int>& unicode, std::string& ansi, std::vector<std::u32string>& letters,
+                           bool* glyphNamesExist);
     static int getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi);
     /// The number of names mapped, 0 when the code page is unknown, -1 without a name.
     static int getUnicodeANSI(const char* codePage, const std::vector<std::string>& names, std::vector<int>& unicode,
@@ -341,6 +343,7 @@ private:
     struct RunText {
         std::vector<int> unicode;
         std::string text;
+        std::vector<std::u32string> letters;
         bool glyphNamesExist = true;
         bool customEncoding = false;
     };

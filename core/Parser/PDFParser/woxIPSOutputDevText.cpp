@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
@@ -81,6 +82,19 @@ std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownS
     }
     if (box.max.x <= box.min.x || box.max.y <= box.min.y) return std::nullopt;
     return box;
+}
+
+/// The letters of each character of the string, of which the Unicode text has the first; none at all when no
+/// character has several.
+std::vector<std::u32string> lettersOf(const woxShownString& shown) {
+    std::vector<std::u32string> letters;
+    if (!shown.hasLetters()) return letters;
+    letters.resize(static_cast<size_t>(shown.getCodePointsCount()));
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const std::span<const uint32_t> values = shown.getLetters(static_cast<int>(i));
+        letters[i].assign(values.begin(), values.end());
+    }
+    return letters;
 }
 
 /// An area without a path that stands for content an output must rasterise, in the fill colour.
@@ -292,7 +306,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     double x = 0, y = 0;
     state->transform(state->getCurX() + riseX, state->getCurY() + riseY, &x, &y);
 
-    const RunText run = textOfRun(font, afpFont, shown, encodingName);
+    RunText run = textOfRun(font, afpFont, shown, encodingName);
 
     // Spacing in device units.
     const double* ctm = state->getCTM();
@@ -312,7 +326,10 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
             createTextObject(run.text.c_str(), shown.getLength(), height, runFont.pdfFontId, afpFont,
                              static_cast<float>(x), static_cast<float>(y), resolution, rotation, space, color,
                              wordSpacing, charSpacing, state->getFontSize(), ctm, tm, font->getFontMatrix()));
-        if (!run.unicode.empty()) object->setUnicodeText(run.unicode);
+        if (!run.unicode.empty()) {
+            object->setUnicodeText(run.unicode);
+            object->setLetters(std::move(run.letters));
+        }
         object->setTextLen(static_cast<uint16_t>(shown.getLength()));
         object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.c_str()), shown.bytes().size()));
         object->setSuppress(invisible);
@@ -398,7 +415,9 @@ woxIPSOutputDev::RunText woxIPSOutputDev::textOfRun(GfxFont* font, woxAFPFont* a
         woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(shown.bytes().data()), shown.getLength(),
                                           0x20);
     }
-    if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, run.unicode, run.text, &run.glyphNamesExist);
+    if (font)
+        getUnicodeANSIText(font, afpFont, shown, encodingName, run.unicode, run.text, run.letters,
+                           &run.glyphNamesExist);
     woxTextEncoding::standInForCharactersWithoutCode(run.text);
     return run;
 }
@@ -587,7 +606,7 @@ bool woxIPSOutputDev::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned 
 
 int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                         const char* encodingName, std::vector<int>& unicode, std::string& ansi,
-                                        bool* glyphNamesExist) {
+                                        std::vector<std::u32string>& letters, bool* glyphNamesExist) {
     if (shown.bytes().empty() || !font) return -1;
     const woxPDFFontFacts& facts = factsOf(font);
     const bool standard = isStandardEncoding(encodingName);
@@ -633,6 +652,7 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, cons
         // The single-byte text spells a ligature out, which it has no code for.
         const std::vector<uint32_t>& sequence = shown.getUnicodeSequence();
         if (sequence.empty()) return getANSIText(codePage, unicode, ansi);
+        letters = lettersOf(shown);
         return getANSIText(codePage, std::vector<int>(sequence.begin(), sequence.end()), ansi);
     }
     const char* codePage = standard ? encodingName : "nostdencoding";

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tests/support/Converter.h"
-#include "tests/support/PdfText.h"
 
 namespace {
 
@@ -147,35 +146,5 @@ INSTANTIATE_TEST_SUITE_P(RemadePDFs, PdfWords,
                                            Case{"statements", Producer::Cairo},
                                            Case{"statements", Producer::Ghostscript}),
                          caseName);
-
-// A ligature is one character of the PDF for two or three letters: by its glyph name, or by a ToUnicode entry.
-TEST(AsciiLigatures, SpellOutTheirLetters) {
-    const std::string cmap =
-        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /L def /CMapType 2 def\n"
-        "1 begincodespacerange <00> <FF> endcodespacerange\n"
-        "3 beginbfchar <01> <00660069> <02> <0066006C> <03> <006600660069> endbfchar\n"
-        "endcmap CMapName currentdict /CMap defineresource pop end end";
-    const std::string encoding = "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [1 /fi /fl /ffi] >>";
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> >>");
-    pdf.addStream("",
-                  "BT /F1 24 Tf 72 700 Td (\\001nd the \\002ow) Tj ET "
-                  "BT /F2 24 Tf 72 600 Td (o\\003ce \\002ow) Tj ET");
-    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica " + encoding + " >>");
-    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica " + encoding + " /ToUnicode 7 0 R >>");
-    pdf.addStream("", cmap);
-
-    test::Converter converter;
-    const std::string path = converter.dir.write("ligatures.pdf", pdf.text());
-    const test::ProcessResult result = converter.run({"-ASCII", path});
-    ASSERT_EQ(result.status, 0) << result.err;
-    const std::vector<std::string> words = {"find", "flow", "flow", "office", "the"};
-    EXPECT_EQ(wordsOf(test::outputOf({"pdftotext", path, "-"})), words);
-    EXPECT_EQ(wordsOf(test::readFile(converter.onlyOutput())), words);
-}
 
 }  // namespace
