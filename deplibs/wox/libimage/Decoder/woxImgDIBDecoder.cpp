@@ -125,8 +125,8 @@ void woxImgDIBDecoder::decode(const woxImgParams* parameters) {
     parameters_ = parameters;
 
     const bool hasPixels = !allRows().empty();
-    _woxImgDIB& dib =
-        createDIB(createDIBHeader(info_->width, info_->height, getDecodeBPS(), info_->xResolution, info_->yResolution));
+    _woxImgDIB& dib = createDIB(
+        createHeaderForRowsAtHand(info_->width, info_->height, getDecodeBPS(), info_->xResolution, info_->yResolution));
     for (int y = 0; hasPixels && y < dib.height(); ++y) readNextLine(dib.row(y));
     reset();
 }

@@ -133,6 +133,12 @@ unsigned long woxImgDecoder::getDIBDataLength() const {
 
 tagBITMAPINFOHEADER woxImgDecoder::createDIBHeader(int64_t width, int64_t height, int bitsPerPixel, int xDpi,
                                                    int yDpi) {
+    woxImgDIBUtils::requireBoundedSize(width, height, bitsPerPixel);
+    return createHeaderForRowsAtHand(width, height, bitsPerPixel, xDpi, yDpi);
+}
+
+tagBITMAPINFOHEADER woxImgDecoder::createHeaderForRowsAtHand(int64_t width, int64_t height, int bitsPerPixel, int xDpi,
+                                                             int yDpi) {
     woxImgDIBUtils::logHeaderRequest(kClass, width, height, bitsPerPixel, xDpi);
     const int bitCount = woxImgDIBUtils::storedBitCount(bitsPerPixel);
     const tagBITMAPINFOHEADER header = woxImgDIBUtils::makeHeader(width, height, bitCount, xDpi, yDpi);

@@ -102,8 +102,12 @@ public:
     void setDecodeResults(std::optional<_woxDecodeResults> results) { decodeResults_ = std::move(results); }
     const _woxDecodeResults* getDecodeResults() const { return decodeResults_ ? &*decodeResults_ : nullptr; }
 
-    /// As woxImgDIBUtils::createDIBHeader, but no colours are marked as used.
+    /// As woxImgDIBUtils::createDIBHeader, but no colours are marked as used. The size is the decoded data's own, so
+    /// it is held to woxImgDIBUtils::requireBoundedSize first.
     static tagBITMAPINFOHEADER createDIBHeader(int64_t width, int64_t height, int bitsPerPixel, int xDpi, int yDpi);
+    /// The same without that bound, for a decoder whose stored rows are all at hand already.
+    static tagBITMAPINFOHEADER createHeaderForRowsAtHand(int64_t width, int64_t height, int bitsPerPixel, int xDpi,
+                                                         int yDpi);
     /// Replaces the bitmap by a blank one (see woxImgDIBUtils::createDIB) with the decoder's colours.
     _woxImgDIB& createDIB(const tagBITMAPINFOHEADER& header);
     /// Raises TIL005 without a description.

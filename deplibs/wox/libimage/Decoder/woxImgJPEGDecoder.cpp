@@ -156,9 +156,8 @@ void woxImgJPEGDecoder::startDecompressor() {
         if (!source.file) woxImg_jpeg_buff_srcmgr(&jpeg, data_);
         jpeg_read_header(&jpeg, TRUE);
     });
-    if (!checkedProduct<uint32_t>(jpeg.image_width, jpeg.image_height, jpeg.num_components)) {
-        throwImgError(woxImgMsg::OutOfMemory);
-    }
+    // Before libjpeg sizes its own buffers by the frame header: those of a progressive image take twice the bitmap.
+    woxImgDIBUtils::requireBoundedSize(jpeg.image_width, jpeg.image_height, jpeg.num_components * 8);
     // This reads all the scans of a progressive image. One that is cut short still has every row, only coarser.
     source.read("readHeader()->jpeg_start_decompress()", kNoJPEGResult, [&] { jpeg_start_decompress(&jpeg); });
     source.state = Decompressor::State::Reading;

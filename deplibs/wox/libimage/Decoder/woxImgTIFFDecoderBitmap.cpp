@@ -290,6 +290,7 @@ woxImgRowStatus woxImgTIFFDecoder::readNextLine(std::span<uint8_t> row) {
         chkDecodable();
         const woxImgTIFFGuard guard;
         Strip strip = stripAt(line, "readNextLine()->TIFFComputeStrip");
+        woxImgDIBUtils::requireBoundedSize(page_.width, strip.rowCount, getDecodeBPS());
         lines_.rowSize = pixelLayout(page_.width).rowSize();
         lines_.strip = woxBytes();
         lines_.strip = allocate(checkedProduct(lines_.rowSize, strip.rowCount).value_or(UINT64_MAX),

@@ -61,6 +61,13 @@ int woxImgDIBUtils::storedBitCount(int bitsPerPixel) {
     return roundUpDepth(bitsPerPixel);
 }
 
+void woxImgDIBUtils::requireBoundedSize(int64_t width, int64_t height, int bitsPerPixel) {
+    if (width < 0 || height < 0 || boundedBitmapBytes(getScanlineSize(width, bitsPerPixel), height)) return;
+    imgLogInfo("\t\tAn image of %ld x %ld pixels at %d bits needs more than the %llu MiB that one image may take",
+               width, height, bitsPerPixel, static_cast<unsigned long long>(kMaxBitmapBytes >> 20));
+    throwImgError(woxImgMsg::OutOfMemory);
+}
+
 tagBITMAPINFOHEADER woxImgDIBUtils::makeHeader(int64_t width, int64_t height, int bitCount, int xDpi, int yDpi) {
     std::optional<uint32_t> imageSize;
     if (width >= 0 && width <= INT32_MAX && height <= INT32_MAX) {

@@ -41,6 +41,10 @@ public:
     static tagBITMAPINFOHEADER makeHeader(int64_t width, int64_t height, int bitCount, int xDpi, int yDpi);
     /// The bit count that `createDIBHeader` gives a depth.
     static int storedBitCount(int bitsPerPixel);
+    /// Raises TIL021 for a bitmap whose size outside data states and whose rows need more than kMaxBitmapBytes, so
+    /// that a few bytes claiming a huge image cost neither gigabytes nor minutes. Negative sizes are left to the
+    /// header.
+    static void requireBoundedSize(int64_t width, int64_t height, int bitsPerPixel);
     /// The debug lines with which every `createDIBHeader` begins and ends.
     static void logHeaderRequest(const char* className, int64_t width, int64_t height, int bitsPerPixel, int xDpi);
     static void logHeaderSizes(const tagBITMAPINFOHEADER& header);

@@ -123,6 +123,7 @@ void woxImgIOCAPlane::prefixTIFFHeader(const _woxImgInfo& image, woxByteSpan dat
 }
 
 void woxImgIOCAPlane::createDecoderForMMR(const _woxImgInfo& image, woxByteSpan data, const woxImgParams& parameters) {
+    woxImgDIBUtils::requireBoundedSize(image.width, image.height, 1);
     ownBitmap_ = woxImgDIBUtils::createDIB(image.width, image.height, 1, image.xResolution, image.yResolution, {},
                                            WOXIMG_PHOTOMETRIC::WhiteIsZero);
     const bool ignoreErrors = parameters.isOn(WOXIMG_PARAM::IgnoreDecompressionError);

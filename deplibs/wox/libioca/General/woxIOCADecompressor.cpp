@@ -52,7 +52,7 @@ int32_t pixelsPerMeter(UnitBase base, int resolution) {
 /// A white bitmap; null when its header cannot hold the size or there is no memory for it.
 std::unique_ptr<_woxDIB> createDIB(const _woxImageProps& props, uint64_t width) {
     if (width > INT32_MAX || props.ulHeight > INT32_MAX) return nullptr;
-    const auto imageSize = checkedProduct<uint32_t>(bytesPerRow(width, 1), props.ulHeight);
+    const auto imageSize = boundedBitmapBytes(bytesPerRow(width, 1), props.ulHeight);
     if (!imageSize) return nullptr;
 
     auto dib = std::make_unique<_woxDIB>();
@@ -65,7 +65,7 @@ std::unique_ptr<_woxDIB> createDIB(const _woxImageProps& props, uint64_t width) 
     header.biHeight = static_cast<int32_t>(props.ulHeight);
     header.biPlanes = 1;
     header.biBitCount = 1;
-    header.biSizeImage = *imageSize;
+    header.biSizeImage = static_cast<uint32_t>(*imageSize);
     header.biXPelsPerMeter = pixelsPerMeter(props.byUnitBase, props.usXResolution);
     header.biYPelsPerMeter = pixelsPerMeter(props.byUnitBase, props.usYResolution);
     dib->pmHeader = &header;

@@ -127,6 +127,7 @@ TEST(IocaDecompression, RefusesWhatItCannotDecode) {
         {image(dot, Compression::G3Huffman, "x"), ZIOCA_NOT_DECODED_HERE},
         {segment(tile(0, 0, {-8, 1, 1, {}}, imageData("x"))), ZIOCA_NO_MEMORY},
         {segment(tile(0, 0, {1 << 30, 1 << 30, 1, {}}, imageData("x"))), ZIOCA_NO_MEMORY},
+        {segment(tile(0, 0, {60'000, 60'000, 1, {}}, imageData("x"))), ZIOCA_NO_MEMORY},
         {image(rings(80, 30), Compression::G4, damagedG4(rings(80, 30), 10)), ZIOCA_G4_FAILED},
     };
     for (const auto& [bytes, result] : cases) {

@@ -39,6 +39,19 @@ TEST(Bitmap, RoundsTheDepthUpAndPadsRowsToBytesOnly) {
     static_assert(Utils::getDIBDataLength(8, 10, 2) == 20 + 1024 + 40);
 }
 
+TEST(Bitmap, BoundsTheSizesThatOutsideDataStates) {
+    const auto refused = [](int64_t width, int64_t height, int bits) {
+        return !imageErrorOf([&] { Utils::requireBoundedSize(width, height, bits); }).empty();
+    };
+    EXPECT_FALSE(refused(16384, 16384, 8));
+    EXPECT_TRUE(refused(16384, 16385, 8));
+    EXPECT_FALSE(refused(131'072, 16384, 1));
+    EXPECT_TRUE(refused(131'073, 16384, 1));
+    EXPECT_TRUE(refused(10'000, 10'000, 24));
+    EXPECT_FALSE(refused(-1, 1, 8));
+    EXPECT_THAT(imageErrorOf([] { Utils::requireBoundedSize(60'000, 60'000, 1); }), StartsWith("TIL021"));
+}
+
 TEST(Bitmap, RefusesSizesThatItsBlockCannotHold) {
     EXPECT_THAT(imageErrorOf([] { blank(64); }), StartsWith("TIL052"));
     EXPECT_THAT(imageErrorOf([] { Utils::createDIBHeader(65536, 65536, 8, 0, 0); }), StartsWith("TIL021"));

@@ -127,6 +127,7 @@ TEST_F(JpegDecoder, ReportsDamage) {
     EXPECT_THAT(errorWith(frame + 2, u16(9)),
                 testing::AllOf(StartsWith("TIL044"), HasSubstr("readHeader()->jpeg_read_header()")));
     EXPECT_THAT(errorWith(frame + 5, u16(65000) + u16(65000)), StartsWith("TIL021"));
+    EXPECT_THAT(errorWith(frame + 5, u16(20000) + u16(20000)), StartsWith("TIL021"));
     EXPECT_THAT(errorWith(4, u16(65000)), HasSubstr("E1007: Reading bytes beyond the bounds"));
     EXPECT_THAT(errorWith(jpeg.size() / 2, hex("FFD9")), StartsWith("TIL044"));
     ignoreErrors(true);

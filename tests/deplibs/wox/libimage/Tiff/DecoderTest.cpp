@@ -164,6 +164,8 @@ TEST_F(TiffDecoder, SaysWhyItCannotDecode) {
         {"no TIFF at all", "TIL020"},
         {page(2, 8, 5, 1, 1), "TIL020"},
         {page(1'000'000, 8, 5, 1, 1), "TIL021"},
+        {page(20'000, 8, 1, 1, 1), "TIL021"},
+        {page(60'000, 1, 4, 0, 1), "TIL021"},
         {page(2, 8, 19, 1, 1), "TIL038"},
         {page(2, 16, 1, 1, 1), "TIL052"},
         {page(2, 32, 1, 1, 1), "TIL052"},
