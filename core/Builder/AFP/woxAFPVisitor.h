@@ -22,6 +22,7 @@ class woxBufferStream;
 class woxCodePage;
 class woxCodePageConverter;
 class woxFontConverter;
+class woxResOverlay;
 class woxResPSEG;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME;
 
@@ -280,10 +281,12 @@ private:
                          const OutputImageLog& output);
     void logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made);
     void addImage(wox::Image* image);
-    /// The page lacks an object container that it includes: told, and counted for the run's status.
+    /// The output lacks an object container that a page or an overlay includes: told, and counted for the run's status.
     void reportUnwrittenContainer(const char* name, const char* reason);
     static constexpr const char* kNoContainersInInterchangeSets = "the interchange set has no object containers";
     static constexpr const char* kContainerDataNotWritable = "its data cannot be written into AFP";
+    static constexpr const char* kOverlayCopiedWithout = "the overlay that includes it is copied without it";
+    void reportObjectsLeftOutOfOverlay(const woxResOverlay* overlay);
     int16_t monochrome(int16_t oca) const;
 
     bool wantsGeneral() const;

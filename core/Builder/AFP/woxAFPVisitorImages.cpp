@@ -397,10 +397,14 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     made->setXoaSize(xSize);
     made->setYoaSize(ySize);
     if (autoRotate) {
+        // The position is in the page's units and the area in the image's own, which an IOCA image keeps.
+        const float areaToPage = ioca && units > 0 ? static_cast<float>(pageResolution_) * 10 / units : 1.0f;
+        const float width = static_cast<float>(xSize) * areaToPage;
+        const float height = static_cast<float>(ySize) * areaToPage;
         switch (image->getIAxisRot()) {
-        case 90: x -= xSize; break;
-        case 180: x -= xSize, y -= ySize; break;
-        case 270: y -= ySize; break;
+        case 90: x -= width; break;
+        case 180: x -= width, y -= height; break;
+        case 270: y -= height; break;
         default: break;
         }
         made->setXPosition(afpImagePosition(x));

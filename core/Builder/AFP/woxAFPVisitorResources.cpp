@@ -6,6 +6,7 @@
 
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Content/woxAFPObject.h"
+#include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxFORMDEF.h"
@@ -13,6 +14,7 @@
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
@@ -101,6 +103,11 @@ wox::afp::IncludeObject::ObjectType libraryObjectType(IOBObjIdentifier type) {
     case 18: return Library::PCLPage;
     default: return Library::None;
     }
+}
+
+/// Whether a resource came inline with the input or from a script, and so exists nowhere else.
+bool isHeldByTheInputOnly(const woxRes* resource) {
+    return resource && (resource->isSFResource() || resource->isInline());
 }
 
 /// Turned by a quarter, a half or three quarters.
@@ -335,7 +342,7 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         woxRes* included = resource->getIncludeRes();
         // A container that came inline with the input exists nowhere else: an include of it would name an
         // object that no printer or reader can find, so its content is written onto the page instead.
-        if (included && (included->isSFResource() || included->isInline())) return kExpandResource;
+        if (isHeldByTheInputOnly(included)) return kExpandResource;
         if (complianceLevel_ != ComplianceLevel::ModcaP) {
             reportUnwrittenContainer(name, kNoContainersInInterchangeSets);
             return 1;
@@ -394,9 +401,22 @@ int woxAFPVisitor::addFileOfIncludeToResourceGroup(woxIncludedRes* resource, int
 }
 
 int woxAFPVisitor::addOverlayToResourceGroup(woxIncludedRes* resource) {
-    return addFileOfIncludeToResourceGroup(resource, static_cast<int>(ResType::Overlay),
-                                           "Unable to allocate file object for overlay resource",
-                                           "Unable to allocate resource object for Overlay resource");
+    const int added = addFileOfIncludeToResourceGroup(resource, static_cast<int>(ResType::Overlay),
+                                                      "Unable to allocate file object for overlay resource",
+                                                      "Unable to allocate resource object for Overlay resource");
+    if (added == 1) reportObjectsLeftOutOfOverlay(dynamic_cast<const woxResOverlay*>(resource->getIncludeRes()));
+    return added;
+}
+
+// The overlay is copied as the input has it, and so names the object containers and images of the input's resource
+// group, which the resource file cannot hold: a reader of the output would miss them.
+void woxAFPVisitor::reportObjectsLeftOutOfOverlay(const woxResOverlay* overlay) {
+    if (!overlay) return;
+    for (woxIncludedRes* entry : elementsOf(overlay->getInclResList())) {
+        if (entry->getResType() == woxRes::ResType::ObjectContainer && isHeldByTheInputOnly(entry->getIncludeRes())) {
+            reportUnwrittenContainer(entry->getResName(), kOverlayCopiedWithout);
+        }
+    }
 }
 
 int woxAFPVisitor::addPageSegmentToResourceGroup(woxIncludedRes* resource) {

@@ -4,12 +4,16 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <numeric>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
@@ -289,6 +293,114 @@ TEST_F(AFPRoundTrip, PutsThePageSegmentsImagesOnThePageAtInterchangeSetTwo) {
     EXPECT_EQ(occurrences(readFile(resourcePath()), kSegment), 0u);
     backToPDF();
     EXPECT_EQ(imagesInPDF(), 3u);
+}
+
+/// A frame with a block in its top left corner, so that every turn shows: 0.4 by 0.2 inch at 300 pixels to the inch.
+const ioca::Picture kFramedPicture =
+    ioca::bilevel(120, 60, [](int x, int y) { return x < 3 || y < 3 || x >= 117 || y >= 57 || (x < 40 && y < 20); });
+const std::string kFramedImage = ioca::image(kFramedPicture, ioca::Compression::G4, ioca::strip(kFramedPicture));
+
+/// A page of whole pixels at 300 to the inch, so that the renderer rounds no edge.
+std::string wholePixelEnvironment() {
+    return environment(pageDescriptor(0, 2400, 1984, 2640));
+}
+
+/// The black of the first page from two inches to three across and down, rendered at the pictures' 300 dots to the
+/// inch.
+std::string blackAroundTheImages(const std::string& pdf) {
+    // Beside the output folder, which holds only what the program wrote.
+    const std::string rendered = std::filesystem::path(pdf).parent_path().parent_path() / "rendered.pgm";
+    outputOf({"mutool", "draw", "-q", "-r", "300", "-c", "gray", "-A", "0", "-o", rendered, pdf, "1"});
+    std::istringstream pnm(readFile(rendered));
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    pnm >> magic >> width >> height >> maximum;
+    pnm.get();
+    const std::string pixels(std::istreambuf_iterator<char>(pnm), {});
+    if (magic != "P5" || width < 900 || std::ssize(pixels) < int64_t{width} * height) return "no page";
+    std::string black;
+    for (int y = 600; y < 900; ++y) {
+        for (int x = 600; x < 900; ++x) black += static_cast<uint8_t>(pixels[size_t(y) * width + x]) < 128 ? '#' : '.';
+    }
+    return black;
+}
+
+/// The top left corner of what is black, or (-1, -1).
+std::pair<int, int> blackCorner(const std::string& black) {
+    constexpr int kSide = 300;
+    std::pair<int, int> corner{-1, -1};
+    if (black.size() != size_t{kSide} * kSide) return corner;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            if (black[static_cast<size_t>(y) * kSide + x] != '#') continue;
+            if (corner.first < 0 || x < corner.first) corner.first = x;
+            if (corner.second < 0) corner.second = y;
+        }
+    }
+    return corner;
+}
+
+// Turning the pixels themselves, the output writes the picture upright where the input's turned picture lay, though
+// its area is measured in the picture's units and not in the page's.
+TEST_F(AFPRoundTrip, PutsAnImageThatItTurnsWhereTheTurnedImageLay) {
+    for (const int degrees : {90, 180, 270}) {
+        SCOPED_TRACE(degrees);
+        const std::string input = document(
+            enclosed(FieldId::BeginPage, "P1",
+                     wholePixelEnvironment() + ioca::turnedObject(kFramedImage, kFramedPicture, 600, 600, degrees)));
+        Converter direct;
+        ASSERT_EQ(direct.convert(input, {"-PDF"}).status, 0);
+        const std::string placed = blackAroundTheImages(direct.onlyOutput());
+        ASSERT_NE(placed.find('#'), std::string::npos);
+
+        Converter turned;
+        ASSERT_EQ(turned.convert(input, {"-AFP", "-ari"}).status, 0);
+        Converter reader;
+        const ProcessResult back = reader.run({"-PDF", turned.outputPath("input.afp")});
+        ASSERT_EQ(back.status, 0) << back.err;
+        // Renderers round the edges of placed pictures a pixel either way.
+        const auto [x, y] = blackCorner(blackAroundTheImages(reader.onlyOutput()));
+        const auto [placedX, placedY] = blackCorner(placed);
+        EXPECT_NEAR(x, placedX, 1);
+        EXPECT_NEAR(y, placedY, 1);
+    }
+}
+
+// The resource file holds the overlay as the input has it, but no object container or image: the objects that the
+// overlay includes from the input's resource group are missing from the output, and the run says so once.
+TEST(AFPOutputOfOverlays, TellsOfTheObjectsThatTheyIncludeFromTheInputsResourceGroup) {
+    const std::string jpeg = outputOf({"convert", "-size", "8x8", "xc:red", "jpg:-"});
+    struct Case {
+        const char* object;
+        std::string resource;
+        std::string include;
+    };
+    const Case cases[] = {
+        {"IMG1", ioca::turnedObject(kFramedImage, kFramedPicture, 0, 0, 0),
+         ioca::includeOf(kFramedPicture, 120, 120, 0)},
+        {"OBJ1",
+         enclosed(FieldId::BeginObjectContainer, "OBJ1", field(FieldId::ObjectContainerData, jpeg),
+                  jpegClassification()),
+         includeJpeg()},
+    };
+    const std::string includeOverlay = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        const std::string input =
+            resourceGroup(c.resource + overlay("O1", text("OVERLAYWORD") + c.include)) +
+            document(page("P1", text("FIRSTWORD") + includeOverlay) + page("P2", text("SECONDWORD") + includeOverlay));
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {"-AFP"});
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_EQ(occurrences(result.err, "Warning! Object container " + std::string(c.object) +
+                                              " is not written: the overlay that includes it is copied without it"),
+                  1u)
+            << result.err;
+        // The rest of the overlay is there.
+        Converter reader;
+        reader.run({"-PDF", converter.outputPath("input.afp"), "-rf:" + converter.outputPath("input.rgp")});
+        EXPECT_EQ(occurrences(outputOf({"pdftotext", reader.onlyOutput(), "-"}), "OVERLAYWORD"), 2u);
+    }
 }
 
 TEST_F(AFPRoundTrip, ParksThePagesOfTheColdModeAndLeavesNoneBehind) {

@@ -352,32 +352,6 @@ TEST_P(PDFColorPlanes, RefusesAnImageWithAPlaneMissing) {
     EXPECT_NE(result.status, 0) << converter.logs();
 }
 
-/// An IOCA object of 300 pixels to the inch at (x, y), turned by `degrees`, on a page or in a resource of 240 units.
-std::string turnedIocaObject(const std::string& segment, const Picture& picture, int x, int y, int degrees) {
-    const std::string resolution = u16(10 * kPixelsPerInch) + u16(10 * kPixelsPerInch);
-    const auto turn = [](int angle) { return u16(angle % 360 * 128); };
-    const std::string environment =
-        field(FieldId::ObjectAreaDescriptor, hex("03 43 01") + hex("08 4B 00 00") + resolution + hex("09 4C 02") +
-                                                 u24(picture.width) + u24(picture.height)) +
-        field(FieldId::ObjectAreaPosition, hex("01 17") + u24(x) + u24(y) + turn(degrees) + turn(degrees + 90) +
-                                               hex("00 000000 000000 0000 2D00 01")) +
-        field(FieldId::ImageDataDescriptor,
-              hex("00") + resolution + u16(picture.width) + u16(picture.height) + hex("F7 02 01 0A"));
-    return enclosed(FieldId::BeginImageObject, "IMG1",
-                    enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment) +
-                        field(FieldId::ImagePictureData, segment));
-}
-
-/// An Include Object of that image at (x, y) of its holder, turned by `degrees`, in an area of its own size.
-std::string includedImage(const Picture& picture, int x, int y, int degrees) {
-    const auto turn = [](int angle) { return u16(angle % 360 * 128); };
-    const auto units = [](int pixels) { return u24(pixels * 240 / kPixelsPerInch); };
-    return field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(x) + u24(y) + turn(degrees) +
-                                             turn(degrees + 90) + hex("FFFFFF FFFFFF 01") + hex("09 4C 02") +
-                                             units(picture.width) + units(picture.height) +
-                                             hex("08 4B 0000 0960 0960") + hex("03 04 20"));
-}
-
 TEST_F(PDFImages, TurnAndLieAlikeWhereverTheyAreIncluded) {
     // A frame with a block in its top left corner, so that every turn shows.
     const Picture picture = ioca::bilevel(
@@ -397,15 +371,15 @@ TEST_F(PDFImages, TurnAndLieAlikeWhereverTheyAreIncluded) {
 
     for (const int degrees : {0, 90, 180, 270}) {
         const std::string resources = afp::resourceGroup(
-            turnedIocaObject(image, picture, 0, 0, 0) +
-            enclosed(FieldId::BeginOverlay, "O1", environment + includedImage(picture, 120, 120, degrees)));
+            ioca::turnedObject(image, picture, 0, 0, 0) +
+            enclosed(FieldId::BeginOverlay, "O1", environment + ioca::includeOf(picture, 120, 120, degrees)));
         const std::string placed = blackOfPage(afp::document(
-            enclosed(FieldId::BeginPage, "P1", environment + turnedIocaObject(image, picture, 600, 600, degrees))));
+            enclosed(FieldId::BeginPage, "P1", environment + ioca::turnedObject(image, picture, 600, 600, degrees))));
         ASSERT_NE(placed.find('#'), std::string::npos) << degrees;
 
         const std::string byPage =
             blackOfPage(resources + afp::document(enclosed(FieldId::BeginPage, "P1",
-                                                           environment + includedImage(picture, 600, 600, degrees))));
+                                                           environment + ioca::includeOf(picture, 600, 600, degrees))));
         const std::string byOverlay = blackOfPage(
             resources + afp::document(enclosed(FieldId::BeginPage, "P1",
                                                environment + field(FieldId::IncludePageOverlay,

@@ -15,6 +15,7 @@
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/libioca/General/woxIOCACodes.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Paths.h"
@@ -262,6 +263,36 @@ inline std::string mask(const Picture& picture, Compression id, const std::strin
 
 inline std::string emptyToc() {
     return sdf(Field::TileToc, u16(0));
+}
+
+// Image objects around those, as pages, overlays and resource groups hold them
+
+inline constexpr int kObjectPixelsPerInch = 300;
+
+/// An IOCA object of 300 pixels to the inch at (x, y), turned by `degrees`, on a page or in a resource of 240 units.
+inline std::string turnedObject(const std::string& segment, const Picture& picture, int x, int y, int degrees) {
+    const std::string resolution = u16(10 * kObjectPixelsPerInch) + u16(10 * kObjectPixelsPerInch);
+    const auto turn = [](int angle) { return u16(angle % 360 * 128); };
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor, hex("03 43 01") + hex("08 4B 00 00") + resolution + hex("09 4C 02") +
+                                                 u24(picture.width) + u24(picture.height)) +
+        field(FieldId::ObjectAreaPosition, hex("01 17") + u24(x) + u24(y) + turn(degrees) + turn(degrees + 90) +
+                                               hex("00 000000 000000 0000 2D00 01")) +
+        field(FieldId::ImageDataDescriptor,
+              hex("00") + resolution + u16(picture.width) + u16(picture.height) + hex("F7 02 01 0A"));
+    return enclosed(FieldId::BeginImageObject, "IMG1",
+                    enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment) +
+                        field(FieldId::ImagePictureData, segment));
+}
+
+/// An Include Object of that image at (x, y) of its holder, turned by `degrees`, in an area of its own size.
+inline std::string includeOf(const Picture& picture, int x, int y, int degrees) {
+    const auto turn = [](int angle) { return u16(angle % 360 * 128); };
+    const auto units = [](int pixels) { return u24(pixels * 240 / kObjectPixelsPerInch); };
+    return field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(x) + u24(y) + turn(degrees) +
+                                             turn(degrees + 90) + hex("FFFFFF FFFFFF 01") + hex("09 4C 02") +
+                                             units(picture.width) + units(picture.height) +
+                                             hex("08 4B 0000 0960 0960") + hex("03 04 20"));
 }
 
 }  // namespace test::ioca
