@@ -7,6 +7,7 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
@@ -166,6 +167,13 @@ void woxVisitor::assertTextForOutline(woxTextObject* text, woxAFPFont* font) {
         if (const int width = text->getCurrentFontWidth()) font->setWidth(width);
     }
     font->setCharRotation(text->getCharRotation());
+}
+
+void woxVisitor::warnOfMissingCharacter(const char* codePageName, char32_t character) {
+    const char* name = orEmpty(codePageName);
+    if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) return;
+    warnLineAndLog(LogFlag::Font, "\n==>CP=%s Warning! The code page has no character U+%04X; it is not printed", name,
+                   static_cast<unsigned>(character));
 }
 
 tagCODEPAGE_USEDCHAR* woxVisitor::getCodePageUsedCharObj(woxTextObject* text, woxAFPFont* font, bool mustExist) {

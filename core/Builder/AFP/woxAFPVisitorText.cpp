@@ -175,16 +175,12 @@ int characterCode(std::string_view presented, std::string_view source, size_t i,
 }
 
 /// The code page's stand-in for a character that it lacks stays, for the sake of the bytes of stored files, but the
-/// letter is lost: that is told once in the run for each code page and character.
+/// letter is lost, and the run is told so.
 void warnOfMissingCharacters(const woxCodePage& codePage, std::span<const int> unicode) {
     for (const int value : unicode) {
         const auto character = static_cast<char32_t>(value);
-        if (value <= 0 || codePage.getEntryForUnicode(character)) continue;
-        const char* name = orEmpty(codePage.getCodePageName());
-        if (woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) {
-            warnLineAndLog(LogFlag::Font,
-                           "\n==>CP=%s Warning! The code page has no character U+%04X; it is not printed", name,
-                           static_cast<unsigned>(character));
+        if (value > 0 && !codePage.getEntryForUnicode(character)) {
+            woxVisitor::warnOfMissingCharacter(codePage.getCodePageName(), character);
         }
     }
 }

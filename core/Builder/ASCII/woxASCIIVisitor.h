@@ -70,6 +70,7 @@ private:
     void layOutGrid(woxPage& page);
     void placePiece(std::string_view piece, woxOrientation orientation, uint16_t inlineRotation);
     void placeWords(std::string_view text, float spaceWidth, woxOrientation orientation, uint16_t inlineRotation);
+    void warnOfMissingCharacters(const woxTextObject& text) const;
     bool continuesPreviousRun(woxOrientation orientation) const;
     void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start);
 

@@ -8,6 +8,7 @@
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -23,6 +24,7 @@ constexpr int kLineDataResolution = 72;
 constexpr int kDefaultFontWidth = 100;
 constexpr int kDefaultFontHeight = 120;
 constexpr int kDefaultBlankRowLimit = 5;
+constexpr char kOutputCodePage[] = "Windows-1252";
 
 int64_t roundedQuotient(double dividend, double divisor) {
     return saturatingCast<int64_t>(woxUtils::round(dividend / divisor));
@@ -115,6 +117,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
         return 0;
     }
 
+    warnOfMissingCharacters(*text);
+
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     continueRun_ = continuesPreviousRun(orientation);
@@ -130,6 +134,22 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     continueRun_ = false;
     rememberRunEnd(*text, orientation, start);
     return 0;
+}
+
+// The text of the run is Windows-1252 already, with "CodePageDefaultChar" for each character that it lacks. Those
+// bytes stay, but the letters are lost: a run of Unicode text tells which.
+void woxASCIIVisitor::warnOfMissingCharacters(const woxTextObject& text) const {
+    if (informationMode_) return;
+    const auto warn = [](char32_t character) {
+        if (character != 0 && !woxTextEncoding::hasWindows1252Character(character)) {
+            warnOfMissingCharacter(kOutputCodePage, character);
+        }
+    };
+    const std::span<const int> given = text.getUnicodeText();
+    for (const int value : given) {
+        if (value > 0) warn(static_cast<char32_t>(value));
+    }
+    if (given.empty()) std::ranges::for_each(woxTextEncoding::decodeUnicode(text), warn);
 }
 
 bool woxASCIIVisitor::continuesPreviousRun(woxOrientation orientation) const {

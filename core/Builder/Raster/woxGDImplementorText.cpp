@@ -18,7 +18,6 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxColor.h"
@@ -37,14 +36,6 @@ namespace {
 using de::tarn::ips::FONT_TYPE;
 using de::tarn::ips::FontHeader;
 using de::tarn::ips::isCIDKeyed;
-
-/// The characters of a text in UTF-16 or UCS-2, read from its input bytes by the schemes of its font; empty for
-/// any other text.
-std::u32string charactersOf(const woxTextObject& text) {
-    const woxMappedRes* mapped = text.getMappedFont();
-    if (!mapped) return {};
-    return woxTextEncoding(mapped->getMapCodedFont(), mapped->getMappedCodePage()).decodeUnicode(text.getOrgBytes());
-}
 
 constexpr double kPi = 3.141592654;
 constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
@@ -384,7 +375,7 @@ float woxGDImplementor::writeGIDUnicodeText(woxTextObject* text, woxAFPFont* fon
         // Without a table from codes to glyphs, the font's own character map finds them by their characters.
         byIds = false;
         if (unicode.empty()) {
-            if (std::u32string characters = charactersOf(*text); !characters.empty()) {
+            if (std::u32string characters = woxTextEncoding::decodeUnicode(*text); !characters.empty()) {
                 unicode.assign(characters.begin(), characters.end());
             } else {
                 for (const char* p = orEmpty(text->getText()); *p; ++p)

@@ -1,6 +1,7 @@
 #include "core/DataStructures/Text/woxTextEncoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -8,6 +9,8 @@
 
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
@@ -27,6 +30,11 @@ constexpr int structureOf(uint16_t scheme) {
 constexpr int codePointLengthOf(uint16_t scheme) {
     return scheme >> 8 & 0xF;
 }
+
+/// The characters that Windows-1252 has from 0x80 to 0x9F, where Latin-1 has its control characters.
+constexpr std::array<char32_t, 27> kWindows1252High = {
+    0x0152, 0x0153, 0x0160, 0x0161, 0x0178, 0x017D, 0x017E, 0x0192, 0x02C6, 0x02DC, 0x2013, 0x2014, 0x2018, 0x2019,
+    0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122};
 
 const char* reasonFor(int error) {
     switch (error) {
@@ -107,6 +115,21 @@ std::u32string woxTextEncoding::decodeUnicode(woxByteSpan text) const {
         }
     }
     return characters;
+}
+
+std::u32string woxTextEncoding::decodeUnicode(const woxTextObject& text) {
+    const woxMappedRes* mapped = text.getMappedFont();
+    if (!mapped) return {};
+    return woxTextEncoding(mapped->getMapCodedFont(), mapped->getMappedCodePage()).decodeUnicode(text.getOrgBytes());
+}
+
+bool woxTextEncoding::hasWindows1252Character(char32_t character) {
+    // Latin-1 with its control characters from 0x80 to 0x9F.
+    constexpr char32_t kControlsBegin = 0x80;
+    constexpr char32_t kControlsEnd = 0xA0;
+    constexpr char32_t kLatin1End = 0x100;
+    if (character < kControlsBegin || (character >= kControlsEnd && character < kLatin1End)) return true;
+    return std::ranges::binary_search(kWindows1252High, character);
 }
 
 std::optional<std::string> woxTextEncoding::translateUnicode(woxByteSpan text, const char* occasion) const {

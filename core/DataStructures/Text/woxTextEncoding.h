@@ -8,6 +8,7 @@
 
 class woxCodePage;
 class woxMapCodedFont;
+class woxTextObject;
 
 /// How the bytes of an AFP text are encoded, by the MO:DCA encoding schemes of its font, and how they become the
 /// single-byte text that the outputs use.
@@ -25,6 +26,10 @@ public:
     std::optional<std::string> translateUnicode(woxByteSpan text, const char* occasion) const;
     /// The characters of UTF-16 or UCS-2 text, a broken surrogate standing for U+FFFD. Empty for any other encoding.
     std::u32string decodeUnicode(woxByteSpan text) const;
+    /// The characters of a run's input bytes, read by the schemes of its mapped font as `decodeUnicode` says.
+    static std::u32string decodeUnicode(const woxTextObject& text);
+    /// Whether Windows-1252, the single-byte text of the outputs, has a character for the code point.
+    static bool hasWindows1252Character(char32_t character);
     /// Byte by byte through the code page, or without one through the program's table. A code point that has no
     /// single-byte character takes one as `standInForCharactersWithoutCode` says.
     static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage);

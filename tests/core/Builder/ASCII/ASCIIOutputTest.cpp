@@ -9,6 +9,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -47,6 +48,14 @@ std::string at(int column, std::string_view text) {
 std::string emptyLines(int count) {
     return std::string(count, '\n');
 }
+
+size_t occurrences(std::string_view text, std::string_view piece) {
+    size_t found = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++found;
+    return found;
+}
+
+constexpr std::string_view kLostLetter = "Warning! The code page has no character U+";
 
 TEST(ASCIIOutput, PutsRunsIntoTheCellsOfTheirPositions) {
     const std::string first =
@@ -103,6 +112,43 @@ TEST(ASCIIOutput, KeepsTheTextAfterACodePointWithoutACharacter) {
         afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1000850"));
     const std::string page = enclosed(FieldId::BeginPage, "P1", environment + run);
     EXPECT_EQ(asText(afp::document(page)), at(4, "AB CD") + emptyLines(31) + "- Page 1 - \n");
+}
+
+// The sample ends with "Łódź Ελλάδα Москва": thirteen different letters beyond Windows-1252, but not the "ó". PDF input
+// gives the run its characters, AFP input its UTF-16 bytes.
+TEST(ASCIIOutput, WarnsOnceInTheRunOfEachLetterThatItCannotCode) {
+    for (const std::string sample : {"truetype.pdf", "truetype.afp"}) {
+        SCOPED_TRACE(sample);
+        Converter converter;
+        const std::string again =
+            converter.dir.write("again" + sample.substr(sample.find('.')), readFile(samplePath(sample)));
+        const ProcessResult result = converter.run({"-ASCII", "-ll:FONT", samplePath(sample), again});
+        EXPECT_EQ(result.status, 0) << result.err;
+
+        const std::string console = result.out + result.err;
+        EXPECT_EQ(occurrences(console, kLostLetter), 13u) << console;
+        EXPECT_THAT(console,
+                    testing::HasSubstr(
+                        "\n==>CP=Windows-1252 Warning! The code page has no character U+0141; it is not printed"));
+        EXPECT_EQ(occurrences(console, "U+03BB"), 1u) << "the second lambda of the same word";
+        EXPECT_EQ(occurrences(console, "U+00F3"), 0u);
+        EXPECT_EQ(occurrences(converter.logs(), kLostLetter), 13u);
+        // The lost letters are still written as blanks: of the last line only the "ód" is left, "\363" being the "ó".
+        std::string text = readFile(converter.outputPath("truetype.txt"));
+        std::erase(text, ' ');
+        EXPECT_THAT(text, testing::HasSubstr(".\n\n\363d\n\n"));
+    }
+}
+
+TEST(ASCIIOutput, WarnsOfNoLetterOfLatinText) {
+    for (const char* sample : {"letter.afp", "letter.pdf", "statements.afp", "statements.pdf", "rotated.afp",
+                               "rotated.pdf", "chart.afp", "chart.pdf", "images.afp", "images.pdf"}) {
+        SCOPED_TRACE(sample);
+        Converter converter;
+        const ProcessResult result = converter.run({"-ASCII", "-ll:FONT", samplePath(sample)});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(occurrences(result.out + result.err + converter.logs(), kLostLetter), 0u);
+    }
 }
 
 // Without text no grid is ever too coarse, so the search for one must stop by itself.

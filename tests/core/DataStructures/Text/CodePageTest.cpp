@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/General/woxUtils.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
 
@@ -217,6 +218,21 @@ TEST_F(CodePage, TheGlyphTableKeepsTheFirstValidValue) {
     EXPECT_TRUE(table.isLoaded());
     EXPECT_EQ(table.getUnicodeValue("sp010000"), 0x20);
     for (const char* name : {"A", "B", "C", "D", ";x"}) EXPECT_EQ(table.getUnicodeValue(name), -1) << name;
+}
+
+// What the outputs warn of as lost must be what the translation to single-byte text cannot code.
+TEST(Windows1252, HasTheCharactersThatTheTranslationCodes) {
+    constexpr char32_t kSurrogatesBegin = 0xD800;
+    constexpr char32_t kSurrogatesEnd = 0xE000;
+    for (char32_t character = 1; character <= 0xFFFF; ++character) {
+        if (character >= kSurrogatesBegin && character < kSurrogatesEnd) continue;
+        const std::array<uint8_t, 2> unit = {static_cast<uint8_t>(character >> 8), static_cast<uint8_t>(character)};
+        char coded = 0;
+        const bool translated = woxUtils::translateUTF16BEtoCP1252(unit, {&coded, 1}) >= 0;
+        ASSERT_EQ(woxTextEncoding::hasWindows1252Character(character), translated)
+            << std::hex << static_cast<uint32_t>(character);
+    }
+    EXPECT_FALSE(woxTextEncoding::hasWindows1252Character(0x1F600));
 }
 
 }  // namespace
