@@ -150,6 +150,18 @@ std::vector<float> letterAdvances(const de::tarn::ips::FontHeader& header, std::
     return widths;
 }
 
+/// Puts the letters that spell a ligature out, each followed by its share of the ligature's advance, and then the
+/// increment between characters.
+template <typename Put>
+void putLetters(const Put& put, const char* letters, std::span<const float> shares, uint16_t inlineRotation,
+                float increment, float& x, float& y) {
+    for (size_t k = 0; k < shares.size(); ++k) {
+        put(&letters[k], x, y);
+        advance(inlineRotation, shares[k], x, y);
+    }
+    advance(inlineRotation, increment, x, y);
+}
+
 bool isIdentity(const woxAFPFont& font) {
     return equalsIgnoringCase(orEmpty(font.getEncoding()), "identity-h") ||
            equalsIgnoringCase(orEmpty(font.getEncoding()), "identity-v");
@@ -486,12 +498,8 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
         }
         if (letters > 1) {
             const std::string_view spelled = textBytes.substr(std::min(at, textBytes.size()), letters);
-            const std::vector<float> steps = letterAdvances(*header, spelled, letters, identity, w * s * p);
-            for (size_t k = 0; k < letters; ++k) {
-                put(&data[at + k], x, y);
-                advance(text->getIAxisRot(), steps[k], x, y);
-            }
-            advance(text->getIAxisRot(), c, x, y);
+            putLetters(put, &data[at], letterAdvances(*header, spelled, letters, identity, w * s * p),
+                       text->getIAxisRot(), c, x, y);
             continue;
         }
         put(&data[at], x, y);
@@ -634,12 +642,8 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         }
         if (letters > 1) {
             const std::string_view spelled = textBytes.substr(std::min(at, textBytes.size()), letters);
-            const std::vector<float> steps = letterAdvances(*header, spelled, letters, identity, w * s * p);
-            for (size_t k = 0; k < letters; ++k) {
-                put(&data[at + k], x, y);
-                advance(text->getIAxisRot(), steps[k], x, y);
-            }
-            advance(text->getIAxisRot(), c, x, y);
+            putLetters(put, &data[at], letterAdvances(*header, spelled, letters, identity, w * s * p),
+                       text->getIAxisRot(), c, x, y);
             continue;
         }
         put(&data[at], x, y);
