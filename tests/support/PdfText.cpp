@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 
 namespace test {
@@ -53,6 +55,18 @@ std::string deflated(std::string_view data) {
     }
     out.resize(size);
     return out;
+}
+
+std::vector<std::string> sortedWordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("- Page ")) continue;
+        std::istringstream split(line);
+        for (std::string word; split >> word;) words.push_back(word);
+    }
+    std::ranges::sort(words);
+    return words;
 }
 
 }  // namespace test

@@ -30,4 +30,7 @@ std::string pdfStream(std::string_view dict, std::string_view data);
 /// zlib data of `data`.
 std::string deflated(std::string_view data);
 
+/// The words of a text that a PDF or ASCII output reads as, sorted, leaving out the page footers of ASCII output.
+std::vector<std::string> sortedWordsOf(const std::string& text);
+
 }  // namespace test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
 
 namespace {
 
@@ -30,19 +31,6 @@ const char* nameOf(Producer producer) {
     case Producer::AsItIs: break;
     }
     return "AsItIs";
-}
-
-/// The words of a text, sorted, leaving out the page footers of ASCII output.
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("- Page ")) continue;
-        std::istringstream split(line);
-        for (std::string word; split >> word;) words.push_back(word);
-    }
-    std::ranges::sort(words);
-    return words;
 }
 
 /// ASCII output is in Latin-1.
@@ -78,7 +66,7 @@ std::string latin1PartOf(const std::string& word) {
 
 /// The words of a PDF, as pdftotext finds them.
 std::vector<std::string> pdfWordsOf(const std::string& pdf) {
-    return wordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"}));
+    return test::sortedWordsOf(test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"}));
 }
 
 struct Case {
@@ -119,7 +107,7 @@ TEST_P(AsciiWords, AreTheWordsThatPdftotextFinds) {
         uncounted.push_back(part);
         return true;
     });
-    std::vector<std::string> actual = wordsOf(utf8OfLatin1(test::readFile(converter.onlyOutput())));
+    std::vector<std::string> actual = test::sortedWordsOf(utf8OfLatin1(test::readFile(converter.onlyOutput())));
     std::erase_if(actual,
                   [&](const std::string& word) { return std::ranges::find(uncounted, word) != uncounted.end(); });
     EXPECT_EQ(actual, expected);

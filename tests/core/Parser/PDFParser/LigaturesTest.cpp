@@ -10,19 +10,6 @@
 
 namespace {
 
-/// The words of a text, sorted, leaving out the page footers of ASCII output.
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("- Page ")) continue;
-        std::istringstream split(line);
-        for (std::string word; split >> word;) words.push_back(word);
-    }
-    std::ranges::sort(words);
-    return words;
-}
-
 /// A ligature is one character of the PDF for two or three letters: by its glyph name (F1), by a ToUnicode entry
 /// of its letters (F2), or by one of Unicode's ligature characters (F3). Standard fonts have no glyph for them.
 std::string ligaturesPdf() {
@@ -69,7 +56,7 @@ TEST_P(Ligatures, KeepTheirLetters) {
     // The reader keeps Unicode's ligature characters, where the outputs spell them out.
     std::vector<std::string> read = {"af\uFB02uent", "\uFB01eld", "find", "flow", "flow", "office", "the"};
     std::ranges::sort(read);
-    ASSERT_EQ(wordsOf(test::outputOf({"pdftotext", path, "-"})), read);
+    ASSERT_EQ(test::sortedWordsOf(test::outputOf({"pdftotext", path, "-"})), read);
     const std::vector<std::string> words = {"affluent", "field", "find", "flow", "flow", "office", "the"};
 
     const test::ProcessResult result = converter.run({std::string("-") + GetParam().format, path});
@@ -86,7 +73,7 @@ TEST_P(Ligatures, KeepTheirLetters) {
     const std::string text = std::string_view(GetParam().format) == "ASCII"
                                  ? test::readFile(output)
                                  : test::outputOf({"pdftotext", output, "-"});
-    EXPECT_EQ(wordsOf(text), words);
+    EXPECT_EQ(test::sortedWordsOf(text), words);
     EXPECT_EQ(converter.logs().find("has no glyph"), std::string::npos) << converter.logs();
 }
 
