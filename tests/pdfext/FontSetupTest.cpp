@@ -33,6 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
 /// A 10 x 12 image mask whose first 8 columns paint, under the default decoding.
 std::string maskRows() {
@@ -147,6 +148,25 @@ TEST_F(FontSetup, CapturesType3GlyphsAsBitmapsMetricsAndNames) {
     // The path glyph has metrics but no bitmap.
     EXPECT_FALSE(metrics->getFontGlyph(1));
     EXPECT_TRUE(metrics->getCharMetricsArr()[1]);
+}
+
+TEST_F(FontSetup, LogsTheLayoutOfEachGlyphImageAndKeepsOnlyThoseOfOneBit) {
+    startLog("ALL");
+    test::PdfText pdf = onePage("/Font << /T3 5 0 R >>", "BT /T3 24 Tf 72 700 Td (AB) Tj ET");
+    pdf.add(type3Font("/A 6 0 R /B 7 0 R"));
+    pdf.addStream("", imageGlyph());
+    pdf.addStream("", std::string("10 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /W 2 /H 1 /BPC 8 /CS /G ID \x80\x80 EI Q"));
+
+    const std::vector<woxTextObject*> texts = textsOf(parse(pdf));
+    const std::string log = finishLog();
+    EXPECT_THAT(log, HasSubstr("            Glyph: Width=10, Height=12, BPC=1, CPP=1 BPP=1, Mask\r\n"));
+    EXPECT_THAT(log, HasSubstr("            Glyph: Width=2, Height=1, BPC=8, CPP=1 BPP=8\r\n"));
+    EXPECT_THAT(log, HasSubstr("        Glyph Images with \"8\" Bits/pixel not yet supported"));
+    ASSERT_EQ(texts.size(), 1U);
+    const woxType3FontRepresentation* font = type3Of(texts[0]);
+    ASSERT_TRUE(font && font->getFontMetrics());
+    EXPECT_TRUE(font->getFontMetrics()->getFontGlyph(0));
+    EXPECT_FALSE(font->getFontMetrics()->getFontGlyph(1));
 }
 
 TEST_F(FontSetup, GlyphsDrawTheImagesOfTheFontsOwnResources) {

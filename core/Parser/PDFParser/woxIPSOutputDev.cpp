@@ -198,18 +198,19 @@ void woxIPSOutputDev::restoreState(GfxState* state) {
     });
 }
 
-void woxIPSOutputDev::readLineDash(GfxState* state) {
+double woxIPSOutputDev::readLineDash(GfxState* state) {
     double phase = 0;
     const std::vector<double>& lengths = state->getLineDash(&phase);
     dashArray_.clear();
     for (double length : lengths) dashArray_.push_back(state->transformWidth(length));
     dashPhase_ = state->transformWidth(phase);
+    return phase;
 }
 
 void woxIPSOutputDev::updateLineDash(GfxState* state) {
     failure_.guard([&] {
         if (!state) return;
-        readLineDash(state);
+        const double phase = readLineDash(state);
         if (dashArray_.empty() || !logsInfo()) return;
         std::string line = "LineDashPattern: DashArray=(";
         char number[64];
@@ -217,7 +218,8 @@ void woxIPSOutputDev::updateLineDash(GfxState* state) {
             std::snprintf(number, sizeof number, "%.2f%s", dashArray_[i], i + 1 < dashArray_.size() ? " " : "");
             line += number;
         }
-        std::snprintf(number, sizeof number, ") SP=%.2f", dashPhase_);
+        // The log shows the phase as the PDF gives it, beside the lengths on the page.
+        std::snprintf(number, sizeof number, ") SP=%.2f", phase);
         line += number;
         logStream_->log("%s\r\n", line.c_str());
     });

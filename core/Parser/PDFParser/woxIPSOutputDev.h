@@ -395,8 +395,8 @@ private:
                       unsigned long color);
     /// Tells the open clip that something of these kinds is drawn inside it.
     void drewInsideClip(ControlFlag flags);
-    /// Takes the state's dash, lengths and phase alike, in device units.
-    void readLineDash(GfxState* state);
+    /// Takes the state's dash, lengths and phase alike, in device units; the phase as the PDF gives it.
+    double readLineDash(GfxState* state);
     void drawImageGuarded(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                           const int* maskColors, bool inlineImg, bool invert, bool isMask);
     /// Whether the image's box in device space lies wholly outside the page.

@@ -287,7 +287,7 @@ bool woxType3OutputDev::getImgInvertFlag(GfxImageColorMap* colorMap) {
 
 void woxType3OutputDev::drawImageMask(GfxState* state, Object* /*ref*/, Stream* str, int width, int height, bool invert,
                                       bool /*interpolate*/, bool /*inlineImg*/) {
-    failure_.guard([&] { addGlyphData(state, str, width, height, 1, invert, true); });
+    failure_.guard([&] { addGlyphData(state, str, width, height, nullptr, invert, true); });
 }
 
 void woxType3OutputDev::drawImage(GfxState* state, Object* /*ref*/, Stream* str, int width, int height,
@@ -295,17 +295,21 @@ void woxType3OutputDev::drawImage(GfxState* state, Object* /*ref*/, Stream* str,
                                   bool /*inlineImg*/) {
     failure_.guard([&] {
         if (!colorMap) return;
-        addGlyphData(state, str, width, height, colorMap->getBits() * colorMap->getNumPixelComps(),
-                     getImgInvertFlag(colorMap), false);
+        addGlyphData(state, str, width, height, colorMap, getImgInvertFlag(colorMap), false);
     });
 }
 
-void woxType3OutputDev::addGlyphData(GfxState* state, Stream* str, int width, int height, int bitsPerPixel, bool invert,
-                                     bool mask) {
+void woxType3OutputDev::addGlyphData(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                                     bool invert, bool mask) {
     if (!state || !str || width < 1 || height < 1) return;
+    // An image mask has one component of one bit.
+    const int bitsPerComponent = colorMap ? colorMap->getBits() : 1;
+    const int componentsPerPixel = colorMap ? colorMap->getNumPixelComps() : 1;
+    const int bitsPerPixel = bitsPerComponent * componentsPerPixel;
     if (logsAll()) {
-        logStream_->log("%s%s%sGlyph: Width=%d, Height=%d, BPP=%d%s%s\r\n", kIndent, kIndent, kIndent, width, height,
-                        bitsPerPixel, invert ? ", Inv" : "", mask ? ", Mask" : "");
+        logStream_->log("%s%s%sGlyph: Width=%d, Height=%d, BPC=%d, CPP=%d BPP=%d%s%s\r\n", kIndent, kIndent, kIndent,
+                        width, height, bitsPerComponent, componentsPerPixel, bitsPerPixel, invert ? ", Inv" : "",
+                        mask ? ", Mask" : "");
     }
     if (bitsPerPixel > 1) {
         if (logsInfo()) {

@@ -86,8 +86,9 @@ public:
     // ---- Steps of the capture
 
     void createCharmetrics(GfxState* state, double wx, double wy, double llx, double lly, double urx, double ury);
-    /// A 1-bit image as the glyph of the open code; images of more bits give none.
-    void addGlyphData(GfxState* state, Stream* str, int width, int height, int bitsPerPixel, bool invert, bool mask);
+    /// A 1-bit image as the glyph of the open code; images of more bits give none. An image mask has no colour map.
+    void addGlyphData(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap, bool invert,
+                      bool mask);
     /// Whether the samples of an image are ink where they are 1.
     static bool getImgInvertFlag(GfxImageColorMap* colorMap);
     void resetFontVars();

@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxLineObject.h"
+#include "tests/core/Parser/PDFParser/PdfPageFile.h"
+
+namespace {
+
+using test::PdfPageFile;
+using ::testing::HasSubstr;
+using woxColorSpace = woxGraphicObject::woxColorSpace;
+
+class GraphicsState : public test::PdfPageTest {
+protected:
+    /// The lines of the page, also those of the paths that dashed lines become.
+    std::vector<woxLineObject*> lines() const {
+        std::vector<woxLineObject*> found;
+        for (woxGraphicObject* object : objects()) {
+            if (auto* line = dynamic_cast<woxLineObject*>(object)) found.push_back(line);
+            const auto* area = dynamic_cast<woxAreaObject*>(object);
+            if (!area || !area->getObjectList()) continue;
+            for (woxGraphicObject* part : *area->getObjectList()) {
+                if (auto* line = dynamic_cast<woxLineObject*>(part)) found.push_back(line);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(GraphicsState, RestoringTheStateBringsBackItsDash) {
+    PdfPageFile file;
+    ASSERT_TRUE(parse("dash.pdf", file.text("", "q [3] 0 d 10 10 m 100 10 l S Q 10 50 m 100 50 l S")));
+    const std::vector<woxLineObject*> drawn = lines();
+    ASSERT_EQ(drawn.size(), 2U);
+    EXPECT_THAT(drawn[0]->getDashArray(), ::testing::ElementsAre(3.0F));
+    EXPECT_TRUE(drawn[1]->getDashArray().empty());
+}
+
+TEST_F(GraphicsState, LogsTheDashOnThePageWithThePhaseAsTheFileGivesIt) {
+    startLog("PDFINFO");
+    PdfPageFile file;
+    ASSERT_TRUE(parse("scaled.pdf", file.text("", "q 3.333333 0 0 3.333333 0 0 cm [3 2] 1 d 3 3 m 30 3 l S Q")));
+    EXPECT_THAT(finishLog(), HasSubstr("LineDashPattern: DashArray=(10.00 6.67) SP=1.00\r\n"));
+    // The line itself starts its pattern at the phase on the page, like its lengths.
+    const std::vector<woxLineObject*> drawn = lines();
+    ASSERT_EQ(drawn.size(), 1U);
+    EXPECT_EQ(drawn[0]->getDashStartPos(), 3);
+}
+
+TEST_F(GraphicsState, FillColoursTakeTheModelSpaceOfTheirAlternate) {
+    struct Case {
+        const char* name;
+        const char* setColour;
+        woxColorSpace space;
+        unsigned long value;
+    };
+    const Case cases[] = {
+        {"cmyk", "0 0 0 1 k", woxColorSpace::CMYK, 0xFF},
+        {"separation over cmyk", "/Cmyk cs 1 scn", woxColorSpace::CMYK, 0xFF000000},
+        {"separation over rgb", "/Rgb cs 1 scn", woxColorSpace::RGB, 0x0000FF},
+        {"gray", "1 g", woxColorSpace::RGB, 0xFFFFFF},
+        {"rgb", "0 0 1 rg", woxColorSpace::RGB, 0xFF0000},
+    };
+    const std::string resources =
+        "/ColorSpace << "
+        "/Cmyk [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 0 0] /N 1 >>] "
+        "/Rgb [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 0 0] /N 1 >>] >>";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        PdfPageFile file;
+        ASSERT_TRUE(parse("colour.pdf", file.text(resources, std::string(test.setColour) + " 10 10 80 80 re f")));
+        const std::vector<woxGraphicObject*> drawn = objects();
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0]->getFGColorSpace(), test.space);
+        EXPECT_EQ(static_cast<unsigned long>(drawn[0]->getForeColor()), test.value);
+    }
+}
+
+}  // namespace
