@@ -258,8 +258,9 @@ sub finalize { 0 }
         for (const std::string& file : files) {
             EXPECT_EQ(test::outputOf({"identify", "-format", "%p ", converter.outputPath(file)}), "0 ") << file;
         }
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_THAT(result.err, HasSubstr("same.tif). Reason: An earlier page of this run has that name"));
+        }
     }
 }
 

@@ -168,7 +168,9 @@ TEST(AFPOutputOfMergedInputs, CopiesTheResourcesOfEveryInputWholeIntoTheResource
         EXPECT_EQ(occurrences(resources, kSegment), 1u);
         const auto group = walkAfp(resources);
         for (size_t i = 0; i + 1 < group.size(); ++i) {
-            if (group[i].id == FieldId::BeginResource) EXPECT_NE(group[i + 1].id, FieldId::EndResource) << i;
+            if (group[i].id == FieldId::BeginResource) {
+                EXPECT_NE(group[i + 1].id, FieldId::EndResource) << i;
+            }
         }
         // And nothing is left of the copies once the run has ended.
         EXPECT_THAT(filesIn(converter.dir / "tmp"), IsEmpty());

@@ -228,7 +228,9 @@ TEST(TextCompliance, HoldsEachValueToTheRangeOfItsLevel) {
         TextCompliance compliance(c.scale);
         EXPECT_EQ(compliance.assertControlSequence(c.sequence), c.result);
         EXPECT_EQ(compliance.warnings(), c.warnings);
-        if (!c.bytesAfter.empty()) EXPECT_EQ(written(c.sequence), c.bytesAfter);
+        if (!c.bytesAfter.empty()) {
+            EXPECT_EQ(written(c.sequence), c.bytesAfter);
+        }
     }
     finalizeLibrary();
 }
