@@ -140,6 +140,11 @@ std::unique_ptr<woxIPSLPDPage> woxDataParser::parsePage() {
     } catch (woxException* caught) {
         std::unique_ptr<woxException> failure(caught);
         if (!isEndOfData(*failure) || !page) throw failure.release();
+        // An end before the first record of a page, as where zeros pad the input, leaves no page to write.
+        if (lineCount_ == 0) {
+            setPageCount(getPageCount() - 1);
+            throw failure.release();
+        }
         pendingEnd_ = std::move(failure);
     } catch (const char*) {
         throw;

@@ -283,7 +283,7 @@ TEST(LineDataFailures, ADescriptorTooShortOrCutShortEndsTheInputWithAnError) {
 }
 
 // An empty descriptor that begins a page ends the input: records after it are lost, and that must show. Zeros after
-// it only pad the file.
+// it only pad the file. Either way the output holds the pages read, and no blank one for the end.
 TEST(LineDataFailures, RecordsAfterAnEmptyDescriptorThatEndsTheInputAreReported) {
     const std::string record = bigEndian16(10) + std::string(2, '\0') + "1HELLO";
     const std::string end = bigEndian16(0) + std::string(2, '\0');
@@ -300,7 +300,9 @@ TEST(LineDataFailures, RecordsAfterAnEmptyDescriptorThatEndsTheInputAreReported)
         EXPECT_EQ((result.out + result.err).find("the records after it are not read") != std::string::npos,
                   c.status == 2)
             << result.out << result.err;
-        EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("HELLO"));
+        const std::vector<std::string> pages = convertedPages(converter);
+        ASSERT_EQ(pages.size(), 1U);
+        EXPECT_THAT(pages[0], HasSubstr("HELLO"));
     }
 }
 

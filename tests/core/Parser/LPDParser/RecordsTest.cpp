@@ -94,14 +94,14 @@ TEST_F(LineDataRecords, EveryFormatDelimitsAndCutsRecordsAlike) {
 }
 
 // The records after an empty descriptor go on from the end of it; as the first record of a page, as where zeros pad
-// the input, it ends the input with an empty page.
+// the input, it ends the input, and no empty page is made for it.
 TEST_F(LineDataRecords, AnEmptyDescriptorEndsThePage) {
     useRecords(RecordFormat::RDW, 80, "ASCII");
     const std::string empty(4, '\0');
     const std::string input =
         "\0\x07\0\0"s + "ONE" + "\0\x07\0\0"s + "TWO" + empty + "\0\x09\0\0"s + "THREE" + empty + empty;
     woxS1PDataParser parser;
-    EXPECT_EQ(pagesOf(parser, input), (Pages{{"ONE", "TWO"}, {"THREE"}, {}}));
+    EXPECT_EQ(pagesOf(parser, input), (Pages{{"ONE", "TWO"}, {"THREE"}}));
 }
 
 TEST_F(LineDataRecords, CarriageControlsBreakPagesWhereAHandCountSays) {
