@@ -168,9 +168,13 @@ sub finalizePage {
 sub finalizeDoc {
     return 0 unless $html;
     print $html "</body>\n</html>\n";
-    close($html) or return (-1, "Unable to write $openPath: $!");
+    my $closed = close($html);
+    my $error = $!;
     undef $html;
-    return 0;
+    return 0 if $closed;
+    # A file cut short by a full disk must not pass for a finished one.
+    unlink $openPath;
+    return (-1, "Unable to write $openPath: $error");
 }
 
 # At the end of the input.

@@ -172,6 +172,9 @@ public:
     [[nodiscard]] static int writeFile(const char* path, woxByteSpan data);
     /// 1, or 0 with a warning in the log.
     static int deleteFile(const char* path);
+    /// Removes an output file that could not be finished. Standard output, or a device that the name links to, is
+    /// not ours to remove.
+    static void removeOwnFile(const std::string& path);
 
     static constexpr int kPathTooLong = -2;
     static constexpr int kNotADirectory = -3;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <utility>
 
 #include "core/DataStructures/Document/woxDocument.h"
@@ -53,13 +52,6 @@ wox::Ref<wox::afp::NoOperation> comment(std::string_view text) {
 std::string ebcdic(const char* text) {
     const woxBytes bytes = woxUtils::asciiToEBCDIC(orEmpty(text));
     return std::string(asText(bytes));
-}
-
-/// Standard output, or a device that the name links to, is not ours to remove.
-void removeOwnFile(const std::string& path) {
-    std::error_code error;
-    if (!path.empty() && std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular)
-        std::filesystem::remove(path, error);
 }
 
 }  // namespace
@@ -345,8 +337,8 @@ void woxAFPVisitor::finishSpool() {
 }
 
 void woxAFPVisitor::removeUnfinishedFiles() {
-    removeOwnFile(std::exchange(resourceFile_, {}));
-    removeOwnFile(std::exchange(printFile_, {}));
+    woxUtils::removeOwnFile(std::exchange(resourceFile_, {}));
+    woxUtils::removeOwnFile(std::exchange(printFile_, {}));
 }
 
 void woxAFPVisitor::cleanupAbortedOutput() {
@@ -369,7 +361,7 @@ void woxAFPVisitor::cleanupAbortedOutput() {
         removeUnfinishedFiles();
     } else if (ini_->isStdout()) {
         // Nothing is left here to use the resources.
-        removeOwnFile(std::exchange(resourceFile_, {}));
+        woxUtils::removeOwnFile(std::exchange(resourceFile_, {}));
     }
 }
 

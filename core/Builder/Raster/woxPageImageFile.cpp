@@ -1,11 +1,13 @@
 #include "core/Builder/Raster/woxPageImageFile.h"
 
 #include <string>
+#include <utility>
 
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
@@ -25,6 +27,7 @@ void woxPageImageFile::open(const woxIni& ini, const char* fileName, const char*
             stream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
         } else {
             stream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
+            path_ = orEmpty(fileName);
         }
         processor_ = std::make_unique<woxImgProcessor>(stream_.get(), ini.getFormatType());
         setResolution(*processor_, ini.getPageResolution(), ini.getPageResolution());
@@ -32,6 +35,8 @@ void woxPageImageFile::open(const woxIni& ini, const char* fileName, const char*
 }
 
 void woxPageImageFile::save(const woxIni& ini, woxVisitor& visitor) {
+    // The encoders write most of a file when it is finished, so a full disk shows here above all.
+    woxScopeExit cut([this] { discard(); });
     callImageLibrary([&] {
         if (processor_) processor_->finalize();
         if (ini.isMemoryOutputStream() && stream_) {
@@ -39,19 +44,24 @@ void woxPageImageFile::save(const woxIni& ini, woxVisitor& visitor) {
             visitor.setOutputBuffer(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
         }
     });
+    cut.dismiss();
     processor_.reset();
     stream_.reset();
+    path_.clear();
 }
 
 void woxPageImageFile::close(const woxIni& ini, woxVisitor& visitor) {
-    if (ini.isSinglePageOutput()) return;
     if (visitor.isExceptionProcess()) {
-        processor_.reset();
-        stream_.reset();
-        woxUtils::deleteFile(visitor.getOutputFileName());
-    } else {
+        discard();
+    } else if (!ini.isSinglePageOutput()) {
         save(ini, visitor);
     }
+}
+
+void woxPageImageFile::discard() {
+    processor_.reset();
+    stream_.reset();
+    woxUtils::removeOwnFile(std::exchange(path_, {}));
 }
 
 void woxPageImageFile::addEncodedPage(const _woxImgInfo& info, woxByteSpan data, int resolution) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "deplibs/wox/common/woxBytes.h"
 
@@ -13,7 +14,8 @@ struct _woxImgInfo;
 
 /// The file of page images that an output is writing: the image library's encoder over a file, or over memory when
 /// the output goes to a buffer. The visitor owns it; it opens at the first page that the file holds and is saved
-/// when the file ends, which with one file per page is at the end of each page.
+/// when the file ends, which with one file per page is at the end of each page. A file that cannot be finished, or
+/// whose run fails, is removed: what is left in the output directory is whole.
 class woxPageImageFile {
 public:
     woxPageImageFile();
@@ -31,12 +33,15 @@ public:
     /// Finishes the file. Of a memory output the encoded data become the visitor's output buffer.
     void save(const woxIni& ini, woxVisitor& visitor);
     /// At the end of the run: a file of the whole output is saved, or removed after a failure. With one file per
-    /// page each was saved with its page.
+    /// page each was saved with its page, and only one that a failure left open is removed.
     void close(const woxIni& ini, woxVisitor& visitor);
     /// Writes encoded image data unchanged as the next page.
     void addEncodedPage(const _woxImgInfo& info, woxByteSpan data, int resolution);
 
 private:
+    void discard();
+
     std::unique_ptr<woxImgIOStream> stream_;
     std::unique_ptr<woxImgProcessor> processor_;
+    std::string path_;  // of the file being written; empty for memory output
 };

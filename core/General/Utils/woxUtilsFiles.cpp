@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -68,4 +69,10 @@ int woxUtils::deleteFile(const char* path) {
         return 0;
     }
     return 1;
+}
+
+void woxUtils::removeOwnFile(const std::string& path) {
+    std::error_code error;
+    if (!path.empty() && std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(path, error);
 }

@@ -178,6 +178,20 @@ TEST_P(Unwritable, AnOutputDirectoryThatCannotBeMadeFailsTheRun) {
     expectNothingFinished();
 }
 
+// A disk that fills up in the middle of a file, as the file size limit shows it when its signal is ignored: from
+// there on every write fails. The spool's output is larger than the limit in every format.
+TEST_P(Unwritable, ADiskThatFillsUpMidFileLeavesNoPartialFile) {
+    const std::string spool = test::readFile(test::samplePath("statements.afp"));
+    const std::string path = converter.dir.write("statements.afp", spool);
+    const test::ProcessResult result =
+        test::run({"env", "-C", converter.dir.path(), "sh", "-c", "trap '' XFSZ; ulimit -f 16; exec \"$@\"", "sh",
+                   test::programPath("skarvel"), "-op:" + converter.dir / "out", "-lp:" + converter.dir / "log",
+                   GetParam().option, path});
+    EXPECT_NE(result.status, 0) << result.err;
+    EXPECT_EQ(test::readFile(path), spool);
+    expectNothingFinished();
+}
+
 /// Only these engines can write to standard output; the others write files wherever it goes.
 class UnwritableStandardOutput : public Unwritable {};
 
