@@ -47,15 +47,19 @@ woxImgDIBPtr expandToRGB(const _woxImgDIB& bitmap, woxImgPaletteSpan palette, co
 class IOCAPreparation {
 public:
     IOCAPreparation(woxImageObject& image, const _woxImgInfo& input)
-        : image_(image), info_(input), data_(image.getImageBuffer()), palette_(image.getColorTable()) {}
+        : image_(image),
+          info_(input),
+          data_(image.getImageBuffer()),
+          palette_(image.getColorTable()),
+          atPageResolution_(input.imageType == WOXIMG_IMGTYPE::Dib) {}
 
     void run() {
         if (image_.getLeftTrim() > 0 || image_.getTopTrim() > 0) goOnWith(image_.cropImage(&info_, data_, palette_));
         if (complianceIs("modcais2") && !hasSymmetricalScale() && !ini_.isCustomer(switches::kNoImageResize)) {
-            goOnWith(image_.resizeImage(&info_, data_, palette_));
+            if (goOnWith(image_.resizeImage(&info_, data_, palette_))) atPageResolution_ = true;
         }
         if (ini_.isAutoRotateImage() && image_.getIAxisRot() % 360 != 0) {
-            goOnWith(image_.rotateImage(&info_, data_, palette_));
+            if (goOnWith(image_.rotateImage(&info_, data_, palette_))) quarterTurned_ = image_.getIAxisRot() % 180 != 0;
         }
 
         openProcessor();
@@ -71,11 +75,12 @@ private:
     bool wantsBlackAndWhite() const { return ini_.getFormatType() == woxIni::kFormatTypeBW; }
     bool forcesByteAlignment() const { return ini_.isCustomer(switches::kForceIOCAByteAlign); }
 
-    void goOnWith(woxImgDIBPtr bitmap) {
-        if (!bitmap) return;
+    bool goOnWith(woxImgDIBPtr bitmap) {
+        if (!bitmap) return false;
         bitmap_ = std::move(bitmap);
         data_ = bitmap_->block();
         info_ = woxImgUtils::getImgInfo(bitmap_->header());
+        return true;
     }
 
     /// Whether the image is stretched alike in both directions, to within one per cent.
@@ -110,9 +115,12 @@ private:
         }
 
         image_.setOPImgInfo(&source);
-        const bool dib = info_.imageType == WOXIMG_IMGTYPE::Dib;
-        output().xResolution = dib ? ini_.getPageResolution() : image_.getXResol() / 10;
-        output().yResolution = dib ? ini_.getPageResolution() : image_.getYResol() / 10;
+        // A transform gives a bitmap whatever the input was, but only a resize changes what its pixels measure.
+        int xResolution = atPageResolution_ ? ini_.getPageResolution() : image_.getXResol() / 10;
+        int yResolution = atPageResolution_ ? ini_.getPageResolution() : image_.getYResol() / 10;
+        if (quarterTurned_) std::swap(xResolution, yResolution);
+        output().xResolution = xResolution;
+        output().yResolution = yResolution;
 
         setResolution(*processor_, output().xResolution, output().yResolution);
         processor_->setParameter(Param::IocaWithWrapperSfis, 0);
@@ -202,6 +210,9 @@ private:
     woxByteSpan data_;
     woxImgPaletteSpan palette_;
     woxImgDIBPtr bitmap_;
+    // The pixels measure the page's units: those of a DIB and of a picture resized to its place on the page.
+    bool atPageResolution_;
+    bool quarterTurned_ = false;
 
     std::unique_ptr<woxImgProcessor> processor_;
 };
