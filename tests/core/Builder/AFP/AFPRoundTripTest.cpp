@@ -366,6 +366,21 @@ TEST_F(AFPRoundTrip, PutsAnImageThatItTurnsWhereTheTurnedImageLay) {
     }
 }
 
+// A quarter turn of a 120 by 60 picture at 300 pixels to the inch keeps its resolution, the two axes exchanged.
+TEST_F(AFPRoundTrip, DescribesAnImageThatItTurnsAtItsOwnResolution) {
+    for (const int degrees : {90, 270}) {
+        SCOPED_TRACE(degrees);
+        const std::string input = document(
+            enclosed(FieldId::BeginPage, "P1",
+                     wholePixelEnvironment() + ioca::turnedObject(kFramedImage, kFramedPicture, 600, 600, degrees)));
+        Converter turned;
+        ASSERT_EQ(turned.convert(input, {"-AFP", "-ari"}).status, 0);
+        const auto fields = walkAfp(readFile(turned.outputPath("input.afp")));
+        EXPECT_EQ(dataOf(fields, FieldId::ImageDataDescriptor).at(0).substr(1, 8),
+                  hex("0BB8 0BB8") + u16(60) + u16(120));
+    }
+}
+
 // The resource file holds the overlay as the input has it, but no object container or image: the objects that the
 // overlay includes from the input's resource group are missing from the output, and the run says so once.
 TEST(AFPOutputOfOverlays, TellsOfTheObjectsThatTheyIncludeFromTheInputsResourceGroup) {
