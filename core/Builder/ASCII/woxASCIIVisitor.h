@@ -70,6 +70,9 @@ private:
     void layOutGrid(woxPage& page);
     void placePiece(std::string_view piece, woxOrientation orientation, uint16_t inlineRotation);
     void placeWords(std::string_view text, float spaceWidth, woxOrientation orientation, uint16_t inlineRotation);
+    void placeLetters(const woxTextObject& text, float letterSpacing, woxOrientation orientation);
+    bool setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
+                          float letterSpacing);
     void warnOfMissingCharacters(const woxTextObject& text) const;
     bool continuesPreviousRun(woxOrientation orientation) const;
     void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start);
@@ -108,6 +111,13 @@ private:
         int64_t row = 0;
     };
     std::optional<RunEnd> runEnd_;
+
+    /// The baseline of the upright runs placed last, and the least character spacing among them, in page units.
+    struct LineSpacing {
+        float y = 0;
+        float letterSpacing = 0;
+    };
+    std::optional<LineSpacing> lineSpacing_;
     bool continueRun_ = false;
     int64_t endColumn_ = 0;
 

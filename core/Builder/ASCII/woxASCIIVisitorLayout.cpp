@@ -72,6 +72,12 @@ woxOrientation onRotatedPage(woxOrientation text, int pageRotation) {
     return static_cast<woxOrientation>(degrees == 0 ? pageRotation : (degrees - pageRotation + 360) % 360);
 }
 
+/// The text spells a ligature of PDF input out, so it can have more letters than the run has glyphs.
+size_t glyphCount(const woxTextObject& text) {
+    const size_t letters = std::string_view(orEmpty(text.getText())).size();
+    return text.hasLetters() ? std::min(letters, text.getUnicodeText().size()) : letters;
+}
+
 }  // namespace
 
 void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
@@ -81,6 +87,7 @@ void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
 
 void woxASCIIVisitor::layOutGrid(woxPage& page) {
     runEnd_.reset();
+    lineSpacing_.reset();
     const PageMeasures measures = measure(page);
     const int64_t scale = std::max<int64_t>(1, roundedQuotient(measures.resolution, kBaseResolution));
     baselineTolerance_ = measures.width / 100 / scale;
@@ -126,7 +133,10 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     const int spaceWidth = increment == woxTextObject::kIncrementNotSet
                                ? 0
                                : saturatingCast<int>(increment * text->scaleTo(coordinateSystem_->getResolution()));
-    if (spaceWidth == 0) {
+    const float letterSpacing = text->getInterCharacterIncrement() * text->scaleTo(coordinateSystem_->getResolution());
+    if (setsLettersApart(*text, orientation, start, letterSpacing)) {
+        placeLetters(*text, letterSpacing, orientation);
+    } else if (spaceWidth == 0) {
         placePiece(orEmpty(text->getText()), orientation, text->getIAxisRot());
     } else {
         placeWords(orEmpty(text->getText()), static_cast<float>(spaceWidth), orientation, text->getIAxisRot());
@@ -165,10 +175,53 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_) return;
     const float width = text.getTextWidthUsingFontWidthInfo();
     if (width <= 0) return;
-    const float length = static_cast<float>(std::string_view(orEmpty(text.getText())).size());
+    const float length = static_cast<float>(glyphCount(text));
     const float extent = width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1);
     const float scale = text.scaleTo(coordinateSystem_->getResolution());
     runEnd_ = RunEnd{.x = start.x + extent * scale, .y = start.y, .column = endColumn_, .row = row_};
+}
+
+// Some producers shift the glyphs of a string apart by its character spacing where the string holds the end of one
+// word and the start of the next. Letter spacing for its own sake is shared by the line, so only spacing wider than
+// the least of the line's runs parts words.
+bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
+                                       float letterSpacing) {
+    constexpr float kTenthsOfAPointPerInch = 720;
+    // A space is a fifth of the size or more, even in narrow fonts; a change of tracking is far less.
+    constexpr float kWordGapInEms = 0.1F;
+    if (orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
+    const float tolerance = static_cast<float>(std::max<int64_t>(1, baselineTolerance_));
+    if (!lineSpacing_ || std::abs(start.y - lineSpacing_->y) >= tolerance) {
+        lineSpacing_ = LineSpacing{.y = start.y, .letterSpacing = letterSpacing};
+        return false;
+    }
+    const float lineLetterSpacing = lineSpacing_->letterSpacing;
+    lineSpacing_->letterSpacing = std::min(lineLetterSpacing, letterSpacing);
+    const int fontHeight = text.getCurrentFontHeight();
+    if (fontHeight <= 0) return false;
+    const float em = static_cast<float>(fontHeight) * static_cast<float>(coordinateSystem_->getResolution()) /
+                     kTenthsOfAPointPerInch;
+    return letterSpacing - lineLetterSpacing >= kWordGapInEms * em;
+}
+
+// Each glyph follows the previous run, as a word would, and keeps one blank cell before the next, or as many as the
+// spacing fills. A ligature's letters stay together.
+void woxASCIIVisitor::placeLetters(const woxTextObject& text, float letterSpacing, woxOrientation orientation) {
+    std::string_view letters = orEmpty(text.getText());
+    const _woxFloatPoint position = coordinateSystem_->getNativePos();
+    calculateXYLoc(saturatingCast<int>(position.x), saturatingCast<int>(position.y));
+    if (continueRun_ && runEnd_ && row_ == runEnd_->row) column_ = runEnd_->column;
+    continueRun_ = false;
+    const int64_t gap = std::max<int64_t>(1, roundedQuotient(letterSpacing, static_cast<double>(cellWidth_)));
+    for (size_t glyph = 0; !letters.empty(); ++glyph) {
+        const std::string_view piece = letters.substr(0, std::max<size_t>(1, text.getLetters(glyph).size()));
+        letters.remove_prefix(piece.size());
+        if (piece != " ") writeTextToBuffer(piece, orientation);
+        column_ += static_cast<int64_t>(piece.size()) + gap;
+    }
+    const size_t glyphs = glyphCount(text);
+    coordinateSystem_->incrementIValue(static_cast<float>(calculateStringWidth(glyphs, text.getIAxisRot())) +
+                                       letterSpacing * static_cast<float>(glyphs));
 }
 
 void woxASCIIVisitor::placeWords(std::string_view text, float spaceWidth, woxOrientation orientation,
