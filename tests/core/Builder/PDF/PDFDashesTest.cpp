@@ -13,6 +13,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
@@ -24,36 +25,17 @@ using namespace test;
 /// The options that ask for each PDF output.
 const char* const kOutputs[] = {"-PDF", "-PDFA", "-PDFUA"};
 
-/// A grey page as `pdftoppm -gray` writes it.
-class Pixels {
+/// A grey page with the measures of this test.
+class Pixels : public test::GreyPage {
 public:
-    explicit Pixels(const std::string& pgm) {
-        std::istringstream in(pgm);
-        std::string magic;
-        int maximum = 0;
-        in >> magic >> width_ >> height_ >> maximum;
-        in.get();
-        data_ = pgm.substr(static_cast<size_t>(in.tellg()));
-        if (magic != "P5" || maximum != 255 || data_.size() < static_cast<size_t>(width_) * height_) {
-            throw std::runtime_error("not an 8-bit grey page");
-        }
-    }
+    using GreyPage::GreyPage;
 
-    bool isInk(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width_ && y < height_ && static_cast<uint8_t>(data_[y * width_ + x]) < 128;
-    }
     /// Whether each pixel of a row, from `left` up to `right`, has ink.
     std::vector<bool> row(int y, int left, int right) const {
         std::vector<bool> ink;
         for (int x = left; x < right; ++x) ink.push_back(isInk(x, y));
         return ink;
     }
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-private:
-    int width_ = 0, height_ = 0;
-    std::string data_;
 };
 
 Pixels rendered(const std::string& pdf, int dpi) {

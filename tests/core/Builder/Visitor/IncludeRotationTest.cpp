@@ -13,6 +13,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 
@@ -98,24 +99,11 @@ struct Box {
 };
 enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
 
-/// A grey page as `pdftoppm -gray` and `convert` write it.
-class Pixels {
+/// A grey page with the measures of this test.
+class Pixels : public test::GreyPage {
 public:
-    explicit Pixels(const std::string& pgm) {
-        std::istringstream in(pgm);
-        std::string magic;
-        int maximum = 0;
-        in >> magic >> width_ >> height_ >> maximum;
-        in.get();
-        data_ = pgm.substr(static_cast<size_t>(in.tellg()));
-        if (magic != "P5" || maximum != 255 || data_.size() < static_cast<size_t>(width_) * height_) {
-            throw std::runtime_error("not an 8-bit grey page");
-        }
-    }
+    using GreyPage::GreyPage;
 
-    bool isInk(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width_ && y < height_ && static_cast<uint8_t>(data_[y * width_ + x]) < 128;
-    }
     /// The smallest box around the ink within the region.
     Box inkWithin(const Box& region) const {
         int left = region.x + region.width, top = region.y + region.height, right = region.x - 1, bottom = region.y - 1;
@@ -145,10 +133,6 @@ public:
         }
         return white;
     }
-
-private:
-    int width_ = 0, height_ = 0;
-    std::string data_;
 };
 
 /// Anti-aliased edges and the width of a line's last point may add a pixel or two of ink.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace test {
+
+/// A grey page as `pdftoppm -gray` and `convert` write it: an 8-bit PGM file.
+class GreyPage {
+public:
+    explicit GreyPage(const std::string& pgm) {
+        std::istringstream in(pgm);
+        std::string magic;
+        int maximum = 0;
+        in >> magic >> width_ >> height_ >> maximum;
+        in.get();
+        data_ = pgm.substr(static_cast<size_t>(in.tellg()));
+        if (magic != "P5" || maximum != 255 || data_.size() < static_cast<size_t>(width_) * height_) {
+            throw std::runtime_error("not an 8-bit grey page");
+        }
+    }
+
+    bool isInk(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && static_cast<uint8_t>(data_[y * width_ + x]) < 128;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::string data_;
+};
+
+}  // namespace test
