@@ -42,6 +42,8 @@ namespace {
 using de::tarn::ips::FONT_TYPE;
 
 constexpr float kPointsPerInch = 72;
+/// The text render mode that neither fills nor strokes nor clips.
+constexpr int kInvisibleRender = 3;
 
 /// The recorded entries of a shown string; empty when the array is absent.
 template <typename T>
@@ -290,7 +292,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
         static_cast<float>(state->getTransformedFontSize()) * kPointsPerInch / static_cast<float>(resolution);
     const int height = static_cast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * woxUtils::round(pointSize)));
     const float rotation = getTextRotation(state);
-    const bool invisible = state->getRender() == 3;
+    const bool invisible = state->getRender() == kInvisibleRender;
 
     const bool type3 = handled && font->getType() == fontType3;
     RunFont runFont;
@@ -448,7 +450,7 @@ void woxIPSOutputDev::logSpacing(GfxState* state, double charSpacing, double spa
         wordSpaceChanged_ = false;
     }
     static const char* const kRenderLabels[] = {"F", "S", "F,S", "Inv", "F,C", "S,C", "F,S,C", "C"};
-    if (logsInfo() && state->getRender() > 0 && state->getRender() < 8) {
+    if (logsInfo() && state->getRender() > 0 && state->getRender() < static_cast<int>(std::size(kRenderLabels))) {
         std::snprintf(piece, sizeof piece, "%s R=%s", spacingLine.empty() ? "" : ",",
                       kRenderLabels[state->getRender()]);
         item(piece);
