@@ -75,7 +75,8 @@ bool woxSimpleRasterVisitor::passThrough(woxImageObject& image) {
 }
 
 float woxSimpleRasterVisitor::millimetres(long pixels) const {
-    return static_cast<float>(pixels) * 25.4F / static_cast<float>(ini_->getPageResolution());
+    constexpr float kMillimetresPerInch = 25.4F;
+    return static_cast<float>(pixels) * kMillimetresPerInch / static_cast<float>(ini_->getPageResolution());
 }
 
 void woxSimpleRasterVisitor::logImageLine(int width, int height) const {

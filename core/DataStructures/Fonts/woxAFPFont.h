@@ -44,6 +44,8 @@ public:
     using PhysicalFile = tagWOX_PHYSICAL_FONT_FILE_NAME;
 
     static constexpr int kWidthCount = 1024;
+    /// Heights and widths are given in tenths of a point.
+    static constexpr int kDecipointsPerPoint = 10;
 
     woxAFPFont();
     explicit woxAFPFont(const char* codedFontName);

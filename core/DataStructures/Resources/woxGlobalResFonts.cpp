@@ -222,7 +222,6 @@ void woxGlobalRes::setPDFFontSize(woxAFPFont& font, float size) {
 // Data-object fonts
 
 woxAFPFont* woxGlobalRes::getDataObjectFont(const char* name, uint8_t kind, uint16_t height, uint16_t width) {
-    constexpr int kDecipointsPerPoint = 10;
     if (!name || (kind != kTrueTypeFont && kind != kTrueTypeCollection)) return nullptr;
 
     woxRes* container = get(name, ResType::ObjectContainer);
@@ -237,8 +236,8 @@ woxAFPFont* woxGlobalRes::getDataObjectFont(const char* name, uint8_t kind, uint
         created->setName(fontName.c_str());
         created->setFontTypeFaceName(name);
         created->setAfpFontName(name);
-        created->setHeight(kDecipointsPerPoint * height);
-        created->setWidth(kDecipointsPerPoint * width);
+        created->setHeight(woxAFPFont::kDecipointsPerPoint * height);
+        created->setWidth(woxAFPFont::kDecipointsPerPoint * width);
         created->setFound(container->isFound());
         created->setInline(container->isInline());
         created->setDataObject(true);

@@ -190,10 +190,8 @@ void woxDataParser::reportRecordsAfterTheEnd() {
         unread = std::ranges::any_of(chunk, [](uint8_t byte) { return byte != 0; });
     }
     if (!unread) return;
-    constexpr const char* kText =
-        "Warning! An empty record descriptor ends the input; the records after it are not read";
-    if (!quiet_) printConsole("%s\n", kText);
-    logLine(LogFlag::General, "%s\n", kText);
+    warnAndLog(LogFlag::General,
+               "Warning! An empty record descriptor ends the input; the records after it are not read\n");
     theResources().countUndrawnObject();
 }
 

@@ -41,6 +41,10 @@ namespace {
 
 using de::tarn::ips::FONT_TYPE;
 
+constexpr float kPointsPerInch = 72;
+/// The text render mode that neither fills nor strokes nor clips.
+constexpr int kInvisibleRender = 3;
+
 /// The recorded entries of a shown string; empty when the array is absent.
 template <typename T>
 std::span<const T> entriesOf(const T* values, int count) {
@@ -155,7 +159,7 @@ double spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, doubl
                          &ox, &oy) <= 0) {
         return 0;
     }
-    return dx * state->getHorizScaling() * pointSize / 72.0 * resolution;
+    return dx * state->getHorizScaling() * pointSize / kPointsPerInch * resolution;
 }
 
 }  // namespace
@@ -285,10 +289,10 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     const bool handled = chkFontHandled(state, font);
     const int resolution = pdfPage_->getResolution();
     const double pointSize =
-        static_cast<float>(state->getTransformedFontSize()) * 72.0F / static_cast<float>(resolution);
-    const int height = static_cast<int>(woxUtils::round(10 * woxUtils::round(pointSize)));
+        static_cast<float>(state->getTransformedFontSize()) * kPointsPerInch / static_cast<float>(resolution);
+    const int height = static_cast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * woxUtils::round(pointSize)));
     const float rotation = getTextRotation(state);
-    const bool invisible = state->getRender() == 3;
+    const bool invisible = state->getRender() == kInvisibleRender;
 
     const bool type3 = handled && font->getType() == fontType3;
     RunFont runFont;
@@ -446,7 +450,7 @@ void woxIPSOutputDev::logSpacing(GfxState* state, double charSpacing, double spa
         wordSpaceChanged_ = false;
     }
     static const char* const kRenderLabels[] = {"F", "S", "F,S", "Inv", "F,C", "S,C", "F,S,C", "C"};
-    if (logsInfo() && state->getRender() > 0 && state->getRender() < 8) {
+    if (logsInfo() && state->getRender() > 0 && state->getRender() < static_cast<int>(std::size(kRenderLabels))) {
         std::snprintf(piece, sizeof piece, "%s R=%s", spacingLine.empty() ? "" : ",",
                       kRenderLabels[state->getRender()]);
         item(piece);
@@ -746,7 +750,7 @@ void woxIPSOutputDev::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont
         constexpr double kGlyphSpaceUnits = 1000;
         for (const woxCIDWidthException& range : facts.widths) {
             widths.push_back(de::tarn::ips::_WidthExcept{static_cast<int>(range.first), static_cast<int>(range.last),
-                                                         range.width / kGlyphSpaceUnits * resolution / 72.0});
+                                                         range.width / kGlyphSpaceUnits * resolution / kPointsPerInch});
             if (logsAll()) {
                 logStream_->log("  FC=%d(0x%02X),  LC=%d(0x%02X), W=%0.2f\n", range.first, range.first, range.last,
                                 range.last, range.width);
@@ -761,7 +765,8 @@ void woxIPSOutputDev::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont
         for (int code = 0; code < 256; ++code) {
             const double width = eightBit->getWidth(static_cast<unsigned char>(code));
             if (width <= 0) continue;
-            widths[code] = de::tarn::ips::_WidthExcept{code, code, static_cast<float>(width * resolution / 72.0)};
+            widths[code] =
+                de::tarn::ips::_WidthExcept{code, code, static_cast<float>(width * resolution / kPointsPerInch)};
             if (logsAll()) {
                 logStream_->log("  FC=%d(0x%02X),  LC=%d(0x%02X), WC=%0.2f\n", code, code, code, code, width);
             }

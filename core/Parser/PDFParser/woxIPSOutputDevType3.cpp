@@ -213,7 +213,7 @@ double woxIPSOutputDev::fitType3Resolution(woxAFPFont& font, woxFontRepresentati
             mf = factor * h / k;
         }
         if (logsAll()) logStream_->log("Font: Height=%.02f, Type3 Font MetricsFactor=%.02f, ", h, mf);
-        font.setHeight(10 * static_cast<int>(h));
+        font.setHeight(woxAFPFont::kDecipointsPerPoint * static_cast<int>(h));
         font.setOriginalFontHeight(static_cast<int>(h));
         if (logsAll()) logStream_->log("Type3 Font Resolution=%.02f\r\n", factor);
         representation.setFontResolution(snappedResolution(factor));

@@ -14,7 +14,7 @@ bool admitsBitmap(const std::string& what, int width, int height, uint64_t rowBy
     if (boundedBitmapBytes(rowBytes, static_cast<uint64_t>(std::max(height, 0)))) return true;
     // The size comes from the image dictionary, and a few bytes of data can claim any size: such an image is not
     // worth gigabytes of memory and minutes of decoding.
-    constexpr double kMiB = 1 << 20;
+    constexpr auto kMiB = static_cast<double>(kBytesPerMiB);
     const double needed = static_cast<double>(rowBytes) * std::max(height, 0) / kMiB;
     reportMessage(
         woxMessage(ErrorId::MemoryAllocation).recoverable(),

@@ -46,9 +46,11 @@ constexpr uint64_t bytesPerRow(uint64_t width, uint64_t bitsPerPixel) {
     return (width * bitsPerPixel + 7) / 8;
 }
 
+inline constexpr uint64_t kBytesPerMiB = uint64_t{1} << 20;
+
 /// The most bytes that the rows of one bitmap made from outside data may take. An image whose stated size needs
 /// more is left out before anything is allocated or decoded; an A3 page at 600 dpi in RGB (about 208 MB) fits.
-inline constexpr uint64_t kMaxBitmapBytes = uint64_t{256} << 20;
+inline constexpr uint64_t kMaxBitmapBytes = 256 * kBytesPerMiB;
 
 /// The bytes of `rows` rows of `rowBytes` each, when they fit kMaxBitmapBytes.
 constexpr std::optional<uint64_t> boundedBitmapBytes(std::integral auto rowBytes, std::integral auto rows) {

@@ -32,7 +32,7 @@ int readSignedIncludeOffset(woxStructuredField& field);
 struct woxObjectInclude {
     woxMedia::IncludeKind kind{};
     /// With all that the field and its triplets say for this kind, except the object area's units and the object
-    /// offset, which only a page passes on.
+    /// offset, which the page or overlay passes on for the kinds it shows.
     std::unique_ptr<woxIncludedRes> entry;
     uint8_t xUnitBase = 0;
     uint8_t yUnitBase = 0;
@@ -44,6 +44,8 @@ struct woxObjectInclude {
 /// Reads the parser's current field. When the field has triplets, they give the parser its colour. A field without
 /// triplets has the triplet parser's reset values. Nothing for an object of unknown class (W016).
 std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletMask alsoAllowed);
+/// Gives the entry the units in which its object area is measured.
+void passAreaUnits(woxObjectInclude& include);
 
 // These read the object whose begin field is given.
 

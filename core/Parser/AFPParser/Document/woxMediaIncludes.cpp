@@ -163,3 +163,11 @@ std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletM
     include.objectOffset = found->getObjectOffsetData();
     return include;
 }
+
+void passAreaUnits(woxObjectInclude& include) {
+    woxIncludedRes& entry = *include.entry;
+    entry.setXoaBase(include.xUnitBase);
+    entry.setYoaBase(include.yUnitBase);
+    entry.setXoaUnits(include.xUnits);
+    entry.setYoaUnits(include.yUnits);
+}

@@ -148,16 +148,12 @@ void woxOverlayParser::includePageSegment() {
 void woxOverlayParser::includeObject() {
     std::optional<woxObjectInclude> include = readIncludeObject(*this, TripletMask::None);
     if (!include) return;
-    woxIncludedRes& entry = *include->entry;
     switch (include->kind) {
     case woxMedia::IncludeKind::PageSegment:
     case woxMedia::IncludeKind::ObjectContainer: break;
     case woxMedia::IncludeKind::Image:
         // Its area is measured in these units, as on a page.
-        entry.setXoaBase(include->xUnitBase);
-        entry.setYoaBase(include->yUnitBase);
-        entry.setXoaUnits(include->xUnits);
-        entry.setYoaUnits(include->yUnits);
+        passAreaUnits(*include);
         break;
     default: return;  // graphics and bar codes are included by nothing
     }

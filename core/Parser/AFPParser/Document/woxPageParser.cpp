@@ -245,16 +245,12 @@ void woxPageParser::includeObject() {
     std::optional<woxObjectInclude> include = readIncludeObject(*this, TripletMask::ObjectOffset);
     if (!include) return;
 
-    woxIncludedRes& entry = *include->entry;
     switch (include->kind) {
     case woxMedia::IncludeKind::PageSegment: break;
-    case woxMedia::IncludeKind::ObjectContainer: entry.setObjectOffset(include->objectOffset); [[fallthrough]];
-    case woxMedia::IncludeKind::Image:
-        entry.setXoaBase(include->xUnitBase);
-        entry.setYoaBase(include->yUnitBase);
-        entry.setXoaUnits(include->xUnits);
-        entry.setYoaUnits(include->yUnits);
-        break;
+    case woxMedia::IncludeKind::ObjectContainer:
+        include->entry->setObjectOffset(include->objectOffset);
+        [[fallthrough]];
+    case woxMedia::IncludeKind::Image: passAreaUnits(*include); break;
     default: return;  // graphics and bar codes are included by nothing
     }
     includeOn(*page_, std::move(include->entry));

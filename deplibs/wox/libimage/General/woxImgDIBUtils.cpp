@@ -64,7 +64,7 @@ int woxImgDIBUtils::storedBitCount(int bitsPerPixel) {
 void woxImgDIBUtils::requireBoundedSize(int64_t width, int64_t height, int bitsPerPixel) {
     if (width < 0 || height < 0 || boundedBitmapBytes(getScanlineSize(width, bitsPerPixel), height)) return;
     imgLogInfo("\t\tAn image of %ld x %ld pixels at %d bits needs more than the %llu MiB that one image may take",
-               width, height, bitsPerPixel, static_cast<unsigned long long>(kMaxBitmapBytes >> 20));
+               width, height, bitsPerPixel, static_cast<unsigned long long>(kMaxBitmapBytes / kBytesPerMiB));
     throwImgError(woxImgMsg::OutOfMemory);
 }
 
