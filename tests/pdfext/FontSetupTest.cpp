@@ -56,13 +56,7 @@ std::string type3Font(const std::string& charProcs, const std::string& extra = "
 
 /// Objects 1 to 4: the catalog, the page tree, a page of 612 x 792 points with the resources, and its content.
 test::PdfText onePage(const std::string& resources, const std::string& content) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << " + resources +
-            " >> >>");
-    pdf.addStream("", content);
-    return pdf;
+    return test::PdfText::letterPage(resources, content);
 }
 
 class FontSetup : public test::PoolTest {

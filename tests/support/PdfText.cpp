@@ -57,6 +57,16 @@ std::string deflated(std::string_view data) {
     return out;
 }
 
+PdfText PdfText::letterPage(std::string_view resources, std::string_view content) {
+    PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << " +
+            std::string(resources) + " >> >>");
+    pdf.addStream("", content);
+    return pdf;
+}
+
 std::vector<std::string> sortedWordsOf(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream lines(text);

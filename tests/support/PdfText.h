@@ -20,6 +20,10 @@ public:
     /// With /Info when `info` is not 0.
     std::string text(int info = 0) const;
 
+    /// A letter page (objects 1 to 4) with the resources, the inside of a dictionary, and the content; further
+    /// objects start at 5.
+    static PdfText letterPage(std::string_view resources, std::string_view content);
+
 private:
     std::vector<std::string> objects_;
 };

@@ -162,6 +162,21 @@ void putLetters(const Put& put, const char* letters, std::span<const float> shar
     advance(inlineRotation, increment, x, y);
 }
 
+/// Puts a character, or the letters of a ligature as `spelled` gives them, and moves the pen on by the character's
+/// advance and the increment between characters.
+template <typename Put>
+void putCharacter(const Put& put, const char* character, std::string_view spelled, size_t letters,
+                  const de::tarn::ips::FontHeader& header, bool identity, float characterAdvance,
+                  uint16_t inlineRotation, float increment, float& x, float& y) {
+    if (letters > 1) {
+        putLetters(put, character, letterAdvances(header, spelled, letters, identity, characterAdvance), inlineRotation,
+                   increment, x, y);
+        return;
+    }
+    put(character, x, y);
+    advance(inlineRotation, characterAdvance + increment, x, y);
+}
+
 bool isIdentity(const woxAFPFont& font) {
     return equalsIgnoringCase(orEmpty(font.getEncoding()), "identity-h") ||
            equalsIgnoringCase(orEmpty(font.getEncoding()), "identity-v");
@@ -496,14 +511,8 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
             advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
             continue;
         }
-        if (letters > 1) {
-            const std::string_view spelled = textBytes.substr(std::min(at, textBytes.size()), letters);
-            putLetters(put, &data[at], letterAdvances(*header, spelled, letters, identity, w * s * p),
-                       text->getIAxisRot(), c, x, y);
-            continue;
-        }
-        put(&data[at], x, y);
-        advance(text->getIAxisRot(), w * s * p + c, x, y);
+        putCharacter(put, &data[at], textBytes.substr(std::min(at, textBytes.size()), letters), letters, *header,
+                     identity, w * s * p, text->getIAxisRot(), c, x, y);
     }
 }
 
@@ -640,14 +649,8 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
             advance(text->getIAxisRot(), spacing ? v + c : w * s * p + c, x, y);
             continue;
         }
-        if (letters > 1) {
-            const std::string_view spelled = textBytes.substr(std::min(at, textBytes.size()), letters);
-            putLetters(put, &data[at], letterAdvances(*header, spelled, letters, identity, w * s * p),
-                       text->getIAxisRot(), c, x, y);
-            continue;
-        }
-        put(&data[at], x, y);
-        advance(text->getIAxisRot(), w * s * p + c, x, y);
+        putCharacter(put, &data[at], textBytes.substr(std::min(at, textBytes.size()), letters), letters, *header,
+                     identity, w * s * p, text->getIAxisRot(), c, x, y);
     }
 }
 

@@ -511,12 +511,7 @@ TEST_F(AFPRoundTrip, WritesAPDFPageWhoseShapesReachFarBeyondSixteenBitsAndReport
 
 /// A letter page of PDF with the given content.
 std::string letterPDF(std::string_view content) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
-    pdf.addStream("", content);
-    return pdf.text();
+    return test::PdfText::letterPage("", content).text();
 }
 
 /// A PDF page converted to AFP and read back to PDF.

@@ -13,12 +13,7 @@
 namespace {
 
 std::string pageDrawing(const std::string& content) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << >> >>");
-    pdf.addStream("", content);
-    return pdf.text();
+    return test::PdfText::letterPage("", content).text();
 }
 
 /// Dashes of three points and dashes of a thousandth, on lines that reach millions of points beyond the page.
