@@ -11,9 +11,11 @@
 #include "core/DataStructures/Content/woxMarkerObject.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Script/woxVisitorMethodsFactory.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
 #include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxHandles.h"
 
@@ -190,5 +192,12 @@ void woxScriptVisitor::writeCurveObject(woxCurveObject* curve) {
 }
 
 int woxScriptVisitor::writeBarcodeObject(woxBarcodeObject* barcode) {
-    return barcode ? static_cast<int>(place(*barcode)) : 0;
+    if (!barcode) return 0;
+    const Presentability presentable = place(*barcode);
+    if (presentable != Presentability::Presented) return static_cast<int>(presentable);
+    // The script has nothing to draw a bar code with, and the run must not look complete.
+    theResources().countUndrawnObject();
+    warnLineAndLog(LogFlag::Detail, "Warning! Barcode object %s is not drawn in HTML output",
+                   barcode->getName() ? barcode->getName() : "(NoName)");
+    return static_cast<int>(presentable);
 }

@@ -259,14 +259,24 @@ int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
     const float roundX = rounded ? box->getXDirRoundLen() * pen.scale : 0;
     const float roundY = rounded ? box->getYDirRoundLen() * pen.scale : 0;
     long outColour = -1;
+    const std::vector<_woxFloatPoint> outline = boxOutline(firstGiven, diagonalGiven, roundX, roundY);
     if (areaPath_) {
-        addToArea(boxOutline(firstGiven, diagonalGiven, roundX, roundY), false);
-    } else if (strokesAsPath(*box, pen.width)) {
-        strokeFigure(*box, boxOutline(firstGiven, diagonalGiven, roundX, roundY), false, pen.width, &outColour);
+        addToArea(outline, false);
     } else {
-        implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),
-                               roundX, roundY, rounded, &outColour, pen.dashes.data(),
-                               static_cast<int>(pen.dashes.size()));
+        if (box->hasToFill()) {
+            const std::vector<_woxFloatPoint> figures[] = {outline};
+            implementor_->fillPath(figures, false, PatternSymbolType::SOLID_FILL, box->getFGColorSpace(), pen.colour,
+                                   &outColour);
+        }
+        // A box that fills its inside draws its boundary only when it says so.
+        const bool boundary = !box->hasToFill() || box->hasToDrawBoundary();
+        if (boundary && strokesAsPath(*box, pen.width)) {
+            strokeFigure(*box, outline, false, pen.width, &outColour);
+        } else if (boundary) {
+            implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),
+                                   roundX, roundY, rounded, &outColour, pen.dashes.data(),
+                                   static_cast<int>(pen.dashes.size()));
+        }
     }
     if (logging) {
         logFigureColour(*box, outColour);
