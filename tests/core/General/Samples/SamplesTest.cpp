@@ -24,8 +24,8 @@ using ::testing::IsEmpty;
 struct Sample {
     const char* name;
     const char* phrase;
-    /// Whether AFP output keeps all its letters. AFP text goes out in the single-byte code page of its font, in
-    /// which a letter outside Latin-1 becomes a blank.
+    /// Whether AFP and ASCII output keep all its letters. Their text goes out in a single-byte code page, in which a
+    /// letter outside Latin-1 becomes a blank, and the run ends with the status of objects left out.
     bool allLettersThroughAFP = true;
     /// Whether its twin, drawn object by object as a picture, looks like itself; a page image fills no area.
     bool codedPicturesLikeTwin = true;
@@ -193,6 +193,8 @@ protected:
     }
 
     static std::string twin() { return test::samplePath(std::string(GetParam().name) + ".pdf"); }
+    /// The status of a conversion to AFP or ASCII.
+    static int lettersStatus() { return GetParam().allLettersThroughAFP ? 0 : 2; }
 
     /// The pictures of the twin, one a page, drawn with the options; none, and a failure, when it draws otherwise.
     std::vector<std::string> picturesOfTwin(std::vector<std::string> options) const {
@@ -260,7 +262,7 @@ TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
 
 TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
     const test::ProcessResult written = convert("-AFP");
-    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(written.status, lettersStatus()) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     // Walked by a reader of its own: every field whole, every begin closed by its end.
     const std::vector<test::WalkedField> fields = test::walkAfp(test::readFile(afp));
@@ -279,7 +281,7 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
 TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
     // Shared images go to a resource group beside the AFP file, as page segments that the pages include.
     const test::ProcessResult written = converter.run({"-AFP", "-c", twin()});
-    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(written.status, lettersStatus()) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     const std::string resources = converter.outputPath(std::string(GetParam().name) + ".rgp");
 
@@ -353,7 +355,7 @@ TEST_P(Samples, TwinsRemadeByCairoBecomePDFAndPDFALikeThemselves) {
 
 TEST_P(Samples, BecomeASCIIText) {
     const test::ProcessResult result = convert("-ASCII");
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, lettersStatus()) << result.err;
     EXPECT_FALSE(test::readFile(converter.onlyOutput()).empty());
 }
 
