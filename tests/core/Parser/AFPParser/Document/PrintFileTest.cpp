@@ -28,8 +28,43 @@ TEST(PrintFile, ReadsTheDocumentsOfAPrintFileThatDeclaresInterchangeSetThree) {
     Converter converter;
     const ProcessResult result = converter.convert(printFile, {"-ASCII"});
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_THAT(result.out + result.err, AllOf(Not(HasSubstr("E067")), Not(HasSubstr("W060")), Not(HasSubstr("Unexpected"))));
+    EXPECT_THAT(result.out + result.err,
+                AllOf(Not(HasSubstr("E067")), Not(HasSubstr("W060")), Not(HasSubstr("Unexpected"))));
     EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
+}
+
+TEST(PrintFile, AnInputWithoutPagesIsAFailureThatSaysSo) {
+    const std::string overlay = afp::overlay("O1", afp::text("Overlay"));
+    const std::string resource =
+        enclosed(FieldId::BeginResource, "O1", overlay,
+                 u16(0) + triplet(TripletId::ResourceObjectType, hex("FC") + std::string(7, '\0')));
+    const struct {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        {"a document without pages", afp::document("")},
+        {"a resource group with an overlay", afp::resourceGroup(resource)},
+        {"a resource group with a bare overlay", afp::resourceGroup(overlay)},
+        {"a print file of an empty document",
+         enclosed(FieldId::BeginPrintFile, "PF", afp::resourceGroup(resource) + afp::document(""))},
+    };
+    for (const auto& [what, input] : cases) {
+        SCOPED_TRACE(what);
+        for (const char* format : {"-ASCII", "-PDF", "-AFP"}) {
+            Converter converter;
+            const ProcessResult result = converter.convert(input, {format});
+            EXPECT_EQ(result.status, 256 - 10) << format;
+            EXPECT_THAT(result.out + result.err, HasSubstr("E010: Valid spool beginning not found")) << format;
+            EXPECT_THAT(converter.outputs(), testing::IsEmpty()) << format;
+        }
+    }
+}
+
+TEST(PrintFile, AnOverlayOutsideAnyResourceGroupIsAPage) {
+    Converter converter;
+    const ProcessResult result = converter.convert(afp::overlay("O1", afp::text("Overlay")), {"-ASCII"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Overlay"));
 }
 
 }  // namespace
