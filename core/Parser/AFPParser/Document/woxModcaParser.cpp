@@ -264,6 +264,10 @@ woxModcaParser::Reading woxModcaParser::readCommonField(FieldId id) {
         unfinished_.reset();
         break;
     case FieldId::InvokeMediumMap: invokeMediumMap(); break;
+    case FieldId::BeginPrintFile:
+        readNamedField("BPF", "Begin Print File", TripletMask::BeginObject | TripletMask::InterchangeSet);
+        break;
+    case FieldId::EndPrintFile: readNamedField("EPF", "End Print File", TripletMask::Name); break;
     default: docUnknownId();
     }
     return Reading::GoesOn;
