@@ -99,7 +99,8 @@ bool woxPendingFile::commit() {
     const int error = errno;
     const bool closed = std::fclose(file_.release()) == 0;
     if (closed && failedEarlier) errno = error != 0 ? error : EIO;
-    if (closed && !failedEarlier && (temporaryPath_.empty() || std::rename(temporaryPath_.c_str(), path_.c_str()) == 0)) {
+    if (closed && !failedEarlier &&
+        (temporaryPath_.empty() || std::rename(temporaryPath_.c_str(), path_.c_str()) == 0)) {
         woxUnfinished::forget(std::exchange(temporaryPath_, {}));
         return true;
     }
@@ -200,7 +201,8 @@ void forgetRemovedFiles() {
     for (size_t slot = 0; slot < inUse; ++slot) {
         struct stat status {};
         char* held = slots[slot].load();
-        if (held && lstat(held, &status) != 0 && errno == ENOENT && slots[slot].compare_exchange_strong(held, nullptr)) {
+        if (held && lstat(held, &status) != 0 && errno == ENOENT &&
+            slots[slot].compare_exchange_strong(held, nullptr)) {
             std::free(held);
         }
     }

@@ -28,7 +28,8 @@ TEST(PrintFile, ReadsTheDocumentsOfAPrintFileThatDeclaresInterchangeSetThree) {
     Converter converter;
     const ProcessResult result = converter.convert(printFile, {"-ASCII"});
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_THAT(result.out + result.err, AllOf(Not(HasSubstr("E067")), Not(HasSubstr("W060")), Not(HasSubstr("Unexpected"))));
+    EXPECT_THAT(result.out + result.err,
+                AllOf(Not(HasSubstr("E067")), Not(HasSubstr("W060")), Not(HasSubstr("Unexpected"))));
     EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
 }
 
