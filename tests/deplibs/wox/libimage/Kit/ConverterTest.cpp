@@ -46,7 +46,9 @@ TEST_F(Converter, Dithers) {
         {Bayer, 0, 8, "00 00 00 00"},
         {Bayer, 128, 8, "AA 55 AA 55"},
         {Bayer, 241, 8, "FF FF FF FF"},
-        {ClusteredDot, 0, 8, "00 02 00 00 00 20 00 00"},
+        {ClusteredDot, 0, 8, "00 00 00 00 00 00 00 00"},
+        {ClusteredDot, 8, 8, "00 02 00 00 00 20 00 00"},
+        {ClusteredDot, 255, 8, "FF FF FF FF FF FF FF FF"},
         {Default, 127, 8, "0F 0F 0F 0F F0 F0 F0 F0"},
     };
     for (const auto& [method, gray, width, rows] : kCases) {
