@@ -53,8 +53,9 @@ protected:
         test::outputOf(
             {"qpdf", "--qdf", "--object-streams=disable", "--pages", pdf, std::to_string(page), "--", pdf, flat});
         const std::string text = test::readFile(flat);
-        const std::regex move(R"([0-9.]+ [0-9.]+ m\n)");
-        return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), move), {}));
+        // A path begins with a move or is a whole rectangle.
+        const std::regex start(R"((-?[0-9.]+ ){2}m\n|(-?[0-9.]+ ){4}re\n)");
+        return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), start), {}));
     }
 
     test::Converter converter;

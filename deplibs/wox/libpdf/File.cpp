@@ -1,10 +1,8 @@
 #include "deplibs/wox/libpdf/File.h"
 
-#define ZLIB_CONST
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "deplibs/wox/common/woxBytes.h"
@@ -20,34 +18,37 @@ constexpr size_t kOffsetDigits = 10;
 
 }  // namespace
 
-/// One zlib state serves all streams: setting one up costs more than compressing a short page.
+/// Compresses each stream whole, in one call, with compressors that serve all the streams of the file: setting one up
+/// costs more than compressing a short page.
 class File::Compressor {
 public:
-    Compressor() {
-        // Page descriptions are so repetitive that higher levels take twice the time for a few per cent.
-        constexpr int kLevel = 2;
-        if (deflateInit(&stream_, kLevel) != Z_OK) throw Error("Cannot set up compression");
-    }
-    Compressor(const Compressor&) = delete;
-    Compressor& operator=(const Compressor&) = delete;
-    ~Compressor() { deflateEnd(&stream_); }
-
     /// The result lasts until the next call.
     std::string_view compress(std::string_view data) {
-        deflateReset(&stream_);
-        const uLong bound = deflateBound(&stream_, data.size());
-        if (bound > UINT_MAX) throw Error("A stream is too large to compress");
+        // Short streams take the thorough level, which costs little there and keeps their block headers small.
+        Handle& compressor = data.size() < kShortStream ? thorough_ : fast_;
+        if (!compressor) compressor.reset(libdeflate_alloc_compressor(data.size() < kShortStream ? kThorough : kFast));
+        if (!compressor) throw Error("Cannot set up compression");
+        const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
         if (buffer_.size() < bound) buffer_.resize(bound);
-        stream_.next_in = asBytes(data).data();
-        stream_.avail_in = static_cast<uInt>(data.size());
-        stream_.next_out = buffer_.data();
-        stream_.avail_out = static_cast<uInt>(bound);
-        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) throw Error("Cannot compress a stream");
-        return asText({buffer_.data(), stream_.total_out});
+        const size_t size =
+            libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), buffer_.data(), buffer_.size());
+        if (size == 0) throw Error("Cannot compress a stream");
+        return asText({buffer_.data(), size});
     }
 
 private:
-    z_stream stream_{};
+    // Page descriptions are so repetitive that higher levels take twice the time for a few per cent.
+    static constexpr int kFast = 3;
+    static constexpr int kThorough = 12;
+    static constexpr size_t kShortStream = 4096;
+
+    struct Free {
+        void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+    };
+    using Handle = std::unique_ptr<libdeflate_compressor, Free>;
+
+    Handle fast_;
+    Handle thorough_;
     woxBytes buffer_;
 };
 

@@ -27,15 +27,13 @@ struct Sample {
     /// Whether AFP output keeps all its letters. AFP text goes out in the single-byte code page of its font, in
     /// which a letter outside Latin-1 becomes a blank.
     bool allLettersThroughAFP = true;
-    /// Whether its twin, drawn object by object as a picture, looks like itself; a page image fills no area.
-    bool codedPicturesLikeTwin = true;
 };
 
 constexpr Sample kSamples[] = {
     {"letter", "Annual notice"},
     {"statements", "Statement AC27611"},
     {"rotated", "Turned 90"},
-    {"chart", "Chart", true, false},
+    {"chart", "Chart"},
     {"images", "bilevel"},
     // Its Polish, Greek and Cyrillic words need the embedded TrueType font.
     {"truetype", "Invoice", false},
@@ -135,7 +133,8 @@ Ink inkOf(const std::string& pdf, int page) {
 Ink inkOfPicture(const std::string& picture, const Ink& likeThis) {
     const size_t height = likeThis.pixels.size() / likeThis.width;
     const std::string size = std::to_string(likeThis.width) + "x" + std::to_string(height) + "!";
-    return inkOfGreyMap(test::outputOf({"convert", picture, "-colorspace", "Gray", "-resize", size, "pgm:-"}));
+    return inkOfGreyMap(
+        test::outputOf({"convert", picture, "-colorspace", "Gray", "-resize", size, "-depth", "8", "pgm:-"}));
 }
 
 double totalOf(const Ink& ink) {
@@ -170,20 +169,6 @@ double shareOfLikeInk(const Ink& expected, const Ink& actual) {
     long like = 0;
     for (size_t i = 0; i < wanted.size(); ++i) like += std::fabs(wanted[i] - found[i]) <= kLike;
     return static_cast<double>(like) / static_cast<double>(wanted.size());
-}
-
-/// The share of the squares of a third of an inch that hold ink on `some` page and on `other` as well.
-double shareOfInkFoundOn(const Ink& some, const Ink& other) {
-    constexpr double kInked = 0.01;
-    if (some.width != other.width || some.pixels.size() != other.pixels.size()) return 0;
-    const std::vector<double> here = inkPerCell(some), there = inkPerCell(other);
-    long inked = 0, shared = 0;
-    for (size_t i = 0; i < here.size(); ++i) {
-        if (here[i] < kInked) continue;
-        ++inked;
-        shared += there[i] >= kInked;
-    }
-    return inked == 0 ? 1 : static_cast<double>(shared) / static_cast<double>(inked);
 }
 
 class Samples : public ::testing::TestWithParam<Sample> {
@@ -310,17 +295,30 @@ TEST_P(Samples, TwinsDrawnAsPicturesObjectByObjectLookLikeThemselves) {
         const Ink expected = inkOf(twin(), static_cast<int>(page + 1));
         const Ink actual = inkOfPicture(converter.outputPath(pictures[page]), expected);
         const double share = totalOf(actual) / totalOf(expected);
-        if (GetParam().codedPicturesLikeTwin) {
+        // The areas are filled, the curves drawn.
+        EXPECT_GE(shareOfLikeInk(expected, actual), 0.92);
+        // Text is faint at this size, and a little bolder drawn glyph by glyph; a page without it has far less ink.
+        EXPECT_NEAR(share, 1, 0.25);
+    }
+}
+
+TEST_P(Samples, BecomePageImagesThatLookLikeTheTwin) {
+    // Object by object, the areas of the graphics filled, as a bilevel fax and in colour.
+    for (const char* format : {"-TIFF:G4", "-PNG"}) {
+        SCOPED_TRACE(format);
+        test::Converter images;
+        const test::ProcessResult result =
+            images.run({format, "-po", "-c", test::samplePath(std::string(GetParam().name) + ".afp")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> pictures = images.outputs();
+        ASSERT_EQ(pictures.size(), wordsOf(twin()).size());
+        for (size_t page = 0; page < pictures.size(); ++page) {
+            SCOPED_TRACE(pictures[page]);
+            const Ink expected = inkOf(twin(), static_cast<int>(page + 1));
+            const Ink actual = inkOfPicture(images.outputPath(pictures[page]), expected);
             EXPECT_GE(shareOfLikeInk(expected, actual), 0.92);
-            // Text is faint at this size; a page without it has far less ink.
-            EXPECT_NEAR(share, 1, 0.2);
-            continue;
+            EXPECT_NEAR(totalOf(actual) / totalOf(expected), 1, 0.25);
         }
-        // Page images fill no area: the words, the lines and the outlines of the areas are drawn, each where the
-        // twin has it, and the insides of the areas stay white.
-        EXPECT_GE(shareOfInkFoundOn(actual, expected), 0.95);
-        EXPECT_GE(shareOfInkFoundOn(expected, actual), 0.5);
-        EXPECT_LT(share, 0.25);
     }
 }
 
