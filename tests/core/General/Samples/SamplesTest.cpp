@@ -18,6 +18,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 /// Each sample with a phrase that its first page shows, and whether it looks like its twin, the PDF laid out from the
 /// same source by another producer.
@@ -237,6 +238,21 @@ void expectLikeTwin(const std::string& pdf, const char* sample, bool allLetters 
         const int number = static_cast<int>(page + 1);
         // The twins draw the borders of their tables at half the width that the AFP rules have.
         EXPECT_GE(shareOfLikeInk(inkOf(twin, number), inkOf(pdf, number)), 0.92);
+    }
+}
+
+TEST_P(Samples, ConvertWithNoErrorOrWarningAndInSilenceWhenQuiet) {
+    // Their fonts are named and not included, and the font mapping stands in for them as it should.
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    for (const char* format : {"-PDF", "-PDFA", "-PDFUA", "-TIFF"}) {
+        const test::ProcessResult told = converter.run({format, sample});
+        EXPECT_EQ(told.status, 0) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("E0"))) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("Warning"))) << format;
+
+        const test::ProcessResult quiet = converter.run({format, "-q", sample});
+        EXPECT_EQ(quiet.status, 0) << format;
+        EXPECT_EQ(quiet.err + quiet.out, "") << format;
     }
 }
 
