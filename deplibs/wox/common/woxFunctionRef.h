@@ -14,9 +14,9 @@ template <typename Result, typename... Arguments>
 class woxFunctionRef<Result(Arguments...)> {
 public:
     template <typename Callable>
-        requires(!std::is_same_v<std::remove_cvref_t<Callable>, woxFunctionRef> &&
-                 std::is_invocable_r_v<Result, Callable&, Arguments...>)
-    woxFunctionRef(Callable&& callable) noexcept  // NOLINT(google-explicit-constructor): stands in for a lambda
+    requires(!std::is_same_v<std::remove_cvref_t<Callable>, woxFunctionRef> &&
+             std::is_invocable_r_v<Result, Callable&, Arguments...>) woxFunctionRef(Callable&& callable)
+    noexcept  // NOLINT(google-explicit-constructor): stands in for a lambda
         : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
           call_([](void* target, Arguments... arguments) -> Result {
               return std::invoke(*static_cast<std::remove_reference_t<Callable>*>(target),
