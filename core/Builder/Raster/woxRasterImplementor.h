@@ -52,6 +52,13 @@ public:
     int getPageRotation() const { return pageRotation_; }
     static woxVisitor* getParentVisitor() { return pmvParentVisitor; }
 
+    /// Whether text of every colour but white is drawn black, as on pages that are dithered to black and white, where
+    /// a dither would break the strokes of a coloured letter into dots. Set for each page before `initializePage`.
+    void setSolidText(bool on) { solidText_ = on; }
+    bool drawsSolidText() const { return solidText_; }
+    /// The colour that text of the colour `rgb` is drawn in.
+    unsigned long textInkOf(unsigned long rgb) const { return solidText_ && rgb != kWhiteRGB ? kBlackRGB : rgb; }
+
     /// Records the output font of a text in its used-character record; the first recording wins.
     void fillUsedFontInfo(woxTextObject* text, woxAFPFont* font, WOX_MD_CSR_FLAG flag, WOX_OP_FONT_TYPE fontType,
                           const char* fontName, const char* fontFileName, woxFontRepresentation* representation);
@@ -151,6 +158,7 @@ protected:
     woxImgDIBPtr pageDIB_;
     int pageRotation_ = 0;
     woxNullableText outputFileName_;
+    bool solidText_ = false;
 
     static inline woxVisitor* pmvParentVisitor = nullptr;
 };

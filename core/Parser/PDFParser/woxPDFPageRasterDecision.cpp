@@ -67,6 +67,12 @@ _BBox clipPathBox(const woxAreaObject& area) {
     return {area.getMinPoint(), area.getMaxPoint()};
 }
 
+/// The PDF outputs embed the program that the input embedded, which shows the text's glyphs whatever characters
+/// they stand for.
+bool keepsOwnProgram(const woxAFPFont* font) {
+    return font && font->isFontEmbeded() && font->getFontProgramFile() && isPDFOutput(theIni().getOutputFormat());
+}
+
 }  // namespace
 
 // ---- The page as a whole
@@ -121,7 +127,7 @@ bool woxPDFPage::hasTobeRasterized(woxGraphicObject* object) {
 
 bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
     if (!text) return false;
-    if (!text->doesGlyphNamesExist()) {
+    if (!text->doesGlyphNamesExist() && !keepsOwnProgram(text->getAfpFont())) {
         if (logsAll()) {
             logStream_->log(
                 "\r\nText>%s< rasterized since glyph names used in this text are not found either in font "

@@ -18,14 +18,15 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 /// Each sample with a phrase that its first page shows, and whether it looks like its twin, the PDF laid out from the
 /// same source by another producer.
 struct Sample {
     const char* name;
     const char* phrase;
-    /// Whether AFP output keeps all its letters. AFP text goes out in the single-byte code page of its font, in
-    /// which a letter outside Latin-1 becomes a blank.
+    /// Whether AFP and ASCII output keep all its letters. Their text goes out in a single-byte code page, in which a
+    /// letter outside Latin-1 becomes a blank, and the run ends with the status of objects left out.
     bool allLettersThroughAFP = true;
 };
 
@@ -178,6 +179,8 @@ protected:
     }
 
     static std::string twin() { return test::samplePath(std::string(GetParam().name) + ".pdf"); }
+    /// The status of a conversion to AFP or ASCII.
+    static int lettersStatus() { return GetParam().allLettersThroughAFP ? 0 : 2; }
 
     /// The pictures of the twin, one a page, drawn with the options; none, and a failure, when it draws otherwise.
     std::vector<std::string> picturesOfTwin(std::vector<std::string> options) const {
@@ -238,6 +241,21 @@ void expectLikeTwin(const std::string& pdf, const char* sample, bool allLetters 
     }
 }
 
+TEST_P(Samples, ConvertWithNoErrorOrWarningAndInSilenceWhenQuiet) {
+    // Their fonts are named and not included, and the font mapping stands in for them as it should.
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    for (const char* format : {"-PDF", "-PDFA", "-PDFUA", "-TIFF"}) {
+        const test::ProcessResult told = converter.run({format, sample});
+        EXPECT_EQ(told.status, 0) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("E0"))) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("Warning"))) << format;
+
+        const test::ProcessResult quiet = converter.run({format, "-q", sample});
+        EXPECT_EQ(quiet.status, 0) << format;
+        EXPECT_EQ(quiet.err + quiet.out, "") << format;
+    }
+}
+
 TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
     ASSERT_EQ(convert("-PDF").status, 0);
     expectLikeTwin(converter.onlyOutput(), GetParam().name);
@@ -245,7 +263,7 @@ TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
 
 TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
     const test::ProcessResult written = convert("-AFP");
-    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(written.status, lettersStatus()) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     // Walked by a reader of its own: every field whole, every begin closed by its end.
     const std::vector<test::WalkedField> fields = test::walkAfp(test::readFile(afp));
@@ -264,7 +282,7 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
 TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
     // Shared images go to a resource group beside the AFP file, as page segments that the pages include.
     const test::ProcessResult written = converter.run({"-AFP", "-c", twin()});
-    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(written.status, lettersStatus()) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     const std::string resources = converter.outputPath(std::string(GetParam().name) + ".rgp");
 
@@ -351,7 +369,7 @@ TEST_P(Samples, TwinsRemadeByCairoBecomePDFAndPDFALikeThemselves) {
 
 TEST_P(Samples, BecomeASCIIText) {
     const test::ProcessResult result = convert("-ASCII");
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, lettersStatus()) << result.err;
     EXPECT_FALSE(test::readFile(converter.onlyOutput()).empty());
 }
 
