@@ -113,10 +113,12 @@ struct Ink {
 };
 
 Ink inkOfGreyMap(const std::string& pgm) {
-    // "P5", the width, the height and 255, each followed by one blank.
+    // "P5", the width, the height and 255, each followed by one blank; a comment ("#" to the end of its line) may
+    // stand before any of them, as ImageMagick writes the properties of a picture.
     size_t start = 0;
     std::vector<size_t> fields;
     for (int field = 0; field < 4; ++field) {
+        while (start < pgm.size() && pgm[start] == '#') start = pgm.find('\n', start) + 1;
         fields.push_back(start);
         start = pgm.find_first_of(" \n", start) + 1;
     }

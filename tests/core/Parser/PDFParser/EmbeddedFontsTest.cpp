@@ -11,10 +11,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "deplibs/wox/common/woxText.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
-#include "deplibs/wox/common/woxText.h"
 
 // The font programs that other producers embed in their PDF files, on the roads that write PDF.
 
@@ -36,9 +36,8 @@ std::string extFont(const std::string& name) {
 std::string advancesOf(const std::string& program, const std::vector<int>& glyphs) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0 ||
-        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
-                           static_cast<FT_Long>(program.size()), 0, &face) != 0) {
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
+                                                              static_cast<FT_Long>(program.size()), 0, &face) != 0) {
         throw std::runtime_error("FreeType cannot read the program");
     }
     std::string array = "[";
@@ -186,15 +185,15 @@ TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHe
             // An upright face in its place would differ in hundreds of pixels.
             EXPECT_LT(page.differing, 60);
             EXPECT_EQ(page.pdfaFindings, "");
-        EXPECT_EQ(page.pdfaFindings, "");
+            EXPECT_EQ(page.pdfaFindings, "");
         }
     }
 }
 
 TEST(EmbeddedFonts, AFontThePDFOnlyNamesWithoutAFaceInTheFontFolderIsDrawnInAStandardFont) {
     test::PdfPageFile pdf;
-    const int font = pdf.add(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /SymbolMT /FirstChar 97 /LastChar 98 /Widths [631 549] >>");
+    const int font =
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /SymbolMT /FirstChar 97 /LastChar 98 /Widths [631 549] >>");
     const std::string input = pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
                                        "BT /F 30 Tf 10 140 Td (abba) Tj ET BT /F 30 Tf 10 80 Td (baab) Tj ET");
     // PDF/A would embed the standard font, whose face is not there either.
@@ -253,7 +252,9 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
 
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
 std::string compactFontTable(const std::string& openType) {
-    const auto u16 = [&](size_t at) { return static_cast<unsigned char>(openType[at]) << 8 | static_cast<unsigned char>(openType[at + 1]); };
+    const auto u16 = [&](size_t at) {
+        return static_cast<unsigned char>(openType[at]) << 8 | static_cast<unsigned char>(openType[at + 1]);
+    };
     const auto u32 = [&](size_t at) { return static_cast<size_t>(u16(at)) << 16 | u16(at + 2); };
     for (size_t table = 0; table < static_cast<size_t>(u16(4)); ++table) {
         const size_t record = 12 + 16 * table;
@@ -292,14 +293,15 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
     const std::string file = std::to_string(pdf.addStream(fileDict, program));
     std::vector<int> used;
     for (int glyph = 1; glyph <= 10; ++glyph) used.insert(used.end(), {glyph, glyph + 35});
-    const std::string glyphs = std::to_string(pdf.add(
-        "<< /Type /Font /Subtype /" + subtype +
-        " /BaseFont /GHIJKL+Hanzi /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
-        + (programWidths ? "/W " + advancesOf(program, used) : std::string("/DW 1000")) + " /CIDToGIDMap /Identity /FontDescriptor " +
-        descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
-    const int font = pdf.add(
-        "<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-H /DescendantFonts [" + glyphs +
-        " 0 R] >>");
+    const std::string glyphs = std::to_string(
+        pdf.add("<< /Type /Font /Subtype /" + subtype +
+                " /BaseFont /GHIJKL+Hanzi /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> " +
+                (programWidths ? "/W " + advancesOf(program, used) : std::string("/DW 1000")) +
+                " /CIDToGIDMap /Identity /FontDescriptor " +
+                descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
+    const int font =
+        pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-H /DescendantFonts [" +
+                glyphs + " 0 R] >>");
     std::string first, second;
     for (int glyph = 1; glyph <= 10; ++glyph) {
         first += formatText("%04X", glyph);
@@ -310,8 +312,9 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
 }
 
 TEST(EmbeddedFonts, ACIDFontWithABareCFFProgramKeepsItsGlyphs) {
-    const std::string input = pageInCIDFont("CIDFontType0", "FontFile3", compactFontTable(extFont("StandardSymbolsPS.otf")),
-                                            "/Subtype /CIDFontType0C", true);
+    const std::string input =
+        pageInCIDFont("CIDFontType0", "FontFile3", compactFontTable(extFont("StandardSymbolsPS.otf")),
+                      "/Subtype /CIDFontType0C", true);
     for (const char* road : kPDFRoads) {
         SCOPED_TRACE(road);
         const test::Converter converter;

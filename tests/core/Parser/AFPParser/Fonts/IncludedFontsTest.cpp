@@ -50,7 +50,8 @@ std::string boxFont() {
 std::string page(std::string_view codePageName, int cpgid, bool withCodePage) {
     std::string resources = resource("C0BOX000", kCharacterSet, boxFont());
     if (withCodePage) resources += resource(codePageName, kCodePage, codePage(codePageName, cpgid));
-    const std::string environment = afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0BOX000", codePageName));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0BOX000", codePageName));
     return afp::resourceGroup(resources) +
            afp::document(enclosed(FieldId::BeginPage, "P1", environment + afp::text("AAAA", 240, 240)));
 }
