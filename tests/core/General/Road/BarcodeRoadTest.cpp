@@ -88,17 +88,10 @@ TEST(BarcodeRoad, AFPOutputKeepsTheBarCodeObjectsForThePrinter) {
     EXPECT_EQ(dataOf(fields, FieldId::BarCodeData).size(), 7u);
 }
 
-TEST(BarcodeRoad, HTMLOutputNamesEachBarCodeItCannotDrawAndEndsWithStatusTwo) {
-    Converter converter;
-    const ProcessResult result = converter.convert(kPage, {"-HTML"});
-    EXPECT_EQ(result.status, 2) << result.out << result.err;
-    EXPECT_THAT(result.out + result.err, HasSubstr("Warning! Barcode object BC720 is not drawn in HTML output"));
-}
-
 TEST(BarcodeRoad, ABarCodeThatNothingDrawsIsNamedAndEndsTheRunWithStatusTwo) {
     // The two-digit supplement of UPC stands beside a UPC symbol; no encoder of ours draws it alone.
     const std::string page = afp::document(afp::page("P1", barcodeObject(6, 0, ebcdic("12"), 240)));
-    for (const char* output : {"-PNG", "-TIFF:G4", "-PDF"}) {
+    for (const char* output : {"-PNG", "-TIFF:G4", "-PDF", "-HTML"}) {
         SCOPED_TRACE(output);
         Converter converter;
         const ProcessResult result = converter.convert(page, {output});
