@@ -307,12 +307,12 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
     for (const _woxFloatPoint& point : points) page.push_back(getAbsolutePosition(fillet, point));
     long outColour = -1;
     if (areaPath_ || strokesAsPath(*fillet, pen.width)) {
-        std::vector<_woxFloatPoint> points = filletPoints(page);
-        if (page.size() == 2 && fillet->isConsecutive()) points.front() = coordinateSystem_->getNativePos();
+        std::vector<_woxFloatPoint> curve = filletPoints(page);
+        if (page.size() == 2 && fillet->isConsecutive()) curve.front() = coordinateSystem_->getNativePos();
         if (areaPath_) {
-            addToArea(points, fillet->isConsecutive());
+            addToArea(curve, fillet->isConsecutive());
         } else {
-            strokeFigure(*fillet, points, false, pen.width, &outColour);
+            strokeFigure(*fillet, curve, false, pen.width, &outColour);
         }
     } else if (page.size() == 2) {
         logLine(LogFlag::Detail, "Warning! Only two points in fillet. Straight line drawn.");
