@@ -46,6 +46,7 @@ std::optional<woxPendingFile> woxPendingFile::create(const std::string& path, co
     }
     // A file that is replaced keeps its permissions.
     const mode_t permissions = exists ? status.st_mode & 07777 : 0666;
+    const woxUnfinished::Hold held;
     for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
         std::string temporary = temporaryNameFor(path, nextNumber++);
         const int descriptor = open(temporary.c_str(), openFlagsOf(mode), permissions);
@@ -99,7 +100,8 @@ bool woxPendingFile::commit() {
     const int error = errno;
     const bool closed = std::fclose(file_.release()) == 0;
     if (closed && failedEarlier) errno = error != 0 ? error : EIO;
-    if (closed && !failedEarlier && (temporaryPath_.empty() || std::rename(temporaryPath_.c_str(), path_.c_str()) == 0)) {
+    if (closed && !failedEarlier &&
+        (temporaryPath_.empty() || std::rename(temporaryPath_.c_str(), path_.c_str()) == 0)) {
         woxUnfinished::forget(std::exchange(temporaryPath_, {}));
         return true;
     }
@@ -200,13 +202,25 @@ void forgetRemovedFiles() {
     for (size_t slot = 0; slot < inUse; ++slot) {
         struct stat status {};
         char* held = slots[slot].load();
-        if (held && lstat(held, &status) != 0 && errno == ENOENT && slots[slot].compare_exchange_strong(held, nullptr)) {
+        if (held && lstat(held, &status) != 0 && errno == ENOENT &&
+            slots[slot].compare_exchange_strong(held, nullptr)) {
             std::free(held);
         }
     }
 }
 
 }  // namespace
+
+woxUnfinished::Hold::Hold() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals) sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+}
+
+woxUnfinished::Hold::~Hold() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 void woxUnfinished::add(const std::string& path) {
     const int error = errno;
