@@ -237,6 +237,24 @@ TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
     EXPECT_EQ(documentLines(converter), std::vector<std::string>(2, "Error"));
 }
 
+TEST(Program, RunsAtTheSameTimeKeepEachTheirReportAndLog) {
+    test::Converter converter;
+    // Every run fails at its first output, within the same second or two.
+    const std::string script =
+        "for run in $(seq 16); do \"$0\" -l -op:/proc -lp:\"$PWD/log/\" \"$1\" >/dev/null 2>&1 & done; wait";
+    test::run({"env", "-C", converter.dir.path(), "sh", "-c", script, test::programPath("skarvel"),
+               test::samplePath("letter.afp")});
+    int reports = 0, logs = 0;
+    for (const std::string& name : test::filesIn(converter.dir / "log")) {
+        const std::string text = test::readFile(converter.dir / ("log/" + name));
+        if (name.starts_with("error_")) reports += text.find("E075: ") != std::string::npos;
+        if (name.starts_with("letter.afp_") && name.ends_with(".log"))
+            logs += text.find("Log for file") != std::string::npos;
+    }
+    EXPECT_EQ(reports, 16);
+    EXPECT_EQ(logs, 16);
+}
+
 struct Stop {
     const char* signal;
     int status;
