@@ -25,6 +25,12 @@ int pageCount(const std::string& pdf) {
     return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
 }
 
+size_t occurrences(std::string_view text, std::string_view piece) {
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + piece.size())) ++count;
+    return count;
+}
+
 std::vector<std::string> withExtension(const std::vector<std::string>& names, const std::string& extension) {
     std::vector<std::string> kept;
     for (const std::string& name : names) {
@@ -235,6 +241,23 @@ TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
                        test::samplePath("letter.afp")});
     EXPECT_EQ(result.status, 181) << result.err;
     EXPECT_EQ(documentLines(converter), std::vector<std::string>(2, "Error"));
+}
+
+// A name that would lead out of the resource directories is refused, and named like a resource that is missing.
+TEST(Program, NamesTheResourcesThatAPageIncludesAndThatAreNotThere) {
+    using namespace test;
+    for (const char* segment : {"../../x", "/tmp/x", "MISSING1"}) {
+        SCOPED_TRACE(segment);
+        test::Converter converter;
+        const std::string include = field(FieldId::IncludePageSegment, name(segment) + u24(0) + u24(0));
+        const test::ProcessResult result =
+            converter.convert(afp::document(afp::page("P1", include) + afp::page("P2", include)), {"-PDF"});
+        EXPECT_EQ(result.status, 2) << result.err;
+        const std::string missing = std::string("E058: Resource (") + segment + ") not found";
+        EXPECT_EQ(occurrences(result.err, missing), 1u) << result.err;
+        const bool refused = std::string_view(segment).find('/') != std::string_view::npos;
+        EXPECT_EQ(result.err.find(std::string("Resource name ") + segment + " refused") != std::string::npos, refused);
+    }
 }
 
 TEST(Program, RunsAtTheSameTimeKeepEachTheirReportAndLog) {
