@@ -313,6 +313,19 @@ TEST(Program, AStoppedRunLeavesNoUnfinishedFileBehindAndEndsByTheSignal) {
     }
 }
 
+// Page images and HTML are files of their own: asked for on standard output, they are refused, not written elsewhere.
+TEST(Program, RefusesStandardOutputForOutputsThatAreNotOneStream) {
+    for (const char* format : {"-TIFF", "-PNG", "-JPEG", "-GIF", "-html"}) {
+        SCOPED_TRACE(format);
+        test::Converter converter;
+        const test::ProcessResult result = converter.run({format, "-so", test::samplePath("letter.afp")});
+        EXPECT_EQ(result.status, 255);
+        EXPECT_THAT(result.err, HasSubstr("output cannot be written to standard output (-so)"));
+        EXPECT_THAT(result.out, testing::IsEmpty());
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
+}
+
 TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {
     test::Converter converter;
     const std::string command = "exec \"$0\" -op:\"$PWD/out\" -lp:\"$PWD/log\" \"$1\" -so \"$2\"";
