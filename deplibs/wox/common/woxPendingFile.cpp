@@ -46,6 +46,7 @@ std::optional<woxPendingFile> woxPendingFile::create(const std::string& path, co
     }
     // A file that is replaced keeps its permissions.
     const mode_t permissions = exists ? status.st_mode & 07777 : 0666;
+    const woxUnfinished::Hold held;
     for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
         std::string temporary = temporaryNameFor(path, nextNumber++);
         const int descriptor = open(temporary.c_str(), openFlagsOf(mode), permissions);
@@ -209,6 +210,17 @@ void forgetRemovedFiles() {
 }
 
 }  // namespace
+
+woxUnfinished::Hold::Hold() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals) sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+}
+
+woxUnfinished::Hold::~Hold() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 void woxUnfinished::add(const std::string& path) {
     const int error = errno;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -46,6 +47,19 @@ private:
 /// The files and directories that a stopped run must not leave behind: outputs not yet complete and temporary
 /// files. The list is changed without locks, so that a signal handler may walk it.
 namespace woxUnfinished {
+
+/// Holds the stop signals back while it lives: a file that is made and then put on the list is not left behind by a
+/// signal that comes in between.
+class [[nodiscard]] Hold {
+public:
+    Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold();
+
+private:
+    sigset_t previous_;
+};
 
 /// Puts a file, or a directory with all it holds, on the list.
 void add(const std::string& path);
