@@ -267,9 +267,10 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
             }
             const int level = (coverage * kTweenLevels + 127) / 255;
             if (level == 0) continue;
-            const int background = gdImageGetPixel(image, x, y);
-            gdImageSetPixel(image, x, y,
-                            level >= kTweenLevels ? foreground : tweens.fetch(level, background, foreground));
+            // Within the clip a palette pixel is its index, which libgd would read and store just so.
+            unsigned char& pixel = image->pixels[y][x];
+            const int tween = level >= kTweenLevels ? foreground : tweens.fetch(level, pixel, foreground);
+            if (tween >= 0) pixel = static_cast<unsigned char>(tween);
         }
     }
     return nullptr;

@@ -17,6 +17,11 @@ void gdImageMarker(gdImagePtr image, unsigned char type, int centreX, int centre
 void gdImageBezierCurve(gdImagePtr image, int points, int color, float x0, float y0, float x1, float y1, float x2,
                         float y2, float x3, float y3);
 
+/// Draws what `gdImageLine` draws for a line along an axis at the image's thickness, a row at a time instead of a
+/// pixel at a time. It draws only colours that need no more than a store: of a palette image, or opaque colours of a
+/// true-colour image that does not overlay or multiply; for any other it draws nothing and gives false.
+bool gdImageAxisLine(gdImagePtr image, int x1, int y1, int x2, int y2, int color);
+
 /// A point of a path in pixels, not rounded.
 struct gdPathPoint {
     double x = 0, y = 0;

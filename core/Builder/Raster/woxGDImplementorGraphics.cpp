@@ -120,15 +120,15 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
     if (truncated(pixels) == 0) pixels = 1;
     gdImageSetThickness(image_.get(), std::abs(truncated(pixels)));
     const float half = pixels / 2;
+    int x1 = truncated(a.x), y1 = truncated(a.y), x2 = truncated(b.x), y2 = truncated(b.y);
     if (half >= 1 && a.y == b.y) {
-        gdImageLine(image_.get(), truncated(a.x), truncated(a.y + half), truncated(b.x), truncated(b.y + half),
-                    drawColour);
+        y1 = truncated(a.y + half), y2 = truncated(b.y + half);
     } else if (half >= 1 && a.x == b.x) {
-        gdImageLine(image_.get(), truncated(a.x + half), truncated(a.y), truncated(b.x + half), truncated(b.y),
-                    drawColour);
-    } else {
-        gdImageLine(image_.get(), truncated(a.x), truncated(a.y), truncated(b.x), truncated(b.y), drawColour);
+        x1 = truncated(a.x + half), x2 = truncated(b.x + half);
     }
+    // Rules and table lines run along an axis; libgd would set their pixels one by one.
+    if (!gdImageAxisLine(image_.get(), x1, y1, x2, y2, drawColour))
+        gdImageLine(image_.get(), x1, y1, x2, y2, drawColour);
     gdImageSetThickness(image_.get(), 1);
     // A styled line names no colour of the image; its solid colour is what it draws with.
     reportColour(outColour, resolved);
