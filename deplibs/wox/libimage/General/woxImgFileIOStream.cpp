@@ -10,9 +10,10 @@
 int woxImgFileIOStream::open() {
     if (file_) return 1;
     if (isNullOrEmpty(getName())) throwImgError(woxImgMsg::FileNameEmpty);
-    file_.reset(std::fopen(getName(), "wb+"));
+    file_ = woxPendingFile::create(getName(), "wb+");
     if (!file_) {
         const int error = errno;
+        failure_ = error;
         throwImgError(woxImgMsg::OpenFailed, getName(), error, std::strerror(error));
     }
     offset_ = 0;
@@ -22,19 +23,21 @@ int woxImgFileIOStream::open() {
 
 int woxImgFileIOStream::close() {
     if (!file_) return 1;
-    const bool failedEarlier = std::ferror(file_.get()) != 0;
-    if (std::fclose(file_.release()) != 0 || failedEarlier) throwImgError(woxImgMsg::WriteFailed, getName());
+    const bool written = file_->commit();
+    if (!written && failure_ == 0) failure_ = errno;
+    file_.reset();
+    if (!written) throwImgError(woxImgMsg::WriteFailed, getName());
     return 1;
 }
 
 void woxImgFileIOStream::setOffset(unsigned long offset) {
-    if (!file_) return;
+    if (!file()) return;
     offset_ = offset;
-    std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET);
+    std::fseek(file(), static_cast<long>(offset), SEEK_SET);
 }
 
 long woxImgFileIOStream::getOffset() {
-    const long position = file_ ? std::ftell(file_.get()) : -1;
+    const long position = file() ? std::ftell(file()) : -1;
     if (position >= 0) offset_ = static_cast<unsigned long>(position);
     return position;
 }
@@ -50,8 +53,8 @@ int woxImgFileIOStream::readByte() {
 }
 
 long woxImgFileIOStream::readBytes(std::span<uint8_t> buffer) {
-    if (!file_) return -1;
-    return buffer.empty() ? 0 : advance(std::fread(buffer.data(), 1, buffer.size(), file_.get()), buffer.size());
+    if (!file()) return -1;
+    return buffer.empty() ? 0 : advance(std::fread(buffer.data(), 1, buffer.size(), file()), buffer.size());
 }
 
 int woxImgFileIOStream::writeByte(uint8_t byte) {
@@ -59,8 +62,11 @@ int woxImgFileIOStream::writeByte(uint8_t byte) {
 }
 
 long woxImgFileIOStream::writeBytes(woxByteSpan bytes) {
-    if (!file_) return -1;
-    return bytes.empty() ? 0 : advance(std::fwrite(bytes.data(), 1, bytes.size(), file_.get()), bytes.size());
+    if (!file()) return -1;
+    if (bytes.empty()) return 0;
+    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file());
+    if (written < bytes.size() && failure_ == 0) failure_ = errno;
+    return advance(written, bytes.size());
 }
 
 long woxImgFileIOStream::advance(size_t transferred, size_t wanted) {
