@@ -9,6 +9,7 @@
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 
 namespace test {
 namespace {
@@ -50,7 +51,8 @@ std::string boxFont() {
 std::string page(std::string_view codePageName, int cpgid, bool withCodePage) {
     std::string resources = resource("C0BOX000", kCharacterSet, boxFont());
     if (withCodePage) resources += resource(codePageName, kCodePage, codePage(codePageName, cpgid));
-    const std::string environment = afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0BOX000", codePageName));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0BOX000", codePageName));
     return afp::resourceGroup(resources) +
            afp::document(enclosed(FieldId::BeginPage, "P1", environment + afp::text("AAAA", 240, 240)));
 }
@@ -85,6 +87,78 @@ TEST(IncludedFonts, ARasterCharacterSetIsDrawnThroughTheShippedCodePageWhenTheFi
                 }
             }
         }
+    }
+}
+
+/// Big-endian UTF-16 of ASCII text.
+std::string utf16(std::string_view text) {
+    std::string bytes;
+    for (const char c : text) bytes += std::string(1, '\0') + c;
+    return bytes;
+}
+
+std::string trueTypeClassification() {
+    std::string names = "TrueType/OpenType Font Resource";
+    names.resize(72, ' ');
+    return triplet(TripletId::ObjectClassification,
+                   hex("00 41 0000 5400 06072B12000401013300000000000000") + ebcdic(names));
+}
+
+/// A CCSID of 1200: the names and the text that follow are UTF-16.
+std::string utf16Ccsid() {
+    return triplet(TripletId::CodedGraphicCharacterSetGlobalId, u16(0) + u16(1200));
+}
+
+constexpr char kEmbeddedFace[] = "Serif Embedded";
+
+/// The file's own TrueType font in an object container, named by its face.
+std::string trueTypeResource() {
+    const std::string font = readFile(programPath("extfont/LiberationSerif-Regular.ttf"));
+    std::string data;
+    for (size_t at = 0; at < font.size(); at += 8000)
+        data += field(FieldId::ObjectContainerData, font.substr(at, 8000));
+    const std::string container = enclosed(FieldId::BeginObjectContainer, "OC000001", data, trueTypeClassification());
+    return enclosed(FieldId::BeginResource, "RES00001", container,
+                    u16(0) + triplet(TripletId::ResourceObjectType, hex("92") + std::string(7, '\0')) +
+                        trueTypeClassification() + utf16Ccsid() +
+                        triplet(TripletId::FullyQualifiedName, hex("01 00") + utf16(kEmbeddedFace)));
+}
+
+/// A page that maps the font as local font 1 and writes "Hello" in it, in UTF-16.
+std::string trueTypePage(std::string_view moreTriplets) {
+    std::string group = utf16Ccsid() + triplet(TripletId::FullyQualifiedName, hex("DE 00") + utf16(kEmbeddedFace)) +
+                        triplet(TripletId::FullyQualifiedName, hex("BE 00 01")) + trueTypeClassification() +
+                        triplet(TripletId::DataObjectFontDescriptor, hex("00 20 00F0 0000 0000 0003 0001 0000"));
+    group += moreTriplets;
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + field(FieldId::MapDataResource, u16(group.size() + 2) + group));
+    const std::string words = utf16("Hello");
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DA") + words;
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return afp::resourceGroup(trueTypeResource()) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+}
+
+TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGives) {
+    const std::string schemes[] = {"", triplet(TripletId::EncodingSchemeId, hex("0000 7200")),
+                                   triplet(TripletId::EncodingSchemeId, hex("7200"))};
+    int number = 0;
+    Converter plain;
+    ASSERT_EQ(plain.convert(trueTypePage(""), {"-TIFF"}).status, 0);
+    for (const std::string& scheme : schemes) {
+        SCOPED_TRACE(++number);
+        Converter pdf, tiff, ascii;
+        ASSERT_EQ(pdf.convert(trueTypePage(scheme), {"-PDF"}).status, 0);
+        const std::string fonts = outputOf({"pdffonts", pdf.onlyOutput()});
+        EXPECT_THAT(fonts, AllOf(HasSubstr("LiberationSerif"), Not(HasSubstr("Helvetica"))));
+        EXPECT_THAT(outputOf({"pdftotext", pdf.onlyOutput(), "-"}), HasSubstr("Hello"));
+
+        ASSERT_EQ(tiff.convert(trueTypePage(scheme), {"-TIFF"}).status, 0);
+        EXPECT_TRUE(pixelsOf(tiff.onlyOutput(), "-TIFF") == pixelsOf(plain.onlyOutput(), "-TIFF"));
+        ASSERT_EQ(ascii.convert(trueTypePage(scheme), {"-ASCII"}).status, 0);
+        EXPECT_THAT(readFile(ascii.onlyOutput()), HasSubstr("Hello"));
     }
 }
 
