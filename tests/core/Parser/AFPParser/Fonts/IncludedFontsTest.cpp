@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -124,9 +126,10 @@ std::string trueTypeResource() {
                         triplet(TripletId::FullyQualifiedName, hex("01 00") + utf16(kEmbeddedFace)));
 }
 
-/// A page that maps the font as local font 1 and writes "Hello" in it, in UTF-16.
-std::string trueTypePage(std::string_view moreTriplets) {
-    std::string group = utf16Ccsid() + triplet(TripletId::FullyQualifiedName, hex("DE 00") + utf16(kEmbeddedFace)) +
+/// A page that maps the font as local font 1 and writes "Hello" in it, in UTF-16. Without the font itself, the file
+/// only names its face.
+std::string trueTypePage(std::string_view moreTriplets, std::string_view face = kEmbeddedFace, bool withFont = true) {
+    std::string group = utf16Ccsid() + triplet(TripletId::FullyQualifiedName, hex("DE 00") + utf16(face)) +
                         triplet(TripletId::FullyQualifiedName, hex("BE 00 01")) + trueTypeClassification() +
                         triplet(TripletId::DataObjectFontDescriptor, hex("00 20 00F0 0000 0000 0003 0001 0000"));
     group += moreTriplets;
@@ -137,7 +140,7 @@ std::string trueTypePage(std::string_view moreTriplets) {
         hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DA") + words;
     const std::string text =
         enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
-    return afp::resourceGroup(trueTypeResource()) +
+    return (withFont ? afp::resourceGroup(trueTypeResource()) : std::string()) +
            afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
 }
 
@@ -160,6 +163,31 @@ TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGive
         ASSERT_EQ(ascii.convert(trueTypePage(scheme), {"-ASCII"}).status, 0);
         EXPECT_THAT(readFile(ascii.onlyOutput()), HasSubstr("Hello"));
     }
+}
+
+/// The dark pixels of a page image.
+size_t inkOf(const std::string& pixels) {
+    return static_cast<size_t>(
+        std::ranges::count_if(pixels, [](char grey) { return static_cast<uint8_t>(grey) < 128; }));
+}
+
+TEST(IncludedFonts, AMissingDataObjectFontIsSubstitutedInItsWeightAndStyleOnEveryOutput) {
+    const struct {
+        const char* face;
+        const char* pdfFont;
+    } faces[] = {{"Arial", "Helvetica "}, {"Arial Bold", "Helvetica-Bold"}, {"Arial Italic", "Helvetica-Oblique"}};
+    size_t pdfInk[3] = {}, tiffInk[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(faces[i].face);
+        Converter pdf, tiff;
+        ASSERT_EQ(pdf.convert(trueTypePage("", faces[i].face, false), {"-PDF"}).status, 0);
+        EXPECT_THAT(outputOf({"pdffonts", pdf.onlyOutput()}), HasSubstr(faces[i].pdfFont));
+        pdfInk[i] = inkOf(pixelsOf(pdf.onlyOutput(), "-PDF"));
+        ASSERT_EQ(tiff.convert(trueTypePage("", faces[i].face, false), {"-TIFF"}).status, 0);
+        tiffInk[i] = inkOf(pixelsOf(tiff.onlyOutput(), "-TIFF"));
+    }
+    EXPECT_GT(pdfInk[1], pdfInk[0] * 11 / 10) << "bold";
+    EXPECT_GT(tiffInk[1], tiffInk[0] * 11 / 10) << "bold";
 }
 
 }  // namespace
