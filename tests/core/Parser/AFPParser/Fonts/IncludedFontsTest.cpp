@@ -29,12 +29,13 @@ std::string resource(std::string_view resourceName, int type, std::string_view f
 constexpr int kCharacterSet = 0x40;
 constexpr int kCodePage = 0x41;
 
-/// A code page that puts A at X'C1' and the space at X'40'.
-std::string codePage(std::string_view pageName, int cpgid) {
+/// A code page that puts A at X'C1', or where it is told, and the space at X'40'; and B after A.
+std::string codePage(std::string_view pageName, int cpgid, int codeOfA = 0xC1) {
     const std::string descriptor =
-        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(cpgid) + u16(0x6100);
+        ebcdic(std::string(32, ' ')) + u16(8) + u32(3) + u16(0xFFFF) + u16(cpgid) + u16(0x6100);
     const std::string control = name("LA020000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
-    const std::string index = name("LA020000") + u8(0) + u8(0xC1) + name("SP010000") + u8(0) + u8(0x40);
+    const std::string index = name("LA020000") + u8(0) + u8(codeOfA) + name("LB020000") + u8(0) + u8(codeOfA + 1) +
+                              name("SP010000") + u8(0) + u8(0x40);
     return enclosed(FieldId::BeginCodePage, pageName,
                     field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
                         field(FieldId::CodePageIndex, index));
@@ -163,6 +164,25 @@ TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGive
         ASSERT_EQ(ascii.convert(trueTypePage(scheme), {"-ASCII"}).status, 0);
         EXPECT_THAT(readFile(ascii.onlyOutput()), HasSubstr("Hello"));
     }
+}
+
+TEST(IncludedFonts, TheTextOfACodePageOfItsOwnIsReadByTheCharactersItNames) {
+    // No shipped file maps this code page: its code points are not those of any other.
+    const std::string resources = resource("T1AAAAAA", kCodePage, codePage("T1AAAAAA", 0xFFFF, 0x41));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA"));
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + hex("06 DA 41 42 40 41");
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    const std::string input =
+        afp::resourceGroup(resources) + afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+
+    Converter ascii, pdf;
+    ASSERT_EQ(ascii.convert(input, {"-ASCII"}).status, 0);
+    EXPECT_THAT(readFile(ascii.onlyOutput()), HasSubstr("AB A"));
+    ASSERT_EQ(pdf.convert(input, {"-PDF"}).status, 0);
+    EXPECT_THAT(outputOf({"pdftotext", pdf.onlyOutput(), "-"}), HasSubstr("AB A"));
 }
 
 /// The dark pixels of a page image.
