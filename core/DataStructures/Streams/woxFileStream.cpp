@@ -14,6 +14,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxModcaIds.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxTempFile.h"
 
 namespace {
@@ -122,7 +123,9 @@ void woxFileStream::openWrite() {
                      "Unable to make output sub directories");
     }
     expandName();
-    openFile("wb");
+    pending_ = woxPendingFile::create(orEmpty(getName()));
+    if (!pending_) raiseWriteFailed(getName());
+    file_ = pending_->file();
 }
 
 bool woxFileStream::warnIfOpen() const {
@@ -181,8 +184,9 @@ void woxFileStream::close() {
 
     std::FILE* const file = std::exchange(file_, nullptr);
     if (operation_ != Operation::Write) return ownedFile_.reset();
-    const int result = ownedFile_ ? std::fclose(ownedFile_.release()) : std::fflush(file);
-    if (result != 0) raiseWriteFailed(getName());
+    const bool written = pending_ ? pending_->commit() : std::fflush(file) == 0;
+    pending_.reset();
+    if (!written) raiseWriteFailed(getName());
 }
 
 void woxFileStream::requireFile() const {

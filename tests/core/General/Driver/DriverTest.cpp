@@ -35,7 +35,10 @@ std::vector<std::string> withExtension(const std::vector<std::string>& names, co
 
 /// The lines of the protocol that report a document.
 std::vector<std::string> documentLines(const test::Converter& converter) {
-    const std::vector<std::string> protocols = withExtension(converter.outputs(), ".txt");
+    std::vector<std::string> protocols = withExtension(converter.outputs(), ".txt");
+    // An output that a test has pointed at a device is no protocol.
+    std::erase_if(protocols,
+                  [&](const std::string& name) { return std::filesystem::is_symlink(converter.outputPath(name)); });
     if (protocols.size() != 1) return {};
     const std::string text = test::readFile(converter.outputPath(protocols.front()));
     static const std::regex kLine(R"(\[\d\d:\d\d:\d\d\] Processing Document Id : \d+, [^\r\n]* : (Ok|Error)?\r\n)");
@@ -281,6 +284,41 @@ TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
                        test::samplePath("letter.afp")});
     EXPECT_EQ(result.status, 181) << result.err;
     EXPECT_EQ(documentLines(converter), std::vector<std::string>(2, "Error"));
+}
+
+struct Stop {
+    const char* signal;
+    int status;
+};
+
+// The run is stopped while it writes its output, and while the resources of its input lie in its temporary files.
+TEST(Program, AStoppedRunLeavesNoUnfinishedFileBehindAndEndsByTheSignal) {
+    std::string spool;
+    for (int copy = 0; copy < 60; ++copy) spool += test::readFile(test::samplePath("truetype.afp"));
+    for (const char* format : {"-PDF", "-AFP", "-TIFF"}) {
+        for (const Stop& stop : {Stop{"TERM", 143}, Stop{"HUP", 129}, Stop{"KILL", 137}}) {
+            SCOPED_TRACE(std::string(format) + " " + stop.signal);
+            test::Converter converter;
+            converter.dir.write("spool.afp", spool);
+            std::filesystem::create_directories(converter.dir / "tmp");
+            const std::string script =
+                "\"$0\" \"$1\" -op:\"$PWD/out/\" -lp:\"$PWD/log/\" -tp:\"$PWD/tmp/\" spool.afp >/dev/null 2>&1 &"
+                " tries=0; until find out tmp -mindepth 1 | grep -q . || [ $tries -gt 1000 ]; do sleep 0.01; "
+                "tries=$((tries+1)); done;"
+                " kill -" +
+                std::string(stop.signal) + " $!; wait $!; echo $?";
+            const test::ProcessResult result = test::run(
+                {"env", "-C", converter.dir.path(), "sh", "-c", script, test::programPath("skarvel"), format});
+            EXPECT_EQ(result.out, std::to_string(stop.status) + "\n");
+            for (const std::string& name : converter.outputs()) {
+                // Only a killed run leaves files behind, and none under the name of an output.
+                EXPECT_TRUE(stop.status == 137 && name.starts_with(".") && name.ends_with(".part")) << name;
+            }
+            if (stop.status != 137) {
+                EXPECT_THAT(test::filesIn(converter.dir / "tmp"), testing::IsEmpty());
+            }
+        }
+    }
 }
 
 TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {
