@@ -304,6 +304,18 @@ TEST_P(Samples, BecomeAccessibleAsPDFUAAndPDFA1a) {
     }
 }
 
+TEST_P(Samples, BecomeHTMLThatTidyAcceptsWithoutAWarning) {
+    converter.run({"-of:HTML", test::samplePath(std::string(GetParam().name) + ".afp")});
+    int pages = 0;
+    for (const std::string& name : converter.outputs()) {
+        if (!name.ends_with(".html")) continue;
+        ++pages;
+        const test::ProcessResult tidy = test::run({"tidy", "-q", "-e", converter.outputPath(name)});
+        EXPECT_EQ(tidy.status, 0) << tidy.err;
+    }
+    EXPECT_EQ(pages, 1);
+}
+
 TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
     ASSERT_EQ(convert("-PDF").status, 0);
     expectLikeTwin(converter.onlyOutput(), GetParam().name);
