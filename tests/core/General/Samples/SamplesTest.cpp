@@ -174,6 +174,33 @@ double shareOfLikeInk(const Ink& expected, const Ink& actual) {
     return static_cast<double>(like) / static_cast<double>(wanted.size());
 }
 
+/// What keeps a tagged PDF from being accessible, as far as its structure shows, and, when it claims to be PDF/UA,
+/// from being that: each finding on a line; empty for none.
+std::string accessibilityFindings(const std::string& pdf, const char* title, bool claimsPDFUA) {
+    const std::string objects = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"});
+    const std::string metadata = test::outputOf({"pdfinfo", "-meta", pdf});
+    std::string findings;
+    const auto expect = [&findings](bool holds, const std::string& finding) {
+        if (!holds) findings += finding + "\n";
+    };
+    static const std::regex kLanguage(R"(/Lang \([A-Za-z]{2,3}(-[A-Za-z0-9]+)*\))");
+    expect(std::regex_search(objects, kLanguage), "no language");
+    expect(objects.find("/Marked true") != std::string::npos, "not marked");
+    if (claimsPDFUA) {
+        expect(objects.find("/DisplayDocTitle true") != std::string::npos, "the title is not displayed");
+        expect(metadata.find("<pdfuaid:part>1</pdfuaid:part>") != std::string::npos, "no PDF/UA identifier");
+    }
+    expect(metadata.find(std::string(">") + title + "</rdf:li></rdf:Alt></dc:title>") != std::string::npos,
+           std::string("the title is not ") + title);
+    // Each structure element is an object of its own, from "obj" to "endobj".
+    for (size_t figure = objects.find("/S /Figure"); figure != std::string::npos;
+         figure = objects.find("/S /Figure", figure + 1)) {
+        const size_t begin = objects.rfind(" obj", figure), end = objects.find("endobj", figure);
+        expect(objects.substr(begin, end - begin).find("/Alt (") != std::string::npos, "a figure without text");
+    }
+    return findings;
+}
+
 class Samples : public ::testing::TestWithParam<Sample> {
 protected:
     test::ProcessResult convert(const char* format) const {
@@ -256,6 +283,37 @@ TEST_P(Samples, ConvertWithNoErrorOrWarningAndInSilenceWhenQuiet) {
         EXPECT_EQ(quiet.status, 0) << format;
         EXPECT_EQ(quiet.err + quiet.out, "") << format;
     }
+}
+
+TEST_P(Samples, BecomeAccessibleAsPDFUAAndPDFA1a) {
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    const std::string title = std::string(GetParam().name) + ".afp";
+    for (const char* format : {"-PDFUA", "-PDFA:A"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(converter.run({format, sample}).status, 0);
+        const std::string pdf = converter.onlyOutput();
+        const bool pdfA = std::string_view(format) == "-PDFA:A";
+        EXPECT_EQ(accessibilityFindings(pdf, title.c_str(), !pdfA), "");
+        if (pdfA) EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        // Every image and every drawing is a figure, not an artifact that a reader passes over.
+        const std::string structure = test::outputOf({"pdfinfo", "-struct-text", pdf});
+        if (GetParam().name == std::string_view("images") || GetParam().name == std::string_view("chart")) {
+            EXPECT_THAT(structure, HasSubstr("Figure"));
+        }
+        std::filesystem::remove(pdf);
+    }
+}
+
+TEST_P(Samples, BecomeHTMLThatTidyAcceptsWithoutAWarning) {
+    converter.run({"-of:HTML", test::samplePath(std::string(GetParam().name) + ".afp")});
+    int pages = 0;
+    for (const std::string& name : converter.outputs()) {
+        if (!name.ends_with(".html")) continue;
+        ++pages;
+        const test::ProcessResult tidy = test::run({"tidy", "-q", "-e", converter.outputPath(name)});
+        EXPECT_EQ(tidy.status, 0) << tidy.err;
+    }
+    EXPECT_EQ(pages, 1);
 }
 
 TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
