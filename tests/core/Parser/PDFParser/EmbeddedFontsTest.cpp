@@ -11,10 +11,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "deplibs/wox/common/woxText.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
-#include "deplibs/wox/common/woxText.h"
 
 // The font programs that other producers embed in their PDF files, on the roads that write PDF.
 
@@ -36,9 +36,8 @@ std::string extFont(const std::string& name) {
 std::string advancesOf(const std::string& program, const std::vector<int>& glyphs) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0 ||
-        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
-                           static_cast<FT_Long>(program.size()), 0, &face) != 0) {
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
+                                                              static_cast<FT_Long>(program.size()), 0, &face) != 0) {
         throw std::runtime_error("FreeType cannot read the program");
     }
     std::string array = "[";
@@ -161,18 +160,20 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-std::string withHeader(std::string program, const std::string& from, const std::string& to) {
+std::string replaced(std::string program, const std::string& from, const std::string& to) {
     return program.replace(program.find(from), from.size(), to);
 }
 
 TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHeader) {
-    const std::string pfa = extFont("NimbusRoman-Italic.t1");
+    // Named as pdfTeX names its subsets, which PDF/A must list the glyphs of.
+    const std::string pfa = replaced(extFont("NimbusRoman-Italic.t1"), "/FontName /NimbusRoman-Italic",
+                                     "/FontName /ABCDEF+NimbusRoman-Italic");
     const std::string widths = afmWidths(extFont("NimbusRoman-Italic.afm"));
     ASSERT_TRUE(pfa.starts_with("%!PS-AdobeFont-1.0"));
     for (const std::string header : {"%!PS-AdobeFont-1.0", "%!FontType1-1.0"}) {
         const std::string input = pageWithProgram(
             "Type1", "FontFile",
-            [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, withHeader(pfa, "%!PS-AdobeFont-1.0", header)); },
+            [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, replaced(pfa, "%!PS-AdobeFont-1.0", header)); },
             widths);
         for (const char* road : kPDFRoads) {
             SCOPED_TRACE(header + " " + road);
@@ -186,15 +187,15 @@ TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHe
             // An upright face in its place would differ in hundreds of pixels.
             EXPECT_LT(page.differing, 60);
             EXPECT_EQ(page.pdfaFindings, "");
-        EXPECT_EQ(page.pdfaFindings, "");
+            EXPECT_EQ(page.pdfaFindings, "");
         }
     }
 }
 
 TEST(EmbeddedFonts, AFontThePDFOnlyNamesWithoutAFaceInTheFontFolderIsDrawnInAStandardFont) {
     test::PdfPageFile pdf;
-    const int font = pdf.add(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /SymbolMT /FirstChar 97 /LastChar 98 /Widths [631 549] >>");
+    const int font =
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /SymbolMT /FirstChar 97 /LastChar 98 /Widths [631 549] >>");
     const std::string input = pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
                                        "BT /F 30 Tf 10 140 Td (abba) Tj ET BT /F 30 Tf 10 80 Td (baab) Tj ET");
     // PDF/A would embed the standard font, whose face is not there either.
@@ -253,7 +254,9 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
 
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
 std::string compactFontTable(const std::string& openType) {
-    const auto u16 = [&](size_t at) { return static_cast<unsigned char>(openType[at]) << 8 | static_cast<unsigned char>(openType[at + 1]); };
+    const auto u16 = [&](size_t at) {
+        return static_cast<unsigned char>(openType[at]) << 8 | static_cast<unsigned char>(openType[at + 1]);
+    };
     const auto u32 = [&](size_t at) { return static_cast<size_t>(u16(at)) << 16 | u16(at + 2); };
     for (size_t table = 0; table < static_cast<size_t>(u16(4)); ++table) {
         const size_t record = 12 + 16 * table;
@@ -262,25 +265,40 @@ std::string compactFontTable(const std::string& openType) {
     throw std::runtime_error("no CFF table");
 }
 
+/// A CFF program as a PDF embeds one: bare, or in its OpenType file.
+struct CFFProgram {
+    const char* subtype;  ///< Of a font of one byte per code; a CID font's adds "CIDFontType0C" in place of "Type1C".
+    std::string program;
+};
+
+std::vector<CFFProgram> cffPrograms() {
+    const std::string openType = extFont("StandardSymbolsPS.otf");
+    return {{"Type1C", compactFontTable(openType)}, {"OpenType", openType}};
+}
+
 TEST(EmbeddedFonts, ABareCFFProgramOfOneByteCodesIsEmbeddedAgain) {
-    const std::string program = compactFontTable(extFont("StandardSymbolsPS.otf"));
     std::string widths = "[";
     for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
     widths += " ]";
-    const std::string input = pageWithProgram(
-        "Type1", "FontFile3",
-        [&](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream("/Subtype /Type1C", program)); }, widths,
-        "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>", "(abba) (baab)");
-    for (const char* road : kPDFRoads) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, road);
-        ASSERT_EQ(page.result.status, 0) << page.said;
-        EXPECT_THAT(page.fonts, HasSubstr("Type 1C"));
-        EXPECT_THAT(test::fontsNotEmbedded(converter.onlyOutput()), IsEmpty());
-        EXPECT_THAT(page.text, AllOf(HasSubstr("αββα"), HasSubstr("βααβ")));
-        EXPECT_LT(page.differing, 60);
-        EXPECT_EQ(page.pdfaFindings, "");
+    // PDF input draws the text of such a font in an OpenType file as an image (see the README).
+    for (const CFFProgram& cff : {cffPrograms().front()}) {
+        const std::string input = pageWithProgram(
+            "Type1", "FontFile3",
+            [&](test::PdfPageFile& pdf) {
+                return std::to_string(pdf.addStream(std::string("/Subtype /") + cff.subtype, cff.program));
+            },
+            widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>", "(abba) (baab)");
+        for (const char* road : kPDFRoads) {
+            SCOPED_TRACE(std::string(cff.subtype) + " " + road);
+            const test::Converter converter;
+            const ConvertedPage page = convertAndCompare(converter, input, road);
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.fonts, HasSubstr("Type 1C"));
+            EXPECT_THAT(test::fontsNotEmbedded(converter.onlyOutput()), IsEmpty());
+            EXPECT_THAT(page.text, AllOf(HasSubstr("αββα"), HasSubstr("βααβ")));
+            EXPECT_LT(page.differing, 60);
+            EXPECT_EQ(page.pdfaFindings, "");
+        }
     }
 }
 
@@ -292,14 +310,15 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
     const std::string file = std::to_string(pdf.addStream(fileDict, program));
     std::vector<int> used;
     for (int glyph = 1; glyph <= 10; ++glyph) used.insert(used.end(), {glyph, glyph + 35});
-    const std::string glyphs = std::to_string(pdf.add(
-        "<< /Type /Font /Subtype /" + subtype +
-        " /BaseFont /GHIJKL+Hanzi /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
-        + (programWidths ? "/W " + advancesOf(program, used) : std::string("/DW 1000")) + " /CIDToGIDMap /Identity /FontDescriptor " +
-        descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
-    const int font = pdf.add(
-        "<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-H /DescendantFonts [" + glyphs +
-        " 0 R] >>");
+    const std::string glyphs = std::to_string(
+        pdf.add("<< /Type /Font /Subtype /" + subtype +
+                " /BaseFont /GHIJKL+Hanzi /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> " +
+                (programWidths ? "/W " + advancesOf(program, used) : std::string("/DW 1000")) +
+                " /CIDToGIDMap /Identity /FontDescriptor " +
+                descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
+    const int font =
+        pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-H /DescendantFonts [" +
+                glyphs + " 0 R] >>");
     std::string first, second;
     for (int glyph = 1; glyph <= 10; ++glyph) {
         first += formatText("%04X", glyph);
@@ -309,19 +328,21 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
                     "BT /F 16 Tf 10 140 Td <" + first + "> Tj ET BT /F 16 Tf 10 80 Td <" + second + "> Tj ET");
 }
 
-TEST(EmbeddedFonts, ACIDFontWithABareCFFProgramKeepsItsGlyphs) {
-    const std::string input = pageInCIDFont("CIDFontType0", "FontFile3", compactFontTable(extFont("StandardSymbolsPS.otf")),
-                                            "/Subtype /CIDFontType0C", true);
-    for (const char* road : kPDFRoads) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, road);
-        ASSERT_EQ(page.result.status, 0) << page.said;
-        EXPECT_THAT(page.fonts, AllOf(HasSubstr("CID Type 0C"), Not(HasSubstr("Liberation"))));
-        // The glyphs of this program have names, which give their characters.
-        EXPECT_THAT(page.text, HasSubstr("∀"));
-        EXPECT_LT(page.differing, 60);
-        EXPECT_EQ(page.pdfaFindings, "");
+TEST(EmbeddedFonts, ACIDFontWithACFFProgramKeepsItsGlyphs) {
+    for (const CFFProgram& cff : cffPrograms()) {
+        const std::string subtype = cff.subtype == std::string("Type1C") ? "CIDFontType0C" : cff.subtype;
+        const std::string input = pageInCIDFont("CIDFontType0", "FontFile3", cff.program, "/Subtype /" + subtype, true);
+        for (const char* road : kPDFRoads) {
+            SCOPED_TRACE(subtype + " " + road);
+            const test::Converter converter;
+            const ConvertedPage page = convertAndCompare(converter, input, road);
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.fonts, AllOf(HasSubstr("CID Type 0C"), Not(HasSubstr("Liberation"))));
+            // The glyphs of this program have names, which give their characters.
+            EXPECT_THAT(page.text, HasSubstr("∀"));
+            EXPECT_LT(page.differing, 60);
+            EXPECT_EQ(page.pdfaFindings, "");
+        }
     }
 }
 
