@@ -23,7 +23,7 @@ BEGIN {
     zul::Annotation->bootstrap;
 }
 
-my ($config, $unitBase, $html, $openPath, $resolution, $pictures);
+my ($config, $unitBase, $html, $openPath, $partPath, $resolution, $pictures);
 
 # A position or size in the script's unit base as pels of the page.
 sub pels {
@@ -72,8 +72,12 @@ sub initializeDoc {
     my ($document) = @_;
     my $path = ($config->getOutputFilePath() // '') . ($document->getOutputFilename() // 'output.html');
     return 0 if $html && $openPath eq $path;
-    open($html, '>:utf8', $path) or return (-1, "Unable to write $path: $!");
-    $openPath = $path;
+    # Written under a temporary name beside its own, the file gets its name only when it is complete; a link or a
+    # device cannot be replaced and is written in place.
+    my $part = $path;
+    $part =~ s{([^/]*)$}{.$1.$$.part} unless -l $path || (-e _ && !-f _);
+    open($html, '>:utf8', $part) or return (-1, "Unable to write $path: $!");
+    ($openPath, $partPath) = ($path, $part);
     $pictures = 0;
     my $title = escape($document->getName() // 'Document');
     print $html <<"END";
@@ -146,7 +150,7 @@ sub writeContainer {
     return picture($container, $container->getXPos(), $container->getYPos());
 }
 
-# Graphics are not written.
+# An area's outline arrives as its lines; the converter counts its fill as left out, which this script does not write.
 sub writeVector {
     return 0;
 }
@@ -168,12 +172,12 @@ sub finalizePage {
 sub finalizeDoc {
     return 0 unless $html;
     print $html "</body>\n</html>\n";
-    my $closed = close($html);
+    my $done = close($html) && ($partPath eq $openPath || rename($partPath, $openPath));
     my $error = $!;
     undef $html;
-    return 0 if $closed;
+    return 0 if $done;
     # A file cut short by a full disk must not pass for a finished one.
-    unlink $openPath;
+    unlink $partPath if $partPath ne $openPath;
     return (-1, "Unable to write $openPath: $error");
 }
 

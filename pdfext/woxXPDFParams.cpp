@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "pdfext/xpdfLibrary.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,7 @@ woxXPDFParams::~woxXPDFParams() {
     if (!dataDir_.empty()) {
         std::error_code ignored;
         fs::remove_all(dataDir_, ignored);
+        woxUnfinished::forget(dataDir_.string());
     }
 }
 
@@ -207,6 +209,7 @@ void woxXPDFParams::parseLine(std::vector<std::string>& tokens, const std::strin
 void woxXPDFParams::makeDataDir(const Configuration& configuration) {
     std::string pattern = (fs::temp_directory_path() / "xpdfdataXXXXXX").string();
     if (!mkdtemp(pattern.data())) return;
+    woxUnfinished::add(pattern);
     dataDir_ = pattern;
     std::error_code ignored;
     for (const char* table : {"nameToUnicode", "cidToUnicode", "unicodeMap", "cMap"}) {

@@ -18,6 +18,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Document.h"
 #include "deplibs/wox/libafp/Document/PageGroup.h"
@@ -302,6 +303,8 @@ void woxAFPVisitor::savePageAsFileObject() {
         afpPage_->write(&stream, spool_->getWriteControlFlags(), nullptr);
         stream.close();
     }
+    // The file object removes it once it is copied into the output; a stopped run removes it too.
+    if (!ini_->isDevTest()) woxUnfinished::add(name);
     const auto parked = wox::make<wox::FileObject>(name.c_str(), !ini_->isDevTest());
     if (pageGroup_) {
         pageGroup_->addFileObject(parked);

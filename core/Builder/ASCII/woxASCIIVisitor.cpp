@@ -93,28 +93,26 @@ void woxASCIIVisitor::openOutput() {
         return;
     }
     const char* path = orEmpty(getOutputFileName());
-    file_ = woxUtils::openASCII(path, "w");
-    if (!file_) throwMessage(ErrorId::FileOpenFailed, path, std::strerror(errno));
-    stream_ = file_.get();
-    unfinishedPath_ = path;
+    file_ = woxPendingFile::create(path, "w");
+    if (!file_) throwMessage(ErrorId::StreamWriteFailed, path, std::strerror(errno));
+    stream_ = file_->file();
 }
 
 void woxASCIIVisitor::closeOutput() {
     if (!stream_) return;
-    if ((file_ ? std::fclose(file_.release()) : std::fflush(stream_)) != 0) failToWrite();
+    if (!(file_ ? file_->commit() : std::fflush(stream_) == 0)) failToWrite();
     stream_ = nullptr;
-    unfinishedPath_.reset();
+    file_.reset();
 }
 
 void woxASCIIVisitor::discardFile() {
     stream_ = nullptr;
     file_.reset();
-    if (unfinishedPath_) std::remove(std::exchange(unfinishedPath_, {}).get());
 }
 
 void woxASCIIVisitor::failToWrite() {
     const int error = errno;
-    const std::string path = unfinishedPath_.orElse("stdout");
+    const std::string path = file_ ? file_->path() : "stdout";
     discardFile();
     throwMessage(ErrorId::StreamWriteFailed, path, std::strerror(error));
 }

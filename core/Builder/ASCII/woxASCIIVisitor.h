@@ -8,6 +8,7 @@
 
 #include "core/Builder/ASCII/woxTextGrid.h"
 #include "core/Builder/woxPassiveVisitor.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 /// Writes pages as plain text: the runs are dropped into a grid of cells the size of the page's smallest font.
 /// Nothing else leaves a trace. An output file that is not completed is removed.
@@ -88,8 +89,8 @@ private:
     const bool informationMode_;
     bool initialized_ = false;
     std::FILE* stream_ = nullptr;  ///< `file_`, standard output, or null.
-    woxFileHandle file_;
-    woxNullableText unfinishedPath_;  ///< In a merge the output file name moves on while this file stays open.
+    /// In a merge the output file name moves on while this file stays open.
+    std::optional<woxPendingFile> file_;
     std::string memoryText_;
 
     woxTextGrid grid_;

@@ -61,10 +61,8 @@ void woxIndexImplementor::collect(const woxPagePageGroupIndex& entry, const woxN
 void woxIndexImplementor::writeIndex(const char* outputFileName) {
     if (indexes_.empty() || !outputFileName) return;
     openIndexFile(outputFileName);
-    woxScopeExit discard([this] {
-        file_.reset();
-        std::remove(indexFileName_.get());
-    });
+    // An index file that is not finished is removed with its temporary name.
+    woxScopeExit discard([this] { file_.reset(); });
 
     writeDocInfo(outputFileName);
     bool written = false;
@@ -83,22 +81,23 @@ void woxIndexImplementor::openIndexFile(const char* outputFileName) {
     indexFileName_ =
         formatText("%s%s.%s", orEmpty(theIni().getIndexFilePath()),
                    woxUtils::getFileNameOnly(outputFileName, false).orElse(""), orEmpty(theIni().getIndexFormat()));
-    file_.reset(std::fopen(indexFileName_.get(), "wb"));
-    if (!file_) throwMessage(ErrorId::FileOpenFailed, indexFileName_, std::strerror(errno));
+    file_ = woxPendingFile::create(indexFileName_.get());
+    if (!file_) throwMessage(ErrorId::StreamWriteFailed, indexFileName_, std::strerror(errno));
 }
 
 void woxIndexImplementor::closeIndexFile() {
     if (!file_) return;
     writeDocCloseInfo();
-    if (std::fclose(file_.release()) != 0)
-        throwMessage(ErrorId::StreamWriteFailed, indexFileName_, std::strerror(errno));
+    const bool written = file_->commit();
+    file_.reset();
+    if (!written) throwMessage(ErrorId::StreamWriteFailed, indexFileName_, std::strerror(errno));
 }
 
 void woxIndexImplementor::print(const char* format, ...) {
     if (!file_) return;
     va_list values;
     va_start(values, format);
-    const int result = std::vfprintf(file_.get(), format, values);
+    const int result = std::vfprintf(file_->file(), format, values);
     va_end(values);
     if (result < 0) throwMessage(ErrorId::StreamWriteFailed, indexFileName_, std::strerror(errno));
 }

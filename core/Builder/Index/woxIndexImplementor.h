@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/DataStructures/Index/woxObjectType.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 class woxDocument;
 class woxPagePageGroupIndex;
@@ -69,5 +71,5 @@ private:
     std::vector<CollectedIndex> indexes_;
     int totalPageCount_ = 0;
     woxNullableText indexFileName_;
-    woxFileHandle file_;
+    std::optional<woxPendingFile> file_;
 };

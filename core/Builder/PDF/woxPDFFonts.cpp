@@ -210,6 +210,7 @@ private:
     }
 
     std::optional<double> widthOf(const Coded& coded) const {
+        if (face_ && !symbolic_ && coded.place == Place::Encoding) return face_->widthOf(coded.code);
         if (face_) return face_->widthOf(coded.glyphName);
         // Without the face only the Latin fonts' widths of WinAnsiEncoding are known.
         if (symbolic_ || coded.place != Place::Encoding) return std::nullopt;

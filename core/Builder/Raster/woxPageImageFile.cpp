@@ -27,7 +27,6 @@ void woxPageImageFile::open(const woxIni& ini, const char* fileName, const char*
             stream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
         } else {
             stream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
-            path_ = orEmpty(fileName);
         }
         processor_ = std::make_unique<woxImgProcessor>(stream_.get(), ini.getFormatType());
         setResolution(*processor_, ini.getPageResolution(), ini.getPageResolution());
@@ -47,7 +46,6 @@ void woxPageImageFile::save(const woxIni& ini, woxVisitor& visitor) {
     cut.dismiss();
     processor_.reset();
     stream_.reset();
-    path_.clear();
 }
 
 void woxPageImageFile::close(const woxIni& ini, woxVisitor& visitor) {
@@ -59,9 +57,9 @@ void woxPageImageFile::close(const woxIni& ini, woxVisitor& visitor) {
 }
 
 void woxPageImageFile::discard() {
+    // The stream removes a file that it has not finished.
     processor_.reset();
     stream_.reset();
-    woxUtils::removeOwnFile(std::exchange(path_, {}));
 }
 
 void woxPageImageFile::addEncodedPage(const _woxImgInfo& info, woxByteSpan data, int resolution) {

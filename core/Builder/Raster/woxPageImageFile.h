@@ -43,5 +43,4 @@ private:
 
     std::unique_ptr<woxImgIOStream> stream_;
     std::unique_ptr<woxImgProcessor> processor_;
-    std::string path_;  // of the file being written; empty for memory output
 };

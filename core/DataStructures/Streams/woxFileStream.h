@@ -4,18 +4,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/DataStructures/Streams/woxStream.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 /// A stream that reads or writes a file. The names "stdin" and "stdout" select the standard streams, which it never
 /// closes; standard input can be positioned like any file. Reading past the end raises I001.
 ///
 /// With a file path set, opening turns the name into `path/suffix/name.extension`.
 ///
-/// Call `close()` on a stream for writing: only then is a failed last write reported. The destructor closes quietly.
+/// Call `close()` on a stream for writing: only then is a failed last write reported, and only then does the file
+/// get its name; until then it is written under a temporary one (`woxPendingFile`). A stream for writing that is
+/// destroyed unclosed leaves no file.
 class woxFileStream final : public woxStream {
 public:
     enum class Operation : uint8_t { Read = 1, Write = 2 };
@@ -80,7 +84,8 @@ private:
     bool nameIsExpanded_ = false;
 
     std::FILE* file_ = nullptr;
-    woxFileHandle ownedFile_;  ///< `file_`, unless that is a standard stream.
+    woxFileHandle ownedFile_;                ///< `file_` when reading, unless that is standard input.
+    std::optional<woxPendingFile> pending_;  ///< `file_` when writing, unless that is standard output.
 
     /// Holds the file's bytes from `chunkStart_` up to `chunkEnd_`, where the file itself stands.
     std::unique_ptr<uint8_t[]> chunk_;

@@ -14,6 +14,7 @@
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/RasterParser/woxRASTERDocumentParser.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ std::string takeResourceCache() {
 
 /// Whoever asks for the resources in the log gets to see their files too.
 void removeResourceCache(const std::string& directory) {
-    if (!directory.empty() && !logWants(LogFlag::ResourceKinds)) woxUtils::removeDirectory(directory.c_str(), false);
+    if (directory.empty()) return;
+    if (!logWants(LogFlag::ResourceKinds)) woxUtils::removeDirectory(directory.c_str(), false);
+    woxUnfinished::forget(directory);
 }
 
 [[noreturn]] void refuseInputFormat(Format format) {

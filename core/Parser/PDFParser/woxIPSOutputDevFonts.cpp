@@ -35,6 +35,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {
@@ -83,6 +84,7 @@ int createExclusively(const std::string& stem, std::string& path) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         path = attempt == 0 ? stem + ".fnt" : stem + "_" + std::to_string(attempt) + ".fnt";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) woxUnfinished::add(path);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;

@@ -94,6 +94,18 @@ bool woxPDFPage::assertToBeRasterized() {
     return !(std::fabs(width - pageWidth) <= 0.5F && std::fabs(height - pageHeight) <= 0.5F);
 }
 
+bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
+    const ObjectList* objects = getObjectList();
+    if (!objects) return false;
+    for (woxGraphicObject* object : *objects) {
+        if (!object || object->isSuppressed()) continue;
+        if (isShadingArea(object)) return true;
+        if (isClipArea(object) && object->hasTobeRasterized()) return true;
+        if (imageOf(object) && object->hasTobeRasterized()) return true;
+    }
+    return false;
+}
+
 // ---- One object
 
 bool woxPDFPage::hasTobeRasterized(woxGraphicObject* object) {

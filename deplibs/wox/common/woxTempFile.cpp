@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ std::optional<woxTempFile> woxTempFile::create(std::string_view directory, std::
 
     woxFileHandle file = adoptDescriptor(mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC), "w+b");
     if (!file) return std::nullopt;
+    woxUnfinished::add(path);
     return woxTempFile(std::move(path), std::move(file));
 }
 
@@ -32,6 +34,7 @@ woxFileHandle woxTempFile::createUnnamed(std::string_view directory) {
     std::optional<woxTempFile> named = create(directory);
     if (!named) return nullptr;
     unlink(named->path_.c_str());
+    woxUnfinished::forget(named->path_);
     return std::move(named->file_);
 }
 
@@ -43,13 +46,16 @@ const char* woxTempFile::defaultDirectory() {
 }
 
 woxTempFile::~woxTempFile() {
-    if (file_) unlink(path_.c_str());
+    if (!file_) return;
+    unlink(path_.c_str());
+    woxUnfinished::forget(path_);
 }
 
 bool woxTempFile::keep() {
     const bool failed = std::ferror(file_.get());
     if (std::fclose(file_.release()) == 0 && !failed) return true;
     unlink(path_.c_str());
+    woxUnfinished::forget(path_);
     return false;
 }
 

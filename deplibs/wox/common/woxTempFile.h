@@ -8,7 +8,7 @@
 #include "deplibs/wox/common/woxHandles.h"
 
 /// A new file under a name that no other process can take or foresee, open for reading and writing.
-/// It is removed with this object.
+/// It is removed with this object, and by a stopped run (`woxUnfinished`) even when it was kept.
 class woxTempFile {
 public:
     /// Gives nothing, and leaves the reason in `errno`, when the file cannot be made.

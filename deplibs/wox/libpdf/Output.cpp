@@ -1,8 +1,5 @@
 #include "deplibs/wox/libpdf/Output.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -26,24 +23,17 @@ void StreamOutput::close() {
     check(std::fflush(stream_) == 0);
 }
 
-FileOutput::FileOutput(std::string path) : path_(std::move(path)), file_(std::fopen(path_.c_str(), "wbe")) {
-    check(file_ != nullptr, OutputError::Step::Open);
-    // A device or a pipe is not ours to remove.
-    struct stat status {};
-    removeAtEnd_ = fstat(fileno(file_.get()), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-FileOutput::~FileOutput() {
-    if (removeAtEnd_) unlink(path_.c_str());
+FileOutput::FileOutput(const std::string& path) : file_(woxPendingFile::create(path)) {
+    check(file_.has_value(), OutputError::Step::Open);
 }
 
 void FileOutput::write(std::string_view bytes) {
-    StreamOutput(file_.get()).write(bytes);
+    check(file_->file() != nullptr);
+    StreamOutput(file_->file()).write(bytes);
 }
 
 void FileOutput::close() {
-    check(std::fclose(file_.release()) == 0);
-    removeAtEnd_ = false;
+    check(file_->commit());
 }
 
 }  // namespace zpdf

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 namespace zpdf {
 
@@ -28,18 +29,15 @@ private:
     std::FILE* stream_;
 };
 
-/// A file that is removed again unless it was closed with success, so that no fragment passes for a result.
+/// A file that gets its name only when it was closed with success, so that no fragment passes for a result.
 class FileOutput : public Output {
 public:
-    explicit FileOutput(std::string path);
-    ~FileOutput() override;
+    explicit FileOutput(const std::string& path);
     void write(std::string_view bytes) override;
     void close() override;
 
 private:
-    std::string path_;
-    woxFileHandle file_;
-    bool removeAtEnd_ = false;
+    std::optional<woxPendingFile> file_;
 };
 
 /// Appends to a text that outlives the document.

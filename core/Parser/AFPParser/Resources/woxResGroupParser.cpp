@@ -32,6 +32,7 @@
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 
 WOX_POOL_SERVICE(woxResGroupParser, ResGroupParser, DS_RESGROUP_PARSER);
@@ -83,7 +84,10 @@ woxNullableText makePrivateDirectory(const std::string& base) {
     constexpr int kMostTries = 1000;
     for (int attempt = 0; attempt < kMostTries; ++attempt) {
         const std::string path = attempt == 0 ? base : base + '_' + std::to_string(attempt);
-        if (::mkdir(path.c_str(), S_IRWXU) == 0) return path;
+        if (::mkdir(path.c_str(), S_IRWXU) == 0) {
+            woxUnfinished::add(path);
+            return path;
+        }
         if (errno != EEXIST) return {};
     }
     return {};

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/libafp/General/DataStream.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/General/Utils.h"
@@ -10,7 +11,9 @@
 namespace wox {
 
 FileObject::~FileObject() {
-    if (deleteFile_) Utils::deleteFile(path_.get());
+    if (!deleteFile_) return;
+    Utils::deleteFile(path_.get());
+    woxUnfinished::forget(orEmpty(path_.get()));
 }
 
 int FileObject::write(DataStream* stream, WriteMode, ResumePoint) {

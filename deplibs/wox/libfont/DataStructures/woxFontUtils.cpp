@@ -16,6 +16,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
 
@@ -32,7 +33,9 @@ public:
     ~PrivateDirectories() {
         std::error_code ignored;
         for (const auto& [parent, directory] : made_) {
-            if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
+            if (directory.empty()) continue;
+            std::filesystem::remove_all(directory, ignored);
+            woxUnfinished::forget(directory.substr(0, directory.size() - 1));
         }
     }
 
@@ -44,7 +47,10 @@ public:
         if (!pattern.ends_with('/')) pattern += '/';
         pattern += "skarvelfontsXXXXXX";
         // The name cannot be foreseen, and the directory is made with mode 0700.
-        if (mkdtemp(pattern.data())) directory = pattern + '/';
+        if (mkdtemp(pattern.data())) {
+            directory = pattern + '/';
+            woxUnfinished::add(pattern);
+        }
         return directory;
     }
 

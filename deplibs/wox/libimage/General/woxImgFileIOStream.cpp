@@ -10,7 +10,7 @@
 int woxImgFileIOStream::open() {
     if (file_) return 1;
     if (isNullOrEmpty(getName())) throwImgError(woxImgMsg::FileNameEmpty);
-    file_.reset(std::fopen(getName(), "wb+"));
+    file_ = woxPendingFile::create(getName(), "wb+");
     if (!file_) {
         const int error = errno;
         throwImgError(woxImgMsg::OpenFailed, getName(), error, std::strerror(error));
@@ -22,19 +22,20 @@ int woxImgFileIOStream::open() {
 
 int woxImgFileIOStream::close() {
     if (!file_) return 1;
-    const bool failedEarlier = std::ferror(file_.get()) != 0;
-    if (std::fclose(file_.release()) != 0 || failedEarlier) throwImgError(woxImgMsg::WriteFailed, getName());
+    const bool written = file_->commit();
+    file_.reset();
+    if (!written) throwImgError(woxImgMsg::WriteFailed, getName());
     return 1;
 }
 
 void woxImgFileIOStream::setOffset(unsigned long offset) {
-    if (!file_) return;
+    if (!file()) return;
     offset_ = offset;
-    std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET);
+    std::fseek(file(), static_cast<long>(offset), SEEK_SET);
 }
 
 long woxImgFileIOStream::getOffset() {
-    const long position = file_ ? std::ftell(file_.get()) : -1;
+    const long position = file() ? std::ftell(file()) : -1;
     if (position >= 0) offset_ = static_cast<unsigned long>(position);
     return position;
 }
@@ -50,8 +51,8 @@ int woxImgFileIOStream::readByte() {
 }
 
 long woxImgFileIOStream::readBytes(std::span<uint8_t> buffer) {
-    if (!file_) return -1;
-    return buffer.empty() ? 0 : advance(std::fread(buffer.data(), 1, buffer.size(), file_.get()), buffer.size());
+    if (!file()) return -1;
+    return buffer.empty() ? 0 : advance(std::fread(buffer.data(), 1, buffer.size(), file()), buffer.size());
 }
 
 int woxImgFileIOStream::writeByte(uint8_t byte) {
@@ -59,8 +60,8 @@ int woxImgFileIOStream::writeByte(uint8_t byte) {
 }
 
 long woxImgFileIOStream::writeBytes(woxByteSpan bytes) {
-    if (!file_) return -1;
-    return bytes.empty() ? 0 : advance(std::fwrite(bytes.data(), 1, bytes.size(), file_.get()), bytes.size());
+    if (!file()) return -1;
+    return bytes.empty() ? 0 : advance(std::fwrite(bytes.data(), 1, bytes.size(), file()), bytes.size());
 }
 
 long woxImgFileIOStream::advance(size_t transferred, size_t wanted) {

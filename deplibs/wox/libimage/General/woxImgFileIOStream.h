@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <optional>
 
-#include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/libimage/General/woxImgIOStream.h"
 
 /// A stream over the file of its name. While it is closed, reads and writes give -1.
-/// Only `close` tells whether all data reached the file; the destructor closes silently.
+/// Only `close` tells whether all data reached the file, and only then does the file get its name: until then it is
+/// written under a temporary one (`woxPendingFile`), which the destructor removes.
 class woxImgFileIOStream final : public woxImgIOStream {
 public:
     using woxImgIOStream::woxImgIOStream;
@@ -26,6 +29,7 @@ public:
 
 private:
     long advance(size_t transferred, size_t wanted);
+    std::FILE* file() const { return file_ ? file_->file() : nullptr; }
 
-    woxFileHandle file_;
+    std::optional<woxPendingFile> file_;
 };

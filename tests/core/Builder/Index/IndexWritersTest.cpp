@@ -125,6 +125,24 @@ TEST_F(IndexWriters, XmlGivesEveryTextBackUnchanged) {
                   "\t</PageIndex>\r\n</Index>\r\n");
 }
 
+TEST_F(IndexWriters, XmlOfBothKindsIsValidByTheShippedDocumentType) {
+    registry().addDocIndex(group("G", "k", "v"));
+    woxPage& page = addPage("P1");
+    page.addIndex("a", "1");
+    page.setOutputFilename("INDEX/a&b.c.pdf");
+    addPage("P2");
+    const std::string whole = fileBy<woxXMLIndexImplementor>();
+    addPage("P3").addIndex("b", "2");
+    const std::string pages = fileBy<woxSPXMLIndexImplementor>();
+
+    for (const std::string& xml : {whole, pages}) {
+        const test::ProcessResult lint =
+            test::run({"xmllint", "--valid", "--noout", "--path", test::programPath(""), "-"}, xml);
+        EXPECT_EQ(lint.status, 0) << xml << lint.err;
+        EXPECT_EQ(lint.err, "");
+    }
+}
+
 TEST_F(IndexWriters, NoEntriesGiveNoFileAndNoAttributesOneBareRecord) {
     theIni().setIndexRecordStructure("PAGE_NAME;INDEX;FILE_SIZE");
     woxCSVIndexImplementor writer;
@@ -137,19 +155,30 @@ TEST_F(IndexWriters, NoEntriesGiveNoFileAndNoAttributesOneBareRecord) {
     EXPECT_EQ(fileBy<woxCSVIndexImplementor>(), "PAGE_NAME;INDEX;FILE_SIZE\r\n;;5\r\n");
 }
 
-TEST_F(IndexWriters, AFileThatCannotBeWrittenFailsAndIsNotLeftBehind) {
+TEST_F(IndexWriters, AFileThatCannotBeWrittenFailsWithItsReasonAndLeavesNothing) {
     const auto failure = [&] {
         addPage("P").addIndex("a", "1");
         return test::messageThrownBy([&] { fileBy<woxXMLIndexImplementor>(); });
     };
     const std::string path = dir / "a&b.c.xml";
+    const auto nothingUnfinished = [&] {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+            if (entry.path().extension() == ".part") return false;
+        }
+        return true;
+    };
 
+    // A link is written through, and not removed: it is not the program's.
     std::filesystem::create_symlink("/dev/full", path);
-    EXPECT_EQ(failure().substr(0, 4), "E075");
-    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(failure(),
+              "E075: Unable to write data into the stream: File " + path + ", ErrorMsg: No space left on device");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(nothingUnfinished());
+    std::filesystem::remove(path);
 
     std::filesystem::create_directory(path);
-    EXPECT_EQ(failure(), "E098: Unable to open file (" + path + "). Reason: Is a directory");
+    EXPECT_EQ(failure(), "E075: Unable to write data into the stream: File " + path + ", ErrorMsg: Is a directory");
+    EXPECT_TRUE(nothingUnfinished());
 }
 
 TEST_F(IndexWriters, CListOutlivesItsWriterAndCutsLongTexts) {

@@ -35,7 +35,10 @@ std::vector<std::string> withExtension(const std::vector<std::string>& names, co
 
 /// The lines of the protocol that report a document.
 std::vector<std::string> documentLines(const test::Converter& converter) {
-    const std::vector<std::string> protocols = withExtension(converter.outputs(), ".txt");
+    std::vector<std::string> protocols = withExtension(converter.outputs(), ".txt");
+    // An output that a test has pointed at a device is no protocol.
+    std::erase_if(protocols,
+                  [&](const std::string& name) { return std::filesystem::is_symlink(converter.outputPath(name)); });
     if (protocols.size() != 1) return {};
     const std::string text = test::readFile(converter.outputPath(protocols.front()));
     static const std::regex kLine(R"(\[\d\d:\d\d:\d\d\] Processing Document Id : \d+, [^\r\n]* : (Ok|Error)?\r\n)");
@@ -62,11 +65,18 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"data of no known format", {"junk.bin"}, 210},
         {"an output directory that cannot take files", {"-op:/proc", "-PDF", letter}, 181},
         {"an output directory that does not exist", {"-op:missing/directory", "-PDF", letter}, 153},
+        {"a page range beyond the input", {"-pp:100-200", letter}, 243},
+        {"a page range that ends before it begins", {"-pp:2-1", letter}, 243},
+        {"a directory for an input", {"adir"}, 233},
+        {"a PDF that needs its password", {"locked.pdf"}, 25},
     };
     for (const Status& expected : cases) {
         SCOPED_TRACE(expected.what);
         test::Converter converter;
         converter.dir.write("junk.bin", std::string(300, '\x7f'));
+        converter.dir.write("adir/letter.afp", "");
+        test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
+                        converter.dir / "locked.pdf"});
         const test::ProcessResult result = converter.run(expected.arguments);
         EXPECT_EQ(result.status, expected.status) << result.err;
         if (expected.status != 0 && expected.status != 255) {
@@ -80,6 +90,48 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
     }
     test::Converter converter;
     EXPECT_EQ(test::run({"env", "-C", converter.dir.path(), test::programPath("skarvel")}).status, 255);
+}
+
+TEST(Program, SaysWhatAnInputThatFailsLacks) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"adir"}, "Error! Input file (adir) is a directory."},
+        {{"-pp:5-9", test::samplePath("letter.afp")}, "No page of " + test::samplePath("letter.afp") + " was selected"},
+        {{"locked.pdf"}, "-ps:"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        test::Converter converter;
+        converter.dir.write("adir/letter.afp", "");
+        test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
+                        converter.dir / "locked.pdf"});
+        const test::ProcessResult result = converter.run(arguments);
+        EXPECT_THAT(result.err, HasSubstr(said)) << arguments.front();
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
+    test::Converter converter;
+    test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
+                    converter.dir / "locked.pdf"});
+    EXPECT_EQ(converter.run({"-ASCII", "-ps:,user", "locked.pdf"}).status, 0);
+}
+
+TEST(Program, ReadsStandardInputOfAnyFormatItTellsFromTheData) {
+    for (const char* sample : {"letter.afp", "letter.pdf"}) {
+        test::Converter converter;
+        const test::ProcessResult result = converter.run({"-si", "-ASCII"}, test::readFile(test::samplePath(sample)));
+        EXPECT_EQ(result.status, 0) << sample << result.err;
+        EXPECT_THAT(test::readFile(converter.onlyOutput()), HasSubstr("Second page")) << sample;
+    }
+}
+
+TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
+    test::Converter converter;
+    std::filesystem::create_directory(converter.dir / "reports");
+    const test::ProcessResult result =
+        test::run({"env", "-C", converter.dir.path(), test::programPath("skarvel"), "-q",
+                   "-ip:" + converter.dir / "noini", "-lp:" + converter.dir / "reports", "input.afp"});
+    EXPECT_EQ(result.status, 152);
+    EXPECT_THAT(result.err, Not(HasSubstr("Warning")));
+    EXPECT_THAT(test::filesIn(converter.dir / "reports"), testing::SizeIs(1));
+    EXPECT_THAT(test::filesIn(converter.dir.path()), Not(testing::Contains(testing::StartsWith("error_"))));
 }
 
 struct Mode {
@@ -232,6 +284,41 @@ TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
                        test::samplePath("letter.afp")});
     EXPECT_EQ(result.status, 181) << result.err;
     EXPECT_EQ(documentLines(converter), std::vector<std::string>(2, "Error"));
+}
+
+struct Stop {
+    const char* signal;
+    int status;
+};
+
+// The run is stopped while it writes its output, and while the resources of its input lie in its temporary files.
+TEST(Program, AStoppedRunLeavesNoUnfinishedFileBehindAndEndsByTheSignal) {
+    std::string spool;
+    for (int copy = 0; copy < 60; ++copy) spool += test::readFile(test::samplePath("truetype.afp"));
+    for (const char* format : {"-PDF", "-AFP", "-TIFF"}) {
+        for (const Stop& stop : {Stop{"TERM", 143}, Stop{"HUP", 129}, Stop{"KILL", 137}}) {
+            SCOPED_TRACE(std::string(format) + " " + stop.signal);
+            test::Converter converter;
+            converter.dir.write("spool.afp", spool);
+            std::filesystem::create_directories(converter.dir / "tmp");
+            const std::string script =
+                "\"$0\" \"$1\" -op:\"$PWD/out/\" -lp:\"$PWD/log/\" -tp:\"$PWD/tmp/\" spool.afp >/dev/null 2>&1 &"
+                " tries=0; until find out tmp -mindepth 1 | grep -q . || [ $tries -gt 1000 ]; do sleep 0.01; "
+                "tries=$((tries+1)); done;"
+                " kill -" +
+                std::string(stop.signal) + " $!; wait $!; echo $?";
+            const test::ProcessResult result = test::run(
+                {"env", "-C", converter.dir.path(), "sh", "-c", script, test::programPath("skarvel"), format});
+            EXPECT_EQ(result.out, std::to_string(stop.status) + "\n");
+            for (const std::string& name : converter.outputs()) {
+                // Only a killed run leaves files behind, and none under the name of an output.
+                EXPECT_TRUE(stop.status == 137 && name.starts_with(".") && name.ends_with(".part")) << name;
+            }
+            if (stop.status != 137) {
+                EXPECT_THAT(test::filesIn(converter.dir / "tmp"), testing::IsEmpty());
+            }
+        }
+    }
 }
 
 TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {

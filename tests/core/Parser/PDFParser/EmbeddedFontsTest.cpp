@@ -187,7 +187,6 @@ TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHe
             // An upright face in its place would differ in hundreds of pixels.
             EXPECT_LT(page.differing, 60);
             EXPECT_EQ(page.pdfaFindings, "");
-            EXPECT_EQ(page.pdfaFindings, "");
         }
     }
 }

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxNullableText.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "tests/support/Paths.h"
@@ -66,4 +73,65 @@ TEST(TempFile, LeavesNothingBehindAndFollowsNoLink) {
     std::filesystem::create_symlink(dir.write("victim", "precious"), dir / "link");
     EXPECT_FALSE(createFileNoFollow((dir / "link").c_str()));
     EXPECT_EQ(test::readFile(dir / "victim"), "precious");
+}
+
+namespace {
+
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+}  // namespace
+
+TEST(PendingFile, GetsItsNameOnlyWhenComplete) {
+    const test::TempDir dir;
+    const std::string path = dir.write("out.pdf", "earlier");
+    {
+        std::optional<woxPendingFile> file = woxPendingFile::create(path);
+        ASSERT_TRUE(file);
+        std::fputs("half", file->file());
+        std::fflush(file->file());
+        EXPECT_EQ(test::readFile(path), "earlier");
+        EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+    }
+    EXPECT_EQ(test::readFile(path), "earlier");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.pdf"});
+
+    std::optional<woxPendingFile> file = woxPendingFile::create(dir / "new.pdf");
+    std::fputs("whole", file->file());
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.pdf"));
+    EXPECT_TRUE(file->commit());
+    EXPECT_EQ(test::readFile(dir / "new.pdf"), "whole");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"new.pdf", "out.pdf"}));
+}
+
+TEST(PendingFile, WritesALinkOrADeviceInPlaceAndTellsWhyItFailed) {
+    const test::TempDir dir;
+    std::filesystem::create_symlink("/dev/full", dir / "full.pdf");
+    std::optional<woxPendingFile> full = woxPendingFile::create(dir / "full.pdf");
+    ASSERT_TRUE(full);
+    std::fputs("bytes", full->file());
+    EXPECT_FALSE(full->commit());
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "full.pdf"));
+
+    EXPECT_FALSE(woxPendingFile::create(dir / "missing/out.pdf"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"full.pdf"});
+}
+
+TEST(Unfinished, RemovesFilesAndWholeDirectoriesButNothingForgotten) {
+    const test::TempDir dir;
+    const std::string kept = dir.write("kept", "x");
+    dir.write("cache/deep/er/file", "x");
+    dir.write("cache/file", "x");
+    woxUnfinished::add(kept);
+    woxUnfinished::forget(kept);
+    woxUnfinished::add(dir / "cache");
+    std::optional<woxPendingFile> output = woxPendingFile::create(dir / "out.pdf");
+    woxUnfinished::removeAll();
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"kept"});
 }

@@ -1,0 +1,254 @@
+#include "deplibs/wox/common/woxPendingFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// A temporary name keeps this much of the final one, so that it stays within the limit of a name.
+constexpr size_t kKeptNameLength = 200;
+constexpr int kMostNameTries = 1000;
+
+std::atomic<unsigned> nextNumber{0};
+
+std::string temporaryNameFor(const std::string& path, unsigned number) {
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = path.substr(0, nameStart) + ".";
+    name.append(path, nameStart, kKeptNameLength);
+    return name.append(".").append(std::to_string(getpid())).append("-").append(std::to_string(number)) + ".part";
+}
+
+int openFlagsOf(const char* mode) {
+    return (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+}
+
+}  // namespace
+
+std::optional<woxPendingFile> woxPendingFile::create(const std::string& path, const char* mode) {
+    struct stat status {};
+    const bool exists = lstat(path.c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode)) {
+        woxFileHandle file(std::fopen(path.c_str(), mode));
+        if (!file) return std::nullopt;
+        return woxPendingFile(path, {}, std::move(file));
+    }
+    // A file that is replaced keeps its permissions.
+    const mode_t permissions = exists ? status.st_mode & 07777 : 0666;
+    for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
+        std::string temporary = temporaryNameFor(path, nextNumber++);
+        const int descriptor = open(temporary.c_str(), openFlagsOf(mode), permissions);
+        if (descriptor < 0) {
+            if (errno == EEXIST) continue;
+            return std::nullopt;
+        }
+        if (exists) static_cast<void>(fchmod(descriptor, permissions));
+        woxFileHandle file(fdopen(descriptor, mode));
+        if (!file) {
+            const int error = errno;
+            close(descriptor);
+            unlink(temporary.c_str());
+            errno = error;
+            return std::nullopt;
+        }
+        woxUnfinished::add(temporary);
+        return woxPendingFile(path, std::move(temporary), std::move(file));
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+woxPendingFile::woxPendingFile(std::string path, std::string temporaryPath, woxFileHandle file)
+    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), file_(std::move(file)) {}
+
+woxPendingFile::woxPendingFile(woxPendingFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporaryPath_(std::exchange(other.temporaryPath_, {})),
+      file_(std::move(other.file_)) {}
+
+woxPendingFile& woxPendingFile::operator=(woxPendingFile&& other) noexcept {
+    if (this == &other) return *this;
+    discard();
+    path_ = std::move(other.path_);
+    temporaryPath_ = std::exchange(other.temporaryPath_, {});
+    file_ = std::move(other.file_);
+    return *this;
+}
+
+woxPendingFile::~woxPendingFile() {
+    discard();
+}
+
+bool woxPendingFile::commit() {
+    if (!file_) {
+        errno = EBADF;
+        return false;
+    }
+    const bool failedEarlier = std::ferror(file_.get()) != 0;
+    const int error = errno;
+    const bool closed = std::fclose(file_.release()) == 0;
+    if (closed && failedEarlier) errno = error != 0 ? error : EIO;
+    if (closed && !failedEarlier &&
+        (temporaryPath_.empty() || std::rename(temporaryPath_.c_str(), path_.c_str()) == 0)) {
+        woxUnfinished::forget(std::exchange(temporaryPath_, {}));
+        return true;
+    }
+    const int reason = errno;
+    discard();
+    errno = reason;
+    return false;
+}
+
+void woxPendingFile::discard() {
+    file_.reset();
+    if (temporaryPath_.empty()) return;
+    unlink(temporaryPath_.c_str());
+    woxUnfinished::forget(std::exchange(temporaryPath_, {}));
+}
+
+namespace {
+
+// A handler may neither lock nor allocate, so the list is a table of slots that are filled and emptied atomically.
+// A run holds few unfinished files at a time; one that finds the table full is only not removed by a signal.
+constexpr size_t kSlots = 4096;
+std::array<std::atomic<char*>, kSlots> slots{};
+std::atomic<size_t> slotsInUse{0};  ///< No slot at or beyond this one has been filled.
+
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kDeepestDirectory = 16;
+
+/// The layout of the records that getdents64 fills.
+struct DirectoryEntry {
+    uint64_t inode;
+    int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+void removeEntry(int directory, const char* name, int depth) noexcept;
+
+/// Only calls that are safe in a signal handler: no opendir, which allocates.
+void removeContents(int directory, int depth) noexcept {
+    alignas(8) char buffer[4096];
+    // Removing entries while reading the directory may skip some, so read it again until nothing is left.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool removedAny = false;
+        lseek(directory, 0, SEEK_SET);
+        for (long count; (count = syscall(SYS_getdents64, directory, buffer, sizeof buffer)) > 0;) {
+            for (long at = 0; at < count;) {
+                const auto* entry = reinterpret_cast<const DirectoryEntry*>(buffer + at);
+                at += entry->length;
+                if (isDotOrDotDot(entry->name)) continue;
+                removeEntry(directory, entry->name, depth);
+                removedAny = true;
+            }
+        }
+        if (!removedAny) return;
+    }
+}
+
+void removeEntry(int directory, const char* name, int depth) noexcept {
+    if (unlinkat(directory, name, 0) == 0 || (errno != EISDIR && errno != EPERM) || depth >= kDeepestDirectory) return;
+    const int inner = openat(directory, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0) return;
+    removeContents(inner, depth + 1);
+    close(inner);
+    unlinkat(directory, name, AT_REMOVEDIR);
+}
+
+extern "C" void removeAndStop(int signal) {
+    woxUnfinished::removeAll();
+    // The handler was reset on entry, and the signal is not held back within it: this ends the program.
+    raise(signal);
+}
+
+}  // namespace
+
+namespace {
+
+bool takeSlot(char* path) {
+    for (size_t slot = 0; slot < kSlots; ++slot) {
+        char* empty = nullptr;
+        if (slots[slot].compare_exchange_strong(empty, path)) {
+            size_t inUse = slotsInUse.load();
+            while (inUse <= slot && !slotsInUse.compare_exchange_weak(inUse, slot + 1)) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Temporary files that were kept are removed by their users, who need not say so; their slots are taken back when
+/// the table is full.
+void forgetRemovedFiles() {
+    const size_t inUse = slotsInUse.load();
+    for (size_t slot = 0; slot < inUse; ++slot) {
+        struct stat status {};
+        char* held = slots[slot].load();
+        if (held && lstat(held, &status) != 0 && errno == ENOENT &&
+            slots[slot].compare_exchange_strong(held, nullptr)) {
+            std::free(held);
+        }
+    }
+}
+
+}  // namespace
+
+void woxUnfinished::add(const std::string& path) {
+    const int error = errno;
+    char* copy = strdup(path.c_str());
+    if (copy && !takeSlot(copy)) {
+        forgetRemovedFiles();
+        if (!takeSlot(copy)) std::free(copy);
+    }
+    errno = error;
+}
+
+void woxUnfinished::forget(const std::string& path) {
+    if (path.empty()) return;
+    const size_t inUse = slotsInUse.load();
+    for (size_t slot = 0; slot < inUse; ++slot) {
+        char* held = slots[slot].load();
+        if (held && path == held && slots[slot].compare_exchange_strong(held, nullptr)) return std::free(held);
+    }
+}
+
+void woxUnfinished::removeAll() noexcept {
+    const size_t inUse = slotsInUse.load();
+    for (size_t slot = 0; slot < inUse; ++slot) {
+        // Not freed: a handler may not.
+        if (const char* path = slots[slot].exchange(nullptr)) removeEntry(AT_FDCWD, path, 0);
+    }
+}
+
+void woxUnfinished::removeOnStopSignals() {
+    for (const int signal : kStopSignals) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        // The other stop signals wait while the files are removed.
+        struct sigaction action {};
+        action.sa_handler = removeAndStop;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        for (const int other : kStopSignals) {
+            if (other != signal) sigaddset(&action.sa_mask, other);
+        }
+        sigaction(signal, &action, nullptr);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "deplibs/wox/common/woxHandles.h"
+
+/// An output file that is written under a temporary name in its own directory and renamed to its name only when it
+/// is complete, so that a run that stops, however it stops, leaves under that name either the earlier file or a
+/// whole new one. The temporary name starts with a dot and ends in ".part". Until the file is complete it is on the
+/// list of unfinished files (`woxUnfinished`), which a stopped program removes.
+///
+/// A name that stands for something other than a regular file (a device, a pipe, a symbolic link) is written in
+/// place: it cannot be replaced, and is not ours to remove.
+class woxPendingFile {
+public:
+    /// Opens the temporary file with the C mode ("wb", "wb+"); nothing, with the reason in `errno`, on failure.
+    static std::optional<woxPendingFile> create(const std::string& path, const char* mode = "wb");
+
+    woxPendingFile(woxPendingFile&& other) noexcept;
+    woxPendingFile& operator=(woxPendingFile&& other) noexcept;
+    /// Removes the temporary file unless it was committed.
+    ~woxPendingFile();
+
+    std::FILE* file() const { return file_.get(); }
+    /// The name the file gets when it is complete.
+    const std::string& path() const { return path_; }
+    /// Where the bytes are written until then.
+    const std::string& temporaryPath() const { return temporaryPath_; }
+
+    /// Closes the file and gives it its name. False, with the reason in `errno`, when a write, the close or the
+    /// rename failed: the temporary file is then removed.
+    [[nodiscard]] bool commit();
+    /// Closes and removes the temporary file.
+    void discard();
+
+private:
+    woxPendingFile(std::string path, std::string temporaryPath, woxFileHandle file);
+
+    std::string path_;
+    std::string temporaryPath_;  ///< Empty when the file is written in place.
+    woxFileHandle file_;
+};
+
+/// The files and directories that a stopped run must not leave behind: outputs not yet complete and temporary
+/// files. The list is changed without locks, so that a signal handler may walk it.
+namespace woxUnfinished {
+
+/// Puts a file, or a directory with all it holds, on the list.
+void add(const std::string& path);
+/// Takes it off again, when it has been removed or has become a finished file.
+void forget(const std::string& path);
+/// Removes everything on the list. Safe in a signal handler.
+void removeAll() noexcept;
+/// On SIGTERM, SIGINT and SIGHUP removes everything on the list, then ends the program by the same signal, so that
+/// the shell sees the status it expects. A signal that is ignored (by `nohup`) stays ignored.
+void removeOnStopSignals();
+
+}  // namespace woxUnfinished
