@@ -150,7 +150,7 @@ sub writeContainer {
     return picture($container, $container->getXPos(), $container->getYPos());
 }
 
-# Graphics are not written.
+# An area's outline arrives as its lines; the converter counts its fill as left out, which this script does not write.
 sub writeVector {
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxTarnFontMetric.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -81,7 +82,7 @@ private:
             return substitute(LogFlag::Font, false,
                               formatText("Character Set %s not found.", font_.getCharacterSetName()));
         }
-        if (!codePage_ || !codePage_->isFound()) {
+        if (!codePage_ || !codePage_->servesCharacterSets()) {
             return substitute(LogFlag::Font, false, formatText("Code page %s not found.", codePageName_));
         }
         return true;
@@ -170,6 +171,8 @@ void woxVisitor::assertTextForOutline(woxTextObject* text, woxAFPFont* font) {
 }
 
 void woxVisitor::warnOfMissingCharacter(const char* codePageName, char32_t character) {
+    // The page lacks the letter however often it has been told.
+    theResources().countUndrawnObject();
     const char* name = orEmpty(codePageName);
     if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) return;
     warnLineAndLog(LogFlag::Font, "\n==>CP=%s Warning! The code page has no character U+%04X; it is not printed", name,

@@ -52,6 +52,8 @@ constexpr FieldName aLogInfo[] = {
     {0xA8C5, "BFG", "Begin Form Environment Group"},
     {0xA9C5, "EFG", "End Form Environment Group"},
     {0xA6C5, "FGD", "Form Environment Group Descriptor"},
+    {0xA8A5, "BPF", "Begin Print File"},
+    {0xA9A5, "EPF", "End Print File"},
     {0xA8A7, "BDI", "Begin Document Index"},
     {0xA9A7, "EDI", "End Document Index"},
     {0xB2A7, "IEL", "Index Element"},

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "gdext/woxGDShapes.h"
 
@@ -67,6 +69,56 @@ TEST(Shapes, DrawMarkersAndCurvesAtTheirSizes) {
         {"rounded rectangle",
          [](gdImagePtr image, int c) { gdImageRoundedRectangle(image, 80, 70, 20, 30, 10, 5, c); },
          {20, 30, 80, 70, false}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(inkOf(test.draw), test.ink);
+    }
+}
+
+std::vector<gdPathPoint> square(double left, double top, double size, bool clockwise) {
+    std::vector<gdPathPoint> points = {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}};
+    if (!clockwise) std::swap(points[1], points[3]);
+    return points;
+}
+
+TEST(Shapes, FillPathsByTheirRuleAndStrokeThemAtTheirWidth) {
+    struct Case {
+        const char* name;
+        std::function<void(gdImagePtr, int)> draw;
+        Ink ink;
+    };
+    // A square of 60 pixels with one of 20 inside it, run the same way or the other way round.
+    const auto ring = [](bool evenOdd, bool sameWay) {
+        return [=](gdImagePtr image, int c) {
+            const std::vector<gdPathPoint> figures[] = {square(20, 20, 60, true), square(40, 40, 20, sameWay)};
+            gdImageFilledPath(image, figures, evenOdd, c);
+        };
+    };
+    const double pattern[] = {10, 10};
+    const Case cases[] = {
+        {"even-odd leaves the hole", ring(true, true), {20, 20, 79, 79, false}},
+        {"non-zero fills inner figures that run the same way", ring(false, true), {20, 20, 79, 79, true}},
+        {"non-zero leaves those that run the other way", ring(false, false), {20, 20, 79, 79, false}},
+        {"a figure of two points has no inside",
+         [](gdImagePtr image, int c) {
+             const std::vector<gdPathPoint> figures[] = {{{10, 10}, {90, 90}}};
+             gdImageFilledPath(image, figures, false, c);
+         },
+         {}},
+        {"a wide line covers its width about the path",
+         [](gdImagePtr image, int c) {
+             const gdPathPoint line[] = {{10, 50}, {90, 50}};
+             gdImageWidePolyline(image, line, false, 10, {}, 0, c);
+         },
+         {10, 45, 89, 54, true}},
+        // From far beyond the image, the pattern begins again at its phase where the line enters: on at 0 to 10.
+        {"a dashed line from far away",
+         [&](gdImagePtr image, int c) {
+             const gdPathPoint line[] = {{-1e12, 50}, {55, 50}};
+             gdImageWidePolyline(image, line, false, 4, pattern, 5, c);
+         },
+         {0, 48, 54, 51, false}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Builder/woxVisitor.h"
@@ -225,12 +226,19 @@ private:
     void setTextColor(const woxTextObject& text, wox::afp::Text& out);
     /// The run in EBCDIC through the font's code page; empty when there is none.
     std::string getEBCDIC(const woxTextObject& text);
+    /// The name under which the output maps the font's code page.
+    const char* outputCodePageName(const woxAFPFont& font, const woxCodePage& codePage) const;
+    /// The output lacks a text run: counted for the run's status, and told once for each font and reason.
+    void reportUnwrittenText(const woxAFPFont& font, const char* reason);
+    static constexpr const char* kNoOutputFont = "the font has no AFP resources at its size";
+    static constexpr const char* kNoCodePage = "the font has no code page for its Unicode text";
     void addText(wox::afp::Text* text);
     void collectWarnings(const wox::Drawable& item);
     void logRun(woxTextObject& text, woxAFPFont& font);
     void noteOutputFont(woxTextObject& text, woxAFPFont& font);
     /// The font that holds the used characters of the run's character set.
     woxAFPFont* characterSetResourceOf(const woxTextObject& text, woxAFPFont& font) const;
+    void useCodePageOfMapping(woxAFPFont& font, const woxMappedRes* mapping);
     wox::ResFont* getAFPResFont(woxAFPFont* font);
     wox::ResFont* getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FONT_FILE_NAME* entry);
     void addFontFiles(woxAFPFont& font);
@@ -343,4 +351,6 @@ private:
         size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
     std::unordered_map<std::string, bool, PathHash, std::equal_to<>> fontFileCopyable_;
+    /// The reasons, each followed by the font's name, of the runs told of as unwritten.
+    std::unordered_set<std::string> unwrittenTextTold_;
 };

@@ -73,7 +73,7 @@ const char* woxPDFVisitor::destinationName() {
     return orEmpty(getOutputFileName());
 }
 
-void woxPDFVisitor::guarded(const std::function<void()>& step) {
+void woxPDFVisitor::guarded(woxFunctionRef<void()> step) {
     try {
         step();
     } catch (const zpdf::OutputError& error) {
@@ -88,7 +88,7 @@ void woxPDFVisitor::guarded(const std::function<void()>& step) {
     throwCurrentException();
 }
 
-void woxPDFVisitor::marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
+void woxPDFVisitor::marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, woxFunctionRef<void()> step,
                            double baseline) {
     if (graphics_->inArea()) return guarded(step);
     guarded([&] {

@@ -9,6 +9,7 @@
 #include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxMetadataLists.h"
+#include "deplibs/wox/common/woxFunctionRef.h"
 #include "deplibs/wox/libpdf/Document.h"
 
 class _conf_pdfout_attachment_list;
@@ -138,11 +139,11 @@ private:
     /// The "==>" and "-->" lines of a text's font, when it differs from the one before, and the text's own line.
     void logPresentedText(woxTextObject& text);
     /// Runs a drawing step and turns a failure of the writing library into a catalogue message.
-    void guarded(const std::function<void()>& step);
+    void guarded(woxFunctionRef<void()> step);
     /// Where the file goes, as messages name it.
     const char* destinationName();
     /// Draws an object as marked content of a tagged PDF; inside an area it is part of the area's path.
-    void marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
+    void marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, woxFunctionRef<void()> step,
                 double baseline = 0);
 
     // Coded output of PDF input: the images of the page's raster blocks show what is marked to be rasterised.

@@ -183,3 +183,34 @@ void woxGDImplementor::writeBox(woxColorSpace space, unsigned long colour, _woxF
     reportColour(outColour, resolved);
     gdImageSetThickness(image_.get(), 1);
 }
+
+void woxGDImplementor::fillPath(std::span<const std::vector<_woxFloatPoint>> figures, bool evenOdd, woxColorSpace space,
+                                unsigned long colour, long* outColour) {
+    if (!image_) return;
+    std::vector<std::vector<gdPathPoint>> pixels;
+    pixels.reserve(figures.size());
+    for (const std::vector<_woxFloatPoint>& figure : figures) {
+        std::vector<gdPathPoint>& mapped = pixels.emplace_back();
+        mapped.reserve(figure.size());
+        for (const _woxFloatPoint p : figure) mapped.push_back({double{p.x} * scale_, double{p.y} * scale_});
+    }
+    const int resolved = createGDColor(image_.get(), space, colour, false);
+    gdImageFilledPath(image_.get(), pixels, evenOdd, resolved);
+    reportColour(outColour, resolved);
+}
+
+void woxGDImplementor::strokePath(std::span<const _woxFloatPoint> points, bool closed, woxColorSpace space,
+                                  unsigned long colour, float width, std::span<const float> dashes, float phase,
+                                  long* outColour) {
+    if (!image_) return;
+    std::vector<gdPathPoint> pixels;
+    pixels.reserve(points.size());
+    for (const _woxFloatPoint p : points) pixels.push_back({double{p.x} * scale_, double{p.y} * scale_});
+    std::vector<double> pattern;
+    pattern.reserve(dashes.size());
+    for (const float length : dashes) pattern.push_back(double{length} * scale_);
+    const int resolved = createGDColor(image_.get(), space, colour, false);
+    gdImageWidePolyline(image_.get(), pixels, closed, std::fabs(double{width} * scale_), pattern,
+                        double{phase} * scale_, resolved);
+    reportColour(outColour, resolved);
+}

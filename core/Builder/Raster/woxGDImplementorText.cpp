@@ -130,6 +130,21 @@ struct Extra {
     gdFTStringExtra record{};
 };
 
+/// The spacing that a text's controls add, in pixels at a resolution: after every character, and as the width of
+/// a space.
+struct Spacing {
+    Spacing(const woxTextObject& text, double resolution) {
+        const double scale = resolution / (text.getUnitsPerInch() > 0 ? text.getUnitsPerInch() : 240);
+        const float increment = text.getInterCharacterIncrement();
+        const float space = text.getVariableSpaceIncrement();
+        character = increment == woxTextObject::kIncrementNotSet ? 0 : increment * scale;
+        this->space = space == 0 || space == kSpaceIncrementNotSet ? 0 : space * scale;
+    }
+    bool isNone() const { return character == 0 && space == 0; }
+    double character = 0;
+    double space = 0;
+};
+
 }  // namespace
 
 int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
@@ -137,7 +152,7 @@ int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
     const unsigned long rgb = text.getFGColorSpace() == woxColorSpace::CMYK
                                   ? woxColor::CMYK2RGB(value)
                                   : woxUtils::toRGB(text.getFGColorSpace(), value);
-    const int colour = createGDColor(image_.get(), woxColorSpace::RGB, rgb, false);
+    const int colour = createGDColor(image_.get(), woxColorSpace::RGB, textInkOf(rgb), false);
     return ini_->getFontAntiAliasing() ? colour : -colour;
 }
 
@@ -232,13 +247,9 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
     const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
     double x = start.x, y = start.y;
     const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
-    const double unitsPerInch = text->getUnitsPerInch() > 0 ? text->getUnitsPerInch() : 240;
 
-    const float spaceIncrement = text->getVariableSpaceIncrement();
-    const double spaceWidth = spaceIncrement != 0 && spaceIncrement != kSpaceIncrementNotSet &&
-                                      spaceIncrement != woxTextObject::kIncrementNotSet
-                                  ? spaceIncrement * resolution_ / unitsPerInch
-                                  : 0;
+    const Spacing spacing(*text, static_cast<double>(resolution_));
+    const double spaceWidth = spacing.space;
     double metricScale = 0;
     if (font->isRelativeMetricUnitBase()) {
         metricScale = font->getHeight() * static_cast<double>(resolution_) / 720000;
@@ -292,6 +303,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
             }
             if (advance == 0) advance = box[2] - box[0];
         }
+        // The intercharacter adjustment follows every character, spaces too.
+        advance += spacing.character;
         total += advance;
         moveTextPosition(text->getIAxisRot(), x, y, advance);
     }
@@ -458,15 +471,40 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
     const int colour = resolveTextColour(*text);
     const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
-    const woxNullableText utf8 = woxUtils::asciiToUTF8(orEmpty(text->getText()));
     const int pageResolution = static_cast<int>(ini_->getPageResolution());
-    int box[8] = {};
-    Extra extra(pageResolution);
-    gdImageStringFTEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(start.x),
-                      static_cast<int>(start.y), pointSizeOf(*text, font), angleOf(*text), orEmpty(utf8.get()),
-                      &extra.record, nullptr, 0, nullptr, 0, static_cast<int>(ini_->getTTFFontInterpreter()));
+    const double size = pointSizeOf(*text, font), angle = angleOf(*text);
+    const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
+    const auto draw = [&](std::string_view latin1, double x, double y, int* box, Extra& extra) {
+        const woxNullableText utf8 = woxUtils::asciiToUTF8(latin1.data(), static_cast<int>(latin1.size()));
+        gdImageStringFTEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x), static_cast<int>(y),
+                          size, angle, orEmpty(utf8.get()), &extra.record, nullptr, 0, nullptr, 0, hinting);
+    };
+
+    const std::string_view presented = orEmpty(text->getText());
+    const Spacing spacing(*text, pageResolution);
+    double width = 0;
+    if (spacing.isNone()) {
+        int box[8] = {};
+        Extra extra(pageResolution);
+        draw(presented, start.x, start.y, box, extra);
+        width = box[2] - box[0];
+    } else {
+        // The spacing of the controls places each character, as in the other outputs.
+        double x = start.x, y = start.y;
+        for (const char character : presented) {
+            double advance = spacing.space;
+            if (character != ' ' || spacing.space == 0) {
+                int box[8] = {};
+                Extra extra(pageResolution);
+                draw({&character, 1}, x, y, box, extra);
+                advance = extra.total();
+            }
+            advance += spacing.character;
+            width += advance;
+            moveTextPosition(text->getIAxisRot(), x, y, advance);
+        }
+    }
     reportColour(outColour, std::abs(colour));
-    const double width = box[2] - box[0];
     return static_cast<float>(width * theCoordinateSystem().getResolution() / std::max(1, pageResolution));
 }
 
@@ -480,7 +518,8 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
     const int dx = static_cast<int>(woxUtils::round(x * scale_)), dy = static_cast<int>(woxUtils::round(y * scale_));
     const int dw = static_cast<int>(woxUtils::round(width * scale_));
     const int dh = static_cast<int>(woxUtils::round(height * scale_));
-    const int foreground = createGDColor(image_.get(), woxColorSpace::RGB, static_cast<unsigned long>(colour), false);
+    const int foreground =
+        createGDColor(image_.get(), woxColorSpace::RGB, textInkOf(static_cast<unsigned long>(colour)), false);
 
     const auto rotation = static_cast<int>(text->getIAxisRot()) % 360;
     woxGDImagePtr turnedCell;
@@ -518,7 +557,8 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
 const char* woxGDImplementor::writeFTBitmap(float x, float y, woxColorSpace space, unsigned long colour,
                                             const FT_Bitmap* bitmap) {
     if (!image_) return nullptr;
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const unsigned long rgb = space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour;
+    const int resolved = createGDColor(image_.get(), woxColorSpace::RGB, textInkOf(rgb), false);
     const _woxFloatPoint at = mapPoint({x, y});
     return wox_gdft_draw_FTBitmap(image_.get(), resolved, static_cast<int>(at.x), static_cast<int>(at.y), bitmap);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/DataStructures/Content/woxGraphicTypes.h"
 #include "core/DataStructures/Fonts/woxFontRendering.h"
@@ -49,6 +51,13 @@ public:
     _woxImgDIB* getPageDIB() const { return pageDIB_.get(); }
     int getPageRotation() const { return pageRotation_; }
     static woxVisitor* getParentVisitor() { return pmvParentVisitor; }
+
+    /// Whether text of every colour but white is drawn black, as on pages that are dithered to black and white, where
+    /// a dither would break the strokes of a coloured letter into dots. Set for each page before `initializePage`.
+    void setSolidText(bool on) { solidText_ = on; }
+    bool drawsSolidText() const { return solidText_; }
+    /// The colour that text of the colour `rgb` is drawn in.
+    unsigned long textInkOf(unsigned long rgb) const { return solidText_ && rgb != kWhiteRGB ? kBlackRGB : rgb; }
 
     /// Records the output font of a text in its used-character record; the first recording wins.
     void fillUsedFontInfo(woxTextObject* text, woxAFPFont* font, WOX_MD_CSR_FLAG flag, WOX_OP_FONT_TYPE fontType,
@@ -116,6 +125,14 @@ public:
     virtual void writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2, float width,
                           LineType type, float cornerX, float cornerY, bool rounded, long* outColour, const int* dashes,
                           int dashCount) = 0;
+    /// Fills figures in page units, each closed by itself, by the even-odd or the non-zero winding rule.
+    virtual void fillPath(std::span<const std::vector<_woxFloatPoint>> figures, bool evenOdd, woxColorSpace space,
+                          unsigned long colour, long* outColour) = 0;
+    /// Strokes a polyline at its width, dashed by a pattern of on and off lengths from a phase; all in page units. An
+    /// empty pattern strokes it solid.
+    virtual void strokePath(std::span<const _woxFloatPoint> points, bool closed, woxColorSpace space,
+                            unsigned long colour, float width, std::span<const float> dashes, float phase,
+                            long* outColour) = 0;
     virtual void writeWaterMark(long, long) = 0;
 
     // Fonts. The selections give 1 when a font file is selected, else 0.
@@ -140,6 +157,7 @@ protected:
     woxImgDIBPtr pageDIB_;
     int pageRotation_ = 0;
     woxNullableText outputFileName_;
+    bool solidText_ = false;
 
     static inline woxVisitor* pmvParentVisitor = nullptr;
 };

@@ -34,6 +34,7 @@ struct woxRasterVisitor::RasterRun {
     float k = 1;              ///< glyph pels to metric units
     float glyphScale = 1;     ///< glyph pels to page units
     float variableSpace = 0;  ///< in page units; 0 for none
+    float adjustment = 0;     ///< the intercharacter adjustment after every character, in page units
     int spaceCode = kDefaultSpaceCode;
     int maxY = 0;
     int spaceIncrement = 0;
@@ -118,6 +119,10 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
     if (spaceIncrement != 0 && spaceIncrement != kNoSpaceIncrement && text->getUnitsPerInch() > 0) {
         run.variableSpace = spaceIncrement * run.d / static_cast<float>(text->getUnitsPerInch());
     }
+    const float adjustment = text->getInterCharacterIncrement();
+    if (adjustment != woxTextObject::kIncrementNotSet && text->getUnitsPerInch() > 0) {
+        run.adjustment = adjustment * run.d / static_cast<float>(text->getUnitsPerInch());
+    }
     run.maxY = metrics->getMaximumYBoundary();
     const int shapeResolution = representation->getShapeResolution();
     if (relative) {
@@ -148,7 +153,7 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
             const float advance = run.variableSpace > 0 ? run.variableSpace
                                   : run.spaceIncrement  ? static_cast<float>(run.spaceIncrement) * run.s
                                                         : static_cast<float>(m->getWidth()) * run.s;
-            if (advance != 0) coordinateSystem_->incrementIValue(advance);
+            if (advance + run.adjustment != 0) coordinateSystem_->incrementIValue(advance + run.adjustment);
             at = coordinateSystem_->getNativePos();
             continue;
         }
@@ -215,7 +220,7 @@ void woxRasterVisitor::drawRasterGlyph(woxTextObject& text, woxAFPFont& characte
             m.getBaselineOffset(), m.getAscender(), m.getDescender(), width, static_cast<double>(a + b + c),
             width == static_cast<float>(a + b + c) ? "yes" : "no", notes.c_str());
     }
-    coordinateSystem_->incrementIValue(width * run.s);
+    coordinateSystem_->incrementIValue(width * run.s + run.adjustment);
 }
 
 void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {

@@ -185,6 +185,8 @@ bool woxIni::validateTIFFOutput() {
 void woxIni::validatePDFAOutput() {
     if (security_.text) throwMessage(ErrorId::OptionNotAllowedForOutput, "PDF Security", "-ps", "PDFSecurity", "PDF/A");
 
+    // The default name, like every relative one, starts at the ini file's directory, where the program ships it.
+    if (pdfaExtSchemaDefFile_) pdfaExtSchemaDefFile_ = rebasedFile(pdfaExtSchemaDefFile_.get());
     if (woxUtils::isFile(pdfaExtSchemaDefFile_.get())) {
         const woxBytes definition = woxUtils::readFile(pdfaExtSchemaDefFile_.get()).value_or(woxBytes());
         pdfaExtSchema_ = std::string(definition.begin(), definition.end());

@@ -16,7 +16,9 @@ inline constexpr int kTripletHeaderSize = 2;
 /// MO:DCA structured field identifiers: class code, type code and category code.
 /// Where a field has two formats, the plain name is format 2.
 enum class FieldId : uint32_t {
-    // Documents, page groups, pages and overlays
+    // Print files, documents, page groups, pages and overlays
+    BeginPrintFile = 0xD3A8A5,
+    EndPrintFile = 0xD3A9A5,
     BeginDocument = 0xD3A8A8,
     EndDocument = 0xD3A9A8,
     BeginDocumentIndex = 0xD3A8A7,

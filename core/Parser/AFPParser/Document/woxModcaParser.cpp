@@ -80,6 +80,7 @@ void woxModcaParser::initialize() {
     formDefParsed_ = false;
     found_ = FoundField::None;
     unfinished_.reset();
+    pageMet_ = false;
     documentCount_ = 0;
     setPageCount(0);
     setParserStatus(ParserStatus::InProgress);
@@ -202,6 +203,10 @@ void woxModcaParser::endInput(const woxException& end) {
         setParserStatus(ParserStatus::Failed);
         throwMessage(*error, orEmpty(getFileName()));
     }
+    if (!pageMet_) {
+        setParserStatus(ParserStatus::Failed);
+        throwMessage(ErrorId::SpoolBeginningNotFound, orEmpty(getFileName()));
+    }
 
     const woxStructuredField& last = *pmIOStream->getCurrentSFIBlock();
     if (last.isAfp() || last.getSFTypeID() != 0) {
@@ -247,7 +252,9 @@ void woxModcaParser::readFields(woxStructuredField* first, const std::function<R
     while (reading == Reading::GoesOn) {
         setSFIBlock(first ? std::exchange(first, nullptr) : getSFIBlock());
         unfinished_.reset();
-        handleUnlessShort([&] { reading = handle(field().id()); });
+        const FieldId id = field().id();
+        pageMet_ |= id == FieldId::BeginPage || id == FieldId::BeginOverlay;
+        handleUnlessShort([&] { reading = handle(id); });
     }
 }
 
@@ -264,6 +271,10 @@ woxModcaParser::Reading woxModcaParser::readCommonField(FieldId id) {
         unfinished_.reset();
         break;
     case FieldId::InvokeMediumMap: invokeMediumMap(); break;
+    case FieldId::BeginPrintFile:
+        readNamedField("BPF", "Begin Print File", TripletMask::BeginObject | TripletMask::InterchangeSet);
+        break;
+    case FieldId::EndPrintFile: readNamedField("EPF", "End Print File", TripletMask::Name); break;
     default: docUnknownId();
     }
     return Reading::GoesOn;

@@ -167,6 +167,9 @@ private:
     FoundField found_ = FoundField::None;
     /// What it would be if the input ended now, in the middle of a page or the like.
     std::optional<ErrorId> unfinished_;
+    /// Whether the input has begun a page or a page-level overlay, read or skipped. Overlays of a resource group
+    /// do not count: an input without pages gives no output.
+    bool pageMet_ = false;
 
     int documentCount_ = 0;
     long documentOffset_ = 0;

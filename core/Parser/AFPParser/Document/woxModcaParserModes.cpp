@@ -179,6 +179,7 @@ void woxModcaParser::skipPageGroup() {
     resetSFIFound(FoundField::EndPageGroup);
     for (pageGroupDepth_ = 1; pageGroupDepth_ > 0;) {
         switch (getSFIBlock()->id()) {
+        case FieldId::BeginPage: pageMet_ = true; break;
         case FieldId::BeginPageGroup: ++pageGroupDepth_; break;
         case FieldId::EndPageGroup: --pageGroupDepth_; break;
         case FieldId::EndDocument: finishDocument(); return;

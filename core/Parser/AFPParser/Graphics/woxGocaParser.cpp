@@ -52,6 +52,7 @@ void woxGocaParser::initialize() {
     defaults_ = {};
     setColorSpecSpace(woxColorSpace::SOCA);
     setToDefaults();
+    objectStart_ = current_;
     position_ = {};
     lastEnd_.reset();
     area_.reset();

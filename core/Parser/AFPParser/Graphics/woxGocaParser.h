@@ -166,6 +166,7 @@ private:
     void charDirection(uint8_t direction);
     void markerPrecision(uint8_t precision);
     void markerSet(uint8_t set);
+    void restartSegmentAttributes();
     void endProlog(uint8_t value);
     void beginArea(uint8_t flags);
     void endArea();
@@ -221,6 +222,7 @@ private:
     // The drawing
     DrawingState defaults_;
     DrawingState current_;
+    DrawingState objectStart_;  ///< the attributes with which the object began, where each new segment starts again
     _woxFloatPoint position_;
     std::optional<_woxFloatPoint> lastEnd_;  ///< of the last line-like object of the open area
     std::unique_ptr<woxAreaObject> area_;

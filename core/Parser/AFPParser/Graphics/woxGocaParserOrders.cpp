@@ -511,6 +511,11 @@ void woxGocaParser::processColor(woxByteReader& order) {
     current_.color = static_cast<long>(color);
 }
 
+void woxGocaParser::restartSegmentAttributes() {
+    current_ = objectStart_;
+    setColorSpecSpace(woxColorSpace::SOCA);
+}
+
 void woxGocaParser::endProlog(uint8_t value) {
     logLine(LogFlag::Detail, "End Prolog");
     if (value != 0) logLine(LogFlag::Detail, "End Prolog: 0x%02X (Invalid reserved value)", value);
@@ -547,6 +552,9 @@ woxGocaParser::SkipCount woxGocaParser::beginSegment(woxByteReader& order) {
         return dataLength;
     }
     if (isNew) {
+        // A new segment draws with the attributes the object began with, not with those the last segment left, so
+        // producers that write a segment per shape set only what differs from them.
+        if (segment_) restartSegmentAttributes();
         prolog_ = flags & kProlog;
         segment_ = true;
     }

@@ -274,11 +274,14 @@ void woxTripletParser::MODCAInterchangeSetTriplet() {
     constexpr uint8_t kResourceDocument = 0x03;
     constexpr uint16_t kIS1 = 0x0900;
     constexpr uint16_t kIS2 = 0x0C00;
+    constexpr uint16_t kIS3 = 0x0D00;
 
     const uint8_t type = data_.u8();
     const uint16_t id = data_.u16();
     if (type == kPresentationDocument && (id == kIS1 || id == kIS2)) {
         log(id == kIS1 ? "MO:DCA-P IS/1" : "MO:DCA-P IS/2");
+    } else if (type == kPresentationDocument && id == kIS3) {
+        log("MO:DCA IS/3");
     } else if (type == kResourceDocument && id == kIS2) {
         log("MO:DCA-L");
     } else if (type == kPresentationDocument || type == kResourceDocument) {

@@ -107,11 +107,11 @@ private:
         return least;
     }
 
-    /// A pixel turns white where its level reaches its dot's rank.
+    /// A pixel turns white where its level passes its dot's rank, so that black stays solid as white does.
     Thresholds clusteredDotRow() const {
         const uint8_t* ranks = kClusteredDotRanks[y_ % 8];
         Thresholds least;
-        for (size_t x = 0; x < least.size(); ++x) least[x] = static_cast<uint8_t>(kLevelsPerRank * ranks[x]);
+        for (size_t x = 0; x < least.size(); ++x) least[x] = static_cast<uint8_t>(kLevelsPerRank * ranks[x] + 1);
         return least;
     }
 

@@ -123,7 +123,7 @@ TEST(ASCIIOutput, WarnsOnceInTheRunOfEachLetterThatItCannotCode) {
         const std::string again =
             converter.dir.write("again" + sample.substr(sample.find('.')), readFile(samplePath(sample)));
         const ProcessResult result = converter.run({"-ASCII", "-ll:FONT", samplePath(sample), again});
-        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.status, 2) << result.err;
 
         const std::string console = result.out + result.err;
         EXPECT_EQ(occurrences(console, kLostLetter), 13u) << console;

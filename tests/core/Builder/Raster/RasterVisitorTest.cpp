@@ -14,6 +14,7 @@
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/General/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
@@ -132,6 +133,40 @@ TEST_F(RasterOutput, DrawsAScriptTextOfATypeThreeFontInTheSubstituteFont) {
     EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
 }
 
+// Bilevel pages are dithered; their black must stay solid, and text of any colour as legible as black text.
+TEST_F(RasterOutput, BilevelPagesKeepBlackSolidAndColouredTextWhole) {
+    theIni().setOutputFormat("TIFF");
+    theIni().setFormatType("G4");
+    woxRasterVisitor visitor;
+    woxLineObject rule({240, 240}, 24, 480, woxOCAColor::Black, true);
+    rule.setIAbsolute(true);
+    rule.setBAbsolute(true);
+    characterSet->setCharSetFound(false);  // drawn in the substitute font
+    std::vector<std::unique_ptr<woxTextObject>> texts;
+    for (const woxOCAColor::Value colour : {woxOCAColor::Black, woxOCAColor::Cyan, woxOCAColor::Blue}) {
+        auto text = placedRun(240, static_cast<float>(720 + 240 * texts.size()));
+        text->setCurrentFontHeight(480);
+        text->setFGColorSpace(woxColorSpace::SOCA);
+        text->setForeColor(colour);
+        texts.push_back(std::move(text));
+    }
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
+        v.writeLineObject(&rule);
+        for (const auto& text : texts) v.writeTextObject(text.get());
+    });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const auto inkIn = [&](const std::string& box) {
+        return std::stoi(test::outputOf(
+            {"convert", path + "[0]", "-crop", box, "-negate", "-format", "%[fx:round(mean*w*h)]", "info:"}));
+    };
+    EXPECT_EQ(inkIn("600x30+300+300"), 600 * 30);  // the rule, with not one white pixel
+    const int black = inkIn("600x200+300+750");
+    EXPECT_GT(black, 2000);
+    EXPECT_EQ(inkIn("600x200+300+1050"), black) << "cyan";
+    EXPECT_EQ(inkIn("600x200+300+1350"), black) << "blue";
+    std::filesystem::remove(path);
+}
+
 /// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
 struct Ink {
     std::vector<std::string> rows;
@@ -225,6 +260,57 @@ TEST_F(RasterCharacterSet, WithoutARecordOfItsCharactersTheTextFails) {
     EXPECT_THAT(test::messageThrownBy([&] { visitor.writeTextObject(made.get()); }), HasSubstr("E095"));
     visitor.setExceptionProcess(true);
     visitor.cleanup();
+}
+
+/// Each way of drawing AFP text places its characters by the text's spacing, as the other outputs do.
+class RasterSpacing : public RasterOutput {
+protected:
+    enum class Way { Glyphs, Codes, String };
+
+    RasterSpacing() {
+        theIni().setFormatType("PNG");
+        page.getMedia().setSize(960, 480);
+    }
+
+    /// The width of the ink of the text, in pixels at 300 dpi.
+    int inkWidth(Way way, const char* readText, const char* text, float adjustment, float spaceIncrement) {
+        if (way == Way::Codes) theMappingDef().add(tagCHARSET_RENDERING{"C0H20000", WOX_MD_CSR_FLAG::Reference});
+        if (way == Way::String) characterSet->setCharSetFound(false);
+        auto made = run(readText, text);
+        made->setIAbsolute(true);
+        made->setBAbsolute(true);
+        made->setAbsolutePos(240, 300);
+        made->setIAxisRot(0);
+        made->setBAxisRot(90);
+        made->setCurrentFontHeight(240);
+        made->setUnitsPerInch(240);
+        made->setInterCharacterIncrement(adjustment);
+        made->setVariableSpaceIncrement(spaceIncrement);
+        made->fillCodePageUsedChar();
+        woxRasterVisitor visitor;
+        const std::string path = writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(made.get()); });
+        const Ink ink = inkOf(path);
+        std::filesystem::remove(path);
+        return ink.rows.empty() ? 0 : static_cast<int>(ink.rows.front().size());
+    }
+};
+
+TEST_F(RasterSpacing, TheIntercharacterAdjustmentFollowsEveryCharacter) {
+    for (const Way way : {Way::Glyphs, Way::Codes, Way::String}) {
+        const int plain = inkWidth(way, "\xC1\x40\xC1", "A A", woxTextObject::kIncrementNotSet, 0);
+        // 24 units of 240 to the inch are 30 pixels at 300 dpi, after the first A and after the space.
+        const int adjusted = inkWidth(way, "\xC1\x40\xC1", "A A", 24, 0);
+        EXPECT_GT(plain, 0) << static_cast<int>(way);
+        EXPECT_NEAR(adjusted - plain, 60, 2) << static_cast<int>(way);
+    }
+}
+
+TEST_F(RasterSpacing, ASpaceIsAsWideAsTheVariableSpaceIncrement) {
+    for (const Way way : {Way::Glyphs, Way::Codes, Way::String}) {
+        const int narrow = inkWidth(way, "\xC1\x40\xC1", "A A", woxTextObject::kIncrementNotSet, 48);
+        const int wide = inkWidth(way, "\xC1\x40\xC1", "A A", woxTextObject::kIncrementNotSet, 96);
+        EXPECT_NEAR(wide - narrow, 60, 2) << static_cast<int>(way);
+    }
 }
 
 /// The cells of a 16-pixel grid that hold ink, as a black-on-white image of one pixel per cell.

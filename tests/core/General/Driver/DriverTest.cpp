@@ -71,11 +71,18 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"data of no known format", {"junk.bin"}, 210},
         {"an output directory that cannot take files", {"-op:/proc", "-PDF", letter}, 181},
         {"an output directory that does not exist", {"-op:missing/directory", "-PDF", letter}, 153},
+        {"a page range beyond the input", {"-pp:100-200", letter}, 243},
+        {"a page range that ends before it begins", {"-pp:2-1", letter}, 243},
+        {"a directory for an input", {"adir"}, 233},
+        {"a PDF that needs its password", {"locked.pdf"}, 25},
     };
     for (const Status& expected : cases) {
         SCOPED_TRACE(expected.what);
         test::Converter converter;
         converter.dir.write("junk.bin", std::string(300, '\x7f'));
+        converter.dir.write("adir/letter.afp", "");
+        test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
+                        converter.dir / "locked.pdf"});
         const test::ProcessResult result = converter.run(expected.arguments);
         EXPECT_EQ(result.status, expected.status) << result.err;
         if (expected.status != 0 && expected.status != 255) {
@@ -89,6 +96,48 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
     }
     test::Converter converter;
     EXPECT_EQ(test::run({"env", "-C", converter.dir.path(), test::programPath("skarvel")}).status, 255);
+}
+
+TEST(Program, SaysWhatAnInputThatFailsLacks) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"adir"}, "Error! Input file (adir) is a directory."},
+        {{"-pp:5-9", test::samplePath("letter.afp")}, "No page of " + test::samplePath("letter.afp") + " was selected"},
+        {{"locked.pdf"}, "-ps:"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        test::Converter converter;
+        converter.dir.write("adir/letter.afp", "");
+        test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
+                        converter.dir / "locked.pdf"});
+        const test::ProcessResult result = converter.run(arguments);
+        EXPECT_THAT(result.err, HasSubstr(said)) << arguments.front();
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
+    test::Converter converter;
+    test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
+                    converter.dir / "locked.pdf"});
+    EXPECT_EQ(converter.run({"-ASCII", "-ps:,user", "locked.pdf"}).status, 0);
+}
+
+TEST(Program, ReadsStandardInputOfAnyFormatItTellsFromTheData) {
+    for (const char* sample : {"letter.afp", "letter.pdf"}) {
+        test::Converter converter;
+        const test::ProcessResult result = converter.run({"-si", "-ASCII"}, test::readFile(test::samplePath(sample)));
+        EXPECT_EQ(result.status, 0) << sample << result.err;
+        EXPECT_THAT(test::readFile(converter.onlyOutput()), HasSubstr("Second page")) << sample;
+    }
+}
+
+TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
+    test::Converter converter;
+    std::filesystem::create_directory(converter.dir / "reports");
+    const test::ProcessResult result =
+        test::run({"env", "-C", converter.dir.path(), test::programPath("skarvel"), "-q",
+                   "-ip:" + converter.dir / "noini", "-lp:" + converter.dir / "reports", "input.afp"});
+    EXPECT_EQ(result.status, 152);
+    EXPECT_THAT(result.err, Not(HasSubstr("Warning")));
+    EXPECT_THAT(test::filesIn(converter.dir / "reports"), testing::SizeIs(1));
+    EXPECT_THAT(test::filesIn(converter.dir.path()), Not(testing::Contains(testing::StartsWith("error_"))));
 }
 
 struct Mode {

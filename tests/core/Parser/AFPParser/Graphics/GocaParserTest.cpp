@@ -260,6 +260,36 @@ TEST_F(GocaParserTest, DefaultsOfTheDescriptorServeOnlyALineWidthOfZero) {
     EXPECT_EQ(parser().getDefaults().lineType, 1);
 }
 
+// Producers that write one segment per shape set only what differs from the defaults in each, as every new
+// segment starts from them; an appended segment goes on with what the segment before it set.
+TEST_F(GocaParserTest, EachNewSegmentStartsFromTheAttributesTheObjectBeganWith) {
+    const auto segment = [](int flags) {
+        return order(0x70, ebcdic("SEG1") + u8(0) + u8(flags) + u16(0) + ebcdic("SEG0"));
+    };
+    const std::string red = order(0xB2, hex("00 01 00000000 08 08 08 00 FF 00 00"));
+    const std::string wide = fixed(0x19, 4);
+    const std::string line = order(0xC1, point(0, 0) + point(1, 1));
+    struct Case {
+        const char* name;
+        int secondSegmentFlags;
+        long secondColour;
+        float secondWidth;
+    };
+    const Case cases[] = {{"new", 0x00, 0, 2.4F}, {"appended", 0x06, 0x0000FF, 9.6F}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<woxResGOCA> resource =
+            parse(graphics(graphicsData(segment(0x00) + red + wide + line + segment(c.secondSegmentFlags) + line)));
+        ASSERT_EQ(resource->getObjectList()->getCount(), 2);
+        auto* first = static_cast<woxLineObject*>(resource->getObjectList()->getElementAt(0));
+        auto* second = static_cast<woxLineObject*>(resource->getObjectList()->getElementAt(1));
+        EXPECT_EQ(first->getForeColor(), 0x0000FF);
+        EXPECT_FLOAT_EQ(first->getLineWidth(), 9.6F);
+        EXPECT_EQ(second->getForeColor(), c.secondColour);
+        EXPECT_FLOAT_EQ(second->getLineWidth(), c.secondWidth);
+    }
+}
+
 TEST_F(GocaParserTest, MapsPatternSymbolsAndAngles) {
     parse(graphics(graphicsData(fixed(0x28, 0x40) + order(0x34, point(0, -5)))));
     EXPECT_EQ(parser().getDrawingState().patternSymbol, 15);

@@ -1,6 +1,7 @@
 #include "tests/core/Parser/AFPParser/Triplets/TripletTestSupport.h"
 
 using namespace test;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -95,8 +96,11 @@ TEST_F(GeometryTriplets, StoresPlacementValuesEvenWhenTheyAreIllegal) {
 }
 
 TEST_F(GeometryTriplets, ChecksTheInterchangeSet) {
+    startLog("2");
     EXPECT_EQ(parseError(triplet(TripletId::InterchangeSet, hex("01 0C00"))), "");
     EXPECT_EQ(parseError(triplet(TripletId::InterchangeSet, hex("03 0C00"))), "");
+    EXPECT_EQ(parseError(triplet(TripletId::InterchangeSet, hex("01 0D00"))), "");
+    EXPECT_THAT(finishLog(), AllOf(HasSubstr("MO:DCA-P IS/2"), HasSubstr("MO:DCA-L"), HasSubstr("MO:DCA IS/3")));
     EXPECT_EQ(parseError(triplet(TripletId::InterchangeSet, hex("01 0B00"))),
               "E067: Error Invalid InterchangeSetTriplet Id 0xb00 (at 0x12d)");
     EXPECT_EQ(parseError(triplet(TripletId::InterchangeSet, hex("03 0D00"))).substr(0, 4), "E067");

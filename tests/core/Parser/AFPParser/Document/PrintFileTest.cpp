@@ -1,0 +1,70 @@
+// Whole print files through the program: what wraps the documents and what a file declares of itself.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
+
+namespace {
+
+using namespace test;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string interchangeSet(std::string_view typeAndId) {
+    return triplet(TripletId::InterchangeSet, hex(typeAndId));
+}
+
+TEST(PrintFile, ReadsTheDocumentsOfAPrintFileThatDeclaresInterchangeSetThree) {
+    const std::string document = enclosed(FieldId::BeginDocument, "DOC", afp::page("P1", afp::text("Dear customer")),
+                                          u16(0) + interchangeSet("01 0D00"));
+    const std::string printFile =
+        enclosed(FieldId::BeginPrintFile, "PF", afp::resourceGroup("") + document, interchangeSet("01 0D00"));
+
+    Converter converter;
+    const ProcessResult result = converter.convert(printFile, {"-ASCII"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_THAT(result.out + result.err,
+                AllOf(Not(HasSubstr("E067")), Not(HasSubstr("W060")), Not(HasSubstr("Unexpected"))));
+    EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
+}
+
+TEST(PrintFile, AnInputWithoutPagesIsAFailureThatSaysSo) {
+    const std::string overlay = afp::overlay("O1", afp::text("Overlay"));
+    const std::string resource =
+        enclosed(FieldId::BeginResource, "O1", overlay,
+                 u16(0) + triplet(TripletId::ResourceObjectType, hex("FC") + std::string(7, '\0')));
+    const struct {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        {"a document without pages", afp::document("")},
+        {"a resource group with an overlay", afp::resourceGroup(resource)},
+        {"a resource group with a bare overlay", afp::resourceGroup(overlay)},
+        {"a print file of an empty document",
+         enclosed(FieldId::BeginPrintFile, "PF", afp::resourceGroup(resource) + afp::document(""))},
+    };
+    for (const auto& [what, input] : cases) {
+        SCOPED_TRACE(what);
+        for (const char* format : {"-ASCII", "-PDF", "-AFP"}) {
+            Converter converter;
+            const ProcessResult result = converter.convert(input, {format});
+            EXPECT_EQ(result.status, 256 - 10) << format;
+            EXPECT_THAT(result.out + result.err, HasSubstr("E010: Valid spool beginning not found")) << format;
+            EXPECT_THAT(converter.outputs(), testing::IsEmpty()) << format;
+        }
+    }
+}
+
+TEST(PrintFile, AnOverlayOutsideAnyResourceGroupIsAPage) {
+    Converter converter;
+    const ProcessResult result = converter.convert(afp::overlay("O1", afp::text("Overlay")), {"-ASCII"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Overlay"));
+}
+
+}  // namespace
