@@ -65,6 +65,9 @@ private:
 void add(const std::string& path);
 /// Takes it off again, when it has been removed or has become a finished file.
 void forget(const std::string& path);
+/// Puts a directory on the list in which others, a script above all, write unfinished files of this process under
+/// the names ".NAME.PID.part" or ".NAME.PID-N.part": those are removed, the directory and all else in it stay.
+void addPartsOf(const std::string& directory);
 /// Removes everything on the list. Safe in a signal handler.
 void removeAll() noexcept;
 /// On SIGTERM, SIGINT and SIGHUP removes everything on the list, then ends the program by the same signal, so that

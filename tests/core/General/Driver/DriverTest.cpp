@@ -336,7 +336,7 @@ struct Stop {
 TEST(Program, AStoppedRunLeavesNoUnfinishedFileBehindAndEndsByTheSignal) {
     std::string spool;
     for (int copy = 0; copy < 60; ++copy) spool += test::readFile(test::samplePath("truetype.afp"));
-    for (const char* format : {"-PDF", "-AFP", "-TIFF"}) {
+    for (const char* format : {"-PDF", "-AFP", "-TIFF", "-html"}) {
         for (const Stop& stop : {Stop{"TERM", 143}, Stop{"HUP", 129}, Stop{"KILL", 137}}) {
             SCOPED_TRACE(std::string(format) + " " + stop.signal);
             test::Converter converter;
@@ -352,6 +352,10 @@ TEST(Program, AStoppedRunLeavesNoUnfinishedFileBehindAndEndsByTheSignal) {
                 {"env", "-C", converter.dir.path(), "sh", "-c", script, test::programPath("skarvel"), format});
             EXPECT_EQ(result.out, std::to_string(stop.status) + "\n");
             for (const std::string& name : converter.outputs()) {
+                // The HTML script ends a file with each document, and a finished file stays.
+                if (name.ends_with(".html") && test::readFile(converter.outputPath(name)).ends_with("</html>\n")) {
+                    continue;
+                }
                 // Only a killed run leaves files behind, and none under the name of an output.
                 EXPECT_TRUE(stop.status == 137 && name.starts_with(".") && name.ends_with(".part")) << name;
             }
