@@ -192,16 +192,10 @@ TEST_F(AFPOutput, WritesEveryCharacterOfATwoByteRunByItsWidths) {
     run.setBAbsolute(true);
     run.setIAxisRot(0);
     run.setBAxisRot(90);
-    const auto text =
-        test::dataOf(write(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(&run); }), FieldId::PresentationTextData);
-    ASSERT_EQ(text.size(), 1u);
-    // One Transparent Data control of one character for each.
-    size_t characters = 0;
-    for (const char* control : {"\x03\xDA", "\x03\xDB"}) {
-        for (size_t at = text.front().find(control); at != std::string::npos; at = text.front().find(control, at + 1))
-            ++characters;
-    }
-    EXPECT_EQ(characters, 4u);
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(&run); });
+    ASSERT_EQ(test::dataOf(fields, FieldId::PresentationTextData).size(), 1u);
+    // One code point for each character, of one word.
+    EXPECT_EQ(test::presentedCodePoints(fields).size(), 4u);
 }
 
 TEST_F(AFPOutput, DrawsAOnePixelImageAsARuleOfItsColourOnceItIsDecoded) {
