@@ -219,7 +219,7 @@ void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName
     }
 }
 
-/// The same for a run of two-byte Unicode of AFP input, whose text was read into Windows-1252 already, with a stand-in
+/// The same for a run of AFP input without Unicode text, whose text was read into Windows-1252 already, with a stand-in
 /// for each character that this lacks.
 void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName, std::u32string_view unicode) {
     for (const char32_t character : unicode) {
@@ -228,6 +228,15 @@ void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName
             woxVisitor::warnOfMissingCharacter(outputName, character);
         }
     }
+}
+
+/// Whether a run of AFP input goes out in the single-byte code page that made its text, so that its code points stand
+/// as they are, also those of characters that Windows-1252, through which its text was read, lacks.
+bool keepsCodePoints(const woxTextObject& text, const woxCodePage& codePage, std::u32string_view characters) {
+    constexpr int kSingleByteCodes = 256;
+    const woxMappedRes* mapping = text.getMappedFont();
+    return mapping && mapping->getMappedCodePage() == &codePage && codePage.getMaxSize() <= kSingleByteCodes &&
+           !characters.empty() && characters.size() == text.getOrgBytes().size();
 }
 
 const de::tarn::ips::FontHeader* usableHeader(const de::tarn::ips::FontHeader* header) {
@@ -351,8 +360,10 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         }
     }
     if (codePage) {
+        const std::u32string characters = charactersOfInput(text);
+        if (keepsCodePoints(text, *codePage, characters)) return std::string(asText(text.getOrgBytes()));
         codePage->mapDataToEbcdic(source, reinterpret_cast<uint8_t*>(out.data()));
-        warnOfMissingCharacters(*codePage, outputCodePageName(*font, *codePage), woxTextEncoding::decodeUnicode(text));
+        warnOfMissingCharacters(*codePage, outputCodePageName(*font, *codePage), characters);
     }
     return out;
 }

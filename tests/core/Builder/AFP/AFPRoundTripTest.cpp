@@ -471,6 +471,18 @@ TEST(AFPOutputOfUnicodeText, CountsAndNamesOnceInTheRunEachCharacterThatTheCodeP
     }
 }
 
+// Code page 850 has a box-drawing character at X'B3' that Windows-1252, through which the program reads text, lacks.
+TEST_F(AFPRoundTrip, KeepsTheCodePointsOfTextInTheCodePageOfItsFont) {
+    const std::string codePoints = "AB" + hex("B3") + "CD";
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(100) + hex("04D3") + u16(100) +
+                                  u8(codePoints.size() + 2) + hex("DA") + codePoints;
+    const std::string run =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    const std::string page =
+        enclosed(FieldId::BeginPage, "P1", environment(pageDescriptor() + mappedFont(1, "C0H20000", "T1000850")) + run);
+    EXPECT_EQ(presentedCodePoints(toAFP(document(page))), codePoints);
+}
+
 TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
     // The sample has four images of 403 by 301 pels.
     ASSERT_EQ(converter.run({"-AFP", "-ll:1", "-sis:403,301", samplePath("images.afp")}).status, 0);
