@@ -299,6 +299,9 @@ public:
     /// page's stand-in, among the objects that the input's pages lose; tells of it once in the run for each code page
     /// and character.
     static void warnOfMissingCharacter(const char* codePageName, char32_t character);
+    /// The characters of a run of AFP input that its bytes stand for, where the text holds no Unicode: of two-byte
+    /// Unicode, or through the single-byte code page that made its text. Empty where that cannot be told.
+    static std::u32string charactersOfInput(const woxTextObject& text);
     /// 1 when the text can be rasterised with its AFP font, else 0.
     int checkAFPResources(woxTextObject* text, woxAFPFont* font);
     void loadQFMWidth(woxAFPFont* font, woxMappedRes* mappedFont);
