@@ -339,6 +339,9 @@ public:
     /// A threshold from 1 to `kAdaptiveThreshold` replaces the configured one. Null when there is neither.
     std::unique_ptr<_woxImgDIB> thresholdPageBitmap(const _woxImgDIB* bitmap, int threshold) const;
     static constexpr int kAdaptiveThreshold = 101;
+    /// Whether the page becomes a page of bilevel TIFF by the dither, no threshold of its own turning it black and
+    /// white. Its text is then drawn black, as a dither would break the strokes of a coloured letter into dots.
+    bool dithersToBlackAndWhite(const woxPage* page) const;
     /// Whether the configuration lets such an image into the output undecoded.
     bool isImagePassable(const _woxImgInfo* info) const;
     /// The largest size in the box that has the image's proportions.

@@ -83,7 +83,7 @@ private:
             return substitute(LogFlag::Font, false,
                               formatText("Character Set %s not found.", font_.getCharacterSetName()));
         }
-        if (!codePage_ || !codePage_->isFound()) {
+        if (!codePage_ || !codePage_->servesCharacterSets()) {
             return substitute(LogFlag::Font, false, formatText("Code page %s not found.", codePageName_));
         }
         return true;

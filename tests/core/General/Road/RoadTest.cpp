@@ -229,7 +229,12 @@ TEST_P(Road, ConvertsEveryPage) {
     test::Converter converter;
     const Conversion conversion =
         convert(converter, input, std::string("OutputFormat=") + output.format + "\nColor=on\n");
-    ASSERT_EQ(conversion.result.status, 0) << conversion.result.err;
+    // The script of HTML output cannot draw some graphics, such as the fill of an area; the run must say so.
+    if (std::string_view(output.format) == "HTML" && conversion.result.status == 2) {
+        EXPECT_THAT(conversion.result.err + conversion.result.out, HasSubstr("they are left out of the output"));
+    } else {
+        ASSERT_EQ(conversion.result.status, 0) << conversion.result.err;
+    }
     // Beside its output, AFP writes the resource group and HTML the pictures of the pages.
     std::vector<std::string> outputs;
     std::ranges::copy_if(conversion.files, std::back_inserter(outputs),

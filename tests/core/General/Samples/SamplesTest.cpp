@@ -18,6 +18,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 /// Each sample with a phrase that its first page shows, and whether it looks like its twin, the PDF laid out from the
 /// same source by another producer.
@@ -112,10 +113,12 @@ struct Ink {
 };
 
 Ink inkOfGreyMap(const std::string& pgm) {
-    // "P5", the width, the height and 255, each followed by one blank.
+    // "P5", the width, the height and 255, each followed by one blank; a comment ("#" to the end of its line) may
+    // stand before any of them, as ImageMagick writes the properties of a picture.
     size_t start = 0;
     std::vector<size_t> fields;
     for (int field = 0; field < 4; ++field) {
+        while (start < pgm.size() && pgm[start] == '#') start = pgm.find('\n', start) + 1;
         fields.push_back(start);
         start = pgm.find_first_of(" \n", start) + 1;
     }
@@ -169,6 +172,33 @@ double shareOfLikeInk(const Ink& expected, const Ink& actual) {
     long like = 0;
     for (size_t i = 0; i < wanted.size(); ++i) like += std::fabs(wanted[i] - found[i]) <= kLike;
     return static_cast<double>(like) / static_cast<double>(wanted.size());
+}
+
+/// What keeps a tagged PDF from being accessible, as far as its structure shows, and, when it claims to be PDF/UA,
+/// from being that: each finding on a line; empty for none.
+std::string accessibilityFindings(const std::string& pdf, const char* title, bool claimsPDFUA) {
+    const std::string objects = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"});
+    const std::string metadata = test::outputOf({"pdfinfo", "-meta", pdf});
+    std::string findings;
+    const auto expect = [&findings](bool holds, const std::string& finding) {
+        if (!holds) findings += finding + "\n";
+    };
+    static const std::regex kLanguage(R"(/Lang \([A-Za-z]{2,3}(-[A-Za-z0-9]+)*\))");
+    expect(std::regex_search(objects, kLanguage), "no language");
+    expect(objects.find("/Marked true") != std::string::npos, "not marked");
+    if (claimsPDFUA) {
+        expect(objects.find("/DisplayDocTitle true") != std::string::npos, "the title is not displayed");
+        expect(metadata.find("<pdfuaid:part>1</pdfuaid:part>") != std::string::npos, "no PDF/UA identifier");
+    }
+    expect(metadata.find(std::string(">") + title + "</rdf:li></rdf:Alt></dc:title>") != std::string::npos,
+           std::string("the title is not ") + title);
+    // Each structure element is an object of its own, from "obj" to "endobj".
+    for (size_t figure = objects.find("/S /Figure"); figure != std::string::npos;
+         figure = objects.find("/S /Figure", figure + 1)) {
+        const size_t begin = objects.rfind(" obj", figure), end = objects.find("endobj", figure);
+        expect(objects.substr(begin, end - begin).find("/Alt (") != std::string::npos, "a figure without text");
+    }
+    return findings;
 }
 
 class Samples : public ::testing::TestWithParam<Sample> {
@@ -238,6 +268,52 @@ void expectLikeTwin(const std::string& pdf, const char* sample, bool allLetters 
         // The twins draw the borders of their tables at half the width that the AFP rules have.
         EXPECT_GE(shareOfLikeInk(inkOf(twin, number), inkOf(pdf, number)), 0.92);
     }
+}
+
+TEST_P(Samples, ConvertWithNoErrorOrWarningAndInSilenceWhenQuiet) {
+    // Their fonts are named and not included, and the font mapping stands in for them as it should.
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    for (const char* format : {"-PDF", "-PDFA", "-PDFUA", "-TIFF"}) {
+        const test::ProcessResult told = converter.run({format, sample});
+        EXPECT_EQ(told.status, 0) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("E0"))) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("Warning"))) << format;
+
+        const test::ProcessResult quiet = converter.run({format, "-q", sample});
+        EXPECT_EQ(quiet.status, 0) << format;
+        EXPECT_EQ(quiet.err + quiet.out, "") << format;
+    }
+}
+
+TEST_P(Samples, BecomeAccessibleAsPDFUAAndPDFA1a) {
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    const std::string title = std::string(GetParam().name) + ".afp";
+    for (const char* format : {"-PDFUA", "-PDFA:A"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(converter.run({format, sample}).status, 0);
+        const std::string pdf = converter.onlyOutput();
+        const bool pdfA = std::string_view(format) == "-PDFA:A";
+        EXPECT_EQ(accessibilityFindings(pdf, title.c_str(), !pdfA), "");
+        if (pdfA) EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        // Every image and every drawing is a figure, not an artifact that a reader passes over.
+        const std::string structure = test::outputOf({"pdfinfo", "-struct-text", pdf});
+        if (GetParam().name == std::string_view("images") || GetParam().name == std::string_view("chart")) {
+            EXPECT_THAT(structure, HasSubstr("Figure"));
+        }
+        std::filesystem::remove(pdf);
+    }
+}
+
+TEST_P(Samples, BecomeHTMLThatTidyAcceptsWithoutAWarning) {
+    converter.run({"-of:HTML", test::samplePath(std::string(GetParam().name) + ".afp")});
+    int pages = 0;
+    for (const std::string& name : converter.outputs()) {
+        if (!name.ends_with(".html")) continue;
+        ++pages;
+        const test::ProcessResult tidy = test::run({"tidy", "-q", "-e", converter.outputPath(name)});
+        EXPECT_EQ(tidy.status, 0) << tidy.err;
+    }
+    EXPECT_EQ(pages, 1);
 }
 
 TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
