@@ -364,6 +364,7 @@ private:
         int16_t inlineDegrees = 0, baselineDegrees = 0;
         uint8_t underscore = 0, overstrike = 0;
         uint16_t overstrikeCharacter = 0;
+        int16_t increment = 0;
         _woxFloatPoint next{};
         float tolerance = 0;
     };
