@@ -72,6 +72,16 @@ void chooseDataMatrixSize(zint_symbol& symbol, const woxBarcodeTypeParms& parame
     woxBarcodeLogger::trace("TBL-Zint: DataMatrix: option_2=%d option_3=%d", symbol.option_2, symbol.option_3);
 }
 
+/// The bars as high as the parameters ask, in pixels, and the human-readable text only when they ask for it.
+void chooseBarHeight(zint_symbol& symbol, const woxBarcodeTypeParms& parameters, unsigned long moduleWidth) {
+    const unsigned long height = propertyOrZero(parameters, "barheight");
+    // libzint counts the height in modules.
+    if (height != 0 && moduleWidth != 0) symbol.height = static_cast<float>(height) / static_cast<float>(moduleWidth);
+    bool readable = true;
+    if (parameters.getProperty("humanreadable", readable) >= 0) symbol.show_hrt = readable ? 1 : 0;
+    woxBarcodeLogger::trace("TBL-Zint: Bar height=%lu Human readable=%d", height, symbol.show_hrt);
+}
+
 const char* reasonFor(const zint_symbol& symbol, int outcome) {
     const bool explained = outcome == ZINT_WARN_INVALID_OPTION || outcome == ZINT_WARN_USES_ECI ||
                            (outcome >= ZINT_ERROR_TOO_LONG && outcome <= ZINT_ERROR_MEMORY);
@@ -153,7 +163,11 @@ woxZintBarcodeRenderer::StepResult woxZintBarcodeRenderer::fillIn(zint_symbol* s
         symbol->scale = static_cast<float>(moduleWidth) / 2;
         woxBarcodeLogger::trace("TBL-Zint: Bitmap scale=%.3f", symbol->scale);
     }
-    if (symbol->symbology == BARCODE_DATAMATRIX) chooseDataMatrixSize(*symbol, *parameters);
+    if (symbol->symbology == BARCODE_DATAMATRIX) {
+        chooseDataMatrixSize(*symbol, *parameters);
+    } else {
+        chooseBarHeight(*symbol, *parameters, moduleWidth);
+    }
     woxBarcodeLogger::trace("TBL-Zint: Filled in barcode details");
     return kDone;
 }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "gdext/woxGDShapes.h"
 
@@ -72,6 +75,109 @@ TEST(Shapes, DrawMarkersAndCurvesAtTheirSizes) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(inkOf(test.draw), test.ink);
     }
+}
+
+std::vector<gdPathPoint> square(double left, double top, double size, bool clockwise) {
+    std::vector<gdPathPoint> points = {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}};
+    if (!clockwise) std::swap(points[1], points[3]);
+    return points;
+}
+
+TEST(Shapes, FillPathsByTheirRuleAndStrokeThemAtTheirWidth) {
+    struct Case {
+        const char* name;
+        std::function<void(gdImagePtr, int)> draw;
+        Ink ink;
+    };
+    // A square of 60 pixels with one of 20 inside it, run the same way or the other way round.
+    const auto ring = [](bool evenOdd, bool sameWay) {
+        return [=](gdImagePtr image, int c) {
+            const std::vector<gdPathPoint> figures[] = {square(20, 20, 60, true), square(40, 40, 20, sameWay)};
+            gdImageFilledPath(image, figures, evenOdd, c);
+        };
+    };
+    const double pattern[] = {10, 10};
+    const Case cases[] = {
+        {"even-odd leaves the hole", ring(true, true), {20, 20, 79, 79, false}},
+        {"non-zero fills inner figures that run the same way", ring(false, true), {20, 20, 79, 79, true}},
+        {"non-zero leaves those that run the other way", ring(false, false), {20, 20, 79, 79, false}},
+        {"a figure of two points has no inside",
+         [](gdImagePtr image, int c) {
+             const std::vector<gdPathPoint> figures[] = {{{10, 10}, {90, 90}}};
+             gdImageFilledPath(image, figures, false, c);
+         },
+         {}},
+        {"a wide line covers its width about the path",
+         [](gdImagePtr image, int c) {
+             const gdPathPoint line[] = {{10, 50}, {90, 50}};
+             gdImageWidePolyline(image, line, false, 10, {}, 0, c);
+         },
+         {10, 45, 89, 54, true}},
+        // From far beyond the image, the pattern begins again at its phase where the line enters: on at 0 to 10.
+        {"a dashed line from far away",
+         [&](gdImagePtr image, int c) {
+             const gdPathPoint line[] = {{-1e12, 50}, {55, 50}};
+             gdImageWidePolyline(image, line, false, 4, pattern, 5, c);
+         },
+         {0, 48, 54, 51, false}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(inkOf(test.draw), test.ink);
+    }
+}
+
+std::vector<int> pixelsOf(gdImagePtr image) {
+    std::vector<int> pixels;
+    for (int y = 0; y < gdImageSY(image); ++y) {
+        for (int x = 0; x < gdImageSX(image); ++x) pixels.push_back(gdImageGetPixel(image, x, y));
+    }
+    return pixels;
+}
+
+// Lines of every thickness, in and beyond the image and its clip, on both kinds of image.
+TEST(Shapes, DrawLinesAlongAnAxisPixelForPixelAsLibgdDoes) {
+    std::mt19937 random(7);
+    const auto any = [&](int from, int to) { return std::uniform_int_distribution(from, to)(random); };
+    for (int round = 0; round < 4000; ++round) {
+        const bool trueColour = round % 2 == 1, clipped = round % 3 == 0;
+        const std::unique_ptr<gdImage, ImageDeleter> ours(trueColour ? gdImageCreateTrueColor(40, 30)
+                                                                     : gdImageCreate(40, 30));
+        const int colour = gdImageColorAllocate(ours.get(), 200, 20, 20);
+        if (trueColour) gdImageAlphaBlending(ours.get(), round % 4 == 1);
+        if (clipped) gdImageSetClip(ours.get(), any(0, 20), any(0, 15), any(20, 39), any(15, 29));
+        const std::unique_ptr<gdImage, ImageDeleter> theirs(trueColour ? gdImageCreateTrueColor(40, 30)
+                                                                       : gdImageCreate(40, 30));
+        gdImagePaletteCopy(theirs.get(), ours.get());
+        gdImageCopy(theirs.get(), ours.get(), 0, 0, 0, 0, 40, 30);
+        gdImageAlphaBlending(theirs.get(), ours->alphaBlendingFlag);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        gdImageGetClip(ours.get(), &left, &top, &right, &bottom);
+        gdImageSetClip(theirs.get(), left, top, right, bottom);
+
+        const int thickness = any(1, 9);
+        gdImageSetThickness(ours.get(), thickness);
+        gdImageSetThickness(theirs.get(), thickness);
+        int x1 = any(-10, 50), y1 = any(-10, 40), x2 = any(-10, 50), y2 = any(-10, 40);
+        if (round % 5 == 0) {
+            x2 = x1;
+        } else {
+            y2 = y1;
+        }
+        ASSERT_TRUE(gdImageAxisLine(ours.get(), x1, y1, x2, y2, colour));
+        gdImageLine(theirs.get(), x1, y1, x2, y2, colour);
+        ASSERT_EQ(pixelsOf(ours.get()), pixelsOf(theirs.get()))
+            << x1 << "," << y1 << " " << x2 << "," << y2 << " thick " << thickness << " true colour " << trueColour
+            << " clip " << left << "," << top << " " << right << "," << bottom;
+    }
+}
+
+TEST(Shapes, LeaveLinesOfOtherColoursToLibgd) {
+    const std::unique_ptr<gdImage, ImageDeleter> image(gdImageCreateTrueColor(10, 10));
+    gdImageAlphaBlending(image.get(), 1);
+    EXPECT_FALSE(gdImageAxisLine(image.get(), 0, 5, 9, 5, gdStyled));
+    EXPECT_FALSE(gdImageAxisLine(image.get(), 0, 5, 9, 5, gdTrueColorAlpha(0, 0, 0, 64)));
+    EXPECT_FALSE(gdImageAxisLine(image.get(), 0, 0, 9, 5, gdTrueColor(0, 0, 0)));
 }
 
 }  // namespace

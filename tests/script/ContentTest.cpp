@@ -53,8 +53,9 @@ protected:
         test::outputOf(
             {"qpdf", "--qdf", "--object-streams=disable", "--pages", pdf, std::to_string(page), "--", pdf, flat});
         const std::string text = test::readFile(flat);
-        const std::regex move(R"([0-9.]+ [0-9.]+ m\n)");
-        return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), move), {}));
+        // A path begins with a move or is a whole rectangle.
+        const std::regex start(R"((-?[0-9.]+ ){2}m\n|(-?[0-9.]+ ){4}re\n)");
+        return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), start), {}));
     }
 
     test::Converter converter;
@@ -294,6 +295,28 @@ TEST_F(Content, TheShippedScriptWritesEachPageAsHtml) {
     EXPECT_THAT(html, HasSubstr("background:#"));
 }
 
+TEST_F(Content, TheShippedScriptWritesTheLettersThatSingleByteTextLacks) {
+    const test::ProcessResult result = converter.run({"-HTML", "-q", test::samplePath("truetype.afp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string html = test::readFile(only(".html"));
+    // The sample places each glyph on its own.
+    for (const char* letter : {"Ł", "ź", "Ε", "λ", "ά", "М", "к"}) {
+        EXPECT_THAT(html, HasSubstr(std::string(">") + letter + "<")) << letter;
+    }
+}
+
+TEST_F(Content, HtmlOutputNamesAndCountsTheGraphicsThatNoCallbackHas) {
+    const test::ProcessResult result = converter.run({"-HTML", test::samplePath("chart.afp")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err + result.out,
+                HasSubstr("Page 1: no script callback has 10 area fills, 8 GOCA boxes, 1 GOCA full arcs, 1 GOCA "
+                          "fillets; they are left out of the output"));
+    // The axes are lines of GOCA, 800 and 1333 units of 240 to the inch long, which the script has as rules.
+    const std::string html = test::readFile(only(".html"));
+    EXPECT_THAT(html, HasSubstr("width:7.20px;height:320.00px;background:#000000"));
+    EXPECT_THAT(html, HasSubstr("width:533.20px;height:7.20px;background:#000000"));
+}
+
 TEST_F(Content, TheShippedScriptPutsImagesBesideThePageInAnyUnitBase) {
     // The program runs in the test's directory and writes into "out/": the pictures belong beside the HTML.
     ASSERT_EQ(converter.run({"-HTML", "-q", test::samplePath("images.afp")}).status, 0);
@@ -338,7 +361,7 @@ sub skarvel {
 
     test::Converter untouched;
     const test::ProcessResult plain = untouched.run({"-HTML", "-q", "-sw:" + writer, test::samplePath("chart.afp")});
-    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.status, 2) << plain.err;  // its boxes, arc and fillet reach no callback
     EXPECT_THAT(plain.err, ::testing::ContainsRegex("seen line=[0-9]+ text=[0-9]+ vector=[0-9]+\n"));
 }
 

@@ -1,5 +1,9 @@
 #include "core/Builder/HTML/woxScriptVisitor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxAnnotationObject.h"
@@ -10,12 +14,18 @@
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Script/woxVisitorMethodsFactory.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 namespace {
 
@@ -32,6 +42,22 @@ constexpr OriginChoice kOrigins[] = {
     {Origin::TopRight, "TOP-RIGHT"},
     {Origin::BottomRight, "LOWER-RIGHT"},
 };
+
+/// The characters of a run that its presented text, which is single-byte, has lost; empty when it has lost none.
+std::vector<int> lostCharactersOf(const woxTextObject& text) {
+    if (!text.getUnicodeText().empty()) return {};
+    std::vector<int> characters;
+    if (const std::u32string decoded = woxTextEncoding::decodeUnicode(text); !decoded.empty()) {
+        characters.assign(decoded.begin(), decoded.end());
+    } else if (const woxMappedRes* mapped = text.getMappedFont();
+               mapped && mapped->getMappedCodePage() && mapped->getMappedCodePage()->isCPUnicode()) {
+        characters = mapped->getMappedCodePage()->mapDataToUnicode(text.getOrgBytes());
+        if (std::ranges::any_of(characters, [](int c) { return c <= 0; })) return {};
+    }
+    const bool lost = std::ranges::any_of(
+        characters, [](int c) { return c > 0 && !woxTextEncoding::hasWindows1252Character(static_cast<char32_t>(c)); });
+    return lost ? characters : std::vector<int>{};
+}
 
 }  // namespace
 
@@ -50,6 +76,8 @@ int woxScriptVisitor::initializeDoc(woxDocument* document) {
         return -1;
     }
     woxVisitor::initializeDoc(document);
+    // The script writes its files there, each under a temporary name until it is complete.
+    if (ini_) woxUnfinished::addPartsOf(orEmpty(ini_->getOutputFilePath()));
     const int result = factory_ ? factory_->initializeDoc(document) : 0;
     if (result >= 0) initialized_ = true;
     logResult("initializeDoc", result);
@@ -57,6 +85,7 @@ int woxScriptVisitor::initializeDoc(woxDocument* document) {
 }
 
 void woxScriptVisitor::initializePage(woxPage* page) {
+    ++pageNumber_;
     woxVisitor::initializePage(page);
     logResult("initializePage", factory_ ? factory_->initializePage(page) : 0);
 }
@@ -78,6 +107,34 @@ void woxScriptVisitor::useOrigin(int answer) {
 
 void woxScriptVisitor::finalizePage() {
     logResult("finalizePage", factory_ ? factory_->finalizePage() : 0);
+    reportLeftOut();
+}
+
+int woxScriptVisitor::leaveOut(woxGraphicObject& object, const char* kind) {
+    const Presentability presentable = place(object);
+    if (presentable == Presentability::Presented) countLeftOut(kind);
+    return static_cast<int>(presentable);
+}
+
+void woxScriptVisitor::countLeftOut(const char* kind) {
+    const auto entry = std::ranges::find(leftOut_, std::string_view(kind), [](const auto& e) { return e.first; });
+    if (entry != leftOut_.end()) {
+        ++entry->second;
+    } else {
+        leftOut_.emplace_back(kind, 1);
+    }
+    theResources().countUndrawnObject();
+}
+
+// Once for each page, so that a spool of pages with graphics does not bury the console.
+void woxScriptVisitor::reportLeftOut() {
+    if (leftOut_.empty()) return;
+    std::string kinds;
+    for (const auto& [kind, count] : leftOut_)
+        kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+    warnLineAndLog(LogFlag::Detail, "Warning! Page %d: no script callback has %s; they are left out of the output",
+                   pageNumber_, kinds.c_str());
+    leftOut_.clear();
 }
 
 void woxScriptVisitor::finalizeDoc() {
@@ -113,16 +170,55 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
         text->setAfpFont(dynamic_cast<woxAFPFont*>(text->getMappedFont()->getMappedRes()));
     }
     if (text->getAfpFont()) assertTextForOutline(text, text->getAfpFont());
+    // The script reads the letters that the single-byte text lacks, such as Greek of UTF-16 text, as Unicode.
+    const std::vector<int> lost = lostCharactersOf(*text);
+    const woxScopeExit forget([text, given = !lost.empty()] {
+        if (given) text->setUnicodeText({});
+    });
+    if (!lost.empty()) text->setUnicodeText(lost);
     return callAt(*text, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeText, "writeText");
 }
 
 int woxScriptVisitor::writeLineObject(woxLineObject* line) {
     // A removed line carries a flag of its own.
     if (!line || line->isRemoved()) return 0;
+    if (line->isGOCALine()) return writeGocaLine(*line);
     if (const Presentability presentable = place(*line); presentable != Presentability::Presented) {
         return static_cast<int>(presentable);
     }
     return callAt(*line, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeLine, "writeLine");
+}
+
+int woxScriptVisitor::writeGocaLine(woxLineObject& line) {
+    const _woxFloatPoint include = line.getIncludePos();
+    if (const Presentability presentable = place(line); presentable != Presentability::Presented) {
+        return static_cast<int>(presentable);
+    }
+    line.setIncludePos(include);
+    const _woxFloatPoint from = getAbsolutePosition(&line, line.getAbsolutePos());
+    const _woxFloatPoint to = getAbsolutePosition(&line, line.getLineTo());
+    line.setIncludePos({0, 0});
+    const bool across = from.y == to.y, down = from.x == to.x;
+    const float scale = line.scaleTo(coordinateSystem_->getResolution());
+    if ((!across && !down) || scale <= 0) {
+        countLeftOut("slanted lines");
+        return 1;
+    }
+
+    // A script knows rules: one of the line's width, from the top left of the band that the line's middle runs in.
+    const float halfWidth = std::abs(line.getLineWidth()) * scale / 2;
+    _woxFloatPoint corner{std::min(from.x, to.x), std::min(from.y, to.y)};
+    (across ? corner.y : corner.x) -= halfWidth;
+    const woxScopeExit restore(
+        [&line, alongI = line.isILine(), length = line.getLineLength(), negative = line.isNegative()] {
+            line.setILine(alongI);
+            line.setLineLength(length);
+            line.setNegative(negative);
+        });
+    line.setILine(across);
+    line.setLineLength((across ? std::abs(to.x - from.x) : std::abs(to.y - from.y)) / scale);
+    line.setNegative(false);
+    return callAt(line, corner, &woxVisitorMethodsFactory::writeLine, "writeLine");
 }
 
 int woxScriptVisitor::beginAreaObject(woxAreaObject* area) {
@@ -130,6 +226,8 @@ int woxScriptVisitor::beginAreaObject(woxAreaObject* area) {
     if (const Presentability presentable = place(*area); presentable != Presentability::Presented) {
         return static_cast<int>(presentable);
     }
+    // The callback has the area's place, size and colour, but not the path that its fill covers.
+    if (area->getPatternSymbol() != PatternSymbolType::NO_FILL) countLeftOut("area fills");
     return callAt(*area, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeVector, "writeVector");
 }
 
@@ -165,30 +263,32 @@ int woxScriptVisitor::writeAnnotationObject(woxAnnotationObject* annotation) {
     return 1;
 }
 
+// No callback has these objects, so the output leaves them out.
+
 int woxScriptVisitor::writeBoxObject(woxBoxObject* box) {
-    return box ? static_cast<int>(place(*box)) : 0;
+    return box ? leaveOut(*box, "GOCA boxes") : 0;
 }
 
 int woxScriptVisitor::writeFilletObject(woxFilletObject* fillet) {
-    return fillet ? static_cast<int>(place(*fillet)) : 0;
+    return fillet ? leaveOut(*fillet, "GOCA fillets") : 0;
 }
 
 int woxScriptVisitor::writeFullArcObject(woxFullArcObject* arc) {
-    return arc ? static_cast<int>(place(*arc)) : 0;
+    return arc ? leaveOut(*arc, "GOCA full arcs") : 0;
 }
 
 int woxScriptVisitor::writePartialArcObject(woxPartialArcObject* arc) {
-    return arc ? static_cast<int>(place(*arc)) : 0;
+    return arc ? leaveOut(*arc, "GOCA partial arcs") : 0;
 }
 
 int woxScriptVisitor::writeMarkerObject(woxMarkerObject* marker) {
-    return marker ? static_cast<int>(place(*marker)) : 0;
+    return marker ? leaveOut(*marker, "GOCA markers") : 0;
 }
 
 void woxScriptVisitor::writeCurveObject(woxCurveObject* curve) {
-    if (curve) place(*curve);
+    if (curve) leaveOut(*curve, "curves");
 }
 
 int woxScriptVisitor::writeBarcodeObject(woxBarcodeObject* barcode) {
-    return barcode ? static_cast<int>(place(*barcode)) : 0;
+    return barcode ? leaveOut(*barcode, "bar codes") : 0;
 }

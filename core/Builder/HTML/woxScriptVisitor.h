@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "core/Builder/woxVisitor.h"
 
 class woxVisitorMethodsFactory;
@@ -81,8 +84,17 @@ private:
     template <typename Object, typename Callback>
     int callAt(Object& object, _woxFloatPoint position, Callback callback, const char* name);
     int containerCallback(woxContainerObject* container);
+    /// A GOCA line reaches the script as the rule it is when it runs along an axis.
+    int writeGocaLine(woxLineObject& line);
+    /// Notes a kind of object that the script cannot have; the page's are named and counted when it ends.
+    int leaveOut(woxGraphicObject& object, const char* kind);
+    void countLeftOut(const char* kind);
+    void reportLeftOut();
     void logResult(const char* callback, int result) const;
 
     woxVisitorMethodsFactory* factory_ = nullptr;
     bool initialized_ = false;
+    int pageNumber_ = 0;  ///< Within the run, for the warnings.
+    /// The kinds of object of the page that no callback has, with their numbers, in the order they came.
+    std::vector<std::pair<const char*, int>> leftOut_;
 };

@@ -20,31 +20,6 @@ namespace {
 constexpr char kReadableFont[] = "Courier";
 constexpr double kReadableSize = 8;
 constexpr double kReadableGap = 2;  ///< Between the bars and the text, in points.
-constexpr double kDefaultNarrowInches = 0.00745;
-
-/// The widths of the elements in narrow units, and whether each is a bar.
-struct Element {
-    double width;
-    bool dark;
-};
-
-std::vector<Element> elementsOf(const woxBarcodeObject& barcode, std::string_view print) {
-    std::vector<Element> elements;
-    elements.reserve(print.size());
-    const double wide = barcode.getWeNeRatio() > 1 ? barcode.getWeNeRatio() : 3;
-    bool bar = true;
-    for (const char element : print) {
-        switch (element) {
-        case 'b': elements.push_back({1, true}); break;
-        case 's': elements.push_back({1, false}); break;
-        case 'N': elements.push_back({1, bar}); break;
-        case 'W': elements.push_back({wide, bar}); break;
-        default: continue;
-        }
-        bar = !bar;
-    }
-    return elements;
-}
 
 }  // namespace
 
@@ -69,11 +44,13 @@ void woxPDFBarcodeWriter::write(woxBarcodeObject& barcode) {
         const zpdf::Point topLeft{
             origin.x + canvas_.toPoints(barcode, barcode.getContentXOrigin() + symbol->getXPosition()),
             origin.y - canvas_.toPoints(barcode, barcode.getContentYOrigin() + symbol->getYPosition())};
-        if (barcode.getBarcodeType() == BarcodeType::DataMatrix) {
+        if (symbol->isBitmapPrint()) {
             writeMatrix(barcode, *symbol, topLeft);
         } else {
             writeLinear(barcode, *symbol, topLeft);
-            if (symbol->isPrintHRI()) writeReadable(barcode, *symbol, topLeft);
+        }
+        if (barcode.getBarcodeType() != BarcodeType::DataMatrix && symbol->isPrintHRI()) {
+            writeReadable(barcode, *symbol, topLeft);
         }
     }
     if (turn != 0) content.restore();
@@ -81,24 +58,17 @@ void woxPDFBarcodeWriter::write(woxBarcodeObject& barcode) {
 
 void woxPDFBarcodeWriter::writeLinear(const woxBarcodeObject& barcode, const woxBarcodeSymbol& symbol,
                                       zpdf::Point topLeft) {
-    const std::vector<Element> elements = elementsOf(barcode, symbol.getPrintDataView());
+    const std::vector<woxBarcodeElement> elements = symbol.getPrintElements(barcode.getWideToNarrow());
     double units = 0;
-    for (const Element& element : elements) units += element.width;
+    for (const woxBarcodeElement& element : elements) units += element.width;
     if (units <= 0) return;
-
-    // The narrow element is the bar width, unless the symbol was given a width of its own ("BarcodeWidth").
-    double narrow = canvas_.toPoints(barcode, symbol.getWidth()) / units;
-    if (barcode.getBarcodeType() == BarcodeType::Code39 && theIni().getBarcodeWidth() <= 0) {
-        const int barWidth = barcode.getBarWidth();
-        narrow = (barWidth == woxBarcodeObject::kDefaultBarWidth ? kDefaultNarrowInches : barWidth / 1000.0) *
-                 woxPDFCanvas::kPointsPerInch;
-    }
+    const double narrow = canvas_.toPoints(barcode, barcode.getNarrowWidth(symbol, units));
     const double height = canvas_.toPoints(barcode, symbol.getHeight());
 
     zpdf::Content& content = canvas_.content();
     content.setFillColor(canvas_.colorOf(barcode));
     double x = topLeft.x;
-    for (const Element& element : elements) {
+    for (const woxBarcodeElement& element : elements) {
         const double width = element.width * narrow;
         if (element.dark) content.rectangle({x, topLeft.y - height}, width, height);
         x += width;

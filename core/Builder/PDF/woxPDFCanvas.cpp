@@ -12,6 +12,9 @@ double level(uint8_t component) {
     return component / 255.0;
 }
 
+/// A page has few colours; past this many the rest are worked out each time.
+constexpr size_t kMostKnownColors = 32;
+
 }  // namespace
 
 woxPDFCanvas::woxPDFCanvas(std::unique_ptr<zpdf::Output> output, const zpdf::Options& options, bool inColor)
@@ -23,6 +26,7 @@ void woxPDFCanvas::beginPage(const Sheet& sheet) {
     page_.width = toPoints(static_cast<double>(sheet.width));
     page_.height = toPoints(static_cast<double>(sheet.height));
     page_.rotation = sheet.rotation;
+    knownColors_.clear();
 }
 
 double woxPDFCanvas::toPoints(const woxGraphicObject& object, double length) const {
@@ -32,8 +36,15 @@ double woxPDFCanvas::toPoints(const woxGraphicObject& object, double length) con
 
 zpdf::Color woxPDFCanvas::colorOf(const woxGraphicObject& object) const {
     const woxColorSpace space = object.getFGColorSpace();
-    if (space == woxColorSpace::CMYK) return toColor(space, static_cast<unsigned long>(object.getForeColor()));
-    return fromRGB(object.getColor());
+    const long value = object.getForeColor();
+    const uint8_t percentage = object.getColorPercentage();
+    for (const KnownColor& known : knownColors_) {
+        if (known.space == space && known.value == value && known.percentage == percentage) return known.color;
+    }
+    const zpdf::Color color =
+        space == woxColorSpace::CMYK ? toColor(space, static_cast<unsigned long>(value)) : fromRGB(object.getColor());
+    if (knownColors_.size() < kMostKnownColors) knownColors_.push_back({space, value, percentage, color});
+    return color;
 }
 
 zpdf::Color woxPDFCanvas::toColor(woxColorSpace space, unsigned long value) const {

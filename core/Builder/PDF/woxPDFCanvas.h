@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/DataStructures/woxColorSpace.h"
 #include "core/DataStructures/woxGeometry.h"
@@ -76,10 +77,20 @@ public:
 private:
     zpdf::Color fromRGB(unsigned long rgb) const;
 
+    /// A colour of the model as the page showed it. Named colours come from the settings, which a script may
+    /// change between pages, so what is known is forgotten at each page.
+    struct KnownColor {
+        woxColorSpace space;
+        long value;
+        uint8_t percentage;
+        zpdf::Color color;
+    };
+
     zpdf::Document document_;
     zpdf::Page page_;
     Sheet sheet_;
     double pointsPerUnit_ = kPointsPerInch / 240;
     int pdfAPart_;
     bool inColor_;
+    mutable std::vector<KnownColor> knownColors_;
 };

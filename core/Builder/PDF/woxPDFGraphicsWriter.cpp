@@ -122,11 +122,20 @@ void woxPDFGraphicsWriter::writeRule(woxLineObject& rule, _woxFloatPoint start) 
     content.setFillColor(canvas_.colorOf(rule));
     const zpdf::Point origin = at(start);
     const zpdf::Point end = plus(origin, along, drawnLength);
-    content.moveTo(origin);
-    content.lineTo(end);
-    content.lineTo(plus(end, across, drawnWidth));
-    content.lineTo(plus(origin, across, drawnWidth));
-    content.closePath();
+    const zpdf::Point opposite = plus(end, across, drawnWidth);
+    if (along.x * across.x + along.y * across.y == 0) {
+        // The axes lie along the sheet's edges, so the rule is a rectangle from its origin to the opposite corner.
+        // Both corners land where the four points of a path would, in the content's thousandths of a point.
+        const auto onGrid = [](double value) { return std::round(value * 1000) / 1000; };
+        const zpdf::Point corner{onGrid(origin.x), onGrid(origin.y)};
+        content.rectangle(corner, onGrid(opposite.x) - corner.x, onGrid(opposite.y) - corner.y);
+    } else {
+        content.moveTo(origin);
+        content.lineTo(end);
+        content.lineTo(opposite);
+        content.lineTo(plus(origin, across, drawnWidth));
+        content.closePath();
+    }
     content.fill();
 }
 

@@ -125,8 +125,7 @@ woxPDFStandardFonts::woxPDFStandardFonts(std::string directory) : directory_(std
 }
 
 std::optional<double> woxPDFStandardFonts::Face::widthOf(uint8_t code) const {
-    const char* name = winAnsiGlyphName(code);
-    return name ? widthOf(std::string_view(name)) : std::nullopt;
+    return winAnsiWidths[code];
 }
 
 std::optional<double> woxPDFStandardFonts::Face::widthOf(std::string_view glyphName) const {
@@ -162,6 +161,11 @@ const woxPDFStandardFonts::Face* woxPDFStandardFonts::find(const std::string& st
     face->descriptor.symbolic = isSymbolic(standardName);
     readMetrics(asText(*metrics), *face);
     if (face->widths.empty()) return nullptr;
+    for (size_t code = 0; code < face->winAnsiWidths.size(); ++code) {
+        if (const char* name = winAnsiGlyphName(static_cast<uint8_t>(code))) {
+            face->winAnsiWidths[code] = face->widthOf(std::string_view(name));
+        }
+    }
     entry->second = std::move(face);
     return entry->second.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ public:
         woxBytes program;
         zpdf::FontDescriptor descriptor;                    ///< Without the program, which is embedded once per file.
         std::map<std::string, double, std::less<>> widths;  ///< By glyph name, in thousandths of the em.
+        std::array<std::optional<double>, 256> winAnsiWidths;  ///< The same by WinAnsiEncoding code.
 
         /// The width of a WinAnsiEncoding code; nothing for a glyph the face lacks.
         std::optional<double> widthOf(uint8_t code) const;

@@ -68,15 +68,16 @@ double woxPDFTextWriter::pointSizeOf(const woxTextObject& text) const {
     return pointSize(-1);
 }
 
-std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& text, double size,
-                                                              const woxPDFOutputFont& font) const {
+const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObject& text, double size,
+                                                                     const woxPDFOutputFont& font) const {
     const woxByteSpan codes = text.getOrgBytes();
     woxCodePage* codePage = codePageOf(text);
     woxAFPFont* characterSet = characterSetOf(text.getAfpFont());
     const std::span<const int> given = text.getUnicodeText();
     const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
     // Text in UTF-16 keeps the characters that the single-byte translation cannot hold.
-    std::vector<int> unicodeText;
+    std::vector<int>& unicodeText = unicode_;
+    unicodeText.clear();
     if (given.empty()) {
         const woxMappedRes* mapped = text.getMappedFont();
         for (const char32_t c :
@@ -89,7 +90,8 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
 
     const std::span<const unsigned> cids = text.getCIDs();
     const bool twoBytes = text.getCodePointLength() == 2;
-    std::vector<int> codePoints;
+    std::vector<int>& codePoints = codePoints_;
+    codePoints.clear();
     for (size_t i = 0; twoBytes ? i + 1 < codes.size() : i < codes.size(); i += twoBytes ? 2 : 1) {
         codePoints.push_back(twoBytes ? codes[i] << 8 | codes[i + 1] : codes[i]);
     }
@@ -104,7 +106,8 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOut(woxTextObject& tex
     const double extra =
         characterIncrement == woxTextObject::kIncrementNotSet ? 0 : toPoints(characterIncrement * scale);
 
-    std::vector<Glyph> glyphs;
+    std::vector<Glyph>& glyphs = glyphs_;
+    glyphs.clear();
     glyphs.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         Glyph glyph;
@@ -165,8 +168,10 @@ void woxPDFTextWriter::spellOut(std::u32string_view letters, std::optional<doubl
 
 void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs,
                             double size) {
-    std::string codes;
-    std::vector<double> extraAdvances;
+    std::string& codes = codes_;
+    std::vector<double>& extraAdvances = extraAdvances_;
+    codes.clear();
+    extraAdvances.clear();
     for (const Glyph& glyph : glyphs) {
         const double wanted = glyph.advance / size * kUnitsPerEm;
         extraAdvances.push_back(wanted - font.encode(glyph, wanted, codes));
@@ -249,7 +254,7 @@ const std::string& woxPDFTextWriter::write(woxTextObject& text) {
     }
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
-    const std::vector<Glyph> glyphs = layOut(text, size, font);
+    const std::vector<Glyph>& glyphs = layOut(text, size, font);
     if (!glyphs.empty()) draw(text, font, glyphs, size);
     if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
 

@@ -47,9 +47,9 @@ public:
 private:
     using Glyph = woxPDFGlyph;
 
-    /// Lays the run out: its glyphs and how far each moves on.
+    /// Lays the run out: its glyphs and how far each moves on, until the next call.
     /// Characters without metrics of the AFP font take the output font's widths.
-    std::vector<Glyph> layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
+    const std::vector<Glyph>& layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
     /// Appends the letters of a ligature that the font has no glyph for, in the place of its one glyph: as wide as
     /// `width` where that is known, else as the font makes them; `extra` goes after the last.
     static void spellOut(std::u32string_view letters, std::optional<double> width, double extra, double size,
@@ -66,4 +66,11 @@ private:
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
     woxPDFFonts fonts_;
+
+    // Kept from text to text, so that a run allocates nothing once the longest has been seen.
+    mutable std::vector<int> unicode_;
+    mutable std::vector<int> codePoints_;
+    mutable std::vector<Glyph> glyphs_;
+    std::string codes_;
+    std::vector<double> extraAdvances_;
 };

@@ -9,6 +9,7 @@
 #include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxMetadataLists.h"
+#include "deplibs/wox/common/woxFunctionRef.h"
 #include "deplibs/wox/libpdf/Document.h"
 
 class _conf_pdfout_attachment_list;
@@ -124,6 +125,10 @@ protected:
 private:
     void openFile(woxDocument& document);
     zpdf::Options makeOptions();
+    /// Of a tagged file: the language that the input states, else the configured one, else the locale's.
+    std::string languageOf(const woxDocument& document) const;
+    /// Of a tagged file: the document's own title, else a configured one, else the name of the input.
+    std::string titleOf(const woxDocument& document);
     /// The outline entries of the document's bookmark list and index records, or those of a page.
     void readBookmarks(woxDocument& document);
     void readBookmarks(woxPage& page);
@@ -138,11 +143,11 @@ private:
     /// The "==>" and "-->" lines of a text's font, when it differs from the one before, and the text's own line.
     void logPresentedText(woxTextObject& text);
     /// Runs a drawing step and turns a failure of the writing library into a catalogue message.
-    void guarded(const std::function<void()>& step);
+    void guarded(woxFunctionRef<void()> step);
     /// Where the file goes, as messages name it.
     const char* destinationName();
     /// Draws an object as marked content of a tagged PDF; inside an area it is part of the area's path.
-    void marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, const std::function<void()>& step,
+    void marked(const woxGraphicObject& object, woxPDFTagging::Kind kind, woxFunctionRef<void()> step,
                 double baseline = 0);
 
     // Coded output of PDF input: the images of the page's raster blocks show what is marked to be rasterised.
@@ -171,6 +176,7 @@ private:
     std::unique_ptr<woxPDFTagging> tagging_;
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;
+    std::optional<std::string> taggedTitle_;          ///< That of the first document, for a tagged file.
     std::map<std::string, size_t> indexRecordsRead_;  ///< By index entry of the current input.
     struct {
         const void* list = nullptr;

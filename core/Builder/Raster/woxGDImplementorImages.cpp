@@ -12,6 +12,7 @@
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 
 namespace {
 
@@ -136,7 +137,13 @@ std::unique_ptr<woxGDImageHandle> woxGDImplementor::createImageHandle(int width,
             int pixel = 0;
             if (wholeColour) {
                 const unsigned char* p = row + static_cast<size_t>(x) * bytesPerPixel;
-                im->tpixels[y][x] = gdTrueColor(p[0], p[1], p[2]);
+                if (bitsPerPixel == 32) {
+                    // The image library's 32-bit pixels are CMYK.
+                    const _woxRGBTRIPLE rgb = woxImgUtils::cmyk2rgb(p[0], p[1], p[2], p[3]);
+                    im->tpixels[y][x] = gdTrueColor(rgb.red, rgb.green, rgb.blue);
+                } else {
+                    im->tpixels[y][x] = gdTrueColor(p[0], p[1], p[2]);
+                }
                 continue;
             }
             if (bitsPerPixel == 1) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Builder/Raster/woxPageImageFile.h"
 #include "core/Builder/Raster/woxRasterImplementor.h"
@@ -12,6 +15,7 @@
 
 class woxAFPCharMetrics;
 class woxArcObject;
+class woxBarcodeSymbol;
 class woxCodePage;
 class woxFontGlyph;
 class woxFontRepresentation;
@@ -55,13 +59,13 @@ public:
     int writeFullArcObject(woxFullArcObject* arc) override;
     int writePartialArcObject(woxPartialArcObject* arc) override;
     int writeMarkerObject(woxMarkerObject* marker) override;
-    void writeCurveObject(woxCurveObject*) override {}
+    void writeCurveObject(woxCurveObject* curve) override;
     void addCurvePoint(float, float, bool) override {}
     void beginGOCAObject(woxGOCAObject*) override {}
     void endGOCAObject(woxGOCAObject*) override {}
     int beginAreaObject(woxAreaObject* area) override;
     void endAreaObject(woxAreaObject* area) override;
-    int writeBarcodeObject(woxBarcodeObject*) override { return 0; }
+    int writeBarcodeObject(woxBarcodeObject* barcode) override;
     int writeAnnotationObject(woxAnnotationObject*) override { return 0; }
     void writeAFPObject(woxAFPObject*) override {}
     void writeNOP(woxNOP*, bool) override {}
@@ -127,6 +131,36 @@ private:
     void logFigureColour(const woxGraphicObject& object, long outColour);
     void moveKeepingIncludePosition(woxGraphicObject* object);
 
+    /// The figures that the objects of an open area add to, in page units; the area fills and strokes them at its
+    /// end, as one path.
+    struct AreaPath {
+        woxAreaObject* area = nullptr;
+        std::vector<std::vector<_woxFloatPoint>> figures;
+    };
+    /// Adds a piece of path to the open area: to its last figure when the piece goes on from there, else as a new one.
+    void addToArea(std::span<const _woxFloatPoint> points, bool continues);
+    void drawAreaPath(const woxAreaObject& area, const std::vector<std::vector<_woxFloatPoint>>& figures);
+    /// Pixels of the page image to a page unit.
+    float pixelsPerUnit() const;
+    /// The points of curves, arcs and fillets, in page units, close enough together to be joined by straight lines.
+    std::vector<_woxFloatPoint> bezierPoints(_woxFloatPoint p0, _woxFloatPoint p1, _woxFloatPoint p2,
+                                             _woxFloatPoint p3) const;
+    std::vector<_woxFloatPoint> arcPoints(const woxArcObject& arc, _woxFloatPoint centre, float startAngle,
+                                          float sweep) const;
+    std::vector<_woxFloatPoint> filletPoints(std::span<const _woxFloatPoint> points) const;
+    /// The outline of a box, closed, its corners rounded by quarter ellipses where it has round lengths.
+    std::vector<_woxFloatPoint> boxOutline(_woxFloatPoint first, _woxFloatPoint diagonal, float roundX,
+                                           float roundY) const;
+    /// The dash pattern of a line in page units: its own, or that of its line type in multiples of its width.
+    std::vector<float> dashPatternOf(const woxLineObject& line, float width, float* phase) const;
+    /// Whether a figure outside an area has dashes that the back end's one-pixel line styles cannot draw.
+    bool strokesAsPath(const woxLineObject& line, float width) const;
+    void strokeFigure(const woxLineObject& line, std::span<const _woxFloatPoint> points, bool closed, float width,
+                      long* outColour);
+
+    /// Draws the symbols of a bar code object from their print data, turned with the object's inline axis.
+    void drawBarcodeSymbol(woxBarcodeObject& barcode, woxBarcodeSymbol& symbol);
+
     void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
     void createDIB(woxImageObject* image);
     void displayIMImage(woxImageObject* image);
@@ -156,6 +190,7 @@ private:
     woxImgDIBPtr pageDIB_;
     bool skipPageContent_ = false;
     bool pagePassThrough_ = false;
+    std::optional<AreaPath> areaPath_;
     /// The colour logged last on the page.
     woxColorSpace loggedColourSpace_ = woxColorSpace::None;
     long loggedColour_ = 0;

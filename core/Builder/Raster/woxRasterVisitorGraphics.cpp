@@ -100,6 +100,13 @@ int woxRasterVisitor::writeGocaLineObject(woxLineObject* line) {
     const Pen pen = penOf(*line, coordinateSystem_->getResolution());
     const _woxFloatPoint from = getAbsolutePosition(line, line->getAbsolutePos());
     const _woxFloatPoint to = getAbsolutePosition(line, line->getLineTo());
+    if (areaPath_) {
+        const _woxFloatPoint piece[] = {from, to};
+        addToArea(piece, line->isConsecutive());
+        coordinateSystem_->setNativePos(from);
+        line->setIncludePos(0, 0);
+        return 1;
+    }
     _woxFloatPoint start = from, end = to;
     const bool logging = logWants(LogFlag::General);
     if (chkAndAdjustPoint(&start) && logging) {
@@ -113,8 +120,14 @@ int woxRasterVisitor::writeGocaLineObject(woxLineObject* line) {
                 to.y, end.x, end.y);
     }
     long outColour = -1;
-    implementor_->writeLine(start, end, line->getFGColorSpace(), pen.colour, &outColour, pen.width, line->getLineType(),
-                            pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+    if (strokesAsPath(*line, pen.width)) {
+        // The stroke cuts itself to the page, which keeps the dashes where they were.
+        const _woxFloatPoint piece[] = {from, to};
+        strokeFigure(*line, piece, false, pen.width, &outColour);
+    } else {
+        implementor_->writeLine(start, end, line->getFGColorSpace(), pen.colour, &outColour, pen.width,
+                                line->getLineType(), pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+    }
     if (logging) {
         logInputColour(*line);
         logOutputColour(outColour);
@@ -166,9 +179,15 @@ int woxRasterVisitor::writeFullArcObject(woxFullArcObject* arc) {
     const _woxFloatPoint minor{arc->getMinorAxisPoint().x * pen.scale, arc->getMinorAxisPoint().y * pen.scale};
     const _woxFloatPoint centre = getAbsolutePosition(arc, arc->getCenterPoint());
     long outColour = -1;
-    implementor_->writeFullArc(arc->getFGColorSpace(), pen.colour, arc->getLineType(), major, minor, centre,
-                               arc->getArcMultiplier(), pen.width, &outColour, pen.dashes.data(),
-                               static_cast<int>(pen.dashes.size()));
+    if (areaPath_) {
+        addToArea(arcPoints(*arc, centre, 0, 360), arc->isConsecutive());
+    } else if (strokesAsPath(*arc, pen.width)) {
+        strokeFigure(*arc, arcPoints(*arc, centre, 0, 360), true, pen.width, &outColour);
+    } else {
+        implementor_->writeFullArc(arc->getFGColorSpace(), pen.colour, arc->getLineType(), major, minor, centre,
+                                   arc->getArcMultiplier(), pen.width, &outColour, pen.dashes.data(),
+                                   static_cast<int>(pen.dashes.size()));
+    }
     arc->setIncludePos(0, 0);
     if (logWants(LogFlag::General)) logArc(*arc, "F", centre, major, minor, d, outColour, 0, 360);
     outOfPageBounds(major, minor, static_cast<uint16_t>(arc->getRotation()), nullptr, arc->getType());
@@ -191,12 +210,24 @@ int woxRasterVisitor::writePartialArcObject(woxPartialArcObject* arc) {
     const _woxFloatPoint first{static_cast<float>(centre.x + std::cos(start * kDegreesToRadians) * dx),
                                static_cast<float>(centre.y + std::sin(start * kDegreesToRadians) * dy)};
     long lineColour = 0, outColour = -1;
-    implementor_->writeLine(getAbsolutePosition(arc, arc->getStartPoint()), first, arc->getFGColorSpace(), pen.colour,
-                            &lineColour, pen.width, arc->getLineType(), pen.dashes.data(),
-                            static_cast<int>(pen.dashes.size()));
-    implementor_->writePartialArc(arc->getFGColorSpace(), pen.colour, arc->getLineType(), major, minor, centre, start,
-                                  end, multiplier, pen.width, &outColour, pen.dashes.data(),
-                                  static_cast<int>(pen.dashes.size()));
+    const _woxFloatPoint startPoint = getAbsolutePosition(arc, arc->getStartPoint());
+    if (areaPath_ || strokesAsPath(*arc, pen.width)) {
+        // The line from the start point and the arc make one figure.
+        std::vector<_woxFloatPoint> points{startPoint};
+        const std::vector<_woxFloatPoint> piece = arcPoints(*arc, centre, start, arc->getEndAngle());
+        points.insert(points.end(), piece.begin(), piece.end());
+        if (areaPath_) {
+            addToArea(points, arc->isConsecutive());
+        } else {
+            strokeFigure(*arc, points, false, pen.width, &outColour);
+        }
+    } else {
+        implementor_->writeLine(startPoint, first, arc->getFGColorSpace(), pen.colour, &lineColour, pen.width,
+                                arc->getLineType(), pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+        implementor_->writePartialArc(arc->getFGColorSpace(), pen.colour, arc->getLineType(), major, minor, centre,
+                                      start, end, multiplier, pen.width, &outColour, pen.dashes.data(),
+                                      static_cast<int>(pen.dashes.size()));
+    }
     arc->setIncludePos(0, 0);
     if (logWants(LogFlag::General)) {
         logArc(*arc, "P", centre, major, minor, d, outColour, static_cast<int>(start),
@@ -228,8 +259,25 @@ int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
     const float roundX = rounded ? box->getXDirRoundLen() * pen.scale : 0;
     const float roundY = rounded ? box->getYDirRoundLen() * pen.scale : 0;
     long outColour = -1;
-    implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(), roundX,
-                           roundY, rounded, &outColour, pen.dashes.data(), static_cast<int>(pen.dashes.size()));
+    const std::vector<_woxFloatPoint> outline = boxOutline(firstGiven, diagonalGiven, roundX, roundY);
+    if (areaPath_) {
+        addToArea(outline, false);
+    } else {
+        if (box->hasToFill()) {
+            const std::vector<_woxFloatPoint> figures[] = {outline};
+            implementor_->fillPath(figures, false, PatternSymbolType::SOLID_FILL, box->getFGColorSpace(), pen.colour,
+                                   &outColour);
+        }
+        // A box that fills its inside draws its boundary only when it says so.
+        const bool boundary = !box->hasToFill() || box->hasToDrawBoundary();
+        if (boundary && strokesAsPath(*box, pen.width)) {
+            strokeFigure(*box, outline, false, pen.width, &outColour);
+        } else if (boundary) {
+            implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),
+                                   roundX, roundY, rounded, &outColour, pen.dashes.data(),
+                                   static_cast<int>(pen.dashes.size()));
+        }
+    }
     if (logging) {
         logFigureColour(*box, outColour);
         logIPBoxDetails(firstGiven, diagonalGiven, d, box->getLineType(), rounded, rounded ? box->getXDirRoundLen() : 0,
@@ -258,7 +306,15 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
     std::vector<_woxFloatPoint> page;
     for (const _woxFloatPoint& point : points) page.push_back(getAbsolutePosition(fillet, point));
     long outColour = -1;
-    if (page.size() == 2) {
+    if (areaPath_ || strokesAsPath(*fillet, pen.width)) {
+        std::vector<_woxFloatPoint> curve = filletPoints(page);
+        if (page.size() == 2 && fillet->isConsecutive()) curve.front() = coordinateSystem_->getNativePos();
+        if (areaPath_) {
+            addToArea(curve, fillet->isConsecutive());
+        } else {
+            strokeFigure(*fillet, curve, false, pen.width, &outColour);
+        }
+    } else if (page.size() == 2) {
         logLine(LogFlag::Detail, "Warning! Only two points in fillet. Straight line drawn.");
         const _woxFloatPoint from = fillet->isConsecutive() ? coordinateSystem_->getNativePos() : page[0];
         implementor_->writeLine(from, page[1], fillet->getFGColorSpace(), pen.colour, &outColour, pen.width,
@@ -289,18 +345,6 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
                     fillet->getType());
     coordinateSystem_->setNativePos(page.back());
     return 1;
-}
-
-int woxRasterVisitor::beginAreaObject(woxAreaObject* area) {
-    inArea_ = true;
-    if (area && logWants(LogFlag::General)) logContainerBegin(area);
-    return 1;
-}
-
-void woxRasterVisitor::endAreaObject(woxAreaObject* area) {
-    if (!inArea_) return;
-    inArea_ = false;
-    if (area && logWants(LogFlag::General)) logContainerEnd(area);
 }
 
 void woxRasterVisitor::logArc(woxArcObject& arc, const char* kind, _woxFloatPoint centre, _woxFloatPoint major,

@@ -9,6 +9,7 @@
 class wox2DDataMatrixBarcodeSymbol : public woxBarcodeSymbol {
 public:
     void generatePrintData(woxBarcodeObject* barcode) override;
+    bool isBitmapPrint() const override { return true; }
 
     using woxBarcodeSymbol::getProperty;
     /// "modulewidth" and "moduleheight" in pixels, "columncount" and "rowcount", in any case.

@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Barcode/woxLibraryBarcodeSymbol.h"
 #include "core/DataStructures/Document/woxFontBinding.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
 
 namespace {
 
@@ -63,6 +66,14 @@ const char* woxBarcodeObject::getTypeAsString(BarcodeType type) {
 
 // Writing
 
+double woxBarcodeObject::getNarrowWidth(const woxBarcodeSymbol& symbol, double elements) const {
+    constexpr double kDefaultNarrowInches = 0.00745;
+    if (barcodeType_ == BarcodeType::Code39 && theIni().getBarcodeWidth() <= 0) {
+        return (barWidth_ == kDefaultBarWidth ? kDefaultNarrowInches : barWidth_ / 1000.0) * getUnitsPerInch();
+    }
+    return elements > 0 ? symbol.getWidth() / elements : 0;
+}
+
 void woxBarcodeObject::addBarcodeSymbol(std::unique_ptr<woxBarcodeSymbol> symbol) {
     ensureList(symbols_).add(std::move(symbol));
 }
@@ -81,7 +92,10 @@ int woxBarcodeObject::generatePrintData() {
 void woxBarcodeObject::write(woxVisitor* visitor) {
     using enum BarcodeType;
     if (!symbols_) return;
-    if (barcodeType_ != Code39 && barcodeType_ != Code128 && barcodeType_ != DataMatrix) {
+    if (barcodeType_ != Code39 && barcodeType_ != Code128 && barcodeType_ != DataMatrix &&
+        !woxLibraryBarcodeSymbol::serves(barcodeType_)) {
+        // No output draws it, and the run must not look complete.
+        theResources().countUndrawnObject();
         return warnLineAndLog(LogFlag::General, "Warning! Barcode Type: 0x%X (%s) not supported",
                               toNumber(barcodeType_), getTypeAsString());
     }

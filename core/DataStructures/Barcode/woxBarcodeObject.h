@@ -55,6 +55,11 @@ public:
     void setBarHeight(int height) { barHeight_ = height; }
     /// The ratio of wide to narrow elements.
     float getWeNeRatio() const { return wideToNarrow_; }
+    /// The ratio by which an output draws the wide elements: 3 unless the object gives a greater one than 1.
+    double getWideToNarrow() const { return wideToNarrow_ > 1 ? wideToNarrow_ : 3; }
+    /// The width of a narrow element of a linear symbol that is `elements` narrow elements wide, in the object's
+    /// units: the bar width of Code 39, unless the symbol was given a width of its own ("BarcodeWidth").
+    double getNarrowWidth(const woxBarcodeSymbol& symbol, double elements) const;
     void setWeNeRatio(float ratio) { wideToNarrow_ = ratio; }
 
     SymbolList* getBarcodeSymbolsList() const { return symbols_.get(); }

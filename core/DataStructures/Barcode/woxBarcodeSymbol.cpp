@@ -36,6 +36,23 @@ void woxBarcodeSymbol::setHRIText(std::unique_ptr<woxTextObject> text) {
     hriText_ = std::move(text);
 }
 
+std::vector<woxBarcodeElement> woxBarcodeSymbol::getPrintElements(double wideToNarrow) const {
+    std::vector<woxBarcodeElement> elements;
+    elements.reserve(printData_.view().size());
+    bool bar = true;
+    for (const char element : printData_.view()) {
+        switch (element) {
+        case 'b': elements.push_back({1, true}); break;
+        case 's': elements.push_back({1, false}); break;
+        case 'N': elements.push_back({1, bar}); break;
+        case 'W': elements.push_back({wideToNarrow, bar}); break;
+        default: continue;
+        }
+        bar = !bar;
+    }
+    return elements;
+}
+
 void woxBarcodeSymbol::takePrint(woxBarcodePrint print) {
     printData_ = std::move(print.data);
     width_ = print.width;

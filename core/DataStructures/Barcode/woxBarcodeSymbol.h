@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/DataStructures/Barcode/woxBarcodeTypes.h"
 #include "deplibs/wox/common/woxNullableText.h"
@@ -13,13 +14,20 @@ class woxBarcodeObject;
 class woxTextObject;
 struct woxBarcodePrint;
 
+/// A bar or a space of a linear symbol, in narrow elements.
+struct woxBarcodeElement {
+    double width = 0;
+    bool dark = false;
+};
+
 /// One symbol of a bar code object. This class itself serves the symbologies that we cannot draw.
 ///
 /// All that an output needs to draw a symbol is its *print data*, which has no quiet zone:
 /// - Code 39: "N" for each narrow and "W" for each wide element, bars and spaces in turn, beginning with a bar.
 /// - Code 128: "b" for each dark and "s" for each light module.
-/// - Data Matrix: a bitmap of `getWidth` by `getHeight` pixels of one object unit each. Its rows run from the top and
-///   are padded to whole bytes; the leftmost pixel is the highest bit, and a set bit is dark.
+/// - Data Matrix and the symbols that the barcode library draws (`isBitmapPrint`): a bitmap of `getWidth` by
+///   `getHeight` pixels of one object unit each. Its rows run from the top and are padded to whole bytes; the leftmost
+///   pixel is the highest bit, and a set bit is dark.
 class woxBarcodeSymbol {
 public:
     enum PropertyResult : int { kPropertyFound = 0, kNoPropertyName = -1, kUnknownProperty = -3 };
@@ -30,6 +38,10 @@ public:
 
     /// A symbol that cannot be encoded warns and stays without print data.
     virtual void generatePrintData(woxBarcodeObject* /*barcode*/) {}
+    /// Whether the print data is a bitmap rather than elements.
+    virtual bool isBitmapPrint() const { return false; }
+    /// The elements of the print data of a linear symbol; a wide element is `wideToNarrow` narrow ones.
+    std::vector<woxBarcodeElement> getPrintElements(double wideToNarrow) const;
 
     // What the barcode library may ask. The value is written only when the property is found.
     virtual int getProperty(const char* name, unsigned long& /*value*/) const { return noProperty(name); }

@@ -156,7 +156,7 @@ void woxAFPFont::setPhysicalFileName(float size, const char* codedFontName, cons
         .codePagePhysicalName = unlessEmpty(codePagePhysicalName),
         .codePage = codePage,
         .characterSetFont = characterSetFont,
-        .resFont = entry->resFont,
+        .outputFonts = std::move(entry->outputFonts),
         .origin = origin,
         .flag = flag,
     };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -231,20 +233,28 @@ void Content::clear() {
 }
 
 void Content::put(std::initializer_list<double> operands, std::string_view op, int decimals) {
-    for (double operand : operands) {
-        appendReal(operators_, operand, decimals);
-        operators_ += ' ';
+    putOperands(operands, decimals);
+    operators_.append(op) += '\n';
+}
+
+void Content::putOperands(std::initializer_list<double> operands, int decimals) {
+    constexpr size_t kMostOperands = 6;
+    char text[kMostOperands * (kRealRoom + 1)];
+    char* end = text;
+    for (const double* operand = operands.begin(); operand != operands.end(); ++operand) {
+        if (std::end(text) - end < static_cast<ptrdiff_t>(kRealRoom + 1)) {
+            operators_.append(text, static_cast<size_t>(end - text));
+            end = text;
+        }
+        end = formatReal(end, *operand, decimals);
+        *end++ = ' ';
     }
-    operators_ += op;
-    operators_ += '\n';
+    operators_.append(text, static_cast<size_t>(end - text));
 }
 
 void Content::putMatrix(const Matrix& matrix, std::string_view op) {
     // An error in a factor grows with the distance from the origin, so these get more places.
-    for (double factor : {matrix.a, matrix.b, matrix.c, matrix.d}) {
-        appendReal(operators_, factor, 6);
-        operators_ += ' ';
-    }
+    putOperands({matrix.a, matrix.b, matrix.c, matrix.d}, 6);
     put({matrix.e, matrix.f}, op);
 }
 

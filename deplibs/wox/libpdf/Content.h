@@ -90,6 +90,7 @@ private:
     using Bracket = std::optional<State>;
 
     void put(std::initializer_list<double> operands, std::string_view op, int decimals = 3);
+    void putOperands(std::initializer_list<double> operands, int decimals);
     void putMatrix(const Matrix& matrix, std::string_view op);
     void putColor(const Color& color, bool stroking);
     void putResource(char kind, Ref object, std::vector<Ref>& used);

@@ -47,24 +47,26 @@ void appendInteger(std::string& out, int64_t value) {
 }
 
 void appendReal(std::string& out, double value, int decimals) {
-    constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
-    constexpr double kLargest = 2e9;
-    const double tamed = std::isnan(value) ? 0 : std::min(std::abs(value), kLargest);
-    auto scaled = static_cast<uint64_t>(tamed * kPowersOfTen[decimals] + 0.5);
-    const bool negative = value < 0 && scaled != 0;
+    char digits[kRealRoom];
+    out.append(digits, static_cast<size_t>(formatReal(digits, value, decimals) - digits));
+}
 
-    char digits[24];
-    char* first = std::end(digits);
-    for (; decimals > 0 && scaled % 10 == 0; --decimals) scaled /= 10;
-    if (decimals > 0) {
-        for (; decimals > 0; --decimals, scaled /= 10) *--first = static_cast<char>('0' + scaled % 10);
-        *--first = '.';
-    }
-    do {
-        *--first = static_cast<char>('0' + scaled % 10);
-    } while (scaled /= 10);
-    if (negative) *--first = '-';
-    out.append(first, std::end(digits) - first);
+char* formatReal(char* at, double value, int decimals) {
+    constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
+    constexpr double kLargest = 2e9;  // ten whole digits
+    constexpr int kWholeDigits = 10;
+    const double tamed = std::isnan(value) ? 0 : std::min(std::abs(value), kLargest);
+    const uint64_t unit = kPowersOfTen[decimals];
+    const auto scaled = static_cast<uint64_t>(tamed * static_cast<double>(unit) + 0.5);
+    if (value < 0 && scaled != 0) *at++ = '-';
+    at = std::to_chars(at, at + kWholeDigits, scaled / unit).ptr;
+    uint64_t fraction = scaled % unit;
+    if (fraction == 0) return at;
+    for (; fraction % 10 == 0; fraction /= 10) --decimals;
+    *at++ = '.';
+    char* const end = at + decimals;
+    for (char* digit = end; digit != at; fraction /= 10) *--digit = static_cast<char>('0' + fraction % 10);
+    return end;
 }
 
 void appendName(std::string& out, std::string_view name) {

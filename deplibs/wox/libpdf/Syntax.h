@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -15,6 +16,10 @@ namespace zpdf {
 void appendInteger(std::string& out, int64_t value);
 /// At most `decimals` (up to 6) places and never an exponent. What is not finite or absurdly large is tamed.
 void appendReal(std::string& out, double value, int decimals = 3);
+/// The room that `formatReal` takes at most.
+constexpr size_t kRealRoom = 20;
+/// Writes a number as `appendReal` does and gives the end of what it wrote.
+char* formatReal(char* at, double value, int decimals = 3);
 void appendName(std::string& out, std::string_view name);
 /// In parentheses, with every parenthesis inside escaped.
 void appendString(std::string& out, std::string_view bytes);

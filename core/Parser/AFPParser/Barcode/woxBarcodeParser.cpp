@@ -6,6 +6,7 @@
 
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
+#include "core/DataStructures/Barcode/woxLibraryBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxLinearBarcodeSymbols.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -46,7 +47,9 @@ std::unique_ptr<woxBarcodeSymbol> createSymbol(BarcodeType type) {
     case BarcodeType::Code39: return std::make_unique<woxCODE39BarcodeSymbol>();
     case BarcodeType::Code128: return std::make_unique<woxCODE128BarcodeSymbol>();
     case BarcodeType::DataMatrix: return std::make_unique<wox2DDataMatrixBarcodeSymbol>();
-    default: return std::make_unique<woxBarcodeSymbol>();
+    default:
+        if (woxLibraryBarcodeSymbol::serves(type)) return std::make_unique<woxLibraryBarcodeSymbol>(type);
+        return std::make_unique<woxBarcodeSymbol>();
     }
 }
 

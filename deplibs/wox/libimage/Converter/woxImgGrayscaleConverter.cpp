@@ -13,7 +13,10 @@ woxImgDIBPtr woxImgGrayscaleConverter::convert(const _woxImgDIB* dib) const {
     imgTrace("woxImgGrayscaleConverter", "convert");
     if (!dib) throwImgError(woxImgMsg::DibIsNull);
     const int bits = dib->bitCount();
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) throwImgError(woxImgMsg::UnsupportedGrayscaleDepth, bits);
+    // 32 bits are CMYK, 48 bits RGB of 16-bit samples: the grey of their RGB.
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32 && bits != 48) {
+        throwImgError(woxImgMsg::UnsupportedGrayscaleDepth, bits);
+    }
 
     const bool rising = parameters_ && parameters_->isOn(WOXIMG_PARAM::Photometric);
     const bool transparent = parameters_ && (*parameters_)[WOXIMG_PARAM::Transparent].asByte() == 1;

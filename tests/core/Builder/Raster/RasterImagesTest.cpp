@@ -8,6 +8,7 @@
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
 
 namespace test {
@@ -136,6 +137,77 @@ TEST(RasterFormats, APdfPageOfOneFaxImageKeepsThePageSize) {
         EXPECT_EQ(outputOf({"identify", "-format", "%wx%h %x", page}), size);
         // The bar's ink where it stands.
         EXPECT_EQ(outputOf({"convert", page, "-crop", "10x10+100+100", "-format", "%[fx:mean<0.5]", "info:"}), "1");
+    }
+}
+
+// On a page that is dithered to black and white, text of any colour is as whole as black text, drawn by objects or
+// whole.
+TEST(RasterFormats, ColouredTextOfPdfInputIsWholeOnDitheredBilevelPages) {
+    const PdfText pdf =
+        PdfText::letterPage("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                            "BT /F1 36 Tf 72 700 Td (HHHH) Tj ET 0 1 1 rg BT /F1 36 Tf 72 600 Td (HHHH) Tj ET "
+                            "0 0 1 rg BT /F1 36 Tf 72 500 Td (HHHH) Tj ET");
+    for (const bool coded : {true, false}) {
+        SCOPED_TRACE(coded ? "coded" : "whole");
+        Converter converter;
+        std::vector<std::string> options = {"-TIFF", "-G4", "-pr:72"};
+        if (!coded) options.push_back("-nco");
+        const ProcessResult result = converter.convert(pdf.text(), options, "text.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const auto inkIn = [&](const char* box) {
+            return std::stoi(outputOf({"convert", converter.onlyOutput() + "[0]", "-crop", box, "-negate", "-format",
+                                       "%[fx:round(mean*w*h)]", "info:"}));
+        };
+        const int black = inkIn("200x60+60+40");
+        EXPECT_GT(black, 500);
+        EXPECT_NEAR(inkIn("200x60+60+140"), black, black / 20) << "cyan";
+        EXPECT_NEAR(inkIn("200x60+60+240"), black, black / 20) << "blue";
+    }
+}
+
+// The image library turns CMYK into RGB and into grey in every page image: a red top half and a cyan bottom one.
+TEST(RasterFormats, ACmykImageOfPdfInputKeepsItsColoursAndItsGreys) {
+    const std::string rows = hex("00FFFF00 00FFFF00 FF000000 FF000000");
+    PdfText pdf = PdfText::letterPage("/XObject << /Im1 5 0 R >>", "q 288 0 0 288 72 432 cm /Im1 Do Q");
+    pdf.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+                  rows);
+    struct Case {
+        std::vector<std::string> options;
+        const char* top;
+        const char* bottom;
+    };
+    // Grey levels are those of the RGB; in bilevel pages they are dithered.
+    const Case cases[] = {
+        {{"-TIFF", "-LZW"}, "77", "179"},
+        {{"-PNG"}, "77", "179"},
+        {{"-JPEG"}, "77", "179"},
+        {{"-PNG", "-c"}, "255,0,0", "0,255,255"},
+        {{"-TIFF", "-LZW", "-c"}, "255,0,0", "0,255,255"},
+        {{"-TIFF", "-G4"}, "0.3", "0.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.front() + " " + c.options.back());
+        Converter converter;
+        std::vector<std::string> options = c.options;
+        options.push_back("-pr:72");
+        const ProcessResult result = converter.convert(pdf.text(), options, "cmyk.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::string page = converter.onlyOutput() + "[0]";
+        const auto at = [&](const char* box) {
+            const bool bilevel = c.options.back() == "-G4", colour = c.options.back() == "-c";
+            const char* format = bilevel  ? "%[fx:round(mean*10)/10]"
+                                 : colour ? "%[fx:round(255*mean.r)],%[fx:round(255*mean.g)],%[fx:round(255*mean.b)]"
+                                          : "%[fx:round(255*mean)]";
+            return outputOf({"convert", page, "-crop", box, "-format", format, "info:"});
+        };
+        const std::string top = at("100x60+120+100"), bottom = at("100x60+120+260");
+        if (c.options.front() == "-JPEG") {
+            EXPECT_NEAR(std::stoi(top), 77, 4);
+            EXPECT_NEAR(std::stoi(bottom), 179, 4);
+        } else {
+            EXPECT_EQ(top, c.top);
+            EXPECT_EQ(bottom, c.bottom);
+        }
     }
 }
 

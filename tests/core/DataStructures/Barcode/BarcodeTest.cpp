@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <zint.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -11,9 +12,11 @@
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeImplementor.h"
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
+#include "core/DataStructures/Barcode/woxLibraryBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxLinearBarcodeSymbols.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
@@ -259,10 +262,51 @@ TEST_F(Barcode, OnlyTheTypesThatCanBeDrawnReachAnOutput) {
     EXPECT_EQ(visitor.count, 2);
     EXPECT_EQ(console.take(), "Code39 Barcode Symbol Data is NULL. Object Name:None\n") << "generated only once";
 
+    // The barcode library draws the postal codes.
     barcode.setBarcodeType(BarcodeType::Postnet);
     barcode.write(&visitor);
-    EXPECT_EQ(visitor.count, 2);
-    EXPECT_EQ(console.take(), "Warning! Barcode Type: 0x18 (POSTNET) not supported\n");
+    EXPECT_EQ(visitor.count, 3);
+
+    const int undrawn = theResources().getUndrawnObjectCount();
+    barcode.setBarcodeType(BarcodeType::UPCTwoDigit);
+    barcode.write(&visitor);
+    EXPECT_EQ(visitor.count, 3);
+    EXPECT_EQ(console.take(), "Warning! Barcode Type: 0x6 (UPC Two-digit Supplemental (Periodicals)) not supported\n");
+    EXPECT_EQ(theResources().getUndrawnObjectCount(), undrawn + 1) << "the run ends with status 2";
+}
+
+TEST_F(Barcode, TheLibraryDrawsTheOtherLinearSymbologiesAtTheBarWidthAndHeight) {
+    struct Case {
+        BarcodeType type;
+        const char* data;
+        const char* read;
+    };
+    const Case cases[] = {
+        {BarcodeType::EAN13, "590123412345", "5901234123457"},  {BarcodeType::EAN8, "9638507", "96385074"},
+        {BarcodeType::UPCA, "03600029145", "0036000291452"},  // read as its EAN-13
+        {BarcodeType::Interleaved2of5, "12345678", "12345678"}, {BarcodeType::Code93, "CODE 93", "CODE 93"},
+    };
+    barcode.setBarWidth(10);  // 2 units at 240 units to the inch
+    barcode.setBarHeight(120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(woxBarcodeObject::getTypeAsString(c.type));
+        ASSERT_TRUE(woxLibraryBarcodeSymbol::serves(c.type));
+        auto symbol = std::make_unique<woxLibraryBarcodeSymbol>(c.type);
+        symbol->setData(c.data, static_cast<int>(std::strlen(c.data)));
+        barcode.setBarcodeType(c.type);
+        generated(*symbol);
+        ASSERT_TRUE(symbol->isBitmapPrint());
+        // The guard bars of EAN and UPC reach five modules lower; the readable text is not in the bitmap.
+        EXPECT_GE(symbol->getHeight(), 120);
+        EXPECT_LE(symbol->getHeight(), 130);
+        const std::string bare =
+            formatText("P4\n%.0f %.0f\n", symbol->getWidth(), symbol->getHeight()).append(symbol->getPrintDataView());
+        test::outputOf(
+            {"convert", dir.write("bare.pbm", bare), "-bordercolor", "white", "-border", "40", dir / "linear.png"});
+        EXPECT_EQ(test::run({"zbarimg", "-q", "--raw", "--oneshot", "--nodbus", dir / "linear.png"}).out, c.read);
+    }
+    EXPECT_FALSE(woxLibraryBarcodeSymbol::serves(BarcodeType::QRCode)) << "its data begin with parameters";
+    EXPECT_FALSE(woxLibraryBarcodeSymbol::serves(BarcodeType::UPCTwoDigit)) << "the library draws none";
 }
 
 TEST_F(Barcode, IsPlacedThroughTheResourcesThatHoldIt) {

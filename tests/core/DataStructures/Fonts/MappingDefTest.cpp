@@ -70,9 +70,10 @@ TEST(ShippedMappingDef, LooksUpTheCharacterSetOfACodedFontByItsFilledInName) {
         afp::environment(afp::pageDescriptor() + field(FieldId::MapCodedFont, u16(group.size() + 2) + group));
     Converter converter;
     const ProcessResult result = converter.convert(
-        afp::document(enclosed(FieldId::BeginPage, "P1", environment + afp::text("Dear customer"))), {"-ASCII"});
+        afp::document(enclosed(FieldId::BeginPage, "P1", environment + afp::text("Dear customer"))), {"-ASCII", "-l"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_THAT(result.out + result.err, AllOf(HasSubstr("(C0H20000)"), Not(HasSubstr("C?H"))));
+    // A font that is substituted as it should be is told in the log, not on the console.
+    EXPECT_THAT(result.out + result.err + converter.logs(), AllOf(HasSubstr("C0H20000"), Not(HasSubstr("C?H"))));
     EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
 }
 

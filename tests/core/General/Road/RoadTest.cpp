@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 
@@ -130,6 +131,15 @@ void judgeAfp(const std::vector<std::string>& files, const Input& input) {
     ASSERT_EQ(files.size(), 1u);
     const auto fields = test::walkAfp(test::readFile(files[0]));
     EXPECT_EQ(test::dataOf(fields, FieldId::BeginPage).size(), static_cast<size_t>(input.pages));
+    if (input.phrase) {
+        // A text written character by character leaves its spaces out; its letters are those of every Latin EBCDIC
+        // code page.
+        std::string phrase = input.phrase;
+        std::erase(phrase, ' ');
+        std::string text = test::presentedCodePoints(fields);
+        std::erase(text, test::ebcdic(" ")[0]);
+        EXPECT_THAT(text, HasSubstr(test::ebcdic(phrase)));
+    }
 }
 
 /// The number of pages ImageMagick finds in each file, and their format.
@@ -219,7 +229,12 @@ TEST_P(Road, ConvertsEveryPage) {
     test::Converter converter;
     const Conversion conversion =
         convert(converter, input, std::string("OutputFormat=") + output.format + "\nColor=on\n");
-    ASSERT_EQ(conversion.result.status, 0) << conversion.result.err;
+    // The script of HTML output cannot draw some graphics, such as the fill of an area; the run must say so.
+    if (std::string_view(output.format) == "HTML" && conversion.result.status == 2) {
+        EXPECT_THAT(conversion.result.err + conversion.result.out, HasSubstr("they are left out of the output"));
+    } else {
+        ASSERT_EQ(conversion.result.status, 0) << conversion.result.err;
+    }
     // Beside its output, AFP writes the resource group and HTML the pictures of the pages.
     std::vector<std::string> outputs;
     std::ranges::copy_if(conversion.files, std::back_inserter(outputs),

@@ -18,24 +18,23 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 /// Each sample with a phrase that its first page shows, and whether it looks like its twin, the PDF laid out from the
 /// same source by another producer.
 struct Sample {
     const char* name;
     const char* phrase;
-    /// Whether AFP output keeps all its letters. AFP text goes out in the single-byte code page of its font, in
-    /// which a letter outside Latin-1 becomes a blank.
+    /// Whether AFP and ASCII output keep all its letters. Their text goes out in a single-byte code page, in which a
+    /// letter outside Latin-1 becomes a blank, and the run ends with the status of objects left out.
     bool allLettersThroughAFP = true;
-    /// Whether its twin, drawn object by object as a picture, looks like itself; a page image fills no area.
-    bool codedPicturesLikeTwin = true;
 };
 
 constexpr Sample kSamples[] = {
     {"letter", "Annual notice"},
     {"statements", "Statement AC27611"},
     {"rotated", "Turned 90"},
-    {"chart", "Chart", true, false},
+    {"chart", "Chart"},
     {"images", "bilevel"},
     // Its Polish, Greek and Cyrillic words need the embedded TrueType font.
     {"truetype", "Invoice", false},
@@ -114,10 +113,12 @@ struct Ink {
 };
 
 Ink inkOfGreyMap(const std::string& pgm) {
-    // "P5", the width, the height and 255, each followed by one blank.
+    // "P5", the width, the height and 255, each followed by one blank; a comment ("#" to the end of its line) may
+    // stand before any of them, as ImageMagick writes the properties of a picture.
     size_t start = 0;
     std::vector<size_t> fields;
     for (int field = 0; field < 4; ++field) {
+        while (start < pgm.size() && pgm[start] == '#') start = pgm.find('\n', start) + 1;
         fields.push_back(start);
         start = pgm.find_first_of(" \n", start) + 1;
     }
@@ -135,7 +136,8 @@ Ink inkOf(const std::string& pdf, int page) {
 Ink inkOfPicture(const std::string& picture, const Ink& likeThis) {
     const size_t height = likeThis.pixels.size() / likeThis.width;
     const std::string size = std::to_string(likeThis.width) + "x" + std::to_string(height) + "!";
-    return inkOfGreyMap(test::outputOf({"convert", picture, "-colorspace", "Gray", "-resize", size, "pgm:-"}));
+    return inkOfGreyMap(
+        test::outputOf({"convert", picture, "-colorspace", "Gray", "-resize", size, "-depth", "8", "pgm:-"}));
 }
 
 double totalOf(const Ink& ink) {
@@ -172,18 +174,31 @@ double shareOfLikeInk(const Ink& expected, const Ink& actual) {
     return static_cast<double>(like) / static_cast<double>(wanted.size());
 }
 
-/// The share of the squares of a third of an inch that hold ink on `some` page and on `other` as well.
-double shareOfInkFoundOn(const Ink& some, const Ink& other) {
-    constexpr double kInked = 0.01;
-    if (some.width != other.width || some.pixels.size() != other.pixels.size()) return 0;
-    const std::vector<double> here = inkPerCell(some), there = inkPerCell(other);
-    long inked = 0, shared = 0;
-    for (size_t i = 0; i < here.size(); ++i) {
-        if (here[i] < kInked) continue;
-        ++inked;
-        shared += there[i] >= kInked;
+/// What keeps a tagged PDF from being accessible, as far as its structure shows, and, when it claims to be PDF/UA,
+/// from being that: each finding on a line; empty for none.
+std::string accessibilityFindings(const std::string& pdf, const char* title, bool claimsPDFUA) {
+    const std::string objects = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"});
+    const std::string metadata = test::outputOf({"pdfinfo", "-meta", pdf});
+    std::string findings;
+    const auto expect = [&findings](bool holds, const std::string& finding) {
+        if (!holds) findings += finding + "\n";
+    };
+    static const std::regex kLanguage(R"(/Lang \([A-Za-z]{2,3}(-[A-Za-z0-9]+)*\))");
+    expect(std::regex_search(objects, kLanguage), "no language");
+    expect(objects.find("/Marked true") != std::string::npos, "not marked");
+    if (claimsPDFUA) {
+        expect(objects.find("/DisplayDocTitle true") != std::string::npos, "the title is not displayed");
+        expect(metadata.find("<pdfuaid:part>1</pdfuaid:part>") != std::string::npos, "no PDF/UA identifier");
     }
-    return inked == 0 ? 1 : static_cast<double>(shared) / static_cast<double>(inked);
+    expect(metadata.find(std::string(">") + title + "</rdf:li></rdf:Alt></dc:title>") != std::string::npos,
+           std::string("the title is not ") + title);
+    // Each structure element is an object of its own, from "obj" to "endobj".
+    for (size_t figure = objects.find("/S /Figure"); figure != std::string::npos;
+         figure = objects.find("/S /Figure", figure + 1)) {
+        const size_t begin = objects.rfind(" obj", figure), end = objects.find("endobj", figure);
+        expect(objects.substr(begin, end - begin).find("/Alt (") != std::string::npos, "a figure without text");
+    }
+    return findings;
 }
 
 class Samples : public ::testing::TestWithParam<Sample> {
@@ -193,6 +208,8 @@ protected:
     }
 
     static std::string twin() { return test::samplePath(std::string(GetParam().name) + ".pdf"); }
+    /// The status of a conversion to AFP or ASCII.
+    static int lettersStatus() { return GetParam().allLettersThroughAFP ? 0 : 2; }
 
     /// The pictures of the twin, one a page, drawn with the options; none, and a failure, when it draws otherwise.
     std::vector<std::string> picturesOfTwin(std::vector<std::string> options) const {
@@ -253,6 +270,52 @@ void expectLikeTwin(const std::string& pdf, const char* sample, bool allLetters 
     }
 }
 
+TEST_P(Samples, ConvertWithNoErrorOrWarningAndInSilenceWhenQuiet) {
+    // Their fonts are named and not included, and the font mapping stands in for them as it should.
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    for (const char* format : {"-PDF", "-PDFA", "-PDFUA", "-TIFF"}) {
+        const test::ProcessResult told = converter.run({format, sample});
+        EXPECT_EQ(told.status, 0) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("E0"))) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("Warning"))) << format;
+
+        const test::ProcessResult quiet = converter.run({format, "-q", sample});
+        EXPECT_EQ(quiet.status, 0) << format;
+        EXPECT_EQ(quiet.err + quiet.out, "") << format;
+    }
+}
+
+TEST_P(Samples, BecomeAccessibleAsPDFUAAndPDFA1a) {
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    const std::string title = std::string(GetParam().name) + ".afp";
+    for (const char* format : {"-PDFUA", "-PDFA:A"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(converter.run({format, sample}).status, 0);
+        const std::string pdf = converter.onlyOutput();
+        const bool pdfA = std::string_view(format) == "-PDFA:A";
+        EXPECT_EQ(accessibilityFindings(pdf, title.c_str(), !pdfA), "");
+        if (pdfA) EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        // Every image and every drawing is a figure, not an artifact that a reader passes over.
+        const std::string structure = test::outputOf({"pdfinfo", "-struct-text", pdf});
+        if (GetParam().name == std::string_view("images") || GetParam().name == std::string_view("chart")) {
+            EXPECT_THAT(structure, HasSubstr("Figure"));
+        }
+        std::filesystem::remove(pdf);
+    }
+}
+
+TEST_P(Samples, BecomeHTMLThatTidyAcceptsWithoutAWarning) {
+    converter.run({"-of:HTML", test::samplePath(std::string(GetParam().name) + ".afp")});
+    int pages = 0;
+    for (const std::string& name : converter.outputs()) {
+        if (!name.ends_with(".html")) continue;
+        ++pages;
+        const test::ProcessResult tidy = test::run({"tidy", "-q", "-e", converter.outputPath(name)});
+        EXPECT_EQ(tidy.status, 0) << tidy.err;
+    }
+    EXPECT_EQ(pages, 1);
+}
+
 TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
     ASSERT_EQ(convert("-PDF").status, 0);
     expectLikeTwin(converter.onlyOutput(), GetParam().name);
@@ -260,7 +323,7 @@ TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
 
 TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
     const test::ProcessResult written = convert("-AFP");
-    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(written.status, lettersStatus()) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     // Walked by a reader of its own: every field whole, every begin closed by its end.
     const std::vector<test::WalkedField> fields = test::walkAfp(test::readFile(afp));
@@ -279,7 +342,7 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
 TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
     // Shared images go to a resource group beside the AFP file, as page segments that the pages include.
     const test::ProcessResult written = converter.run({"-AFP", "-c", twin()});
-    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(written.status, lettersStatus()) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     const std::string resources = converter.outputPath(std::string(GetParam().name) + ".rgp");
 
@@ -310,17 +373,30 @@ TEST_P(Samples, TwinsDrawnAsPicturesObjectByObjectLookLikeThemselves) {
         const Ink expected = inkOf(twin(), static_cast<int>(page + 1));
         const Ink actual = inkOfPicture(converter.outputPath(pictures[page]), expected);
         const double share = totalOf(actual) / totalOf(expected);
-        if (GetParam().codedPicturesLikeTwin) {
+        // The areas are filled, the curves drawn.
+        EXPECT_GE(shareOfLikeInk(expected, actual), 0.92);
+        // Text is faint at this size, and a little bolder drawn glyph by glyph; a page without it has far less ink.
+        EXPECT_NEAR(share, 1, 0.25);
+    }
+}
+
+TEST_P(Samples, BecomePageImagesThatLookLikeTheTwin) {
+    // Object by object, the areas of the graphics filled, as a bilevel fax and in colour.
+    for (const char* format : {"-TIFF:G4", "-PNG"}) {
+        SCOPED_TRACE(format);
+        test::Converter images;
+        const test::ProcessResult result =
+            images.run({format, "-po", "-c", test::samplePath(std::string(GetParam().name) + ".afp")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> pictures = images.outputs();
+        ASSERT_EQ(pictures.size(), wordsOf(twin()).size());
+        for (size_t page = 0; page < pictures.size(); ++page) {
+            SCOPED_TRACE(pictures[page]);
+            const Ink expected = inkOf(twin(), static_cast<int>(page + 1));
+            const Ink actual = inkOfPicture(images.outputPath(pictures[page]), expected);
             EXPECT_GE(shareOfLikeInk(expected, actual), 0.92);
-            // Text is faint at this size; a page without it has far less ink.
-            EXPECT_NEAR(share, 1, 0.2);
-            continue;
+            EXPECT_NEAR(totalOf(actual) / totalOf(expected), 1, 0.25);
         }
-        // Page images fill no area: the words, the lines and the outlines of the areas are drawn, each where the
-        // twin has it, and the insides of the areas stay white.
-        EXPECT_GE(shareOfInkFoundOn(actual, expected), 0.95);
-        EXPECT_GE(shareOfInkFoundOn(expected, actual), 0.5);
-        EXPECT_LT(share, 0.25);
     }
 }
 
@@ -353,7 +429,7 @@ TEST_P(Samples, TwinsRemadeByCairoBecomePDFAndPDFALikeThemselves) {
 
 TEST_P(Samples, BecomeASCIIText) {
     const test::ProcessResult result = convert("-ASCII");
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, lettersStatus()) << result.err;
     EXPECT_FALSE(test::readFile(converter.onlyOutput()).empty());
 }
 

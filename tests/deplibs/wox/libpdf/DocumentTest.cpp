@@ -54,13 +54,35 @@ protected:
 };
 
 TEST(PdfSyntax, WritesNumbersWithoutExponentsOrNoise) {
-    const std::pair<double, const char*> cases[] = {
-        {0, "0"},   {-0.0001, "0"},        {12.5, "12.5"}, {100, "100"}, {-0.0625, "-0.063"},
-        {NAN, "0"}, {1e300, "2000000000"}, {9.9996, "10"}};
-    for (const auto& [value, expected] : cases) {
-        std::string text;
-        appendReal(text, value);
-        EXPECT_EQ(text, expected);
+    const struct {
+        double value;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {0, 3, "0"},
+        {-0.0001, 3, "0"},
+        {12.5, 3, "12.5"},
+        {100, 3, "100"},
+        {-0.0625, 3, "-0.063"},
+        {NAN, 3, "0"},
+        {1e300, 3, "2000000000"},
+        {-1e300, 6, "-2000000000"},
+        {9.9996, 3, "10"},
+        {0.05, 3, "0.05"},
+        {1.000001, 6, "1.000001"},
+        {-708.9, 3, "-708.9"},
+        {0.007, 1, "0"},
+        {123456.5, 0, "123457"},
+        {0.000104, 4, "0.0001"},
+        {1999999999.9999, 3, "2000000000"},
+    };
+    for (const auto& [value, decimals, expected] : cases) {
+        SCOPED_TRACE(expected);
+        std::string text = "[";
+        appendReal(text, value, decimals);
+        EXPECT_EQ(text, std::string("[") + expected);
+        char room[kRealRoom];
+        EXPECT_EQ(std::string(room, formatReal(room, value, decimals)), expected);
     }
 }
 

@@ -152,7 +152,10 @@ TEST_F(Converter, GivesGrayLevelsUnderARisingPalette) {
     const woxImgDIBPtr kept = converter.convert(eightBits.get());
     EXPECT_EQ(asText(kept->pixels()), asText(eightBits->pixels()));
     EXPECT_EQ(rgbOf(*kept), hex("4D4D4D 969696 1C1C1C FFFFFF"));
-    EXPECT_THAT(imageErrorOf([&] { converter.convert(scrambled(32).get()); }), StartsWith("TIL033"));
+    // CMYK and 16-bit samples give the grey of their RGB.
+    EXPECT_THAT(converter.convert(bitmapOf(3, 1, 32, hex("00FFFF00 000000FF 00000000")).get())->pixels(),
+                testing::ElementsAre(77, 0, 255));
+    EXPECT_THAT(converter.convert(bitmapOf(1, 1, 48, hex("00FF 0000 0000")).get())->pixels(), testing::ElementsAre(77));
 }
 
 TEST_F(Converter, LeavesDebugFilesAtTheMostDetailedLevel) {

@@ -1,0 +1,107 @@
+// Filled paths, curves and dashed lines of PDF pages in page images drawn object by object, judged against the
+// rendering of the same page by poppler's own program.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/Process.h"
+
+namespace test {
+namespace {
+
+constexpr int kDotsPerInch = 100;
+/// The squares in which ink is counted, in pixels, and how many pixels of one may differ.
+constexpr int kCell = 6;
+constexpr int kCellTolerance = 12;
+
+/// A filled circle, a ring whose hole the even-odd rule leaves white, a triangle, a thick dashed line, a thick open
+/// curve and a dashed triangle outline, all black.
+const std::string kShapes =
+    "0 g 200 600 m 200 655 155 700 100 700 c 45 700 0 655 0 600 c 0 545 45 500 100 500 c 155 500 200 545 200 600 c "
+    "f "
+    "400 600 m 400 655 355 700 300 700 c 245 700 200 655 200 600 c 200 545 245 500 300 500 c 355 500 400 545 400 600 c "
+    "h 350 600 m 350 628 328 650 300 650 c 272 650 250 628 250 600 c 250 572 272 550 300 550 c 328 550 350 572 "
+    "350 600 c h f* "
+    "450 500 m 550 690 l 600 500 l h f "
+    "6 w [18 12] 0 d 50 420 m 550 420 l S "
+    "[] 0 d 8 w 50 250 m 150 400 300 100 450 300 c S "
+    "2 w [9 6] 3 d 300 50 m 400 200 l 500 50 l h S";
+
+/// How many squares of a third of an inch have about as much ink in both pictures, and how many have ink at all.
+struct Likeness {
+    int unlike = 0;
+    int inked = 0;
+};
+
+Likeness compare(const GreyPage& expected, const GreyPage& actual) {
+    Likeness likeness;
+    for (int top = 0; top + kCell <= expected.height(); top += kCell) {
+        for (int left = 0; left + kCell <= expected.width(); left += kCell) {
+            int wanted = 0, found = 0;
+            for (int y = top; y < top + kCell; ++y) {
+                for (int x = left; x < left + kCell; ++x) {
+                    wanted += expected.isInk(x, y);
+                    found += actual.isInk(x, y);
+                }
+            }
+            if (wanted > 0) ++likeness.inked;
+            if (std::abs(wanted - found) > kCellTolerance) ++likeness.unlike;
+        }
+    }
+    return likeness;
+}
+
+GreyPage greyOf(const std::string& picture) {
+    return GreyPage(outputOf({"convert", picture, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+}
+
+/// Converts the PDF by each road at our resolution and compares every picture with poppler's rendering.
+void expectLikeRendering(const std::string& pdf, const std::vector<std::vector<std::string>>& roads, int inkedAtLeast) {
+    Converter reference;
+    const std::string rendered = reference.dir / "reference";
+    outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
+              reference.dir.write("page.pdf", pdf), rendered});
+    const GreyPage expected(readFile(rendered + ".pgm"));
+
+    for (const std::vector<std::string>& road : roads) {
+        SCOPED_TRACE(road.front());
+        Converter converter;
+        std::vector<std::string> options = road;
+        options.push_back("-pr:" + std::to_string(kDotsPerInch));
+        const ProcessResult result = converter.convert(pdf, options, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const GreyPage actual = greyOf(converter.onlyOutput());
+        ASSERT_EQ(actual.width(), expected.width());
+        ASSERT_EQ(actual.height(), expected.height());
+        const Likeness likeness = compare(expected, actual);
+        EXPECT_GT(likeness.inked, inkedAtLeast);
+        EXPECT_LE(likeness.unlike, likeness.inked / 50) << "of " << likeness.inked << " squares with ink";
+    }
+}
+
+TEST(RasterPaths, PageImagesOfAPdfPageFillItsPathsAndDrawItsCurvesAndDashesAtTheirWidth) {
+    expectLikeRendering(PdfText::letterPage("", kShapes).text(),
+                        {{"-TIFF:G4"}, {"-TIFF:LZW"}, {"-TIFF:PACK"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 500);
+}
+
+TEST(RasterPaths, APdfPageWithAClipOrAShadingIsDrawnWholeInPageImages) {
+    // A black square of which a triangle shows, and a gradient from black to white cut to a rectangle.
+    PdfText pdf = PdfText::letterPage(
+        "/Shading << /Sh1 5 0 R >>",
+        "q 100 500 m 300 500 l 200 700 l h W n 0 g 50 450 300 300 re f Q q 350 450 200 250 re W n /Sh1 sh Q");
+    pdf.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [350 0 550 0] /Function << /FunctionType 2 "
+        "/Domain [0 1] /C0 [0] /C1 [1] /N 1 >> /Extend [true true] >>");
+    // Grey is only like itself in pictures of grey.
+    expectLikeRendering(pdf.text(), {{"-TIFF:LZW"}, {"-TIFF:JPG"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 200);
+}
+
+}  // namespace
+}  // namespace test
