@@ -2,6 +2,7 @@
 #   lib/skarvel/            the program with skarvel.ini and the data it names, as beside the build
 #   bin/skarvel             starts that program by its full name, from which it takes its ini directory
 #   lib/libskarvel.so, include/skarvel.h, lib/pkgconfig/skarvel.pc
+#   share/man/man1/skarvel.1 the manual page
 include(GNUInstallDirs)
 
 set(program_dir ${CMAKE_INSTALL_LIBDIR}/skarvel)
@@ -22,3 +23,13 @@ set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH prefix_from_pkgconfig /prefix/${pkgconfig_dir} /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/skarvel.pc.in skarvel.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/skarvel.pc DESTINATION ${pkgconfig_dir})
+
+# The manual page, made from its Markdown source.
+find_program(GO_MD2MAN go-md2man REQUIRED)
+add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/skarvel.1
+    COMMAND ${GO_MD2MAN} -in ${PROJECT_SOURCE_DIR}/docs/skarvel.1.md -out ${PROJECT_BINARY_DIR}/skarvel.1
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/skarvel.1.md
+    COMMENT "Making the manual page")
+add_custom_target(manual ALL DEPENDS ${PROJECT_BINARY_DIR}/skarvel.1)
+install(FILES ${PROJECT_BINARY_DIR}/skarvel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -104,16 +104,19 @@ sub initializePage {
     return 0;
 }
 
-# A text stands on its baseline; the box of the span is lifted by the size of its font.
+# A text stands on its baseline; the box of the span is lifted by the size of its font. Blanks alone show nothing,
+# and would be an empty span.
 sub writeText {
     my ($text) = @_;
+    my $characters = characters($text);
+    return 0 if $characters !~ /\S/;
     my $size = $text->getFontSize() > 0 ? $text->getFontSize() / 10 : 10;
     my $top = pels($text->getYPos()) - $size / 72 * $resolution * 0.8;
     my $angle = $text->getAngle() % 360;
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 80%%", $angle) : '';
     printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;color:%s%s">%s</span>\n),
         px($text->getXPos()), sprintf("%.2fpx", $top * 96 / $resolution), $size, colour($text), $turn,
-        escape(characters($text));
+        escape($characters);
     return 0;
 }
 

@@ -7,11 +7,13 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -491,10 +493,14 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
     double lastAdvanceStart = 0;
     const double toHorizontal = static_cast<double>(hdpi) / kMetricResolution;
     const double toVertical = static_cast<double>(vdpi) / kMetricResolution;
-    const auto appendAdvance = [&](const char* format) {
+    // As "%g" writes them, which `to_chars` does without the cost of printf.
+    const auto appendAdvance = [&](bool spaced) {
+        constexpr int kSignificantDigits = 6;
         char number[32];
-        std::snprintf(number, sizeof number, format, (pens.drawX - lastAdvanceStart) * toHorizontal);
-        advances += number;
+        const auto written = std::to_chars(number, std::end(number), (pens.drawX - lastAdvanceStart) * toHorizontal,
+                                           std::chars_format::general, kSignificantDigits);
+        advances.append(number, static_cast<size_t>(written.ptr - number));
+        if (spaced) advances += ' ';
         lastAdvanceStart = pens.drawX;
     };
 
@@ -519,7 +525,7 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
             pens.measureX += delta.x;
             pens.drawX += static_cast<double>(delta.x) / 64;
         }
-        if (wantAdvances && position > 0) appendAdvance("%g ");
+        if (wantAdvances && position > 0) appendAdvance(true);
         const MeasuredGlyph* measured = measure(glyph);
         if (!measured) return "Problem loading glyph";
         const FT_Pos top = pens.measureY - measured->bearingY;
@@ -543,7 +549,7 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
     }
 
     if (wantAdvances) {
-        appendAdvance("%g");
+        appendAdvance(false);
         extra->xshow = mallocCopy(advances);
     }
     if (request.box) writeBox(request, extent, toHorizontal, toVertical);

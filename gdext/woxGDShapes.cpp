@@ -157,15 +157,21 @@ std::vector<Edge> edgesOf(std::span<const std::vector<gdPathPoint>> figures) {
 }
 
 /// The pixels of a row whose centres lie from `from` to before `to`.
-void fillSpan(gdImagePtr image, int row, double from, double to, int color) {
+void fillSpan(gdImagePtr image, int row, double from, double to, int color, const uint8_t* pattern) {
     const int first = std::max(0, pixelAt(std::ceil(std::clamp(from, -kFarOff, kFarOff) - 0.5)));
     const int last = std::min(gdImageSX(image) - 1, pixelAt(std::ceil(std::clamp(to, -kFarOff, kFarOff) - 0.5)) - 1);
-    if (first <= last) gdImageFilledRectangle(image, first, row, last, row, color);
+    if (first > last) return;
+    if (!pattern) return gdImageFilledRectangle(image, first, row, last, row, color);
+    const uint8_t bits = pattern[row % 8];
+    for (int x = first; x <= last; ++x) {
+        if (bits & (0x80 >> x % 8)) gdImageSetPixel(image, x, row, color);
+    }
 }
 
 }  // namespace
 
-void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color) {
+void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color,
+                       const uint8_t* pattern) {
     const std::vector<Edge> edges = edgesOf(figures);
     if (edges.empty()) return;
     double bottom = edges.front().y1;
@@ -193,7 +199,7 @@ void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint
             winding += evenOdd ? 1 : direction;
             const bool inside = evenOdd ? (winding & 1) != 0 : winding != 0;
             if (inside && !wasInside) spanStart = x;
-            if (!inside && wasInside) fillSpan(image, row, spanStart, x, color);
+            if (!inside && wasInside) fillSpan(image, row, spanStart, x, color, pattern);
         }
     }
 }

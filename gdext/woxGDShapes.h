@@ -2,6 +2,7 @@
 
 #include <gd.h>
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -27,8 +28,10 @@ struct gdPathPoint {
 };
 
 /// Fills the figures, each closed by itself, by the even-odd or the non-zero winding rule: a pixel is filled when its
-/// centre lies inside.
-void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color);
+/// centre lies inside. A pattern of eight rows of eight pixels, the leftmost in the highest bit, repeats from the top
+/// left of the image and fills only its set pixels; without one the fill is solid.
+void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color,
+                       const uint8_t* pattern = nullptr);
 
 /// Strokes a polyline at its width in pixels, with round joins, dashed by a pattern of alternating on and off lengths
 /// in pixels that begins `phase` pixels in; an empty pattern strokes it solid. Only the part on the image is drawn,

@@ -295,9 +295,13 @@ public:
     static void assertTextForOutline(woxTextObject* text, woxAFPFont* font);
     /// The font's own record; none is created. With `mustExist`, a missing one raises E095.
     static tagCODEPAGE_USEDCHAR* getCodePageUsedCharObj(woxTextObject* text, woxAFPFont* font, bool mustExist);
-    /// Tells once in the run for each code page and character that the output's code page lacks a character of the
-    /// text, which the output then writes as the code page's stand-in.
+    /// Counts a character of the text that the output's code page lacks, which the output then writes as the code
+    /// page's stand-in, among the objects that the input's pages lose; tells of it once in the run for each code page
+    /// and character.
     static void warnOfMissingCharacter(const char* codePageName, char32_t character);
+    /// The characters of a run of AFP input that its bytes stand for, where the text holds no Unicode: of two-byte
+    /// Unicode, or through the single-byte code page that made its text. Empty where that cannot be told.
+    static std::u32string charactersOfInput(const woxTextObject& text);
     /// 1 when the text can be rasterised with its AFP font, else 0.
     int checkAFPResources(woxTextObject* text, woxAFPFont* font);
     void loadQFMWidth(woxAFPFont* font, woxMappedRes* mappedFont);

@@ -48,24 +48,25 @@ const char* describeExaminationFailure(int result) {
     return result == woxFontUtils::kUnexpectedEnd ? "Unexpected EOF" : std::strerror(result);
 }
 
-/// The font program that came with a font of PDF input. Throws a text when it cannot be used.
+/// The font program that came with a font of PDF input, or the file that PDF input found for it. Null for a font
+/// that has neither, or one whose file cannot be used: it is then drawn as a font without a file, and one font
+/// does not end the run.
 const char* checkedFontProgram(const woxAFPFont& font, WOX_FONT_TYPE* type) {
-    if (!font.getFontResource()) throw "Null PDF font resource to set font";
-    const char* path = font.getFontProgramFile();
-    if (!path) throw "Null PDF font file name to set font";
+    const char* path = font.getFontResource() ? font.getFontProgramFile() : nullptr;
+    if (!path) return nullptr;
 
     const char* characterSet = font.getCharacterSetName();
     const char* name = font.getAfpFontName();
     if (const int result = woxFontUtils::getFontType(path, type); result != 0) {
         logText(LogFlag::Font, "\n==>%sTF=%s Warning! Font File Name=\"%s\". %s.", orEmpty(characterSet), name, path,
                 describeExaminationFailure(result));
-        throw "Unable to determine type for PDF font resource";
+        return nullptr;
     }
     if (*type != WOX_FT_TYPE1 && *type != WOX_FT_PFB && *type != WOX_FT_TRUETYPE && *type != WOX_FT_OPENTYPE) {
         logLine(LogFlag::Font, "Warning! CS=%s: TF=%s: Unsupported type (%s) for font (%s).",
                 characterSet ? characterSet : "null", name ? name : "null", woxFontUtils::getFontTypeAsString(*type),
                 path);
-        throw "Unsupported PDF font resource type to set font";
+        return nullptr;
     }
     return path;
 }
@@ -95,8 +96,9 @@ int woxVisitor::findExternalFontFile(woxAFPFont* font, const char* name, bool bo
                                           type);
     }
     if (font && font->isPDFFont()) {
-        metricFile = dataFile = checkedFontProgram(*font, type);
-        return kFound;
+        const char* program = checkedFontProgram(*font, type);
+        metricFile = dataFile = orEmpty(program);
+        return program ? kFound : kNotFound;
     }
 
     const auto finds = [&](const char* candidate) {

@@ -74,9 +74,11 @@ void woxException::announce(bool log, bool print) const {
     }
 }
 
+// Quiet means errors only.
 bool woxException::belongsOnConsole() const {
-    if (type_ == Type::Error || type_ == Type::Warning) return true;
-    return type_ == Type::Information && !is(InfoId::ProcessCompleted) && !isEndOfInput() && !theIni().isQuiet2();
+    if (type_ == Type::Error) return true;
+    if (theIni().isQuiet() || theIni().isQuiet2()) return false;
+    return type_ == Type::Warning || (!is(InfoId::ProcessCompleted) && !isEndOfInput());
 }
 
 void woxException::setFileOfException(const char* path) {

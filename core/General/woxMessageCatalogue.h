@@ -19,6 +19,8 @@ enum class ErrorId {
     CharacterMetricsMissing = 11,  // E011: Character metrics missing for %d degree rotation. CharsetName: %s.
     FormatNotBuiltIn = 12,  // E012: Skarvel is not built for %s %s.
     ImageLibraryMessage = 13,  // E013: %s
+    /// The same text, for a failure of the driver's own that the catalogue has no words for.
+    DriverMessage = 13,
     MissingEndPage = 14,  // E014: Missing End Page SFI. File Name: %s
     MissingEndOverlay = 15,  // E015: Missing End Overlay SFI. File Name: %s
     UnsupportedMaskCompression = 16,  // E016: "%s" compressed %s image mask is not supported.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a fresh prefix and uses only what was installed: the program, started through PATH,
-# converts a sample to PDF with its default settings, and the SDK example of the documentation builds through
-# pkg-config and converts the sample again.
+# converts a sample to PDF with its default settings, the manual page renders, and the SDK example of the
+# documentation builds through pkg-config and converts the sample again.
 # Usage: install.sh BUILD_DIR SAMPLE.afp EXAMPLE.c; CMAKE, CC and CFLAGS name the tools.
 set -eu
 build=$1
@@ -19,6 +19,9 @@ cd "$work"
 PATH=$prefix/bin:$PATH skarvel -q "$sample"
 pdf=$prefix/lib/skarvel/pdf/$(basename "$sample" .afp).pdf
 qpdf --check "$pdf" >/dev/null
+
+# The manual page is laid out where man finds it, and renders.
+man -l "$prefix/share/man/man1/skarvel.1" 2>/dev/null | grep -q '^EXIT STATUS'
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 test -f "$(pkg-config --variable=inidir skarvel)/skarvel.ini"

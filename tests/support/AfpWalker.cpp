@@ -49,4 +49,26 @@ std::vector<std::string> dataOf(const std::vector<WalkedField>& fields, FieldId 
     return data;
 }
 
+std::string presentedCodePoints(const std::vector<WalkedField>& fields) {
+    constexpr uint8_t kEscape = 0x2B, kClass = 0xD3;
+    // Transparent Data, unchained and chained.
+    constexpr uint8_t kTransparent = 0xDA, kChainedTransparent = 0xDB;
+    std::string codePoints;
+    for (const std::string& data : dataOf(fields, FieldId::PresentationTextData)) {
+        const auto byte = [&](size_t offset) { return static_cast<uint8_t>(data[offset]); };
+        for (size_t at = 0; at + 1 < data.size();) {
+            if (byte(at) == kEscape && byte(at + 1) == kClass) at += 2;
+            if (at + 1 >= data.size()) break;
+            const size_t length = byte(at);
+            if (length < 2 || at + length > data.size())
+                throw std::runtime_error("a control sequence of a wrong length");
+            if (byte(at + 1) == kTransparent || byte(at + 1) == kChainedTransparent) {
+                codePoints.append(data, at + 2, length - 2);
+            }
+            at += length;
+        }
+    }
+    return codePoints;
+}
+
 }  // namespace test

@@ -23,5 +23,7 @@ std::vector<WalkedField> walkAfp(std::string_view file);
 std::vector<FieldId> idsOf(const std::vector<WalkedField>& fields);
 /// The data of the fields of one kind.
 std::vector<std::string> dataOf(const std::vector<WalkedField>& fields, FieldId id);
+/// The code points of every Transparent Data control sequence of the presentation text, in order.
+std::string presentedCodePoints(const std::vector<WalkedField>& fields);
 
 }  // namespace test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,7 +15,10 @@ public:
         std::istringstream in(pgm);
         std::string magic;
         int maximum = 0;
-        in >> magic >> width_ >> height_ >> maximum;
+        // A comment, such as the image description that `convert` copies from a TIFF, may follow the magic number.
+        in >> magic >> std::ws;
+        while (in.peek() == '#') in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        in >> width_ >> height_ >> maximum;
         in.get();
         data_ = pgm.substr(static_cast<size_t>(in.tellg()));
         if (magic != "P5" || maximum != 255 || data_.size() < static_cast<size_t>(width_) * height_) {

@@ -380,8 +380,12 @@ int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
 
 int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
     if (!resource) return -1;
-    if (resource->getMappedResType() == woxRes::ResType::Font && resource->getMappedRes()) {
-        getAFPResFont(dynamic_cast<woxAFPFont*>(resource->getMappedRes()));
+    auto* font = resource->getMappedResType() == woxRes::ResType::Font
+                     ? dynamic_cast<woxAFPFont*>(resource->getMappedRes())
+                     : nullptr;
+    if (font) {
+        useCodePageOfMapping(*font, resource);
+        getAFPResFont(font);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
@@ -75,6 +77,11 @@ void advance(uint16_t inlineRotation, float distance, float& x, float& y) {
     case 270: y -= distance; break;
     default: break;
     }
+}
+
+_woxFloatPoint pastCharacter(uint16_t inlineRotation, float x, float y, float distance) {
+    advance(inlineRotation, distance, x, y);
+    return {x, y};
 }
 
 /// Where each character of a run begins in its EBCDIC data and in its presented text. Both spell a ligature of PDF
@@ -151,15 +158,15 @@ std::vector<float> letterAdvances(const de::tarn::ips::FontHeader& header, std::
 }
 
 /// Puts the letters that spell a ligature out, each followed by its share of the ligature's advance, and then the
-/// increment between characters.
+/// increment between characters. `put` is told how far the pen moves on after each.
 template <typename Put>
 void putLetters(const Put& put, const char* letters, std::span<const float> shares, uint16_t inlineRotation,
                 float increment, float& x, float& y) {
     for (size_t k = 0; k < shares.size(); ++k) {
-        put(&letters[k], x, y);
-        advance(inlineRotation, shares[k], x, y);
+        const float distance = shares[k] + (k + 1 == shares.size() ? increment : 0);
+        put(&letters[k], x, y, distance);
+        advance(inlineRotation, distance, x, y);
     }
-    advance(inlineRotation, increment, x, y);
 }
 
 /// Puts a character, or the letters of a ligature as `spelled` gives them, and moves the pen on by the character's
@@ -173,7 +180,7 @@ void putCharacter(const Put& put, const char* character, std::string_view spelle
                    increment, x, y);
         return;
     }
-    put(character, x, y);
+    put(character, x, y, characterAdvance + increment);
     advance(inlineRotation, characterAdvance + increment, x, y);
 }
 
@@ -202,14 +209,34 @@ int characterCode(std::string_view presented, std::string_view source, size_t i,
 }
 
 /// The code page's stand-in for a character that it lacks stays, for the sake of the bytes of stored files, but the
-/// letter is lost, and the run is told so.
-void warnOfMissingCharacters(const woxCodePage& codePage, std::span<const int> unicode) {
+/// letter is lost, and the run is told so, by the name of the code page that the output writes.
+void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName, std::span<const int> unicode) {
     for (const int value : unicode) {
         const auto character = static_cast<char32_t>(value);
         if (value > 0 && !codePage.getEntryForUnicode(character)) {
-            woxVisitor::warnOfMissingCharacter(codePage.getCodePageName(), character);
+            woxVisitor::warnOfMissingCharacter(outputName, character);
         }
     }
+}
+
+/// The same for a run of AFP input without Unicode text, whose text was read into Windows-1252 already, with a stand-in
+/// for each character that this lacks.
+void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName, std::u32string_view unicode) {
+    for (const char32_t character : unicode) {
+        if (character != 0 &&
+            (!woxTextEncoding::hasWindows1252Character(character) || !codePage.getEntryForUnicode(character))) {
+            woxVisitor::warnOfMissingCharacter(outputName, character);
+        }
+    }
+}
+
+/// Whether a run of AFP input goes out in the single-byte code page that made its text, so that its code points stand
+/// as they are, also those of characters that Windows-1252, through which its text was read, lacks.
+bool keepsCodePoints(const woxTextObject& text, const woxCodePage& codePage, std::u32string_view characters) {
+    constexpr int kSingleByteCodes = 256;
+    const woxMappedRes* mapping = text.getMappedFont();
+    return mapping && mapping->getMappedCodePage() == &codePage && codePage.getMaxSize() <= kSingleByteCodes &&
+           !characters.empty() && characters.size() == text.getOrgBytes().size();
 }
 
 const de::tarn::ips::FontHeader* usableHeader(const de::tarn::ips::FontHeader* header) {
@@ -248,10 +275,63 @@ std::string type3CodePoints(const woxCodePage& codePage, woxByteSpan codes) {
 
 /// Whether a text of the output was written in the font, at any size.
 bool hasOutputFont(const woxAFPFont& font) {
-    return std::ranges::any_of(font.getPhysicalFileNameList(), [](const auto& entry) { return entry->resFont; });
+    return std::ranges::any_of(font.getPhysicalFileNameList(),
+                               [](const auto& entry) { return !entry->outputFonts.empty(); });
+}
+
+bool isOutlineName(const char* name) {
+    return name && std::strlen(name) > 1 && (name[1] == 'Z' || name[1] == 'z');
+}
+
+/// Whether the font is of outlines, by its kind or by the naming of outline fonts.
+bool scales(const woxAFPFont& font) {
+    return font.isOutlineFont() || isOutlineName(font.getCodedFontName()) || isOutlineName(font.getCharacterSetName());
+}
+
+/// The AFP resources of the font at its height. Resources found before the font's size was known serve it at any size,
+/// and an outline font scales the one entry that it has to every height that the page asks for.
+tagWOX_PHYSICAL_FONT_FILE_NAME* physicalEntryOf(const woxAFPFont& font) {
+    if (auto* entry = font.getPhysicalFileName(static_cast<float>(font.getHeight()))) return entry;
+    const auto& entries = font.getPhysicalFileNameList();
+    const auto unsized = std::ranges::find_if(entries, [](const auto& entry) { return entry->size < 0; });
+    if (unsized != entries.end()) return unsized->get();
+    if (!scales(font)) return nullptr;
+    if (auto* entry = font.getPhysicalFileName(0)) return entry;
+    return entries.empty() ? nullptr : entries.front().get();
+}
+
+/// The output font made for the entry in the code page of that name, if any.
+wox::Ref<wox::ResFont>* outputFontIn(tagWOX_PHYSICAL_FONT_FILE_NAME& entry, const char* codePageName) {
+    const woxNullableText name(codePageName);
+    for (auto& made : entry.outputFonts) {
+        if (made.codePageName == name) return &made.font;
+    }
+    return nullptr;
+}
+
+/// How the output maps an outline font: by the pattern technology of its glyphs where that is known, else as an
+/// outline of no particular kind. Either way the map gives its size, which an outline font has no other way to tell.
+std::optional<wox::ResFont::Type> outlineTypeOf(woxAFPFont& font) {
+    if (!scales(font)) return std::nullopt;
+    // A coded font names its glyphs: they are its character set's.
+    for (const woxAFPFont* glyphs : {&font, font.getCharacterSetFont()}) {
+        const auto* ips =
+            glyphs ? dynamic_cast<const woxIPSFontRepresentation*>(glyphs->getIPFontRepresentation()) : nullptr;
+        if (!ips) continue;
+        if (ips->getPatTechId() == woxPatternTechnology::CIDKeyed) return wox::ResFont::Type::CIDKeyedOutline;
+        if (ips->getPatTechId() == woxPatternTechnology::Type1) return wox::ResFont::Type::Type1Outline;
+    }
+    return wox::ResFont::Type::Outline;
 }
 
 }  // namespace
+
+// A font without a code page of its own is written in the one that the settings name.
+const char* woxAFPVisitor::outputCodePageName(const woxAFPFont& font, const woxCodePage& codePage) const {
+    if (!isNullOrEmpty(font.getCodePageName())) return font.getCodePageName();
+    const char* configured = ini_->getDefaultAFPCodePage();
+    return !isNullOrEmpty(configured) ? configured : codePage.getCodePageName();
+}
 
 std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
@@ -261,10 +341,13 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         return type3CodePoints(*own, text.getOrgBytes());
     }
     if (!text.getUnicodeText().empty()) {
-        if (!mapped) return {};
+        if (!mapped) {
+            reportUnwrittenText(*font, kNoCodePage);
+            return {};
+        }
         // A code page has no ligatures, but their letters.
         const std::vector<int> unicode = spelledUnicode(text);
-        warnOfMissingCharacters(*mapped, unicode);
+        warnOfMissingCharacters(*mapped, outputCodePageName(*font, *mapped), unicode);
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
         return mapped->mapUnicodeToEbcdic(unicode);
     }
@@ -276,8 +359,20 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
             codePage = registry->getCodePage(font->getEncoding());
         }
     }
-    if (codePage) codePage->mapDataToEbcdic(source, reinterpret_cast<uint8_t*>(out.data()));
+    if (codePage) {
+        const std::u32string characters = charactersOfInput(text);
+        if (keepsCodePoints(text, *codePage, characters)) return std::string(asText(text.getOrgBytes()));
+        codePage->mapDataToEbcdic(source, reinterpret_cast<uint8_t*>(out.data()));
+        warnOfMissingCharacters(*codePage, outputCodePageName(*font, *codePage), characters);
+    }
     return out;
+}
+
+void woxAFPVisitor::reportUnwrittenText(const woxAFPFont& font, const char* reason) {
+    theResources().countUndrawnObject();
+    const char* name = font.getName() ? font.getName() : "null";
+    if (!unwrittenTextTold_.insert(std::string(reason).append(name)).second) return;
+    warnLineAndLog(LogFlag::Font, "Warning! Text in font %s is not written: %s", name, reason);
 }
 
 void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out) {
@@ -286,11 +381,44 @@ void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out)
     out.setColor(static_cast<long>(color.value));
 }
 
+// A reader of the print file that draws its text in other faces than the input's, whose widths differ, finds the gaps
+// of a word where each of its characters stands by itself: "t he". So a character that follows the one before it in
+// the same font and settings goes into its text, where the printer sets it by the font's own increment. A space, or a
+// move beyond the tolerance, begins a word of its own at its place.
+void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float tolerance) {
+    const auto sameAs = [&](const WordEnd& end) {
+        return end.font == character.getFont() && end.colorSpace == character.getColorSpace() &&
+               end.color == character.getColor() && end.inlineDegrees == character.getOrientation().inlineDegrees &&
+               end.baselineDegrees == character.getOrientation().baselineDegrees &&
+               end.underscore == character.getUnderScore() && end.overstrike == character.getOverStrike() &&
+               end.overstrikeCharacter == character.getOverStrikeCharacter() &&
+               std::abs(at.x - end.next.x) <= end.tolerance && std::abs(at.y - end.next.y) <= end.tolerance;
+    };
+    if (!(wordEnd_ && sameAs(*wordEnd_) && afpPage_->appendToLastText(character.getBytes()))) addText(&character);
+    wordEnd_ = WordEnd{.font = character.getFont(),
+                       .colorSpace = character.getColorSpace(),
+                       .color = character.getColor(),
+                       .inlineDegrees = character.getOrientation().inlineDegrees,
+                       .baselineDegrees = character.getOrientation().baselineDegrees,
+                       .underscore = character.getUnderScore(),
+                       .overstrike = character.getOverStrike(),
+                       .overstrikeCharacter = character.getOverStrikeCharacter(),
+                       .next = next,
+                       .tolerance = tolerance};
+}
+
+float woxAFPVisitor::wordTolerance(float points) const {
+    // A tenth of the font's size, far below the narrowest space.
+    constexpr float kOfTheSize = 0.1f, kPointsPerInch = 72;
+    return kOfTheSize * points * static_cast<float>(pageResolution_) / kPointsPerInch;
+}
+
 void woxAFPVisitor::collectWarnings(const wox::Drawable& item) {
     if (fontLog_ && item.getWarnings()) fontLog_->append(item.getWarnings());
 }
 
 void woxAFPVisitor::addText(wox::afp::Text* text) {
+    wordEnd_.reset();
     try {
         afpPage_->addText(text);
     } catch (wox::Error* caught) {
@@ -313,13 +441,20 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
     }
     if (!font) return 0;
     assertTextForOutline(text, font);
-    if (tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font->getPhysicalFileName(static_cast<float>(font->getHeight()))) {
+    if (tagWOX_PHYSICAL_FONT_FILE_NAME* entry = physicalEntryOf(*font)) {
         if (entry->codedFontName) font->setCodedFontName(entry->codedFontName.get());
         if (entry->characterSetName) font->setCharacterSetName(entry->characterSetName.get());
         if (entry->codePageName) font->setCodePageName(entry->codePageName.get());
         if (entry->codePage) font->setMappedCodePage(entry->codePage);
     }
+    useCodePageOfMapping(*font, text->getMappedFont());
     if (isTextSuppresed(text) || text->getTextLen() == 0) return 0;
+    const TextFidelity fidelity = ini_->getTextPresentationFidelity();
+    // Only the writer of the input's own runs writes one without a font of the output.
+    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !getAFPResFont(font)) {
+        reportUnwrittenText(*font, kNoOutputFont);
+        return 0;
+    }
 
     const bool swapFlags = pageKind_ == woxPage::Type::Ptoca && !text->isSFObject() &&
                            (text->getIAxisRot() == 90 || text->getIAxisRot() == 270);
@@ -331,7 +466,7 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
     if (swapFlags) swap();
     if (fontLog_) fontLog_->clear();
     try {
-        switch (ini_->getTextPresentationFidelity()) {
+        switch (fidelity) {
         case TextFidelity::OChar:
             if (text->isSFObject()) {
                 writeSFTextObject(text);
@@ -392,8 +527,9 @@ void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
 void woxAFPVisitor::noteOutputFont(woxTextObject& text, woxAFPFont& font) {
     woxAFPFont* characterSet = characterSetResourceOf(text, font);
     tagCODEPAGE_USEDCHAR* record = characterSet ? getCodePageUsedCharObj(&text, characterSet, false) : nullptr;
-    const tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font.getPhysicalFileName(static_cast<float>(font.getHeight()));
-    const wox::ResFont* out = entry ? entry->resFont.get() : nullptr;
+    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = physicalEntryOf(font);
+    const wox::Ref<wox::ResFont>* made = entry ? outputFontIn(*entry, font.getCodePageName()) : nullptr;
+    const wox::ResFont* out = made ? made->get() : nullptr;
     if (unnamedFont_ && out) {
         font.setCharacterSetName(out->getCharacterSetName());
         font.setCodePageName(out->getCodePageName());
@@ -488,13 +624,14 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
     const std::string_view textBytes = presentedText(*text, spelling);
     bool warned = false;
-    const auto put = [&](const char* byte, float atX, float atY) {
+    const float tolerance = wordTolerance(p);
+    const auto put = [&](const char* byte, float atX, float atY, float distance) {
         out->setText(byte, 1);
         out->setLength(1);
         const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         out->setAbsXPosition(px);
         out->setAbsYPosition(py);
-        addText(out);
+        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance), tolerance);
         if (!warned && out->getWarnings()) {
             collectWarnings(*out);
             warned = true;
@@ -508,6 +645,7 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
         const auto w = static_cast<float>(header->getWidthExcept(code));
         if (at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace) {
+            wordEnd_.reset();
             advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
             continue;
         }
@@ -622,7 +760,8 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const Spelling spelling(*text);
     const std::string_view textBytes = presentedText(*text, spelling);
     const size_t count = characterCount(*text, data.size(), identity);
-    const auto put = [&](const char* byte, float atX, float atY) {
+    const float tolerance = wordTolerance(p);
+    const auto put = [&](const char* byte, float atX, float atY, float distance) {
         const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         const wox::Placement placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true};
         auto out = wox::make<wox::afp::Text>(byte, uint16_t{1}, placement, axesOf(*text));
@@ -632,7 +771,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         setTextColor(*text, *out);
         out->setEBCDICData(true);
         out->setFont(resFont);
-        addText(out);
+        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance), tolerance);
         collectWarnings(*out);
     };
     for (size_t i = 0; i < count; ++i) {
@@ -644,6 +783,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
         const auto w = static_cast<float>(header->getWidthExcept(code));
         if (space) {
+            wordEnd_.reset();
             // Of two-byte codes only the space itself takes the word spacing.
             const bool spacing = v != 0 && (!identity || code == kSpace);
             advance(text->getIAxisRot(), spacing ? v + c : w * s * p + c, x, y);
@@ -656,17 +796,26 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
 
 // ---- Fonts ----------------------------------------------------------------------------------------------------------
 
+// The entry of a character set that a page maps with several code pages names only one of them: the font is
+// written in the code page of the run's own mapping.
+void woxAFPVisitor::useCodePageOfMapping(woxAFPFont& font, const woxMappedRes* mapping) {
+    if (font.isType3() || !mapping || !mapping->getMappedCodePage() || isNullOrEmpty(mapping->getCodePageName())) {
+        return;
+    }
+    font.setCodePageName(mapping->getCodePageName());
+    font.setMappedCodePage(mapping->getMappedCodePage());
+}
+
 wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font) {
-    if (!font) return nullptr;
-    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font->getPhysicalFileName(static_cast<float>(font->getHeight()));
-    if (!entry && font->isOutlineFont()) entry = font->getPhysicalFileName(0);
+    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font ? physicalEntryOf(*font) : nullptr;
     return entry ? getAFPResFont(font, entry) : nullptr;
 }
 
 wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FONT_FILE_NAME* entry) {
     if (!font || !entry) return nullptr;
     const float size = pointSizeOf(*font);
-    if (!entry->resFont) {
+    wox::Ref<wox::ResFont>* made = outputFontIn(*entry, font->getCodePageName());
+    if (!made) {
         const auto weight = font->isBold()    ? wox::ResFont::Weight::Bold
                             : font->isLight() ? wox::ResFont::Weight::Light
                                               : wox::ResFont::Weight::Normal;
@@ -676,33 +825,29 @@ wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FON
         std::string characterSet = orEmpty(font->getCharacterSetName());
         if (representation && representation->getType() == WOX_RT_TYPE3)
             characterSet = orEmpty(representation->getUniqueId());
-        entry->resFont = wox::make<wox::ResFont>(
-            name, font->getCodedFontName(), characterSet.empty() ? nullptr : characterSet.c_str(),
-            font->getCodePageName(), size, weight, font->isItalic(), static_cast<int16_t>(font->getCharRotation()));
+        made = &entry->outputFonts
+                    .emplace_back(font->getCodePageName(),
+                                  wox::make<wox::ResFont>(name, font->getCodedFontName(),
+                                                          characterSet.empty() ? nullptr : characterSet.c_str(),
+                                                          font->getCodePageName(), size, weight, font->isItalic(),
+                                                          static_cast<int16_t>(font->getCharRotation())))
+                    .font;
     }
-    wox::ResFont* out = entry->resFont;
+    wox::ResFont* out = made->get();
     out->setINICodePageName(ini_->getDefaultAFPCodePage());
     if (font->isCharSetFound() || font->isCodedFontFound()) addFontFiles(*font);
-
-    const auto outline = [](const char* name) {
-        return name && std::strlen(name) > 1 && (name[1] == 'Z' || name[1] == 'z');
-    };
-    if ((outline(font->getCodedFontName()) || outline(font->getCharacterSetName())) &&
-        font->getIPFontRepresentation()) {
-        if (auto* ips = dynamic_cast<woxIPSFontRepresentation*>(font->getIPFontRepresentation())) {
-            if (ips->getPatTechId() == woxPatternTechnology::CIDKeyed)
-                out->setType(wox::ResFont::Type::CIDKeyedOutline);
-            if (ips->getPatTechId() == woxPatternTechnology::Type1) out->setType(wox::ResFont::Type::Type1Outline);
-        }
-    }
+    if (const std::optional<wox::ResFont::Type> outline = outlineTypeOf(*font)) out->setType(*outline);
     out->setSize(size);
     return out;
 }
 
 void woxAFPVisitor::addFontFiles(woxAFPFont& font) {
-    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font.getPhysicalFileName(static_cast<float>(font.getHeight()));
-    if (!entry && font.isOutlineFont()) entry = font.getPhysicalFileName(0);
+    const tagWOX_PHYSICAL_FONT_FILE_NAME* entry = physicalEntryOf(font);
     if (!entry) return;
+    // The file of the run's code page, which need not be the entry's.
+    woxCodePage* codePage = font.getMappedCodePage();
+    const char* codePageFile =
+        !codePage || codePage == entry->codePage ? entry->codePagePhysicalName.get() : codePage->getPhysicalName();
     struct File {
         const char* name;
         const char* path;
@@ -712,7 +857,7 @@ void woxAFPVisitor::addFontFiles(woxAFPFont& font) {
     const File files[] = {
         {font.getCodedFontName(), entry->codedFontPhysicalName.get(), ResType::CodedFont, "coded font"},
         {font.getCharacterSetName(), entry->characterSetPhysicalName.get(), ResType::CharacterSet, "character set"},
-        {font.getCodePageName(), entry->codePagePhysicalName.get(), ResType::CodePage, "code page"},
+        {font.getCodePageName(), codePageFile, ResType::CodePage, "code page"},
     };
     for (const File& file : files) {
         if (isNullOrEmpty(file.name) || isNullOrEmpty(file.path)) continue;

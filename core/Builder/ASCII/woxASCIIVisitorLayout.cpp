@@ -156,10 +156,16 @@ void woxASCIIVisitor::warnOfMissingCharacters(const woxTextObject& text) const {
         }
     };
     const std::span<const int> given = text.getUnicodeText();
-    for (const int value : given) {
-        if (value > 0) warn(static_cast<char32_t>(value));
+    for (size_t i = 0; i < given.size(); ++i) {
+        // A ligature is written as its letters.
+        const std::u32string_view letters = text.hasLetters() ? text.getLetters(i) : std::u32string_view();
+        if (!letters.empty()) {
+            std::ranges::for_each(letters, warn);
+        } else if (given[i] > 0) {
+            warn(static_cast<char32_t>(given[i]));
+        }
     }
-    if (given.empty()) std::ranges::for_each(woxTextEncoding::decodeUnicode(text), warn);
+    if (given.empty()) std::ranges::for_each(charactersOfInput(text), warn);
 }
 
 bool woxASCIIVisitor::continuesPreviousRun(woxOrientation orientation) const {

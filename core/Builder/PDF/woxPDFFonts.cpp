@@ -36,6 +36,8 @@
 #include "deplibs/wox/libfont/Parser/woxTTFCMapParser.h"
 #include "deplibs/wox/libfont/Parser/woxTTFParser.h"
 #include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
+#include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
+#include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/StandardFonts.h"
 
 namespace {
@@ -571,6 +573,96 @@ private:
     std::array<Known, 256> known_{};
 };
 
+// ---- Programs that a PDF embedded
+
+/// What a font program is, by its first bytes.
+enum class ProgramKind { Unknown, Type1, CFF, TrueType, OpenType };
+
+ProgramKind programKindOf(woxByteSpan program) {
+    constexpr uint8_t kSegmentMarker = 0x80, kTextSegment = 1;
+    const std::string_view start = asText(program.first(std::min<size_t>(program.size(), 16)));
+    if (start.starts_with("%!PS-AdobeFont") || start.starts_with("%!FontType1") ||
+        (program.size() > 1 && program[0] == kSegmentMarker && program[1] == kTextSegment)) {
+        return ProgramKind::Type1;
+    }
+    if (start.starts_with(std::string_view("\0\1\0\0", 4)) || start.starts_with("true")) return ProgramKind::TrueType;
+    if (start.starts_with("OTTO")) return ProgramKind::OpenType;
+    // The header of a CFF table: version 1, the header's own size, and offsets of 1 to 4 bytes.
+    constexpr uint8_t kCFFVersion = 1, kSmallestHeader = 4, kLargestOffset = 4;
+    if (program.size() > kSmallestHeader && program[0] == kCFFVersion && program[2] >= kSmallestHeader &&
+        program[3] >= 1 && program[3] <= kLargestOffset) {
+        return ProgramKind::CFF;
+    }
+    return ProgramKind::Unknown;
+}
+
+/// What PDF input read of a font beside its program: the glyph name of each code of a font of one byte per code,
+/// the widths that the PDF gives, and the font's box.
+class InputFontMetrics {
+public:
+    InputFontMetrics(woxAFPFont& font, const woxTextObject& text) {
+        de::tarn::ips::FontResource* resource = font.getFontResource();
+        header_ = resource ? resource->getHeader() : nullptr;
+        // The widths are kept in page units for a size of one point.
+        toThousandths_ =
+            text.getUnitsPerInch() > 0 ? woxPDFCanvas::kPointsPerInch * kUnitsPerEm / text.getUnitsPerInch() : 0;
+        const auto* table = resource ? resource->getFirstEncodingTableResource() : nullptr;
+        for (const auto& entry :
+             table ? table->getEncondingTable() : std::span<const std::optional<de::tarn::ips::_EncTable>>()) {
+            if (entry && entry->code < glyphNames_.size()) glyphNames_[entry->code] = entry->glyphName;
+        }
+        const woxTextObject::FontBox& box = text.getFontBBox();
+        if (box[2] > box[0] && box[3] > box[1]) {
+            box_ = zpdf::Rect{box[0] * kUnitsPerEm, box[1] * kUnitsPerEm, box[2] * kUnitsPerEm, box[3] * kUnitsPerEm};
+        }
+    }
+
+    /// The width of a code, or of a character id, that the PDF gives.
+    std::optional<double> widthOf(int code) const {
+        if (!header_) return std::nullopt;
+        if (header_->getFontType() != de::tarn::ips::FONT_TYPE::CIDWithRanges) {
+            const double width = header_->getWidthExcept(code);
+            return width > 0 ? std::optional(width * toThousandths_) : std::nullopt;
+        }
+        // A character id may have a width of 0, which the header's own look-up cannot tell from none.
+        const de::tarn::ips::FontHeader::Widths& ranges = header_->getWidthExcept();
+        const auto after =
+            std::ranges::upper_bound(ranges, code, {}, [](const auto& range) { return range ? range->firstCode : 0; });
+        if (after != ranges.begin() && *(after - 1) && code <= (*(after - 1))->lastCode) {
+            return (*(after - 1))->width * toThousandths_;
+        }
+        if (header_->getDefaultWidth() > 0) return header_->getDefaultWidth() * toThousandths_;
+        return std::nullopt;
+    }
+    const std::string& glyphNameOf(uint8_t code) const { return glyphNames_[code]; }
+
+    zpdf::FontDescriptor descriptor(const woxAFPFont& font) const {
+        zpdf::FontDescriptor descriptor;
+        if (box_) {
+            descriptor.boundingBox = *box_;
+            descriptor.ascent = box_->top;
+            descriptor.descent = box_->bottom;
+        }
+        descriptor.italic = font.isItalic();
+        descriptor.bold = font.isBold();
+        // The codes are the input's, in the program's own encoding or the one the glyph names give.
+        descriptor.symbolic = true;
+        return descriptor;
+    }
+
+private:
+    const de::tarn::ips::FontHeader* header_ = nullptr;
+    double toThousandths_ = 0;
+    std::array<std::string, 256> glyphNames_;
+    std::optional<zpdf::Rect> box_;
+};
+
+/// The code of a glyph in a font that PDF input read: the character id, which is the code in a font of one byte per
+/// code, or else the code point.
+int inputCodeOf(const woxPDFGlyph& glyph) {
+    return glyph.cid >= 0 ? glyph.cid : std::max(0, glyph.codePoint);
+}
+
 /// The glyphs and advances of a TrueType or OpenType file, by Unicode value.
 class TrueTypeGlyphs {
 public:
@@ -609,10 +701,11 @@ public:
     /// PDF input read and the glyph ids that its font names (the id itself when it names none).
     uint16_t glyphOf(const woxPDFGlyph& glyph, std::span<const uint16_t> glyphIds) const {
         if (!addressedById_) return glyphOf(glyph.unicode);
-        if (glyph.cid < 0) return 0;
         const auto cid = static_cast<size_t>(glyph.cid);
-        const size_t id = glyphIds.empty() ? cid : cid < glyphIds.size() ? glyphIds[cid] : 0;
-        return id < metrics_.size() ? static_cast<uint16_t>(id) : 0;
+        const size_t id = glyph.cid < 0 ? 0 : glyphIds.empty() ? cid : cid < glyphIds.size() ? glyphIds[cid] : 0;
+        // Where the input found no glyph for the code, the character may still have one.
+        if (id == 0 || id >= metrics_.size()) return glyphOf(glyph.unicode);
+        return static_cast<uint16_t>(id);
     }
 
     uint16_t glyphOf(char32_t unicode) const {
@@ -629,6 +722,8 @@ public:
     }
     double toThousandths(double units) const { return units * kUnitsPerEm / unitsPerEm_; }
     bool isAddressedById() const { return addressedById_; }
+    /// The texts address the glyphs by the code or character id that PDF input read, whatever the cmap says.
+    void addressById() { addressedById_ = true; }
 
     const std::array<int16_t, 4>& box() const { return box_; }
     int16_t ascender() const { return ascender_; }
@@ -670,12 +765,17 @@ private:
 class TrueTypeFont : public woxPDFOutputFont {
 public:
     /// `unnamed` names a font whose file does not name it.
+    /// A program that PDF input read comes with `input`: its glyph is the one that the input's code or character id
+    /// names through `glyphIds`, and it is laid out by the input's widths.
     TrueTypeFont(zpdf::File& file, zpdf::Ref object, woxBytes data, const woxTTFRepresentation& names,
-                 std::vector<uint16_t> glyphIds = {}, const std::string& unnamed = {})
+                 std::vector<uint16_t> glyphIds = {}, const std::string& unnamed = {},
+                 std::optional<InputFontMetrics> input = std::nullopt)
         : woxPDFOutputFont(object, nameOf(names, unnamed)),
           data_(std::move(data)),
           glyphs_(data_, name().c_str()),
-          glyphIds_(std::move(glyphIds)) {
+          glyphIds_(std::move(glyphIds)),
+          input_(std::move(input)) {
+        if (input_) glyphs_.addressById();
         font_.name = name();
         zpdf::FontDescriptor& descriptor = font_.descriptor;
         const auto& box = glyphs_.box();
@@ -712,6 +812,9 @@ public:
     }
 
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
+        if (input_) {
+            if (const std::optional<double> width = input_->widthOf(inputCodeOf(glyph))) return width;
+        }
         return glyphs_.widthOf(glyphs_.glyphOf(glyph, glyphIds_));
     }
 
@@ -730,6 +833,97 @@ private:
     woxBytes data_;
     TrueTypeGlyphs glyphs_;
     std::vector<uint16_t> glyphIds_;
+    std::optional<InputFontMetrics> input_;
+    zpdf::CompositeFont font_;
+};
+
+// ---- Programs that a PDF embedded, again
+
+/// A Type 1 program or a CFF program, bare or in an OpenType file, that a PDF embedded for a font of one byte per
+/// code, embedded again as it came. Each code of the input shows the glyph it showed there: the same code, under the
+/// glyph name that the input's encoding gave it, with the input's width.
+class EmbeddedSimpleFont : public woxPDFOutputFont {
+public:
+    EmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program, ProgramKind kind,
+                       InputFontMetrics metrics, const woxAFPFont& font)
+        : woxPDFOutputFont(object, std::move(name)), metrics_(std::move(metrics)) {
+        font_.name = this->name();
+        font_.winAnsiBase = false;
+        zpdf::FontDescriptor descriptor = metrics_.descriptor(font);
+        if (kind == ProgramKind::Type1) {
+            if (const std::optional<zpdf::Rect> box = programBoundingBox(program)) descriptor.boundingBox = *box;
+            // A program that a PDF embedded is most often a subset, whose glyphs the descriptor must list.
+            for (const std::string& glyph : woxType1PFBParser::glyphNames(program)) descriptor.charSet += "/" + glyph;
+        }
+        descriptor.program = zpdf::addFontProgram(
+            file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF, program);
+        font_.descriptor = descriptor;
+    }
+
+    bool drawsByCode() const override { return true; }
+
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
+        const auto code = static_cast<uint8_t>(std::clamp(inputCodeOf(glyph), 0, 255));
+        codes += static_cast<char>(code);
+        auto [character, added] = font_.characters.try_emplace(code);
+        if (added) {
+            character->second.width = metrics_.widthOf(code).value_or(wanted);
+            character->second.glyphName = metrics_.glyphNameOf(code);
+        }
+        if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
+        return character->second.width;
+    }
+
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
+        return metrics_.widthOf(std::clamp(inputCodeOf(glyph), 0, 255));
+    }
+
+    void write(zpdf::File& file) override {
+        if (font_.characters.empty()) font_.characters.try_emplace(' ');
+        zpdf::writeFont(file, object(), font_);
+    }
+
+private:
+    InputFontMetrics metrics_;
+    zpdf::SimpleFont font_;
+};
+
+/// A CFF program, bare or in an OpenType file, that a PDF embedded for a CID-keyed font, embedded again as it came:
+/// the codes are the input's character ids, which name the same glyphs in the program, with the input's widths.
+class EmbeddedCIDFont : public woxPDFOutputFont {
+public:
+    EmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program, InputFontMetrics metrics,
+                    const woxAFPFont& font)
+        : woxPDFOutputFont(object, std::move(name)), metrics_(std::move(metrics)) {
+        font_.name = this->name();
+        font_.descriptor = metrics_.descriptor(font);
+        font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
+    }
+
+    size_t codeSize() const override { return 2; }
+    bool drawsByCode() const override { return true; }
+
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override {
+        const auto cid = static_cast<uint16_t>(std::clamp(inputCodeOf(glyph), 0, 0xFFFF));
+        codes += static_cast<char>(cid >> 8);
+        codes += static_cast<char>(cid & 0xFF);
+        auto [character, added] = font_.characters.try_emplace(cid);
+        if (added) character->second.width = metrics_.widthOf(cid).value_or(wanted);
+        if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
+        return character->second.width;
+    }
+
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
+        return metrics_.widthOf(std::clamp(inputCodeOf(glyph), 0, 0xFFFF));
+    }
+
+    void write(zpdf::File& file) override {
+        if (font_.characters.empty()) font_.characters.try_emplace(0);
+        zpdf::writeFont(file, object(), font_);
+    }
+
+private:
+    InputFontMetrics metrics_;
     zpdf::CompositeFont font_;
 };
 
@@ -852,6 +1046,15 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
         return note(*contained, TrueType, true);
     }
     const std::string standard = standardFontFor(font);
+    // The program that the input embedded shows its glyphs best; one that cannot be used is replaced as a font
+    // that the input only names would be.
+    if (font->isPDFFont() && font->isFontEmbeded()) {
+        WOX_OP_FONT_TYPE kind = NotSet;
+        if (woxPDFOutputFont* embedded = embeddedFont(text, *font, kind)) {
+            return note(*embedded, kind, true, orEmpty(font->getFontProgramFile()));
+        }
+        return note(standardFont(standard), DefaultTypeface, canvas_.embedsAllFonts());
+    }
     const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
     // The faces of Symbol and ZapfDingbats map their own codes, not the characters, so their programs serve best
     // with those codes.
@@ -986,6 +1189,76 @@ woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& fil
                                      : WOX_OP_FONT_TYPE::Type1;
     return fileFont(dataFile, metricFile, type, glyphIdsOf(font),
                     font.isPDFFont() ? orEmpty(font.getFontTypeFaceName()) : nullptr);
+}
+
+woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFont& font, WOX_OP_FONT_TYPE& kind) {
+    const char* path = font.getFontProgramFile();
+    // The file is the input's, which a later input may use again for another font.
+    const std::string key = formatText("embedded|%s", orEmpty(path));
+    if (woxPDFOutputFont* known = find(key)) return known;
+    if (unusable_.contains(key)) return nullptr;
+
+    const char* name = orEmpty(font.getFontTypeFaceName());
+    const auto unusable = [&](const std::string& reason) -> woxPDFOutputFont* {
+        unusable_.insert(key);
+        warnLineAndLog(LogFlag::Font,
+                       "Warning! The program that the PDF embeds for the font %s cannot be used (%s); a standard "
+                       "font stands in for it",
+                       name, reason.c_str());
+        theResources().countUndrawnObject();
+        return nullptr;
+    };
+    errno = 0;
+    std::optional<woxBytes> program = path ? woxUtils::readFile(path) : std::nullopt;
+    if (!program) return unusable(formatText("%s: %s", orEmpty(path), std::strerror(errno)));
+
+    const bool cidKeyed = de::tarn::ips::isCIDKeyed(font.getFontType());
+    const ProgramKind programKind = programKindOf(*program);
+    if (programKind == ProgramKind::Unknown) return unusable("it is no Type 1, CFF, TrueType or OpenType program");
+    if (programKind == ProgramKind::TrueType) {
+        kind = WOX_OP_FONT_TYPE::TrueType;
+        std::vector<uint16_t> glyphIds = glyphIdsOf(font);
+        // PDF input knows which glyph of its program each code or character id stands for, where the font's cmap
+        // may say otherwise; without its map of a font of one byte per code, the cmap must do.
+        std::optional<InputFontMetrics> input;
+        if (cidKeyed || !glyphIds.empty()) input.emplace(font, text);
+        try {
+            const std::unique_ptr<woxTTFRepresentation> names = embeddedProgram(*program, path);
+            if (!names) return unusable("its tables cannot be read");
+            return &keep(key,
+                         std::make_unique<TrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*program),
+                                                        *names, std::move(glyphIds), name, std::move(input)),
+                         true);
+        } catch (woxException* caught) {
+            const std::unique_ptr<woxException> error(caught);
+            return unusable(orEmpty(error->getExcMsg()));
+        } catch (const zpdf::Error& error) {
+            return unusable(error.what());
+        }
+    }
+
+    // A Type 1 or CFF program, bare or in an OpenType file: its glyphs are named by the codes' glyph names, or by
+    // character ids.
+    if (cidKeyed && programKind == ProgramKind::Type1) return unusable("a CID-keyed Type 1 program");
+    kind = cidKeyed                               ? WOX_OP_FONT_TYPE::CIDOutline
+           : programKind == ProgramKind::OpenType ? WOX_OP_FONT_TYPE::OpenType
+                                                  : WOX_OP_FONT_TYPE::Type1;
+    std::string ownName = programKind == ProgramKind::Type1 ? programFontName(*program) : std::string();
+    if (ownName.empty()) ownName = name;
+    try {
+        InputFontMetrics metrics(font, text);
+        std::unique_ptr<woxPDFOutputFont> made;
+        if (cidKeyed) {
+            made = std::make_unique<EmbeddedCIDFont>(canvas_.file(), canvas_.file().reserve(), ownName, *program,
+                                                     std::move(metrics), font);
+        } else {
+            made = std::make_unique<EmbeddedSimpleFont>(canvas_.file(), canvas_.file().reserve(), ownName, *program,
+                                                        programKind, std::move(metrics), font);
+        }
+        return &keep(key, std::move(made), true);
+    } catch (const zpdf::Error& error) {
+        return unusable(error.what());
+    }
 }
 
 woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::string& metricPath, int type,

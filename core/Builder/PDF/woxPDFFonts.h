@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,9 @@ private:
     woxPDFOutputFont* componentFont(woxTextObject& text, woxAFPFont& font, woxAFPFont& characterSet,
                                     const woxCodePage* codePage, const _zul_text_chunk& chunk);
     woxPDFOutputFont* containerFont(woxAFPFont& font);
+    /// The program that PDF input embedded for the font, and the kind of font it holds. It shows the input's codes
+    /// with the input's widths. Null, with a warning that names the font, for a program that cannot be used.
+    woxPDFOutputFont* embeddedFont(const woxTextObject& text, woxAFPFont& font, WOX_OP_FONT_TYPE& kind);
     /// Also gives the file and the kind of font it holds.
     woxPDFOutputFont* mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind);
     woxPDFOutputFont& standardFont(const std::string& name);
@@ -113,5 +117,6 @@ private:
     woxPDFStandardFonts standardFaces_;
     std::map<const woxPDFStandardFonts::Face*, zpdf::FontProgram> facePrograms_;
     std::vector<std::string> inputKeys_;  ///< Of fonts built from the input's own resources.
+    std::set<std::string> unusable_;      ///< Programs of the input that were replaced, each said once.
     bool finished_ = false;
 };

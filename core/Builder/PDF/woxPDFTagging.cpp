@@ -42,6 +42,7 @@ void woxPDFTagging::beginPage(woxPage* page) {
     elements_.clear();
     open_.clear();
     inUntaggedLine_ = false;
+    inUntaggedDrawing_ = false;
 }
 
 int64_t woxPDFTagging::tagIdOf(const woxGraphicObject& object) const {
@@ -60,26 +61,39 @@ void woxPDFTagging::beginObject(const woxGraphicObject& object, Kind kind, doubl
     const int64_t tagId = tagIdOf(object);
     if (tagId > kUntagged) {
         inUntaggedLine_ = false;
+        inUntaggedDrawing_ = false;
         const int id = nextId_++;
         tagged_[tagId].push_back({kind, id});
         content.beginTagged(kind == Kind::Text ? "Span" : "Figure", id);
         return;
     }
-    if (kind != Kind::Text) {
+    if (kind == Kind::Rule) {
         content.beginArtifact();
         return;
     }
+    beginUntagged(object, kind, baseline);
+}
+
+void woxPDFTagging::beginUntagged(const woxGraphicObject& object, Kind kind, double baseline) {
     const int id = nextId_++;
-    if (!inUntaggedLine_ || baseline != lastBaseline_) {
-        zpdf::StructureElement paragraph;
-        paragraph.type = "P";
-        elements_.push_back(std::move(paragraph));
+    const bool text = kind == Kind::Text;
+    const bool continues =
+        text ? inUntaggedLine_ && baseline == lastBaseline_ : kind == Kind::Graphics && inUntaggedDrawing_;
+    if (!continues) {
+        zpdf::StructureElement element;
+        element.type = text ? "P" : "Figure";
+        if (!text) {
+            const char* given = object.getAlternateText();
+            element.alternateText = !isNullOrEmpty(given) ? given : kind == Kind::Image ? "Image" : "Drawing";
+        }
+        elements_.push_back(std::move(element));
     }
-    // Until the blocks come, the elements are these paragraphs, and the last one is that of the line.
+    // Until the blocks come, the elements are these, and the last one is that of the line or the drawing.
     elements_.back().contentIds.push_back(id);
-    inUntaggedLine_ = true;
+    inUntaggedLine_ = text;
+    inUntaggedDrawing_ = kind == Kind::Graphics;
     lastBaseline_ = baseline;
-    content.beginTagged("P", id);
+    canvas_.content().beginTagged(text ? "P" : "Figure", id);
 }
 
 void woxPDFTagging::beginArtifact() {

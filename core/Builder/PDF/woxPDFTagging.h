@@ -16,12 +16,13 @@ class woxPDFCanvas;
 /// The logical structure of the pages of a tagged PDF (PDF/UA, PDF/A level A); in any other PDF it does nothing.
 ///
 /// Every object that is drawn becomes marked content. One that a script tagged waits for the content blocks, whose
-/// tagging calls come after the page's objects and make the structure elements. Text that no script tagged becomes
-/// paragraphs, a line each, in page order; everything else that is untagged is an artifact. At the end of the page
-/// the elements go to the page in the order of their content.
+/// tagging calls come after the page's objects and make the structure elements. Of what no script tagged, text
+/// becomes paragraphs, a line each, in page order; an image is a figure, and so is a drawing, the graphics that come
+/// one after the other; each figure has the alternate text that the input gives, or one that names its kind. Rules
+/// and backgrounds are artifacts. At the end of the page the elements go to the page in the order of their content.
 class woxPDFTagging {
 public:
-    enum class Kind { Text, Graphics, Image };
+    enum class Kind { Text, Graphics, Image, Rule };
 
     explicit woxPDFTagging(woxPDFCanvas& canvas);
 
@@ -57,6 +58,8 @@ private:
     /// The marked content of the tag ids that no element has claimed yet.
     std::vector<int> claim(std::span<const int> tagIds);
     void add(zpdf::StructureElement element);
+    /// Untagged content of its own kind: a paragraph a line, a figure an image or drawing.
+    void beginUntagged(const woxGraphicObject& object, Kind kind, double baseline);
     /// Objects that a script tagged and no block claimed still need an element.
     void adoptUnclaimed();
 
@@ -70,4 +73,5 @@ private:
     std::vector<zpdf::StructureElement> open_;       ///< Elements whose children are still coming.
     bool inUntaggedLine_ = false;
     double lastBaseline_ = 0;
+    bool inUntaggedDrawing_ = false;  ///< The last element is the figure of the graphics drawn so far.
 };

@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Builder/PDF/woxPDFBarcodeWriter.h"
@@ -175,8 +179,56 @@ zpdf::Options woxPDFVisitor::makeOptions() {
 
 void woxPDFVisitor::prepareOptions(zpdf::Options& /*options*/) {}
 
-void woxPDFVisitor::openFile(woxDocument& /*document*/) {
+namespace {
+
+bool isTagged(const zpdf::Options& options) {
+    return options.pdfUA || (options.pdfA && upperCase(options.pdfA->level) == 'A');
+}
+
+/// The language of the user's locale as a language tag: "de_AT.UTF-8" gives "de-AT", and the C locale "en".
+std::string localeLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string_view locale = orEmpty(std::getenv(variable));
+        if (locale.empty()) continue;
+        const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+        if (name == "C" || name == "POSIX") break;
+        std::string tag(name);
+        std::ranges::replace(tag, '_', '-');
+        if (!tag.empty() &&
+            std::ranges::all_of(tag, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; })) {
+            return tag;
+        }
+    }
+    return "en";
+}
+
+}  // namespace
+
+std::string woxPDFVisitor::languageOf(const woxDocument& document) const {
+    if (!isNullOrEmpty(document.getLanguage())) return document.getLanguage();
+    if (!isNullOrEmpty(ini_->getOutputLanguage())) return ini_->getOutputLanguage();
+    return localeLanguage();
+}
+
+std::string woxPDFVisitor::titleOf(const woxDocument& document) {
+    if (const char* own = document.getProperty(woxDocument::Title); !isNullOrEmpty(own)) return own;
+    // The default title is the program's version, which says nothing of the document.
+    const char* configured = ini_->getTitle();
+    if (!isNullOrEmpty(configured) && std::string_view(configured) != orEmpty(ini_->getSkarvelVersion())) {
+        return configured;
+    }
+    const char* input = document.getInputFilename();
+    if (isNullOrEmpty(input)) input = getOutputFileName();
+    return std::string(woxUtils::getFileNameOnly(orEmpty(input), true).view());
+}
+
+void woxPDFVisitor::openFile(woxDocument& document) {
     zpdf::Options options = makeOptions();
+    // An accessible document says what it is and in which language, which a reader speaks it in.
+    if (isTagged(options)) {
+        options.language = languageOf(document);
+        taggedTitle_ = titleOf(document);
+    }
     std::unique_ptr<zpdf::Output> output;
     if (ini_->isMemoryOutputStream()) {
         memoryBytes_.clear();
@@ -196,7 +248,7 @@ void woxPDFVisitor::openFile(woxDocument& /*document*/) {
 
 void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) {
     const woxIni& ini = *ini_;
-    metadata.title = orEmpty(ini.getTitle());
+    metadata.title = taggedTitle_ ? *taggedTitle_ : orEmpty(ini.getTitle());
     metadata.subject = orEmpty(ini.getSubject());
     metadata.keywords = orEmpty(ini.getKeywords());
     metadata.creator = orEmpty(ini.getCreator());

@@ -125,6 +125,10 @@ protected:
 private:
     void openFile(woxDocument& document);
     zpdf::Options makeOptions();
+    /// Of a tagged file: the language that the input states, else the configured one, else the locale's.
+    std::string languageOf(const woxDocument& document) const;
+    /// Of a tagged file: the document's own title, else a configured one, else the name of the input.
+    std::string titleOf(const woxDocument& document);
     /// The outline entries of the document's bookmark list and index records, or those of a page.
     void readBookmarks(woxDocument& document);
     void readBookmarks(woxPage& page);
@@ -172,6 +176,7 @@ private:
     std::unique_ptr<woxPDFTagging> tagging_;
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;
+    std::optional<std::string> taggedTitle_;          ///< That of the first document, for a tagged file.
     std::map<std::string, size_t> indexRecordsRead_;  ///< By index entry of the current input.
     struct {
         const void* list = nullptr;

@@ -81,7 +81,7 @@ int woxPDFVisitor::writeLineObject(woxLineObject* line) {
     }
     moveAbsolutePosition(line);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
-    marked(*line, Kind::Graphics, [&] { graphics_->writeRule(*line, start); });
+    marked(*line, Kind::Rule, [&] { graphics_->writeRule(*line, start); });
     coordinateSystem_->setNativePos(start);  // a rule does not move the position
     return 1;
 }

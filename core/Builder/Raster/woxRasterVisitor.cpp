@@ -252,7 +252,7 @@ void woxRasterVisitor::writePassThroughPage() {
 }
 
 void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, bool thresholded) {
-    callImageLibrary([&] {
+    imageFile_.onFile([&] {
         if (ini_->isDevTest()) {
             woxImgDIBUtils::writeDIB(
                 formatText("%sgd_page_%03d.dib", orEmpty(ini_->getTempPath()), currentPageNo_).c_str(), &bitmap);

@@ -130,7 +130,7 @@ void woxRasterVisitor::writeTextUsingSubFont(woxTextObject* text) {
     if (characterSet) assertTextForOutline(text, characterSet);
     woxCodePage* codePage = codePageOf(*text, characterSet);
     const int spaceCode = codePage ? codePage->getSpaceCharCodePoint() : kDefaultSpaceCode;
-    const bool complete = characterSet && characterSet->isCharSetFound() && codePage && codePage->isFound();
+    const bool complete = characterSet && characterSet->isCharSetFound() && codePage && codePage->servesCharacterSets();
     tagCODEPAGE_USEDCHAR* record = characterSet ? getCodePageUsedCharObj(text, characterSet, false) : nullptr;
 
     const _woxFloatPoint start = coordinateSystem_->getNativePos();

@@ -245,6 +245,9 @@ public:
     /// The XMP metadata.
     const char* getMetaDataStream() const { return metaDataStream_.get(); }
     void setMetaDataStream(woxNullableText text) { metaDataStream_ = std::move(text); }
+    /// The natural language that the input states for its text, such as "en-US"; null where it states none.
+    const char* getLanguage() const { return language_.get(); }
+    void setLanguage(woxNullableText language) { language_ = std::move(language); }
 
     /// Any value but the file name may be null.
     void addAttachment(const char* filename, const char* description, const char* relationship, const char* mimeType);
@@ -303,5 +306,6 @@ private:
 
     std::array<std::unique_ptr<de::tarn::ips::metainfo::PropertyTag>, pcInfoProperty.size()> properties_;
     woxNullableText metaDataStream_;
+    woxNullableText language_;
     std::unique_ptr<_conf_pdfout_attachment_list> attachments_;
 };

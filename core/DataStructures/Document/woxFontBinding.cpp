@@ -172,7 +172,7 @@ bool lacksGlyphImages(const woxAFPFont* font) {
 }
 
 void createGlyphImages(woxAFPFont* font, const woxCodePage* codePage) {
-    if (codePage && codePage->isFound() && lacksGlyphImages(font))
+    if (codePage && codePage->servesCharacterSets() && lacksGlyphImages(font))
         woxMedia::createFontBMP(font->getAFPRepresentation());
 }
 

@@ -156,7 +156,7 @@ void woxAFPFont::setPhysicalFileName(float size, const char* codedFontName, cons
         .codePagePhysicalName = unlessEmpty(codePagePhysicalName),
         .codePage = codePage,
         .characterSetFont = characterSetFont,
-        .resFont = entry->resFont,
+        .outputFonts = std::move(entry->outputFonts),
         .origin = origin,
         .flag = flag,
     };
@@ -186,7 +186,7 @@ tagCODEPAGE_USEDCHAR* woxAFPFont::getCodePageUsedChar(const char* codePageName, 
 }
 
 const char* woxAFPFont::getUsedCharName(const woxCodePage* codePage) const {
-    const bool complete = charSetFound_ && codePage && codePage->isFound();
+    const bool complete = charSetFound_ && codePage && codePage->servesCharacterSets();
     return complete ? orEmpty(codePage->getName()) : tagCODEPAGE_USEDCHAR::kAnyCodePage;
 }
 

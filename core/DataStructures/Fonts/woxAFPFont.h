@@ -225,6 +225,9 @@ public:
     void setFontResource(std::unique_ptr<de::tarn::ips::FontResource> resource);
     /// The file of the font resource's glyphs, or null.
     const char* getFontProgramFile() const;
+    /// The program that the external font folder, its aliases or the default faces give for the font, or empty.
+    /// Each text of the font asks, so the search runs once, unless the log follows every search.
+    const std::string& findExternalProgramFile() const;
     bool isFontEmbeded() const { return embedded_; }
     void setFontEmbeded(bool embedded) { embedded_ = embedded; }
     const char* getEncoding() const { return encoding_.get(); }
@@ -316,6 +319,7 @@ private:
 
     std::unique_ptr<woxFontRepresentation> representation_;
     std::unique_ptr<de::tarn::ips::FontResource> fontResource_;
+    mutable std::optional<std::string> externalProgramFile_;
     wox::Ref<wox::ResFont> resFont_;
     std::unique_ptr<woxLinkedList<woxAliasFont>> aliases_;
     std::unique_ptr<woxLinkedList<woxFontHandle>> handles_;

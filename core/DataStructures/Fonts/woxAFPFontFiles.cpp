@@ -5,6 +5,8 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
 #include "core/DataStructures/Resources/woxResNames.h"
+#include "core/General/woxDiagnostics.h"
+#include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
 
 // The font's aliases and its files on disk.
@@ -23,6 +25,17 @@ void woxAFPFont::addAliasName(const char* name, const char* pfbName) {
     alias->setName(name);
     alias->setPFBName(pfbName);
     addToOwningList(aliases_, std::move(alias));
+}
+
+const std::string& woxAFPFont::findExternalProgramFile() const {
+    const woxLogStream& log = theLog();
+    if (externalProgramFile_ && !log.isLevelAll() && !log.wants(LogFlag::Font)) return *externalProgramFile_;
+    const tagInputFontAlias* entry = theMappingDef().getInputFontAlias(getFamilyName(), true);
+    std::string metricFile, dataFile;
+    WOX_FONT_TYPE type = WOX_FT_NONE;
+    findExtFontFile(getFontTypeFaceName(), getFamilyName(), isBold(), isItalic(),
+                    entry ? entry->aliases.get() : nullptr, metricFile, dataFile, &type);
+    return *(externalProgramFile_ = std::move(dataFile));
 }
 
 int woxAFPFont::findExtFontFile(const char* typeFaceName, const char* familyName, bool bold, bool italic,

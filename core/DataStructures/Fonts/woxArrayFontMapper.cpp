@@ -34,7 +34,11 @@ const Row* findRow(const Row (&rows)[Count], const char* name) {
 
 std::string woxArrayFontMapper::getCharSetName(const char* codedFontName) {
     const CodedFontRow* row = findRow(aCODEDFontMap, codedFontName);
-    return row ? getCharSetName(row->charSetRow) : std::string();
+    if (!row) return {};
+    // The table's "C?H200A0" is the character set of the coded font's own rotation.
+    std::string name = getCharSetName(row->charSetRow);
+    if (name.size() > 1 && name[1] == '?') name[1] = codedFontName[1];
+    return name;
 }
 
 std::string woxArrayFontMapper::getCharSetName(int index) {

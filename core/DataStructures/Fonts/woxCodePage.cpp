@@ -14,11 +14,11 @@ woxNullableText strippedCopy(const char* text) {
     return std::string(trimmed(text, woxString::kWhiteSpace));
 }
 
-const char* codePageOfCodedFont(const char* codedFontName) {
+std::string codePageOfCodedFont(const char* codedFontName) {
     const woxMappingDef& mapping = theMappingDef();
     if (!mapping.isOpen()) return kDefaultResName;
-    const FOCA_CODEDFONTMAP* entry = mapping.getCodedFont(codedFontName, true);
-    return entry ? entry->codePageName.c_str() : "";
+    const std::optional<FOCA_CODEDFONTMAP> entry = mapping.resolveCodedFont(codedFontName, true);
+    return entry ? entry->codePageName : "";
 }
 
 }  // namespace
@@ -29,7 +29,8 @@ woxCodePage::woxCodePage(const char* name, const char* codePagePath) : woxCodePa
     setCodePagePath(codePagePath);
     if (isCodedFontName(name)) {
         setCodedFontName(name);
-        name = codePageOfCodedFont(name);
+        setCodePageName(codePageOfCodedFont(name).c_str());
+        return;
     }
     setCodePageName(name);
 }

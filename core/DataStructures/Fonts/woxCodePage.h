@@ -195,6 +195,15 @@ public:
     void setMapFileName(const char* name) { settings_.mapFileName = name; }
     woxMapFileLocation getMapFileLocation() const { return settings_.location; }
     void setMapFileLocation(woxMapFileLocation location) { settings_.location = location; }
+    /// Whether character sets can be drawn through it: it was found, or its code points come from a shipped file of
+    /// this very code page and not from a stand-in. A print file often includes its character sets and leaves out
+    /// the code page.
+    bool servesCharacterSets() const {
+        using enum woxMapFileLocation;
+        const woxMapFileLocation location = getMapFileLocation();
+        return isFound() ||
+               (getMapFileName() && location != MappingDefDefault && location != IniDefault && location != Fallback);
+    }
     /// Whether the registry has loaded it.
     bool isMappingDefFilled() const { return mappingDefFilled_; }
     void setMappingDefFilled(bool filled) { mappingDefFilled_ = filled; }
@@ -277,6 +286,9 @@ private:
     bool tryConfiguredDefault();
     void fillFromBuiltInTable();
     void fillFromFile(std::FILE* file, bool keepGlyphNames);
+    /// A code page resource names its own character at each code point: each line takes the values of the file's
+    /// line for that character, not those of the file's character at the same code point.
+    void byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue) const;
     void storeLine(const Line& fields, const std::string& line, bool keepGlyphNames);
 
     Settings settings_;

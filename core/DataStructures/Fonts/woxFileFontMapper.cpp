@@ -100,7 +100,7 @@ std::unique_ptr<woxAFPFont> woxFileFontMapper::fetchAfpFont(const char* codedFon
         return nullptr;
     }
     const std::string name = std::string(codedFontName).substr(0, kCodedFontNameLength);
-    const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(name.c_str(), true);
+    const std::optional<FOCA_CODEDFONTMAP> entry = mapping_->resolveCodedFont(name.c_str(), true);
     if (!entry) return nullptr;
 
     auto font = std::make_unique<woxAFPFont>(codedFontName);
@@ -169,7 +169,7 @@ void woxFileFontMapper::fillFromMappingDef(woxAFPFont* font, woxMappingSections 
 
 void woxFileFontMapper::fillFromSectionXFONT(const char* codedFontName, woxAFPFont& font) {
     if (!isOpen() || !isCodedFontName(codedFontName)) return;
-    if (const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(codedFontName, !font.isFound())) {
+    if (const auto entry = mapping_->resolveCodedFont(codedFontName, !font.isFound())) {
         font.setCharacterSetName(entry->characterSetName.c_str());
         font.setCodePageName(entry->codePageName.c_str());
     }
@@ -304,19 +304,19 @@ void woxFileFontMapper::fillFromCodedInputFont(const char* afpFontName, woxAFPFo
 
 void woxFileFontMapper::getCodePageName(const char* codedFontName, char* out, bool withDefault) const {
     if (!isOpen() || !out) return;
-    const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(codedFontName, withDefault);
+    const std::optional<FOCA_CODEDFONTMAP> entry = mapping_->resolveCodedFont(codedFontName, withDefault);
     copyOut(out, entry ? entry->codePageName : "");
 }
 
 void woxFileFontMapper::getCharSetName(const char* codedFontName, char* out) const {
     if (!isOpen() || !out) return;
-    const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(codedFontName, false);
+    const std::optional<FOCA_CODEDFONTMAP> entry = mapping_->resolveCodedFont(codedFontName, false);
     copyOut(out, entry ? entry->characterSetName : "");
 }
 
 void woxFileFontMapper::getCSAndCPNames(const char* codedFontName, char* outCharSet, char* outCodePage) const {
     if (!isOpen()) return;
-    const FOCA_CODEDFONTMAP* entry = mapping_->getCodedFont(codedFontName, false);
+    const std::optional<FOCA_CODEDFONTMAP> entry = mapping_->resolveCodedFont(codedFontName, false);
     copyOut(outCharSet, entry ? entry->characterSetName : "");
     copyOut(outCodePage, entry ? entry->codePageName : "");
 }

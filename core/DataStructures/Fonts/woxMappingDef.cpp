@@ -86,6 +86,19 @@ const FOCA_CODEDFONTMAP* woxMappingDef::getCodedFont(const char* name, bool with
     return codedFonts_.find(wanted, anyRotation(wanted), withDefault);
 }
 
+std::optional<FOCA_CODEDFONTMAP> woxMappingDef::resolveCodedFont(const char* name, bool withDefault) const {
+    const FOCA_CODEDFONTMAP* entry = getCodedFont(name, withDefault);
+    if (!entry) return std::nullopt;
+    const std::string_view wanted = trimmedName(name);
+    const auto fillIn = [&](std::string target) {
+        for (size_t at = 0; at < target.size() && at < wanted.size(); ++at) {
+            if (target[at] == '?') target[at] = wanted[at];
+        }
+        return target;
+    };
+    return FOCA_CODEDFONTMAP{entry->name, fillIn(entry->characterSetName), fillIn(entry->codePageName)};
+}
+
 const FOCA_CHARACTERSET* woxMappingDef::getCharSet(const char* name, bool withDefault) const {
     if (!name) return nullptr;
     const std::string_view wanted = trimmedName(name);

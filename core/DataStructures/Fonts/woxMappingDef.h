@@ -114,6 +114,9 @@ public:
     // ---- Look-ups
 
     const FOCA_CODEDFONTMAP* getCodedFont(const char* name, bool withDefault) const;
+    /// The line as the coded font uses it: a '?' in the names it gives stands for the character of the coded font's
+    /// name in that place ("X0H21002" found by "X?H21002=C?H20000" uses "C0H20000").
+    std::optional<FOCA_CODEDFONTMAP> resolveCodedFont(const char* name, bool withDefault) const;
     const FOCA_CHARACTERSET* getCharSet(const char* name, bool withDefault) const;
     const tagFOCA_FONTGROUP* getFontGroup(const char* fgid, bool withDefault) const;
     const tagFOCA_FONTNAME* getFontName(const char* logicalName, bool withDefault) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libafp/General/Object.h"
@@ -16,6 +17,11 @@ class ResFont;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME {
     /// Where the names came from.
     enum class Origin : uint8_t { Mapped = 0, MappingDefault = 1, ProgramDefault = 2 };
+    /// The AFP output's font for this size in one code page. A page may map one character set with several.
+    struct OutputFont {
+        woxNullableText codePageName;
+        wox::Ref<wox::ResFont> font;
+    };
 
     float size = 0;
     woxNullableText codedFontName;
@@ -26,7 +32,7 @@ struct tagWOX_PHYSICAL_FONT_FILE_NAME {
     woxNullableText codePagePhysicalName;
     woxCodePage* codePage = nullptr;         ///< owned by the registry
     woxAFPFont* characterSetFont = nullptr;  ///< owned by the registry
-    wox::Ref<wox::ResFont> resFont;          ///< the AFP output's font for this size
+    std::vector<OutputFont> outputFonts;     ///< one for each code page that the output wrote the font in
     Origin origin = Origin::Mapped;
     bool flag = false;
 };

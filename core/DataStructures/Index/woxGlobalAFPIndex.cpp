@@ -134,6 +134,9 @@ Entry* woxGlobalAFPIndex::addDocIndex(std::unique_ptr<Entry> entry) {
 
 void woxGlobalAFPIndex::appendDocIndex(std::unique_ptr<Entry> entry) {
     if (!docIndexes_) docIndexes_ = std::make_unique<woxIndexEntryList>(true);
+    // The entry before rarely gets more attributes, so the keys of its search go, and come back if it does: a run
+    // of one document keeps the entries of all its page groups.
+    if (const auto* last = docIndexes_->getLast()) last->getInfo()->forgetAttributeKeys();
     learnDocIndex(docIndexes_->add(std::move(entry)));
 }
 

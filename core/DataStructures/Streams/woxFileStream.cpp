@@ -1,6 +1,7 @@
 #include "core/DataStructures/Streams/woxFileStream.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,16 +40,29 @@ size_t readBlock(std::FILE* file, std::span<uint8_t> block, const char* name) {
     throwMessage(ErrorId::StreamWriteFailed, name, std::strerror(errno));
 }
 
-woxFileHandle copyOfStandardInput() {
+/// A pipe can be read once, and the format is told from its first bytes before the parser reads it whole: the copy
+/// serves every stream of standard input for as long as standard input is that pipe.
+std::FILE* copyOfStandardInput() {
+    struct Copy {
+        dev_t device = 0;
+        ino_t inode = 0;
+        woxFileHandle file;
+    };
+    static Copy copy;
+    struct stat status {};
+    if (fstat(STDIN_FILENO, &status) == 0 && copy.file && copy.device == status.st_dev && copy.inode == status.st_ino) {
+        return copy.file.get();
+    }
     const char* const directory = woxTempFile::defaultDirectory();
-    woxFileHandle copy = woxTempFile::createUnnamed(directory);
-    if (!copy) raiseWriteFailed(directory);
+    woxFileHandle written = woxTempFile::createUnnamed(directory);
+    if (!written) raiseWriteFailed(directory);
     woxBytes block(kChunkSize);
     while (const size_t count = readBlock(stdin, block, kStandardInput)) {
-        if (std::fwrite(block.data(), 1, count, copy.get()) != count) raiseWriteFailed(directory);
+        if (std::fwrite(block.data(), 1, count, written.get()) != count) raiseWriteFailed(directory);
     }
-    if (std::fflush(copy.get()) != 0) raiseWriteFailed(directory);
-    return copy;
+    if (std::fflush(written.get()) != 0) raiseWriteFailed(directory);
+    copy = {status.st_dev, status.st_ino, std::move(written)};
+    return copy.file.get();
 }
 
 }  // namespace
@@ -121,8 +135,7 @@ bool woxFileStream::warnIfOpen() const {
 
 void woxFileStream::openStandardInput() {
     // The parsers go back in their input and ask for its length, and a pipe allows neither.
-    if (!regularFileSize(stdin)) ownedFile_ = copyOfStandardInput();
-    file_ = ownedFile_ ? ownedFile_.get() : stdin;
+    file_ = regularFileSize(stdin) ? stdin : copyOfStandardInput();
     seek(0);
 }
 

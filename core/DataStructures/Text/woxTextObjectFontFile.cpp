@@ -86,14 +86,7 @@ bool measure(const woxTextObject& run, const Sample& sample, const char* fontFil
 
 int woxTextObject::getFontFilename(std::string& fileName, bool searchExternal) const {
     fileName = font_ ? orEmpty(font_->getFontProgramFile()) : "";
-    if (fileName.empty() && font_ && searchExternal) {
-        const tagInputFontAlias* entry = theMappingDef().getInputFontAlias(font_->getFamilyName(), true);
-        std::string metricFile;
-        WOX_FONT_TYPE type = WOX_FT_NONE;
-        woxAFPFont::findExtFontFile(font_->getFontTypeFaceName(), font_->getFamilyName(), font_->isBold(),
-                                    font_->isItalic(), entry ? entry->aliases.get() : nullptr, metricFile, fileName,
-                                    &type);
-    }
+    if (fileName.empty() && font_ && searchExternal) fileName = font_->findExternalProgramFile();
     return fileName.empty() ? -1 : 1;
 }
 

@@ -136,7 +136,7 @@ private:
         if (run_.isSFObject() && font_.getCodedFontName() && font_.getCharacterSetName()) {
             markUsed(record_, code, readByte);
         } else if (!font_.doesFontMetricExist()) {
-            if (codePage_ && (codePage_->isFound() || font_.isType3())) nameGlyph(index, readByte);
+            if (codePage_ && (codePage_->servesCharacterSets() || font_.isType3())) nameGlyph(index, readByte);
             markUsed(record_, code, readByte);
         } else if (record_.codeBytes[code] == 0) {
             record_.codeBytes[code] = readByte;
@@ -205,7 +205,7 @@ void woxTextObject::fillCodePageUsedChar() {
     const woxPatternTechnology technology = patternTechnologyOf(*font);
     const bool cidKeyed = technology == CIDKeyed && font->isAFPFont();
     const bool ownGlyphs = (technology == Raster || technology == CIDKeyed || technology == Type1) &&
-                           font->isCharSetFound() && codePage && codePage->isFound() &&
+                           font->isCharSetFound() && codePage && codePage->servesCharacterSets() &&
                            isDrawnWithOwnGlyphs(*this, *font);
 
     if (ownGlyphs && cidKeyed) {

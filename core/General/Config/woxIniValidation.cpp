@@ -25,7 +25,7 @@ bool woxIni::validateSelf() {
     validateFileCreationMode();
     validateFilenamePattern();
     validateDocumentRange();
-    bool usable = validateOutputFormat();
+    bool usable = validateOutputFormat() && validateStandardOutput();
     if (isPDFAOutput()) validatePDFAOutput();
 
     resolveOSMacro();
@@ -109,6 +109,17 @@ void woxIni::validateDocumentRange() {
     }
 }
 
+// The other engines write their files wherever standard output goes, and a run that asked for it must not pass.
+bool woxIni::validateStandardOutput() const {
+    using enum OutputFormat;
+    if (!stdout_ || memoryOutputStream_ || hasAny(outputFormat_, PDF | PDFA | PDFUA | AFP | ASCII)) return true;
+    printConsole(
+        "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
+        "output can. Aborting...\n",
+        orEmpty(getOutputFormatAsText()));
+    return false;
+}
+
 bool woxIni::validateOutputFormat() {
     switch (outputFormat_) {
     case OutputFormat::TIFF: return validateTIFFOutput();
@@ -174,6 +185,8 @@ bool woxIni::validateTIFFOutput() {
 void woxIni::validatePDFAOutput() {
     if (security_.text) throwMessage(ErrorId::OptionNotAllowedForOutput, "PDF Security", "-ps", "PDFSecurity", "PDF/A");
 
+    // The default name, like every relative one, starts at the ini file's directory, where the program ships it.
+    if (pdfaExtSchemaDefFile_) pdfaExtSchemaDefFile_ = rebasedFile(pdfaExtSchemaDefFile_.get());
     if (woxUtils::isFile(pdfaExtSchemaDefFile_.get())) {
         const woxBytes definition = woxUtils::readFile(pdfaExtSchemaDefFile_.get()).value_or(woxBytes());
         pdfaExtSchema_ = std::string(definition.begin(), definition.end());

@@ -25,7 +25,7 @@ void readIniFile(woxIni& ini, std::string programPath) {
 }
 
 void printBanner(const woxIni& ini) {
-    if (!ini.isQuiet2())
+    if (!ini.isQuiet())
         printConsole("\nRunning %s\n%s\n%s\n\n", ini.getSkarvelVersion(), kProductNotice, kProductSupport);
 }
 

@@ -6,10 +6,13 @@
 #include "core/DataStructures/woxFileInfo.h"
 #include "core/General/Driver/woxFailures.h"
 #include "core/General/Driver/woxFrontEnd.h"
+#include "core/General/Reports/woxStatistic.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxSkarvel.h"
 #include "core/General/woxUtils.h"
+#include "core/Parser/woxDocumentParser.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -24,10 +27,18 @@ void abortInput(const char* name, int status, const char* message) {
     despiteFailures([] { pmSkarvel->finalizeFileProcess(); });
 }
 
+/// An input that is no file is not found; one that is a directory is easily taken for a spool of its files.
+[[noreturn]] void raiseInputNotFound(const char* names) {
+    for (const std::string& name : theIni().getInputFilenameList()) {
+        if (woxUtils::isDirectory(name.c_str())) printConsole("Error! Input file (%s) is a directory.\n", name.c_str());
+    }
+    throwMessage(ErrorId::InputFileNotFound, names);
+}
+
 /// A wildcard may match directories, which are passed over; an input that is asked for by name must be a file.
 void requireFileUnlessPattern(const char* name) {
     if (woxUtils::hasWildcards(name) || woxUtils::isFile(name)) return;
-    if (!woxUtils::isFile(woxFileInfo::fetchFileUponCase(name).get())) throwMessage(ErrorId::InputFileNotFound, name);
+    if (!woxUtils::isFile(woxFileInfo::fetchFileUponCase(name).get())) raiseInputNotFound(name);
 }
 
 woxFileInfo findInputFiles() {
@@ -38,18 +49,33 @@ woxFileInfo findInputFiles() {
     woxFileInfo files(std::move(names), true);
     if (!files.getFirst()) {
         const char* missing = files.getMissingFiles();
-        throwMessage(ErrorId::InputFileNotFound, orEmpty(missing ? missing : ini.getFilenameList()));
+        raiseInputNotFound(orEmpty(missing ? missing : ini.getFilenameList()));
     }
     for (const std::string& name : ini.getInputFilenameList()) requireFileUnlessPattern(name.c_str());
     return files;
+}
+
+/// A page range that selects no page of the input leaves nothing written, which is no success.
+void requireSelectedPage(const char* name, int pagesWrittenBefore) {
+    const woxIni& ini = theIni();
+    const int first = ini.getStartPageId(), last = ini.getEndPageId();
+    const bool ranged = first > 0 || last > 0;
+    if (!ranged || woxStatistic::getTotalPageCount() != pagesWrittenBefore) return;
+    const woxDocumentParser* parser = pmSkarvel->getDocumentParser();
+    throwMessage(ErrorId::DriverMessage,
+                 formatText("No page of %s was selected by the page range %s-%s, of the %ld pages read", name,
+                            first > 0 ? std::to_string(first).c_str() : "1",
+                            last > 0 ? std::to_string(last).c_str() : "", parser ? parser->getPageCount() : 0L));
 }
 
 }  // namespace
 
 int convertInput(const char* name, const std::function<void(woxSkarvel&)>& prepare) {
     try {
+        const int pagesWrittenBefore = woxStatistic::getTotalPageCount();
         prepare(*pmSkarvel);
         pmSkarvel->process();
+        requireSelectedPage(name, pagesWrittenBefore);
         const woxDocumentParser* parser = pmSkarvel->getDocumentParser();
         // An overlay or page segment that is nowhere to be found leaves a page without some of its content, and so
         // does an object that we read and cannot draw.

@@ -32,6 +32,12 @@ bool drawsRasterBlocks(OutputFormat format) {
     return format == OutputFormat::AFP || isPDFOutput(format);
 }
 
+/// Page images of PDF input, which show a page whole where they cannot draw an object of it (a clip, a shading).
+bool drawsPagesWhole(OutputFormat format) {
+    using enum OutputFormat;
+    return format == TIFF || format == PNG || format == JPEG || format == GIF || format == PCX;
+}
+
 std::unique_ptr<woxVisitor> createPDFEngine(bool archival, bool accessible) {
     std::unique_ptr<woxPDFVisitor> engine =
         archival ? std::make_unique<woxPDFAVisitor>() : std::make_unique<woxPDFVisitor>();
@@ -75,12 +81,16 @@ void woxSkarvel::checkAndCreateVisitor() {
     const OutputFormat output = ini.getOutputFormat();
 
     if (ini.isCodedOutput()) {
-        auto composite = allocateOrThrow<woxCodedVisitor>("Unable to allocate coded visitor");
+        const bool pdfInput = ini.getInputFormat() == _woxFileFormat::PDF;
+        auto composite = allocateOrThrow<woxCodedVisitor>("Unable to allocate coded visitor",
+                                                          pdfInput && drawsPagesWhole(output)
+                                                              ? woxCodedVisitor::Rasterising::WholePages
+                                                              : woxCodedVisitor::Rasterising::Blocks);
         wayOut = "End(E4)";
         composite->setOutputEngine(
             require(createOutputEngine(output, false), "Unable to allocate output engine for coded visitor"));
         wayOut = "End(E5)";
-        if (ini.getInputFormat() == _woxFileFormat::PDF && drawsRasterBlocks(output)) {
+        if (pdfInput && (drawsRasterBlocks(output) || drawsPagesWhole(output))) {
             composite->setRasterEngine(createPDFRasterizer());
         }
         setVisitor(std::move(composite));

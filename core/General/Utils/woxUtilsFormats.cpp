@@ -99,8 +99,10 @@ _woxFileFormat woxUtils::getFileFormat(woxByteSpan data) {
 }
 
 _woxFileFormat woxUtils::getFileFormat(const char* fileName) {
-    if (!fileName || equalsIgnoringCase(fileName, "stdin") || !isFileExists(fileName, nullptr)) return Format::Unknown;
-    woxFileStream file(fileName);
+    const bool standardInput = equalsIgnoringCase(fileName, "stdin");
+    if (!fileName || (!standardInput && !isFileExists(fileName, nullptr))) return Format::Unknown;
+    if (standardInput && !theIni().isDefault(UserSetting::InputFormat)) return getFileFormat(woxByteSpan());
+    woxFileStream file(standardInput ? "stdin" : fileName);
     file.open();
     return getFileFormat(file.getBytes(static_cast<int>(std::min(file.getDataLen(), kMarkupWindow))));
 }

@@ -6,6 +6,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr PrimaryOption kPrimaryOptions[] = {
     {"-pk:", &woxIni::setPrivateKey},
     {"-pkp:", &woxIni::setPKEYParam},
     {"-tpr:", &woxIni::setTransformationProfile},
+    // So that a run that fails before the main pass, for want of its ini file, is quiet and reports where asked.
+    {"-lp:", &woxIni::setLogPath},
 };
 
 constexpr const char* kPasswordOptions[] = {"-ps:", "-spwd:", "-epwd:"};
@@ -54,6 +57,7 @@ int woxOptionsParser::parsePrimaryConfigOptions() {
             if (woxUtils::isSubString(prefix, argument)) (ini_.*set)(argument + std::strlen(prefix));
         }
         if (woxUtils::isSubString("-devtest", argument)) ini_.setDevTest(true);
+        if (equalsIgnoringCase(argument, "-q")) ini_.setQuiet("on");
         commandLine.append(withoutPassword(argument)).append(" ");
     }
     ini_.setCommandLineArguments(commandLine.c_str());

@@ -44,6 +44,9 @@ public:
     int addInputFilename(const char* name);
 
     void usage() const;
+    /// Every name of a flag, and of an option with a value, that the parser takes: what the usage text must show.
+    static std::vector<std::string_view> flagNames();
+    static std::vector<std::string_view> valuedOptionNames();
     void printEncryptedPassword(const char* password) const;
 
 private:

@@ -132,6 +132,13 @@ int woxOptionsParser::setFlagOption(const char* name) {
     return kSuccess;
 }
 
+std::vector<std::string_view> woxOptionsParser::flagNames() {
+    std::vector<std::string_view> names = {"h", "?", "v", "vall"};
+    for (const TextFlag& flag : kTextFlags) names.emplace_back(flag.name);
+    for (const ActionFlag& flag : kActionFlags) names.emplace_back(flag.name);
+    return names;
+}
+
 int woxOptionsParser::showInformation(std::string_view flag) const {
     if (equalsIgnoringCase(flag, "h") || flag == "?") {
         usage();

@@ -344,6 +344,18 @@ int woxOptionsParser::setAttributeOption(const char* text, int colonPosition) {
     return kSuccess;
 }
 
+std::vector<std::string_view> woxOptionsParser::valuedOptionNames() {
+    std::vector<std::string_view> names = {"epwd"};
+    const auto add = [&names](const auto& table) {
+        for (const auto& row : table) names.emplace_back(row.name);
+    };
+    add(kTextOptions);
+    add(kPDFOutputOptions);
+    add(kNumberOptions);
+    add(kSpecialOptions);
+    return names;
+}
+
 void woxOptionsParser::printEncryptedPassword(const char* password) const {
     const woxNullableText encrypted = encryptConfiguredPassword(password);
     if (!encrypted) return;

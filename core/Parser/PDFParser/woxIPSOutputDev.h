@@ -234,6 +234,8 @@ public:
                               std::string& ansi);
     static int getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names);
     static int getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names);
+    /// Once for each font: its text keeps the glyphs, and is lost to searching and copying.
+    void warnOfTextWithoutUnicode(GfxFont* font);
     /// The names of the glyphs of the string's CIDs in the model font's file: 0, or -1 without file or names.
     int getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                std::vector<std::string>& names);
@@ -461,6 +463,8 @@ private:
     std::set<std::pair<int, int>> fontObjectList_;
     /// Identifiers whose fonts have been set up in this input.
     std::unordered_set<std::string> setUpFonts_;
+    /// Identifiers of the fonts whose text was found to have no Unicode values, each said once.
+    std::unordered_set<std::string> fontsWithoutUnicode_;
     std::map<std::pair<int, int>, int> directFontNumbers_;
     /// Of Type 3 fonts: identifier to the five characters of its names, and the cuts taken.
     std::unordered_map<std::string, std::string> type3Cuts_;

@@ -53,15 +53,8 @@ bool isIdentity(const char* encoding) {
 
 /// The PDF outputs embed a font that has no standard name, and PDF/A and PDF/UA every font: for a font that the PDF
 /// names without including it, they need the file that stands for it.
-/// A bare CFF program (FontFile3 /Type1C or /CIDFontType0C), which the PDF output cannot embed again: for it, that
-/// output takes the face the font mapping gives, as for a font the PDF only names.
-bool isBareCFF(const GfxFont& font) {
-    return font.getType() == fontType1C || font.getType() == fontCIDType0C;
-}
-
 bool outputEmbedsNamedFonts() {
-    const OutputFormat format = theIni().getOutputFormat();
-    return format == OutputFormat::PDF || format == OutputFormat::PDFA || format == OutputFormat::PDFUA;
+    return isPDFOutput(theIni().getOutputFormat());
 }
 
 /// A font name from the PDF as a part of a file name: no directory, no control byte, and not too long.
@@ -88,6 +81,7 @@ struct FreeTypeLibrary {
 /// Creates the file exclusively and never through a link; a name that is taken, by another run perhaps, gets a
 /// number added. -1 when no file could be made.
 int createExclusively(const std::string& stem, std::string& path) {
+    const woxUnfinished::Hold held;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         path = attempt == 0 ? stem + ".fnt" : stem + "_" + std::to_string(attempt) + ".fnt";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -235,7 +229,7 @@ void woxIPSOutputDev::setupFonts(Page* page, Dict* resources) {
         const bool identity = font->isCIDFont() && isIdentity(factsOf(font.get()).cMapName.c_str());
         const bool builtIn = !font->isCIDFont() && equalsIgnoringCase(encoding, "Built-in");
         Ref embedded;
-        if (font->getEmbeddedFontID(&embedded) && !(outputEmbedsNamedFonts() && isBareCFF(*font))) {
+        if (font->getEmbeddedFontID(&embedded)) {
             processEmbFontsForRasterization(xref, font.get(), fontName.c_str(), embedded);
             continue;
         }
@@ -295,21 +289,14 @@ void woxIPSOutputDev::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
     const std::string stem = directory + fileSafeName(fontName ? fontName : "") + "_" + identifier;
     std::string path;
     const int fd = createExclusively(stem, path);
-    if (fd < 0) {
-        if (!ini.isQuiet()) {
-            std::fprintf(stderr, "Warning! Unable to open file %s : %s (rc=%d)\n", path.c_str(), std::strerror(errno),
-                         errno);
-        }
-        if (logStream_ && (logFlags_ & 0x10F) != 0) {
-            logStream_->log("Warning! Unable to open file %s : %s (rc=%d)", path.c_str(), std::strerror(errno), errno);
-        }
-        return;
-    }
+    // Without its file the font could be drawn by no output, and would later fail for a reason that says nothing.
+    if (fd < 0) throwMessage(ErrorId::FileOpenFailed, path, std::strerror(errno));
     const bool written = copyStream(program.getStream(), fd);
+    const int writeError = errno;
     ::close(fd);
     if (!written) {
         woxUtils::deleteFile(path.c_str());
-        return;
+        throwMessage(ErrorId::StreamWriteFailed, path, std::strerror(writeError));
     }
     createFontResourceWithFile(afpFont, path, !ini.isDevTest());
     afpFont->setFontEmbeded(true);

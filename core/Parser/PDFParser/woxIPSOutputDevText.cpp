@@ -663,13 +663,16 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, cons
     std::vector<std::string> names;
     if (font->isCIDFont()) {
         const int count = shown.getCodePointsCount();
+        int mapped = 0;
         if (getCharNameFromCIDFont(font, afpFont, shown, names) >= 0) {
-            *glyphNamesExist = getUnicodeANSI(codePage, names, unicode, ansi) >= count;
-            return 0;
+            mapped = getUnicodeANSI(codePage, names, unicode, ansi);
+            *glyphNamesExist = mapped >= count;
+        } else {
+            *glyphNamesExist = false;
+            getCIDAsGlyphName(shown, names);
+            mapped = getUnicodeANSI(codePage, names, unicode, ansi);
         }
-        *glyphNamesExist = false;
-        getCIDAsGlyphName(shown, names);
-        getUnicodeANSI(codePage, names, unicode, ansi);
+        if (mapped < count) warnOfTextWithoutUnicode(font);
         return 0;
     }
     if (getCharName(font, shown, names) >= 0) getUnicodeANSI(codePage, names, unicode, ansi);
@@ -732,6 +735,14 @@ int woxIPSOutputDev::getCIDAsGlyphName(const woxShownString& shown, std::vector<
     return 0;
 }
 
+void woxIPSOutputDev::warnOfTextWithoutUnicode(GfxFont* font) {
+    if (!fontsWithoutUnicode_.insert(getFontResourceId(font)).second) return;
+    warnLineAndLog(LogFlag::Font,
+                   "Warning! The font %s gives its characters no Unicode values: its text keeps its glyphs, but "
+                   "cannot be searched or copied",
+                   fontNameOf(font).c_str());
+}
+
 bool woxIPSOutputDev::doesEncodingFileExist(const char* codePage) {
     woxCodePage* page = codePage ? theResources().getCodePage(codePage) : nullptr;
     const char* file = page ? page->getMapFileName() : nullptr;
@@ -742,12 +753,14 @@ void woxIPSOutputDev::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont
     if (!font || !afpFont || !pdfPage_) return;
     const double resolution = pdfPage_->getResolution();
     de::tarn::ips::FontHeader::Widths widths;
+    double defaultWidth = 0;
     if (font->isCIDFont()) {
+        // Without a /W array every character id has the default width.
         const woxPDFFontFacts& facts = factsOf(font);
-        if (facts.widths.empty()) return;
         if (logsAll()) logStream_->log("fwd> WC=%d\n", static_cast<int>(facts.widths.size()));
         // The W array gives thousandths of the text space unit; the widths of a simple font come in whole ones.
         constexpr double kGlyphSpaceUnits = 1000;
+        defaultWidth = facts.defaultWidth / kGlyphSpaceUnits * resolution / kPointsPerInch;
         for (const woxCIDWidthException& range : facts.widths) {
             widths.push_back(de::tarn::ips::_WidthExcept{static_cast<int>(range.first), static_cast<int>(range.last),
                                                          range.width / kGlyphSpaceUnits * resolution / kPointsPerInch});
@@ -784,6 +797,7 @@ void woxIPSOutputDev::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont
         header->setFontType(FONT_TYPE::TrueType);
     }
     header->setWidthExcept(std::move(widths));
+    header->setDefaultWidth(defaultWidth);
     header->setWidthArrayExists(factsOf(font).widthArrayExists);
 }
 

@@ -6,6 +6,7 @@
 #include <UnicodeMap.h>
 #include <XRef.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxPDFAction.h"
 
 using de::tarn::ips::metainfo::ContentTag;
@@ -319,6 +321,14 @@ void woxPDFDocumentParser::processDocumentProperties(PDFDoc* pdf, woxDocument* d
     document->addProperty(woxDocument::Encrypted, pdf->isEncrypted() ? "yes" : "no");
     document->addProperty(woxDocument::Optimized, pdf->isLinearized() ? "yes" : "no");
     if (const char* metadata = docInfo_.getMetaDataStream()) document->setMetaDataStream(metadata);
+    if (const Object language = pdf->getXRef()->getCatalog().dictLookup("Lang"); language.isString()) {
+        const std::string text = language.getString()->toStr();
+        // A language tag is plain ASCII; anything else is no tag, and "und" or "x-unknown" state none.
+        const bool stated = !equalsIgnoringCase(text, "und") && !equalsIgnoringCase(text, "x-unknown");
+        if (stated && !text.empty() && std::ranges::all_of(text, [](char c) { return c > ' ' && c < 0x7F; })) {
+            document->setLanguage(text.c_str());
+        }
+    }
 }
 
 void woxPDFDocumentParser::logDocumentProperties(PDFDoc* pdf) const {

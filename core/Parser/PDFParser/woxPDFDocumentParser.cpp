@@ -1,11 +1,11 @@
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 
+#include <ErrorCodes.h>
 #include <PDFDoc.h>
 #include <Stream.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -13,6 +13,7 @@
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -49,9 +50,13 @@ bool isStandardInput(const char* name) {
     return equalsIgnoringCase(name, "stdin");
 }
 
+/// Through the stream that told its format, which has kept what it read.
 woxBytes readStandardInput() {
-    const std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    return woxBytes(bytes.begin(), bytes.end());
+    woxFileStream input("stdin");
+    input.open();
+    woxBytes bytes(static_cast<size_t>(input.getDataLen()));
+    input.getBytes(bytes);
+    return bytes;
 }
 
 std::unique_ptr<PDFDoc> openInMemory(const woxDocumentParser& parser, const std::optional<GooString>& owner,
@@ -162,8 +167,12 @@ void woxPDFDocumentParser::initialize() {
     }
     // A wrong password or a damaged file are no errors to the library, only messages.
     if (!pdfDoc_->isOk()) {
-        const std::string reason = lastMessage.empty() ? "The PDF library could not open the document" : lastMessage;
-        throwLibraryError(pdfDoc_->getErrorCode(), reason.substr(0, kMaxErrorMessage).c_str(), "PDFDoc()");
+        std::string reason = lastMessage.empty() ? "The PDF library could not open the document" : lastMessage;
+        reason.resize(std::min(reason.size(), kMaxErrorMessage));
+        if (pdfDoc_->getErrorCode() == errEncrypted) {
+            reason += " (give the owner password as -ps:<owner> or the user password as -ps:,<user>)";
+        }
+        throwLibraryError(pdfDoc_->getErrorCode(), reason.c_str(), "PDFDoc()");
     }
 
     setPageCount(pdfDoc_->getNumPages());

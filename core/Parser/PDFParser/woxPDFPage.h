@@ -115,6 +115,10 @@ public:
     /// True when the page must be rendered as an image; false when its only object is an unflipped image (or a
     /// reference to one) of the page's size, which can stand for the page.
     bool assertToBeRasterized();
+    /// Whether the page holds what page images drawn object by object cannot show: a clip that cuts into what it
+    /// holds, a smooth shading, or an image that only a rendering shows (a pattern fill, a colour key). Needs the
+    /// marks that the raster decision leaves on the objects.
+    bool hasObjectsThatPageImagesCannotDraw() const;
     /// By the object's type. Sets nothing.
     bool hasTobeRasterized(woxGraphicObject* object);
     bool hasTextTobeRasterized(woxTextObject* text);

@@ -67,6 +67,12 @@ _BBox clipPathBox(const woxAreaObject& area) {
     return {area.getMinPoint(), area.getMaxPoint()};
 }
 
+/// The PDF outputs embed the program that the input embedded, which shows the text's glyphs whatever characters
+/// they stand for.
+bool keepsOwnProgram(const woxAFPFont* font) {
+    return font && font->isFontEmbeded() && font->getFontProgramFile() && isPDFOutput(theIni().getOutputFormat());
+}
+
 }  // namespace
 
 // ---- The page as a whole
@@ -86,6 +92,18 @@ bool woxPDFPage::assertToBeRasterized() {
     const float pageWidth = static_cast<float>(getWidth()) / resolution;
     const float pageHeight = static_cast<float>(getHeight()) / resolution;
     return !(std::fabs(width - pageWidth) <= 0.5F && std::fabs(height - pageHeight) <= 0.5F);
+}
+
+bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
+    const ObjectList* objects = getObjectList();
+    if (!objects) return false;
+    for (woxGraphicObject* object : *objects) {
+        if (!object || object->isSuppressed()) continue;
+        if (isShadingArea(object)) return true;
+        if (isClipArea(object) && object->hasTobeRasterized()) return true;
+        if (imageOf(object) && object->hasTobeRasterized()) return true;
+    }
+    return false;
 }
 
 // ---- One object
@@ -109,7 +127,7 @@ bool woxPDFPage::hasTobeRasterized(woxGraphicObject* object) {
 
 bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
     if (!text) return false;
-    if (!text->doesGlyphNamesExist()) {
+    if (!text->doesGlyphNamesExist() && !keepsOwnProgram(text->getAfpFont())) {
         if (logsAll()) {
             logStream_->log(
                 "\r\nText>%s< rasterized since glyph names used in this text are not found either in font "

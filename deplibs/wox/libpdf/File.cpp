@@ -1,6 +1,8 @@
 #include "deplibs/wox/libpdf/File.h"
 
 #include <libdeflate.h>
+#define ZLIB_CONST
+#include <zlib.h>
 
 #include <algorithm>
 #include <utility>
@@ -22,33 +24,54 @@ constexpr size_t kOffsetDigits = 10;
 /// costs more than compressing a short page.
 class File::Compressor {
 public:
+    Compressor() {
+        if (deflateInit(&shortStreams_, kShortLevel) != Z_OK) throw Error("Cannot set up compression");
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    ~Compressor() { deflateEnd(&shortStreams_); }
+
     /// The result lasts until the next call.
     std::string_view compress(std::string_view data) {
-        // Short streams take the thorough level, which costs little there and keeps their block headers small.
-        Handle& compressor = data.size() < kShortStream ? thorough_ : fast_;
-        if (!compressor) compressor.reset(libdeflate_alloc_compressor(data.size() < kShortStream ? kThorough : kFast));
-        if (!compressor) throw Error("Cannot set up compression");
-        const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
+        return data.size() < kShortStream ? compressShort(data) : compressLong(data);
+    }
+
+private:
+    // Page descriptions are so repetitive that higher levels take twice the time for a few per cent. libdeflate
+    // makes long streams smaller than zlib in less time; zlib makes the shortest a few bytes smaller.
+    static constexpr int kLongLevel = 3;
+    static constexpr int kShortLevel = 2;
+    static constexpr size_t kShortStream = 4096;
+
+    std::string_view compressShort(std::string_view data) {
+        deflateReset(&shortStreams_);
+        const uLong bound = deflateBound(&shortStreams_, data.size());
+        if (buffer_.size() < bound) buffer_.resize(bound);
+        shortStreams_.next_in = asBytes(data).data();
+        shortStreams_.avail_in = static_cast<uInt>(data.size());
+        shortStreams_.next_out = buffer_.data();
+        shortStreams_.avail_out = static_cast<uInt>(bound);
+        if (::deflate(&shortStreams_, Z_FINISH) != Z_STREAM_END) throw Error("Cannot compress a stream");
+        return asText({buffer_.data(), shortStreams_.total_out});
+    }
+
+    std::string_view compressLong(std::string_view data) {
+        if (!longStreams_) longStreams_.reset(libdeflate_alloc_compressor(kLongLevel));
+        if (!longStreams_) throw Error("Cannot set up compression");
+        const size_t bound = libdeflate_zlib_compress_bound(longStreams_.get(), data.size());
         if (buffer_.size() < bound) buffer_.resize(bound);
         const size_t size =
-            libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), buffer_.data(), buffer_.size());
+            libdeflate_zlib_compress(longStreams_.get(), data.data(), data.size(), buffer_.data(), buffer_.size());
         if (size == 0) throw Error("Cannot compress a stream");
         return asText({buffer_.data(), size});
     }
 
-private:
-    // Page descriptions are so repetitive that higher levels take twice the time for a few per cent.
-    static constexpr int kFast = 3;
-    static constexpr int kThorough = 12;
-    static constexpr size_t kShortStream = 4096;
-
     struct Free {
         void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
     };
-    using Handle = std::unique_ptr<libdeflate_compressor, Free>;
 
-    Handle fast_;
-    Handle thorough_;
+    z_stream shortStreams_{};
+    std::unique_ptr<libdeflate_compressor, Free> longStreams_;
     woxBytes buffer_;
 };
 

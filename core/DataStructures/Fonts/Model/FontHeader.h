@@ -42,6 +42,9 @@ public:
     void deleteWidthExcept() { widths_.clear(); }
     int getWidthExceptCount() const { return static_cast<int>(widths_.size()); }
     void setWidthExceptCount(int count) { widths_.resize(count > 0 ? count : 0); }
+    /// Of a CID-keyed font: the width of a character id that no range holds; 0 when unknown.
+    double getDefaultWidth() const { return defaultWidth_; }
+    void setDefaultWidth(double width) { defaultWidth_ = width; }
     bool isWidthArrayExists() const { return widthArrayExists_; }
     void setWidthArrayExists(bool exists) { widthArrayExists_ = exists; }
 
@@ -141,6 +144,7 @@ private:
     FONT_TYPE fontType_ = FONT_TYPE::NotSet;
     Widths widths_;
     bool widthArrayExists_ = false;
+    double defaultWidth_ = 0;
 
     woxNullableText name_;
     woxNullableText aliasName_;

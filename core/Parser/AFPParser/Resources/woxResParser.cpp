@@ -344,7 +344,13 @@ int woxResParser::open() {
     previousFileOffset_ = 0;
 
     const woxNullableText path = getResFile();
-    if (!path) throwMessage(ErrorId::ResourceNotFound, orEmpty(getResPhysicalName()));
+    if (!path) {
+        // A missing font or code page is no error: the font mapping stands in for it, and says so on the console only
+        // where its own default must serve.
+        const bool substituted = isFontKind() || getObjectType() == objectType::CodePage;
+        throwMessage(substituted ? woxMessage(ErrorId::ResourceNotFound).unprinted() : ErrorId::ResourceNotFound,
+                     orEmpty(getResPhysicalName()));
+    }
 
     warnLineAndLog(LogFlag::General, "Loading resource file %s", path.get());
     if (!switched_) {
@@ -416,6 +422,8 @@ std::unique_ptr<woxRes> woxResParser::finishResource(const std::function<void()>
         std::unique_ptr<woxException> error(caught);
         resource_.reset();
         revertToPrevFile();
+        // A record of the input that is no structured field is an error of the input, in a resource as anywhere.
+        if (!isExternal() && error->is(ErrorId::FieldIntroducerMissing)) throw error.release();
         return nullptr;
     } catch (...) {
         resource_.reset();

@@ -47,6 +47,7 @@ public:
         if (!pattern.ends_with('/')) pattern += '/';
         pattern += "skarvelfontsXXXXXX";
         // The name cannot be foreseen, and the directory is made with mode 0700.
+        const woxUnfinished::Hold held;
         if (mkdtemp(pattern.data())) {
             directory = pattern + '/';
             woxUnfinished::add(pattern);
@@ -72,12 +73,14 @@ bool hasTextAt(woxByteSpan bytes, size_t offset, std::string_view text) {
 
 bool isTrueType(woxByteSpan start) {
     constexpr uint32_t kVersion = 0x00010000;
+    // The version of the fonts of Apple's systems, which other producers write too.
+    constexpr uint32_t kAppleVersion = 0x74727565;  // 'true'
     constexpr int kFewestTables = 8;
     constexpr int kMostTables = 64;
     woxByteReader reader(start);
     const uint32_t version = reader.u32();
     const int tables = reader.u16();
-    return version == kVersion && tables >= kFewestTables && tables <= kMostTables;
+    return (version == kVersion || version == kAppleVersion) && tables >= kFewestTables && tables <= kMostTables;
 }
 
 bool isPFM(woxByteSpan start, long fileSize) {
@@ -92,7 +95,9 @@ bool isPFB(woxByteSpan start) {
     constexpr size_t kSegmentHeaderSize = 6;
     const bool segmented =
         start[0] == woxType1PFBRepresentation::kSegmentMarker && start[1] == woxType1PFBRepresentation::kASCIISegment;
-    return hasTextAt(start, segmented ? kSegmentHeaderSize : 0, "%!PS");
+    const size_t text = segmented ? kSegmentHeaderSize : 0;
+    // "%!PS-AdobeFont" or, in newer programs, "%!FontType1".
+    return hasTextAt(start, text, "%!PS") || hasTextAt(start, text, "%!FontType1");
 }
 
 }  // namespace

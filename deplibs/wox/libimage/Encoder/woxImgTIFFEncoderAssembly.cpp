@@ -15,33 +15,20 @@
 
 namespace {
 
-/// A private tag that holds "Label=text".
-struct DocumentTag {
-    uint32_t tag;
-    const char* fieldName;
+/// A document property. Readers know no private tags, so the title is the document name and the others, labelled,
+/// make up the image description.
+struct DocumentProperty {
     const char* label;
     WOXIMG_PARAM parameter;
     const char* (*libraryText)();
 };
 
-constexpr DocumentTag kDocumentTags[] = {
-    {667, "Keyword", "Keywords", WOXIMG_PARAM::Keywords, woxImgProcessor::getKeywords},
-    {668, "Subject", "Subject", WOXIMG_PARAM::Subject, woxImgProcessor::getSubject},
-    {669, "Title", "Title", WOXIMG_PARAM::Title, woxImgProcessor::getTitle},
-    {670, "Author", "Author", WOXIMG_PARAM::Author, woxImgProcessor::getAuthor},
+constexpr DocumentProperty kTitle = {"Title", WOXIMG_PARAM::Title, woxImgProcessor::getTitle};
+constexpr DocumentProperty kDescribingProperties[] = {
+    {"Subject", WOXIMG_PARAM::Subject, woxImgProcessor::getSubject},
+    {"Keywords", WOXIMG_PARAM::Keywords, woxImgProcessor::getKeywords},
+    {"Author", WOXIMG_PARAM::Author, woxImgProcessor::getAuthor},
 };
-
-void registerDocumentTags(TIFF* tiff) {
-    TIFFFieldInfo fields[std::size(kDocumentTags)];
-    std::ranges::transform(kDocumentTags, fields, [](const DocumentTag& tag) {
-        constexpr unsigned char kChangeable = 1;
-        constexpr unsigned char kNoCountPassed = 0;
-        char* name = const_cast<char*>(tag.fieldName);  // libtiff only reads it
-        return TIFFFieldInfo{tag.tag,      TIFF_VARIABLE, TIFF_VARIABLE,  TIFF_ASCII,
-                             FIELD_CUSTOM, kChangeable,   kNoCountPassed, name};
-    });
-    TIFFMergeFieldInfo(tiff, fields, std::size(fields));
-}
 
 std::string currentDateTime() {
     const std::time_t now = std::time(nullptr);
@@ -175,9 +162,6 @@ void woxImgTIFFEncoder::setJPEGProperties(TIFF* tiff, const _woxImgInfo& info) c
 
 void woxImgTIFFEncoder::setDocProperties(TIFF* tiff) const {
     imgTrace(kClass, "setDocProperties");
-    registerDocumentTags(tiff);
-    checked("setDocProperties()->TIFFMergeFieldInfo()", -1);
-
     const auto set = [tiff](uint32_t tag, const char* text) {
         if (!isNullOrEmpty(text)) checked("setDocProperties()->TIFFSetField()", TIFFSetField(tiff, tag, text));
     };
@@ -189,10 +173,17 @@ void woxImgTIFFEncoder::setDocProperties(TIFF* tiff) const {
     const char* producer = ownTextOr(WOXIMG_PARAM::Producer, woxImgProcessor::getProducer());
     set(TIFFTAG_SOFTWARE, producer);
     set(TIFFTAG_ARTIST, ownTextOr(WOXIMG_PARAM::Creator, woxImgProcessor::getCreator()));
-    for (const DocumentTag& tag : kDocumentTags) {
-        const char* text = parameters_ ? parameters_->getText(tag.parameter) : tag.libraryText();
-        if (!isNullOrEmpty(text)) set(tag.tag, formatText("%s=%s", tag.label, text).c_str());
+    const auto textOf = [this](const DocumentProperty& property) {
+        return parameters_ ? parameters_->getText(property.parameter) : property.libraryText();
+    };
+    set(TIFFTAG_DOCUMENTNAME, textOf(kTitle));
+    std::string description;
+    for (const DocumentProperty& property : kDescribingProperties) {
+        const char* text = textOf(property);
+        if (isNullOrEmpty(text)) continue;
+        description.append(description.empty() ? "" : "; ").append(property.label).append("=").append(text);
     }
+    set(TIFFTAG_IMAGEDESCRIPTION, description.c_str());
 
     // Such output is compared between runs, so nothing in it may depend on the date.
     if (isNullOrEmpty(producer) || equalsIgnoringCase(producer, "devtest")) return;

@@ -17,9 +17,21 @@ namespace {
 constexpr const char* kMemoryStreamName = "encode";
 
 /// Whether a bitmap of this depth is turned grey here; for the rest, that is left to the encoder.
+/// Whether every index of the palette is its own grey level.
+bool isGrayRamp(woxImgPaletteSpan palette) {
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const _woxRGBQuad& entry = palette[i];
+        if (entry.red != i || entry.green != i || entry.blue != i) return false;
+    }
+    return true;
+}
+
 bool needsGrayConversion(WOXIMG_ENCODETYPE type, const _woxImgDIB& dib) {
     const int bits = dib.bitCount();
-    if (bits == 8 && dib.hasPalette() && woxImgDIBUtils::isColorTableGray(dib.palette())) return false;
+    if (bits == 8 && dib.hasPalette() && woxImgDIBUtils::isColorTableGray(dib.palette())) {
+        // JPEG has no palette: its encoder writes the indexes as the levels, which they are only in a ramp.
+        return (type == Jpeg || type == TiffJpeg) && !isGrayRamp(dib.palette());
+    }
 
     switch (type) {
     case TiffUncompressed:

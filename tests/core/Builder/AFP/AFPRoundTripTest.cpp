@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <regex>
 #include <sstream>
@@ -15,8 +16,10 @@
 
 #include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpFontBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 
 // AFP input built here goes through the program to AFP, is judged by a walker of its own, and is read back to PDF.
@@ -432,27 +435,52 @@ TEST_F(AFPRoundTrip, ParksThePagesOfTheColdModeAndLeavesNoneBehind) {
 
 TEST_F(AFPRoundTrip, KeepsTheCharactersOfATwoByteFontOfPDFInputInTheirPlaces) {
     // The sample's TrueType font has two-byte codes and its own widths.
-    ASSERT_EQ(converter.run({"-AFP", samplePath("truetype.pdf")}).status, 0);
+    // Its Greek and Cyrillic letters are lost in the code page.
+    ASSERT_EQ(converter.run({"-AFP", samplePath("truetype.pdf")}).status, 2);
     const auto pages = backToPDF();
     ASSERT_FALSE(pages.empty());
     EXPECT_THAT(pages.front(), HasSubstr("Invoice contract premium branch policy refund"));
 }
 
-TEST_F(AFPRoundTrip, WarnsOnceInTheRunOfEachCharacterThatTheCodePageLacks) {
-    // The sample ends with "Łódź Ελλάδα Москва": thirteen different letters beyond code page 1141, but not the "ó".
-    const std::string again = converter.dir.write("again.pdf", readFile(samplePath("truetype.pdf")));
-    const ProcessResult result = converter.run({"-AFP", "-ll:FONT", samplePath("truetype.pdf"), again});
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(converter.outputs(), testing::ElementsAre("again.afp", "truetype.afp"));
+// The sample ends with "Łódź Ελλάδα Москва": thirteen different letters beyond the code page, but not the "ó". PDF
+// input gives the run its characters, in a font of code page 1141; AFP input its UTF-16 bytes, in a font without a code
+// page, which is written in the one of the settings.
+TEST(AFPOutputOfUnicodeText, CountsAndNamesOnceInTheRunEachCharacterThatTheCodePageLacks) {
+    const struct {
+        const char* sample;
+        const char* codePage;
+    } cases[] = {{"truetype.pdf", "T1001141"}, {"truetype.afp", "T1GIG500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const std::string sample = c.sample;
+        Converter converter;
+        const std::string again =
+            converter.dir.write("again" + sample.substr(sample.find('.')), readFile(samplePath(sample)));
+        const ProcessResult result = converter.run({"-AFP", "-ll:FONT", samplePath(sample), again});
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_THAT(converter.outputs(), testing::ElementsAre("again.afp", "truetype.afp"));
 
-    const std::string console = result.out + result.err;
-    EXPECT_EQ(occurrences(console, "Warning! The code page has no character U+"), 13u) << console;
-    EXPECT_THAT(console,
-                HasSubstr("\n==>CP=T1001141 Warning! The code page has no character U+0141; it is not printed"));
-    EXPECT_EQ(occurrences(console, "U+0141"), 1u);
-    EXPECT_EQ(occurrences(console, "U+03BB"), 1u) << "the second lambda of the same word";
-    EXPECT_EQ(occurrences(console, "U+00F3"), 0u);
-    EXPECT_EQ(occurrences(converter.logs(), "Warning! The code page has no character U+"), 13u);
+        const std::string console = result.out + result.err;
+        EXPECT_EQ(occurrences(console, "Warning! The code page has no character U+"), 13u) << console;
+        EXPECT_THAT(console, HasSubstr("\n==>CP=" + std::string(c.codePage) +
+                                       " Warning! The code page has no character U+0141; it is not printed"));
+        EXPECT_EQ(occurrences(console, "U+0141"), 1u);
+        EXPECT_EQ(occurrences(console, "U+03BB"), 1u) << "the second lambda of the same word";
+        EXPECT_EQ(occurrences(console, "U+00F3"), 0u);
+        EXPECT_EQ(occurrences(converter.logs(), "Warning! The code page has no character U+"), 13u);
+    }
+}
+
+// Code page 850 has a box-drawing character at X'B3' that Windows-1252, through which the program reads text, lacks.
+TEST_F(AFPRoundTrip, KeepsTheCodePointsOfTextInTheCodePageOfItsFont) {
+    const std::string codePoints = "AB" + hex("B3") + "CD";
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(100) + hex("04D3") + u16(100) +
+                                  u8(codePoints.size() + 2) + hex("DA") + codePoints;
+    const std::string run =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    const std::string page =
+        enclosed(FieldId::BeginPage, "P1", environment(pageDescriptor() + mappedFont(1, "C0H20000", "T1000850")) + run);
+    EXPECT_EQ(presentedCodePoints(toAFP(document(page))), codePoints);
 }
 
 TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
@@ -721,3 +749,260 @@ TEST(AFPInput, TwoResourcesOfOneNameInOneInputShowAlikeInEveryOutput) {
         expectFirstResources(shownIn(reader.onlyOutput()));
     }
 }
+
+namespace {
+
+using namespace test;
+using namespace test::afp;
+
+/// A Map Coded Font field of one group for each of the fonts, numbered from 1: a character set and a code page.
+std::string mappedFonts(const std::vector<std::pair<std::string, std::string>>& fonts) {
+    std::string fields;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const std::string group = qualifiedName(0x86, fonts[i].first) + qualifiedName(0x85, fonts[i].second) +
+                                  triplet(TripletId::ResourceLocalId, u8(0x05) + u8(i + 1));
+        fields += u16(group.size() + 2) + group;
+    }
+    return field(FieldId::MapCodedFont, fields);
+}
+
+/// A text object with one run in the font of that local id, of EBCDIC bytes as they stand.
+std::string textIn(int localId, std::string_view bytes, int x, int y) {
+    const std::string sequences = hex("2BD3 03F1") + u8(localId) + hex("04C7") + u16(x) + hex("04D3") + u16(y) +
+                                  u8(bytes.size() + 2) + hex("DA") + std::string(bytes);
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+/// A code page of its own: the space at X'40' and a bullet at X'B0'.
+std::string bulletCodePage(std::string_view pageName) {
+    const std::string descriptor =
+        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(0xFFFF) + u16(0x6100);
+    const std::string control = name("SP010000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
+    const std::string index = name("SP010000") + u8(0) + u8(0x40) + name("SM570000") + u8(0) + u8(0xB0);
+    return enclosed(FieldId::BeginCodePage, pageName,
+                    field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
+                        field(FieldId::CodePageIndex, index));
+}
+
+/// Which pixels of the top left of the first page are ink, at the 240 pels to the inch of the fonts.
+std::string inkOf(const std::string& pdf) {
+    const GreyPage page(outputOf(
+        {"pdftoppm", "-r", "240", "-gray", "-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W", "400", "-H", "400", pdf}));
+    std::string ink;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) ink += page.isInk(x, y) ? '#' : '.';
+    }
+    return ink;
+}
+
+TEST_F(AFPRoundTrip, WritesACharacterSetInEachCodePageThatAPageMapsItWith) {
+    // The letters are in code page 1140, the bullet in a code page of the input's own.
+    const std::vector<FontCharacter> glyphs = {{"LA020000", 12, {".#.", "###", "#.#"}},
+                                               {"LB020000", 12, {"##.", "###", "##."}},
+                                               {"SM570000", 12, {"##", "##"}},
+                                               {"SP010000", 12, {"."}}};
+    const std::string fonts = mappedFonts({{"C0AAAB00", "T1001140"}, {"C0AAAB00", "T1AAAAAA"}});
+    const std::string input =
+        resourceGroup(bulletCodePage("T1AAAAAA") + AfpFontBuilder::raster("C0AAAB00", glyphs).build()) +
+        document(enclosed(FieldId::BeginPage, "P1",
+                          environment(pageDescriptor() + fonts) + textIn(1, ebcdic("ABBA"), 100, 100) +
+                              textIn(2, "\xB0", 100, 200) + textIn(1, ebcdic("BAAB"), 100, 300)));
+    Converter direct;
+    ASSERT_EQ(direct.convert(input, {"-PDF"}).status, 0);
+    const std::string expected = inkOf(direct.onlyOutput());
+    ASSERT_GT(std::ranges::count(expected, '#'), 8 * 5);
+
+    const auto fields = toAFP(input);
+    ASSERT_EQ(dataOf(fields, FieldId::MapCodedFont).size(), 1u);
+    EXPECT_EQ(occurrences(dataOf(fields, FieldId::MapCodedFont)[0], ebcdic("C0AAAB00")), 2u);
+    backToPDF();
+    const std::string read = inkOf(pdf);
+    EXPECT_TRUE(read == expected) << std::ranges::count(read, '#') << " pixels of ink, not "
+                                  << std::ranges::count(expected, '#');
+}
+
+/// A Map Coded Font group of a font at a size, in tenths of a point: a coded font, or a character set in code page
+/// 1140.
+std::string sizedGroup(int localId, std::string_view fontName, int decipoints) {
+    const std::string names = fontName.starts_with('X')
+                                  ? qualifiedName(0x8E, fontName)
+                                  : qualifiedName(0x86, fontName) + qualifiedName(0x85, "T1001140");
+    // In twentieths of a point.
+    const std::string descriptor =
+        triplet(TripletId::FontDescriptorSpecification,
+                u8(5) + u8(5) + u16(decipoints * 2) + u16(0) + u8(0) + std::string(10, '\0') + u8(1));
+    const std::string group = names + descriptor + triplet(TripletId::ResourceLocalId, u8(0x05) + u8(localId));
+    return u16(group.size() + 2) + group;
+}
+
+/// A coded font of one character set in code page 1140.
+std::string codedFont(std::string_view fontName, std::string_view characterSet) {
+    const std::string group = name(characterSet) + name("T1001140") + u16(0) + u16(0) + u8(0) + hex("000000") + u8(0);
+    return field(FieldId::BeginCodedFont, name(fontName)) + field(FieldId::CodedFontControl, hex("1C 00")) +
+           field(FieldId::CodedFontIndex, group) + field(FieldId::EndCodedFont, name(fontName));
+}
+
+/// An outline character set of the letters of "Statement Balance", drawn by a Type 1 program of the system.
+std::string outlineCharacterSet(std::string_view setName) {
+    const std::vector<FontCharacter> letters = {
+        {.gcgid = "LS020000", .increment = 667, .psName = "S"},
+        {.gcgid = "LT010000", .increment = 278, .psName = "t"},
+        {.gcgid = "LA010000", .increment = 556, .psName = "a"},
+        {.gcgid = "LE010000", .increment = 556, .psName = "e"},
+        {.gcgid = "LM010000", .increment = 833, .psName = "m"},
+        {.gcgid = "LN010000", .increment = 556, .psName = "n"},
+        {.gcgid = "LB020000", .increment = 667, .psName = "B"},
+        {.gcgid = "LL010000", .increment = 222, .psName = "l"},
+        {.gcgid = "LC010000", .increment = 500, .psName = "c"},
+        {.gcgid = "SP010000", .increment = 278, .psName = "space"},
+    };
+    return AfpFontBuilder::type1(std::string(setName), letters,
+                                 readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"))
+        .build();
+}
+
+/// The height of each word of a PDF, as pdftotext finds it.
+std::vector<std::pair<std::string, double>> wordHeights(const std::string& pdf) {
+    std::vector<std::pair<std::string, double>> heights;
+    for (const auto& [word, box] : boxedWords(pdf)) heights.emplace_back(word, box[3] - box[1]);
+    return heights;
+}
+
+TEST_F(AFPRoundTrip, KeepsTheSizesOfOutlineFonts) {
+    const std::string content = textIn(1, ebcdic("Statement"), 100, 200) + textIn(2, ebcdic("Balance"), 100, 400);
+    const auto pageIn = [&](std::string_view title, std::string_view body) {
+        return document(
+            enclosed(FieldId::BeginPage, "P1",
+                     environment(pageDescriptor() +
+                                 field(FieldId::MapCodedFont, sizedGroup(1, title, 240) + sizedGroup(2, body, 60))) +
+                         content));
+    };
+    const std::string characterSets = outlineCharacterSet("CZH20000") + outlineCharacterSet("CZN20000");
+    const struct {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        {"coded fonts",
+         resourceGroup(characterSets + codedFont("X0TITLE0", "CZH20000") + codedFont("X0BODY00", "CZN20000")) +
+             pageIn("X0TITLE0", "X0BODY00")},
+        {"character sets", resourceGroup(characterSets) + pageIn("CZH20000", "CZN20000")},
+        {"printer fonts", pageIn("X0TITLE0", "X0BODY00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Converter direct;
+        ASSERT_EQ(direct.convert(c.input, {"-PDF"}).status, 0);
+        const auto expected = wordHeights(direct.onlyOutput());
+        ASSERT_EQ(expected.size(), 2u);
+        EXPECT_GT(expected[0].second, 3 * expected[1].second);
+        Converter converter, reader;
+        ASSERT_EQ(converter.convert(c.input, {"-AFP"}).status, 0);
+        std::vector<std::string> options = {"-PDF", converter.outputPath("input.afp")};
+        if (std::filesystem::exists(converter.outputPath("input.rgp")))
+            options.push_back("-rf:" + converter.outputPath("input.rgp"));
+        ASSERT_EQ(reader.run(options).status, 0);
+        const auto read = wordHeights(reader.onlyOutput());
+        ASSERT_EQ(read.size(), expected.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].first, expected[i].first);
+            EXPECT_NEAR(read[i].second, expected[i].second, 0.5) << read[i].first;
+        }
+    }
+}
+
+/// A page of one Russian word, "Москва", as office suites write it: a TrueType subset of codes 1 to 6 with a ToUnicode
+/// map.
+std::string russianPDF() {
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td <010203040506> Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /BAAAAA+LiberationSans /FirstChar 1 /LastChar 6 /Widths [833 556 "
+        "500 500 500 556] /FontDescriptor 6 0 R /ToUnicode 8 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /BAAAAA+LiberationSans /Flags 4 /FontBBox [-200 -200 1000 900] "
+        "/ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>");
+    const std::string program = readFile("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    pdf.addStream("",
+                  "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry (Adobe) "
+                  "/Ordering (UCS) /Supplement 0 >> def /CMapName /Cyrillic def 1 begincodespacerange <00> <FF> "
+                  "endcodespacerange 6 beginbfchar <01> <041C> <02> <043E> <03> <0441> <04> <043A> <05> <0432> <06> "
+                  "<0430> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end");
+    return pdf.text();
+}
+
+TEST(SingleByteOutputs, NameAndCountTheLettersOfAPageWhoseTextTheyCannotCode) {
+    const std::string input = russianPDF();
+    Converter pdf;
+    ASSERT_EQ(pdf.convert(input, {"-PDF"}, "russian.pdf").status, 0);
+    ASSERT_THAT(outputOf({"pdftotext", pdf.onlyOutput(), "-"}), HasSubstr("Москва"));
+    for (const char* format : {"-AFP", "-ASCII"}) {
+        SCOPED_TRACE(format);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {format}, "russian.pdf");
+        EXPECT_EQ(result.status, 2) << result.err;
+        for (const char* letter : {"041C", "043E", "0441", "043A", "0432", "0430"}) {
+            EXPECT_EQ(occurrences(result.err, "Warning! The code page has no character U+" + std::string(letter)), 1u)
+                << result.err;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace test;
+
+/// "the quick brown fox" at 10 points in DejaVu Sans, which AFP output writes in the Helvetica of its settings: as one
+/// string, or character by character as some producers place them.
+std::string dejaVuLine(bool byCharacter) {
+    const std::map<char, int> widths = {{'b', 635}, {'c', 550}, {'e', 615}, {'f', 352}, {'h', 634}, {'i', 278},
+                                        {'k', 579}, {'n', 634}, {'o', 612}, {'q', 635}, {'r', 411}, {'t', 392},
+                                        {'u', 634}, {'w', 818}, {'x', 592}, {' ', 318}};
+    const std::string line = "the quick brown fox";
+    std::string content = "BT /F1 10 Tf 72 700 Td (" + line + ") Tj ET";
+    if (byCharacter) {
+        content.clear();
+        double x = 72;
+        for (const char c : line) {
+            content += "BT /F1 10 Tf " + std::to_string(x) + " 700 Td (" + c + ") Tj ET\n";
+            x += widths.at(c) / 100.0;
+        }
+    }
+    std::string widthArray;
+    for (int code = 32; code < 128; ++code) {
+        const auto known = widths.find(static_cast<char>(code));
+        widthArray += std::to_string(known == widths.end() ? 600 : known->second) + " ";
+    }
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 127 /Widths [" +
+            widthArray + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
+        "/Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>");
+    const std::string program = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    return pdf.text();
+}
+
+TEST_F(AFPRoundTrip, KeepsTheCharactersOfAWordTogetherWhereAnotherFaceDrawsThem) {
+    for (const bool byCharacter : {false, true}) {
+        SCOPED_TRACE(byCharacter ? "by character" : "one string");
+        const std::string input = dejaVuLine(byCharacter);
+        const std::string original = converter.dir.write("original.pdf", input);
+        const auto expected = boxedWords(original);
+        ASSERT_EQ(expected.size(), 4u);
+        Converter writer;
+        ASSERT_EQ(writer.convert(input, {"-AFP"}, "line.pdf").status, 0);
+        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+        const auto read = boxedWords(reader.outputPath("line.pdf"));
+        ASSERT_EQ(read.size(), expected.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].first, expected[i].first);
+            // Each word begins where it did.
+            EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
+        }
+    }
+}
+
+}  // namespace

@@ -125,6 +125,24 @@ TEST_F(IndexWriters, XmlGivesEveryTextBackUnchanged) {
                   "\t</PageIndex>\r\n</Index>\r\n");
 }
 
+TEST_F(IndexWriters, XmlOfBothKindsIsValidByTheShippedDocumentType) {
+    registry().addDocIndex(group("G", "k", "v"));
+    woxPage& page = addPage("P1");
+    page.addIndex("a", "1");
+    page.setOutputFilename("INDEX/a&b.c.pdf");
+    addPage("P2");
+    const std::string whole = fileBy<woxXMLIndexImplementor>();
+    addPage("P3").addIndex("b", "2");
+    const std::string pages = fileBy<woxSPXMLIndexImplementor>();
+
+    for (const std::string& xml : {whole, pages}) {
+        const test::ProcessResult lint =
+            test::run({"xmllint", "--valid", "--noout", "--path", test::programPath(""), "-"}, xml);
+        EXPECT_EQ(lint.status, 0) << xml << lint.err;
+        EXPECT_EQ(lint.err, "");
+    }
+}
+
 TEST_F(IndexWriters, NoEntriesGiveNoFileAndNoAttributesOneBareRecord) {
     theIni().setIndexRecordStructure("PAGE_NAME;INDEX;FILE_SIZE");
     woxCSVIndexImplementor writer;

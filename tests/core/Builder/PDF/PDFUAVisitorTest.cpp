@@ -1,9 +1,12 @@
+#include <string>
 #include <vector>
 
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Metadata/woxContentBlock.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
 
 namespace {
 
@@ -96,6 +99,53 @@ TEST_F(PDFUAOutput, PDFAWithUniversalAccessibilityIsTaggedAndStaysPDFA) {
     const std::string path = writeTaggedPage(visitor);
     EXPECT_THAT(test::outputOf({"pdfinfo", "-struct-text", path}), HasSubstr("H1"));
     EXPECT_EQ(pdfA1bFindings(path), "");
+}
+
+/// The language and the title of a PDF/UA file that the program made of the input, in the locale.
+std::pair<std::string, std::string> languageAndTitle(const test::Converter& converter, const std::string& locale,
+                                                     std::vector<std::string> arguments) {
+    std::vector<std::string> command = {"env",
+                                        "-u",
+                                        "LC_ALL",
+                                        "-u",
+                                        "LC_MESSAGES",
+                                        "LANG=" + locale,
+                                        test::programPath("skarvel"),
+                                        "-q",
+                                        "-PDFUA",
+                                        "-op:" + converter.dir / "out",
+                                        "-lp:" + converter.dir / "log"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    EXPECT_EQ(test::run(command).status, 0);
+    const std::string pdf = converter.onlyOutput();
+    const std::string objects = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"});
+    const size_t language = objects.find("/Lang (");
+    const std::string info = test::outputOf({"pdfinfo", pdf});
+    const size_t title = info.find("Title:");
+    std::filesystem::remove(pdf);
+    if (language == std::string::npos || title == std::string::npos) return {};
+    return {objects.substr(language + 7, objects.find(')', language) - language - 7),
+            info.substr(info.find_first_not_of(' ', title + 6),
+                        info.find('\n', title) - info.find_first_not_of(' ', title + 6))};
+}
+
+TEST(PDFUAProgram, TakesLanguageAndTitleFromTheInputThenTheSettingsThenTheLocale) {
+    test::Converter converter;
+    test::PdfText stated;
+    stated.add("<< /Type /Catalog /Pages 2 0 R /Lang (de-DE) >>");
+    stated.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    stated.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>");
+    stated.addStream("", "BT /F1 12 Tf 72 720 Td (Hallo) Tj ET");
+    const std::string pdf = converter.dir.write("stated.pdf", stated.text(stated.add("<< /Title (Rechnung 7) >>")));
+    const std::string afp = test::samplePath("letter.afp");
+
+    using Result = std::pair<std::string, std::string>;
+    EXPECT_EQ(languageAndTitle(converter, "fr_FR.UTF-8", {"-olang:nl", pdf}), Result("de-DE", "Rechnung 7"));
+    EXPECT_EQ(languageAndTitle(converter, "fr_FR.UTF-8", {"-olang:nl", afp}), Result("nl", "letter.afp"));
+    EXPECT_EQ(languageAndTitle(converter, "nb_NO.UTF-8", {afp}), Result("nb-NO", "letter.afp"));
+    EXPECT_EQ(languageAndTitle(converter, "C", {afp}), Result("en", "letter.afp"));
 }
 
 }  // namespace

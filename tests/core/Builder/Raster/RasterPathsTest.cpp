@@ -59,32 +59,48 @@ Likeness compare(const GreyPage& expected, const GreyPage& actual) {
 }
 
 GreyPage greyOf(const std::string& picture) {
-    return GreyPage(outputOf({"convert", picture, "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+    return GreyPage(outputOf({"convert", picture, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
 }
 
-TEST(RasterPaths, PageImagesOfAPdfPageFillItsPathsAndDrawItsCurvesAndDashesAtTheirWidth) {
-    const std::string pdf = PdfText::letterPage("", kShapes).text();
+/// Converts the PDF by each road at our resolution and compares every picture with poppler's rendering.
+void expectLikeRendering(const std::string& pdf, const std::vector<std::vector<std::string>>& roads, int inkedAtLeast) {
     Converter reference;
     const std::string rendered = reference.dir / "reference";
     outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
-              reference.dir.write("shapes.pdf", pdf), rendered});
+              reference.dir.write("page.pdf", pdf), rendered});
     const GreyPage expected(readFile(rendered + ".pgm"));
 
-    for (const std::vector<std::string>& road :
-         {std::vector<std::string>{"-TIFF:G4"}, {"-TIFF:LZW"}, {"-TIFF:PACK"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}) {
+    for (const std::vector<std::string>& road : roads) {
         SCOPED_TRACE(road.front());
         Converter converter;
         std::vector<std::string> options = road;
         options.push_back("-pr:" + std::to_string(kDotsPerInch));
-        const ProcessResult result = converter.convert(pdf, options, "shapes.pdf");
+        const ProcessResult result = converter.convert(pdf, options, "page.pdf");
         ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
         const GreyPage actual = greyOf(converter.onlyOutput());
         ASSERT_EQ(actual.width(), expected.width());
         ASSERT_EQ(actual.height(), expected.height());
         const Likeness likeness = compare(expected, actual);
-        EXPECT_GT(likeness.inked, 500);
+        EXPECT_GT(likeness.inked, inkedAtLeast);
         EXPECT_LE(likeness.unlike, likeness.inked / 50) << "of " << likeness.inked << " squares with ink";
     }
+}
+
+TEST(RasterPaths, PageImagesOfAPdfPageFillItsPathsAndDrawItsCurvesAndDashesAtTheirWidth) {
+    expectLikeRendering(PdfText::letterPage("", kShapes).text(),
+                        {{"-TIFF:G4"}, {"-TIFF:LZW"}, {"-TIFF:PACK"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 500);
+}
+
+TEST(RasterPaths, APdfPageWithAClipOrAShadingIsDrawnWholeInPageImages) {
+    // A black square of which a triangle shows, and a gradient from black to white cut to a rectangle.
+    PdfText pdf = PdfText::letterPage(
+        "/Shading << /Sh1 5 0 R >>",
+        "q 100 500 m 300 500 l 200 700 l h W n 0 g 50 450 300 300 re f Q q 350 450 200 250 re W n /Sh1 sh Q");
+    pdf.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [350 0 550 0] /Function << /FunctionType 2 "
+        "/Domain [0 1] /C0 [0] /C1 [1] /N 1 >> /Extend [true true] >>");
+    // Grey is only like itself in pictures of grey.
+    expectLikeRendering(pdf.text(), {{"-TIFF:LZW"}, {"-TIFF:JPG"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 200);
 }
 
 }  // namespace

@@ -65,12 +65,12 @@ protected:
 
 TEST_F(FontMapper, BuiltInTablesHoldTheRowsOfTheStandardFonts) {
     EXPECT_STREQ(woxArrayFontMapper::aAFPFontMap[woxArrayFontMapper::kDefaultCharSetRow].key, "DEFAULT");
-    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0H210AC"), "C?H200A0");
-    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X1H2100A"), "C?H20000");
-    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0N41092"), "C?N40090");
-    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X02051HF"), "C?N41092");
-    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0AOA"), "C?L00AOA");
-    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0A11"), "C?D0GT10");
+    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0H210AC"), "C0H200A0");
+    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X1H2100A"), "C1H20000");
+    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0N41092"), "C0N40090");
+    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X02051HF"), "C0N41092");
+    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0AOA"), "C0L00AOA");
+    EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0A11"), "C0D0GT10");
     EXPECT_EQ(woxArrayFontMapper::getCharSetName("X0NOSUCH"), "");
     EXPECT_EQ(woxArrayFontMapper::getCharSetName(964), "");
     EXPECT_EQ(woxArrayFontMapper::getIndexOfCSFromAFPFonts("C1H300A0"), 56);
@@ -105,7 +105,7 @@ TEST_F(FontMapper, ArrayMapperGivesTheFaceOfTheTables) {
 
     std::unique_ptr<woxAFPFont> coded = arrayMapper().fetchAfpFont("X0H210AC");
     ASSERT_NE(coded, nullptr);
-    EXPECT_STREQ(coded->getCharacterSetName(), "C?H200A0");
+    EXPECT_STREQ(coded->getCharacterSetName(), "C0H200A0");
     EXPECT_STREQ(coded->getCodePageName(), "T1DABASE");
     EXPECT_EQ(coded->getHeight(), 110);
     EXPECT_EQ(arrayMapper().fetchAfpFont(nullptr), nullptr);
@@ -119,7 +119,7 @@ TEST_F(FontMapper, ShippedDefinitionGivesTheLetterItsStandardPDFFaces) {
     }
     std::unique_ptr<woxAFPFont> coded = fileMapper().fetchAfpFont("X0H210BC");
     ASSERT_NE(coded, nullptr);
-    EXPECT_STREQ(coded->getCharacterSetName(), "C?H200B0");
+    EXPECT_STREQ(coded->getCharacterSetName(), "C0H200B0");
     EXPECT_STREQ(coded->getAfpFontName(), "Helvetica");
     EXPECT_EQ(coded->getHeight(), 120);
     EXPECT_STREQ(theMappingDef().getCodePage("T1GIG500", false)->cpgid.c_str(), "500");

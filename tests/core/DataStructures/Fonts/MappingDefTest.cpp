@@ -1,16 +1,22 @@
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/General/woxIni.h"
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::vector<std::string> names(const woxLinkedList<woxAliasFont>* aliases) {
     std::vector<std::string> result;
@@ -45,6 +51,31 @@ protected:
 
     woxMappingDef& mapping = theMappingDef();
 };
+
+TEST_F(MappingDef, ACodedFontUsesTheCharacterOfItsOwnNameWhereTheLineHasAWildcard) {
+    load("[XFONT]\nX?H21002=C?H20000,T1DABASE\n");
+    const std::optional<FOCA_CODEDFONTMAP> rotated = mapping.resolveCodedFont("X1H21002", false);
+    ASSERT_TRUE(rotated);
+    EXPECT_EQ(rotated->characterSetName, "C1H20000");
+    EXPECT_EQ(rotated->codePageName, "T1DABASE");
+    EXPECT_EQ(mapping.getCodedFont("X1H21002", false)->characterSetName, "C?H20000") << "the line itself stays";
+
+    EXPECT_FALSE(mapping.resolveCodedFont("X0H31002", false));
+}
+
+TEST(ShippedMappingDef, LooksUpTheCharacterSetOfACodedFontByItsFilledInName) {
+    using namespace test;
+    const std::string group = afp::qualifiedName(0x8E, "X0H21002") + triplet(TripletId::ResourceLocalId, hex("05 01"));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + field(FieldId::MapCodedFont, u16(group.size() + 2) + group));
+    Converter converter;
+    const ProcessResult result = converter.convert(
+        afp::document(enclosed(FieldId::BeginPage, "P1", environment + afp::text("Dear customer"))), {"-ASCII", "-l"});
+    EXPECT_EQ(result.status, 0);
+    // A font that is substituted as it should be is told in the log, not on the console.
+    EXPECT_THAT(result.out + result.err + converter.logs(), AllOf(HasSubstr("C0H20000"), Not(HasSubstr("C?H"))));
+    EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
+}
 
 TEST_F(MappingDef, ReadsEverySectionInAnyOrder) {
     load(

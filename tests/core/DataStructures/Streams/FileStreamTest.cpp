@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/General/woxUtils.h"
 #include "tests/core/DataStructures/Streams/StreamTestSupport.h"
 
 namespace {
@@ -58,6 +59,21 @@ TEST_F(FileStream, DeliversTheSameBytesByNameByRedirectionAndThroughAPipe) {
             expectToRead("stdin", content);
             EXPECT_NE(fcntl(STDIN_FILENO, F_GETFD), -1);
         }
+    }
+}
+
+TEST_F(FileStream, StandardInputTellsItsFormatAndIsThenReadFromItsStart) {
+    const std::string content = "%PDF-1.4\n" + patternOf(3 * kChunk);
+    const std::string path = dir.write("input", content);
+    const woxHandle<std::FILE, pclose> pipe(popen(("cat " + path).c_str(), "r"));
+    const woxFileHandle file(std::fopen(path.c_str(), "rb"));
+    for (std::FILE* source : {pipe.get(), file.get()}) {
+        const Redirection input(stdin, source);
+        EXPECT_EQ(woxUtils::getFileFormat("stdin"), _woxFileFormat::PDF);
+        woxFileStream stream("stdin");
+        stream.open();
+        EXPECT_EQ(stream.getDataLen(), std::ssize(content));
+        EXPECT_TRUE(restOf(stream, "I001") == content);
     }
 }
 

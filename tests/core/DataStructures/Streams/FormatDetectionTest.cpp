@@ -48,7 +48,8 @@ TEST_F(FormatDetection, TheUsersChoiceWinsOverTheData) {
     EXPECT_EQ(woxUtils::getFileFormat(test::samplePath("letter.afp").c_str()), _woxFileFormat::PDF);
     EXPECT_EQ(woxUtils::getFileFormat(dir.write("empty", "").c_str()), _woxFileFormat::PDF);
     EXPECT_EQ(woxUtils::getFileFormat((dir / "missing").c_str()), _woxFileFormat::Unknown);
-    EXPECT_EQ(woxUtils::getFileFormat("StdIn"), _woxFileFormat::Unknown);
+    // Standard input is not read for it.
+    EXPECT_EQ(woxUtils::getFileFormat("StdIn"), _woxFileFormat::PDF);
 }
 
 TEST_F(FormatDetection, LeavesAStreamWhereItWasEvenWhenItIsTooShort) {

@@ -131,17 +131,21 @@ TEST_F(VisitorFonts, FallsBackOnTheDefaultInputFont) {
     EXPECT_EQ(data, fonts + "Fallback.otf");
 }
 
-TEST_F(VisitorFonts, AFontOfPDFInputUsesItsOwnProgram) {
+TEST_F(VisitorFonts, AFontOfPDFInputUsesItsOwnProgramOrNoneWhereItCannot) {
     const auto search = [&] {
+        metric = data = "stale";
         return woxVisitor::findExternalFontFile(&pdfFont, nullptr, false, false, nullptr, metric, data, true, true,
                                                 &type, false);
     };
-    EXPECT_THROW(search(), const char*);
+    // Without a usable program the font is drawn as one without a file; the run goes on.
+    EXPECT_EQ(search(), -1);
+    EXPECT_EQ(metric + data, "");
 
     auto glyphs = std::make_unique<de::tarn::ips::FileGlyphCollection>();
     glyphs->setFilename(dir.write("program", "this is no font").c_str());
     pdfResource().setGlyphCollection(std::move(glyphs));
-    EXPECT_THROW(search(), const char*);
+    EXPECT_EQ(search(), -1);
+    EXPECT_EQ(metric + data, "");
 
     dir.write("program", "OTTO and the rest");
     EXPECT_EQ(search(), 1);

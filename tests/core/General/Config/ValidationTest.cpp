@@ -173,6 +173,9 @@ TEST_F(Validation, TakesTheExtensionSchemaFromItsFileOrKeepsAWellFormedDefault) 
     const test::ProcessResult lint = test::run({"xmllint", "--noout", "-"}, rdf);
     EXPECT_EQ(lint.status, 0);
     EXPECT_EQ(lint.err, "");
+    // The shipped file holds the default, so that the program finds what it looks for and writes the same.
+    EXPECT_EQ(test::readFile(test::programPath("zulschema.xmp")),
+              ini().getPDFAExtSchemaDefinition() + std::string("\n"));
 
     dir.write("own.xmp", "<own/>");
     validate({{"OutputFormat", "PDFA"}, {"IniFilePath", dir.path().c_str()}, {"PDFAExtSchemaDefFile", "own.xmp"}});

@@ -59,7 +59,7 @@ TEST_F(Exception, PrintsAndLogsPercentSignsLiterally) {
     EXPECT_EQ(finishLog(), "");
 }
 
-TEST_F(Exception, OnlyInformationCanBeSilenced) {
+TEST_F(Exception, QuietLeavesOnlyErrorsOnTheConsole) {
     reportMessage(InfoId::ProcessCompleted);
     reportMessage(InfoId::EndOfSpool, "in");
     reportMessage(woxMessage(ErrorId::Unknown).unprinted());
@@ -67,10 +67,18 @@ TEST_F(Exception, OnlyInformationCanBeSilenced) {
     reportMessage(InfoId::RequestedPagesParsed);
     EXPECT_THAT(console.take(), StartsWith("I022"));
 
-    theIni().setQuiet2("on");
-    reportMessage(InfoId::RequestedPagesParsed);
     reportMessage(WarningId::InvalidIndexPath, "x");
     EXPECT_EQ(console.take(), "W154: Invalid Index Path (x)\r\n");
+
+    for (void (woxIni::*quiet)(const char*) : {&woxIni::setQuiet, &woxIni::setQuiet2}) {
+        theIni().setQuiet("off");
+        theIni().setQuiet2(nullptr);
+        (theIni().*quiet)("on");
+        reportMessage(InfoId::RequestedPagesParsed);
+        reportMessage(WarningId::InvalidIndexPath, "x");
+        reportMessage(ErrorId::Unknown);
+        EXPECT_EQ(console.take(), "E001: Unknown error.\r\n");
+    }
 }
 
 TEST_F(Exception, NamesTheThrowSiteAtLevelTwoAndKeepsThePrintedForm) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 
@@ -130,6 +131,15 @@ void judgeAfp(const std::vector<std::string>& files, const Input& input) {
     ASSERT_EQ(files.size(), 1u);
     const auto fields = test::walkAfp(test::readFile(files[0]));
     EXPECT_EQ(test::dataOf(fields, FieldId::BeginPage).size(), static_cast<size_t>(input.pages));
+    if (input.phrase) {
+        // A text written character by character leaves its spaces out; its letters are those of every Latin EBCDIC
+        // code page.
+        std::string phrase = input.phrase;
+        std::erase(phrase, ' ');
+        std::string text = test::presentedCodePoints(fields);
+        std::erase(text, test::ebcdic(" ")[0]);
+        EXPECT_THAT(text, HasSubstr(test::ebcdic(phrase)));
+    }
 }
 
 /// The number of pages ImageMagick finds in each file, and their format.

@@ -18,14 +18,15 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 /// Each sample with a phrase that its first page shows, and whether it looks like its twin, the PDF laid out from the
 /// same source by another producer.
 struct Sample {
     const char* name;
     const char* phrase;
-    /// Whether AFP output keeps all its letters. AFP text goes out in the single-byte code page of its font, in
-    /// which a letter outside Latin-1 becomes a blank.
+    /// Whether AFP and ASCII output keep all its letters. Their text goes out in a single-byte code page, in which a
+    /// letter outside Latin-1 becomes a blank, and the run ends with the status of objects left out.
     bool allLettersThroughAFP = true;
 };
 
@@ -112,10 +113,12 @@ struct Ink {
 };
 
 Ink inkOfGreyMap(const std::string& pgm) {
-    // "P5", the width, the height and 255, each followed by one blank.
+    // "P5", the width, the height and 255, each followed by one blank; a comment ("#" to the end of its line) may
+    // stand before any of them, as ImageMagick writes the properties of a picture.
     size_t start = 0;
     std::vector<size_t> fields;
     for (int field = 0; field < 4; ++field) {
+        while (start < pgm.size() && pgm[start] == '#') start = pgm.find('\n', start) + 1;
         fields.push_back(start);
         start = pgm.find_first_of(" \n", start) + 1;
     }
@@ -171,6 +174,33 @@ double shareOfLikeInk(const Ink& expected, const Ink& actual) {
     return static_cast<double>(like) / static_cast<double>(wanted.size());
 }
 
+/// What keeps a tagged PDF from being accessible, as far as its structure shows, and, when it claims to be PDF/UA,
+/// from being that: each finding on a line; empty for none.
+std::string accessibilityFindings(const std::string& pdf, const char* title, bool claimsPDFUA) {
+    const std::string objects = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"});
+    const std::string metadata = test::outputOf({"pdfinfo", "-meta", pdf});
+    std::string findings;
+    const auto expect = [&findings](bool holds, const std::string& finding) {
+        if (!holds) findings += finding + "\n";
+    };
+    static const std::regex kLanguage(R"(/Lang \([A-Za-z]{2,3}(-[A-Za-z0-9]+)*\))");
+    expect(std::regex_search(objects, kLanguage), "no language");
+    expect(objects.find("/Marked true") != std::string::npos, "not marked");
+    if (claimsPDFUA) {
+        expect(objects.find("/DisplayDocTitle true") != std::string::npos, "the title is not displayed");
+        expect(metadata.find("<pdfuaid:part>1</pdfuaid:part>") != std::string::npos, "no PDF/UA identifier");
+    }
+    expect(metadata.find(std::string(">") + title + "</rdf:li></rdf:Alt></dc:title>") != std::string::npos,
+           std::string("the title is not ") + title);
+    // Each structure element is an object of its own, from "obj" to "endobj".
+    for (size_t figure = objects.find("/S /Figure"); figure != std::string::npos;
+         figure = objects.find("/S /Figure", figure + 1)) {
+        const size_t begin = objects.rfind(" obj", figure), end = objects.find("endobj", figure);
+        expect(objects.substr(begin, end - begin).find("/Alt (") != std::string::npos, "a figure without text");
+    }
+    return findings;
+}
+
 class Samples : public ::testing::TestWithParam<Sample> {
 protected:
     test::ProcessResult convert(const char* format) const {
@@ -178,6 +208,8 @@ protected:
     }
 
     static std::string twin() { return test::samplePath(std::string(GetParam().name) + ".pdf"); }
+    /// The status of a conversion to AFP or ASCII.
+    static int lettersStatus() { return GetParam().allLettersThroughAFP ? 0 : 2; }
 
     /// The pictures of the twin, one a page, drawn with the options; none, and a failure, when it draws otherwise.
     std::vector<std::string> picturesOfTwin(std::vector<std::string> options) const {
@@ -238,6 +270,52 @@ void expectLikeTwin(const std::string& pdf, const char* sample, bool allLetters 
     }
 }
 
+TEST_P(Samples, ConvertWithNoErrorOrWarningAndInSilenceWhenQuiet) {
+    // Their fonts are named and not included, and the font mapping stands in for them as it should.
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    for (const char* format : {"-PDF", "-PDFA", "-PDFUA", "-TIFF"}) {
+        const test::ProcessResult told = converter.run({format, sample});
+        EXPECT_EQ(told.status, 0) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("E0"))) << format;
+        EXPECT_THAT(told.err, Not(HasSubstr("Warning"))) << format;
+
+        const test::ProcessResult quiet = converter.run({format, "-q", sample});
+        EXPECT_EQ(quiet.status, 0) << format;
+        EXPECT_EQ(quiet.err + quiet.out, "") << format;
+    }
+}
+
+TEST_P(Samples, BecomeAccessibleAsPDFUAAndPDFA1a) {
+    const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
+    const std::string title = std::string(GetParam().name) + ".afp";
+    for (const char* format : {"-PDFUA", "-PDFA:A"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(converter.run({format, sample}).status, 0);
+        const std::string pdf = converter.onlyOutput();
+        const bool pdfA = std::string_view(format) == "-PDFA:A";
+        EXPECT_EQ(accessibilityFindings(pdf, title.c_str(), !pdfA), "");
+        if (pdfA) EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        // Every image and every drawing is a figure, not an artifact that a reader passes over.
+        const std::string structure = test::outputOf({"pdfinfo", "-struct-text", pdf});
+        if (GetParam().name == std::string_view("images") || GetParam().name == std::string_view("chart")) {
+            EXPECT_THAT(structure, HasSubstr("Figure"));
+        }
+        std::filesystem::remove(pdf);
+    }
+}
+
+TEST_P(Samples, BecomeHTMLThatTidyAcceptsWithoutAWarning) {
+    converter.run({"-of:HTML", test::samplePath(std::string(GetParam().name) + ".afp")});
+    int pages = 0;
+    for (const std::string& name : converter.outputs()) {
+        if (!name.ends_with(".html")) continue;
+        ++pages;
+        const test::ProcessResult tidy = test::run({"tidy", "-q", "-e", converter.outputPath(name)});
+        EXPECT_EQ(tidy.status, 0) << tidy.err;
+    }
+    EXPECT_EQ(pages, 1);
+}
+
 TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
     ASSERT_EQ(convert("-PDF").status, 0);
     expectLikeTwin(converter.onlyOutput(), GetParam().name);
@@ -245,7 +323,7 @@ TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
 
 TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
     const test::ProcessResult written = convert("-AFP");
-    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(written.status, lettersStatus()) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     // Walked by a reader of its own: every field whole, every begin closed by its end.
     const std::vector<test::WalkedField> fields = test::walkAfp(test::readFile(afp));
@@ -264,7 +342,7 @@ TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
 TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {
     // Shared images go to a resource group beside the AFP file, as page segments that the pages include.
     const test::ProcessResult written = converter.run({"-AFP", "-c", twin()});
-    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(written.status, lettersStatus()) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
     const std::string resources = converter.outputPath(std::string(GetParam().name) + ".rgp");
 
@@ -351,7 +429,7 @@ TEST_P(Samples, TwinsRemadeByCairoBecomePDFAndPDFALikeThemselves) {
 
 TEST_P(Samples, BecomeASCIIText) {
     const test::ProcessResult result = convert("-ASCII");
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, lettersStatus()) << result.err;
     EXPECT_FALSE(test::readFile(converter.onlyOutput()).empty());
 }
 

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <regex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/General/woxIni.h"
@@ -12,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Arguments = std::vector<const char*>;
 
 class Options : public test::PoolTest {
@@ -120,6 +124,21 @@ TEST_F(Options, TellAMistakeFromAnAnswer) {
         EXPECT_THAT(console.take(), HasSubstr(text));
         EXPECT_TRUE(theIni().getInputFilenameList().empty());
     }
+}
+
+TEST_F(Options, HelpShowsEveryOptionTheyTake) {
+    parserOf({}).usage();
+    const std::string help = console.take();
+    std::vector<std::string_view> names = woxOptionsParser::flagNames();
+    for (const std::string_view name : woxOptionsParser::valuedOptionNames()) names.push_back(name);
+    for (const std::string_view name : names) {
+        // As "-name" or in a group such as "-AFP/PDF/TIFF", ignoring case.
+        const std::regex shown(
+            "(^|[-/])" + (name == "?" ? std::string(R"(\?)") : std::string(name)) + "($|[^A-Za-z0-9_])",
+            std::regex::icase | std::regex::multiline);
+        EXPECT_TRUE(std::regex_search(help, shown)) << name;
+    }
+    EXPECT_THAT(help, Not(HasSubstr("C:\\")));
 }
 
 TEST_F(Options, CollectInputFiles) {

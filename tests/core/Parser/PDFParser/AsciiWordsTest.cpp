@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/Converter.h"
@@ -95,7 +96,8 @@ class AsciiWords : public RemadeSample {};
 
 TEST_P(AsciiWords, AreTheWordsThatPdftotextFinds) {
     const test::ProcessResult result = converter.run({"-ASCII", pdf});
-    ASSERT_EQ(result.status, 0) << result.err;
+    // The Polish, Greek and Cyrillic letters of the TrueType sample are lost, which the status tells.
+    ASSERT_EQ(result.status, std::string_view(GetParam().sample) == "truetype" ? 2 : 0) << result.err;
 
     // Words such as "Москва" are left out, and whether a mixed one such as "Łódź" keeps its Latin-1 letters depends
     // on how the font maps them; neither side counts these.

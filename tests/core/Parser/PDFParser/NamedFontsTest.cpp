@@ -128,7 +128,8 @@ std::vector<std::string> wordsOf(const std::string& text) {
 TEST(NamedFonts, GiveASCIIEveryCharacterOfItsCodePageAndKeepTheRestOfTheRun) {
     const test::Converter converter;
     const test::ProcessResult result = converter.convert(pageOfCharactersBeyondWinAnsi(), {"-ASCII"}, "beyond.pdf");
-    ASSERT_EQ(result.status, 0) << result.err;
+    // The characters that it lacks are named, and counted for the status.
+    ASSERT_EQ(result.status, 2) << result.err;
     // ASCII output is single-byte text. The characters it lacks stand in as the code page default character, a
     // blank, and the characters after them are kept: °, ± and µ of Symbol, ó of the Polish letters and their "d".
     std::string text;

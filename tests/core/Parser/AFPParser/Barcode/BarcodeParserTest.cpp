@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -158,6 +160,27 @@ TEST_F(BarcodeParser, ACodePageFileReplacesTheBuiltInTable) {
     EXPECT_EQ(symbolsOf(*parse(barcodeObject(descriptor(d), symbolData(hex("C1")))))[0]->getDataView(), "A");
     EXPECT_EQ(parser().fillCodePageArray(BarcodeType::QRCode), woxBarcodeParser::kNoCodePage);
     EXPECT_EQ(parser().fillCodePageArray(BarcodeType::EAN13), 893);
+}
+
+TEST_F(BarcodeParser, ShippedCodePagesReadAsTheBuiltInTables) {
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+    const auto translated = [&](BarcodeType type) {
+        std::string bytes(everyByte.size(), '\0');
+        parser().fillCodePageArray(type);
+        parser().mapData(asBytes(everyByte), reinterpret_cast<uint8_t*>(bytes.data()));
+        // Loaded again at the next symbology.
+        parser().fillCodePageArray(BarcodeType::QRCode);
+        return bytes;
+    };
+    for (const auto& [type, cpgid] : {std::pair{BarcodeType::EAN13, 893}, std::pair{BarcodeType::Code128, 1303}}) {
+        const std::string builtIn = translated(type);
+        uint8_t table[256];
+        EXPECT_EQ(woxCodePage::fillCodePageArray(table, test::programPath("afpcp/").c_str(), cpgid), 1) << cpgid;
+        theIni().setCodePagePath(test::programPath("afpcp/").c_str());
+        EXPECT_EQ(translated(type), builtIn) << static_cast<int>(type);
+        theIni().setCodePagePath((dir / "cp").c_str());
+    }
 }
 
 TEST_F(BarcodeParser, DataMatrixIsTranslatedOnlyWhenItsFlagsSaySo) {

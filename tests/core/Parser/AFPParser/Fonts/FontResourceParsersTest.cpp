@@ -361,9 +361,15 @@ TEST_F(FontResourceParsers, ResourcesAreReadFromTheirFiles) {
     EXPECT_TRUE(source.hasCharSetFile("C0H200B0"));
     EXPECT_FALSE(source.hasCharSetFile("C0N20000"));
 
+    // The font mapping stands in for a missing code page or font, which is therefore only logged.
     console.take();
+    startLog("LOGGING");
     EXPECT_FALSE(pool.getCodePageParser()->parse("T1V10037", kExternal, nullptr));
-    EXPECT_THAT(console.take(), HasSubstr("E058: Resource (T1V10037) not found"));
+    EXPECT_FALSE(pool.getCharSetParser()->parse("C0N20000", kExternal, nullptr));
+    EXPECT_EQ(console.take(), "");
+    const std::string log = finishLog();
+    EXPECT_THAT(log, HasSubstr("E058: Resource (T1V10037) not found"));
+    EXPECT_THAT(log, HasSubstr("E058: Resource (C0N20000) not found"));
 }
 
 TEST_F(FontResourceParsers, AResourceGroupRegistersItsCodePages) {

@@ -217,14 +217,16 @@ TEST_F(TiffEncoder, WritesTheDocumentProperties) {
     parameters[WOXIMG_PARAM::Producer].setText("Maker");
     const std::string dated = test::outputOf({"tiffdump", encoded(TiffG4, pages)});
     const std::string secondPage = dated.substr(dated.find("Directory 1"));
-    for (const char* text : {"<Maker\\0>", "(0x29b) ASCII (2) 11<Keywords=k", "(0x29d) ASCII (2) 12<Title=100%s",
-                             "DateTime (306) ASCII (2) 20<", "<ours\\0>"}) {
+    for (const char* text : {"<Maker\\0>", "ImageDescription (270) ASCII (2) 11<Keywords=k",
+                             "DocumentName (269) ASCII (2) 6<100%s", "DateTime (306) ASCII (2) 20<", "<ours\\0>"}) {
         EXPECT_THAT(secondPage, HasSubstr(text));
     }
+    // Readers know every tag.
+    EXPECT_EQ(test::run({"tiffinfo", encoded(TiffG4, pages)}).err, "");
 
     parameters[WOXIMG_PARAM::Producer].setText("DevTest");
     const std::string repeatable = test::outputOf({"tiffdump", encoded(TiffG4, pages)});
-    EXPECT_THAT(repeatable, testing::AllOf(HasSubstr("Title="), Not(HasSubstr("DateTime")), Not(HasSubstr("ours"))));
+    EXPECT_THAT(repeatable, testing::AllOf(HasSubstr("100%s"), Not(HasSubstr("DateTime")), Not(HasSubstr("ours"))));
 }
 
 TEST_F(TiffEncoder, ReportsAFullDisk) {

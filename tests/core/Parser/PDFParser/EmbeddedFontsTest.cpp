@@ -1,0 +1,399 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "deplibs/wox/common/woxText.h"
+#include "tests/core/Parser/PDFParser/PdfPageFile.h"
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+
+// The font programs that other producers embed in their PDF files, on the roads that write PDF.
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+constexpr const char* kPDFRoads[] = {"-PDF", "-c", "-PDFA"};
+
+/// A program of the faces laid beside the program, which no font of the pages below is named after.
+std::string extFont(const std::string& name) {
+    return test::readFile(test::programPath("extfont/" + name));
+}
+
+/// The advances of glyphs of a program, in thousandths of the em, as a W array of a CID font gives them.
+std::string advancesOf(const std::string& program, const std::vector<int>& glyphs) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
+                                                              static_cast<FT_Long>(program.size()), 0, &face) != 0) {
+        throw std::runtime_error("FreeType cannot read the program");
+    }
+    std::string array = "[";
+    for (const int glyph : glyphs) {
+        FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE);
+        array += " " + std::to_string(glyph) + " [" +
+                 std::to_string(face->glyph->metrics.horiAdvance * 1000 / face->units_per_EM) + "]";
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return array + " ]";
+}
+
+/// The widths by code of an AFM file, from the space to the tilde.
+std::string afmWidths(const std::string& afm) {
+    std::map<int, int> widths;
+    for (size_t at = afm.find("\nC "); at != std::string::npos; at = afm.find("\nC ", at + 1)) {
+        const int code = std::atoi(afm.c_str() + at + 3);
+        const size_t wx = afm.find("WX ", at);
+        if (code >= 32 && code <= 126 && wx != std::string::npos) widths[code] = std::atoi(afm.c_str() + wx + 3);
+    }
+    std::string array = "[";
+    for (int code = 32; code <= 126; ++code) array += " " + std::to_string(widths[code]);
+    return array + " ]";
+}
+
+/// A Type 1 program as a PDF holds it, from a PFA file: the clear text, the encrypted part and the zeros, with their
+/// lengths.
+std::string type1FontFile(test::PdfPageFile& pdf, const std::string& pfa) {
+    constexpr std::string_view kSwitch = "currentfile eexec";
+    size_t begin = pfa.find(kSwitch) + kSwitch.size();
+    begin += pfa.compare(begin, 2, "\r\n") == 0 ? 2 : 1;
+    size_t zeros = pfa.rfind("cleartomark");
+    while (zeros > begin && (pfa[zeros - 1] == '0' || std::isspace(static_cast<unsigned char>(pfa[zeros - 1])))) {
+        --zeros;
+    }
+    const std::string clear = pfa.substr(0, begin), encrypted = pfa.substr(begin, zeros - begin);
+    const std::string trailer = pfa.substr(zeros);
+    return std::to_string(pdf.addStream("/Length1 " + std::to_string(clear.size()) + " /Length2 " +
+                                            std::to_string(encrypted.size()) + " /Length3 " +
+                                            std::to_string(trailer.size()),
+                                        clear + encrypted + trailer));
+}
+
+std::string descriptor(test::PdfPageFile& pdf, const std::string& name, const std::string& fileEntry) {
+    return std::to_string(pdf.add("<< /Type /FontDescriptor /FontName /" + name +
+                                  " /Flags 32 /FontBBox [-200 -300 1100 1000] /ItalicAngle 0 /Ascent 900 "
+                                  "/Descent -250 /CapHeight 700 /StemV 80 " +
+                                  fileEntry + " >>"));
+}
+
+/// Two lines in a font of one byte per code, whose program `makeFile` adds, and which the PDF names "Quill", a
+/// name that stands for no face.
+template <typename MakeFile>
+std::string pageWithProgram(const std::string& subtype, const std::string& fileKey, MakeFile makeFile,
+                            const std::string& widths, const std::string& encoding = "",
+                            const std::string& lines = "(Paid 12) (Quill)") {
+    test::PdfPageFile pdf;
+    const std::string file = makeFile(pdf);
+    const std::string font = std::to_string(pdf.add(
+        "<< /Type /Font /Subtype /" + subtype + " /BaseFont /ABCDEF+Quill /FirstChar 32 /LastChar 126 /Widths " +
+        widths + " " + encoding + " /FontDescriptor " +
+        descriptor(pdf, "ABCDEF+Quill", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
+    const size_t second = lines.find(") (") + 2;
+    return pdf.text("/Font << /F " + font + " 0 R >>", "BT /F 30 Tf 10 140 Td " + lines.substr(0, second) +
+                                                           " Tj ET BT /F 30 Tf 10 80 Td " + lines.substr(second) +
+                                                           " Tj ET");
+}
+
+std::string greyPage(const std::string& pdf) {
+    return test::outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdf});
+}
+
+/// How many pixels of two pages of one size are ink on one and paper on the other.
+long differingPixels(const test::GreyPage& a, const test::GreyPage& b) {
+    long count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) count += a.isInk(x, y) != b.isInk(x, y);
+    }
+    return count;
+}
+
+struct ConvertedPage {
+    test::ProcessResult result;
+    std::string said;  ///< Console and logs.
+    std::string text;
+    std::string inputText;
+    std::string fonts;
+    std::string pdfaFindings;  ///< Of PDF/A output.
+    long differing = 0;
+};
+
+/// Converts the page on one road, and compares what the output shows with what the input shows.
+ConvertedPage convertAndCompare(const test::Converter& converter, const std::string& input, const char* road,
+                                std::vector<std::string> options = {}) {
+    const test::TempDir dir;
+    const std::string inputPath = dir.write("input.pdf", input);
+    ConvertedPage page;
+    options.insert(options.begin(), road);
+    page.result = converter.convert(input, options, "embedded.pdf");
+    page.said = page.result.out + page.result.err + converter.logs();
+    if (converter.outputs().size() != 1) return page;
+    const std::string pdf = converter.onlyOutput();
+    page.text = test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"});
+    page.inputText = test::outputOf({"pdftotext", "-enc", "UTF-8", inputPath, "-"});
+    page.fonts = test::outputOf({"pdffonts", pdf});
+    page.differing = differingPixels(test::GreyPage(greyPage(pdf)), test::GreyPage(greyPage(inputPath)));
+    if (std::string(road) == "-PDFA") page.pdfaFindings = test::pdfA1bFindings(pdf);
+    return page;
+}
+
+std::string withoutSpaces(std::string text) {
+    std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
+    return text;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+std::string replaced(std::string program, const std::string& from, const std::string& to) {
+    return program.replace(program.find(from), from.size(), to);
+}
+
+TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHeader) {
+    // Named as pdfTeX names its subsets, which PDF/A must list the glyphs of.
+    const std::string pfa = replaced(extFont("NimbusRoman-Italic.t1"), "/FontName /NimbusRoman-Italic",
+                                     "/FontName /ABCDEF+NimbusRoman-Italic");
+    const std::string widths = afmWidths(extFont("NimbusRoman-Italic.afm"));
+    ASSERT_TRUE(pfa.starts_with("%!PS-AdobeFont-1.0"));
+    for (const std::string header : {"%!PS-AdobeFont-1.0", "%!FontType1-1.0"}) {
+        const std::string input = pageWithProgram(
+            "Type1", "FontFile",
+            [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, replaced(pfa, "%!PS-AdobeFont-1.0", header)); },
+            widths);
+        for (const char* road : kPDFRoads) {
+            SCOPED_TRACE(header + " " + road);
+            const test::Converter converter;
+            const ConvertedPage page = convertAndCompare(converter, input, road);
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.said, Not(HasSubstr("E1")));
+            EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+            EXPECT_THAT(page.fonts, HasSubstr("Type 1"));
+            EXPECT_THAT(test::fontsNotEmbedded(converter.onlyOutput()), IsEmpty());
+            // An upright face in its place would differ in hundreds of pixels.
+            EXPECT_LT(page.differing, 60);
+            EXPECT_EQ(page.pdfaFindings, "");
+        }
+    }
+}
+
+TEST(EmbeddedFonts, AFontThePDFOnlyNamesWithoutAFaceInTheFontFolderIsDrawnInAStandardFont) {
+    test::PdfPageFile pdf;
+    const int font =
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /SymbolMT /FirstChar 97 /LastChar 98 /Widths [631 549] >>");
+    const std::string input = pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                                       "BT /F 30 Tf 10 140 Td (abba) Tj ET BT /F 30 Tf 10 80 Td (baab) Tj ET");
+    // PDF/A would embed the standard font, whose face is not there either.
+    for (const char* road : {"-PDF", "-c"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const std::string folder = converter.dir / "fonts/";
+        std::filesystem::create_directories(folder);
+        const ConvertedPage page = convertAndCompare(converter, input, road, {"-fp:" + folder});
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(HasSubstr("emory")));
+        EXPECT_THAT(page.text, AllOf(HasSubstr("αββα"), HasSubstr("βααβ")));
+        EXPECT_THAT(page.fonts, HasSubstr("Symbol"));
+    }
+}
+
+TEST(EmbeddedFonts, ATrueTypeProgramWithTheHeaderTrueIsEmbeddedAgain) {
+    std::string program = extFont("LiberationSerif-Italic.ttf");
+    program.replace(0, 4, "true");
+    const std::string input = pageWithProgram(
+        "TrueType", "FontFile2",
+        [&](test::PdfPageFile& pdf) {
+            return std::to_string(pdf.addStream("/Length1 " + std::to_string(program.size()), program));
+        },
+        afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
+    for (const char* road : kPDFRoads) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, road);
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(HasSubstr("E1")));
+        EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+        EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+        EXPECT_LT(page.differing, 60);
+        EXPECT_EQ(page.pdfaFindings, "");
+    }
+}
+
+TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
+    const std::string input = pageWithProgram(
+        "TrueType", "FontFile2",
+        [](test::PdfPageFile& pdf) {
+            const std::string garbage(4096, 'x');
+            return std::to_string(pdf.addStream("/Length1 4096", garbage));
+        },
+        afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
+    for (const char* road : kPDFRoads) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, road);
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_THAT(page.said, AllOf(HasSubstr("Quill"), Not(HasSubstr("emory"))));
+        EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+    }
+}
+
+/// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
+std::string compactFontTable(const std::string& openType) {
+    const auto u16 = [&](size_t at) {
+        return static_cast<unsigned char>(openType[at]) << 8 | static_cast<unsigned char>(openType[at + 1]);
+    };
+    const auto u32 = [&](size_t at) { return static_cast<size_t>(u16(at)) << 16 | u16(at + 2); };
+    for (size_t table = 0; table < static_cast<size_t>(u16(4)); ++table) {
+        const size_t record = 12 + 16 * table;
+        if (openType.compare(record, 4, "CFF ") == 0) return openType.substr(u32(record + 8), u32(record + 12));
+    }
+    throw std::runtime_error("no CFF table");
+}
+
+/// A CFF program as a PDF embeds one: bare, or in its OpenType file.
+struct CFFProgram {
+    const char* subtype;  ///< Of a font of one byte per code; a CID font's adds "CIDFontType0C" in place of "Type1C".
+    std::string program;
+};
+
+std::vector<CFFProgram> cffPrograms() {
+    const std::string openType = extFont("StandardSymbolsPS.otf");
+    return {{"Type1C", compactFontTable(openType)}, {"OpenType", openType}};
+}
+
+TEST(EmbeddedFonts, ABareCFFProgramOfOneByteCodesIsEmbeddedAgain) {
+    std::string widths = "[";
+    for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
+    widths += " ]";
+    // PDF input draws the text of such a font in an OpenType file as an image (see the README).
+    for (const CFFProgram& cff : {cffPrograms().front()}) {
+        const std::string input = pageWithProgram(
+            "Type1", "FontFile3",
+            [&](test::PdfPageFile& pdf) {
+                return std::to_string(pdf.addStream(std::string("/Subtype /") + cff.subtype, cff.program));
+            },
+            widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>", "(abba) (baab)");
+        for (const char* road : kPDFRoads) {
+            SCOPED_TRACE(std::string(cff.subtype) + " " + road);
+            const test::Converter converter;
+            const ConvertedPage page = convertAndCompare(converter, input, road);
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.fonts, HasSubstr("Type 1C"));
+            EXPECT_THAT(test::fontsNotEmbedded(converter.onlyOutput()), IsEmpty());
+            EXPECT_THAT(page.text, AllOf(HasSubstr("αββα"), HasSubstr("βααβ")));
+            EXPECT_LT(page.differing, 60);
+            EXPECT_EQ(page.pdfaFindings, "");
+        }
+    }
+}
+
+/// A CID font by Identity-H, without a ToUnicode map, as XeTeX and dvipdfmx embed CJK fonts: glyphs 1 to 10 and 36
+/// to 45. With `programWidths`, a /W array gives each glyph its width in the program; else all are 1000 wide.
+std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey, const std::string& program,
+                          const std::string& fileDict, bool programWidths) {
+    test::PdfPageFile pdf;
+    const std::string file = std::to_string(pdf.addStream(fileDict, program));
+    std::vector<int> used;
+    for (int glyph = 1; glyph <= 10; ++glyph) used.insert(used.end(), {glyph, glyph + 35});
+    const std::string glyphs = std::to_string(
+        pdf.add("<< /Type /Font /Subtype /" + subtype +
+                " /BaseFont /GHIJKL+Hanzi /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> " +
+                (programWidths ? "/W " + advancesOf(program, used) : std::string("/DW 1000")) +
+                " /CIDToGIDMap /Identity /FontDescriptor " +
+                descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
+    const int font =
+        pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-H /DescendantFonts [" +
+                glyphs + " 0 R] >>");
+    std::string first, second;
+    for (int glyph = 1; glyph <= 10; ++glyph) {
+        first += formatText("%04X", glyph);
+        second += formatText("%04X", glyph + 35);
+    }
+    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                    "BT /F 16 Tf 10 140 Td <" + first + "> Tj ET BT /F 16 Tf 10 80 Td <" + second + "> Tj ET");
+}
+
+TEST(EmbeddedFonts, ACIDFontWithACFFProgramKeepsItsGlyphs) {
+    for (const CFFProgram& cff : cffPrograms()) {
+        const std::string subtype = cff.subtype == std::string("Type1C") ? "CIDFontType0C" : cff.subtype;
+        const std::string input = pageInCIDFont("CIDFontType0", "FontFile3", cff.program, "/Subtype /" + subtype, true);
+        for (const char* road : kPDFRoads) {
+            SCOPED_TRACE(subtype + " " + road);
+            const test::Converter converter;
+            const ConvertedPage page = convertAndCompare(converter, input, road);
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.fonts, AllOf(HasSubstr("CID Type 0C"), Not(HasSubstr("Liberation"))));
+            // The glyphs of this program have names, which give their characters.
+            EXPECT_THAT(page.text, HasSubstr("∀"));
+            EXPECT_LT(page.differing, 60);
+            EXPECT_EQ(page.pdfaFindings, "");
+        }
+    }
+}
+
+/// A TrueType program whose glyphs have no names, as the subsets of CJK fonts in PDF files often are.
+std::string withoutGlyphNames(std::string trueType) {
+    const auto u16 = [&](size_t at) {
+        return static_cast<unsigned char>(trueType[at]) << 8 | static_cast<unsigned char>(trueType[at + 1]);
+    };
+    for (size_t table = 0; table < static_cast<size_t>(u16(4)); ++table) {
+        const size_t record = 12 + 16 * table;
+        if (trueType.compare(record, 4, "post") != 0) continue;
+        const size_t offset = static_cast<size_t>(u16(record + 8)) << 16 | u16(record + 10);
+        trueType.replace(offset, 4, std::string("\0\3\0\0", 4));
+        return trueType;
+    }
+    throw std::runtime_error("no post table");
+}
+
+TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatItHasNoUnicode) {
+    const std::string program = withoutGlyphNames(extFont("LiberationSerif-Italic.ttf"));
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false);
+    for (const char* road : kPDFRoads) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, road);
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_LT(page.differing, 60);
+        EXPECT_EQ(page.pdfaFindings, "");
+        // Twenty characters on two lines, and one warning.
+        EXPECT_EQ(occurrences(page.result.out + page.result.err, "Hanzi"), 1) << page.said;
+        EXPECT_THAT(page.said, HasSubstr("Unicode"));
+        // Its characters are unknown: the text layer holds what the input's does, a code for each glyph, though it
+        // may space them otherwise.
+        EXPECT_EQ(withoutSpaces(page.text), withoutSpaces(page.inputText));
+    }
+}
+
+TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {
+    const std::string input = pageWithProgram(
+        "Type1", "FontFile",
+        [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, extFont("NimbusRoman-Italic.t1")); },
+        afmWidths(extFont("NimbusRoman-Italic.afm")));
+    const test::Converter converter;
+    // A directory whose path leaves no room for the name of a file in it, which fails as a full one would.
+    std::string temporary = converter.dir / "t";
+    while (temporary.size() < 4090) temporary += "/" + std::string(std::min<size_t>(200, 4090 - temporary.size()), 'd');
+    std::filesystem::create_directories(temporary);
+    const test::ProcessResult result = converter.convert(input, {"-PDF", "-tp:" + temporary + "/"}, "embedded.pdf");
+    const std::string said = result.out + result.err + converter.logs();
+    EXPECT_NE(result.status, 0);
+    EXPECT_THAT(said, AllOf(HasSubstr("E098"), HasSubstr("Quill_"), Not(HasSubstr("emory"))));
+}
+
+}  // namespace
