@@ -622,7 +622,9 @@ public:
         if (!header_) return std::nullopt;
         if (header_->getFontType() != de::tarn::ips::FONT_TYPE::CIDWithRanges) {
             const double width = header_->getWidthExcept(code);
-            return width > 0 ? std::optional(width * toThousandths_) : std::nullopt;
+            if (width > 0) return width * toThousandths_;
+            // PDF input keeps no width of 0; where the font gives widths, a code without one has that.
+            return header_->isWidthArrayExists() ? std::optional(0.0) : std::nullopt;
         }
         // A character id may have a width of 0, which the header's own look-up cannot tell from none.
         const de::tarn::ips::FontHeader::Widths& ranges = header_->getWidthExcept();
