@@ -392,7 +392,8 @@ woxIPSOutputDev::RunFont woxIPSOutputDev::fontOfRun(GfxState* state, GfxFont& fo
         if (logsInfo()) logFont(state, &font, static_cast<float>(height), true, encodingName, true);
     }
     const de::tarn::ips::FontResource* resource = afpFont ? afpFont->getFontResource() : nullptr;
-    if (afpFont && (!resource || !resource->getHeader() || resource->getHeader()->getWidthExcept().empty())) {
+    const de::tarn::ips::FontHeader* header = resource ? resource->getHeader() : nullptr;
+    if (afpFont && (!header || (header->getWidthExcept().empty() && header->getDefaultWidth() == 0))) {
         readAndStoreGlyphWidths(&font, afpFont);
     }
     if (type3 && afpFont) {
