@@ -7,11 +7,13 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -267,9 +269,10 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
             }
             const int level = (coverage * kTweenLevels + 127) / 255;
             if (level == 0) continue;
-            const int background = gdImageGetPixel(image, x, y);
-            gdImageSetPixel(image, x, y,
-                            level >= kTweenLevels ? foreground : tweens.fetch(level, background, foreground));
+            // Within the clip a palette pixel is its index, which libgd would read and store just so.
+            unsigned char& pixel = image->pixels[y][x];
+            const int tween = level >= kTweenLevels ? foreground : tweens.fetch(level, pixel, foreground);
+            if (tween >= 0) pixel = static_cast<unsigned char>(tween);
         }
     }
     return nullptr;
@@ -490,10 +493,14 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
     double lastAdvanceStart = 0;
     const double toHorizontal = static_cast<double>(hdpi) / kMetricResolution;
     const double toVertical = static_cast<double>(vdpi) / kMetricResolution;
-    const auto appendAdvance = [&](const char* format) {
+    // As "%g" writes them, which `to_chars` does without the cost of printf.
+    const auto appendAdvance = [&](bool spaced) {
+        constexpr int kSignificantDigits = 6;
         char number[32];
-        std::snprintf(number, sizeof number, format, (pens.drawX - lastAdvanceStart) * toHorizontal);
-        advances += number;
+        const auto written = std::to_chars(number, std::end(number), (pens.drawX - lastAdvanceStart) * toHorizontal,
+                                           std::chars_format::general, kSignificantDigits);
+        advances.append(number, static_cast<size_t>(written.ptr - number));
+        if (spaced) advances += ' ';
         lastAdvanceStart = pens.drawX;
     };
 
@@ -518,7 +525,7 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
             pens.measureX += delta.x;
             pens.drawX += static_cast<double>(delta.x) / 64;
         }
-        if (wantAdvances && position > 0) appendAdvance("%g ");
+        if (wantAdvances && position > 0) appendAdvance(true);
         const MeasuredGlyph* measured = measure(glyph);
         if (!measured) return "Problem loading glyph";
         const FT_Pos top = pens.measureY - measured->bearingY;
@@ -542,7 +549,7 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
     }
 
     if (wantAdvances) {
-        appendAdvance("%g");
+        appendAdvance(false);
         extra->xshow = mallocCopy(advances);
     }
     if (request.box) writeBox(request, extent, toHorizontal, toVertical);

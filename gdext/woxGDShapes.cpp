@@ -20,6 +20,55 @@ void gdImageRoundedRectangle(gdImagePtr image, int x1, int y1, int x2, int y2, i
     gdImageArc(image, x1 + rw, y1 + rh, 2 * rw, 2 * rh, 180, 270, color);
 }
 
+namespace {
+
+/// The part of the axis from `from` to `to` (in either order) within the clip; none when it lies beyond one end.
+std::optional<std::pair<int, int>> clippedRun(int from, int to, int clipStart, int clipEnd) {
+    if (from > to) std::swap(from, to);
+    if (to < clipStart || from > clipEnd) return std::nullopt;
+    return std::pair{std::max(from, clipStart), std::min(to, clipEnd)};
+}
+
+}  // namespace
+
+bool gdImageAxisLine(gdImagePtr image, int x1, int y1, int x2, int y2, int color) {
+    if (color < 0 || (x1 != x2 && y1 != y2)) return false;
+    if (image->trueColor) {
+        const bool stores = image->alphaBlendingFlag == gdEffectReplace || gdTrueColorGetAlpha(color) == gdAlphaOpaque;
+        if (!stores || image->alphaBlendingFlag > gdEffectNormal) return false;
+    } else if (color >= gdMaxColors) {
+        return false;
+    }
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    gdImageGetClip(image, &clipLeft, &clipTop, &clipRight, &clipBottom);
+
+    // As libgd does, the line's middle is cut to the clip first, and the band around it to the image and the clip.
+    const auto across = clippedRun(x1, x2, clipLeft, clipRight);
+    const auto down = clippedRun(y1, y2, clipTop, clipBottom);
+    if (!across || !down) return true;
+    auto [left, right] = *across;
+    auto [top, bottom] = *down;
+    // What is left of the middle runs down when it is one pixel wide, a single pixel included.
+    if (const int thick = image->thick; thick > 1) {
+        const int half = thick >> 1;
+        if (left == right) {
+            left -= half, right = left + thick - 1;
+        } else {
+            top -= half, bottom = top + thick - 1;
+        }
+    }
+    left = std::max({left, 0, clipLeft}), right = std::min({right, gdImageSX(image) - 1, clipRight});
+    top = std::max({top, 0, clipTop}), bottom = std::min({bottom, gdImageSY(image) - 1, clipBottom});
+    for (int y = top; y <= bottom && left <= right; ++y) {
+        if (image->trueColor) {
+            std::fill(image->tpixels[y] + left, image->tpixels[y] + right + 1, color);
+        } else {
+            std::fill(image->pixels[y] + left, image->pixels[y] + right + 1, static_cast<unsigned char>(color));
+        }
+    }
+    return true;
+}
+
 void gdImageMarker(gdImagePtr image, unsigned char type, int centreX, int centreY, int width, int height, int color) {
     const float halfWidth = static_cast<float>(width) / 2, halfHeight = static_cast<float>(height) / 2;
     const int left = static_cast<int>(static_cast<float>(centreX) - halfWidth);
@@ -108,15 +157,21 @@ std::vector<Edge> edgesOf(std::span<const std::vector<gdPathPoint>> figures) {
 }
 
 /// The pixels of a row whose centres lie from `from` to before `to`.
-void fillSpan(gdImagePtr image, int row, double from, double to, int color) {
+void fillSpan(gdImagePtr image, int row, double from, double to, int color, const uint8_t* pattern) {
     const int first = std::max(0, pixelAt(std::ceil(std::clamp(from, -kFarOff, kFarOff) - 0.5)));
     const int last = std::min(gdImageSX(image) - 1, pixelAt(std::ceil(std::clamp(to, -kFarOff, kFarOff) - 0.5)) - 1);
-    if (first <= last) gdImageFilledRectangle(image, first, row, last, row, color);
+    if (first > last) return;
+    if (!pattern) return gdImageFilledRectangle(image, first, row, last, row, color);
+    const uint8_t bits = pattern[row % 8];
+    for (int x = first; x <= last; ++x) {
+        if (bits & (0x80 >> x % 8)) gdImageSetPixel(image, x, row, color);
+    }
 }
 
 }  // namespace
 
-void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color) {
+void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color,
+                       const uint8_t* pattern) {
     const std::vector<Edge> edges = edgesOf(figures);
     if (edges.empty()) return;
     double bottom = edges.front().y1;
@@ -144,7 +199,7 @@ void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint
             winding += evenOdd ? 1 : direction;
             const bool inside = evenOdd ? (winding & 1) != 0 : winding != 0;
             if (inside && !wasInside) spanStart = x;
-            if (!inside && wasInside) fillSpan(image, row, spanStart, x, color);
+            if (!inside && wasInside) fillSpan(image, row, spanStart, x, color, pattern);
         }
     }
 }

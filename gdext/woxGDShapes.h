@@ -2,6 +2,7 @@
 
 #include <gd.h>
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -16,14 +17,21 @@ void gdImageMarker(gdImagePtr image, unsigned char type, int centreX, int centre
 void gdImageBezierCurve(gdImagePtr image, int points, int color, float x0, float y0, float x1, float y1, float x2,
                         float y2, float x3, float y3);
 
+/// Draws what `gdImageLine` draws for a line along an axis at the image's thickness, a row at a time instead of a
+/// pixel at a time. It draws only colours that need no more than a store: of a palette image, or opaque colours of a
+/// true-colour image that does not overlay or multiply; for any other it draws nothing and gives false.
+bool gdImageAxisLine(gdImagePtr image, int x1, int y1, int x2, int y2, int color);
+
 /// A point of a path in pixels, not rounded.
 struct gdPathPoint {
     double x = 0, y = 0;
 };
 
 /// Fills the figures, each closed by itself, by the even-odd or the non-zero winding rule: a pixel is filled when its
-/// centre lies inside.
-void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color);
+/// centre lies inside. A pattern of eight rows of eight pixels, the leftmost in the highest bit, repeats from the top
+/// left of the image and fills only its set pixels; without one the fill is solid.
+void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color,
+                       const uint8_t* pattern = nullptr);
 
 /// Strokes a polyline at its width in pixels, with round joins, dashed by a pattern of alternating on and off lengths
 /// in pixels that begins `phase` pixels in; an empty pattern strokes it solid. Only the part on the image is drawn,

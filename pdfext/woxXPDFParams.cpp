@@ -208,8 +208,11 @@ void woxXPDFParams::parseLine(std::vector<std::string>& tokens, const std::strin
 // and the configured ones, the configured ones winning.
 void woxXPDFParams::makeDataDir(const Configuration& configuration) {
     std::string pattern = (fs::temp_directory_path() / "xpdfdataXXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    woxUnfinished::add(pattern);
+    {
+        const woxUnfinished::Hold held;
+        if (!mkdtemp(pattern.data())) return;
+        woxUnfinished::add(pattern);
+    }
     dataDir_ = pattern;
     std::error_code ignored;
     for (const char* table : {"nameToUnicode", "cidToUnicode", "unicodeMap", "cMap"}) {

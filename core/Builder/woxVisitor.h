@@ -299,6 +299,9 @@ public:
     /// page's stand-in, among the objects that the input's pages lose; tells of it once in the run for each code page
     /// and character.
     static void warnOfMissingCharacter(const char* codePageName, char32_t character);
+    /// The characters of a run of AFP input that its bytes stand for, where the text holds no Unicode: of two-byte
+    /// Unicode, or through the single-byte code page that made its text. Empty where that cannot be told.
+    static std::u32string charactersOfInput(const woxTextObject& text);
     /// 1 when the text can be rasterised with its AFP font, else 0.
     int checkAFPResources(woxTextObject* text, woxAFPFont* font);
     void loadQFMWidth(woxAFPFont* font, woxMappedRes* mappedFont);
@@ -336,6 +339,9 @@ public:
     /// A threshold from 1 to `kAdaptiveThreshold` replaces the configured one. Null when there is neither.
     std::unique_ptr<_woxImgDIB> thresholdPageBitmap(const _woxImgDIB* bitmap, int threshold) const;
     static constexpr int kAdaptiveThreshold = 101;
+    /// Whether the page becomes a page of bilevel TIFF by the dither, no threshold of its own turning it black and
+    /// white. Its text is then drawn black, as a dither would break the strokes of a coloured letter into dots.
+    bool dithersToBlackAndWhite(const woxPage* page) const;
     /// Whether the configuration lets such an image into the output undecoded.
     bool isImagePassable(const _woxImgInfo* info) const;
     /// The largest size in the box that has the image's proportions.

@@ -7,6 +7,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
@@ -177,6 +178,31 @@ void woxVisitor::warnOfMissingCharacter(const char* codePageName, char32_t chara
     if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) return;
     warnLineAndLog(LogFlag::Font, "\n==>CP=%s Warning! The code page has no character U+%04X; it is not printed", name,
                    static_cast<unsigned>(character));
+}
+
+std::u32string woxVisitor::charactersOfInput(const woxTextObject& text) {
+    constexpr int kSingleByteCodes = 256;
+    std::u32string characters = woxTextEncoding::decodeUnicode(text);
+    if (!characters.empty()) return characters;
+    const woxMappedRes* mapped = text.getMappedFont();
+    const woxCodePage* codePage = mapped ? mapped->getMappedCodePage() : nullptr;
+    const woxByteSpan bytes = text.getOrgBytes();
+    const char* presented = text.getText();
+    if (!codePage || codePage->getMaxSize() > kSingleByteCodes || !presented ||
+        static_cast<size_t>(text.getTextLen()) != bytes.size()) {
+        return {};
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const tagCPMapping* entry = codePage->getEntry(bytes[i]);
+        // Only where the code page made the text, a script may have changed it since. A character without a code
+        // there has the stand-in.
+        if (!entry || entry->unicode <= 0 ||
+            (entry->mappedValue != 0 && static_cast<uint8_t>(presented[i]) != entry->mappedValue)) {
+            return {};
+        }
+        characters += static_cast<char32_t>(entry->unicode);
+    }
+    return characters;
 }
 
 tagCODEPAGE_USEDCHAR* woxVisitor::getCodePageUsedCharObj(woxTextObject* text, woxAFPFont* font, bool mustExist) {

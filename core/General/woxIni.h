@@ -817,6 +817,7 @@ private:
     void validateFilenamePattern();
     void validateDocumentRange();
     bool validateOutputFormat();
+    bool validateStandardOutput() const;
     void validateAFPOutput();
     void validateASCIIOutput();
     bool validateTIFFOutput();

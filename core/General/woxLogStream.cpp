@@ -131,7 +131,17 @@ void woxLogStream::setFullPath() {
 void woxLogStream::openLogStream() {
     if (!fullPath_) return printUnlessQuiet("Not able to open log file with null path\n");
     setOutStreamHandle(nullptr);
-    file_ = woxUtils::openFile(fullPath_.get(), 'w');
+    if (fileName_) {
+        // Runs of one input at the same time each keep a log: a named log gets the process id before its extension.
+        const std::string_view path = fullPath_.view();
+        const size_t dot = path.rfind('.');
+        const size_t split = dot != std::string_view::npos && dot > path.rfind('/') ? dot : path.size();
+        std::string created;
+        file_ = woxUtils::openUniqueFile(path.substr(0, split), path.substr(split), created);
+        fullPath_ = created;
+    } else {
+        file_ = woxUtils::openFile(fullPath_.get(), 'w');
+    }
     if (!file_) printUnlessQuiet("Not able to open log file - %s\n", fullPath_.get());
 }
 

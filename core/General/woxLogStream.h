@@ -78,7 +78,9 @@ public:
     /// Takes a list of tokens such as "1,2,FONT".
     void setLogLevel(const char* text);
 
-    /// Neither opens a file while nothing is wanted. A name with a '/' is the whole path.
+    /// Neither opens a file while nothing is wanted. A name with a '/' is the whole path; a name without one, in the
+    /// log directory, gets the process id (and a number when that is taken) before its extension, and never
+    /// replaces a file: "a.afp.log" becomes "a.afp_4711.log".
     void open(const char* name);
     void open(const char* name, const char* directory);
     void openLogStream();

@@ -164,6 +164,10 @@ public:
     /// The mode is 'r' or 'w', in either case. Warns when no file is opened.
     static woxFileHandle openFile(const char* path, char mode);
     static woxFileHandle openFile(const char* directory, const char* name, char mode);
+    /// Creates for writing a file that no other run can have, whatever runs at the same time: the stem, "_" and the
+    /// process id, then "_" and a number when that is taken, then the extension. Never opens a file that exists, nor
+    /// one through a link. `path` gets the name of the file; null, with a warning, when none could be made.
+    static woxFileHandle openUniqueFile(std::string_view stem, std::string_view extension, std::string& path);
     /// 0, or EOF with a warning when the close fails.
     static int closeFile(woxFileHandle file);
     /// Nothing when the file is empty or cannot be read whole.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,59 @@ TEST(Shapes, FillPathsByTheirRuleAndStrokeThemAtTheirWidth) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(inkOf(test.draw), test.ink);
     }
+}
+
+std::vector<int> pixelsOf(gdImagePtr image) {
+    std::vector<int> pixels;
+    for (int y = 0; y < gdImageSY(image); ++y) {
+        for (int x = 0; x < gdImageSX(image); ++x) pixels.push_back(gdImageGetPixel(image, x, y));
+    }
+    return pixels;
+}
+
+// Lines of every thickness, in and beyond the image and its clip, on both kinds of image.
+TEST(Shapes, DrawLinesAlongAnAxisPixelForPixelAsLibgdDoes) {
+    std::mt19937 random(7);
+    const auto any = [&](int from, int to) { return std::uniform_int_distribution(from, to)(random); };
+    for (int round = 0; round < 4000; ++round) {
+        const bool trueColour = round % 2 == 1, clipped = round % 3 == 0;
+        const std::unique_ptr<gdImage, ImageDeleter> ours(trueColour ? gdImageCreateTrueColor(40, 30)
+                                                                     : gdImageCreate(40, 30));
+        const int colour = gdImageColorAllocate(ours.get(), 200, 20, 20);
+        if (trueColour) gdImageAlphaBlending(ours.get(), round % 4 == 1);
+        if (clipped) gdImageSetClip(ours.get(), any(0, 20), any(0, 15), any(20, 39), any(15, 29));
+        const std::unique_ptr<gdImage, ImageDeleter> theirs(trueColour ? gdImageCreateTrueColor(40, 30)
+                                                                       : gdImageCreate(40, 30));
+        gdImagePaletteCopy(theirs.get(), ours.get());
+        gdImageCopy(theirs.get(), ours.get(), 0, 0, 0, 0, 40, 30);
+        gdImageAlphaBlending(theirs.get(), ours->alphaBlendingFlag);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        gdImageGetClip(ours.get(), &left, &top, &right, &bottom);
+        gdImageSetClip(theirs.get(), left, top, right, bottom);
+
+        const int thickness = any(1, 9);
+        gdImageSetThickness(ours.get(), thickness);
+        gdImageSetThickness(theirs.get(), thickness);
+        int x1 = any(-10, 50), y1 = any(-10, 40), x2 = any(-10, 50), y2 = any(-10, 40);
+        if (round % 5 == 0) {
+            x2 = x1;
+        } else {
+            y2 = y1;
+        }
+        ASSERT_TRUE(gdImageAxisLine(ours.get(), x1, y1, x2, y2, colour));
+        gdImageLine(theirs.get(), x1, y1, x2, y2, colour);
+        ASSERT_EQ(pixelsOf(ours.get()), pixelsOf(theirs.get()))
+            << x1 << "," << y1 << " " << x2 << "," << y2 << " thick " << thickness << " true colour " << trueColour
+            << " clip " << left << "," << top << " " << right << "," << bottom;
+    }
+}
+
+TEST(Shapes, LeaveLinesOfOtherColoursToLibgd) {
+    const std::unique_ptr<gdImage, ImageDeleter> image(gdImageCreateTrueColor(10, 10));
+    gdImageAlphaBlending(image.get(), 1);
+    EXPECT_FALSE(gdImageAxisLine(image.get(), 0, 5, 9, 5, gdStyled));
+    EXPECT_FALSE(gdImageAxisLine(image.get(), 0, 5, 9, 5, gdTrueColorAlpha(0, 0, 0, 64)));
+    EXPECT_FALSE(gdImageAxisLine(image.get(), 0, 0, 9, 5, gdTrueColor(0, 0, 0)));
 }
 
 }  // namespace

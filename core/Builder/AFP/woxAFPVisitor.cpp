@@ -295,6 +295,7 @@ std::string woxAFPVisitor::parkedPageName() const {
 void woxAFPVisitor::savePageAsFileObject() {
     if (!afpPage_) return;
     const std::string name = parkedPageName();
+    const woxUnfinished::Hold held;
     {
         auto file = std::make_unique<woxFileStream>();
         file->setName(name.c_str());

@@ -233,6 +233,11 @@ private:
     static constexpr const char* kNoOutputFont = "the font has no AFP resources at its size";
     static constexpr const char* kNoCodePage = "the font has no code page for its Unicode text";
     void addText(wox::afp::Text* text);
+    /// Adds one character at `at`, before placement on the page, to the word of the character before it where it
+    /// follows that one within the tolerance; `next` is where a following character would follow it.
+    void putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float tolerance);
+    /// How far in output units a character may stand from where the one before it ends and be of its word.
+    float wordTolerance(float points) const;
     void collectWarnings(const wox::Drawable& item);
     void logRun(woxTextObject& text, woxAFPFont& font);
     void noteOutputFont(woxTextObject& text, woxAFPFont& font);
@@ -351,6 +356,18 @@ private:
         size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
     std::unordered_map<std::string, bool, PathHash, std::equal_to<>> fontFileCopyable_;
+    /// The last character that the writers of single characters put, and where its word goes on.
+    struct WordEnd {
+        const wox::ResFont* font = nullptr;
+        wox::Drawable::ColorSpace colorSpace{};
+        long color = 0;
+        int16_t inlineDegrees = 0, baselineDegrees = 0;
+        uint8_t underscore = 0, overstrike = 0;
+        uint16_t overstrikeCharacter = 0;
+        _woxFloatPoint next{};
+        float tolerance = 0;
+    };
+    std::optional<WordEnd> wordEnd_;
     /// The reasons, each followed by the font's name, of the runs told of as unwritten.
     std::unordered_set<std::string> unwrittenTextTold_;
 };

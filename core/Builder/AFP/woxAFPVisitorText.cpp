@@ -79,6 +79,11 @@ void advance(uint16_t inlineRotation, float distance, float& x, float& y) {
     }
 }
 
+_woxFloatPoint pastCharacter(uint16_t inlineRotation, float x, float y, float distance) {
+    advance(inlineRotation, distance, x, y);
+    return {x, y};
+}
+
 /// Where each character of a run begins in its EBCDIC data and in its presented text. Both spell a ligature of PDF
 /// input out, one byte for each of its letters, where any other character has one byte.
 class Spelling {
@@ -153,15 +158,15 @@ std::vector<float> letterAdvances(const de::tarn::ips::FontHeader& header, std::
 }
 
 /// Puts the letters that spell a ligature out, each followed by its share of the ligature's advance, and then the
-/// increment between characters.
+/// increment between characters. `put` is told how far the pen moves on after each.
 template <typename Put>
 void putLetters(const Put& put, const char* letters, std::span<const float> shares, uint16_t inlineRotation,
                 float increment, float& x, float& y) {
     for (size_t k = 0; k < shares.size(); ++k) {
-        put(&letters[k], x, y);
-        advance(inlineRotation, shares[k], x, y);
+        const float distance = shares[k] + (k + 1 == shares.size() ? increment : 0);
+        put(&letters[k], x, y, distance);
+        advance(inlineRotation, distance, x, y);
     }
-    advance(inlineRotation, increment, x, y);
 }
 
 /// Puts a character, or the letters of a ligature as `spelled` gives them, and moves the pen on by the character's
@@ -175,7 +180,7 @@ void putCharacter(const Put& put, const char* character, std::string_view spelle
                    increment, x, y);
         return;
     }
-    put(character, x, y);
+    put(character, x, y, characterAdvance + increment);
     advance(inlineRotation, characterAdvance + increment, x, y);
 }
 
@@ -214,7 +219,7 @@ void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName
     }
 }
 
-/// The same for a run of two-byte Unicode of AFP input, whose text was read into Windows-1252 already, with a stand-in
+/// The same for a run of AFP input without Unicode text, whose text was read into Windows-1252 already, with a stand-in
 /// for each character that this lacks.
 void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName, std::u32string_view unicode) {
     for (const char32_t character : unicode) {
@@ -223,6 +228,15 @@ void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName
             woxVisitor::warnOfMissingCharacter(outputName, character);
         }
     }
+}
+
+/// Whether a run of AFP input goes out in the single-byte code page that made its text, so that its code points stand
+/// as they are, also those of characters that Windows-1252, through which its text was read, lacks.
+bool keepsCodePoints(const woxTextObject& text, const woxCodePage& codePage, std::u32string_view characters) {
+    constexpr int kSingleByteCodes = 256;
+    const woxMappedRes* mapping = text.getMappedFont();
+    return mapping && mapping->getMappedCodePage() == &codePage && codePage.getMaxSize() <= kSingleByteCodes &&
+           !characters.empty() && characters.size() == text.getOrgBytes().size();
 }
 
 const de::tarn::ips::FontHeader* usableHeader(const de::tarn::ips::FontHeader* header) {
@@ -346,8 +360,10 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         }
     }
     if (codePage) {
+        const std::u32string characters = charactersOfInput(text);
+        if (keepsCodePoints(text, *codePage, characters)) return std::string(asText(text.getOrgBytes()));
         codePage->mapDataToEbcdic(source, reinterpret_cast<uint8_t*>(out.data()));
-        warnOfMissingCharacters(*codePage, outputCodePageName(*font, *codePage), woxTextEncoding::decodeUnicode(text));
+        warnOfMissingCharacters(*codePage, outputCodePageName(*font, *codePage), characters);
     }
     return out;
 }
@@ -365,11 +381,44 @@ void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out)
     out.setColor(static_cast<long>(color.value));
 }
 
+// A reader of the print file that draws its text in other faces than the input's, whose widths differ, finds the gaps
+// of a word where each of its characters stands by itself: "t he". So a character that follows the one before it in
+// the same font and settings goes into its text, where the printer sets it by the font's own increment. A space, or a
+// move beyond the tolerance, begins a word of its own at its place.
+void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float tolerance) {
+    const auto sameAs = [&](const WordEnd& end) {
+        return end.font == character.getFont() && end.colorSpace == character.getColorSpace() &&
+               end.color == character.getColor() && end.inlineDegrees == character.getOrientation().inlineDegrees &&
+               end.baselineDegrees == character.getOrientation().baselineDegrees &&
+               end.underscore == character.getUnderScore() && end.overstrike == character.getOverStrike() &&
+               end.overstrikeCharacter == character.getOverStrikeCharacter() &&
+               std::abs(at.x - end.next.x) <= end.tolerance && std::abs(at.y - end.next.y) <= end.tolerance;
+    };
+    if (!(wordEnd_ && sameAs(*wordEnd_) && afpPage_->appendToLastText(character.getBytes()))) addText(&character);
+    wordEnd_ = WordEnd{.font = character.getFont(),
+                       .colorSpace = character.getColorSpace(),
+                       .color = character.getColor(),
+                       .inlineDegrees = character.getOrientation().inlineDegrees,
+                       .baselineDegrees = character.getOrientation().baselineDegrees,
+                       .underscore = character.getUnderScore(),
+                       .overstrike = character.getOverStrike(),
+                       .overstrikeCharacter = character.getOverStrikeCharacter(),
+                       .next = next,
+                       .tolerance = tolerance};
+}
+
+float woxAFPVisitor::wordTolerance(float points) const {
+    // A tenth of the font's size, far below the narrowest space.
+    constexpr float kOfTheSize = 0.1f, kPointsPerInch = 72;
+    return kOfTheSize * points * static_cast<float>(pageResolution_) / kPointsPerInch;
+}
+
 void woxAFPVisitor::collectWarnings(const wox::Drawable& item) {
     if (fontLog_ && item.getWarnings()) fontLog_->append(item.getWarnings());
 }
 
 void woxAFPVisitor::addText(wox::afp::Text* text) {
+    wordEnd_.reset();
     try {
         afpPage_->addText(text);
     } catch (wox::Error* caught) {
@@ -575,13 +624,14 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
     const std::string_view textBytes = presentedText(*text, spelling);
     bool warned = false;
-    const auto put = [&](const char* byte, float atX, float atY) {
+    const float tolerance = wordTolerance(p);
+    const auto put = [&](const char* byte, float atX, float atY, float distance) {
         out->setText(byte, 1);
         out->setLength(1);
         const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         out->setAbsXPosition(px);
         out->setAbsYPosition(py);
-        addText(out);
+        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance), tolerance);
         if (!warned && out->getWarnings()) {
             collectWarnings(*out);
             warned = true;
@@ -595,6 +645,7 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
         const auto w = static_cast<float>(header->getWidthExcept(code));
         if (at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace) {
+            wordEnd_.reset();
             advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
             continue;
         }
@@ -709,7 +760,8 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const Spelling spelling(*text);
     const std::string_view textBytes = presentedText(*text, spelling);
     const size_t count = characterCount(*text, data.size(), identity);
-    const auto put = [&](const char* byte, float atX, float atY) {
+    const float tolerance = wordTolerance(p);
+    const auto put = [&](const char* byte, float atX, float atY, float distance) {
         const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         const wox::Placement placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true};
         auto out = wox::make<wox::afp::Text>(byte, uint16_t{1}, placement, axesOf(*text));
@@ -719,7 +771,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         setTextColor(*text, *out);
         out->setEBCDICData(true);
         out->setFont(resFont);
-        addText(out);
+        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance), tolerance);
         collectWarnings(*out);
     };
     for (size_t i = 0; i < count; ++i) {
@@ -731,6 +783,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
         const auto w = static_cast<float>(header->getWidthExcept(code));
         if (space) {
+            wordEnd_.reset();
             // Of two-byte codes only the space itself takes the word spacing.
             const bool spacing = v != 0 && (!identity || code == kSpace);
             advance(text->getIAxisRot(), spacing ? v + c : w * s * p + c, x, y);

@@ -165,7 +165,7 @@ void woxASCIIVisitor::warnOfMissingCharacters(const woxTextObject& text) const {
             warn(static_cast<char32_t>(given[i]));
         }
     }
-    if (given.empty()) std::ranges::for_each(woxTextEncoding::decodeUnicode(text), warn);
+    if (given.empty()) std::ranges::for_each(charactersOfInput(text), warn);
 }
 
 bool woxASCIIVisitor::continuesPreviousRun(woxOrientation orientation) const {

@@ -22,8 +22,12 @@ void woxCodedVisitor::finalizePage() {
     std::unique_ptr<ObjectList> images;
     if (raster_) {
         raster_->finalizePage();
-        images = pageDrawnWhole_ ? raster_->processAndFetchPageAsImage(currentPage_, true)
-                                 : raster_->processAndFetchRasterBlocksAsImage(currentPage_);
+        // Page images draw every object that they can themselves; they take no raster blocks.
+        if (pageDrawnWhole_) {
+            images = raster_->processAndFetchPageAsImage(currentPage_, true);
+        } else if (rasterising_ == Rasterising::Blocks) {
+            images = raster_->processAndFetchRasterBlocksAsImage(currentPage_);
+        }
     }
     if (!output_) return;
 

@@ -22,8 +22,10 @@
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
+#include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ int woxScriptVisitor::initializeDoc(woxDocument* document) {
         return -1;
     }
     woxVisitor::initializeDoc(document);
+    // The script writes its files there, each under a temporary name until it is complete.
+    if (ini_) woxUnfinished::addPartsOf(orEmpty(ini_->getOutputFilePath()));
     const int result = factory_ ? factory_->initializeDoc(document) : 0;
     if (result >= 0) initialized_ = true;
     logResult("initializeDoc", result);

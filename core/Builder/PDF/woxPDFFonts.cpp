@@ -36,6 +36,7 @@
 #include "deplibs/wox/libfont/Parser/woxTTFCMapParser.h"
 #include "deplibs/wox/libfont/Parser/woxTTFParser.h"
 #include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
+#include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/StandardFonts.h"
 
@@ -838,9 +839,9 @@ private:
 
 // ---- Programs that a PDF embedded, again
 
-/// A Type 1 program or a bare CFF program that a PDF embedded for a font of one byte per code, embedded again as it
-/// came. Each code of the input shows the glyph it showed there: the same code, under the glyph name that the input's
-/// encoding gave it, with the input's width.
+/// A Type 1 program or a CFF program, bare or in an OpenType file, that a PDF embedded for a font of one byte per
+/// code, embedded again as it came. Each code of the input shows the glyph it showed there: the same code, under the
+/// glyph name that the input's encoding gave it, with the input's width.
 class EmbeddedSimpleFont : public woxPDFOutputFont {
 public:
     EmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program, ProgramKind kind,
@@ -851,6 +852,8 @@ public:
         zpdf::FontDescriptor descriptor = metrics_.descriptor(font);
         if (kind == ProgramKind::Type1) {
             if (const std::optional<zpdf::Rect> box = programBoundingBox(program)) descriptor.boundingBox = *box;
+            // A program that a PDF embedded is most often a subset, whose glyphs the descriptor must list.
+            for (const std::string& glyph : woxType1PFBParser::glyphNames(program)) descriptor.charSet += "/" + glyph;
         }
         descriptor.program = zpdf::addFontProgram(
             file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF, program);
@@ -885,8 +888,8 @@ private:
     zpdf::SimpleFont font_;
 };
 
-/// A bare CFF program that a PDF embedded for a CID-keyed font, embedded again as it came: the codes are the input's
-/// character ids, which name the same glyphs in the program, with the input's widths.
+/// A CFF program, bare or in an OpenType file, that a PDF embedded for a CID-keyed font, embedded again as it came:
+/// the codes are the input's character ids, which name the same glyphs in the program, with the input's widths.
 class EmbeddedCIDFont : public woxPDFOutputFont {
 public:
     EmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program, InputFontMetrics metrics,
@@ -1210,34 +1213,10 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
     if (!program) return unusable(formatText("%s: %s", orEmpty(path), std::strerror(errno)));
 
     const bool cidKeyed = de::tarn::ips::isCIDKeyed(font.getFontType());
-    switch (programKindOf(*program)) {
-    case ProgramKind::Type1:
-    case ProgramKind::CFF: {
-        const bool type1 = programKindOf(*program) == ProgramKind::Type1;
-        if (cidKeyed && type1) return unusable("a CID-keyed Type 1 program");
-        InputFontMetrics metrics(font, text);
-        kind = cidKeyed ? WOX_OP_FONT_TYPE::CIDOutline : WOX_OP_FONT_TYPE::Type1;
-        try {
-            std::string ownName = type1 ? programFontName(*program) : std::string();
-            if (ownName.empty()) ownName = name;
-            std::unique_ptr<woxPDFOutputFont> made;
-            if (cidKeyed) {
-                made = std::make_unique<EmbeddedCIDFont>(canvas_.file(), canvas_.file().reserve(), ownName, *program,
-                                                         std::move(metrics), font);
-            } else {
-                made = std::make_unique<EmbeddedSimpleFont>(canvas_.file(), canvas_.file().reserve(), ownName, *program,
-                                                            type1 ? ProgramKind::Type1 : ProgramKind::CFF,
-                                                            std::move(metrics), font);
-            }
-            return &keep(key, std::move(made), true);
-        } catch (const zpdf::Error& error) {
-            return unusable(error.what());
-        }
-    }
-    case ProgramKind::TrueType:
-    case ProgramKind::OpenType: {
-        kind =
-            programKindOf(*program) == ProgramKind::TrueType ? WOX_OP_FONT_TYPE::TrueType : WOX_OP_FONT_TYPE::OpenType;
+    const ProgramKind programKind = programKindOf(*program);
+    if (programKind == ProgramKind::Unknown) return unusable("it is no Type 1, CFF, TrueType or OpenType program");
+    if (programKind == ProgramKind::TrueType) {
+        kind = WOX_OP_FONT_TYPE::TrueType;
         std::vector<uint16_t> glyphIds = glyphIdsOf(font);
         // PDF input knows which glyph of its program each code or character id stands for, where the font's cmap
         // may say otherwise; without its map of a font of one byte per code, the cmap must do.
@@ -1257,9 +1236,29 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
             return unusable(error.what());
         }
     }
-    case ProgramKind::Unknown: break;
+
+    // A Type 1 or CFF program, bare or in an OpenType file: its glyphs are named by the codes' glyph names, or by
+    // character ids.
+    if (cidKeyed && programKind == ProgramKind::Type1) return unusable("a CID-keyed Type 1 program");
+    kind = cidKeyed                               ? WOX_OP_FONT_TYPE::CIDOutline
+           : programKind == ProgramKind::OpenType ? WOX_OP_FONT_TYPE::OpenType
+                                                  : WOX_OP_FONT_TYPE::Type1;
+    std::string ownName = programKind == ProgramKind::Type1 ? programFontName(*program) : std::string();
+    if (ownName.empty()) ownName = name;
+    try {
+        InputFontMetrics metrics(font, text);
+        std::unique_ptr<woxPDFOutputFont> made;
+        if (cidKeyed) {
+            made = std::make_unique<EmbeddedCIDFont>(canvas_.file(), canvas_.file().reserve(), ownName, *program,
+                                                     std::move(metrics), font);
+        } else {
+            made = std::make_unique<EmbeddedSimpleFont>(canvas_.file(), canvas_.file().reserve(), ownName, *program,
+                                                        programKind, std::move(metrics), font);
+        }
+        return &keep(key, std::move(made), true);
+    } catch (const zpdf::Error& error) {
+        return unusable(error.what());
     }
-    return unusable("it is no Type 1, CFF, TrueType or OpenType program");
 }
 
 woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::string& metricPath, int type,

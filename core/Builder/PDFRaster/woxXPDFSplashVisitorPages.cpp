@@ -15,6 +15,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxText.h"
 
@@ -114,6 +115,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processAndFetchPag
             const ErrorHandlerScope handler;
             woxSplashOutputDev* device = createSplashOutputDevice(page, kind);
             if (!device) return nullptr;
+            device->setSolidText(dithersToBlackAndWhite(page));
             const bool scaled = theIni().getScaleToSize() != nullptr;
             const _woxFloatPoint end{static_cast<float>(media.getWidth()), static_cast<float>(media.getHeight())};
             const woxSplashPageBitmap bitmap = viewBitmap(

@@ -77,8 +77,8 @@ public:
     void writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2, float width,
                   LineType type, float cornerX, float cornerY, bool rounded, long* outColour, const int* dashes,
                   int dashCount) override;
-    void fillPath(std::span<const std::vector<_woxFloatPoint>> figures, bool evenOdd, woxColorSpace space,
-                  unsigned long colour, long* outColour) override;
+    void fillPath(std::span<const std::vector<_woxFloatPoint>> figures, bool evenOdd, PatternSymbolType pattern,
+                  woxColorSpace space, unsigned long colour, long* outColour) override;
     void strokePath(std::span<const _woxFloatPoint> points, bool closed, woxColorSpace space, unsigned long colour,
                     float width, std::span<const float> dashes, float phase, long* outColour) override;
     void writeWaterMark(long, long) override {}

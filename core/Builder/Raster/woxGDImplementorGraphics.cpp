@@ -1,7 +1,10 @@
 #include <gd.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,49 @@ constexpr char kNoPatternWarning[] = "Warning! Unable to set line dash pattern, 
 
 int truncated(float value) {
     return static_cast<int>(value);
+}
+
+/// Eight rows of eight pixels, the leftmost in the highest bit.
+using PatternTile = std::array<uint8_t, 8>;
+
+/// The GOCA patterns in pixels of the page image: dots of falling density, then lines; none for a solid fill.
+std::optional<PatternTile> tileOf(PatternSymbolType pattern) {
+    using enum PatternSymbolType;
+    // The order in which an ordered dither inks the pixels of a tile.
+    constexpr uint8_t kOrder[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                      {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                      {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                      {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
+    constexpr int kDotsOf[] = {56, 48, 40, 32, 24, 16, 8, 4};
+    PatternTile tile{};
+    const auto draw = [&tile](auto inked) {
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                if (inked(x, y)) tile[y] |= static_cast<uint8_t>(0x80 >> x);
+            }
+        }
+        return tile;
+    };
+    switch (pattern) {
+    case DOTTED_PATTERN_1:
+    case DOTTED_PATTERN_2:
+    case DOTTED_PATTERN_3:
+    case DOTTED_PATTERN_4:
+    case DOTTED_PATTERN_5:
+    case DOTTED_PATTERN_6:
+    case DOTTED_PATTERN_7:
+    case DOTTED_PATTERN_8: {
+        const int dots = kDotsOf[static_cast<int>(pattern) - static_cast<int>(DOTTED_PATTERN_1)];
+        return draw([&](int x, int y) { return kOrder[y][x] < dots; });
+    }
+    case VERTICAL_LINES: return draw([](int x, int) { return x % 4 == 0; });
+    case HORIZONTAL_LINES: return draw([](int, int y) { return y % 4 == 0; });
+    case DIAGONAL_BLTR_1: return draw([](int x, int y) { return (x + y) % 8 == 7; });
+    case DIAGONAL_BLTR_2: return draw([](int x, int y) { return (x + y) % 4 == 3; });
+    case DIAGONAL_TLBR_1: return draw([](int x, int y) { return (x - y + 8) % 8 == 0; });
+    case DIAGONAL_TLBR_2: return draw([](int x, int y) { return (x - y + 8) % 4 == 0; });
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -74,15 +120,15 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
     if (truncated(pixels) == 0) pixels = 1;
     gdImageSetThickness(image_.get(), std::abs(truncated(pixels)));
     const float half = pixels / 2;
+    int x1 = truncated(a.x), y1 = truncated(a.y), x2 = truncated(b.x), y2 = truncated(b.y);
     if (half >= 1 && a.y == b.y) {
-        gdImageLine(image_.get(), truncated(a.x), truncated(a.y + half), truncated(b.x), truncated(b.y + half),
-                    drawColour);
+        y1 = truncated(a.y + half), y2 = truncated(b.y + half);
     } else if (half >= 1 && a.x == b.x) {
-        gdImageLine(image_.get(), truncated(a.x + half), truncated(a.y), truncated(b.x + half), truncated(b.y),
-                    drawColour);
-    } else {
-        gdImageLine(image_.get(), truncated(a.x), truncated(a.y), truncated(b.x), truncated(b.y), drawColour);
+        x1 = truncated(a.x + half), x2 = truncated(b.x + half);
     }
+    // Rules and table lines run along an axis; libgd would set their pixels one by one.
+    if (!gdImageAxisLine(image_.get(), x1, y1, x2, y2, drawColour))
+        gdImageLine(image_.get(), x1, y1, x2, y2, drawColour);
     gdImageSetThickness(image_.get(), 1);
     // A styled line names no colour of the image; its solid colour is what it draws with.
     reportColour(outColour, resolved);
@@ -184,8 +230,8 @@ void woxGDImplementor::writeBox(woxColorSpace space, unsigned long colour, _woxF
     gdImageSetThickness(image_.get(), 1);
 }
 
-void woxGDImplementor::fillPath(std::span<const std::vector<_woxFloatPoint>> figures, bool evenOdd, woxColorSpace space,
-                                unsigned long colour, long* outColour) {
+void woxGDImplementor::fillPath(std::span<const std::vector<_woxFloatPoint>> figures, bool evenOdd,
+                                PatternSymbolType pattern, woxColorSpace space, unsigned long colour, long* outColour) {
     if (!image_) return;
     std::vector<std::vector<gdPathPoint>> pixels;
     pixels.reserve(figures.size());
@@ -195,7 +241,8 @@ void woxGDImplementor::fillPath(std::span<const std::vector<_woxFloatPoint>> fig
         for (const _woxFloatPoint p : figure) mapped.push_back({double{p.x} * scale_, double{p.y} * scale_});
     }
     const int resolved = createGDColor(image_.get(), space, colour, false);
-    gdImageFilledPath(image_.get(), pixels, evenOdd, resolved);
+    const std::optional<PatternTile> tile = tileOf(pattern);
+    gdImageFilledPath(image_.get(), pixels, evenOdd, resolved, tile ? tile->data() : nullptr);
     reportColour(outColour, resolved);
 }
 

@@ -1,15 +1,19 @@
 #include "core/Builder/Raster/woxPageImageFile.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
+#include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
@@ -19,14 +23,17 @@ woxPageImageFile::~woxPageImageFile() = default;
 
 void woxPageImageFile::open(const woxIni& ini, const char* fileName, const char* documentName, int64_t fileNumber) {
     if (processor_) return;
-    callImageLibrary([&] {
+    onFile([&] {
         if (ini.isMemoryOutputStream()) {
             const std::string name = !isNullOrEmpty(documentName)
                                          ? std::string(documentName)
                                          : formatText("DOC_%lld", static_cast<long long>(fileNumber));
             stream_ = std::make_unique<woxImgBufferIOStream>(name.c_str(), WOXIMG_SRM_OPRN_TYPE::None);
+            file_ = nullptr;
         } else {
-            stream_ = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
+            auto file = std::make_unique<woxImgFileIOStream>(orEmpty(fileName), WOXIMG_SRM_OPRN_TYPE::Write);
+            file_ = file.get();
+            stream_ = std::move(file);
         }
         processor_ = std::make_unique<woxImgProcessor>(stream_.get(), ini.getFormatType());
         setResolution(*processor_, ini.getPageResolution(), ini.getPageResolution());
@@ -36,7 +43,7 @@ void woxPageImageFile::open(const woxIni& ini, const char* fileName, const char*
 void woxPageImageFile::save(const woxIni& ini, woxVisitor& visitor) {
     // The encoders write most of a file when it is finished, so a full disk shows here above all.
     woxScopeExit cut([this] { discard(); });
-    callImageLibrary([&] {
+    onFile([&] {
         if (processor_) processor_->finalize();
         if (ini.isMemoryOutputStream() && stream_) {
             const woxBytes data = stream_->getData();
@@ -45,6 +52,7 @@ void woxPageImageFile::save(const woxIni& ini, woxVisitor& visitor) {
     });
     cut.dismiss();
     processor_.reset();
+    file_ = nullptr;
     stream_.reset();
 }
 
@@ -59,11 +67,24 @@ void woxPageImageFile::close(const woxIni& ini, woxVisitor& visitor) {
 void woxPageImageFile::discard() {
     // The stream removes a file that it has not finished.
     processor_.reset();
+    file_ = nullptr;
     stream_.reset();
 }
 
+void woxPageImageFile::onFile(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (woxImgException* caught) {
+        std::unique_ptr<woxImgException> error(caught);
+        if (file_ && file_->failure() != 0) {
+            throwMessage(ErrorId::StreamWriteFailed, orEmpty(file_->getName()), std::strerror(file_->failure()));
+        }
+        throwImageLibraryError(error.release());
+    }
+}
+
 void woxPageImageFile::addEncodedPage(const _woxImgInfo& info, woxByteSpan data, int resolution) {
-    callImageLibrary([&] {
+    onFile([&] {
         woxImgProcessor& processor = *processor_;
         processor.setParameter(WOXIMG_PARAM::ColorSpace, info.bitsPerPixel == 1   ? WOXIMG_COLORSPACE::BlackWhite
                                                          : info.bitsPerPixel == 8 ? WOXIMG_COLORSPACE::GrayScale

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "deplibs/wox/common/woxBytes.h"
 
+class woxImgFileIOStream;
 class woxImgIOStream;
 class woxImgProcessor;
 class woxIni;
@@ -38,9 +40,14 @@ public:
     /// Writes encoded image data unchanged as the next page.
     void addEncodedPage(const _woxImgInfo& info, woxByteSpan data, int resolution);
 
+    /// Runs a step of the image library that may write to the file. Where the file itself failed, its failure is
+    /// E075 with the file's name and the system's reason; any other is the image library's E013.
+    void onFile(const std::function<void()>& step);
+
 private:
     void discard();
 
     std::unique_ptr<woxImgIOStream> stream_;
+    woxImgFileIOStream* file_ = nullptr;  ///< `stream_`, unless the output goes to memory.
     std::unique_ptr<woxImgProcessor> processor_;
 };

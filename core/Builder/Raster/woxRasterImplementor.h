@@ -125,9 +125,10 @@ public:
     virtual void writeBox(woxColorSpace space, unsigned long colour, _woxFloatPoint p1, _woxFloatPoint p2, float width,
                           LineType type, float cornerX, float cornerY, bool rounded, long* outColour, const int* dashes,
                           int dashCount) = 0;
-    /// Fills figures in page units, each closed by itself, by the even-odd or the non-zero winding rule.
-    virtual void fillPath(std::span<const std::vector<_woxFloatPoint>> figures, bool evenOdd, woxColorSpace space,
-                          unsigned long colour, long* outColour) = 0;
+    /// Fills figures in page units, each closed by itself, by the even-odd or the non-zero winding rule, solid or
+    /// in one of the GOCA patterns of dots and lines.
+    virtual void fillPath(std::span<const std::vector<_woxFloatPoint>> figures, bool evenOdd, PatternSymbolType pattern,
+                          woxColorSpace space, unsigned long colour, long* outColour) = 0;
     /// Strokes a polyline at its width, dashed by a pattern of on and off lengths from a phase; all in page units. An
     /// empty pattern strokes it solid.
     virtual void strokePath(std::span<const _woxFloatPoint> points, bool closed, woxColorSpace space,

@@ -40,16 +40,6 @@ long millisecondsSince(std::chrono::steady_clock::time_point began) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
 }
 
-/// Whether the page becomes a bilevel TIFF page by the dither: no threshold of its own turns it black and white.
-bool dithersToBlackAndWhite(const woxIni& ini, const woxPage* page) {
-    using enum WOXIMG_ENCODETYPE;
-    const WOXIMG_ENCODETYPE type = ini.getFormatType();
-    const bool bilevel = type == TiffCcittRle || type == TiffG3_1D || type == TiffG3_2D || type == TiffG4;
-    const int threshold = page ? page->getThresholdLevel() : 0;
-    const bool thresholded = threshold >= 1 && threshold <= woxVisitor::kAdaptiveThreshold;
-    return ini.getOutputFormat() == OutputFormat::TIFF && bilevel && !thresholded;
-}
-
 WOXIMG_ROTATION toLibraryRotation(int degrees) {
     return static_cast<WOXIMG_ROTATION>(degrees);
 }
@@ -141,7 +131,7 @@ void woxRasterVisitor::initializePage(woxPage* page) {
     rotation_ = choosePageRotation(page ? page->getRotation() : -1);
 
     if (!pagePassThrough_) {
-        implementor_->setSolidText(dithersToBlackAndWhite(*ini_, page));
+        implementor_->setSolidText(dithersToBlackAndWhite(page));
         const woxPage::BackgroundColor background = page ? page->getBackgroundColor() : woxPage::BackgroundColor{};
         implementor_->initializePage(static_cast<long>(pageWidth_), static_cast<long>(pageHeight_),
                                      static_cast<long>(pageResolution_), ini_->getPageResolution(), background.space,
@@ -262,7 +252,7 @@ void woxRasterVisitor::writePassThroughPage() {
 }
 
 void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, bool thresholded) {
-    callImageLibrary([&] {
+    imageFile_.onFile([&] {
         if (ini_->isDevTest()) {
             woxImgDIBUtils::writeDIB(
                 formatText("%sgd_page_%03d.dib", orEmpty(ini_->getTempPath()), currentPageNo_).c_str(), &bitmap);

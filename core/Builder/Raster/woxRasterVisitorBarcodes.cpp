@@ -99,7 +99,7 @@ void woxRasterVisitor::drawBarcodeSymbol(woxBarcodeObject& barcode, woxBarcodeSy
     }
     long outColour = -1;
     implementor_->fillPath(
-        bars, false, barcode.getFGColorSpace(),
+        bars, false, PatternSymbolType::SOLID_FILL, barcode.getFGColorSpace(),
         woxUtils::toRGB(barcode.getFGColorSpace(), static_cast<unsigned long>(barcode.getForeColor())), &outColour);
 
     woxTextObject* text = symbol.getHRIText();

@@ -259,14 +259,24 @@ int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
     const float roundX = rounded ? box->getXDirRoundLen() * pen.scale : 0;
     const float roundY = rounded ? box->getYDirRoundLen() * pen.scale : 0;
     long outColour = -1;
+    const std::vector<_woxFloatPoint> outline = boxOutline(firstGiven, diagonalGiven, roundX, roundY);
     if (areaPath_) {
-        addToArea(boxOutline(firstGiven, diagonalGiven, roundX, roundY), false);
-    } else if (strokesAsPath(*box, pen.width)) {
-        strokeFigure(*box, boxOutline(firstGiven, diagonalGiven, roundX, roundY), false, pen.width, &outColour);
+        addToArea(outline, false);
     } else {
-        implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),
-                               roundX, roundY, rounded, &outColour, pen.dashes.data(),
-                               static_cast<int>(pen.dashes.size()));
+        if (box->hasToFill()) {
+            const std::vector<_woxFloatPoint> figures[] = {outline};
+            implementor_->fillPath(figures, false, PatternSymbolType::SOLID_FILL, box->getFGColorSpace(), pen.colour,
+                                   &outColour);
+        }
+        // A box that fills its inside draws its boundary only when it says so.
+        const bool boundary = !box->hasToFill() || box->hasToDrawBoundary();
+        if (boundary && strokesAsPath(*box, pen.width)) {
+            strokeFigure(*box, outline, false, pen.width, &outColour);
+        } else if (boundary) {
+            implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),
+                                   roundX, roundY, rounded, &outColour, pen.dashes.data(),
+                                   static_cast<int>(pen.dashes.size()));
+        }
     }
     if (logging) {
         logFigureColour(*box, outColour);
@@ -297,12 +307,12 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
     for (const _woxFloatPoint& point : points) page.push_back(getAbsolutePosition(fillet, point));
     long outColour = -1;
     if (areaPath_ || strokesAsPath(*fillet, pen.width)) {
-        std::vector<_woxFloatPoint> points = filletPoints(page);
-        if (page.size() == 2 && fillet->isConsecutive()) points.front() = coordinateSystem_->getNativePos();
+        std::vector<_woxFloatPoint> curve = filletPoints(page);
+        if (page.size() == 2 && fillet->isConsecutive()) curve.front() = coordinateSystem_->getNativePos();
         if (areaPath_) {
-            addToArea(points, fillet->isConsecutive());
+            addToArea(curve, fillet->isConsecutive());
         } else {
-            strokeFigure(*fillet, points, false, pen.width, &outColour);
+            strokeFigure(*fillet, curve, false, pen.width, &outColour);
         }
     } else if (page.size() == 2) {
         logLine(LogFlag::Detail, "Warning! Only two points in fillet. Straight line drawn.");

@@ -219,8 +219,8 @@ void woxRasterVisitor::drawAreaPath(const woxAreaObject& area,
         woxUtils::toRGB(area.getFGColorSpace(), static_cast<unsigned long>(area.getForeColor()));
     long outColour = -1;
     if (fill) {
-        implementor_->fillPath(figures, fillType == woxAreaObject::eFillType::EvenOdd, area.getFGColorSpace(), colour,
-                               &outColour);
+        implementor_->fillPath(figures, fillType == woxAreaObject::eFillType::EvenOdd, area.getPatternSymbol(),
+                               area.getFGColorSpace(), colour, &outColour);
     }
     if (stroke) {
         const float width = std::fabs(area.getLineWidth() * area.scaleTo(coordinateSystem_->getResolution()));

@@ -206,9 +206,11 @@ void woxSimpleRasterVisitor::encode(const woxImageObject& image, _woxImgDIB& bit
     if (ini_->isBWSamplerDither()) processor.setParameter(WOXIMG_PARAM::DitherMethod, ini_->getDitherMethodId());
     processor.setParameter(WOXIMG_PARAM::SwapRgbToBgr, 1);
     if (image.getFlip() != woxImgFlip{}) processor.setParameter(WOXIMG_PARAM::FlipImage, image.getFlip());
-    processor.pageInitialize(nullptr);
-    processor.encode(&bitmap);
-    processor.pageFinalize();
+    imageFile_.onFile([&] {
+        processor.pageInitialize(nullptr);
+        processor.encode(&bitmap);
+        processor.pageFinalize();
+    });
 }
 
 void woxSimpleRasterVisitor::finalizePage() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Builder/woxVisitor.h"
+#include "core/DataStructures/Document/woxPage.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
@@ -112,6 +113,15 @@ std::unique_ptr<_woxImgDIB> woxVisitor::thresholdPageBitmap(const _woxImgDIB* bi
         }
     }
     return result;
+}
+
+bool woxVisitor::dithersToBlackAndWhite(const woxPage* page) const {
+    using enum WOXIMG_ENCODETYPE;
+    const WOXIMG_ENCODETYPE type = ini_->getFormatType();
+    const bool bilevel = type == TiffCcittRle || type == TiffG3_1D || type == TiffG3_2D || type == TiffG4;
+    const int threshold = page ? page->getThresholdLevel() : 0;
+    const bool thresholded = threshold >= 1 && threshold <= kAdaptiveThreshold;
+    return ini_->getOutputFormat() == OutputFormat::TIFF && bilevel && !thresholded;
 }
 
 bool woxVisitor::isImagePassable(const _woxImgInfo* info) const {

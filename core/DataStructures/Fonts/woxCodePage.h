@@ -286,6 +286,9 @@ private:
     bool tryConfiguredDefault();
     void fillFromBuiltInTable();
     void fillFromFile(std::FILE* file, bool keepGlyphNames);
+    /// A code page resource names its own character at each code point: each line takes the values of the file's
+    /// line for that character, not those of the file's character at the same code point.
+    void byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue) const;
     void storeLine(const Line& fields, const std::string& line, bool keepGlyphNames);
 
     Settings settings_;

@@ -1,9 +1,14 @@
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <unordered_map>
+#include <vector>
 
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxCodePageLines.h"
+#include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 
@@ -154,18 +159,22 @@ void woxCodePage::fillFromFile(std::FILE* file, bool keepGlyphNames) {
     initializeGlyphNameListArray();
     settings_.hasUnicode = nonStandard;
 
-    int lineNumber = 0;
-    const bool readWhole = tryEachEntryLine(file, [&](const std::string& line) {
-        Line fields{.codePoint = lineNumber, .mappedValue = defaultValue};
+    std::deque<std::string> lines;
+    const bool readWhole = tryEachEntryLine(file, [&](const std::string& line) { lines.push_back(line); });
+    std::vector<Line> parsed;
+    parsed.reserve(lines.size());
+    for (const std::string& line : lines) {
+        Line fields{.codePoint = static_cast<int>(parsed.size()), .mappedValue = defaultValue};
         if (nonStandard) {
             parseDEFLine(getMapFileName(), line, fields);
         } else {
-            if (lineNumber == 0) settings_.hasUnicode = getUnicodeValue(line.c_str(), false) >= 0;
+            if (parsed.empty()) settings_.hasUnicode = getUnicodeValue(line.c_str(), false) >= 0;
             parseCPLine(getMapFileName(), line, fields);
         }
-        ++lineNumber;
-        storeLine(fields, line, keepGlyphNames);
-    });
+        parsed.push_back(fields);
+    }
+    if (keepGlyphNames && !nonStandard) byOwnGlyphNames(parsed, defaultValue);
+    for (size_t index = 0; index < parsed.size(); ++index) storeLine(parsed[index], lines[index], keepGlyphNames);
 
     if (!readWhole) {
         warnOfReadError(getMapFileName());
@@ -175,6 +184,36 @@ void woxCodePage::fillFromFile(std::FILE* file, bool keepGlyphNames) {
     } else if (theIni().isDevTest()) {
         printGlyphNameList();
     }
+}
+
+void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue) const {
+    std::unordered_map<std::string, const Line*> byName;
+    for (const Line& line : lines) byName.try_emplace(upperCase(line.glyphName), &line);
+    const woxGCGID2UnicodeDef* unicodes = woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
+
+    std::vector<Line> keyed = lines;
+    for (Line& line : keyed) {
+        const tagCPMapping* own = getEntry(line.codePoint);
+        const std::string_view ownName = own ? own->glyphName.view() : std::string_view();
+        if (ownName.empty() || equalsIgnoringCase(ownName, line.glyphName)) continue;
+        if (const auto found = byName.find(upperCase(ownName)); found != byName.end()) {
+            line.unicode = found->second->unicode;
+            line.mappedValue = found->second->mappedValue;
+            line.differencesName = found->second->differencesName;
+            continue;
+        }
+        // A character that the file does not hold: its Unicode value, and its byte where Latin-1 and Windows-1252
+        // agree. Of one that nobody knows, the code point says all there is.
+        const int unicode = unicodes ? unicodes->getUnicodeValue(own->glyphName.get()) : -1;
+        if (unicode < 0) continue;
+        constexpr int kFirstPrintable = 0x20, kLastAscii = 0x7E, kFirstLatin1 = 0xA0, kLastLatin1 = 0xFF;
+        const bool sameByte = (unicode >= kFirstPrintable && unicode <= kLastAscii) ||
+                              (unicode >= kFirstLatin1 && unicode <= kLastLatin1);
+        line.unicode = unicode;
+        line.mappedValue = sameByte ? unicode : defaultValue;
+        line.differencesName = {};
+    }
+    lines = std::move(keyed);
 }
 
 void woxCodePage::storeLine(const Line& fields, const std::string& line, bool keepGlyphNames) {

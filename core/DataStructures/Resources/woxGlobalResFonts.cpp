@@ -10,6 +10,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxPearsonHash.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 
 namespace {
@@ -245,5 +246,8 @@ woxAFPFont* woxGlobalRes::getDataObjectFont(const char* name, uint8_t kind, uint
         font = static_cast<woxAFPFont*>(fonts.add(std::move(created)));
     }
     if (!font->isMappingDefFilled()) fillFromMappingDef(font, woxMappingSections::Font);
+    // Where another face stands in for it, every output takes the weight and the style that its name gives.
+    if (findIgnoringCase(name, "bold")) font->setBold(true);
+    if (findIgnoringCase(name, "italic") || findIgnoringCase(name, "oblique")) font->setItalic(true);
     return font;
 }

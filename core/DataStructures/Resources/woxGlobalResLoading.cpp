@@ -98,7 +98,15 @@ woxRes* woxGlobalRes::load(const char* name, ResType type, const char* alias) {
 }
 
 std::unique_ptr<woxRes> woxGlobalRes::parseExternalResource(const char* name, ResType type, const char* alias) {
-    if (isNullOrEmpty(name) || !hasParser(type, name) || hasDirectory(name) || hasDirectory(alias)) return nullptr;
+    if (isNullOrEmpty(name) || !hasParser(type, name)) return nullptr;
+    if (const char* refused = hasDirectory(name) ? name : hasDirectory(alias) ? alias : nullptr) {
+        // Told like a resource that is missing, with the reason it is not looked for.
+        warnLineAndLog(LogFlag::General,
+                       "Warning! Resource name %s refused: a name from the print data may not lead to a directory",
+                       refused);
+        reportMessage(woxMessage(ErrorId::ResourceNotFound).recoverable(), name);
+        return nullptr;
+    }
 
     std::unique_ptr<woxRes> resource = source_->parse(name, type, alias);
     if (resource) {

@@ -26,7 +26,7 @@ bool woxIni::validateSelf() {
     validateFileCreationMode();
     validateFilenamePattern();
     validateDocumentRange();
-    bool usable = validateOutputFormat();
+    bool usable = validateOutputFormat() && validateStandardOutput();
     if (isPDFAOutput()) validatePDFAOutput();
 
     resolveOSMacro();
@@ -108,6 +108,17 @@ void woxIni::validateDocumentRange() {
             "Start Document Id and End Document Id values are swapped.\n");
         std::swap(startDocumentId_, endDocumentId_);
     }
+}
+
+// The other engines write their files wherever standard output goes, and a run that asked for it must not pass.
+bool woxIni::validateStandardOutput() const {
+    using enum OutputFormat;
+    if (!stdout_ || memoryOutputStream_ || hasAny(outputFormat_, PDF | PDFA | PDFUA | AFP | ASCII)) return true;
+    printConsole(
+        "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
+        "output can. Aborting...\n",
+        orEmpty(getOutputFormatAsText()));
+    return false;
 }
 
 bool woxIni::validateOutputFormat() {

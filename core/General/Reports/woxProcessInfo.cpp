@@ -41,20 +41,23 @@ void woxProcessInfo::open(const char* name, const char* directory) {
     if (prefix_) path.append(prefix_.view()).append("_");
     path.append(name).append(formatLocalTime(startTime_, "_%Y%m%d_%H%M%S"));
     if (suffix_) path.append("_").append(suffix_.view());
-    fileName_ = path + ".txt";
 
     close();
-    file_ = woxUtils::openFile(fileName_.get(), 'w');
+    // Runs that start in the same second write reports of their own: the name gets the process id.
+    std::string created;
+    file_ = woxUtils::openUniqueFile(path, ".txt", created);
+    fileName_ = created;
     if (file_) return;
     if (type_ == ProcessInfoType::Statistics) throwMessage(ErrorId::StatisticsFileOpenFailed, fileName_);
-    if (type_ == ProcessInfoType::Error) moveToWorkingDirectory(directory);
+    if (type_ == ProcessInfoType::Error) moveToWorkingDirectory(directory, path);
 }
 
-void woxProcessInfo::moveToWorkingDirectory(const char* directory) {
+void woxProcessInfo::moveToWorkingDirectory(const char* directory, const std::string& stem) {
     warnAndLog(LogFlag::Detail, "Warning! Unable to open the ERROR File in Path %s\n", directory);
-    fileName_ = woxUtils::getFileNameOnly(fileName_.get(), true);
+    std::string created;
+    file_ = woxUtils::openUniqueFile(woxUtils::getFileNameOnly(stem.c_str(), true).orElse(""), ".txt", created);
+    fileName_ = created;
     warnAndLog(LogFlag::Detail, "Writing the error file (%s) in the current directory\n", fileName_.get());
-    file_ = woxUtils::openFile(fileName_.get(), 'w');
 }
 
 void woxProcessInfo::write() {

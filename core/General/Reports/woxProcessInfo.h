@@ -15,7 +15,8 @@ public:
     explicit woxProcessInfo(ProcessInfoType type) : type_(type) {}
     virtual ~woxProcessInfo();
 
-    /// Creates "<prefix>_<name>_<date>_<time>_<suffix>.txt" from the start time. When that fails, statistics raise
+    /// Creates "<prefix>_<name>_<date>_<time>_<suffix>_<process id>.txt" from the start time, never replacing a
+    /// file: a name that is taken gets "_1", "_2" and so on before ".txt". When that fails, statistics raise
     /// `ErrorId::StatisticsFileOpenFailed`, an error report moves to the working directory, and a protocol stays
     /// closed.
     void open(const char* name, const char* directory);
@@ -67,7 +68,7 @@ protected:
     void close();
 
 private:
-    void moveToWorkingDirectory(const char* directory);
+    void moveToWorkingDirectory(const char* directory, const std::string& stem);
 
     ProcessInfoType type_;
     int64_t startTime_ = 0;

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +31,26 @@ woxFileHandle woxUtils::openFile(const char* directory, const char* name, char m
     if (!directory || !name) return nullptr;
     std::string path = directory;
     return openFile(checkAndAddSlash(path).append(name).c_str(), mode);
+}
+
+woxFileHandle woxUtils::openUniqueFile(std::string_view stem, std::string_view extension, std::string& path) {
+    constexpr int kMostTries = 1000;
+    const std::string unique = std::string(stem) + "_" + std::to_string(getpid());
+    for (int attempt = 0; attempt < kMostTries; ++attempt) {
+        path = unique + (attempt == 0 ? "" : "_" + std::to_string(attempt)) + std::string(extension);
+        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            woxFileHandle file(fdopen(descriptor, "wb"));
+            if (!file) close(descriptor);
+            if (file) return file;
+        }
+        if (descriptor >= 0 || errno != EEXIST) break;
+    }
+    const int error = errno;
+    warnLineAndLog(LogFlag::General, "Warning! Unable to open file %s : %s (rc=%d)", path.c_str(), std::strerror(error),
+                   error);
+    errno = error;
+    return nullptr;
 }
 
 int woxUtils::closeFile(woxFileHandle file) {

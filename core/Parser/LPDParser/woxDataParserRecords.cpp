@@ -4,12 +4,21 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/Parser/LPDParser/woxDataParser.h"
+#include "deplibs/wox/common/woxText.h"
 
 // The record formats of line data, shared with mixed-mode data.
 
 namespace {
 
 constexpr int64_t kDescriptorLength = 4;
+
+/// A descriptor that the records cannot be read past: the input ends, with its place and what is wrong.
+[[noreturn]] void refuseDescriptor(int64_t offset, const char* problem, int64_t stated, int64_t available) {
+    throwMessage(ErrorId::InvalidRecordFormat,
+                 formatText("RDW record descriptor at offset 0x%llX %s: it states %lld bytes, %lld are left",
+                            static_cast<unsigned long long>(offset), problem, static_cast<long long>(stated),
+                            static_cast<long long>(available)));
+}
 
 }  // namespace
 
@@ -42,15 +51,18 @@ void woxDataParser::readRecord(_woxDataLine& line, bool keepDelimiter) {
         input.getBytes(std::span(line.data.data(), static_cast<size_t>(length)));
         break;
     case RecordFormat::RDW: {
+        const int64_t offset = input.getOffset();
         // A descriptor that cannot hold itself would swallow the records after it.
-        if (available < kDescriptorLength) throwMessage(ErrorId::Unknown);
+        if (available < kDescriptorLength) refuseDescriptor(offset, "is cut short", kDescriptorLength, available);
         const int64_t stated = input.getShort();
-        if (stated != 0 && stated < kDescriptorLength) throwMessage(ErrorId::Unknown);
+        if (stated != 0 && stated < kDescriptorLength) {
+            refuseDescriptor(offset, "is shorter than itself", stated, available);
+        }
         input.skipBytes(2);
         // An empty descriptor ends the page; the next record starts after the whole of it.
         if (stated == 0) return;
         // A record that the input cuts short has lost its end.
-        if (stated > available) throwMessage(ErrorId::Unknown);
+        if (stated > available) refuseDescriptor(offset, "runs past the end of the input", stated, available);
         length = stated - kDescriptorLength;
         line.data.resize(length + 1);
         if (length > 0) input.getBytes(std::span(line.data.data(), static_cast<size_t>(length)));

@@ -81,6 +81,7 @@ struct FreeTypeLibrary {
 /// Creates the file exclusively and never through a link; a name that is taken, by another run perhaps, gets a
 /// number added. -1 when no file could be made.
 int createExclusively(const std::string& stem, std::string& path) {
+    const woxUnfinished::Hold held;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         path = attempt == 0 ? stem + ".fnt" : stem + "_" + std::to_string(attempt) + ".fnt";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -3,6 +3,8 @@
 #include <GfxFont.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
+#include <splash/Splash.h>
+#include <splash/SplashPattern.h>
 
 #include <algorithm>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/General/woxIni.h"
 #include "core/General/woxMessageCatalogue.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"
 
@@ -40,7 +43,7 @@ size_t offsetIgnoringCase(const std::string& name, const char* word) {
 
 woxSplashOutputDev::woxSplashOutputDev(SplashColorMode mode, int rowPadding, bool reverseVideo,
                                        SplashColorPtr paperColor, bool topDown, bool allowAntialias)
-    : woxSplashOutputDevBase(mode, rowPadding, reverseVideo, paperColor, topDown) {
+    : woxSplashOutputDevBase(mode, rowPadding, reverseVideo, paperColor, topDown), mode_(mode) {
     setVectorAntialias(allowAntialias);
 }
 
@@ -70,6 +73,22 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
                                         [&](const char* name) { return equalsIgnoringCase(name, encoding); });
             if (!facts.customEncoding && standard) code = ' ';
         });
+    }
+    if (solidText_ && (mode_ == splashModeMono1 || mode_ == splashModeMono8) && getSplash()) {
+        GfxGray gray = 0;
+        state->getFillGray(&gray);
+        if (colToByte(gray) != 255) {
+            // Black for this character alone; the state's own colours come back after it.
+            const woxScopeExit restore([this, state] {
+                updateFillColor(state);
+                updateStrokeColor(state);
+            });
+            SplashColor black = {0, 0, 0, 0};
+            getSplash()->setFillPattern(new SplashSolidColor(black));
+            getSplash()->setStrokePattern(new SplashSolidColor(black));
+            woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+            return;
+        }
     }
     woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
 }

@@ -21,6 +21,9 @@ public:
 
     /// Without one the device writes no log lines.
     void setLogStreamReference(woxLogStream* log) { log_ = log; }
+    /// Whether characters of any colour but white are drawn black, on pages that are dithered to black and white,
+    /// where a dither would break the strokes of a coloured letter into dots. Only grey and bilevel pages have it.
+    void setSolidText(bool on) { solidText_ = on; }
 
     void startDoc(PDFDoc* doc) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
@@ -60,4 +63,6 @@ private:
 
     woxLogStream* log_ = nullptr;
     woxPDFFontFactsCache fontFacts_;
+    SplashColorMode mode_;
+    bool solidText_ = false;
 };

@@ -46,6 +46,7 @@ std::optional<woxPendingFile> woxPendingFile::create(const std::string& path, co
     }
     // A file that is replaced keeps its permissions.
     const mode_t permissions = exists ? status.st_mode & 07777 : 0666;
+    const woxUnfinished::Hold held;
     for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
         std::string temporary = temporaryNameFor(path, nextNumber++);
         const int descriptor = open(temporary.c_str(), openFlagsOf(mode), permissions);
@@ -172,6 +173,56 @@ void removeEntry(int directory, const char* name, int depth) noexcept {
     unlinkat(directory, name, AT_REMOVEDIR);
 }
 
+constexpr size_t kPartDirectories = 64;
+std::array<std::atomic<char*>, kPartDirectories> partDirectories{};
+
+/// The decimal digits of the process id, written without allocating.
+size_t processDigits(char* digits, size_t size) {
+    char reversed[24];
+    size_t count = 0;
+    for (unsigned long id = static_cast<unsigned long>(getpid()); count == 0 || id != 0; id /= 10) {
+        reversed[count++] = static_cast<char>('0' + id % 10);
+    }
+    if (count >= size) return 0;
+    for (size_t i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+    digits[count] = '\0';
+    return count;
+}
+
+/// Whether a name is ".NAME.PID.part" or ".NAME.PID-N.part" of this process.
+bool isOwnPart(const char* name, const char* digits, size_t digitCount) {
+    constexpr char kEnd[] = ".part";
+    const size_t length = std::strlen(name), endLength = sizeof kEnd - 1;
+    if (name[0] != '.' || length < endLength + digitCount + 3 || std::strcmp(name + length - endLength, kEnd) != 0) {
+        return false;
+    }
+    size_t stem = length - endLength;  // after the process id, or after its "-N"
+    size_t numberStart = stem;
+    while (numberStart > 0 && name[numberStart - 1] >= '0' && name[numberStart - 1] <= '9') --numberStart;
+    if (numberStart > 0 && name[numberStart - 1] == '-') stem = numberStart - 1;
+    return stem > digitCount + 1 && name[stem - digitCount - 1] == '.' &&
+           std::strncmp(name + stem - digitCount, digits, digitCount) == 0;
+}
+
+void removeOwnParts(const char* path) noexcept {
+    char digits[24];
+    const size_t digitCount = processDigits(digits, sizeof digits);
+    const int directory = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0 || digitCount == 0) {
+        if (directory >= 0) close(directory);
+        return;
+    }
+    alignas(8) char buffer[4096];
+    for (long count; (count = syscall(SYS_getdents64, directory, buffer, sizeof buffer)) > 0;) {
+        for (long at = 0; at < count;) {
+            const auto* entry = reinterpret_cast<const DirectoryEntry*>(buffer + at);
+            at += entry->length;
+            if (isOwnPart(entry->name, digits, digitCount)) unlinkat(directory, entry->name, 0);
+        }
+    }
+    close(directory);
+}
+
 extern "C" void removeAndStop(int signal) {
     woxUnfinished::removeAll();
     // The handler was reset on entry, and the signal is not held back within it: this ends the program.
@@ -210,6 +261,17 @@ void forgetRemovedFiles() {
 
 }  // namespace
 
+woxUnfinished::Hold::Hold() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals) sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+}
+
+woxUnfinished::Hold::~Hold() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 void woxUnfinished::add(const std::string& path) {
     const int error = errno;
     char* copy = strdup(path.c_str());
@@ -229,7 +291,25 @@ void woxUnfinished::forget(const std::string& path) {
     }
 }
 
+void woxUnfinished::addPartsOf(const std::string& directory) {
+    if (directory.empty()) return;
+    for (std::atomic<char*>& slot : partDirectories) {
+        const char* held = slot.load();
+        if (held && directory == held) return;
+    }
+    char* copy = strdup(directory.c_str());
+    if (!copy) return;
+    for (std::atomic<char*>& slot : partDirectories) {
+        char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, copy)) return;
+    }
+    std::free(copy);
+}
+
 void woxUnfinished::removeAll() noexcept {
+    for (std::atomic<char*>& slot : partDirectories) {
+        if (const char* directory = slot.load()) removeOwnParts(directory);
+    }
     const size_t inUse = slotsInUse.load();
     for (size_t slot = 0; slot < inUse; ++slot) {
         // Not freed: a handler may not.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -47,10 +48,26 @@ private:
 /// files. The list is changed without locks, so that a signal handler may walk it.
 namespace woxUnfinished {
 
+/// Holds the stop signals back while it lives: a file that is made and then put on the list is not left behind by a
+/// signal that comes in between.
+class [[nodiscard]] Hold {
+public:
+    Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold();
+
+private:
+    sigset_t previous_;
+};
+
 /// Puts a file, or a directory with all it holds, on the list.
 void add(const std::string& path);
 /// Takes it off again, when it has been removed or has become a finished file.
 void forget(const std::string& path);
+/// Puts a directory on the list in which others, a script above all, write unfinished files of this process under
+/// the names ".NAME.PID.part" or ".NAME.PID-N.part": those are removed, the directory and all else in it stay.
+void addPartsOf(const std::string& directory);
 /// Removes everything on the list. Safe in a signal handler.
 void removeAll() noexcept;
 /// On SIGTERM, SIGINT and SIGHUP removes everything on the list, then ends the program by the same signal, so that

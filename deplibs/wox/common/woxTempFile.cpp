@@ -23,6 +23,7 @@ std::optional<woxTempFile> woxTempFile::create(std::string_view directory, std::
     std::string path(directory.empty() ? defaultDirectory() : directory);
     if (!path.ends_with('/')) path += '/';
     path.append("skarvelXXXXXX").append(suffix);
+    const woxUnfinished::Hold held;
 
     woxFileHandle file = adoptDescriptor(mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC), "w+b");
     if (!file) return std::nullopt;

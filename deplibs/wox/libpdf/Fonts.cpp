@@ -71,6 +71,7 @@ Ref addDescriptor(File& file, const std::string& name, const FontDescriptor& fon
     entries.setName("FontName", name).set("Flags", flags).set("FontBBox", font.boundingBox);
     entries.set("ItalicAngle", font.italicAngle).set("Ascent", font.ascent).set("Descent", font.descent);
     entries.set("CapHeight", font.capHeight).set("StemV", font.stemV);
+    if (!font.charSet.empty()) entries.setText("CharSet", font.charSet);
     if (font.program) {
         entries.set(font.program->kind == FontProgram::Kind::Type1      ? "FontFile"
                     : font.program->kind == FontProgram::Kind::TrueType ? "FontFile2"

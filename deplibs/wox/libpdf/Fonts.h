@@ -49,6 +49,8 @@ struct FontDescriptor {
     bool symbolic = false;
     bool italic = false;
     bool bold = false;
+    /// The glyph names of a Type 1 program, each after a slash, which a subset of one must list.
+    std::string charSet;
     std::optional<FontProgram> program;
 };
 

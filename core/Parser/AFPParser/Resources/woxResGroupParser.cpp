@@ -82,6 +82,7 @@ void closeQuietly(const Close& close) {
 /// Makes a directory of its own, which nobody else may enter: under the name given, or that name with a number.
 woxNullableText makePrivateDirectory(const std::string& base) {
     constexpr int kMostTries = 1000;
+    const woxUnfinished::Hold held;
     for (int attempt = 0; attempt < kMostTries; ++attempt) {
         const std::string path = attempt == 0 ? base : base + '_' + std::to_string(attempt);
         if (::mkdir(path.c_str(), S_IRWXU) == 0) {

@@ -422,6 +422,8 @@ std::unique_ptr<woxRes> woxResParser::finishResource(const std::function<void()>
         std::unique_ptr<woxException> error(caught);
         resource_.reset();
         revertToPrevFile();
+        // A record of the input that is no structured field is an error of the input, in a resource as anywhere.
+        if (!isExternal() && error->is(ErrorId::FieldIntroducerMissing)) throw error.release();
         return nullptr;
     } catch (...) {
         resource_.reset();

@@ -355,8 +355,9 @@ void woxTripletParser::parseMDRRepeatingTriplets(uint16_t length, woxStructuredF
         }
     }
 
-    if (!content.encoded && group->gcsgid == 0 && group->codePageOrCCSID == kUTF16CCSID) {
-        group->userDataEncodingScheme = kUTF16Encoding;
+    // A CCSID of 1200 says UTF-16 text, with or without an Encoding Scheme ID: it names no character set.
+    if (group->gcsgid == 0 && group->codePageOrCCSID == kUTF16CCSID) {
+        if (!content.encoded) group->userDataEncodingScheme = kUTF16Encoding;
         group->codePageOrCCSID = 0;
     }
     // An unknown triplet may have been the one that is missing.

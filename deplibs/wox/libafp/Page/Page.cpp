@@ -65,6 +65,10 @@ void Page::addText(wox::Text* item) {
     openText().addText(text);
 }
 
+bool Page::appendToLastText(woxByteSpan characters) {
+    return text_ && text_->appendToLastText(characters);
+}
+
 void Page::addLine(wox::Line* line) {
     if (accepts(line, "addLine", "line")) openText().addLine(line);
 }

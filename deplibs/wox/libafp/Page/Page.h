@@ -26,6 +26,9 @@ public:
 
     // These take what they need from the item at once, so it may be changed and added again.
     void addText(wox::Text* text) override;
+    /// Adds characters to the text added last, while the page's presentation text is still open and nothing else was
+    /// added to it (`PresentationText::appendToLastText`).
+    bool appendToLastText(woxByteSpan characters);
     void addLine(wox::Line* line) override;
     void addPTXNoOperation(NoOperation* comment);
 

@@ -171,6 +171,7 @@ void PresentationText::initInstance() {
     colorSpace_ = Drawable::ColorSpace::None;
     color_ = 0;
     pmPresentationTextData.reset();
+    lastCharacters_.reset();
 }
 
 bool PresentationText::isNewColor(Drawable::ColorSpace space, unsigned long color) const {
@@ -201,14 +202,31 @@ int PresentationText::addText(wox::Text* item) {
     commit(sequences, *text, characters.size(), false);
 
     const ResFont* font = text->getFont();
+    Ref<TRNControlSequence> last;
     addPieces(characters, [&](woxByteSpan rest) {
-        const auto piece = make<TRNControlSequence>(rest);
-        piece->setEBCDICData(text->isEBCDICData());
-        piece->setEBCDICTranslationEncoding(font &&
-                                            font->getTranslationEncoding() == ResFont::TranslationEncoding::EBCDIC);
-        return piece;
+        last = make<TRNControlSequence>(rest);
+        last->setEBCDICData(text->isEBCDICData());
+        last->setEBCDICTranslationEncoding(font &&
+                                           font->getTranslationEncoding() == ResFont::TranslationEncoding::EBCDIC);
+        return last;
     });
+    lastCharacters_ = last;
     return kDone;
+}
+
+bool PresentationText::appendToLastText(woxByteSpan characters) {
+    if (!lastCharacters_ || characters.empty() ||
+        lastCharacters_->getDataLength() + characters.size() > DataControlSequence::kLongestData ||
+        size_t{pmPresentationTextData->getTotalLength()} + characters.size() + PresentationTextData::kClosingLength >
+            kUsualFieldLimit) {
+        return false;
+    }
+    std::string data(asText(lastCharacters_->getData()));
+    data.append(asText(characters));
+    lastCharacters_->setData(asBytes(data));
+    pmPresentationTextData->setTotalLength(
+        static_cast<uint16_t>(pmPresentationTextData->getTotalLength() + characters.size()));
+    return true;
 }
 
 int PresentationText::addLine(wox::Line* item) {
@@ -217,6 +235,7 @@ int PresentationText::addLine(wox::Line* item) {
     if (!line) return refuse("\tStream = (NULL)");
     if (outputProfile().isInterchangeSet()) TextCompliance::assertLineForIS2(line);
 
+    lastCharacters_.reset();
     Item sequences(*this, *line, line->getOrientation());
     sequences.drawRule(*line);
     commit(sequences, *line, 0, true);
@@ -227,6 +246,7 @@ int PresentationText::addNoOperation(const StructuredField* comment) {
     _ao_logDebugInfo("wox::afp::PresentationText::addNoOperation");
     if (!comment) return refuse("\tStream = (NULL)");
     if (comment->getDataLength() == 0) return kNothingToWrite;
+    lastCharacters_.reset();
     makeRoom(piecesLength(comment->getDataLength()));
     addPieces(comment->getData(), [](woxByteSpan rest) { return make<PTXNOPControlSequence>(rest); });
     return kDone;
@@ -264,6 +284,7 @@ bool PresentationText::makeRoom(size_t length) {
 }
 
 void PresentationText::openField() {
+    lastCharacters_.reset();
     pmPresentationTextData = make<PresentationTextData>();
     fields_.add(pmPresentationTextData);
 }

@@ -29,6 +29,9 @@ public:
     int addLine(wox::Line* line);
     /// Takes the data of a No Operation field as a comment.
     int addNoOperation(const StructuredField* comment);
+    /// Adds characters to those of the text added last, so that the printer sets them after its last one in the same
+    /// font and settings. Refused, with false, when anything was added since or they do not fit.
+    bool appendToLastText(woxByteSpan characters);
 
     bool isNewColor(Drawable::ColorSpace space, unsigned long color) const;
     void setColorSfiType(ColorSfiType value) { colorSfiType_ = value; }
@@ -69,6 +72,8 @@ private:
     unsigned long color_ = 0;
     Children fields_;
     Ref<PresentationTextData> pmPresentationTextData;
+    /// The characters of the text added last, while nothing has followed them.
+    Ref<TRNControlSequence> lastCharacters_;
 };
 
 }  // namespace wox::afp

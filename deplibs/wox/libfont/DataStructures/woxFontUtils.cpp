@@ -47,6 +47,7 @@ public:
         if (!pattern.ends_with('/')) pattern += '/';
         pattern += "skarvelfontsXXXXXX";
         // The name cannot be foreseen, and the directory is made with mode 0700.
+        const woxUnfinished::Hold held;
         if (mkdtemp(pattern.data())) {
             directory = pattern + '/';
             woxUnfinished::add(pattern);

@@ -1,6 +1,9 @@
 #include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
 #include <optional>
@@ -15,7 +18,94 @@ namespace {
 
 constexpr size_t kSegmentHeaderSize = 6;
 
+bool isSpace(uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
+}
+
+/// The encrypted part of a program in one piece, in binary, from the byte after "eexec" and its white space.
+woxBytes encryptedPart(woxByteSpan program) {
+    constexpr std::string_view kSwitch = "eexec";
+    const std::string_view text = asText(program);
+    const size_t keyword = text.find(kSwitch);
+    if (keyword == text.npos) return {};
+    size_t begin = keyword + kSwitch.size();
+    // One white space ends the keyword; binary data may begin with a byte that looks like another.
+    begin += text.compare(begin, 2, "\r\n") == 0 ? 2 : 1;
+    const woxByteSpan rest = clampedSpan(program, begin);
+    const auto isHex = [](uint8_t c) { return std::isxdigit(c) != 0; };
+    if (rest.size() < 4 || !std::all_of(rest.begin(), rest.begin() + 4, isHex))
+        return woxBytes(rest.begin(), rest.end());
+
+    woxBytes binary;
+    int high = -1;
+    for (const uint8_t c : rest) {
+        if (isSpace(c)) continue;
+        if (!isHex(c)) break;
+        const int digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
+        if (high < 0) {
+            high = digit;
+        } else {
+            binary.push_back(static_cast<uint8_t>(high << 4 | digit));
+            high = -1;
+        }
+    }
+    return binary;
+}
+
+/// The eexec encryption of Type 1 programs, with its four leading bytes dropped.
+std::string decrypted(woxByteSpan encrypted) {
+    constexpr uint16_t kKey = 55665, kC1 = 52845, kC2 = 22719;
+    constexpr size_t kLeadingBytes = 4;
+    uint16_t r = kKey;
+    std::string plain;
+    plain.reserve(encrypted.size());
+    for (const uint8_t c : encrypted) {
+        plain += static_cast<char>(c ^ (r >> 8));
+        r = static_cast<uint16_t>((c + r) * kC1 + kC2);
+    }
+    return plain.size() > kLeadingBytes ? plain.substr(kLeadingBytes) : std::string();
+}
+
 }  // namespace
+
+std::vector<std::string> woxType1PFBParser::glyphNames(woxByteSpan program) {
+    const std::string text = decrypted(encryptedPart(program));
+    size_t at = text.find("/CharStrings");
+    if (at == std::string::npos) return {};
+    at += std::string_view("/CharStrings").size();
+
+    // Each glyph is "/name length RD <length bytes> ND"; the dictionary ends with "end".
+    const auto skipSpace = [&] {
+        while (at < text.size() && isSpace(static_cast<uint8_t>(text[at]))) ++at;
+    };
+    const auto word = [&] {
+        const size_t begin = at;
+        while (at < text.size() && !isSpace(static_cast<uint8_t>(text[at])) && (at == begin || text[at] != '/')) ++at;
+        return std::string_view(text).substr(begin, at - begin);
+    };
+    std::vector<std::string> names;
+    bool begun = false;
+    while (at < text.size()) {
+        skipSpace();
+        const std::string_view token = word();
+        if (token.empty()) break;
+        if (token == "end") return names;
+        if (token == "begin") begun = true;
+        if (!begun || token.front() != '/') continue;
+        skipSpace();
+        const std::string_view length = word();
+        uint64_t size = 0;
+        const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), size);
+        if (error != std::errc() || end != length.data() + length.size()) return {};
+        skipSpace();
+        word();  // RD or -|
+        ++at;    // the one blank before the binary data
+        if (size > text.size() - std::min(at, text.size())) return {};
+        at += size;
+        if (token != "/.notdef") names.emplace_back(token.substr(1));
+    }
+    return {};
+}
 
 std::unique_ptr<woxFontRepresentation> woxType1PFBParser::parse(woxIOStream* stream) {
     if (!stream) return nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
@@ -22,6 +24,11 @@ public:
     std::unique_ptr<woxFontRepresentation> parse(const char* path) override;
 
     std::unique_ptr<woxType1PFBRepresentation> parseProgram(woxByteSpan program) const;
+
+    /// The names of the glyphs that a Type 1 program in one piece (as a PDF holds one, with its encrypted part in
+    /// binary or hexadecimal) defines, .notdef left out, in the program's order. Empty for a program whose
+    /// glyphs cannot be read.
+    static std::vector<std::string> glyphNames(woxByteSpan program);
 
 private:
     /// Whether a segment header of the expected kind stands at the reader; logs it when not.

@@ -1,10 +1,13 @@
 #include "deplibs/wox/libimage/Encoder/woxImgFlateEncoder.h"
 
+#include <libdeflate.h>
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "deplibs/wox/common/woxText.h"
@@ -125,27 +128,37 @@ void woxImgFlateEncoder::encode(const _woxImgDIB* dib) {
 }
 
 void woxImgFlateEncoder::encodeWhole(woxByteSpan data) {
-    // Room short of the stream's size limit makes zlib stop at the first block that would reach it.
-    const uLong bound = compressBound(data.size());
+    // libdeflate takes a third of zlib's time at zlib's default level, with a smaller result; a best-match search
+    // compresses every decoded page so.
+    constexpr int kLevel = 6;
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(kLevel), &libdeflate_free_compressor);
+    if (!compressor) throwImgError(woxImgMsg::OutOfMemory);
+    // Room short of the stream's size limit makes the compression fail where it would reach it. The compressor
+    // wants a few bytes beyond its last one, so it gets them, and the length tells.
+    constexpr size_t kSlack = 16;
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
     const bool limited = stream_->getSizeLimit() <= bound;
-    uLongf length = limited ? static_cast<uLongf>(stream_->getSizeLimit()) - 1 : bound;
-    if (length == 0) {
+    const size_t room = limited ? static_cast<size_t>(stream_->getSizeLimit()) - 1 : bound;
+    if (room == 0) {
         stream_->giveUp();
         stream_->close();
         return;
     }
+    const size_t capacity = std::min(room + kSlack, bound);
     // Left uninitialised: most of it is never touched, and so takes no memory.
-    const std::unique_ptr<uint8_t[]> compressed(new (std::nothrow) uint8_t[length]);
+    const std::unique_ptr<uint8_t[]> compressed(new (std::nothrow) uint8_t[capacity]);
     if (!compressed) {
         imgLogDebug("%s: Memory allocation failure", "woxImgFlateEncoder::encode()");
         throwImgError(woxImgMsg::OutOfMemory);
     }
-    const int result = compress(compressed.get(), &length, data.data(), data.size());
-    const bool tooLarge = result == Z_BUF_ERROR && limited;
-    if (result == Z_OK) stream_->writeAll({compressed.get(), length});
-    if (tooLarge) stream_->giveUp();
-    stream_->close();
-    if (result != Z_OK && !tooLarge) {
-        throwImgError(woxImgMsg::EncodingFailed, "Zlib Flate", formatText("Error Code: %d", result));
+    size_t length = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), compressed.get(), capacity);
+    if (length > room) length = 0;
+    if (length != 0) {
+        stream_->writeAll({compressed.get(), length});
+    } else if (limited) {
+        stream_->giveUp();
     }
+    stream_->close();
+    if (length == 0 && !limited) throwImgError(woxImgMsg::EncodingFailed, "Flate", "the result outgrew its bound");
 }

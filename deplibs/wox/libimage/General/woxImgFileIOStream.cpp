@@ -13,6 +13,7 @@ int woxImgFileIOStream::open() {
     file_ = woxPendingFile::create(getName(), "wb+");
     if (!file_) {
         const int error = errno;
+        failure_ = error;
         throwImgError(woxImgMsg::OpenFailed, getName(), error, std::strerror(error));
     }
     offset_ = 0;
@@ -23,6 +24,7 @@ int woxImgFileIOStream::open() {
 int woxImgFileIOStream::close() {
     if (!file_) return 1;
     const bool written = file_->commit();
+    if (!written && failure_ == 0) failure_ = errno;
     file_.reset();
     if (!written) throwImgError(woxImgMsg::WriteFailed, getName());
     return 1;
@@ -61,7 +63,10 @@ int woxImgFileIOStream::writeByte(uint8_t byte) {
 
 long woxImgFileIOStream::writeBytes(woxByteSpan bytes) {
     if (!file()) return -1;
-    return bytes.empty() ? 0 : advance(std::fwrite(bytes.data(), 1, bytes.size(), file()), bytes.size());
+    if (bytes.empty()) return 0;
+    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file());
+    if (written < bytes.size() && failure_ == 0) failure_ = errno;
+    return advance(written, bytes.size());
 }
 
 long woxImgFileIOStream::advance(size_t transferred, size_t wanted) {

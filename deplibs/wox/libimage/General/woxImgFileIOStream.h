@@ -26,10 +26,13 @@ public:
     long writeBytes(woxByteSpan bytes) override;
     int writeByte(uint8_t byte) override;
     woxImgStreamKind getType() const override { return woxImgStreamKind::File; }
+    /// The system's reason (an errno value) for the first open, write or close that failed; 0 while none has.
+    int failure() const { return failure_; }
 
 private:
     long advance(size_t transferred, size_t wanted);
     std::FILE* file() const { return file_ ? file_->file() : nullptr; }
 
     std::optional<woxPendingFile> file_;
+    int failure_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <regex>
 #include <sstream>
@@ -470,6 +471,18 @@ TEST(AFPOutputOfUnicodeText, CountsAndNamesOnceInTheRunEachCharacterThatTheCodeP
     }
 }
 
+// Code page 850 has a box-drawing character at X'B3' that Windows-1252, through which the program reads text, lacks.
+TEST_F(AFPRoundTrip, KeepsTheCodePointsOfTextInTheCodePageOfItsFont) {
+    const std::string codePoints = "AB" + hex("B3") + "CD";
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(100) + hex("04D3") + u16(100) +
+                                  u8(codePoints.size() + 2) + hex("DA") + codePoints;
+    const std::string run =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    const std::string page =
+        enclosed(FieldId::BeginPage, "P1", environment(pageDescriptor() + mappedFont(1, "C0H20000", "T1000850")) + run);
+    EXPECT_EQ(presentedCodePoints(toAFP(document(page))), codePoints);
+}
+
 TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
     // The sample has four images of 403 by 301 pels.
     ASSERT_EQ(converter.run({"-AFP", "-ll:1", "-sis:403,301", samplePath("images.afp")}).status, 0);
@@ -930,6 +943,64 @@ TEST(SingleByteOutputs, NameAndCountTheLettersOfAPageWhoseTextTheyCannotCode) {
         for (const char* letter : {"041C", "043E", "0441", "043A", "0432", "0430"}) {
             EXPECT_EQ(occurrences(result.err, "Warning! The code page has no character U+" + std::string(letter)), 1u)
                 << result.err;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace test;
+
+/// "the quick brown fox" at 10 points in DejaVu Sans, which AFP output writes in the Helvetica of its settings: as one
+/// string, or character by character as some producers place them.
+std::string dejaVuLine(bool byCharacter) {
+    const std::map<char, int> widths = {{'b', 635}, {'c', 550}, {'e', 615}, {'f', 352}, {'h', 634}, {'i', 278},
+                                        {'k', 579}, {'n', 634}, {'o', 612}, {'q', 635}, {'r', 411}, {'t', 392},
+                                        {'u', 634}, {'w', 818}, {'x', 592}, {' ', 318}};
+    const std::string line = "the quick brown fox";
+    std::string content = "BT /F1 10 Tf 72 700 Td (" + line + ") Tj ET";
+    if (byCharacter) {
+        content.clear();
+        double x = 72;
+        for (const char c : line) {
+            content += "BT /F1 10 Tf " + std::to_string(x) + " 700 Td (" + c + ") Tj ET\n";
+            x += widths.at(c) / 100.0;
+        }
+    }
+    std::string widthArray;
+    for (int code = 32; code < 128; ++code) {
+        const auto known = widths.find(static_cast<char>(code));
+        widthArray += std::to_string(known == widths.end() ? 600 : known->second) + " ";
+    }
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 127 /Widths [" +
+            widthArray + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
+        "/Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>");
+    const std::string program = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    return pdf.text();
+}
+
+TEST_F(AFPRoundTrip, KeepsTheCharactersOfAWordTogetherWhereAnotherFaceDrawsThem) {
+    for (const bool byCharacter : {false, true}) {
+        SCOPED_TRACE(byCharacter ? "by character" : "one string");
+        const std::string input = dejaVuLine(byCharacter);
+        const std::string original = converter.dir.write("original.pdf", input);
+        const auto expected = boxedWords(original);
+        ASSERT_EQ(expected.size(), 4u);
+        Converter writer;
+        ASSERT_EQ(writer.convert(input, {"-AFP"}, "line.pdf").status, 0);
+        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+        const auto read = boxedWords(reader.outputPath("line.pdf"));
+        ASSERT_EQ(read.size(), expected.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].first, expected[i].first);
+            // Each word begins where it did.
+            EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
         }
     }
 }

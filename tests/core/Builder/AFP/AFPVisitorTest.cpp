@@ -32,6 +32,7 @@
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
+#include "tests/support/Console.h"
 #include "tests/support/Converter.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
@@ -192,16 +193,38 @@ TEST_F(AFPOutput, WritesEveryCharacterOfATwoByteRunByItsWidths) {
     run.setBAbsolute(true);
     run.setIAxisRot(0);
     run.setBAxisRot(90);
-    const auto text =
-        test::dataOf(write(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(&run); }), FieldId::PresentationTextData);
-    ASSERT_EQ(text.size(), 1u);
-    // One Transparent Data control of one character for each.
-    size_t characters = 0;
-    for (const char* control : {"\x03\xDA", "\x03\xDB"}) {
-        for (size_t at = text.front().find(control); at != std::string::npos; at = text.front().find(control, at + 1))
-            ++characters;
-    }
-    EXPECT_EQ(characters, 4u);
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(&run); });
+    ASSERT_EQ(test::dataOf(fields, FieldId::PresentationTextData).size(), 1u);
+    // One code point for each character, of one word.
+    EXPECT_EQ(test::presentedCodePoints(fields).size(), 4u);
+}
+
+// A raster font has glyphs of one size: text of another that it has no resources for is not written, but told of.
+TEST_F(AFPOutput, TellsOfTextInARasterFontThatHasNoResourcesAtItsSize) {
+    woxAFPVisitor visitor;
+    woxAFPFont font("C0TEST00", "T1TEST00");
+    font.setHeight(120);
+    font.setPhysicalFileName(100, nullptr, "C0TEST00", "T1TEST00", nullptr, nullptr, nullptr, nullptr, nullptr,
+                             tagWOX_PHYSICAL_FONT_FILE_NAME::Origin::Mapped);
+    woxTextObject run;
+    run.setAfpFont(&font);
+    run.setText("AB");
+    run.setTextLen(2);
+    run.setUnitsPerInch(240);
+    run.setAbsolutePos(100, 200);
+    run.setIAbsolute(true);
+    run.setBAbsolute(true);
+    test::ConsoleCapture console;
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) {
+        v.writeTextObject(&run);
+        v.writeTextObject(&run);
+    });
+    EXPECT_THAT(test::presentedCodePoints(fields), testing::IsEmpty());
+    EXPECT_EQ(theResources().getUndrawnObjectCount(), 2);
+    const std::string told = console.take();
+    EXPECT_THAT(told,
+                HasSubstr("Warning! Text in font C0TEST00 is not written: the font has no AFP resources at its size"));
+    EXPECT_EQ(told.find("Warning!"), told.rfind("Warning!")) << "told once";
 }
 
 TEST_F(AFPOutput, DrawsAOnePixelImageAsARuleOfItsColourOnceItIsDecoded) {

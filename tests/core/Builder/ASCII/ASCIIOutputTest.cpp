@@ -111,7 +111,12 @@ TEST(ASCIIOutput, KeepsTheTextAfterACodePointWithoutACharacter) {
     const std::string environment =
         afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1000850"));
     const std::string page = enclosed(FieldId::BeginPage, "P1", environment + run);
-    EXPECT_EQ(asText(afp::document(page)), at(4, "AB CD") + emptyLines(31) + "- Page 1 - \n");
+    Converter converter;
+    const ProcessResult result = converter.convert(afp::document(page), kGrid);
+    // The box-drawing character is named, and counted for the status.
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_THAT(result.err, testing::HasSubstr(std::string(kLostLetter) + "2502"));
+    EXPECT_EQ(readFile(converter.onlyOutput()), at(4, "AB CD") + emptyLines(31) + "- Page 1 - \n");
 }
 
 // The sample ends with "Łódź Ελλάδα Москва": thirteen different letters beyond Windows-1252, but not the "ó". PDF input

@@ -113,6 +113,31 @@ TEST_F(PDFOutput, DrawsRulesAndBoxesInGrey) {
     test::outputOf({"qpdf", "--check", path});
 }
 
+TEST_F(PDFOutput, DrawsEachRuleAsOneRectangleWhereItsAxesMeetSquarely) {
+    const struct {
+        uint16_t inlineAxis, baselineAxis;
+        bool alongInline;
+        const char* drawn;  // the operator that begins the rule's path
+    } cases[] = {
+        {0, 90, true, " re\n"},   {0, 90, false, " re\n"},   {90, 180, true, " re\n"},
+        {270, 0, false, " re\n"}, {180, 270, true, " re\n"}, {0, 0, true, " m\n"},  // axes along one line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inlineAxis << "/" << c.baselineAxis << (c.alongInline ? " I" : " B"));
+        woxPDFVisitor visitor;
+        woxLineObject rule({480, 480}, 12, 240, woxOCAColor::Black, c.alongInline);
+        rule.setIAbsolute(true);
+        rule.setBAbsolute(true);
+        rule.setIAxisRot(c.inlineAxis);
+        rule.setBAxisRot(c.baselineAxis);
+        const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeLineObject(&rule); });
+        const std::string content = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"});
+        EXPECT_THAT(content, HasSubstr(c.drawn));
+        EXPECT_THAT(content, Not(HasSubstr(std::string_view(c.drawn) == " re\n" ? " m\n" : " re\n")));
+        EXPECT_THAT(content, HasSubstr("\nf\n"));
+    }
+}
+
 TEST_F(PDFOutput, DrawsArcsOnTheEllipseThatTheirAxisVectorsAndMultiplierGive) {
     // The axis points are vectors from the centre, y up, that the multiplier stretches: here 72 by 36 points about
     // the middle of the sheet, (306, 396).

@@ -140,6 +140,31 @@ TEST(RasterFormats, APdfPageOfOneFaxImageKeepsThePageSize) {
     }
 }
 
+// On a page that is dithered to black and white, text of any colour is as whole as black text, drawn by objects or
+// whole.
+TEST(RasterFormats, ColouredTextOfPdfInputIsWholeOnDitheredBilevelPages) {
+    const PdfText pdf =
+        PdfText::letterPage("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                            "BT /F1 36 Tf 72 700 Td (HHHH) Tj ET 0 1 1 rg BT /F1 36 Tf 72 600 Td (HHHH) Tj ET "
+                            "0 0 1 rg BT /F1 36 Tf 72 500 Td (HHHH) Tj ET");
+    for (const bool coded : {true, false}) {
+        SCOPED_TRACE(coded ? "coded" : "whole");
+        Converter converter;
+        std::vector<std::string> options = {"-TIFF", "-G4", "-pr:72"};
+        if (!coded) options.push_back("-nco");
+        const ProcessResult result = converter.convert(pdf.text(), options, "text.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const auto inkIn = [&](const char* box) {
+            return std::stoi(outputOf({"convert", converter.onlyOutput() + "[0]", "-crop", box, "-negate", "-format",
+                                       "%[fx:round(mean*w*h)]", "info:"}));
+        };
+        const int black = inkIn("200x60+60+40");
+        EXPECT_GT(black, 500);
+        EXPECT_NEAR(inkIn("200x60+60+140"), black, black / 20) << "cyan";
+        EXPECT_NEAR(inkIn("200x60+60+240"), black, black / 20) << "blue";
+    }
+}
+
 // The image library turns CMYK into RGB and into grey in every page image: a red top half and a cyan bottom one.
 TEST(RasterFormats, ACmykImageOfPdfInputKeepsItsColoursAndItsGreys) {
     const std::string rows = hex("00FFFF00 00FFFF00 FF000000 FF000000");

@@ -59,7 +59,7 @@ Likeness compare(const GreyPage& expected, const GreyPage& actual) {
 }
 
 GreyPage greyOf(const std::string& picture) {
-    return GreyPage(outputOf({"convert", picture, "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+    return GreyPage(outputOf({"convert", picture, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
 }
 
 /// Converts the PDF by each road at our resolution and compares every picture with poppler's rendering.

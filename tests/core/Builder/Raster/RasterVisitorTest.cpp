@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
@@ -107,6 +109,51 @@ TEST_F(RasterOutput, DrawsRulesAndTextInk) {
     EXPECT_EQ(test::outputOf({"convert", path, "-crop", "600x4+300+331", "-format", "%[fx:minima]", "info:"}), "1");
     // Some ink above the baseline of the text, none below its descenders.
     EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
+}
+
+TEST_F(RasterOutput, FillsAnAreaInItsPatternAndABoxThatAsksForIt) {
+    theIni().setFormatType("PNG");
+    const auto box = [](float top, uint8_t flags) {
+        auto made = std::make_unique<woxBoxObject>(_woxFloatPoint{240, top}, _woxFloatPoint{480, top + 240}, false, 0,
+                                                   0, LineType::Default, 1, woxOCAColor::Black, ColorMixType::Overpaint,
+                                                   ColorMixType::LeaveAlone, flags);
+        made->setUnitsPerInch(240);
+        made->setIAbsolute(true);
+        made->setBAbsolute(true);
+        return made;
+    };
+    struct Case {
+        PatternSymbolType pattern;
+        const char* inkInside;
+    };
+    // Patterns repeat every eight pixels: a quarter of the columns, and four pixels of 64.
+    const Case cases[] = {{PatternSymbolType::SOLID_FILL, "1"},
+                          {PatternSymbolType::VERTICAL_LINES, "0.25"},
+                          {PatternSymbolType::DOTTED_PATTERN_8, "0.0625"},
+                          {PatternSymbolType::NO_FILL, "0"}};
+    std::vector<std::unique_ptr<woxAreaObject>> areas;
+    for (const Case& c : cases) {
+        areas.push_back(std::make_unique<woxAreaObject>(false, LineType::Default, 0, 0, woxOCAColor::Black, c.pattern,
+                                                        ColorMixType::Overpaint, ColorMixType::LeaveAlone));
+        areas.back()->setUnitsPerInch(240);
+        areas.back()->addObject(box(240 + 360 * static_cast<float>(areas.size() - 1), 0));
+    }
+    const std::unique_ptr<woxBoxObject> filled = box(240 + 360 * 4, woxBoxObject::kFillInterior);
+    woxRasterVisitor visitor;
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
+        for (const auto& area : areas) area->write(&v);
+        filled->write(&v);
+    });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const auto inkInside = [&](int index) {
+        // 300 by 300 pixels from an inch and a quarter down, less a margin of 50 on each side.
+        const std::string crop = "200x200+350+" + std::to_string(350 + 450 * index);
+        return test::outputOf({"convert", path, "-crop", crop, "-format", "%[fx:1-mean]", "info:"});
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(inkInside(static_cast<int>(i)), cases[i].inkInside) << static_cast<int>(cases[i].pattern);
+    }
+    EXPECT_EQ(inkInside(4), "1") << "the filled box";
 }
 
 TEST_F(RasterOutput, DrawsTextWhoseCharacterSetHasAFontMetricFileInTheSubstituteFont) {

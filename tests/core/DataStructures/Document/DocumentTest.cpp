@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <ctime>
 #include <string>
 
@@ -243,7 +245,8 @@ TEST_F(DocumentParser, NamesTheLogAfterTheInputAndTakesItsServicesAlong) {
     }
     theLog().close();
 
-    EXPECT_EQ(test::readFile(dir / "spool.afp.log"), "List of Parameters : -q %n\r\nLog for file : in/spool.afp\r\n");
+    EXPECT_EQ(test::readFile(dir / ("spool.afp_" + std::to_string(getpid()) + ".log")),
+              "List of Parameters : -q %n\r\nLog for file : in/spool.afp\r\n");
     EXPECT_EQ(woxParser::pmIOStream, nullptr);
     EXPECT_FALSE(woxGlobalDSPool::getSingleton()->isInstanceCreated(woxGlobalDSPool::DS_COORDINATE_SYSTEM));
 }

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "core/DataStructures/woxProtocol.h"
 #include "core/General/woxIni.h"
@@ -41,7 +44,7 @@ TEST_F(Protocol, GivesEveryStartedDocumentOneCompleteLine) {
     protocol.writeFooter();
     protocol.writeFileHeader();
 
-    EXPECT_EQ(test::readFile(dir / "protocol_19700101_000000.txt"),
+    EXPECT_EQ(test::readFile(dir / ("protocol_19700101_000000_" + std::to_string(getpid()) + ".txt")),
               "Running V1 at 00:00:00 on 01 January 1970 using : -p\r\n"
               "\r\nProcessing Spool File: in.afp\r\n"
               "[00:01:01] Processing Document Id : 1 : \r\n"

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "core/General/woxImgLogStream.h"
@@ -33,11 +35,15 @@ TEST_F(LogStream, OpensAFileOnlyWithALevelAndADirectory) {
     theLog().open("a.log", dir.path().c_str());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
+    // A named log gets the process id, and never replaces a log of another run.
+    const std::string process = "_" + std::to_string(getpid());
     theLog().setLogLevel("1");
     theLog().open("a.log", dir.path().c_str());
     theLog().open("b.log");
-    EXPECT_TRUE(std::filesystem::exists(dir / "a.log"));
-    EXPECT_EQ(theLog().getFullPath(), dir / "b.log");
+    theLog().open("b.log");
+    EXPECT_TRUE(std::filesystem::exists(dir / ("a" + process + ".log")));
+    EXPECT_TRUE(std::filesystem::exists(dir / ("b" + process + ".log")));
+    EXPECT_EQ(theLog().getFullPath(), dir / ("b" + process + "_1.log"));
 
     theLog().setLogDirectory("");
     theLog().open("c.log");

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "core/General/Reports/woxError.h"
 #include "core/General/Reports/woxStatistic.h"
@@ -17,6 +19,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 constexpr int64_t kStart = 1741165622;  // 5 March 2025, 09:07:02 UTC
+const std::string kProcess = "_" + std::to_string(getpid());
 
 class Report : public test::PoolTest {
 protected:
@@ -37,7 +40,7 @@ TEST_F(Report, OfAnErrorHasItsValuesInOneColumn) {
     report.setErrorString("E001: 100%s\r\n");
     report.setErrorFilePath(dir.path().c_str());
     report.write();
-    EXPECT_EQ(test::readFile(dir / "error_20250305_090702.txt"),
+    EXPECT_EQ(test::readFile(dir / ("error_20250305_090702" + kProcess + ".txt")),
               "Version:                     V\r\n\r\n"
               "Copyright:                   C\r\n"
               "                             S\r\n"
@@ -59,8 +62,9 @@ TEST_F(Report, OfAnErrorFallsBackOnTheWorkingDirectory) {
     report.setErrorFilePath("missing");
     report.write();
     std::filesystem::current_path(before);
-    EXPECT_THAT(test::readFile(dir / "a_error_20250305_090702_z.txt"), EndsWith("no error message available!"));
-    EXPECT_THAT(console.take(), HasSubstr("Writing the error file (a_error_20250305_090702_z.txt) in the current"));
+    const std::string name = "a_error_20250305_090702_z" + kProcess + ".txt";
+    EXPECT_THAT(test::readFile(dir / name), EndsWith("no error message available!"));
+    EXPECT_THAT(console.take(), HasSubstr("Writing the error file (" + name + ") in the current"));
 }
 
 TEST_F(Report, OfStatisticsShowsRatesPerMinute) {
@@ -70,7 +74,7 @@ TEST_F(Report, OfStatisticsShowsRatesPerMinute) {
     woxStatistic report;
     report.setTimeStamp(kStart, kStart + 30);
     report.write();
-    EXPECT_THAT(test::readFile(dir / "stat_20250305_090702.txt"),
+    EXPECT_THAT(test::readFile(dir / ("stat_20250305_090702" + kProcess + ".txt")),
                 EndsWith("Document processed:          10 (20 Documents/min)\r\n\r\n"
                          "Total Input Pages processed: 45 (90 Pages/min)\r\n\r\n"));
 
@@ -80,6 +84,22 @@ TEST_F(Report, OfStatisticsShowsRatesPerMinute) {
 
     theIni().setOutputFilePath((dir / "missing").c_str());
     EXPECT_THAT(test::messageThrownBy([&] { report.write(); }), StartsWith("E102"));
+}
+
+// Runs of one second, or the reports of one run, neither replace nor follow a file that is there.
+TEST_F(Report, OfOneSecondNeverReplacesAnother) {
+    const std::string first = dir / ("error_20250305_090702" + kProcess + ".txt");
+    std::filesystem::create_symlink(dir.write("victim", "precious"), first);
+    for (const char* text : {"E001: first\r\n", "E001: second\r\n"}) {
+        woxError report;
+        report.setTimeStamp(kStart, kStart);
+        report.setErrorString(text);
+        report.setErrorFilePath(dir.path().c_str());
+        report.write();
+    }
+    EXPECT_EQ(test::readFile(dir / "victim"), "precious");
+    EXPECT_THAT(test::readFile(dir / ("error_20250305_090702" + kProcess + "_1.txt")), EndsWith("E001: first\r\n"));
+    EXPECT_THAT(test::readFile(dir / ("error_20250305_090702" + kProcess + "_2.txt")), EndsWith("E001: second\r\n"));
 }
 
 TEST_F(Report, OfStatisticsGoesToTheHandlerInPlaceOfAFile) {

@@ -25,6 +25,12 @@ int pageCount(const std::string& pdf) {
     return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
 }
 
+size_t occurrences(std::string_view text, std::string_view piece) {
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + piece.size())) ++count;
+    return count;
+}
+
 std::vector<std::string> withExtension(const std::vector<std::string>& names, const std::string& extension) {
     std::vector<std::string> kept;
     for (const std::string& name : names) {
@@ -286,6 +292,41 @@ TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
     EXPECT_EQ(documentLines(converter), std::vector<std::string>(2, "Error"));
 }
 
+// A name that would lead out of the resource directories is refused, and named like a resource that is missing.
+TEST(Program, NamesTheResourcesThatAPageIncludesAndThatAreNotThere) {
+    using namespace test;
+    for (const char* segment : {"../../x", "/tmp/x", "MISSING1"}) {
+        SCOPED_TRACE(segment);
+        test::Converter converter;
+        const std::string include = field(FieldId::IncludePageSegment, name(segment) + u24(0) + u24(0));
+        const test::ProcessResult result =
+            converter.convert(afp::document(afp::page("P1", include) + afp::page("P2", include)), {"-PDF"});
+        EXPECT_EQ(result.status, 2) << result.err;
+        const std::string missing = std::string("E058: Resource (") + segment + ") not found";
+        EXPECT_EQ(occurrences(result.err, missing), 1u) << result.err;
+        const bool refused = std::string_view(segment).find('/') != std::string_view::npos;
+        EXPECT_EQ(result.err.find(std::string("Resource name ") + segment + " refused") != std::string::npos, refused);
+    }
+}
+
+TEST(Program, RunsAtTheSameTimeKeepEachTheirReportAndLog) {
+    test::Converter converter;
+    // Every run fails at its first output, within the same second or two.
+    const std::string script =
+        "for run in $(seq 16); do \"$0\" -l -op:/proc -lp:\"$PWD/log/\" \"$1\" >/dev/null 2>&1 & done; wait";
+    test::run({"env", "-C", converter.dir.path(), "sh", "-c", script, test::programPath("skarvel"),
+               test::samplePath("letter.afp")});
+    int reports = 0, logs = 0;
+    for (const std::string& name : test::filesIn(converter.dir / "log")) {
+        const std::string text = test::readFile(converter.dir / ("log/" + name));
+        if (name.starts_with("error_")) reports += text.find("E075: ") != std::string::npos;
+        if (name.starts_with("letter.afp_") && name.ends_with(".log"))
+            logs += text.find("Log for file") != std::string::npos;
+    }
+    EXPECT_EQ(reports, 16);
+    EXPECT_EQ(logs, 16);
+}
+
 struct Stop {
     const char* signal;
     int status;
@@ -295,7 +336,7 @@ struct Stop {
 TEST(Program, AStoppedRunLeavesNoUnfinishedFileBehindAndEndsByTheSignal) {
     std::string spool;
     for (int copy = 0; copy < 60; ++copy) spool += test::readFile(test::samplePath("truetype.afp"));
-    for (const char* format : {"-PDF", "-AFP", "-TIFF"}) {
+    for (const char* format : {"-PDF", "-AFP", "-TIFF", "-html"}) {
         for (const Stop& stop : {Stop{"TERM", 143}, Stop{"HUP", 129}, Stop{"KILL", 137}}) {
             SCOPED_TRACE(std::string(format) + " " + stop.signal);
             test::Converter converter;
@@ -311,6 +352,10 @@ TEST(Program, AStoppedRunLeavesNoUnfinishedFileBehindAndEndsByTheSignal) {
                 {"env", "-C", converter.dir.path(), "sh", "-c", script, test::programPath("skarvel"), format});
             EXPECT_EQ(result.out, std::to_string(stop.status) + "\n");
             for (const std::string& name : converter.outputs()) {
+                // The HTML script ends a file with each document, and a finished file stays.
+                if (name.ends_with(".html") && test::readFile(converter.outputPath(name)).ends_with("</html>\n")) {
+                    continue;
+                }
                 // Only a killed run leaves files behind, and none under the name of an output.
                 EXPECT_TRUE(stop.status == 137 && name.starts_with(".") && name.ends_with(".part")) << name;
             }
@@ -318,6 +363,19 @@ TEST(Program, AStoppedRunLeavesNoUnfinishedFileBehindAndEndsByTheSignal) {
                 EXPECT_THAT(test::filesIn(converter.dir / "tmp"), testing::IsEmpty());
             }
         }
+    }
+}
+
+// Page images and HTML are files of their own: asked for on standard output, they are refused, not written elsewhere.
+TEST(Program, RefusesStandardOutputForOutputsThatAreNotOneStream) {
+    for (const char* format : {"-TIFF", "-PNG", "-JPEG", "-GIF", "-html"}) {
+        SCOPED_TRACE(format);
+        test::Converter converter;
+        const test::ProcessResult result = converter.run({format, "-so", test::samplePath("letter.afp")});
+        EXPECT_EQ(result.status, 255);
+        EXPECT_THAT(result.err, HasSubstr("output cannot be written to standard output (-so)"));
+        EXPECT_THAT(result.out, testing::IsEmpty());
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
     }
 }
 

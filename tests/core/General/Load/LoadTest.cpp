@@ -163,11 +163,26 @@ protected:
     std::string input;
 };
 
-TEST_P(Unwritable, AFullDiskFailsTheRun) {
-    fs::create_symlink("/dev/full", converter.outputPath(std::string("letter") + GetParam().extension));
+// Every engine tells it alike: E075 with the file and the system's reason. HTML is written by its script, whose
+// failure is the script's.
+TEST_P(Unwritable, AFullDiskOrADirectoryThatTakesNoFilesFailsTheRunWithE075) {
+    const std::string full = converter.outputPath(std::string("letter") + GetParam().extension);
+    fs::create_symlink("/dev/full", full);
     const test::ProcessResult result = converter.run({GetParam().option, "-fnpt:\"%s\",SPOOLNAME", input});
     EXPECT_NE(result.status, 0) << result.err;
     expectNothingFinished();
+    const bool scripted = std::string(GetParam().option) == "-html";
+    if (!scripted) {
+        EXPECT_EQ(result.status, 181);
+        EXPECT_THAT(result.err, testing::HasSubstr("E075: Unable to write data into the stream: File " + full +
+                                                   ", ErrorMsg: No space left on device"));
+    }
+
+    const test::ProcessResult refused = converter.run({GetParam().option, "-op:/proc/", input});
+    EXPECT_EQ(refused.status, scripted ? 256 - 88 : 181) << refused.err;
+    EXPECT_THAT(refused.err, testing::MatchesRegex(scripted ? "(.|\n)*Unable to write /proc/letter.*No such file(.|\n)*"
+                                                            : "(.|\n)*E075: Unable to write data into the stream: File "
+                                                              "/proc/letter[^,]*, ErrorMsg: No such file(.|\n)*"));
 }
 
 TEST_P(Unwritable, AnOutputDirectoryThatCannotBeMadeFailsTheRun) {

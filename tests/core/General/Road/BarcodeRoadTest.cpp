@@ -91,7 +91,7 @@ TEST(BarcodeRoad, AFPOutputKeepsTheBarCodeObjectsForThePrinter) {
 TEST(BarcodeRoad, ABarCodeThatNothingDrawsIsNamedAndEndsTheRunWithStatusTwo) {
     // The two-digit supplement of UPC stands beside a UPC symbol; no encoder of ours draws it alone.
     const std::string page = afp::document(afp::page("P1", barcodeObject(6, 0, ebcdic("12"), 240)));
-    for (const char* output : {"-PNG", "-TIFF:G4", "-PDF"}) {
+    for (const char* output : {"-PNG", "-TIFF:G4", "-PDF", "-HTML"}) {
         SCOPED_TRACE(output);
         Converter converter;
         const ProcessResult result = converter.convert(page, {output});

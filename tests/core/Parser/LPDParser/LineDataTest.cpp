@@ -267,18 +267,29 @@ TEST(LineDataText, AZeroOrACodeWithoutACharacterKeepsTheRestOfTheRecord) {
     }
 }
 
-// A descriptor too short to hold itself, or one that claims more than the input holds, as in a cut file, would lose
-// records without a word.
+// A descriptor too short to hold itself, one that claims more than the input holds, as in a cut file, or one that
+// the file cuts would lose records without a word. The message says where the fault is.
 TEST(LineDataFailures, ADescriptorTooShortOrCutShortEndsTheInputWithAnError) {
     const std::string first = bigEndian16(10) + std::string(2, '\0') + "1HELLO";
-    const std::string kInputs[] = {first + bigEndian16(2) + "XX1LOST", first + bigEndian16(12) + "XX1CUT"};
-    for (const std::string& input : kInputs) {
+    const struct {
+        std::string input;
+        const char* message;
+    } cases[] = {
+        {first + bigEndian16(2) + "XX1LOST", "offset 0xA is shorter than itself: it states 2 bytes, 9 are left"},
+        {first + bigEndian16(12) + "XX1CUT",
+         "offset 0xA runs past the end of the input: it states 12 bytes, 8 are left"},
+        {first + bigEndian16(12) + "X", "offset 0xA is cut short: it states 4 bytes, 3 are left"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         test::Converter converter;
         const std::string ini = converter.dir.write("lines.ini", iniFor("ASA,ASCII,RDW"));
-        const test::ProcessResult result = converter.convert(input, {"-if:" + ini}, "broken.txt");
-        EXPECT_NE(result.status, 0);
+        const test::ProcessResult result = converter.convert(c.input, {"-if:" + ini}, "broken.txt");
+        EXPECT_EQ(result.status, 256 - 116);
         EXPECT_THAT(result.out + result.err, HasSubstr("Unable to read LPD Input file"));
-        EXPECT_THAT(result.out + result.err, HasSubstr("E001"));
+        EXPECT_THAT(result.out + result.err,
+                    HasSubstr(std::string("E116: Invalid line data record format (RDW record descriptor at ") +
+                              c.message + ")"));
     }
 }
 

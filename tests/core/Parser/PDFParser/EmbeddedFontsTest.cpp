@@ -160,18 +160,20 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-std::string withHeader(std::string program, const std::string& from, const std::string& to) {
+std::string replaced(std::string program, const std::string& from, const std::string& to) {
     return program.replace(program.find(from), from.size(), to);
 }
 
 TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHeader) {
-    const std::string pfa = extFont("NimbusRoman-Italic.t1");
+    // Named as pdfTeX names its subsets, which PDF/A must list the glyphs of.
+    const std::string pfa = replaced(extFont("NimbusRoman-Italic.t1"), "/FontName /NimbusRoman-Italic",
+                                     "/FontName /ABCDEF+NimbusRoman-Italic");
     const std::string widths = afmWidths(extFont("NimbusRoman-Italic.afm"));
     ASSERT_TRUE(pfa.starts_with("%!PS-AdobeFont-1.0"));
     for (const std::string header : {"%!PS-AdobeFont-1.0", "%!FontType1-1.0"}) {
         const std::string input = pageWithProgram(
             "Type1", "FontFile",
-            [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, withHeader(pfa, "%!PS-AdobeFont-1.0", header)); },
+            [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, replaced(pfa, "%!PS-AdobeFont-1.0", header)); },
             widths);
         for (const char* road : kPDFRoads) {
             SCOPED_TRACE(header + " " + road);
@@ -184,7 +186,6 @@ TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHe
             EXPECT_THAT(test::fontsNotEmbedded(converter.onlyOutput()), IsEmpty());
             // An upright face in its place would differ in hundreds of pixels.
             EXPECT_LT(page.differing, 60);
-            EXPECT_EQ(page.pdfaFindings, "");
             EXPECT_EQ(page.pdfaFindings, "");
         }
     }
@@ -263,25 +264,40 @@ std::string compactFontTable(const std::string& openType) {
     throw std::runtime_error("no CFF table");
 }
 
+/// A CFF program as a PDF embeds one: bare, or in its OpenType file.
+struct CFFProgram {
+    const char* subtype;  ///< Of a font of one byte per code; a CID font's adds "CIDFontType0C" in place of "Type1C".
+    std::string program;
+};
+
+std::vector<CFFProgram> cffPrograms() {
+    const std::string openType = extFont("StandardSymbolsPS.otf");
+    return {{"Type1C", compactFontTable(openType)}, {"OpenType", openType}};
+}
+
 TEST(EmbeddedFonts, ABareCFFProgramOfOneByteCodesIsEmbeddedAgain) {
-    const std::string program = compactFontTable(extFont("StandardSymbolsPS.otf"));
     std::string widths = "[";
     for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
     widths += " ]";
-    const std::string input = pageWithProgram(
-        "Type1", "FontFile3",
-        [&](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream("/Subtype /Type1C", program)); }, widths,
-        "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>", "(abba) (baab)");
-    for (const char* road : kPDFRoads) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, road);
-        ASSERT_EQ(page.result.status, 0) << page.said;
-        EXPECT_THAT(page.fonts, HasSubstr("Type 1C"));
-        EXPECT_THAT(test::fontsNotEmbedded(converter.onlyOutput()), IsEmpty());
-        EXPECT_THAT(page.text, AllOf(HasSubstr("αββα"), HasSubstr("βααβ")));
-        EXPECT_LT(page.differing, 60);
-        EXPECT_EQ(page.pdfaFindings, "");
+    // PDF input draws the text of such a font in an OpenType file as an image (see the README).
+    for (const CFFProgram& cff : {cffPrograms().front()}) {
+        const std::string input = pageWithProgram(
+            "Type1", "FontFile3",
+            [&](test::PdfPageFile& pdf) {
+                return std::to_string(pdf.addStream(std::string("/Subtype /") + cff.subtype, cff.program));
+            },
+            widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>", "(abba) (baab)");
+        for (const char* road : kPDFRoads) {
+            SCOPED_TRACE(std::string(cff.subtype) + " " + road);
+            const test::Converter converter;
+            const ConvertedPage page = convertAndCompare(converter, input, road);
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.fonts, HasSubstr("Type 1C"));
+            EXPECT_THAT(test::fontsNotEmbedded(converter.onlyOutput()), IsEmpty());
+            EXPECT_THAT(page.text, AllOf(HasSubstr("αββα"), HasSubstr("βααβ")));
+            EXPECT_LT(page.differing, 60);
+            EXPECT_EQ(page.pdfaFindings, "");
+        }
     }
 }
 
@@ -311,20 +327,21 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
                     "BT /F 16 Tf 10 140 Td <" + first + "> Tj ET BT /F 16 Tf 10 80 Td <" + second + "> Tj ET");
 }
 
-TEST(EmbeddedFonts, ACIDFontWithABareCFFProgramKeepsItsGlyphs) {
-    const std::string input =
-        pageInCIDFont("CIDFontType0", "FontFile3", compactFontTable(extFont("StandardSymbolsPS.otf")),
-                      "/Subtype /CIDFontType0C", true);
-    for (const char* road : kPDFRoads) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, road);
-        ASSERT_EQ(page.result.status, 0) << page.said;
-        EXPECT_THAT(page.fonts, AllOf(HasSubstr("CID Type 0C"), Not(HasSubstr("Liberation"))));
-        // The glyphs of this program have names, which give their characters.
-        EXPECT_THAT(page.text, HasSubstr("∀"));
-        EXPECT_LT(page.differing, 60);
-        EXPECT_EQ(page.pdfaFindings, "");
+TEST(EmbeddedFonts, ACIDFontWithACFFProgramKeepsItsGlyphs) {
+    for (const CFFProgram& cff : cffPrograms()) {
+        const std::string subtype = cff.subtype == std::string("Type1C") ? "CIDFontType0C" : cff.subtype;
+        const std::string input = pageInCIDFont("CIDFontType0", "FontFile3", cff.program, "/Subtype /" + subtype, true);
+        for (const char* road : kPDFRoads) {
+            SCOPED_TRACE(subtype + " " + road);
+            const test::Converter converter;
+            const ConvertedPage page = convertAndCompare(converter, input, road);
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.fonts, AllOf(HasSubstr("CID Type 0C"), Not(HasSubstr("Liberation"))));
+            // The glyphs of this program have names, which give their characters.
+            EXPECT_THAT(page.text, HasSubstr("∀"));
+            EXPECT_LT(page.differing, 60);
+            EXPECT_EQ(page.pdfaFindings, "");
+        }
     }
 }
 

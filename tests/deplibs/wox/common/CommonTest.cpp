@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -132,6 +133,14 @@ TEST(Unfinished, RemovesFilesAndWholeDirectoriesButNothingForgotten) {
     woxUnfinished::forget(kept);
     woxUnfinished::add(dir / "cache");
     std::optional<woxPendingFile> output = woxPendingFile::create(dir / "out.pdf");
+    // What a script writes under this process's temporary names goes too, but not another process's file.
+    const std::string process = std::to_string(getpid());
+    dir.write("scripted/.page.html." + process + ".part", "x");
+    dir.write("scripted/.page.html." + process + "-3.part", "x");
+    dir.write("scripted/.page.html.1" + process + ".part", "x");
+    dir.write("scripted/page.html", "x");
+    woxUnfinished::addPartsOf(dir / "scripted");
     woxUnfinished::removeAll();
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"kept"});
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"kept", "scripted"}));
+    EXPECT_EQ(namesIn(dir / "scripted"), (std::vector<std::string>{".page.html.1" + process + ".part", "page.html"}));
 }

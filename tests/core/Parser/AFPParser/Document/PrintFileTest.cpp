@@ -60,6 +60,33 @@ TEST(PrintFile, AnInputWithoutPagesIsAFailureThatSaysSo) {
     }
 }
 
+TEST(PrintFile, ARecordThatIsNoStructuredFieldIsAnErrorOfTheInputInsideAResourceToo) {
+    // A carriage return must be followed by a line feed before the next record.
+    const std::string broken = hex("0D 41");
+    const std::string overlay = afp::overlay("O1", broken + afp::text("Overlay"));
+    const std::string resource =
+        enclosed(FieldId::BeginResource, "O1", overlay,
+                 u16(0) + triplet(TripletId::ResourceObjectType, hex("FC") + std::string(7, '\0')));
+    const std::string page = afp::page(
+        "P1", afp::text("Dear customer") + field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0)));
+    const std::string codePage =
+        enclosed(FieldId::BeginResource, "T1V10500",
+                 enclosed(FieldId::BeginCodePage, "T1V10500",
+                          broken + field(FieldId::CodePageIndex, name("LA020000") + u8(0) + u8(0xC1))),
+                 u16(0) + triplet(TripletId::ResourceObjectType, hex("41") + std::string(7, '\0')));
+    const std::string inputs[] = {afp::resourceGroup(resource) + afp::document(page),
+                                  afp::resourceGroup(codePage) + afp::document(afp::page("P1", afp::text("Dear"))),
+                                  afp::document(afp::page("P1", broken + afp::text("Dear customer")))};
+    for (const std::string& input : inputs) {
+        for (const char* format : {"-ASCII", "-PDF"}) {
+            Converter converter;
+            const ProcessResult result = converter.convert(input, {format});
+            EXPECT_EQ(result.status, 256 - 74) << format;
+            EXPECT_THAT(result.out + result.err, HasSubstr("E074: SFI does not begin with 5A.")) << format;
+        }
+    }
+}
+
 TEST(PrintFile, AnOverlayOutsideAnyResourceGroupIsAPage) {
     Converter converter;
     const ProcessResult result = converter.convert(afp::overlay("O1", afp::text("Overlay")), {"-ASCII"});

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 
 namespace test {
 namespace {
@@ -26,12 +29,13 @@ std::string resource(std::string_view resourceName, int type, std::string_view f
 constexpr int kCharacterSet = 0x40;
 constexpr int kCodePage = 0x41;
 
-/// A code page that puts A at X'C1' and the space at X'40'.
-std::string codePage(std::string_view pageName, int cpgid) {
+/// A code page that puts A at X'C1', or where it is told, and the space at X'40'; and B after A.
+std::string codePage(std::string_view pageName, int cpgid, int codeOfA = 0xC1) {
     const std::string descriptor =
-        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(cpgid) + u16(0x6100);
+        ebcdic(std::string(32, ' ')) + u16(8) + u32(3) + u16(0xFFFF) + u16(cpgid) + u16(0x6100);
     const std::string control = name("LA020000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
-    const std::string index = name("LA020000") + u8(0) + u8(0xC1) + name("SP010000") + u8(0) + u8(0x40);
+    const std::string index = name("LA020000") + u8(0) + u8(codeOfA) + name("LB020000") + u8(0) + u8(codeOfA + 1) +
+                              name("SP010000") + u8(0) + u8(0x40);
     return enclosed(FieldId::BeginCodePage, pageName,
                     field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
                         field(FieldId::CodePageIndex, index));
@@ -87,6 +91,123 @@ TEST(IncludedFonts, ARasterCharacterSetIsDrawnThroughTheShippedCodePageWhenTheFi
             }
         }
     }
+}
+
+/// Big-endian UTF-16 of ASCII text.
+std::string utf16(std::string_view text) {
+    std::string bytes;
+    for (const char c : text) bytes += std::string(1, '\0') + c;
+    return bytes;
+}
+
+std::string trueTypeClassification() {
+    std::string names = "TrueType/OpenType Font Resource";
+    names.resize(72, ' ');
+    return triplet(TripletId::ObjectClassification,
+                   hex("00 41 0000 5400 06072B12000401013300000000000000") + ebcdic(names));
+}
+
+/// A CCSID of 1200: the names and the text that follow are UTF-16.
+std::string utf16Ccsid() {
+    return triplet(TripletId::CodedGraphicCharacterSetGlobalId, u16(0) + u16(1200));
+}
+
+constexpr char kEmbeddedFace[] = "Serif Embedded";
+
+/// The file's own TrueType font in an object container, named by its face.
+std::string trueTypeResource() {
+    const std::string font = readFile(programPath("extfont/LiberationSerif-Regular.ttf"));
+    std::string data;
+    for (size_t at = 0; at < font.size(); at += 8000)
+        data += field(FieldId::ObjectContainerData, font.substr(at, 8000));
+    const std::string container = enclosed(FieldId::BeginObjectContainer, "OC000001", data, trueTypeClassification());
+    return enclosed(FieldId::BeginResource, "RES00001", container,
+                    u16(0) + triplet(TripletId::ResourceObjectType, hex("92") + std::string(7, '\0')) +
+                        trueTypeClassification() + utf16Ccsid() +
+                        triplet(TripletId::FullyQualifiedName, hex("01 00") + utf16(kEmbeddedFace)));
+}
+
+/// A page that maps the font as local font 1 and writes "Hello" in it, in UTF-16. Without the font itself, the file
+/// only names its face.
+std::string trueTypePage(std::string_view moreTriplets, std::string_view face = kEmbeddedFace, bool withFont = true) {
+    std::string group = utf16Ccsid() + triplet(TripletId::FullyQualifiedName, hex("DE 00") + utf16(face)) +
+                        triplet(TripletId::FullyQualifiedName, hex("BE 00 01")) + trueTypeClassification() +
+                        triplet(TripletId::DataObjectFontDescriptor, hex("00 20 00F0 0000 0000 0003 0001 0000"));
+    group += moreTriplets;
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + field(FieldId::MapDataResource, u16(group.size() + 2) + group));
+    const std::string words = utf16("Hello");
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DA") + words;
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return (withFont ? afp::resourceGroup(trueTypeResource()) : std::string()) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+}
+
+TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGives) {
+    const std::string schemes[] = {"", triplet(TripletId::EncodingSchemeId, hex("0000 7200")),
+                                   triplet(TripletId::EncodingSchemeId, hex("7200"))};
+    int number = 0;
+    Converter plain;
+    ASSERT_EQ(plain.convert(trueTypePage(""), {"-TIFF"}).status, 0);
+    for (const std::string& scheme : schemes) {
+        SCOPED_TRACE(++number);
+        Converter pdf, tiff, ascii;
+        ASSERT_EQ(pdf.convert(trueTypePage(scheme), {"-PDF"}).status, 0);
+        const std::string fonts = outputOf({"pdffonts", pdf.onlyOutput()});
+        EXPECT_THAT(fonts, AllOf(HasSubstr("LiberationSerif"), Not(HasSubstr("Helvetica"))));
+        EXPECT_THAT(outputOf({"pdftotext", pdf.onlyOutput(), "-"}), HasSubstr("Hello"));
+
+        ASSERT_EQ(tiff.convert(trueTypePage(scheme), {"-TIFF"}).status, 0);
+        EXPECT_TRUE(pixelsOf(tiff.onlyOutput(), "-TIFF") == pixelsOf(plain.onlyOutput(), "-TIFF"));
+        ASSERT_EQ(ascii.convert(trueTypePage(scheme), {"-ASCII"}).status, 0);
+        EXPECT_THAT(readFile(ascii.onlyOutput()), HasSubstr("Hello"));
+    }
+}
+
+TEST(IncludedFonts, TheTextOfACodePageOfItsOwnIsReadByTheCharactersItNames) {
+    // No shipped file maps this code page: its code points are not those of any other.
+    const std::string resources = resource("T1AAAAAA", kCodePage, codePage("T1AAAAAA", 0xFFFF, 0x41));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA"));
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + hex("06 DA 41 42 40 41");
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    const std::string input =
+        afp::resourceGroup(resources) + afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+
+    Converter ascii, pdf;
+    ASSERT_EQ(ascii.convert(input, {"-ASCII"}).status, 0);
+    EXPECT_THAT(readFile(ascii.onlyOutput()), HasSubstr("AB A"));
+    ASSERT_EQ(pdf.convert(input, {"-PDF"}).status, 0);
+    EXPECT_THAT(outputOf({"pdftotext", pdf.onlyOutput(), "-"}), HasSubstr("AB A"));
+}
+
+/// The dark pixels of a page image.
+size_t inkOf(const std::string& pixels) {
+    return static_cast<size_t>(
+        std::ranges::count_if(pixels, [](char grey) { return static_cast<uint8_t>(grey) < 128; }));
+}
+
+TEST(IncludedFonts, AMissingDataObjectFontIsSubstitutedInItsWeightAndStyleOnEveryOutput) {
+    const struct {
+        const char* face;
+        const char* pdfFont;
+    } faces[] = {{"Arial", "Helvetica "}, {"Arial Bold", "Helvetica-Bold"}, {"Arial Italic", "Helvetica-Oblique"}};
+    size_t pdfInk[3] = {}, tiffInk[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(faces[i].face);
+        Converter pdf, tiff;
+        ASSERT_EQ(pdf.convert(trueTypePage("", faces[i].face, false), {"-PDF"}).status, 0);
+        EXPECT_THAT(outputOf({"pdffonts", pdf.onlyOutput()}), HasSubstr(faces[i].pdfFont));
+        pdfInk[i] = inkOf(pixelsOf(pdf.onlyOutput(), "-PDF"));
+        ASSERT_EQ(tiff.convert(trueTypePage("", faces[i].face, false), {"-TIFF"}).status, 0);
+        tiffInk[i] = inkOf(pixelsOf(tiff.onlyOutput(), "-TIFF"));
+    }
+    EXPECT_GT(pdfInk[1], pdfInk[0] * 11 / 10) << "bold";
+    EXPECT_GT(tiffInk[1], tiffInk[0] * 11 / 10) << "bold";
 }
 
 }  // namespace

@@ -142,6 +142,15 @@ TEST_F(MapDataResourceGroup, TakesAUTF16CharacterSetAsTheEncodingOfItsData) {
     EXPECT_EQ(group.gcsgid, 0);
     EXPECT_EQ(group.codePageOrCCSID, 0);
     EXPECT_STREQ(parser.getFullyQualifiedName(), "FONT1");
+
+    // An Encoding Scheme ID keeps its own scheme, and the CCSID is still no character set.
+    EXPECT_EQ(readGroup(qualifiedName(0x84, "FONT1") +
+                        triplet(TripletId::CodedGraphicCharacterSetGlobalId, u16(0) + u16(1200)) +
+                        triplet(TripletId::EncodingSchemeId, hex("0000 8200"))),
+              "");
+    EXPECT_EQ(group.userDataEncodingScheme, 0x8200);
+    EXPECT_EQ(group.gcsgid, 0);
+    EXPECT_EQ(group.codePageOrCCSID, 0);
 }
 
 TEST_F(MapDataResourceGroup, RequiresTheLocalIdOfADataObjectFontInAFontContext) {

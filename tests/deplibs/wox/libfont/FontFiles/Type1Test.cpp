@@ -14,6 +14,7 @@
 #include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
 #include "deplibs/wox/libfont/Parser/woxType1PFMParser.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
 
@@ -44,6 +45,31 @@ Parts partsOf(const std::string& pfb) {
 }
 
 using Type1 = PoolTest;
+
+TEST_F(Type1, GlyphNamesAreReadFromTheEncryptedPartInBinaryOrHexadecimal) {
+    // The faces beside the program have their encrypted part in binary; t1ascii writes it in hexadecimal.
+    const std::string binary = readFile(programPath("extfont/NimbusRoman-Italic.t1"));
+    const std::string hex = outputOf({"t1ascii"}, binary);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(binary.data()),
+                                 static_cast<FT_Long>(binary.size()), 0, &face),
+              0);
+    const auto glyphs = static_cast<size_t>(face->num_glyphs);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    for (const std::string& program : {binary, hex}) {
+        const std::vector<std::string> names = woxType1PFBParser::glyphNames(asBytes(program));
+        EXPECT_THAT(names, testing::Contains("Q"));
+        EXPECT_THAT(names, testing::Contains("space"));
+        EXPECT_THAT(names, Not(testing::Contains(".notdef")));
+        EXPECT_EQ(names.size() + 1, glyphs);
+    }
+    EXPECT_THAT(woxType1PFBParser::glyphNames(asBytes(binary.substr(0, binary.size() / 2))), testing::IsEmpty());
+    EXPECT_THAT(woxType1PFBParser::glyphNames(asBytes(std::string("%!PS-AdobeFont-1.0 no program"))),
+                testing::IsEmpty());
+}
 
 TEST_F(Type1, JoinsTheSegmentsOfEachPartAndTurnsClearTextLineEndsIntoLineFeeds) {
     const std::string one = segment(1, "%!PS\r/FontName /X def\r") + segment(2, "\r\x01\x02\x03") +
