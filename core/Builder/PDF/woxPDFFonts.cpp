@@ -115,6 +115,7 @@ public:
         if (coded && coded->place == Place::NewDifference) coded = takeFreeCode(glyph.unicode, *coded);
         if (!coded) coded = missing(glyph.unicode);
         codes += static_cast<char>(coded->code);
+        if (const std::optional<double>& given = givenWidths_[coded->code]) return *given;
         auto [character, added] = font_.characters.try_emplace(coded->code);
         if (added) {
             // A glyph that an embedded face lacks shows as its .notdef, of no width.
@@ -122,7 +123,7 @@ public:
             character->second.unicode = coded->shown == '?' ? U"?" : unicodeOf(glyph);
             if (coded->place != Place::Encoding) character->second.glyphName = coded->glyphName;
         }
-        return character->second.width;
+        return *(givenWidths_[coded->code] = character->second.width);
     }
 
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
@@ -163,8 +164,7 @@ private:
     std::optional<Coded> codeOf(char32_t unicode) const {
         if (symbolic_) return builtInCodeOf(unicode);
         if (const uint8_t code = toWinAnsi(unicode); code != '?' || unicode == U'?') {
-            return Coded{
-                .code = code, .glyphName = orEmpty(woxPDFStandardFonts::winAnsiGlyphName(code)), .shown = unicode};
+            return Coded{.code = code, .glyphName = woxPDFStandardFonts::winAnsiGlyphNameView(code), .shown = unicode};
         }
         if (const auto given = freeCodes_.find(unicode); given != freeCodes_.end()) {
             return Coded{.code = given->second,
@@ -228,6 +228,8 @@ private:
     std::map<char32_t, uint8_t> freeCodes_;
     size_t nextFreeCode_ = 0;
     std::set<char32_t> warned_;
+    /// The width of each code as the font took it first, which stays: every glyph of a run asks.
+    std::array<std::optional<double>, 256> givenWidths_;
 };
 
 /// The inverse of the way a PDF name is written: "#xx" stands for a byte.
