@@ -826,11 +826,12 @@ wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FON
         if (representation && representation->getType() == WOX_RT_TYPE3)
             characterSet = orEmpty(representation->getUniqueId());
         made = &entry->outputFonts
-                    .emplace_back(font->getCodePageName(),
-                                  wox::make<wox::ResFont>(name, font->getCodedFontName(),
-                                                          characterSet.empty() ? nullptr : characterSet.c_str(),
-                                                          font->getCodePageName(), size, weight, font->isItalic(),
-                                                          static_cast<int16_t>(font->getCharRotation())))
+                    .emplace_back(tagWOX_PHYSICAL_FONT_FILE_NAME::OutputFont{
+                        font->getCodePageName(),
+                        wox::make<wox::ResFont>(name, font->getCodedFontName(),
+                                                characterSet.empty() ? nullptr : characterSet.c_str(),
+                                                font->getCodePageName(), size, weight, font->isItalic(),
+                                                static_cast<int16_t>(font->getCharRotation()))})
                     .font;
     }
     wox::ResFont* out = made->get();
