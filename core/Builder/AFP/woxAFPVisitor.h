@@ -359,6 +359,7 @@ private:
     /// The last character that the writers of single characters put, and where its word goes on.
     struct WordEnd {
         const wox::ResFont* font = nullptr;
+        float fontSize = 0;
         wox::Drawable::ColorSpace colorSpace{};
         long color = 0;
         int16_t inlineDegrees = 0, baselineDegrees = 0;

@@ -386,9 +386,12 @@ void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out)
 // the same font and settings goes into its text, where the printer sets it by the font's own increment. A space, or a
 // move beyond the tolerance, begins a word of its own at its place; a negative tolerance keeps every character apart.
 void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float tolerance) {
+    const float fontSize = character.getFont() ? character.getFont()->getSize() : 0;
     const auto sameAs = [&](const WordEnd& end) {
-        return end.font == character.getFont() && end.colorSpace == character.getColorSpace() &&
-               end.color == character.getColor() && end.inlineDegrees == character.getOrientation().inlineDegrees &&
+        // One output font serves an outline font at every size.
+        return end.font == character.getFont() && end.fontSize == fontSize &&
+               end.colorSpace == character.getColorSpace() && end.color == character.getColor() &&
+               end.inlineDegrees == character.getOrientation().inlineDegrees &&
                end.baselineDegrees == character.getOrientation().baselineDegrees &&
                end.underscore == character.getUnderScore() && end.overstrike == character.getOverStrike() &&
                end.overstrikeCharacter == character.getOverStrikeCharacter() &&
@@ -397,6 +400,7 @@ void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _wox
     };
     if (!(wordEnd_ && sameAs(*wordEnd_) && afpPage_->appendToLastText(character.getBytes()))) addText(&character);
     wordEnd_ = WordEnd{.font = character.getFont(),
+                       .fontSize = fontSize,
                        .colorSpace = character.getColorSpace(),
                        .color = character.getColor(),
                        .inlineDegrees = character.getOrientation().inlineDegrees,
@@ -831,11 +835,12 @@ wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FON
         if (representation && representation->getType() == WOX_RT_TYPE3)
             characterSet = orEmpty(representation->getUniqueId());
         made = &entry->outputFonts
-                    .emplace_back(font->getCodePageName(),
-                                  wox::make<wox::ResFont>(name, font->getCodedFontName(),
-                                                          characterSet.empty() ? nullptr : characterSet.c_str(),
-                                                          font->getCodePageName(), size, weight, font->isItalic(),
-                                                          static_cast<int16_t>(font->getCharRotation())))
+                    .emplace_back(tagWOX_PHYSICAL_FONT_FILE_NAME::OutputFont{
+                        font->getCodePageName(),
+                        wox::make<wox::ResFont>(name, font->getCodedFontName(),
+                                                characterSet.empty() ? nullptr : characterSet.c_str(),
+                                                font->getCodePageName(), size, weight, font->isItalic(),
+                                                static_cast<int16_t>(font->getCharRotation()))})
                     .font;
     }
     wox::ResFont* out = made->get();
