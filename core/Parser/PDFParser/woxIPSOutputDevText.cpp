@@ -740,7 +740,7 @@ void woxIPSOutputDev::warnOfTextWithoutUnicode(GfxFont* font) {
     if (!fontsWithoutUnicode_.insert(getFontResourceId(font)).second) return;
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s gives its characters no Unicode values: its text keeps its glyphs, but "
-                   "cannot be searched or copied",
+                   "searching and copying may not find its characters",
                    fontNameOf(font).c_str());
 }
 
