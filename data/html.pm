@@ -67,11 +67,14 @@ sub initialize {
     return 0;
 }
 
-# Output files end with finalizeDoc; in the ALL mode further documents go on in the open file.
+# In the ALL mode every document of the input goes on in the one file, which ends with the input; in the other modes
+# a file ends with its document.
 sub initializeDoc {
     my ($document) = @_;
     my $path = ($config->getOutputFilePath() // '') . ($document->getOutputFilename() // 'output.html');
     return 0 if $html && $openPath eq $path;
+    my @finished = finish();
+    return @finished if $finished[0] < 0;
     # Written under a temporary name beside its own, the file gets its name only when it is complete; a link or a
     # device cannot be replaced and is written in place.
     my $part = $path;
@@ -173,6 +176,12 @@ sub finalizePage {
 }
 
 sub finalizeDoc {
+    return 0 if uc($config->getAttribute('FileCreationMode') // '') eq 'ALL';
+    return finish();
+}
+
+# Ends the open file, if any.
+sub finish {
     return 0 unless $html;
     print $html "</body>\n</html>\n";
     my $done = close($html) && ($partPath eq $openPath || rename($partPath, $openPath));
@@ -186,7 +195,7 @@ sub finalizeDoc {
 
 # At the end of the input.
 sub finalize {
-    return 0;
+    return finish();
 }
 
 1;

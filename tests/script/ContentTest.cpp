@@ -295,6 +295,35 @@ TEST_F(Content, TheShippedScriptWritesEachPageAsHtml) {
     EXPECT_THAT(html, HasSubstr("background:#"));
 }
 
+// A spool of two documents, the six pages of the statements and the two of the letter, in each file-creation mode.
+TEST_F(Content, TheShippedScriptKeepsEveryDocumentOfASpoolInEachMode) {
+    const std::string spool =
+        test::readFile(test::samplePath("statements.afp")) + test::readFile(test::samplePath("letter.afp"));
+    for (const auto& [mode, files] : {std::pair{"-ALL", 1}, {"-DOC", 2}, {"-PAGE", 8}, {"-DOC_MERGE", 2}}) {
+        SCOPED_TRACE(mode);
+        test::Converter spooled;
+        const test::ProcessResult result = spooled.convert(spool, {"-HTML", "-q", mode}, "spool.afp");
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::string html;
+        int pages = 0;
+        for (const std::string& name : spooled.outputs()) {
+            ASSERT_TRUE(name.ends_with(".html")) << name;
+            const std::string path = spooled.outputPath(name);
+            const test::ProcessResult lint = test::run({"xmllint", "--html", "--noout", path});
+            EXPECT_EQ(lint.status + lint.err.size(), 0u) << lint.err;
+            const std::string page = test::readFile(path);
+            for (size_t at = page.find("<div class=\"page\""); at != std::string::npos;
+                 at = page.find("<div class=\"page\"", at + 1)) {
+                ++pages;
+            }
+            html += page;
+        }
+        EXPECT_EQ(spooled.outputs().size(), static_cast<size_t>(files));
+        EXPECT_EQ(pages, 8);
+        for (const char* word : {"AC27611", "AC45267", "Annual notice"}) EXPECT_THAT(html, HasSubstr(word));
+    }
+}
+
 TEST_F(Content, TheShippedScriptWritesTheLettersThatSingleByteTextLacks) {
     const test::ProcessResult result = converter.run({"-HTML", "-q", test::samplePath("truetype.afp")});
     ASSERT_EQ(result.status, 0) << result.err;
