@@ -55,7 +55,6 @@ woxTTFAdvances::woxTTFAdvances(woxBytes file, const char* name, woxLogStream* lo
 double woxTTFAdvances::advanceOf(char32_t character) const {
     if (metrics_.empty()) return 0;
     const uint16_t glyph =
-        cmap_ ? woxTTFCMapParser(font_, &directory_, log_).cmapLookup(cmap_.get(), static_cast<long>(character))
-              : 0;
+        cmap_ ? woxTTFCMapParser(font_, &directory_, log_).cmapLookup(cmap_.get(), static_cast<long>(character)) : 0;
     return static_cast<double>(metrics_[std::min<size_t>(glyph, metrics_.size() - 1)].advance) / unitsPerEm_;
 }
