@@ -9,6 +9,7 @@
 
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/Driver/woxFrontEnd.h"
+#include "tests/support/AfpBuilder.h"
 
 namespace fuzz {
 namespace {
@@ -57,10 +58,24 @@ const std::string& workDirectory() {
 
 std::string writeInput(std::string_view name, Bytes data) {
     const fs::path path = work().path() / name;
+    fs::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     if (!file.flush()) throw std::runtime_error("cannot write the input " + path.string());
     return path.string();
+}
+
+const std::string& programDirectory() {
+    static const std::string directory = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+    return directory;
+}
+
+std::string aDocument(std::string_view beforeGroups) {
+    using namespace test;
+    const auto groupOfOnePage = [](std::string_view group, std::string_view page) {
+        return afp::pageGroup(group, afp::page(page, afp::text("FUZZ " + std::string(page)) + afp::imSquare()));
+    };
+    return afp::document(std::string(beforeGroups) + groupOfOnePage("GROUP1", "P1") + groupOfOnePage("GROUP2", "P2"));
 }
 
 int runProgram(std::vector<std::string> arguments) {

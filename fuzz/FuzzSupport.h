@@ -24,8 +24,18 @@ using Bytes = std::span<const uint8_t>;
 /// A directory of this process, made on first use and removed at its exit. The program's temporary files go there.
 const std::string& workDirectory();
 
-/// Writes the bytes to a file of that name in the work directory and gives its path.
+/// Writes the bytes to a file of that name in the work directory, making the directories it names, and gives its path.
 std::string writeInput(std::string_view name, Bytes data);
+inline std::string writeInput(std::string_view name, std::string_view text) {
+    return writeInput(name, Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+/// The directory of the target, where its settings, scripts, code pages and fonts lie, ending in a slash.
+const std::string& programDirectory();
+
+/// One document of two page groups of one page each, with text and an image, and the fields given in front of the
+/// first page group: what the targets of resource files and indexes convert.
+std::string aDocument(std::string_view beforeGroups = {});
 
 /// Runs the command line in this process, as `skarvel` would run with these arguments, with the settings laid beside
 /// the target, quiet, and its outputs and logs in the work directory, which are emptied again after the run. Gives

@@ -361,11 +361,13 @@ private:
     /// The last character that the writers of single characters put, and where its word goes on.
     struct WordEnd {
         const wox::ResFont* font = nullptr;
+        float fontSize = 0;
         wox::Drawable::ColorSpace colorSpace{};
         long color = 0;
         int16_t inlineDegrees = 0, baselineDegrees = 0;
         uint8_t underscore = 0, overstrike = 0;
         uint16_t overstrikeCharacter = 0;
+        int16_t increment = 0;
         _woxFloatPoint next{};
         float tolerance = 0;
     };

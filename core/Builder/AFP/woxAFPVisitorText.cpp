@@ -396,18 +396,23 @@ void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out)
 // A reader of the print file that draws its text in other faces than the input's, whose widths differ, finds the gaps
 // of a word where each of its characters stands by itself: "t he". So a character that follows the one before it in
 // the same font and settings goes into its text, where the printer sets it by the font's own increment. A space, or a
-// move beyond the tolerance, begins a word of its own at its place.
+// move beyond the tolerance, begins a word of its own at its place; a negative tolerance keeps every character apart.
 void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float tolerance) {
+    const float fontSize = character.getFont() ? character.getFont()->getSize() : 0;
     const auto sameAs = [&](const WordEnd& end) {
-        return end.font == character.getFont() && end.colorSpace == character.getColorSpace() &&
-               end.color == character.getColor() && end.inlineDegrees == character.getOrientation().inlineDegrees &&
+        // One output font serves an outline font at every size.
+        return end.font == character.getFont() && end.fontSize == fontSize &&
+               end.colorSpace == character.getColorSpace() && end.color == character.getColor() &&
+               end.inlineDegrees == character.getOrientation().inlineDegrees &&
                end.baselineDegrees == character.getOrientation().baselineDegrees &&
                end.underscore == character.getUnderScore() && end.overstrike == character.getOverStrike() &&
                end.overstrikeCharacter == character.getOverStrikeCharacter() &&
+               end.increment == character.getInterCharacterIncrement() &&
                std::abs(at.x - end.next.x) <= end.tolerance && std::abs(at.y - end.next.y) <= end.tolerance;
     };
     if (!(wordEnd_ && sameAs(*wordEnd_) && afpPage_->appendToLastText(character.getBytes()))) addText(&character);
     wordEnd_ = WordEnd{.font = character.getFont(),
+                       .fontSize = fontSize,
                        .colorSpace = character.getColorSpace(),
                        .color = character.getColor(),
                        .inlineDegrees = character.getOrientation().inlineDegrees,
@@ -415,6 +420,7 @@ void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _wox
                        .underscore = character.getUnderScore(),
                        .overstrike = character.getOverStrike(),
                        .overstrikeCharacter = character.getOverStrikeCharacter(),
+                       .increment = character.getInterCharacterIncrement(),
                        .next = next,
                        .tolerance = tolerance};
 }
@@ -637,7 +643,9 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
     const std::string_view textBytes = presentedText(*text, spelling);
     bool warned = false;
-    const float tolerance = wordTolerance(p);
+    // The characters of a word go out in one text, which keeps the increment between them only where it is positive.
+    if (c > 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
+    const float tolerance = c < 0 ? -1 : wordTolerance(p);
     const auto put = [&](const char* byte, float atX, float atY, float distance) {
         out->setText(byte, 1);
         out->setLength(1);
@@ -773,7 +781,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const Spelling spelling(*text);
     const std::string_view textBytes = presentedText(*text, spelling);
     const size_t count = characterCount(*text, data.size(), identity);
-    const float tolerance = wordTolerance(p);
+    const float tolerance = c < 0 ? -1 : wordTolerance(p);
     const auto put = [&](const char* byte, float atX, float atY, float distance) {
         const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         const wox::Placement placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true};
@@ -784,6 +792,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         setTextColor(*text, *out);
         out->setEBCDICData(true);
         out->setFont(resFont);
+        if (c > 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
         putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance), tolerance);
         collectWarnings(*out);
     };
@@ -839,11 +848,12 @@ wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FON
         if (representation && representation->getType() == WOX_RT_TYPE3)
             characterSet = orEmpty(representation->getUniqueId());
         made = &entry->outputFonts
-                    .emplace_back(font->getCodePageName(),
-                                  wox::make<wox::ResFont>(name, font->getCodedFontName(),
-                                                          characterSet.empty() ? nullptr : characterSet.c_str(),
-                                                          font->getCodePageName(), size, weight, font->isItalic(),
-                                                          static_cast<int16_t>(font->getCharRotation())))
+                    .emplace_back(tagWOX_PHYSICAL_FONT_FILE_NAME::OutputFont{
+                        font->getCodePageName(),
+                        wox::make<wox::ResFont>(name, font->getCodedFontName(),
+                                                characterSet.empty() ? nullptr : characterSet.c_str(),
+                                                font->getCodePageName(), size, weight, font->isItalic(),
+                                                static_cast<int16_t>(font->getCharRotation()))})
                     .font;
     }
     wox::ResFont* out = made->get();

@@ -115,6 +115,7 @@ public:
         if (coded && coded->place == Place::NewDifference) coded = takeFreeCode(glyph.unicode, *coded);
         if (!coded) coded = missing(glyph.unicode);
         codes += static_cast<char>(coded->code);
+        if (const std::optional<double>& given = givenWidths_[coded->code]) return *given;
         auto [character, added] = font_.characters.try_emplace(coded->code);
         if (added) {
             // A glyph that an embedded face lacks shows as its .notdef, of no width.
@@ -122,7 +123,7 @@ public:
             character->second.unicode = coded->shown == '?' ? U"?" : unicodeOf(glyph);
             if (coded->place != Place::Encoding) character->second.glyphName = coded->glyphName;
         }
-        return character->second.width;
+        return *(givenWidths_[coded->code] = character->second.width);
     }
 
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override {
@@ -163,8 +164,7 @@ private:
     std::optional<Coded> codeOf(char32_t unicode) const {
         if (symbolic_) return builtInCodeOf(unicode);
         if (const uint8_t code = toWinAnsi(unicode); code != '?' || unicode == U'?') {
-            return Coded{
-                .code = code, .glyphName = orEmpty(woxPDFStandardFonts::winAnsiGlyphName(code)), .shown = unicode};
+            return Coded{.code = code, .glyphName = woxPDFStandardFonts::winAnsiGlyphNameView(code), .shown = unicode};
         }
         if (const auto given = freeCodes_.find(unicode); given != freeCodes_.end()) {
             return Coded{.code = given->second,
@@ -228,6 +228,8 @@ private:
     std::map<char32_t, uint8_t> freeCodes_;
     size_t nextFreeCode_ = 0;
     std::set<char32_t> warned_;
+    /// The width of each code as the font took it first, which stays: every glyph of a run asks.
+    std::array<std::optional<double>, 256> givenWidths_;
 };
 
 /// The inverse of the way a PDF name is written: "#xx" stands for a byte.
@@ -597,12 +599,18 @@ ProgramKind programKindOf(woxByteSpan program) {
 }
 
 /// What PDF input read of a font beside its program: the glyph name of each code of a font of one byte per code,
-/// the widths that the PDF gives, and the font's box.
+/// the widths that the PDF gives, and the font's box. A copy, since the input's font may be gone before the output
+/// font is written.
 class InputFontMetrics {
 public:
     InputFontMetrics(woxAFPFont& font, const woxTextObject& text) {
         de::tarn::ips::FontResource* resource = font.getFontResource();
-        header_ = resource ? resource->getHeader() : nullptr;
+        if (const de::tarn::ips::FontHeader* header = resource ? resource->getHeader() : nullptr) {
+            widths_ = header->getWidthExcept();
+            ranges_ = header->getFontType() == de::tarn::ips::FONT_TYPE::CIDWithRanges;
+            widthArray_ = header->isWidthArrayExists();
+            defaultWidth_ = header->getDefaultWidth();
+        }
         // The widths are kept in page units for a size of one point.
         toThousandths_ =
             text.getUnitsPerInch() > 0 ? woxPDFCanvas::kPointsPerInch * kUnitsPerEm / text.getUnitsPerInch() : 0;
@@ -619,19 +627,21 @@ public:
 
     /// The width of a code, or of a character id, that the PDF gives.
     std::optional<double> widthOf(int code) const {
-        if (!header_) return std::nullopt;
-        if (header_->getFontType() != de::tarn::ips::FONT_TYPE::CIDWithRanges) {
-            const double width = header_->getWidthExcept(code);
-            return width > 0 ? std::optional(width * toThousandths_) : std::nullopt;
+        if (!ranges_) {
+            const auto slot = static_cast<size_t>(code);
+            if (code >= 0 && slot < widths_.size() && widths_[slot] && widths_[slot]->width > 0) {
+                return widths_[slot]->width * toThousandths_;
+            }
+            // PDF input keeps no width of 0; where the font gives widths, a code without one has that.
+            return widthArray_ ? std::optional(0.0) : std::nullopt;
         }
-        // A character id may have a width of 0, which the header's own look-up cannot tell from none.
-        const de::tarn::ips::FontHeader::Widths& ranges = header_->getWidthExcept();
+        // Ranges in rising order; a character id in none has the default width.
         const auto after =
-            std::ranges::upper_bound(ranges, code, {}, [](const auto& range) { return range ? range->firstCode : 0; });
-        if (after != ranges.begin() && *(after - 1) && code <= (*(after - 1))->lastCode) {
+            std::ranges::upper_bound(widths_, code, {}, [](const auto& range) { return range ? range->firstCode : 0; });
+        if (after != widths_.begin() && *(after - 1) && code <= (*(after - 1))->lastCode) {
             return (*(after - 1))->width * toThousandths_;
         }
-        if (header_->getDefaultWidth() > 0) return header_->getDefaultWidth() * toThousandths_;
+        if (defaultWidth_ > 0) return defaultWidth_ * toThousandths_;
         return std::nullopt;
     }
     const std::string& glyphNameOf(uint8_t code) const { return glyphNames_[code]; }
@@ -651,7 +661,10 @@ public:
     }
 
 private:
-    const de::tarn::ips::FontHeader* header_ = nullptr;
+    de::tarn::ips::FontHeader::Widths widths_;
+    bool ranges_ = false;  ///< Of a CID-keyed font; else one slot for each code.
+    bool widthArray_ = false;
+    double defaultWidth_ = 0;
     double toThousandths_ = 0;
     std::array<std::string, 256> glyphNames_;
     std::optional<zpdf::Rect> box_;

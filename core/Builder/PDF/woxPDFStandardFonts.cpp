@@ -138,8 +138,12 @@ bool woxPDFStandardFonts::isSymbolic(std::string_view standardName) {
 }
 
 const char* woxPDFStandardFonts::winAnsiGlyphName(uint8_t code) {
-    if (code < 0x20 || kWinAnsiNames[code - 0x20].empty()) return nullptr;
-    return kWinAnsiNames[code - 0x20].data();
+    const std::string_view name = winAnsiGlyphNameView(code);
+    return name.empty() ? nullptr : name.data();
+}
+
+std::string_view woxPDFStandardFonts::winAnsiGlyphNameView(uint8_t code) {
+    return code < 0x20 ? std::string_view() : kWinAnsiNames[code - 0x20];
 }
 
 const woxPDFStandardFonts::Face* woxPDFStandardFonts::find(const std::string& standardName) {

@@ -39,6 +39,8 @@ public:
 
     /// The glyph name of a WinAnsiEncoding code; null where the encoding has none.
     static const char* winAnsiGlyphName(uint8_t code);
+    /// The same, empty where the encoding has none.
+    static std::string_view winAnsiGlyphNameView(uint8_t code);
 
 private:
     std::string directory_;

@@ -42,7 +42,7 @@ void woxPDFTagging::beginPage(woxPage* page) {
     elements_.clear();
     open_.clear();
     inUntaggedLine_ = false;
-    inUntaggedDrawing_ = false;
+    drawing_.reset();
 }
 
 int64_t woxPDFTagging::tagIdOf(const woxGraphicObject& object) const {
@@ -61,7 +61,6 @@ void woxPDFTagging::beginObject(const woxGraphicObject& object, Kind kind, doubl
     const int64_t tagId = tagIdOf(object);
     if (tagId > kUntagged) {
         inUntaggedLine_ = false;
-        inUntaggedDrawing_ = false;
         const int id = nextId_++;
         tagged_[tagId].push_back({kind, id});
         content.beginTagged(kind == Kind::Text ? "Span" : "Figure", id);
@@ -77,21 +76,21 @@ void woxPDFTagging::beginObject(const woxGraphicObject& object, Kind kind, doubl
 void woxPDFTagging::beginUntagged(const woxGraphicObject& object, Kind kind, double baseline) {
     const int id = nextId_++;
     const bool text = kind == Kind::Text;
-    const bool continues =
-        text ? inUntaggedLine_ && baseline == lastBaseline_ : kind == Kind::Graphics && inUntaggedDrawing_;
+    const bool drawing = kind == Kind::Graphics;
+    const bool continues = text ? inUntaggedLine_ && baseline == lastBaseline_ : drawing && drawing_;
     if (!continues) {
-        zpdf::StructureElement element;
-        element.type = text ? "P" : "Figure";
+        zpdf::StructureElement made;
+        made.type = text ? "P" : "Figure";
         if (!text) {
             const char* given = object.getAlternateText();
-            element.alternateText = !isNullOrEmpty(given) ? given : kind == Kind::Image ? "Image" : "Drawing";
+            made.alternateText = !isNullOrEmpty(given) ? given : drawing ? "Drawing" : "Image";
         }
-        elements_.push_back(std::move(element));
+        elements_.push_back(std::move(made));
+        if (drawing) drawing_ = elements_.size() - 1;
     }
-    // Until the blocks come, the elements are these, and the last one is that of the line or the drawing.
-    elements_.back().contentIds.push_back(id);
+    // Until the blocks come, the elements are these, and the last one is that of the line.
+    (drawing ? elements_[*drawing_] : elements_.back()).contentIds.push_back(id);
     inUntaggedLine_ = text;
-    inUntaggedDrawing_ = kind == Kind::Graphics;
     lastBaseline_ = baseline;
     canvas_.content().beginTagged(text ? "P" : "Figure", id);
 }

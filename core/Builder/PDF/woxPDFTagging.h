@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,8 +18,8 @@ class woxPDFCanvas;
 ///
 /// Every object that is drawn becomes marked content. One that a script tagged waits for the content blocks, whose
 /// tagging calls come after the page's objects and make the structure elements. Of what no script tagged, text
-/// becomes paragraphs, a line each, in page order; an image is a figure, and so is a drawing, the graphics that come
-/// one after the other; each figure has the alternate text that the input gives, or one that names its kind. Rules
+/// becomes paragraphs, a line each, in page order; an image is a figure, and so are the graphics of the page
+/// together, a drawing; each figure has the alternate text that the input gives, or one that names its kind. Rules
 /// and backgrounds are artifacts. At the end of the page the elements go to the page in the order of their content.
 class woxPDFTagging {
 public:
@@ -73,5 +74,5 @@ private:
     std::vector<zpdf::StructureElement> open_;       ///< Elements whose children are still coming.
     bool inUntaggedLine_ = false;
     double lastBaseline_ = 0;
-    bool inUntaggedDrawing_ = false;  ///< The last element is the figure of the graphics drawn so far.
+    std::optional<size_t> drawing_;  ///< The element of the page's untagged graphics.
 };

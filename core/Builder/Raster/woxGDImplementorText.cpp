@@ -140,7 +140,6 @@ struct Spacing {
         character = increment == woxTextObject::kIncrementNotSet ? 0 : increment * scale;
         this->space = space == 0 || space == kSpaceIncrementNotSet ? 0 : space * scale;
     }
-    bool isNone() const { return character == 0 && space == 0; }
     double character = 0;
     double space = 0;
 };
@@ -483,7 +482,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
     const std::string_view presented = orEmpty(text->getText());
     const Spacing spacing(*text, pageResolution);
     double width = 0;
-    if (spacing.isNone()) {
+    // FreeType places the characters itself where the controls add nothing to them.
+    if (spacing.character == 0 && (spacing.space == 0 || presented.find(' ') == std::string_view::npos)) {
         int box[8] = {};
         Extra extra(pageResolution);
         draw(presented, start.x, start.y, box, extra);

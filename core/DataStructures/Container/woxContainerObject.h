@@ -239,6 +239,8 @@ private:
     void switchPage();
     uint64_t selectedPDFPage() const;
     void requireRasterizedPage(int bitsPerPixel);
+    /// False when the selected page cannot be rasterised, after a line in the log.
+    bool tryRasterizedPage(int bitsPerPixel);
     int failRasterizing(RasterizeFailure failure, const char* reason);
 
     std::unique_ptr<woxImgProcessor> openForOutput();

@@ -76,7 +76,9 @@ void woxContainerObject::createOPImage(woxVisitor* visitor) {
     const Route route = routeFor(visitor->getVisitorType());
     if (isPDF()) {
         if (isMultiPagePDF()) switchPage();
-        if (!output_) requireRasterizedPage(rasterizingDepthFor(route));
+        // An output that draws no image goes on without one when the page cannot be rasterised; the log says why.
+        if (!output_ && route == Route::None) tryRasterizedPage(rasterizingDepthFor(route));
+        if (!output_ && route != Route::None) requireRasterizedPage(rasterizingDepthFor(route));
     }
     if (route == Route::PDF) createOPImageForPDF(theIni().getOutputFormat());
     if (route == Route::Raster) createOPImageForTIFF();

@@ -53,9 +53,13 @@ void woxContainerObject::switchPage() {
 }
 
 void woxContainerObject::requireRasterizedPage(int bitsPerPixel) {
-    if (rasterizedPage_ == selectedPDFPage() && rasterBitsPerPixel_ == bitsPerPixel) return;
     // Going on after a failure would show the page that was rasterised before.
-    if (rasterizePDF(bitsPerPixel) != 0) throwMessage(ErrorId::ImageLibraryMessage, rasterFailure_);
+    if (!tryRasterizedPage(bitsPerPixel)) throwMessage(ErrorId::ImageLibraryMessage, rasterFailure_);
+}
+
+bool woxContainerObject::tryRasterizedPage(int bitsPerPixel) {
+    if (rasterizedPage_ == selectedPDFPage() && rasterBitsPerPixel_ == bitsPerPixel) return true;
+    return rasterizePDF(bitsPerPixel) == 0;
 }
 
 int woxContainerObject::failRasterizing(RasterizeFailure failure, const char* reason) {

@@ -4,6 +4,7 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 
@@ -185,6 +186,11 @@ bool woxIni::validateTIFFOutput() {
 void woxIni::validatePDFAOutput() {
     if (security_.text) throwMessage(ErrorId::OptionNotAllowedForOutput, "PDF Security", "-ps", "PDFSecurity", "PDF/A");
 
+    // Level U came with the second part of PDF/A; a PDF/A-1 that claims it is no PDF/A at all.
+    if (upperCase(pdfaId_.conformance) == 'U' && pdfaId_.part <= 1) {
+        printUnlessQuiet("Warning! PDF/A-1 has no conformance level U. Using level B\n");
+        pdfaId_.conformance = 'B';
+    }
     // The default name, like every relative one, starts at the ini file's directory, where the program ships it.
     if (pdfaExtSchemaDefFile_) pdfaExtSchemaDefFile_ = rebasedFile(pdfaExtSchemaDefFile_.get());
     if (woxUtils::isFile(pdfaExtSchemaDefFile_.get())) {

@@ -234,7 +234,7 @@ public:
                               std::string& ansi);
     static int getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names);
     static int getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names);
-    /// Once for each font: its text keeps the glyphs, and is lost to searching and copying.
+    /// Once for each font: its text keeps the glyphs, and may be lost to searching and copying.
     void warnOfTextWithoutUnicode(GfxFont* font);
     /// The names of the glyphs of the string's CIDs in the model font's file: 0, or -1 without file or names.
     int getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,

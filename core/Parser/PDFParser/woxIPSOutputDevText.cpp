@@ -392,7 +392,8 @@ woxIPSOutputDev::RunFont woxIPSOutputDev::fontOfRun(GfxState* state, GfxFont& fo
         if (logsInfo()) logFont(state, &font, static_cast<float>(height), true, encodingName, true);
     }
     const de::tarn::ips::FontResource* resource = afpFont ? afpFont->getFontResource() : nullptr;
-    if (afpFont && (!resource || !resource->getHeader() || resource->getHeader()->getWidthExcept().empty())) {
+    const de::tarn::ips::FontHeader* header = resource ? resource->getHeader() : nullptr;
+    if (afpFont && (!header || (header->getWidthExcept().empty() && header->getDefaultWidth() == 0))) {
         readAndStoreGlyphWidths(&font, afpFont);
     }
     if (type3 && afpFont) {
@@ -739,7 +740,7 @@ void woxIPSOutputDev::warnOfTextWithoutUnicode(GfxFont* font) {
     if (!fontsWithoutUnicode_.insert(getFontResourceId(font)).second) return;
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s gives its characters no Unicode values: its text keeps its glyphs, but "
-                   "cannot be searched or copied",
+                   "searching and copying may not find its characters",
                    fontNameOf(font).c_str());
 }
 

@@ -312,8 +312,8 @@ void woxUnfinished::removeAll() noexcept {
     }
     const size_t inUse = slotsInUse.load();
     for (size_t slot = 0; slot < inUse; ++slot) {
-        // Not freed: a handler may not.
-        if (const char* path = slots[slot].exchange(nullptr)) removeEntry(AT_FDCWD, path, 0);
+        // The entry stays: a handler may not free it, and its owner takes it off as ever.
+        if (const char* path = slots[slot].load()) removeEntry(AT_FDCWD, path, 0);
     }
 }
 

@@ -63,7 +63,9 @@ woxByteSpan compactFontTable(woxByteSpan data) {
     throw Error("An OpenType font has no CFF table");
 }
 
-Ref addDescriptor(File& file, const std::string& name, const FontDescriptor& font) {
+/// `cidSet` names the CIDs that a composite font defines.
+Ref addDescriptor(File& file, const std::string& name, const FontDescriptor& font,
+                  std::optional<Ref> cidSet = std::nullopt) {
     constexpr int kFixedPitch = 1, kSerif = 2, kSymbolic = 4, kNonSymbolic = 32, kItalic = 64, kForceBold = 1 << 18;
     const int flags = font.fixedPitch * kFixedPitch | font.serif * kSerif | font.italic * kItalic |
                       font.bold * kForceBold | (font.symbolic ? kSymbolic : kNonSymbolic);
@@ -72,6 +74,7 @@ Ref addDescriptor(File& file, const std::string& name, const FontDescriptor& fon
     entries.set("ItalicAngle", font.italicAngle).set("Ascent", font.ascent).set("Descent", font.descent);
     entries.set("CapHeight", font.capHeight).set("StemV", font.stemV);
     if (!font.charSet.empty()) entries.setText("CharSet", font.charSet);
+    if (cidSet) entries.set("CIDSet", *cidSet);
     if (font.program) {
         entries.set(font.program->kind == FontProgram::Kind::Type1      ? "FontFile"
                     : font.program->kind == FontProgram::Kind::TrueType ? "FontFile2"
@@ -127,6 +130,14 @@ Array differences(const Characters& characters) {
     return names;
 }
 
+/// One bit for each CID that the font maps to a glyph, the first the highest of its byte; CID 0 is always there.
+Ref addCIDSet(File& file, const Characters& characters) {
+    std::string set(characters.empty() ? 1 : characters.rbegin()->first / 8 + 1, '\0');
+    set[0] = static_cast<char>(0x80);
+    for (const auto& [code, character] : characters) set[code / 8] |= static_cast<char>(0x80 >> (code % 8));
+    return file.addStream({}, set);
+}
+
 Ref addGlyphMap(File& file, const Characters& characters) {
     woxBytes map(characters.empty() ? 2 : 2 * (characters.rbegin()->first + 1));
     for (const auto& [code, character] : characters) storeBigEndian<2>(&map[2 * code], character.glyphId);
@@ -168,7 +179,9 @@ void writeFont(File& file, Ref object, const CompositeFont& font) {
     glyphs.setName("BaseFont", font.name).set("W", widths);
     glyphs.set("CIDSystemInfo",
                Dict().setText("Registry", "Adobe").setText("Ordering", "Identity").set("Supplement", 0));
-    glyphs.set("FontDescriptor", addDescriptor(file, font.name, font.descriptor));
+    // The CIDs of a TrueType font are the ones its map gives a glyph, which PDF/A lists for a subset.
+    const std::optional<Ref> cidSet = isTrueType ? std::optional(addCIDSet(file, font.characters)) : std::nullopt;
+    glyphs.set("FontDescriptor", addDescriptor(file, font.name, font.descriptor, cidSet));
     if (isTrueType) glyphs.set("CIDToGIDMap", addGlyphMap(file, font.characters));
 
     Dict entries("Font", "Type0");

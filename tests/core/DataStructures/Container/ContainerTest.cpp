@@ -267,6 +267,16 @@ TEST_F(Container, DataThatIsNoImageFailsEveryTime) {
     EXPECT_EQ(empty.getUniqueColorsCount(10), -2);
 }
 
+TEST_F(Container, APdfThatCannotBeRasterisedFailsOnlyTheOutputsThatDrawIt) {
+    for (const Type type : {Type::PDFSinglePage, Type::PDFMultiPage}) {
+        const auto container = inlineContainer(dir.write("broken.pdf", "%PDF-1.4\n% and nothing more\n"), type);
+        test::NullVisitor other;
+        EXPECT_EQ(test::messageThrownBy([&] { container->createOPImage(&other); }), "");
+        EXPECT_EQ(container->getOPImgInfo(), nullptr);
+        EXPECT_NE(test::messageThrownBy([&] { container->createOPImage(&pdf); }), "");
+    }
+}
+
 TEST_F(Container, EachIncludeShowsItsOwnPartInMemoryAndOnDisk) {
     for (const bool onDisk : {false, true}) {
         for (const Source& source : {kJpeg, kG4, kBilevelPng, kDeflatePalette}) {

@@ -166,6 +166,14 @@ TEST_F(Validation, BuildsTheColourTableFromDefaultsAndEntries) {
     EXPECT_STREQ(ini().getAFPColorTable()[woxColor::kMediumSlot]->getName(), "Medium");
 }
 
+TEST_F(Validation, GivesPDFA1NoLevelU) {
+    EXPECT_THAT(validate({{"OutputFormat", "PDFA"}, {"PDFALevel", "U"}}),
+                HasSubstr("PDF/A-1 has no conformance level U"));
+    EXPECT_EQ(ini().getPDFAIdentifier().conformance, 'B');
+    validate({{"OutputFormat", "PDFA"}, {"PDFALevel", "U"}, {"PDFAIdentifier", "2"}});
+    EXPECT_EQ(ini().getPDFAIdentifier().conformance, 'U');
+}
+
 TEST_F(Validation, TakesTheExtensionSchemaFromItsFileOrKeepsAWellFormedDefault) {
     EXPECT_THAT(validate({{"OutputFormat", "PDFA"}}), HasSubstr("zulschema.xmp does not exist"));
     const std::string rdf = "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>" +

@@ -192,6 +192,46 @@ TEST_F(PdfDocument, TagsContentAndDeclaresBothStandards) {
                 AllOf(HasSubstr("Fish &amp; &lt;chips&gt;"), HasSubstr("<pdfaSchema:prefix>pdfuaid<")));
 }
 
+TEST_F(PdfDocument, ListsTheGlyphsOfEmbeddedFontsAsPDFAAsksOfSubsets) {
+    File& file = open().file();
+    SimpleFont type1;
+    type1.name = "ABCDEF+NimbusRoman-Italic";
+    type1.descriptor = FontDescriptor();
+    type1.descriptor->charSet = "/A/B/space";
+    type1.descriptor->program = addFontProgram(
+        file, FontProgram::Kind::Type1, asBytes(test::readFile(test::programPath("extfont/NimbusRoman-Italic.t1"))));
+    type1.characters['A'] = {722, U"A", "A", 0};
+    const Ref simple = file.reserve();
+    writeFont(file, simple, type1);
+
+    CompositeFont trueType;
+    trueType.name = "GHIJKL+LiberationSans";
+    trueType.descriptor.program =
+        addFontProgram(file, FontProgram::Kind::TrueType,
+                       asBytes(test::readFile(test::programPath("extfont/LiberationSans-Regular.ttf"))));
+    trueType.characters[3] = {278, U" ", "", 3};
+    trueType.characters[10] = {556, U"a", "", 10};
+    const Ref composite = file.reserve();
+    writeFont(file, composite, trueType);
+    page_.content.setFont(simple, 10);
+    page_.content.showText("A");
+    page_.content.setFont(composite, 10);
+    page_.content.showText(std::string("\0\3\0\12", 4), 2, std::vector<double>{0, 0});
+    finishWithPage("x");
+
+    const std::string qdf = dir_ / "qdf.pdf";
+    outputOf({"qpdf", "--qdf", "--object-streams=disable", path_, qdf});
+    const std::string pdf = test::readFile(qdf);
+    EXPECT_THAT(pdf, HasSubstr("/CharSet (/A/B/space)"));
+    // CID 0, and the CIDs 3 and 10 that the font maps.
+    const size_t set = pdf.find("/CIDSet ");
+    ASSERT_NE(set, std::string::npos);
+    const int object = std::stoi(pdf.substr(set + 8));
+    const std::string stream =
+        outputOf({"qpdf", "--show-object=" + std::to_string(object), "--filtered-stream-data", qdf});
+    EXPECT_EQ(stream, std::string("\x90\x20", 2));
+}
+
 TEST_F(PdfDocument, DrawsAPaletteImageThroughItsMask) {
     File& file = open().file();
     const woxBytes firstPixel{0x80}, secondPixel{0x40}, redAndBlue{255, 0, 0, 0, 0, 255};
