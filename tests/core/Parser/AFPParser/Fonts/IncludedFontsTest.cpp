@@ -166,6 +166,20 @@ TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGive
     }
 }
 
+// AFP output writes no object container, so a standard font stands in for the TrueType font of one: the run says so.
+TEST(IncludedFonts, AfpOutputNamesTheTrueTypeFontOfAContainerThatItReplaces) {
+    Converter afp;
+    const ProcessResult result = afp.convert(trueTypePage(""), {"-AFP"});
+    EXPECT_EQ(result.status, 2);
+    const std::string console = result.out + result.err;
+    const std::string warning =
+        "Warning! The TrueType font Serif Embedded of an object container is not written to AFP output; a standard "
+        "font stands in for it";
+    // Once in the run, however many runs the font has.
+    EXPECT_THAT(console, HasSubstr(warning));
+    EXPECT_EQ(console.find(warning), console.rfind(warning));
+}
+
 TEST(IncludedFonts, TheTextOfACodePageOfItsOwnIsReadByTheCharactersItNames) {
     // No shipped file maps this code page: its code points are not those of any other.
     const std::string resources = resource("T1AAAAAA", kCodePage, codePage("T1AAAAAA", 0xFFFF, 0x41));
