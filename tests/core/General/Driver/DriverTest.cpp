@@ -309,6 +309,29 @@ TEST(Program, NamesTheResourcesThatAPageIncludesAndThatAreNotThere) {
     }
 }
 
+TEST(Program, NamesOnceEvenWhenQuietAFontThatTheMappingDoesNotKnow) {
+    // A font named but not included is drawn in the face that the mapping gives it, in silence; one that the mapping
+    // does not know falls to its default face, which the console tells.
+    using namespace test;
+    for (const char* characterSet : {"C0H20000", "XQZZZZZ1"}) {
+        SCOPED_TRACE(characterSet);
+        const std::string body =
+            afp::environment(afp::pageDescriptor() + afp::mappedFont(1, characterSet)) + afp::text("Dear customer");
+        const std::string input =
+            afp::document(enclosed(FieldId::BeginPage, "P1", body) + enclosed(FieldId::BeginPage, "P2", body));
+        const bool known = std::string_view(characterSet) != "XQZZZZZ1";
+        const std::string missing = std::string("E058: Resource (") + characterSet + ") not found";
+        for (const bool quiet : {false, true}) {
+            test::Converter converter;
+            const test::ProcessResult result = converter.convert(
+                input, quiet ? std::vector<std::string>{"-q", "-PDF"} : std::vector<std::string>{"-PDF"});
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(occurrences(result.err, missing), known ? 0u : 1u) << quiet << result.err;
+            EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Dear customer"));
+        }
+    }
+}
+
 TEST(Program, RunsAtTheSameTimeKeepEachTheirReportAndLog) {
     test::Converter converter;
     // Every run fails at its first output, within the same second or two.
