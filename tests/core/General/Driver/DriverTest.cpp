@@ -126,6 +126,16 @@ TEST(Program, ReadsStandardInputOfAnyFormatItTellsFromTheData) {
         EXPECT_EQ(result.status, 0) << sample << result.err;
         EXPECT_THAT(test::readFile(converter.onlyOutput()), HasSubstr("Second page")) << sample;
     }
+    // An image, which its library reads from memory.
+    test::Converter images;
+    const std::string png = images.dir / "letter.png";
+    test::outputOf({"gs", "-q", "-o", png, "-sDEVICE=png16m", "-r30", "-dLastPage=1", test::samplePath("letter.pdf")});
+    for (const char* format : {"-PDF", "-TIFF"}) {
+        const test::ProcessResult result = images.run({"-si", format}, test::readFile(png));
+        EXPECT_EQ(result.status, 0) << format << result.err;
+    }
+    EXPECT_EQ(withExtension(images.outputs(), ".pdf").size(), 1u);
+    EXPECT_EQ(withExtension(images.outputs(), ".tif").size(), 1u);
 }
 
 TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
