@@ -8,6 +8,7 @@
 
 use strict;
 use warnings;
+use Encode ();
 
 # The packages that this script calls.
 BEGIN {
@@ -47,12 +48,13 @@ sub escape {
     return $text;
 }
 
-# The characters of a text: its Unicode code points where the input gave them, else its presented bytes.
+# The characters of a text: its Unicode code points where the input gave them, else its presented bytes, which are
+# Windows-1252.
 sub characters {
     my ($text) = @_;
     my @codePoints = $text->getUnicodeText();
     return join('', map { chr } @codePoints) if @codePoints;
-    return $text->getText() // '';
+    return Encode::decode('cp1252', $text->getText() // '');
 }
 
 sub colour {

@@ -255,6 +255,9 @@ public:
     bool isFirstMissingCharacter(std::string_view codePageName, char32_t character) {
         return missingCharacters_.emplace(codePageName, character).second;
     }
+    /// True only the first time in the run that a font without a file of its own is drawn in a substitute, so that
+    /// the console tells of it once for each font however much text it sets.
+    bool isFirstSubstitutedFont(std::string_view fontName) { return substitutedFonts_.emplace(fontName).second; }
 
 private:
     // These have a slot but no kind.
@@ -289,6 +292,7 @@ private:
     int64_t startTime_ = 0;
     int64_t endTime_ = 0;
     std::set<std::pair<std::string, char32_t>> missingCharacters_;
+    std::set<std::string, std::less<>> substitutedFonts_;
     // Nothing here is shared: a shared_ptr is used because it can destroy a type that the pool never sees.
     std::vector<std::shared_ptr<woxIOStream>> ioStreams_;
     std::vector<std::shared_ptr<woxFontRepresentation>> fontRepresentations_;

@@ -375,6 +375,18 @@ void woxAFPVisitor::reportUnwrittenText(const woxAFPFont& font, const char* reas
     warnLineAndLog(LogFlag::Font, "Warning! Text in font %s is not written: %s", name, reason);
 }
 
+// AFP output writes no object container, and so not the TrueType font of one: the font that the mapping gives stands
+// in for it, with other glyphs and widths.
+void woxAFPVisitor::reportReplacedFont(woxAFPFont& font) {
+    const char* name = orEmpty(font.getFontTypeFaceName());
+    if (!unwrittenTextTold_.insert(std::string("replaced|").append(name)).second) return;
+    theResources().countUndrawnObject();
+    warnLineAndLog(LogFlag::Font,
+                   "Warning! The TrueType font %s of an object container is not written to AFP output; a standard "
+                   "font stands in for it",
+                   name);
+}
+
 void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out) {
     const _woxAFPColor color = evaluateAFPColor(text);
     out.setColorSpace(color.space);
@@ -461,6 +473,7 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
         reportUnwrittenText(*font, kNoOutputFont);
         return 0;
     }
+    if (font->isDataObject()) reportReplacedFont(*font);
 
     const bool swapFlags = pageKind_ == woxPage::Type::Ptoca && !text->isSFObject() &&
                            (text->getIAxisRot() == 90 || text->getIAxisRot() == 270);

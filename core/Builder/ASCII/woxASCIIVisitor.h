@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/Builder/ASCII/woxTextGrid.h"
 #include "core/Builder/woxPassiveVisitor.h"
 #include "deplibs/wox/common/woxPendingFile.h"
+#include "deplibs/wox/libfont/Parser/woxTTFAdvances.h"
 
 /// Writes pages as plain text: the runs are dropped into a grid of cells the size of the page's smallest font.
 /// Nothing else leaves a trace. An output file that is not completed is removed.
@@ -77,6 +80,11 @@ private:
     void warnOfMissingCharacters(const woxTextObject& text) const;
     bool continuesPreviousRun(woxOrientation orientation) const;
     void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start);
+    /// How far a run of AFP input moves the position on, in its own units, by the increments of its character set or
+    /// the advances of its TrueType font; 0 where its font cannot tell.
+    float afpRunAdvance(const woxTextObject& text);
+    /// The advances of a run in a TrueType font of an object container, without its character increment.
+    float containerFontWidth(const woxTextObject& text);
 
     void openOutput();
     void closeOutput();
@@ -112,6 +120,8 @@ private:
         int64_t row = 0;
     };
     std::optional<RunEnd> runEnd_;
+    /// The advances of the fonts of object containers, read once each; null for one that cannot be read.
+    std::unordered_map<const woxAFPFont*, std::unique_ptr<woxTTFAdvances>> containerFonts_;
 
     /// The baseline of the upright runs placed last, and the least character spacing among them, in page units.
     struct LineSpacing {

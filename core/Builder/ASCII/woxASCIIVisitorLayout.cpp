@@ -2,12 +2,16 @@
 #include <cstdlib>
 
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
+#include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
@@ -129,6 +133,7 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     continueRun_ = continuesPreviousRun(orientation);
+    const bool continues = continueRun_;
     const float increment = text->getVariableSpaceIncrement();
     const int spaceWidth = increment == woxTextObject::kIncrementNotSet
                                ? 0
@@ -140,6 +145,13 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
         placePiece(orEmpty(text->getText()), orientation, text->getIAxisRot());
     } else {
         placeWords(orEmpty(text->getText()), static_cast<float>(spaceWidth), orientation, text->getIAxisRot());
+    }
+    // A run of blanks writes nothing, but a run that goes on after it starts beyond them.
+    if (const std::string_view written = orEmpty(text->getText());
+        continues && !written.empty() && written.find_first_not_of(' ') == written.npos) {
+        calculateXYLoc(saturatingCast<int>(start.x), saturatingCast<int>(start.y));
+        if (row_ == runEnd_->row) column_ = runEnd_->column;
+        endColumn_ = column_ + static_cast<int64_t>(written.size());
     }
     continueRun_ = false;
     rememberRunEnd(*text, orientation, start);
@@ -180,11 +192,72 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
     runEnd_.reset();
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_) return;
     const float width = text.getTextWidthUsingFontWidthInfo();
-    if (width <= 0) return;
     const float length = static_cast<float>(glyphCount(text));
-    const float extent = width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1);
+    const float extent = width > 0 ? width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1)
+                                   : afpRunAdvance(text);
+    if (extent <= 0) return;
     const float scale = text.scaleTo(coordinateSystem_->getResolution());
     runEnd_ = RunEnd{.x = start.x + extent * scale, .y = start.y, .column = endColumn_, .row = row_};
+}
+
+float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
+    woxAFPFont* font = text.getAfpFont();
+    if (!font) return 0;
+    if (font->isDataObject()) {
+        const float width = containerFontWidth(text);
+        return width > 0 ? width + text.getInterCharacterIncrement() * static_cast<float>(glyphCount(text)) : 0;
+    }
+    woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
+    woxCodePage* codePage = text.getMappedFont() ? text.getMappedFont()->getMappedCodePage() : nullptr;
+    const auto resolution = static_cast<float>(ini_->getIPSPageResolution());
+    _BBox extent;
+    if (!codePage || text.getCodePointLength() != 1 || resolution <= 0 ||
+        text.getBBoxUsingRasterFont(characterSet, codePage, text.getOrgBytes(), &extent) != 1) {
+        return 0;
+    }
+    // The extent is at the resolution of the page's measures; its increments are those of the run.
+    return extent.max.x * static_cast<float>(text.getUnitsPerInch()) / resolution;
+}
+
+float woxASCIIVisitor::containerFontWidth(const woxTextObject& text) {
+    constexpr float kDecipointsPerInch = 720;
+    const woxAFPFont* font = text.getAfpFont();
+    if (!font || !font->isDataObject()) return 0;
+    auto [entry, added] = containerFonts_.try_emplace(font);
+    if (added) {
+        const auto* resource = dynamic_cast<const woxResObjectContainer*>(font->getFontData());
+        const auto* container =
+            resource ? dynamic_cast<const woxContainerObject*>(resource->getFirstObject()) : nullptr;
+        std::optional<woxBytes> data;
+        if (container && !container->getData().empty()) {
+            data.emplace(container->getData().begin(), container->getData().end());
+        } else if (container && container->getFileName()) {
+            data = woxUtils::readFile(container->getFileName());
+        }
+        try {
+            if (data && !data->empty()) {
+                entry->second = std::make_unique<woxTTFAdvances>(std::move(*data), font->getFontTypeFaceName(), log_);
+            }
+        } catch (woxException* caught) {
+            // A font that cannot be measured leaves its runs where their own positions put them.
+            std::unique_ptr<woxException> error(caught);
+        }
+    }
+    if (!entry->second) return 0;
+
+    const std::span<const int> given = text.getUnicodeText();
+    const std::u32string characters =
+        given.empty() ? woxTextEncoding::decodeUnicode(text) : std::u32string(given.begin(), given.end());
+    const float spaceIncrement = text.getVariableSpaceIncrement();
+    const bool spaceIsSet = spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0;
+    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font->getHeight();
+    const float em = static_cast<float>(height) * static_cast<float>(text.getUnitsPerInch()) / kDecipointsPerInch;
+    float width = 0;
+    for (const char32_t character : characters) {
+        width += character == U' ' && spaceIsSet ? spaceIncrement
+                                                 : static_cast<float>(entry->second->advanceOf(character)) * em;
+    }
+    return width;
 }
 
 // Some producers shift the glyphs of a string apart by its character spacing where the string holds the end of one

@@ -16,6 +16,7 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
@@ -197,8 +198,14 @@ int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagC
     if (!text || !font) return -1;
     const char* file = font->isDataObject() ? containerFontFile(*font) : font->getFontProgramFile();
     if (isNullOrEmpty(file)) {
-        warnLineAndLog(LogFlag::Detail, "Warning! Font filename is null. Font=%s, Text=%s",
-                       font->getAfpFontName() ? font->getAfpFontName() : "null", orEmpty(text->getOrgText()));
+        // The caller draws such text in a substitute, so the console hears of each font once in the run.
+        const char* name = font->getAfpFontName() ? font->getAfpFontName() : "null";
+        constexpr const char* kNoFile = "Warning! Font filename is null. Font=%s, Text=%s";
+        if (woxGlobalDSPool::getSingleton()->isFirstSubstitutedFont(name)) {
+            warnLineAndLog(LogFlag::Detail, kNoFile, name, orEmpty(text->getOrgText()));
+        } else {
+            logLine(LogFlag::Detail, kNoFile, name, orEmpty(text->getOrgText()));
+        }
         return -1;
     }
     implementor_->setFont(file);

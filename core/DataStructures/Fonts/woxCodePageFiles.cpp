@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/DataStructures/Fonts/woxCodePageLines.h"
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -202,15 +204,15 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
             line.differencesName = found->second->differencesName;
             continue;
         }
-        // A character that the file does not hold: its Unicode value, and its byte where Latin-1 and Windows-1252
-        // agree. Of one that nobody knows, the code point says all there is.
+        // A character that the file does not hold: its Unicode value, and its byte in Windows-1252, the single-byte
+        // text of the outputs. Of one that nobody knows, the code point says all there is.
         const int unicode = unicodes ? unicodes->getUnicodeValue(own->glyphName.get()) : -1;
         if (unicode < 0) continue;
-        constexpr int kFirstPrintable = 0x20, kLastAscii = 0x7E, kFirstLatin1 = 0xA0, kLastLatin1 = 0xFF;
-        const bool sameByte = (unicode >= kFirstPrintable && unicode <= kLastAscii) ||
-                              (unicode >= kFirstLatin1 && unicode <= kLastLatin1);
+        constexpr int kFirstPrintable = 0x20, kDelete = 0x7F;
+        const std::optional<uint8_t> byte = woxTextEncoding::windows1252ByteOf(static_cast<char32_t>(unicode));
+        const bool printable = unicode >= kFirstPrintable && unicode != kDelete;
         line.unicode = unicode;
-        line.mappedValue = sameByte ? unicode : defaultValue;
+        line.mappedValue = byte && printable ? *byte : defaultValue;
         line.differencesName = {};
     }
     lines = std::move(keyed);

@@ -165,9 +165,9 @@ private:
         if (result) output().height = result->height;
 
         const bool whiteIsZero = output().photometric == WOXIMG_PHOTOMETRIC::WhiteIsZero;
+        // Coded anew, the rows keep the image's own width: the encoder pads none.
         if (output().width % 8 != 0 || !(whiteIsZero || forcesByteAlignment())) {
             output().compression = WOXIMG_COMPRESSION::G4;
-            output().width = static_cast<int>(woxImgDIBUtils::getByteAlignedWidth(output().width, 1));
         }
         return data;
     }

@@ -31,10 +31,17 @@ constexpr int codePointLengthOf(uint16_t scheme) {
     return scheme >> 8 & 0xF;
 }
 
-/// The characters that Windows-1252 has from 0x80 to 0x9F, where Latin-1 has its control characters.
-constexpr std::array<char32_t, 27> kWindows1252High = {
-    0x0152, 0x0153, 0x0160, 0x0161, 0x0178, 0x017D, 0x017E, 0x0192, 0x02C6, 0x02DC, 0x2013, 0x2014, 0x2018, 0x2019,
-    0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122};
+/// The characters that Windows-1252 has from 0x80 to 0x9F, where Latin-1 has its control characters, by code point.
+struct Windows1252High {
+    char32_t character;
+    uint8_t byte;
+};
+constexpr std::array<Windows1252High, 27> kWindows1252High = {{
+    {0x0152, 0x8C}, {0x0153, 0x9C}, {0x0160, 0x8A}, {0x0161, 0x9A}, {0x0178, 0x9F}, {0x017D, 0x8E}, {0x017E, 0x9E},
+    {0x0192, 0x83}, {0x02C6, 0x88}, {0x02DC, 0x98}, {0x2013, 0x96}, {0x2014, 0x97}, {0x2018, 0x91}, {0x2019, 0x92},
+    {0x201A, 0x82}, {0x201C, 0x93}, {0x201D, 0x94}, {0x201E, 0x84}, {0x2020, 0x86}, {0x2021, 0x87}, {0x2022, 0x95},
+    {0x2026, 0x85}, {0x2030, 0x89}, {0x2039, 0x8B}, {0x203A, 0x9B}, {0x20AC, 0x80}, {0x2122, 0x99},
+}};
 
 const char* reasonFor(int error) {
     switch (error) {
@@ -124,12 +131,19 @@ std::u32string woxTextEncoding::decodeUnicode(const woxTextObject& text) {
 }
 
 bool woxTextEncoding::hasWindows1252Character(char32_t character) {
+    return windows1252ByteOf(character).has_value();
+}
+
+std::optional<uint8_t> woxTextEncoding::windows1252ByteOf(char32_t character) {
     // Latin-1 with its control characters from 0x80 to 0x9F.
     constexpr char32_t kControlsBegin = 0x80;
     constexpr char32_t kControlsEnd = 0xA0;
     constexpr char32_t kLatin1End = 0x100;
-    if (character < kControlsBegin || (character >= kControlsEnd && character < kLatin1End)) return true;
-    return std::ranges::binary_search(kWindows1252High, character);
+    if (character < kControlsBegin || (character >= kControlsEnd && character < kLatin1End))
+        return static_cast<uint8_t>(character);
+    const auto found = std::ranges::lower_bound(kWindows1252High, character, {}, &Windows1252High::character);
+    if (found == kWindows1252High.end() || found->character != character) return std::nullopt;
+    return found->byte;
 }
 
 std::optional<std::string> woxTextEncoding::translateUnicode(woxByteSpan text, const char* occasion) const {

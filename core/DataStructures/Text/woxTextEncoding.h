@@ -30,6 +30,8 @@ public:
     static std::u32string decodeUnicode(const woxTextObject& text);
     /// Whether Windows-1252, the single-byte text of the outputs, has a character for the code point.
     static bool hasWindows1252Character(char32_t character);
+    /// The Windows-1252 byte of a character, if that has one.
+    static std::optional<uint8_t> windows1252ByteOf(char32_t character);
     /// Byte by byte through the code page, or without one through the program's table. A code point that has no
     /// single-byte character takes one as `standInForCharactersWithoutCode` says.
     static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage);

@@ -117,8 +117,8 @@ public:
     bool assertToBeRasterized();
     /// Whether the page holds what page images drawn object by object cannot show: a clip that cuts into what it
     /// holds, a smooth shading, text that the outputs cannot write, or an image that only a rendering shows (a
-    /// pattern fill, a colour key). Needs the
-    /// marks that the raster decision leaves on the objects.
+    /// pattern fill, a colour key, a soft mask over what lies beneath). Needs the marks that the raster decision
+    /// leaves on the objects.
     bool hasObjectsThatPageImagesCannotDraw() const;
     /// By the object's type. Sets nothing.
     bool hasTobeRasterized(woxGraphicObject* object);
@@ -126,6 +126,8 @@ public:
     static bool hasLineTobeRasterized(woxLineObject* /*line*/) { return false; }
     bool hasAreaTobeRasterized(woxAreaObject* area);
     bool hasImageTobeRasterized(woxImageObject* image) const;
+    /// A soft-masked image over an object that the raster analysis has already boxed.
+    bool hasSoftMaskedImageTobeRasterized(woxGraphicObject* object) const;
 
     static bool isClipArea(woxGraphicObject* object);
     /// Decides the clip that begins at `*node` and moves `*node` to the clip's end marker.

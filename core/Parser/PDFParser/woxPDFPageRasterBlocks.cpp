@@ -63,7 +63,9 @@ int woxPDFPage::findBoundingBox() {
             }
             continue;
         }
-        if (!object->hasTobeRasterized()) object->setRasterize(hasTobeRasterized(object));
+        if (!object->hasTobeRasterized()) {
+            object->setRasterize(hasTobeRasterized(object) || hasSoftMaskedImageTobeRasterized(object));
+        }
         if (object->getType() == GraphObjectType::Text) bindTextWithFont(static_cast<woxTextObject*>(object));
         if (object->getType() == GraphObjectType::Area) {
             const auto orders = static_cast<unsigned>(static_cast<woxAreaObject*>(object)->getGOCAObjectCount());

@@ -1,6 +1,7 @@
 // Which objects of a PDF page an output must rasterise, how the content of a clip is judged as a whole, and whether
 // the whole page must be rendered as an image.
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -199,6 +200,16 @@ bool woxPDFPage::hasImageTobeRasterized(woxReferenceObject* reference) const {
     if (!image) return false;
     return image->getFGColorSpace() == woxColorSpace::Pattern ||
            image->getMaskType() == woxImageObject::MaskType::ColorKey;
+}
+
+// The composite of a soft-masked image is made over white, which is right only where nothing lies beneath it.
+bool woxPDFPage::hasSoftMaskedImageTobeRasterized(woxGraphicObject* object) const {
+    const woxImageObject* image = imageOf(object);
+    const _BBox* box = object ? object->getBBox() : nullptr;
+    if (!image || !box || image->getMaskType() != woxImageObject::MaskType::Soft) return false;
+    const IntBox drawn(*box);
+    return std::ranges::any_of(analysisBoxes_,
+                               [&](const AnalysisBox& beneath) { return IntBox(beneath.box).overlaps(drawn); });
 }
 
 // ---- Clips

@@ -6,6 +6,7 @@
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/DataStructures/Streams/woxStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
@@ -14,6 +15,7 @@
 #include "core/General/woxUtils.h"
 #include "core/Parser/RasterParser/woxRASTERPageParser.h"
 #include "core/Parser/woxPageDisposition.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
@@ -58,7 +60,20 @@ void woxRASTERDocumentParser::initialize() {
     try {
         if (!imageProcessor_) {
             switch (getStreamType()) {
-            case woxStream::TYPE_FILE: imageProcessor_ = std::make_unique<woxImgProcessor>(getFileName()); break;
+            case woxStream::TYPE_FILE:
+                if (!equalsIgnoringCase(orEmpty(getFileName()), "stdin")) {
+                    imageProcessor_ = std::make_unique<woxImgProcessor>(getFileName());
+                    break;
+                }
+                // The image library opens files by name; standard input it takes, as the stream that told its
+                // format has kept it, from memory.
+                {
+                    woxFileStream input("stdin");
+                    setParseBuffer(readWholeStream(input));
+                }
+                imageProcessor_ = std::make_unique<woxImgProcessor>(
+                    woxByteSpan(getParseBuffer(), static_cast<size_t>(getParseBufferLength())));
+                break;
             case woxStream::TYPE_STREAM:
             case woxStream::TYPE_CHECKOUT:
                 if (woxStream* stream = getStream()) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Streams/woxLogicalLocation.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
@@ -148,6 +149,16 @@ bool woxResParser::isTimeStampProcess() const {
 
 bool woxResParser::isFontKind() const {
     return getObjectType() == objectType::CharacterSet || getObjectType() == objectType::CodedFont;
+}
+
+// A missing font or code page is no error where the font mapping stands in for it: a code page search says so itself
+// where its default must serve, while a font that the mapping does not name would fall to its default unseen.
+bool woxResParser::isStoodInForByMapping() const {
+    if (getObjectType() == objectType::CodePage) return true;
+    if (!isFontKind()) return false;
+    const woxMappingDef& mapping = theMappingDef();
+    const char* name = getResPhysicalName();
+    return !mapping.isOpen() || mapping.getCharSet(name, false) || mapping.getCodedFont(name, false);
 }
 
 bool woxResParser::isSafeName(const char* name) const {
@@ -345,11 +356,9 @@ int woxResParser::open() {
 
     const woxNullableText path = getResFile();
     if (!path) {
-        // A missing font or code page is no error: the font mapping stands in for it, and says so on the console only
-        // where its own default must serve.
-        const bool substituted = isFontKind() || getObjectType() == objectType::CodePage;
-        throwMessage(substituted ? woxMessage(ErrorId::ResourceNotFound).unprinted() : ErrorId::ResourceNotFound,
-                     orEmpty(getResPhysicalName()));
+        throwMessage(
+            isStoodInForByMapping() ? woxMessage(ErrorId::ResourceNotFound).unprinted() : ErrorId::ResourceNotFound,
+            orEmpty(getResPhysicalName()));
     }
 
     warnLineAndLog(LogFlag::General, "Loading resource file %s", path.get());

@@ -131,6 +131,7 @@ private:
     woxNullableText searchEverywhere();
     bool isSafeName(const char* name) const;
     bool isFontKind() const;
+    bool isStoodInForByMapping() const;
     woxNullableText findFileOrVariant(const char* directory, const char* name, const char* extension);
     bool matchesName(std::string_view fileName, std::string_view name) const;
     bool holdsOwnKind(const std::string& path) const;

@@ -8,7 +8,6 @@
 #include "deplibs/wox/libimage/Encoder/woxImgCCITTEncoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgJPEGEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
-#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
@@ -21,10 +20,6 @@ using RECID = woxImgAFPIOCAImage::RECID;
 
 bool isByteAligned(int width) {
     return width % 8 == 0;
-}
-
-int byteAligned(int width) {
-    return static_cast<int>(woxImgDIBUtils::getByteAlignedWidth(width, 1));
 }
 
 WOXIMG_ENCODETYPE bilevelTypeFor(WOXIMG_COMPRESSION compression) {
@@ -133,10 +128,6 @@ bool woxImgAFPIOCAEncoder::isBilevelOutput() const {
 // Line mode
 
 void woxImgAFPIOCAEncoder::initializeForFS10() {
-    const int width = outputInfo_->width;
-    outputInfo_->width = byteAligned(width);
-    imgLogInfo("Image width %s byte aligned. Width:%d, aligned width:%d",
-               isByteAligned(width) ? "is already" : "has been", width, outputInfo_->width);
     lineCompressor_ =
         std::make_unique<Compressor>(*parameters_, *outputInfo_, info_->photometric == WOXIMG_PHOTOMETRIC::BlackIsZero);
 }
@@ -179,11 +170,6 @@ void woxImgAFPIOCAEncoder::encodeAsFS10(woxImgDecoder& decoder) {
     decoder.setParameters(parameters_);
     if (canPassThrough(decoder)) return passThrough(decoder);
 
-    if (!isByteAligned(outputInfo_->width)) {
-        outputInfo_->width = byteAligned(outputInfo_->width);
-        imgLogInfo("Image width is not multiple of 8. Modified image width:%d", outputInfo_->width);
-        imgLogInfo("Byte align image data");
-    }
     Compressor compressor(*parameters_, *outputInfo_,
                           decoder.getInfo()->photometric == WOXIMG_PHOTOMETRIC::BlackIsZero);
     compressor.encode(decoder, parameters_);
@@ -230,7 +216,9 @@ void woxImgAFPIOCAEncoder::finishCompression(Compressor& compressor) {
     // Newly compressed data never has the reversed bits that the source may have had.
     outputInfo_->fillOrder = WOXIMG_FILLORDER::MsbFirst;
     if (compressor.encoder().getType() == woxImgEncoderKind::Ccitt) {
-        return createImage(WOXIMG_COMPRESSION::G4, RECID::Ridic, std::move(data));
+        // Rows are coded at the width that Image Size gives, so that no reader takes padding for pixels.
+        const RECID recording = isByteAligned(outputInfo_->width) ? RECID::Ridic : RECID::UnpaddedRidic;
+        return createImage(WOXIMG_COMPRESSION::G4, recording, std::move(data));
     }
     outputInfo_->bitsPerPixel = parameters_->colorSpace() == WOXIMG_COLORSPACE::GrayScale ? 8 : 24;
     createImage(WOXIMG_COMPRESSION::Jpeg, RECID::Ridic, std::move(data));

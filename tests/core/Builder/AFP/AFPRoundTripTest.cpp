@@ -384,6 +384,30 @@ TEST_F(AFPRoundTrip, DescribesAnImageThatItTurnsAtItsOwnResolution) {
     }
 }
 
+// Coded anew as G4, a picture whose width is no whole number of bytes keeps that width in Image Size and in its coded
+// rows: a reader that took the rows' padding for pixels would squeeze pad columns into the picture's area.
+TEST_F(AFPRoundTrip, KeepsTheWidthOfABilevelImageThatIsNoWholeNumberOfBytes) {
+    const ioca::Picture picture = ioca::bilevel(60, 60, [](int x, int) { return x >= 50; });
+    const std::string input = document(enclosed(
+        FieldId::BeginPage, "P1",
+        wholePixelEnvironment() +
+            ioca::turnedObject(ioca::image(picture, ioca::Compression::None, picture.pixels), picture, 600, 600, 0)));
+    Converter direct;
+    ASSERT_EQ(direct.convert(input, {"-PDF"}).status, 0);
+    const auto [placedX, placedY] = blackCorner(blackAroundTheImages(direct.onlyOutput()));
+    ASSERT_GE(placedX, 0);
+
+    const auto fields = toAFP(input);
+    const std::string segment = dataOf(fields, FieldId::ImagePictureData).at(0);
+    const size_t imageSize = segment.find(hex("94 09"));
+    ASSERT_NE(imageSize, std::string::npos);
+    EXPECT_EQ(segment.substr(imageSize + 7, 4), u16(60) + u16(60));
+    backToPDF();
+    const auto [x, y] = blackCorner(blackAroundTheImages(pdf));
+    EXPECT_NEAR(x, placedX, 1);
+    EXPECT_NEAR(y, placedY, 1);
+}
+
 // The resource file holds the overlay as the input has it, but no object container or image: the objects that the
 // overlay includes from the input's resource group are missing from the output, and the run says so once.
 TEST(AFPOutputOfOverlays, TellsOfTheObjectsThatTheyIncludeFromTheInputsResourceGroup) {

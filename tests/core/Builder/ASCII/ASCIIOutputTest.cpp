@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 
@@ -143,6 +145,52 @@ TEST(ASCIIOutput, WarnsOnceInTheRunOfEachLetterThatItCannotCode) {
         std::erase(text, ' ');
         EXPECT_THAT(text, testing::HasSubstr(".\n\n\363d\n\n"));
     }
+}
+
+/// A text object that places each letter of a word with its own Absolute Move Inline, each at the advance of the
+/// one before.
+std::string letterByLetter(std::string_view word, const std::map<char, int>& advances, int x, int y) {
+    std::string sequences = hex("2BD3 03F1 01 04D3") + u16(y);
+    for (size_t i = 0; i < word.size(); ++i) {
+        // The last control sequence ends the chain.
+        sequences += hex("04C7") + u16(x) + hex(i + 1 < word.size() ? "03DB" : "03DA") + ebcdic(word.substr(i, 1));
+        x += advances.at(word[i]);
+    }
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+// Letters that a producer places one by one, narrower and wider than a cell of the grid, make words: the runs know
+// their width by their font, by a raster character set's increments or by a TrueType font's advances.
+TEST(ASCIIOutput, MakesWordsOfLettersPlacedOneByOne) {
+    const std::map<char, int> advances = {{'m', 30}, {'i', 8}, {'n', 20}, {'u', 20}, {'l', 8}, {'a', 18}};
+    const std::vector<FontCharacter> glyphs = {{"LM010000", 30, {"#"}}, {"LI010000", 8, {"#"}}, {"LN010000", 20, {"#"}},
+                                               {"LU010000", 20, {"#"}}, {"LL010000", 8, {"#"}}, {"LA010000", 18, {"#"}},
+                                               {"SP010000", 12, {"."}}};
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0TEST00", "T1001140"));
+    const std::string page = enclosed(
+        FieldId::BeginPage, "P1",
+        environment + letterByLetter("minimal", advances, 100, 100) + letterByLetter("animal", advances, 600, 100));
+    Converter converter;
+    const ProcessResult result = converter.convert(
+        afp::resourceGroup(AfpFontBuilder::raster("C0TEST00", glyphs).build()) + afp::document(page), kGrid);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readFile(converter.onlyOutput()),
+              at(4, "minimal" + std::string(14, ' ') + "animal") + emptyLines(31) + "- Page 1 - \n");
+
+    // The sample sets every letter of its TrueType font on its own; its twin has the same words on each line.
+    Converter trueType;
+    EXPECT_EQ(trueType.run({"-ASCII", samplePath("truetype.afp")}).status, 2);
+    const std::string text =
+        outputOf({"iconv", "-f", "WINDOWS-1252", "-t", "UTF-8", trueType.outputPath("truetype.txt")});
+    const std::string twin = outputOf({"pdftotext", "-layout", samplePath("truetype.pdf"), "-"});
+    const auto firstParagraph = [](const std::string& page) {
+        const size_t start = page.find_first_not_of(" \n");
+        const std::string words =
+            std::regex_replace(page.substr(start, page.find("\n\n", start) - start), std::regex(" +"), " ");
+        return std::regex_replace(words, std::regex(" ?\n ?"), "\n");
+    };
+    EXPECT_EQ(firstParagraph(text), firstParagraph(twin));
 }
 
 TEST(ASCIIOutput, WarnsOfNoLetterOfLatinText) {

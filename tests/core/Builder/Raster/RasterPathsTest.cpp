@@ -62,6 +62,23 @@ GreyPage greyOf(const std::string& picture) {
     return GreyPage(outputOf({"convert", picture, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
 }
 
+GreyPage renderingOf(const Converter& converter, const std::string& pdf) {
+    const std::string rendered = converter.dir / "rendering";
+    outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile", pdf, rendered});
+    return GreyPage(readFile(rendered + ".pgm"));
+}
+
+/// The picture of the one output: a page image as it stands, PDF output as poppler renders it, and AFP output as
+/// poppler renders the PDF that this program makes of it.
+GreyPage pictureOf(const Converter& converter, const std::string& road) {
+    if (road == "-PDF") return renderingOf(converter, converter.onlyOutput());
+    if (road != "-AFP") return greyOf(converter.onlyOutput());
+    Converter again;
+    const ProcessResult result = again.convert(readFile(converter.onlyOutput()), {"-PDF"}, "page.afp");
+    if (result.status != 0) ADD_FAILURE() << result.out << result.err << again.logs();
+    return renderingOf(again, again.onlyOutput());
+}
+
 /// Converts the PDF by each road at our resolution and compares every picture with poppler's rendering.
 void expectLikeRendering(const std::string& pdf, const std::vector<std::vector<std::string>>& roads, int inkedAtLeast) {
     Converter reference;
@@ -77,7 +94,7 @@ void expectLikeRendering(const std::string& pdf, const std::vector<std::vector<s
         options.push_back("-pr:" + std::to_string(kDotsPerInch));
         const ProcessResult result = converter.convert(pdf, options, "page.pdf");
         ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
-        const GreyPage actual = greyOf(converter.onlyOutput());
+        const GreyPage actual = pictureOf(converter, road.front());
         ASSERT_EQ(actual.width(), expected.width());
         ASSERT_EQ(actual.height(), expected.height());
         const Likeness likeness = compare(expected, actual);
@@ -101,6 +118,21 @@ TEST(RasterPaths, APdfPageWithAClipOrAShadingIsDrawnWholeInPageImages) {
         "/Domain [0 1] /C0 [0] /C1 [1] /N 1 >> /Extend [true true] >>");
     // Grey is only like itself in pictures of grey.
     expectLikeRendering(pdf.text(), {{"-TIFF:LZW"}, {"-TIFF:JPG"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 200);
+}
+
+TEST(RasterPaths, ASoftMaskedImageShowsWhatLiesBeneathItsClearPixels) {
+    // A black square and a small one, and over both an image of which only the middle is opaque.
+    const std::string clearRim = std::string(2 * 8, '\0');
+    const std::string row = std::string(2, '\0') + std::string(4, '\xff') + std::string(2, '\0');
+    PdfText pdf = PdfText::letterPage("/XObject << /Im1 5 0 R >>",
+                                      "0 g 100 400 200 200 re f 330 560 20 20 re f q 200 0 0 300 200 300 cm /Im1 Do Q");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+        "/SMask 6 0 R",
+        std::string(8 * 8 * 3, '\0'));
+    pdf.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                  clearRim + row + row + row + row + clearRim);
+    expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}, {"-PDF"}, {"-AFP"}}, 1000);
 }
 
 }  // namespace

@@ -18,12 +18,13 @@ protected:
     }
 };
 
-TEST_F(AFPPreparation, PassesFaxDataOnAndStatesWholeBytes) {
-    for (const auto& [width, stated] : {std::pair{1728, 1728}, std::pair{1730, 1736}}) {
+// A width that is no whole number of bytes is stated as it is: padding is no part of the image.
+TEST_F(AFPPreparation, PassesFaxDataOnAndStatesItsOwnWidth) {
+    for (const int width : {1728, 1730}) {
         const Picture picture = ioca::rings(width, 10);
         const ImagePtr image = iocaImage(g4(picture), {width, 10});
         EXPECT_TRUE(preparedPicture(image).pixels == picture.pixels);
-        EXPECT_EQ(image->getOPImgInfo()->width, stated);
+        EXPECT_EQ(image->getOPImgInfo()->width, width);
         EXPECT_EQ(image->getOPImgInfo()->compression, Compression::G4);
         EXPECT_EQ(image->getIOCA_FCNSET(), FunctionSet::Fs10);
     }

@@ -126,6 +126,16 @@ TEST(Program, ReadsStandardInputOfAnyFormatItTellsFromTheData) {
         EXPECT_EQ(result.status, 0) << sample << result.err;
         EXPECT_THAT(test::readFile(converter.onlyOutput()), HasSubstr("Second page")) << sample;
     }
+    // An image, which its library reads from memory.
+    test::Converter images;
+    const std::string png = images.dir / "letter.png";
+    test::outputOf({"gs", "-q", "-o", png, "-sDEVICE=png16m", "-r30", "-dLastPage=1", test::samplePath("letter.pdf")});
+    for (const char* format : {"-PDF", "-TIFF"}) {
+        const test::ProcessResult result = images.run({"-si", format}, test::readFile(png));
+        EXPECT_EQ(result.status, 0) << format << result.err;
+    }
+    EXPECT_EQ(withExtension(images.outputs(), ".pdf").size(), 1u);
+    EXPECT_EQ(withExtension(images.outputs(), ".tif").size(), 1u);
 }
 
 TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
@@ -306,6 +316,29 @@ TEST(Program, NamesTheResourcesThatAPageIncludesAndThatAreNotThere) {
         EXPECT_EQ(occurrences(result.err, missing), 1u) << result.err;
         const bool refused = std::string_view(segment).find('/') != std::string_view::npos;
         EXPECT_EQ(result.err.find(std::string("Resource name ") + segment + " refused") != std::string::npos, refused);
+    }
+}
+
+TEST(Program, NamesOnceEvenWhenQuietAFontThatTheMappingDoesNotKnow) {
+    // A font named but not included is drawn in the face that the mapping gives it, in silence; one that the mapping
+    // does not know falls to its default face, which the console tells.
+    using namespace test;
+    for (const char* characterSet : {"C0H20000", "XQZZZZZ1"}) {
+        SCOPED_TRACE(characterSet);
+        const std::string body =
+            afp::environment(afp::pageDescriptor() + afp::mappedFont(1, characterSet)) + afp::text("Dear customer");
+        const std::string input =
+            afp::document(enclosed(FieldId::BeginPage, "P1", body) + enclosed(FieldId::BeginPage, "P2", body));
+        const bool known = std::string_view(characterSet) != "XQZZZZZ1";
+        const std::string missing = std::string("E058: Resource (") + characterSet + ") not found";
+        for (const bool quiet : {false, true}) {
+            test::Converter converter;
+            const test::ProcessResult result = converter.convert(
+                input, quiet ? std::vector<std::string>{"-q", "-PDF"} : std::vector<std::string>{"-PDF"});
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(occurrences(result.err, missing), known ? 0u : 1u) << quiet << result.err;
+            EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Dear customer"));
+        }
     }
 }
 

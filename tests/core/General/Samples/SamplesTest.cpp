@@ -285,6 +285,29 @@ TEST_P(Samples, ConvertWithNoErrorOrWarningAndInSilenceWhenQuiet) {
     }
 }
 
+TEST_P(Samples, TwinsDrawnAsPicturesTellOnceOfEachFontTheySubstitute) {
+    // The twins name standard fonts that they do not include, and the shipped faces draw them: the console tells of
+    // each font once, however much text it sets, and nothing when quiet.
+    const std::string prefix = "Warning! Font filename is null. Font=";
+    for (const char* format : {"-TIFF", "-PNG"}) {
+        SCOPED_TRACE(format);
+        test::Converter images;
+        const test::ProcessResult told = images.run({format, twin()});
+        EXPECT_EQ(told.status, 0) << told.err;
+        std::vector<std::string> fonts;
+        for (size_t at = told.err.find(prefix); at != std::string::npos; at = told.err.find(prefix, at + 1)) {
+            const size_t start = at + prefix.size();
+            fonts.push_back(told.err.substr(start, told.err.find(',', start) - start));
+        }
+        std::ranges::sort(fonts);
+        EXPECT_EQ(std::ranges::adjacent_find(fonts), fonts.end()) << told.err;
+
+        const test::ProcessResult quiet = images.run({format, "-q", twin()});
+        EXPECT_EQ(quiet.status, 0);
+        EXPECT_EQ(quiet.err + quiet.out, "");
+    }
+}
+
 TEST_P(Samples, BecomeAccessibleAsPDFUAAndPDFA1a) {
     const std::string sample = test::samplePath(std::string(GetParam().name) + ".afp");
     const std::string title = std::string(GetParam().name) + ".afp";

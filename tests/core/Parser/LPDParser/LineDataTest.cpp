@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <regex>
 #include <string>
@@ -291,6 +292,23 @@ TEST(LineDataFailures, ADescriptorTooShortOrCutShortEndsTheInputWithAnError) {
                     HasSubstr(std::string("E116: Invalid line data record format (RDW record descriptor at ") +
                               c.message + ")"));
     }
+}
+
+// A record cut short while the second page is read, after machine code ended the first: the pages read so far go with
+// the reader, before the fonts that their text uses.
+TEST(LineDataFailures, ARecordCutShortAfterAWholePageEndsTheInputWithAnError) {
+    const auto record = [](char control, const char* text) {
+        return bigEndian16(std::strlen(text) + 5) + std::string(2, '\0') + control + toEbcdic(text);
+    };
+    const std::string cut = bigEndian16(54) + std::string(2, '\0') + "\x09" + toEbcdic("ABC");
+    test::Converter converter;
+    const std::string ini = converter.dir.write("lines.ini", iniFor("MachineCode,500,RDW"));
+    const test::ProcessResult result =
+        converter.convert(record('\x89', "PAGE ONE") + record('\x09', "HELLO") + cut, {"-if:" + ini}, "cut.ebc");
+    EXPECT_EQ(result.status, 256 - 116) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, HasSubstr("E116: Invalid line data record format (RDW record descriptor at "
+                                                   "offset 0x17 runs past the end of the input: it states 54 bytes, 8 "
+                                                   "are left)"));
 }
 
 // An empty descriptor that begins a page ends the input: records after it are lost, and that must show. Zeros after

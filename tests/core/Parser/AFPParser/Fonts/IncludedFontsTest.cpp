@@ -166,6 +166,20 @@ TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGive
     }
 }
 
+// AFP output writes no object container, so a standard font stands in for the TrueType font of one: the run says so.
+TEST(IncludedFonts, AfpOutputNamesTheTrueTypeFontOfAContainerThatItReplaces) {
+    Converter afp;
+    const ProcessResult result = afp.convert(trueTypePage(""), {"-AFP"});
+    EXPECT_EQ(result.status, 2);
+    const std::string console = result.out + result.err;
+    const std::string warning =
+        "Warning! The TrueType font Serif Embedded of an object container is not written to AFP output; a standard "
+        "font stands in for it";
+    // Once in the run, however many runs the font has.
+    EXPECT_THAT(console, HasSubstr(warning));
+    EXPECT_EQ(console.find(warning), console.rfind(warning));
+}
+
 TEST(IncludedFonts, TheTextOfACodePageOfItsOwnIsReadByTheCharactersItNames) {
     // No shipped file maps this code page: its code points are not those of any other.
     const std::string resources = resource("T1AAAAAA", kCodePage, codePage("T1AAAAAA", 0xFFFF, 0x41));
@@ -183,6 +197,44 @@ TEST(IncludedFonts, TheTextOfACodePageOfItsOwnIsReadByTheCharactersItNames) {
     EXPECT_THAT(readFile(ascii.onlyOutput()), HasSubstr("AB A"));
     ASSERT_EQ(pdf.convert(input, {"-PDF"}).status, 0);
     EXPECT_THAT(outputOf({"pdftotext", pdf.onlyOutput(), "-"}), HasSubstr("AB A"));
+}
+
+TEST(IncludedFonts, CharactersThatWindows1252HasBeyondLatin1KeepTheirCodesInTextOutputs) {
+    // The bullet of a code page of the input's own, which no shipped file holds, and the euro of code page 1140.
+    const std::string descriptor =
+        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(0xFFFF) + u16(0x6100);
+    const std::string control = name("SP010000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
+    const std::string index = name("SP010000") + u8(0) + u8(0x40) + name("SM570000") + u8(0) + u8(0xB0);
+    const std::string bullets =
+        enclosed(FieldId::BeginCodePage, "T1AAAAAA",
+                 field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
+                     field(FieldId::CodePageIndex, index));
+    const auto run = [](int font, std::string_view bytes, int y) {
+        const std::string sequences = hex("2BD3 03F1") + u8(font) + hex("04C7") + u16(240) + hex("04D3") + u16(y) +
+                                      u8(bytes.size() + 2) + hex("DA") + std::string(bytes);
+        return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    };
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA") +
+                         afp::mappedFont(2, "C0H20000", "T1001140"));
+    const std::string input =
+        afp::resourceGroup(resource("T1AAAAAA", kCodePage, bullets)) +
+        afp::document(
+            enclosed(FieldId::BeginPage, "P1", environment + run(1, "\xB0", 240) + run(2, "\x9F" + ebcdic(" 5"), 480)));
+
+    const struct {
+        const char* option;
+        const char* bullet;
+        const char* euro;
+    } outputs[] = {{"-ASCII", "\x95", "\x80 5"}, {"-HTML", ">\u2022<", ">\u20AC 5<"}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.option);
+        Converter converter;
+        ASSERT_EQ(converter.convert(input, {output.option}).status, 0);
+        const std::string text = readFile(converter.onlyOutput());
+        EXPECT_THAT(text, HasSubstr(output.bullet));
+        EXPECT_THAT(text, HasSubstr(output.euro));
+    }
 }
 
 /// The dark pixels of a page image.

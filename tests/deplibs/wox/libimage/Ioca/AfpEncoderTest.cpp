@@ -128,23 +128,27 @@ TEST_F(AfpEncoder, PassesFittingFaxDataThrough) {
 TEST_F(AfpEncoder, CompressesOtherBilevelDataAnew) {
     const auto isBlack = [](int x, int y) { return x < 93 && (x + y) / 5 % 2; };
     const Picture picture = bilevel(93, 40, isBlack);
+    // Rows are coded at the width that Image Size gives: unpadded, so that no pad column reads as a pixel.
     const auto expectG4 = [&](int width) {
         EXPECT_EQ(written(Field::ImageSize), hex("00 0BB8 07D0") + u16(width) + u16(40));
-        EXPECT_EQ(written(Field::ImageEncoding), hex("82 01 00"));
+        EXPECT_EQ(written(Field::ImageEncoding), hex(width % 8 ? "82 04 00" : "82 01 00"));
         EXPECT_TRUE(written(Field::ImageData) == strip(bilevel(width, 40, isBlack)));
     };
     encode(picture, {.rowsPerStrip = 16});
-    expectG4(96);
+    expectG4(93);
     encode(picture, {.compression = COMPRESSION_LZW, .fillOrder = FILLORDER_LSB2MSB});
-    expectG4(96);
+    expectG4(93);
     encode(bilevel(93, 40, std::not_fn(isBlack)), {.photometric = PHOTOMETRIC_MINISBLACK});
-    expectG4(96);
+    expectG4(93);
     parameters.set(WOXIMG_PARAM::ByteAlignData, true);
+    encode(picture);
+    expectG4(93);
+    parameters.set(WOXIMG_PARAM::OutputWidth, 96);
     encode(picture);
     expectG4(96);
     parameters.set(WOXIMG_PARAM::OutputWidth, 201);
     encode(picture);
-    expectG4(208);
+    expectG4(201);
 }
 
 TEST_F(AfpEncoder, CompressesGreyAndColourAsJpeg) {
