@@ -13,7 +13,7 @@ void woxCodedVisitor::initializePage(woxPage* page) {
     pageDrawnWhole_ = true;
     output_->setSkipPageContent(true);
     logLine(LogFlag::General,
-            "PDF page %d holds a clip, a shading or an image that only a rendering shows, so it "
+            "PDF page %d holds a clip, a shading, text or an image that only a rendering shows, so it "
             "is drawn whole",
             pdfPage->getParseId());
 }

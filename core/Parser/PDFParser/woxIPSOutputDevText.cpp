@@ -59,13 +59,19 @@ std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownS
     for (const double width : entriesOf(shown.getWidths(), shown.getCodePointsCount())) advanceX += width;
     for (const double height : entriesOf(shown.getHeights(), shown.getCodePointsCount())) advanceY += height;
 
-    double ascent = font->getAscent(), descent = font->getDescent();
-    if (ascent <= descent) ascent = 1, descent = 0;
     const double size = state->getFontSize();
     double riseX = 0, riseY = 0, upX = 0, upY = 0, downX = 0, downY = 0;
     state->textTransformDelta(0, state->getRise(), &riseX, &riseY);
-    state->textTransformDelta(0, ascent * size, &upX, &upY);
-    state->textTransformDelta(0, descent * size, &downX, &downY);
+    if (font->getWMode() == 1) {
+        // A vertical font centres each glyph on the column, which its advances run down.
+        state->textTransformDelta(size / 2, 0, &upX, &upY);
+        state->textTransformDelta(-size / 2, 0, &downX, &downY);
+    } else {
+        double ascent = font->getAscent(), descent = font->getDescent();
+        if (ascent <= descent) ascent = 1, descent = 0;
+        state->textTransformDelta(0, ascent * size, &upX, &upY);
+        state->textTransformDelta(0, descent * size, &downX, &downY);
+    }
     const double x = state->getCurX() + riseX, y = state->getCurY() + riseY;
     const double corners[4][2] = {{x + downX, y + downY},
                                   {x + downX + advanceX, y + downY + advanceY},
@@ -195,6 +201,8 @@ std::string woxIPSOutputDev::fontNameOf(GfxFont* font) {
 
 bool woxIPSOutputDev::chkFontHandled(GfxState* state, GfxFont* font) {
     if (!state || !font) return false;
+    // The outputs write text along its baseline only.
+    if (font->getWMode() == 1) return false;
     switch (font->getType()) {
     case fontType1:
     case fontType1C:

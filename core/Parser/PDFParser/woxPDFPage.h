@@ -116,8 +116,9 @@ public:
     /// reference to one) of the page's size, which can stand for the page.
     bool assertToBeRasterized();
     /// Whether the page holds what page images drawn object by object cannot show: a clip that cuts into what it
-    /// holds, a smooth shading, or an image that only a rendering shows (a pattern fill, a colour key, a soft mask
-    /// over what lies beneath). Needs the marks that the raster decision leaves on the objects.
+    /// holds, a smooth shading, text that the outputs cannot write, or an image that only a rendering shows (a
+    /// pattern fill, a colour key, a soft mask over what lies beneath). Needs the marks that the raster decision
+    /// leaves on the objects.
     bool hasObjectsThatPageImagesCannotDraw() const;
     /// By the object's type. Sets nothing.
     bool hasTobeRasterized(woxGraphicObject* object);

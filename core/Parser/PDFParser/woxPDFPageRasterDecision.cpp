@@ -25,6 +25,14 @@
 
 namespace {
 
+/// An area without a path that stands for what the parser could not give as objects, such as text in a font that
+/// the outputs cannot write: only a rendering of the page shows it.
+bool isRenderedRegion(const woxGraphicObject* object) {
+    if (!object || object->getType() != GraphObjectType::Area || !object->hasTobeRasterized()) return false;
+    const woxLinkedList<woxGraphicObject>* path = static_cast<const woxAreaObject*>(object)->getObjectList();
+    return !path || path->getCount() == 0;
+}
+
 /// The image itself, or the image a reference places; else null.
 woxImageObject* imageOf(woxGraphicObject* object) {
     if (object && object->getType() == GraphObjectType::Reference) {
@@ -100,7 +108,7 @@ bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
     if (!objects) return false;
     for (woxGraphicObject* object : *objects) {
         if (!object || object->isSuppressed()) continue;
-        if (isShadingArea(object)) return true;
+        if (isShadingArea(object) || isRenderedRegion(object)) return true;
         if (isClipArea(object) && object->hasTobeRasterized()) return true;
         if (imageOf(object) && object->hasTobeRasterized()) return true;
     }

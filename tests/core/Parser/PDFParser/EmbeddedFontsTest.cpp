@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,23 @@ long differingPixels(const test::GreyPage& a, const test::GreyPage& b) {
     return count;
 }
 
+/// How many squares of eight pixels have ink on one of two pages of one size and none on the other: a judge of where
+/// things stand that does not mind how their edges are drawn.
+long differingSquares(const test::GreyPage& a, const test::GreyPage& b) {
+    constexpr int kSide = 8;
+    std::set<std::pair<int, int>> inkOfA, inkOfB;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            if (a.isInk(x, y)) inkOfA.emplace(x / kSide, y / kSide);
+            if (b.isInk(x, y)) inkOfB.emplace(x / kSide, y / kSide);
+        }
+    }
+    std::vector<std::pair<int, int>> either;
+    std::set_symmetric_difference(inkOfA.begin(), inkOfA.end(), inkOfB.begin(), inkOfB.end(),
+                                  std::back_inserter(either));
+    return static_cast<long>(either.size());
+}
+
 struct ConvertedPage {
     test::ProcessResult result;
     std::string said;  ///< Console and logs.
@@ -128,6 +147,7 @@ struct ConvertedPage {
     std::string fonts;
     std::string pdfaFindings;  ///< Of PDF/A output.
     long differing = 0;
+    long differingSquares = 0;
 };
 
 /// Converts the page on one road, and compares what the output shows with what the input shows.
@@ -144,7 +164,9 @@ ConvertedPage convertAndCompare(const test::Converter& converter, const std::str
     page.text = test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"});
     page.inputText = test::outputOf({"pdftotext", "-enc", "UTF-8", inputPath, "-"});
     page.fonts = test::outputOf({"pdffonts", pdf});
-    page.differing = differingPixels(test::GreyPage(greyPage(pdf)), test::GreyPage(greyPage(inputPath)));
+    const test::GreyPage output(greyPage(pdf)), original(greyPage(inputPath));
+    page.differing = differingPixels(output, original);
+    page.differingSquares = differingSquares(output, original);
     if (std::string(road) == "-PDFA") page.pdfaFindings = test::pdfA1bFindings(pdf);
     return page;
 }
@@ -302,9 +324,10 @@ TEST(EmbeddedFonts, ABareCFFProgramOfOneByteCodesIsEmbeddedAgain) {
 }
 
 /// A CID font by Identity-H, without a ToUnicode map, as XeTeX and dvipdfmx embed CJK fonts: glyphs 1 to 10 and 36
-/// to 45. With `programWidths`, a /W array gives each glyph its width in the program; else all are 1000 wide.
+/// to 45. With `programWidths`, a /W array gives each glyph its width in the program; else all are 1000 wide. With
+/// `vertical`, by Identity-V, as two columns that run down the page.
 std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey, const std::string& program,
-                          const std::string& fileDict, bool programWidths) {
+                          const std::string& fileDict, bool programWidths, bool vertical = false) {
     test::PdfPageFile pdf;
     const std::string file = std::to_string(pdf.addStream(fileDict, program));
     std::vector<int> used;
@@ -316,15 +339,17 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
                 " /CIDToGIDMap /Identity /FontDescriptor " +
                 descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
     const int font =
-        pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-H /DescendantFonts [" +
-                glyphs + " 0 R] >>");
+        pdf.add(std::string("<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-") +
+                (vertical ? "V" : "H") + " /DescendantFonts [" + glyphs + " 0 R] >>");
     std::string first, second;
     for (int glyph = 1; glyph <= 10; ++glyph) {
         first += formatText("%04X", glyph);
         second += formatText("%04X", glyph + 35);
     }
-    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
-                    "BT /F 16 Tf 10 140 Td <" + first + "> Tj ET BT /F 16 Tf 10 80 Td <" + second + "> Tj ET");
+    const std::string firstPlace = vertical ? "60 190" : "10 140", secondPlace = vertical ? "120 190" : "10 80";
+    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 16 Tf " + firstPlace + " Td <" + first +
+                                                                           "> Tj ET BT /F 16 Tf " + secondPlace +
+                                                                           " Td <" + second + "> Tj ET");
 }
 
 TEST(EmbeddedFonts, ACIDFontWithACFFProgramKeepsItsGlyphs) {
@@ -378,6 +403,30 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatI
         // may space them otherwise.
         EXPECT_EQ(withoutSpaces(page.text), withoutSpaces(page.inputText));
     }
+}
+
+TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false, true);
+    for (const char* road : kPDFRoads) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, road);
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        // Written along a baseline, the glyphs of each column would stand in a row across the page (80 squares).
+        EXPECT_LT(page.differingSquares, 15);
+        EXPECT_EQ(page.pdfaFindings, "");
+    }
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(input, {"-PNG", "-pr:72"}, "vertical.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    ASSERT_EQ(converter.outputs().size(), 1U);
+    const test::TempDir dir;
+    EXPECT_LT(differingSquares(test::GreyPage(test::outputOf({"convert", converter.onlyOutput(), "-strip",
+                                                              "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
+                               test::GreyPage(greyPage(dir.write("input.pdf", input)))),
+              15);
 }
 
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {
