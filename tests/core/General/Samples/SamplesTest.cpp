@@ -317,7 +317,9 @@ TEST_P(Samples, BecomeAccessibleAsPDFUAAndPDFA1a) {
         const std::string pdf = converter.onlyOutput();
         const bool pdfA = std::string_view(format) == "-PDFA:A";
         EXPECT_EQ(accessibilityFindings(pdf, title.c_str(), !pdfA), "");
-        if (pdfA) EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        if (pdfA) {
+            EXPECT_EQ(test::pdfA1bFindings(pdf), "");
+        }
         // Every image and every drawing is a figure, not an artifact that a reader passes over.
         const std::string structure = test::outputOf({"pdfinfo", "-struct-text", pdf});
         if (GetParam().name == std::string_view("images") || GetParam().name == std::string_view("chart")) {
