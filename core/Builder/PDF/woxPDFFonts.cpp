@@ -680,7 +680,7 @@ int inputCodeOf(const woxPDFGlyph& glyph) {
 class TrueTypeGlyphs {
 public:
     TrueTypeGlyphs(woxByteSpan file, const char* name) : font_(file, name) {
-        readDirectory();
+        directory_ = woxTTFUtils::readTableDirectory(font_);
         woxTTFReader head = table("head");
         head.skip(18);
         unitsPerEm_ = head.u16();
@@ -744,23 +744,6 @@ public:
 
 private:
     woxTTFReader table(const char* tag) const { return woxTTFUtils::locateTable(font_, &directory_, tag); }
-
-    void readDirectory() {
-        woxTTFReader reader = font_;
-        directory_.version = reader.u32();
-        directory_.numTables = reader.u16();
-        reader.skip(6);
-        reader.requireRecords(directory_.numTables, 16);
-        directory_.tables.resize(directory_.numTables);
-        for (sfnt_table& entry : directory_.tables) {
-            const woxByteSpan tag = reader.take(4);
-            std::copy(tag.begin(), tag.end(), entry.tag.begin());
-            entry.tag[4] = '\0';
-            entry.checksum = reader.u32();
-            entry.offset = reader.u32();
-            entry.length = reader.u32();
-        }
-    }
 
     woxTTFReader font_;
     sfnt_table_directory directory_;

@@ -11,27 +11,10 @@ constexpr uint64_t kHeadUnitsPerEm = 18;
 constexpr uint64_t kHheaNumberOfHMetrics = 34;
 constexpr uint64_t kMaxpNumGlyphs = 4;
 
-sfnt_table_directory readDirectory(woxTTFReader reader) {
-    sfnt_table_directory directory{};
-    directory.version = reader.u32();
-    directory.numTables = reader.u16();
-    reader.skip(6);
-    reader.requireRecords(directory.numTables, 16);
-    directory.tables.resize(directory.numTables);
-    for (sfnt_table& table : directory.tables) {
-        table.tag = {};
-        std::memcpy(table.tag.data(), reader.take(4).data(), 4);
-        table.checksum = reader.u32();
-        table.offset = reader.u32();
-        table.length = reader.u32();
-    }
-    return directory;
-}
-
 }  // namespace
 
 woxTTFAdvances::woxTTFAdvances(woxBytes file, const char* name, woxLogStream* log)
-    : file_(std::move(file)), font_(file_, name), directory_(readDirectory(font_)), log_(log) {
+    : file_(std::move(file)), font_(file_, name), directory_(woxTTFUtils::readTableDirectory(font_)), log_(log) {
     const auto table = [this](const char* tag) { return woxTTFUtils::locateTable(font_, &directory_, tag); };
     woxTTFReader head = table("head");
     head.skip(kHeadUnitsPerEm);

@@ -435,20 +435,8 @@ bool woxTTFParser::mayLack(const char* tag) const {
 void woxTTFParser::readTableDirectory() {
     woxTTFReader reader = font_;
     reader.seek(0);
-    directory_ = {};
-    directory_.version = reader.u32();
-    directory_.numTables = reader.u16();
-    directory_.searchRange = reader.u16();
-    directory_.entrySelector = reader.u16();
-    directory_.rangeShift = reader.u16();
-    reader.requireRecords(directory_.numTables, 16);
-    directory_.tables.resize(directory_.numTables);
-    for (sfnt_table& table : directory_.tables) {
-        table.tag = {};
-        std::memcpy(table.tag.data(), reader.take(4).data(), 4);
-        table.checksum = reader.u32();
-        table.offset = reader.u32();
-        table.length = reader.u32();
+    directory_ = woxTTFUtils::readTableDirectory(reader);
+    for (const sfnt_table& table : directory_.tables) {
         if (uint64_t{table.offset} + table.length > font_.bytes().size()) {
             raise(formatText("Table %s lies beyond the end of the file", table.tag.data()));
         }

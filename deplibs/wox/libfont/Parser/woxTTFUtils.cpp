@@ -48,6 +48,25 @@ int64_t woxTTFUtils::findTableLen(const sfnt_table_directory* directory, const c
     return index < 0 ? 0 : directory->tables[static_cast<size_t>(index)].length;
 }
 
+sfnt_table_directory woxTTFUtils::readTableDirectory(woxTTFReader reader) {
+    sfnt_table_directory directory{};
+    directory.version = reader.u32();
+    directory.numTables = reader.u16();
+    directory.searchRange = reader.u16();
+    directory.entrySelector = reader.u16();
+    directory.rangeShift = reader.u16();
+    reader.requireRecords(directory.numTables, 16);
+    directory.tables.resize(directory.numTables);
+    for (sfnt_table& table : directory.tables) {
+        table.tag = {};
+        std::memcpy(table.tag.data(), reader.take(4).data(), 4);
+        table.checksum = reader.u32();
+        table.offset = reader.u32();
+        table.length = reader.u32();
+    }
+    return directory;
+}
+
 woxTTFReader woxTTFUtils::locateTable(const woxTTFReader& font, const sfnt_table_directory* directory,
                                       const char* tag) {
     const int64_t offset = findTablePos(directory, tag);

@@ -53,6 +53,8 @@ public:
     /// 0 when absent, -1 for a null tag.
     static int64_t findTablePos(const sfnt_table_directory* directory, const char* tag);
     static int64_t findTableLen(const sfnt_table_directory* directory, const char* tag);
+    /// The table directory at the reader's position; raises E120 when the file is too short for its records.
+    static sfnt_table_directory readTableDirectory(woxTTFReader reader);
     /// A reader over the table; raises E120 ("Table %s not found") when the font lacks it.
     static woxTTFReader locateTable(const woxTTFReader& font, const sfnt_table_directory* directory, const char* tag);
 

@@ -171,6 +171,16 @@ ConvertedPage convertAndCompare(const test::Converter& converter, const std::str
     return page;
 }
 
+/// Converts the page on each road to PDF and hands what came out to the check.
+template <typename Check>
+void onEveryPDFRoad(const std::string& input, Check check) {
+    for (const char* road : kPDFRoads) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        check(convertAndCompare(converter, input, road));
+    }
+}
+
 std::string withoutSpaces(std::string text) {
     std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
     return text;
@@ -242,17 +252,14 @@ TEST(EmbeddedFonts, ATrueTypeProgramWithTheHeaderTrueIsEmbeddedAgain) {
             return std::to_string(pdf.addStream("/Length1 " + std::to_string(program.size()), program));
         },
         afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
-    for (const char* road : kPDFRoads) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, road);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         ASSERT_EQ(page.result.status, 0) << page.said;
         EXPECT_THAT(page.said, Not(HasSubstr("E1")));
         EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
         EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
         EXPECT_LT(page.differing, 60);
         EXPECT_EQ(page.pdfaFindings, "");
-    }
+    });
 }
 
 TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
@@ -263,14 +270,11 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
             return std::to_string(pdf.addStream("/Length1 4096", garbage));
         },
         afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
-    for (const char* road : kPDFRoads) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, road);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         EXPECT_EQ(page.result.status, 2) << page.said;
         EXPECT_THAT(page.said, AllOf(HasSubstr("Quill"), Not(HasSubstr("emory"))));
         EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
-    }
+    });
 }
 
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
@@ -389,10 +393,7 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatI
     const std::string program = withoutGlyphNames(extFont("LiberationSerif-Italic.ttf"));
     const std::string input =
         pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false);
-    for (const char* road : kPDFRoads) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, road);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         ASSERT_EQ(page.result.status, 0) << page.said;
         EXPECT_LT(page.differing, 60);
         EXPECT_EQ(page.pdfaFindings, "");
@@ -402,22 +403,19 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatI
         // Its characters are unknown: the text layer holds what the input's does, a code for each glyph, though it
         // may space them otherwise.
         EXPECT_EQ(withoutSpaces(page.text), withoutSpaces(page.inputText));
-    }
+    });
 }
 
 TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     const std::string program = extFont("LiberationSerif-Italic.ttf");
     const std::string input =
         pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false, true);
-    for (const char* road : kPDFRoads) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, road);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         ASSERT_EQ(page.result.status, 0) << page.said;
         // Written along a baseline, the glyphs of each column would stand in a row across the page (80 squares).
         EXPECT_LT(page.differingSquares, 15);
         EXPECT_EQ(page.pdfaFindings, "");
-    }
+    });
     const test::Converter converter;
     const test::ProcessResult result = converter.convert(input, {"-PNG", "-pr:72"}, "vertical.pdf");
     ASSERT_EQ(result.status, 0) << result.out << result.err;
