@@ -66,22 +66,8 @@ std::string afmWidths(const std::string& afm) {
     return array + " ]";
 }
 
-/// A Type 1 program as a PDF holds it, from a PFA file: the clear text, the encrypted part and the zeros, with their
-/// lengths.
 std::string type1FontFile(test::PdfPageFile& pdf, const std::string& pfa) {
-    constexpr std::string_view kSwitch = "currentfile eexec";
-    size_t begin = pfa.find(kSwitch) + kSwitch.size();
-    begin += pfa.compare(begin, 2, "\r\n") == 0 ? 2 : 1;
-    size_t zeros = pfa.rfind("cleartomark");
-    while (zeros > begin && (pfa[zeros - 1] == '0' || std::isspace(static_cast<unsigned char>(pfa[zeros - 1])))) {
-        --zeros;
-    }
-    const std::string clear = pfa.substr(0, begin), encrypted = pfa.substr(begin, zeros - begin);
-    const std::string trailer = pfa.substr(zeros);
-    return std::to_string(pdf.addStream("/Length1 " + std::to_string(clear.size()) + " /Length2 " +
-                                            std::to_string(encrypted.size()) + " /Length3 " +
-                                            std::to_string(trailer.size()),
-                                        clear + encrypted + trailer));
+    return std::to_string(pdf.add(test::type1Stream(pfa)));
 }
 
 std::string descriptor(test::PdfPageFile& pdf, const std::string& name, const std::string& fileEntry) {
