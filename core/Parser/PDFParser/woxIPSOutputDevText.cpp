@@ -146,6 +146,12 @@ void markOutlineFont(woxAFPFont& afpFont, const GfxFont& font, bool bold, bool i
     }
 }
 
+/// The font height of a run, in tenths of a point: set at 9 points, a run of 9.5 ends short of the next string that
+/// the page places, and its words fall apart.
+int heightOf(double pointSize) {
+    return static_cast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * pointSize));
+}
+
 /// How far a unit of text space reaches on the device, on average over both axes.
 double textScaleOf(const double* ctm, const double* tm) {
     const double a = tm[0] * ctm[0] + tm[1] * ctm[2], b = tm[0] * ctm[1] + tm[1] * ctm[3];
@@ -298,7 +304,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     const int resolution = pdfPage_->getResolution();
     const double pointSize =
         static_cast<float>(state->getTransformedFontSize()) * kPointsPerInch / static_cast<float>(resolution);
-    const int height = static_cast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * woxUtils::round(pointSize)));
+    const int height = heightOf(pointSize);
     const float rotation = getTextRotation(state);
     const bool invisible = state->getRender() == kInvisibleRender;
 
@@ -374,7 +380,7 @@ void woxIPSOutputDev::drawRunAsImage(GfxState* state, GfxFont* font, const woxSh
 woxIPSOutputDev::RunFont woxIPSOutputDev::fontOfRun(GfxState* state, GfxFont& font, const char* encodingName,
                                                     double pointSize, int height, woxGraphicObject::woxColorSpace space,
                                                     unsigned long color) {
-    const double roundedSize = woxUtils::round(pointSize);
+    const double roundedSize = static_cast<double>(height) / woxAFPFont::kDecipointsPerPoint;
     const bool type3 = font.getType() == fontType3;
     const std::string key = getFontResourceId(&font);
     std::string typeface = fontNameOf(&font);
