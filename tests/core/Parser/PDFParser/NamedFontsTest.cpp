@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Converter.h"
+#include "tests/support/PrinterFontMetrics.h"
 
 namespace {
 
@@ -182,6 +184,28 @@ TEST(NamedFonts, NameCharactersBeyondWinAnsiWhileFreeCodesLastAndSayWhichShowAsQ
     EXPECT_THAT(said, HasSubstr("U+0127"));
     EXPECT_THAT(said, HasSubstr("U+4E00"));
     EXPECT_THAT(said, Not(HasSubstr("U+0126")));
+}
+
+TEST(NamedFonts, TakeAType1FaceOfTheFontFolderWithTheMetricsBesideIt) {
+    test::PdfPageFile pdf;
+    const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Brand /Encoding /WinAnsiEncoding >>");
+    const std::string input =
+        pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 20 Tf 10 140 Td (Paid 12) Tj ET");
+    for (const char* road : {"-PDF", "-c", "-PDFA"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        // A face as fonts for Windows come: the program and its printer font metrics.
+        const std::string folder = converter.dir / "fonts/";
+        std::filesystem::create_directories(folder);
+        test::writeFile(folder + "Brand.pfb", test::readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"));
+        test::writeFile(folder + "Brand.pfm",
+                        test::printerFontMetrics("NimbusSans-Regular", 32, std::vector<int16_t>(224, 556)));
+        const test::ProcessResult result = converter.convert(input, {road, "-fp:" + folder}, "brand.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::string pdf = converter.onlyOutput();
+        EXPECT_THAT(test::outputOf({"pdffonts", pdf}), testing::ContainsRegex("NimbusSans-Regular +Type 1 .* yes"));
+        EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}), HasSubstr("Paid 12"));
+    }
 }
 
 }  // namespace
