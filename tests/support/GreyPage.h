@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace test {
 
@@ -36,5 +41,21 @@ private:
     int width_ = 0, height_ = 0;
     std::string data_;
 };
+
+/// How many squares of `side` pixels have ink on one of two pages of one size and none on the other: a judge of where
+/// things stand that does not mind how their edges are drawn.
+inline long differingSquares(const GreyPage& a, const GreyPage& b, int side = 8) {
+    std::set<std::pair<int, int>> inkOfA, inkOfB;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            if (a.isInk(x, y)) inkOfA.emplace(x / side, y / side);
+            if (b.isInk(x, y)) inkOfB.emplace(x / side, y / side);
+        }
+    }
+    std::vector<std::pair<int, int>> either;
+    std::set_symmetric_difference(inkOfA.begin(), inkOfA.end(), inkOfB.begin(), inkOfB.end(),
+                                  std::back_inserter(either));
+    return static_cast<long>(either.size());
+}
 
 }  // namespace test

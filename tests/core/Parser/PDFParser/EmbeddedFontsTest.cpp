@@ -4,9 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -122,23 +120,6 @@ long differingPixels(const test::GreyPage& a, const test::GreyPage& b) {
     return count;
 }
 
-/// How many squares of eight pixels have ink on one of two pages of one size and none on the other: a judge of where
-/// things stand that does not mind how their edges are drawn.
-long differingSquares(const test::GreyPage& a, const test::GreyPage& b) {
-    constexpr int kSide = 8;
-    std::set<std::pair<int, int>> inkOfA, inkOfB;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            if (a.isInk(x, y)) inkOfA.emplace(x / kSide, y / kSide);
-            if (b.isInk(x, y)) inkOfB.emplace(x / kSide, y / kSide);
-        }
-    }
-    std::vector<std::pair<int, int>> either;
-    std::set_symmetric_difference(inkOfA.begin(), inkOfA.end(), inkOfB.begin(), inkOfB.end(),
-                                  std::back_inserter(either));
-    return static_cast<long>(either.size());
-}
-
 struct ConvertedPage {
     test::ProcessResult result;
     std::string said;  ///< Console and logs.
@@ -166,7 +147,7 @@ ConvertedPage convertAndCompare(const test::Converter& converter, const std::str
     page.fonts = test::outputOf({"pdffonts", pdf});
     const test::GreyPage output(greyPage(pdf)), original(greyPage(inputPath));
     page.differing = differingPixels(output, original);
-    page.differingSquares = differingSquares(output, original);
+    page.differingSquares = test::differingSquares(output, original);
     if (std::string(road) == "-PDFA") page.pdfaFindings = test::pdfA1bFindings(pdf);
     return page;
 }
@@ -421,9 +402,9 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     ASSERT_EQ(converter.outputs().size(), 1U);
     const test::TempDir dir;
-    EXPECT_LT(differingSquares(test::GreyPage(test::outputOf({"convert", converter.onlyOutput(), "-strip",
-                                                              "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
-                               test::GreyPage(greyPage(dir.write("input.pdf", input)))),
+    EXPECT_LT(test::differingSquares(test::GreyPage(test::outputOf({"convert", converter.onlyOutput(), "-strip",
+                                                                    "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
+                                     test::GreyPage(greyPage(dir.write("input.pdf", input)))),
               15);
 }
 

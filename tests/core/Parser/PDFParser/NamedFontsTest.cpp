@@ -8,6 +8,7 @@
 
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/PrinterFontMetrics.h"
 
 namespace {
@@ -205,6 +206,39 @@ TEST(NamedFonts, TakeAType1FaceOfTheFontFolderWithTheMetricsBesideIt) {
         const std::string pdf = converter.onlyOutput();
         EXPECT_THAT(test::outputOf({"pdffonts", pdf}), testing::ContainsRegex("NimbusSans-Regular +Type 1 .* yes"));
         EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}), HasSubstr("Paid 12"));
+    }
+}
+
+/// The grey page of a PDF or of a page image, at 72 pixels per inch.
+test::GreyPage greyPageOf(const std::string& path) {
+    if (path.ends_with(".pdf"))
+        return test::GreyPage(test::outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", path}));
+    return test::GreyPage(test::outputOf({"convert", path, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+}
+
+TEST(NamedFonts, DrawASymbolFontByAnyNameInTheGlyphsOfSymbolOnEveryRoad) {
+    const std::vector<std::vector<std::string>> roads = {
+        {"-PDF"}, {"-PDFA"}, {"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}};
+    // As Office files name it, and as the standard font: αβγ∆Ωµ°± by the codes of Symbol's own encoding.
+    for (const char* name : {"SymbolMT", "Symbol"}) {
+        test::PdfPageFile pdf;
+        const int font = pdf.add(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + name + " >>");
+        const std::string input = pdf.text("/Font << /S " + std::to_string(font) + " 0 R >>",
+                                           "BT /S 24 Tf 20 150 Td (abgDWm\\260\\261) Tj ET");
+        const test::TempDir dir;
+        const test::GreyPage original = greyPageOf(dir.write("input.pdf", input));
+        for (const std::vector<std::string>& road : roads) {
+            SCOPED_TRACE(std::string(name) + " " + road.front());
+            const test::Converter converter;
+            const test::ProcessResult result = converter.convert(input, road, "symbol.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const std::string output = converter.onlyOutput();
+            if (output.ends_with(".pdf")) {
+                EXPECT_THAT(test::outputOf({"pdftotext", "-enc", "UTF-8", output, "-"}), HasSubstr("αβγ∆\u2126µ°±"));
+            }
+            // One glyph for every character, or none, would differ in dozens of squares.
+            EXPECT_LT(test::differingSquares(greyPageOf(output), original), 6);
+        }
     }
 }
 
