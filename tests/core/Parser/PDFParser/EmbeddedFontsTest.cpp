@@ -129,6 +129,7 @@ struct ConvertedPage {
     std::string pdfaFindings;  ///< Of PDF/A output.
     long differing = 0;
     long differingSquares = 0;
+    long lostSquares = 0;  ///< Inked on the input's page, not on the output's.
 };
 
 /// Converts the page on one road, and compares what the output shows with what the input shows.
@@ -148,6 +149,7 @@ ConvertedPage convertAndCompare(const test::Converter& converter, const std::str
     const test::GreyPage output(greyPage(pdf)), original(greyPage(inputPath));
     page.differing = differingPixels(output, original);
     page.differingSquares = test::differingSquares(output, original);
+    page.lostSquares = test::lostSquares(original, output);
     if (std::string(road) == "-PDFA") page.pdfaFindings = test::pdfA1bFindings(pdf);
     return page;
 }
@@ -306,6 +308,24 @@ TEST(EmbeddedFonts, ABareCFFProgramOfOneByteCodesIsEmbeddedAgain) {
             EXPECT_EQ(page.pdfaFindings, "");
         }
     }
+}
+
+TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
+    // The bar of a radical reaches 0.59 em past its advance, and the font's box says so.
+    std::string widths = "[";
+    for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 500";
+    widths += " ]";
+    const std::string input = pageWithProgram(
+        "Type1", "FontFile3",
+        [&](test::PdfPageFile& pdf) {
+            return std::to_string(pdf.addStream("/Subtype /OpenType", extFont("StandardSymbolsPS.otf")));
+        },
+        widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta /radicalex] >>", "(abc) (cab)");
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_EQ(page.lostSquares, 0);
+        EXPECT_LT(page.differingSquares, 6);
+    });
 }
 
 /// A CID font by Identity-H, without a ToUnicode map, as XeTeX and dvipdfmx embed CJK fonts: glyphs 1 to 10 and 36
