@@ -330,9 +330,11 @@ TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance)
 
 /// A CID font by Identity-H, without a ToUnicode map, as XeTeX and dvipdfmx embed CJK fonts: glyphs 1 to 10 and 36
 /// to 45. With `programWidths`, a /W array gives each glyph its width in the program; else all are 1000 wide. With
-/// `vertical`, by Identity-V, as two columns that run down the page.
+/// `vertical`, by Identity-V, as two columns that run down the page. `widths`, where given, are the entries that
+/// stand in the place of either.
 std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey, const std::string& program,
-                          const std::string& fileDict, bool programWidths, bool vertical = false) {
+                          const std::string& fileDict, bool programWidths, bool vertical = false,
+                          const std::string& widths = {}) {
     test::PdfPageFile pdf;
     const std::string file = std::to_string(pdf.addStream(fileDict, program));
     std::vector<int> used;
@@ -340,7 +342,9 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
     const std::string glyphs = std::to_string(
         pdf.add("<< /Type /Font /Subtype /" + subtype +
                 " /BaseFont /GHIJKL+Hanzi /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> " +
-                (programWidths ? "/W " + advancesOf(program, used) : std::string("/DW 1000")) +
+                (!widths.empty() ? widths
+                 : programWidths ? "/W " + advancesOf(program, used)
+                                 : "/DW 1000") +
                 " /CIDToGIDMap /Identity /FontDescriptor " +
                 descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
     const int font =
@@ -426,6 +430,37 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
                                                                     "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
                                      test::GreyPage(greyPage(dir.write("input.pdf", input)))),
               15);
+}
+
+TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWidthInEveryOutput) {
+    // The first line is of glyphs 1 to 10, which the /W array leaves at the default width of 1000.
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false, false,
+                      "/DW 1000 /W [36 [500 500 500 500 500 500 500 500 500 500]]");
+    const test::TempDir dir;
+    const test::GreyPage original(greyPage(dir.write("input.pdf", input)));
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "widths.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const test::GreyPage image(test::outputOf(
+            {"convert", converter.onlyOutput(), "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+        // Glyphs piled up at the start of the line would leave most of its squares bare.
+        EXPECT_LT(test::lostSquares(original, image), 4);
+        EXPECT_LT(test::differingSquares(original, image), 15);
+    }
+    // AFP output draws the line whose glyphs have no Unicode values as an image of its place, which must hold all
+    // ten: 160 points, at 240 pixels per inch.
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 0);
+    std::filesystem::create_directories(converter.dir / "back");
+    const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+    ASSERT_EQ(back.status, 0) << back.out << back.err;
+    const std::string images = test::outputOf({"pdfimages", "-list", converter.dir / "back/widths.pdf"});
+    EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
 }
 
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {
