@@ -6,6 +6,7 @@
 #include <PDFDoc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
