@@ -163,7 +163,9 @@ void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
     std::vector<std::vector<_woxFloatPoint>> subpaths;
     if (clip && clip->getObjectList()) {
         for (woxGraphicObject* object : *clip->getObjectList()) {
-            auto* line = dynamic_cast<woxLineObject*>(object);
+            // A clip is mostly plain lines, which need no cast through the hierarchy.
+            auto* line = object && object->getType() == GraphObjectType::Line ? static_cast<woxLineObject*>(object)
+                                                                              : dynamic_cast<woxLineObject*>(object);
             if (!line || !line->isGOCALine()) continue;
             if (subpaths.empty() || !line->isConsecutive()) {
                 subpaths.push_back({getAbsolutePosition(line, line->getAbsolutePos())});
