@@ -80,7 +80,7 @@ private:
             if (!hasBilevelInkPlanes()) return hasPaddedRows() ? asG4() : unchanged();
             return cmykToRgb_ ? bilevelInksAsFlate() : bandsUnchanged();
         case Compression::IbmMmr: return hasBilevelInkPlanes() ? bilevelInksAsFlate() : asG4();
-        case Compression::IocaRl4:
+        case Compression::IocaRl4: return asG4();
         case Compression::CcittRle:
         case Compression::CcittRleW: return asWidenedG4();
         case Compression::Jpeg: return fromJPEG();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deplibs/wox/common/woxModcaIds.h"
+#include "deplibs/wox/common/woxText.h"
 #include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
@@ -53,6 +54,32 @@ std::string singleImage(Coding compression, const std::string& data) {
                          ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(data));
 }
 
+/// RL4 lines of a picture: white and black runs by turns, each of up to 72 pixels, then the end of the line.
+std::string rl4(const Picture& picture) {
+    std::string data;
+    for (int y = 0; y < picture.height; ++y) {
+        const auto isSet = [&](int x) {
+            return (static_cast<uint8_t>(picture.pixels[y * picture.rowBytes() + x / 8]) >> (7 - x % 8) & 1) != 0;
+        };
+        std::string nibbles;
+        int x = 0;
+        for (bool black = false; x < picture.width; black = !black) {
+            int run = 0;
+            while (x < picture.width && isSet(x) == black) ++run, ++x;
+            if (run == 0) {
+                nibbles += "FE";
+            } else if (run <= 8) {
+                nibbles += formatText("%X", run - 1);
+            } else {
+                nibbles += formatText("%X%X", 8 + (run - 9) / 16, (run - 9) % 16);
+            }
+        }
+        nibbles += nibbles.size() % 2 ? "FFF" : "FF";
+        data += u16(y) + u16(static_cast<int>(4 + nibbles.size() / 2)) + hex(nibbles);
+    }
+    return data;
+}
+
 /// Four ink planes of one bit each, with the picture in black.
 std::string inkPlanes() {
     const std::string white = ioca::strip(ioca::bilevel(64, kHeight, [](int, int) { return false; }));
@@ -79,6 +106,7 @@ const std::vector<Coded>& codings() {
         {"IBM MMR", singleImage(Coding::IbmMmr, ioca::ibmMmr(kPadded))},
         {"G3 MH", singleImage(Coding::G3Huffman, ioca::strip(kPadded, kG3))},
         {"G3 MR", singleImage(Coding::G3Read, ioca::strip(kPadded, kG3Read))},
+        {"RL4", singleImage(Coding::Rl4, rl4(kPadded))},
         {"G4 in a tile", inATile(paddedEncoding(Coding::G4) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
                                  ioca::imageData(ioca::strip(kPadded)))},
         {"G4 ink planes", ioca::segment(ioca::imageSize(kWidth, kHeight) + inkPlanes())},
@@ -103,18 +131,17 @@ constexpr Mapping kMappings[] = {
 std::string pageOf(const std::string& segment, const Mapping& mapping) {
     const std::string resolution = u16(10 * kPixelsPerInch) + u16(10 * kPixelsPerInch);
     const std::string environment =
-        field(FieldId::ObjectAreaDescriptor,
-              hex("03 43 01") + hex("08 4B 00 00") + resolution + hex("09 4C 02") + u24(mapping.areaWidth) + u24(kHeight)) +
+        field(FieldId::ObjectAreaDescriptor, hex("03 43 01") + hex("08 4B 00 00") + resolution + hex("09 4C 02") +
+                                                 u24(mapping.areaWidth) + u24(kHeight)) +
         field(FieldId::ObjectAreaPosition,
               hex("01 17") + u24(kPosition) + u24(kPosition) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
         field(FieldId::MapImageObject, hex("0005 03 04") + u8(mapping.option)) +
-        field(FieldId::ImageDataDescriptor,
-              hex("00") + resolution + u16(kWidth) + u16(kHeight) + hex("F7 02 01 0A"));
-    const std::string object = enclosed(
-        FieldId::BeginImageObject, "IMG1",
-        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment) + field(FieldId::ImagePictureData, segment));
-    return afp::document(enclosed(FieldId::BeginPage, "P1", afp::environment(afp::pageDescriptor(0, 2400, 1984, 2640)) +
-                                                                object));
+        field(FieldId::ImageDataDescriptor, hex("00") + resolution + u16(kWidth) + u16(kHeight) + hex("F7 02 01 0A"));
+    const std::string object = enclosed(FieldId::BeginImageObject, "IMG1",
+                                        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment) +
+                                            field(FieldId::ImagePictureData, segment));
+    return afp::document(
+        enclosed(FieldId::BeginPage, "P1", afp::environment(afp::pageDescriptor(0, 2400, 1984, 2640)) + object));
 }
 
 /// The columns of the picture's middle row on a grey page, as '#' for black and '.' for white, from two pixels left
