@@ -29,14 +29,16 @@ std::vector<std::string> allAccounts() {
     return accounts;
 }
 
-/// One document of many page groups, each with its account and two pages, as a run of statements has them.
-std::string statements() {
+/// One document of many page groups, each with its account and two pages, as a run of statements has them. The
+/// groups take the names in turn.
+std::string statements(const std::vector<std::string>& names = {}) {
     std::string groups;
     for (int group = 1; group <= kGroups; ++group) {
         const std::string account = accountOf(group);
-        groups += afp::pageGroup("G" + std::to_string(group), afp::tag("Account", account) +
-                                                                  afp::page("P1", afp::text("Statement " + account)) +
-                                                                  afp::page("P2", afp::text("Terms")));
+        const std::string name = names.empty() ? "G" + std::to_string(group) : names[(group - 1) % names.size()];
+        groups +=
+            afp::pageGroup(name, afp::tag("Account", account) + afp::page("P1", afp::text("Statement " + account)) +
+                                     afp::page("P2", afp::text("Terms")));
     }
     return afp::document(groups);
 }
@@ -81,13 +83,19 @@ std::vector<std::vector<std::string>> groupAttributes(const std::string& afpFile
     return groups;
 }
 
+// Where page groups share a name, each still carries its own.
 TEST(GroupAttributes, ReachTheAFPPageGroupsOfAOneDocumentRun) {
-    Converter converter;
-    const ProcessResult result = converter.convert(statements(), {"-AFP"});
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
     std::vector<std::vector<std::string>> expected;
     for (const std::string& account : allAccounts()) expected.push_back({ebcdic(account)});
-    EXPECT_EQ(groupAttributes(readFile(converter.onlyOutput())), expected);
+    const std::pair<const char*, std::vector<std::string>> namings[] = {{"names of their own", {}},
+                                                                        {"names in turn", {"EVEN", "ODD"}}};
+    for (const auto& [what, names] : namings) {
+        SCOPED_TRACE(what);
+        Converter converter;
+        const ProcessResult result = converter.convert(statements(names), {"-AFP"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_EQ(groupAttributes(readFile(converter.onlyOutput())), expected);
+    }
 }
 
 TEST(GroupAttributes, BecomeTheBookmarksOfAOneDocumentRun) {
