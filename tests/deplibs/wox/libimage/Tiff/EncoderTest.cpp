@@ -143,6 +143,16 @@ TEST_F(TiffEncoder, EncodesABitmapWithBothResolutions) {
     EXPECT_TRUE(rgbOf(file) == rgbOf(source));
 }
 
+TEST_F(TiffEncoder, CodesGroup4PagesInEitherFillOrder) {
+    const std::string source = picture(kBilevel, "300x41");
+    for (const auto& [option, order] : {std::pair("msb2lsb", "msb-to-lsb"), {"lsb2msb", "lsb-to-msb"}}) {
+        SCOPED_TRACE(order);
+        const std::string file = encoded(TiffG4, {tiffcp(source, {"-f", option})});
+        EXPECT_THAT(tiffinfo(file), HasSubstr(std::string("FillOrder: ") + order));
+        EXPECT_TRUE(rgbOf(file) == rgbOf(source));
+    }
+}
+
 TEST_F(TiffEncoder, ReducesGrayForTheFaxCodings) {
     const std::string source = picture(kGray);
     parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
