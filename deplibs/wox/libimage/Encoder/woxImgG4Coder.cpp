@@ -26,7 +26,7 @@ struct CodeWord {
 constexpr CodeWord kPass = {0b0001, 4};
 constexpr CodeWord kHorizontal = {0b001, 3};
 /// By the position of the change in the row above less that of the change being coded, from -3 to 3.
-constexpr CodeWord kVertical[] = {{0b0000011, 7}, {0b000011, 6}, {0b011, 3}, {0b1, 1},
+constexpr CodeWord kVertical[] = {{0b0000011, 7}, {0b000011, 6}, {0b011, 3},    {0b1, 1},
                                   {0b010, 3},     {0b000010, 6}, {0b0000010, 7}};
 constexpr int kLargestVertical = 3;
 constexpr CodeWord kEndOfLine = {0b000000000001, 12};
