@@ -72,7 +72,8 @@ uint64_t pixelWord(woxByteSpan row, size_t first) {
 
 }  // namespace
 
-woxImgG4Coder::woxImgG4Coder(uint32_t width) : width_(width), reference_(kEnds, width) {
+woxImgG4Coder::woxImgG4Coder(uint32_t width)
+    : width_(width), reference_(kEnds, width), above_((size_t{width} + 7) / 8) {
     changes_.reserve(size_t{width} + kEnds);
     reference_.reserve(size_t{width} + kEnds);
 }
@@ -94,19 +95,38 @@ void woxImgG4Coder::findChanges(woxByteSpan row, std::vector<uint32_t>& changes)
     changes.insert(changes.end(), kEnds, width_);
 }
 
+bool woxImgG4Coder::isLikeTheRowAbove(woxByteSpan row) const {
+    const size_t whole = width_ / 8;
+    if (row.size() < above_.size() || std::memcmp(row.data(), above_.data(), whole) != 0) return false;
+    const auto last = static_cast<uint8_t>(0xFF << (8 - width_ % 8));
+    return width_ % 8 == 0 || ((row[whole] ^ above_[whole]) & last) == 0;
+}
+
 void woxImgG4Coder::codeRow(woxByteSpan row) {
+    if (isLikeTheRowAbove(row)) {
+        putVerticalZeros(reference_.size() - kEnds + 1);
+        return;
+    }
+    const size_t kept = std::min(row.size(), above_.size());
+    std::copy_n(row.begin(), kept, above_.begin());
+    std::fill(above_.begin() + static_cast<std::ptrdiff_t>(kept), above_.end(), 0);
+
     findChanges(row, changes_);
     if (changes_ == reference_) {
-        // Each change lies under the one above it, and so does the end of the row: all vertical codes of 0.
-        for (size_t left = changes_.size() - kEnds + 1; left > 0;) {
-            const int count = static_cast<int>(std::min<size_t>(left, 24));
-            put((1u << count) - 1, count);
-            left -= static_cast<size_t>(count);
-        }
+        putVerticalZeros(changes_.size() - kEnds + 1);
     } else {
         codeChanges();
     }
     std::swap(changes_, reference_);
+}
+
+void woxImgG4Coder::putVerticalZeros(size_t count) {
+    // Each change lies under the one above it, and so does the end of the row.
+    while (count > 0) {
+        const int bits = static_cast<int>(std::min<size_t>(count, 24));
+        put((1u << bits) - 1, bits);
+        count -= static_cast<size_t>(bits);
+    }
 }
 
 void woxImgG4Coder::codeChanges() {
@@ -175,5 +195,6 @@ woxBytes woxImgG4Coder::finish() {
     pending_ = 0;
     pendingBits_ = 0;
     reference_.assign(kEnds, width_);
+    std::ranges::fill(above_, 0);
     return std::exchange(coded_, {});
 }

@@ -26,7 +26,10 @@ private:
     /// Makes the positions where `row` changes colour, a white pixel being before the first, followed by enough
     /// copies of the width that the coding never looks beyond the list.
     void findChanges(woxByteSpan row, std::vector<uint32_t>& changes) const;
+    /// Whether the pixels are those of the row above, which are kept for this look.
+    bool isLikeTheRowAbove(woxByteSpan row) const;
     void codeChanges();
+    void putVerticalZeros(size_t count);
     void putRun(uint32_t run, bool black);
     void put(uint32_t code, int bits) {
         pending_ = pending_ << bits | code;
@@ -38,6 +41,7 @@ private:
     uint32_t width_;
     std::vector<uint32_t> changes_;
     std::vector<uint32_t> reference_;
+    woxBytes above_;
     woxBytes coded_;
     uint64_t pending_ = 0;
     int pendingBits_ = 0;

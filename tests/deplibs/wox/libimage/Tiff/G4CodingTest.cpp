@@ -90,9 +90,10 @@ TEST_F(G4Coder, CodesEveryRowAsLibtiffDoes) {
 }
 
 TEST_F(G4Coder, IgnoresPaddingBitsAndStartsEachStripOnWhite) {
-    const Rows rows = rowsOf(13, 8, [](int x, int y) { return x > y; });
+    // Rows in pairs, which the padding must not tell apart.
+    const Rows rows = rowsOf(13, 8, [](int x, int y) { return x > y / 2; });
     Rows padded = rows;
-    for (woxBytes& row : padded) row.back() |= 0x07;
+    for (size_t y = 0; y < padded.size(); y += 2) padded[y].back() |= 0x07;
     Rows cut = rows;
     cut[5].resize(1);
     cut[5][0] = rows[5][0];
