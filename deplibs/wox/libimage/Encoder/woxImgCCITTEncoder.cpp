@@ -82,7 +82,8 @@ uint64_t rowCodeBits(woxByteSpan row, size_t width, const RunBits& runBits) {
 }
 
 /// Whether the one-dimensional Group 3 coding of the rows takes `size` bytes or more, judged by their runs alone,
-/// without the ends of line and fill that libtiff adds. The count stops at the first row that reaches it.
+/// without the ends of line and fill that libtiff adds. The count stops at the first row that reaches it, and a row
+/// of the same bytes as the one before takes the same bits.
 bool group3ReachesSize(const _woxImgDIB& dib, unsigned height, uint64_t size) {
     if (size > UINT64_MAX / 8) return false;
     const uint64_t limit = size * 8;
@@ -90,7 +91,12 @@ bool group3ReachesSize(const _woxImgDIB& dib, unsigned height, uint64_t size) {
     const unsigned rows = std::min(static_cast<unsigned>(std::max(dib.height(), 0)), height);
     static const RunBits runBits;
     uint64_t bits = 0;
-    for (unsigned y = 0; y < rows && bits < limit; ++y) bits += rowCodeBits(dib.row(y), width, runBits);
+    uint64_t rowBits = 0;
+    for (unsigned y = 0; y < rows && bits < limit; ++y) {
+        if (y == 0 || !std::ranges::equal(dib.row(y), dib.row(y - 1)))
+            rowBits = rowCodeBits(dib.row(y), width, runBits);
+        bits += rowBits;
+    }
     return bits >= limit;
 }
 
