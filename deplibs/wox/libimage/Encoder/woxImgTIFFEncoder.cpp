@@ -271,10 +271,6 @@ void woxImgTIFFEncoder::beginPage(woxImgTIFF& page, int sourceWidth) {
     if (info.width < 0 || info.height < 0 || !rowSize) throwImgError(woxImgMsg::OutOfMemory);
 
     current_ = {};
-    current_.tiff.reset(woxImg_openTIFFMemoryToWrite());
-    checked("woxImgTIFFEncoder::encode()->TIFFClientOpen(openTIFFMemoryToWrite)", 0);
-    if (!current_.tiff) throwImgError(woxImgMsg::TiffHandleIsNull);
-
     current_.invert = info.photometric == BlackIsZero;
     if (current_.invert) info.photometric = WhiteIsZero;
     // In the library 32-bit pixels are CMYK, and the JPEG decoder calls inverted ones black-is-zero.
@@ -283,6 +279,16 @@ void woxImgTIFFEncoder::beginPage(woxImgTIFF& page, int sourceWidth) {
     current_.height = info.height;
     current_.sourceRowBits = static_cast<uint64_t>(sourceWidth) * info.bitsPerPixel;
     current_.row.resize(*rowSize);
+
+    // Our coder writes the bytes of libtiff's, most significant bit first; the other fill order is left to libtiff.
+    if (getEncodeType() == WOXIMG_ENCODETYPE::TiffG4 && info.bitsPerPixel == 1 &&
+        info.fillOrder == WOXIMG_FILLORDER::MsbFirst) {
+        current_.g4.emplace(static_cast<uint32_t>(info.width));
+        return;
+    }
+    current_.tiff.reset(woxImg_openTIFFMemoryToWrite());
+    checked("woxImgTIFFEncoder::encode()->TIFFClientOpen(openTIFFMemoryToWrite)", 0);
+    if (!current_.tiff) throwImgError(woxImgMsg::TiffHandleIsNull);
     setProperties(current_.tiff.get(), page);
 }
 
@@ -311,18 +317,29 @@ void woxImgTIFFEncoder::ditherAndEncode(woxImgDecoder& decoder) {
 
 int woxImgTIFFEncoder::writeLine(woxByteSpan row) {
     imgTrace(kClass, "writeLine");
-    return current_.tiff ? writeRow(row, "writeLine()->TIFFWriteScanline()") : -1;
+    return current_.tiff || current_.g4 ? writeRow(row, "writeLine()->TIFFWriteScanline()") : -1;
 }
 
 int woxImgTIFFEncoder::writeRow(woxByteSpan row, const char* call) {
     if (current_.nextRow >= current_.height) return 1;
     fitRow(row, current_.sourceRowBits, current_.invert, current_.white, current_.row);
+    if (current_.g4) {
+        current_.g4->addRow(current_.row);
+        ++current_.nextRow;
+        return 1;
+    }
     return checked(call, TIFFWriteScanline(current_.tiff.get(), current_.row.data(), current_.nextRow++, 0));
 }
 
 void woxImgTIFFEncoder::endPage(woxImgTIFF& page) {
     // A page that is higher than its source ends in white rows.
     while (current_.nextRow < current_.height) writeRow({}, kRowCall);
+    if (current_.g4) {
+        const woxBytes data = current_.g4->finish();
+        if (!page.addStripData(data, spool_)) throwImgError(woxImgMsg::StripExtractionFailed, 1);
+        current_ = {};
+        return;
+    }
 
     TIFF* tiff = current_.tiff.get();
     checked("encode()->TIFFWriteDirectory()", TIFFWriteDirectory(tiff));

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "deplibs/wox/libimage/Encoder/woxImgEncoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgG4Coder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgTIFF.h"
 #include "deplibs/wox/libimage/General/woxImgErrorHandler.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFClient.h"
@@ -38,9 +40,10 @@ public:
 private:
     static constexpr const char* kClass = "woxImgTIFFEncoder";
 
-    /// The page that `encode` is coding into a TIFF file in memory.
+    /// The page that `encode` is coding: into a TIFF file in memory, or for G4 by our own coder, which is faster.
     struct PageInProgress {
         woxTIFFHandle tiff;
+        std::optional<woxImgG4Coder> g4;
         woxBytes row;
         uint64_t sourceRowBits = 0;
         uint32_t height = 0;
