@@ -42,26 +42,25 @@ constexpr std::string_view kWhiteTerminating[64] = {
     "01011001", "01011010", "01011011", "01001010", "01001011", "00110010", "00110011", "00110100",
 };
 constexpr std::string_view kBlackTerminating[64] = {
-    "0000110111",   "010",          "11",           "10",           "011",          "0011",
-    "0010",         "00011",        "000101",       "000100",       "0000100",      "0000101",
-    "0000111",      "00000100",     "00000111",     "000011000",    "0000010111",   "0000011000",
-    "0000001000",   "00001100111",  "00001101000",  "00001101100",  "00000110111",  "00000101000",
-    "00000010111",  "00000011000",  "000011001010", "000011001011", "000011001100", "000011001101",
-    "000001101000", "000001101001", "000001101010", "000001101011", "000011010010", "000011010011",
-    "000011010100", "000011010101", "000011010110", "000011010111", "000001101100", "000001101101",
-    "000011011010", "000011011011", "000001010100", "000001010101", "000001010110", "000001010111",
-    "000001100100", "000001100101", "000001010010", "000001010011", "000000100100", "000000110111",
-    "000000111000", "000000100111", "000000101000", "000001011000", "000001011001", "000000101011",
-    "000000101100", "000001011010", "000001100110", "000001100111",
+    "0000110111",   "010",          "11",           "10",           "011",          "0011",         "0010",
+    "00011",        "000101",       "000100",       "0000100",      "0000101",      "0000111",      "00000100",
+    "00000111",     "000011000",    "0000010111",   "0000011000",   "0000001000",   "00001100111",  "00001101000",
+    "00001101100",  "00000110111",  "00000101000",  "00000010111",  "00000011000",  "000011001010", "000011001011",
+    "000011001100", "000011001101", "000001101000", "000001101001", "000001101010", "000001101011", "000011010010",
+    "000011010011", "000011010100", "000011010101", "000011010110", "000011010111", "000001101100", "000001101101",
+    "000011011010", "000011011011", "000001010100", "000001010101", "000001010110", "000001010111", "000001100100",
+    "000001100101", "000001010010", "000001010011", "000000100100", "000000110111", "000000111000", "000000100111",
+    "000000101000", "000001011000", "000001011001", "000000101011", "000000101100", "000001011010", "000001100110",
+    "000001100111",
 };
 constexpr size_t kMakeUps = 40;  ///< 64 to 2560
 constexpr std::string_view kWhiteMakeUp[kMakeUps] = {
-    "11011",       "10010",       "010111",      "0110111",     "00110110",    "00110111",    "01100100",
-    "01100101",    "01101000",    "01100111",    "011001100",   "011001101",   "011010010",   "011010011",
-    "011010100",   "011010101",   "011010110",   "011010111",   "011011000",   "011011001",   "011011010",
-    "011011011",   "010011000",   "010011001",   "010011010",   "011000",      "010011011",   "00000001000",
-    "00000001100", "00000001101", "000000010010", "000000010011", "000000010100", "000000010101",
-    "000000010110", "000000010111", "000000011100", "000000011101", "000000011110", "000000011111",
+    "11011",        "10010",        "010111",       "0110111",      "00110110",     "00110111",     "01100100",
+    "01100101",     "01101000",     "01100111",     "011001100",    "011001101",    "011010010",    "011010011",
+    "011010100",    "011010101",    "011010110",    "011010111",    "011011000",    "011011001",    "011011010",
+    "011011011",    "010011000",    "010011001",    "010011010",    "011000",       "010011011",    "00000001000",
+    "00000001100",  "00000001101",  "000000010010", "000000010011", "000000010100", "000000010101", "000000010110",
+    "000000010111", "000000011100", "000000011101", "000000011110", "000000011111",
 };
 constexpr std::string_view kBlackMakeUp[kMakeUps] = {
     "0000001111",    "000011001000",  "000011001001",  "000001011011",  "000000110011",  "000000110100",
@@ -101,18 +100,17 @@ uint64_t wordAt(const uint8_t* bytes) {
 }  // namespace
 
 woxImgG4Coder::woxImgG4Coder(uint32_t width)
-    : width_(width),
-      rowBytes_((static_cast<size_t>(width) + 7) / 8),
-      row_((static_cast<size_t>(width) + kWordBits - 1) / kWordBits * kWordBytes, 0),
-      referenceChanges_(kEnds, width) {}
+    : width_(width), rowBytes_((static_cast<size_t>(width) + 7) / 8), referenceChanges_(kEnds, width) {}
 
 void woxImgG4Coder::putBits(uint32_t code, int length) {
     pending_ = pending_ << length | code;
     pendingBits_ += length;
-    while (pendingBits_ >= 8) {
-        pendingBits_ -= 8;
-        out_.push_back(static_cast<uint8_t>(pending_ >> pendingBits_));
-    }
+    if (pendingBits_ < 32) return;
+    pendingBits_ -= 32;
+    const auto bytes = static_cast<uint32_t>(pending_ >> pendingBits_);
+    const uint8_t four[] = {static_cast<uint8_t>(bytes >> 24), static_cast<uint8_t>(bytes >> 16),
+                            static_cast<uint8_t>(bytes >> 8), static_cast<uint8_t>(bytes)};
+    out_.insert(out_.end(), std::begin(four), std::end(four));
 }
 
 void woxImgG4Coder::putRun(uint32_t run, bool black) {
@@ -131,11 +129,19 @@ void woxImgG4Coder::putRun(uint32_t run, bool black) {
     putBits(runs[run].bits, runs[run].length);
 }
 
-void woxImgG4Coder::findChanges(const uint8_t* row, std::vector<uint32_t>& changes) const {
+void woxImgG4Coder::findChanges(woxByteSpan row, std::vector<uint32_t>& changes) const {
     changes.clear();
     uint64_t before = 0;  // the pixel left of the word; white before the row
     for (uint32_t base = 0; base < width_; base += kWordBits) {
-        uint64_t word = wordAt(row + base / 8);
+        const size_t at = base / 8;
+        uint64_t word = 0;
+        if (at + kWordBytes <= row.size()) {
+            word = wordAt(row.data() + at);
+        } else if (at < row.size()) {
+            uint8_t tail[kWordBytes] = {};
+            std::copy(row.begin() + static_cast<ptrdiff_t>(at), row.end(), tail);
+            word = wordAt(tail);
+        }
         if (const uint32_t left = width_ - base; left < kWordBits) word &= ~(~uint64_t{0} >> left);
         uint64_t changed = word ^ (word >> 1 | before << (kWordBits - 1));
         before = word & 1;
@@ -151,10 +157,7 @@ void woxImgG4Coder::findChanges(const uint8_t* row, std::vector<uint32_t>& chang
 }
 
 void woxImgG4Coder::addRow(woxByteSpan row) {
-    const size_t used = std::min(row.size(), rowBytes_);
-    std::copy_n(row.data(), used, row_.data());
-    std::fill(row_.begin() + static_cast<ptrdiff_t>(used), row_.end(), 0);
-    findChanges(row_.data(), changes_);
+    findChanges(row.first(std::min(row.size(), rowBytes_)), changes_);
 
     // The changes of this row (a) and of the one above it (b). The colour after change i is black for an even i, so
     // a0 is black where the next change of its row has an odd index. a0 starts on an imaginary white pixel before
@@ -195,7 +198,12 @@ void woxImgG4Coder::addRow(woxByteSpan row) {
 woxBytes woxImgG4Coder::finish() {
     putBits(kEndOfLine.bits, kEndOfLine.length);
     putBits(kEndOfLine.bits, kEndOfLine.length);
-    if (pendingBits_ > 0) putBits(0, 8 - pendingBits_);
+    // The bits left over, padded with zeros to whole bytes.
+    for (; pendingBits_ > 0; pendingBits_ -= 8) {
+        out_.push_back(
+            static_cast<uint8_t>(pendingBits_ >= 8 ? pending_ >> (pendingBits_ - 8) : pending_ << (8 - pendingBits_)));
+    }
+    pendingBits_ = 0;
     pending_ = 0;
     referenceChanges_.assign(kEnds, width_);
     return std::exchange(out_, {});

@@ -26,12 +26,10 @@ private:
     void putBits(uint32_t code, int length);
     void putRun(uint32_t run, bool black);
     /// Where the row changes colour, starting from white, followed by copies of the width.
-    void findChanges(const uint8_t* row, std::vector<uint32_t>& changes) const;
+    void findChanges(woxByteSpan row, std::vector<uint32_t>& changes) const;
 
     uint32_t width_;
     size_t rowBytes_;
-    /// The row being coded, in whole words.
-    woxBytes row_;
     std::vector<uint32_t> changes_;
     /// The changes of the row before; a strip starts below a white one.
     std::vector<uint32_t> referenceChanges_;
