@@ -100,7 +100,11 @@ uint64_t wordAt(const uint8_t* bytes) {
 }  // namespace
 
 woxImgG4Coder::woxImgG4Coder(uint32_t width)
-    : width_(width), rowBytes_((static_cast<size_t>(width) + 7) / 8), referenceChanges_(kEnds, width) {}
+    : width_(width),
+      rowBytes_((static_cast<size_t>(width) + 7) / 8),
+      // A row changes at most at each pixel, and one more where a black last pixel meets the cleared bits.
+      changes_(static_cast<size_t>(width) + 1 + kEnds, width),
+      referenceChanges_(changes_) {}
 
 void woxImgG4Coder::putBits(uint32_t code, int length) {
     pending_ = pending_ << length | code;
@@ -130,7 +134,7 @@ void woxImgG4Coder::putRun(uint32_t run, bool black) {
 }
 
 void woxImgG4Coder::findChanges(woxByteSpan row, std::vector<uint32_t>& changes) const {
-    changes.clear();
+    uint32_t* next = changes.data();
     uint64_t before = 0;  // the pixel left of the word; white before the row
     for (uint32_t base = 0; base < width_; base += kWordBits) {
         const size_t at = base / 8;
@@ -147,13 +151,13 @@ void woxImgG4Coder::findChanges(woxByteSpan row, std::vector<uint32_t>& changes)
         before = word & 1;
         while (changed != 0) {
             const int offset = std::countl_zero(changed);
-            changes.push_back(base + static_cast<uint32_t>(offset));
+            *next++ = base + static_cast<uint32_t>(offset);
             changed &= ~uint64_t{0} >> offset >> 1;
         }
     }
     // Past a black last pixel the cleared bits make a change at the width, which is none within the row.
-    if (!changes.empty() && changes.back() >= width_) changes.pop_back();
-    changes.insert(changes.end(), kEnds, width_);
+    if (next != changes.data() && next[-1] >= width_) --next;
+    std::fill_n(next, kEnds, width_);
 }
 
 void woxImgG4Coder::addRow(woxByteSpan row) {
@@ -205,6 +209,6 @@ woxBytes woxImgG4Coder::finish() {
     }
     pendingBits_ = 0;
     pending_ = 0;
-    referenceChanges_.assign(kEnds, width_);
+    std::fill_n(referenceChanges_.begin(), kEnds, width_);
     return std::exchange(out_, {});
 }

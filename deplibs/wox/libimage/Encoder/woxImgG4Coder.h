@@ -25,7 +25,8 @@ public:
 private:
     void putBits(uint32_t code, int length);
     void putRun(uint32_t run, bool black);
-    /// Where the row changes colour, starting from white, followed by copies of the width.
+    /// Where the row changes colour, starting from white, followed by copies of the width; `changes` has room for
+    /// every pixel.
     void findChanges(woxByteSpan row, std::vector<uint32_t>& changes) const;
 
     uint32_t width_;
