@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "deplibs/wox/common/woxBytes.h"
@@ -11,9 +12,17 @@
 inline void fitRow(woxByteSpan source, uint64_t sourceBits, bool invert, uint8_t white, std::span<uint8_t> row) {
     const uint64_t bits = std::min({sourceBits, 8 * source.size(), 8 * row.size()});
     const auto used = row.first((bits + 7) / 8);
-    std::copy_n(source.data(), used.size(), used.data());
     if (invert) {
-        for (uint8_t& byte : used) byte = static_cast<uint8_t>(~byte);
+        // A word at a time: rows of page images are long.
+        size_t i = 0;
+        for (uint64_t word; i + sizeof word <= used.size(); i += sizeof word) {
+            std::memcpy(&word, source.data() + i, sizeof word);
+            word = ~word;
+            std::memcpy(used.data() + i, &word, sizeof word);
+        }
+        for (; i < used.size(); ++i) used[i] = static_cast<uint8_t>(~source[i]);
+    } else {
+        std::copy_n(source.data(), used.size(), used.data());
     }
     if (const int padding = 0xFF >> bits % 8; bits % 8 != 0) {
         used.back() = static_cast<uint8_t>((used.back() & ~padding) | (white & padding));

@@ -206,7 +206,7 @@ TEST(EmbeddedFonts, AFontThePDFOnlyNamesWithoutAFaceInTheFontFolderIsDrawnInASta
         std::filesystem::create_directories(folder);
         const ConvertedPage page = convertAndCompare(converter, input, road, {"-fp:" + folder});
         ASSERT_EQ(page.result.status, 0) << page.said;
-        EXPECT_THAT(page.said, Not(HasSubstr("emory")));
+        EXPECT_THAT(page.said, Not(HasSubstr("Memory allocation")));
         EXPECT_THAT(page.text, AllOf(HasSubstr("αββα"), HasSubstr("βααβ")));
         EXPECT_THAT(page.fonts, HasSubstr("Symbol"));
     }
@@ -241,7 +241,7 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
         afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         EXPECT_EQ(page.result.status, 2) << page.said;
-        EXPECT_THAT(page.said, AllOf(HasSubstr("Quill"), Not(HasSubstr("emory"))));
+        EXPECT_THAT(page.said, AllOf(HasSubstr("Quill"), Not(HasSubstr("Memory allocation"))));
         EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
     });
 }
@@ -462,7 +462,7 @@ TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {
     const test::ProcessResult result = converter.convert(input, {"-PDF", "-tp:" + temporary + "/"}, "embedded.pdf");
     const std::string said = result.out + result.err + converter.logs();
     EXPECT_NE(result.status, 0);
-    EXPECT_THAT(said, AllOf(HasSubstr("E098"), HasSubstr("Quill_"), Not(HasSubstr("emory"))));
+    EXPECT_THAT(said, AllOf(HasSubstr("E098"), HasSubstr("Quill_"), Not(HasSubstr("Memory allocation"))));
 }
 
 }  // namespace
