@@ -233,6 +233,9 @@ int woxScriptVisitor::beginAreaObject(woxAreaObject* area) {
 
 int woxScriptVisitor::writeImageObject(woxImageObject* image) {
     if (!image || image->isRemoved()) return 0;
+    // A picture that the image library cannot read cannot be saved for the script either: its failure is raised
+    // here, where the image reports it, rather than lost in the script.
+    image->getIPImgInfo();
     return callAt(*image, image->getNativeAbsPos(), &woxVisitorMethodsFactory::writeImage, "writeImage");
 }
 

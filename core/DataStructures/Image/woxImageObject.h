@@ -428,6 +428,8 @@ private:
     bool hasDescriptorColor_ = false;
 
     woxImageData input_;
+    /// What the image library said of the input data that it could not describe.
+    woxNullableText undescribable_;
     woxImageData compressed_;
     woxNullableText inputCompression_;
     woxImgPalette colorTable_;

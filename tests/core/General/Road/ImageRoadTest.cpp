@@ -1,0 +1,119 @@
+// IOCA images that other producers write imperfectly, through every output that draws.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/deplibs/wox/libioca/IocaSamples.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpWalker.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Process.h"
+
+namespace test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+/// The environment of a picture of 64 x 64 pixels at 240 to the inch, an inch from the top left.
+std::string imageEnvironment() {
+    return field(FieldId::ObjectAreaDescriptor,
+                 hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(64) + u24(64)) +
+           field(FieldId::ObjectAreaPosition, hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
+           field(FieldId::MapImageObject, hex("0005 03 04 00")) +
+           field(FieldId::ImageDataDescriptor, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64) + hex("F7 02 01 0A"));
+}
+
+/// A black square of 64 pixels, coded in G4.
+std::string blackSquare() {
+    const ioca::Picture picture = ioca::bilevel(64, 64, [](int, int) { return true; });
+    return ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64)) +
+                         ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                         ioca::imageData(ioca::strip(picture)));
+}
+
+std::string imageObject(std::string_view group, std::string_view data) {
+    return enclosed(FieldId::BeginImageObject, "IMG1", std::string(group) + field(FieldId::ImagePictureData, data));
+}
+
+/// Two pages, the first with the image.
+std::string twoPages(const std::string& image) {
+    return afp::document(afp::page("P1", afp::text("FIRST") + image) + afp::page("P2", afp::text("SECOND")));
+}
+
+const char* const kDrawingOutputs[] = {"-PDF", "-PNG", "-TIFF", "-HTML", "-AFP"};
+
+/// What an output shows of its pictures, in a form to compare: the images of a PDF file, the pixels of page
+/// images, the pictures beside an HTML page and the image data of an AFP file.
+std::string picturesOf(const Converter& converter, std::string_view output) {
+    const std::vector<std::string> files = converter.outputs();
+    if (output == "-PDF") return outputOf({"pdfimages", "-list", converter.onlyOutput()});
+    if (output == "-AFP") {
+        std::string data;
+        for (const std::string& ipd : dataOf(walkAfp(readFile(converter.onlyOutput())), FieldId::ImagePictureData))
+            data += ipd;
+        return data;
+    }
+    std::string pictures;
+    for (const std::string& file : files) {
+        if (file.ends_with(".html")) continue;
+        pictures += outputOf({"identify", "-format", "%# ", converter.outputPath(file)});
+    }
+    return pictures;
+}
+
+/// The pages of the output, where it has pages to count.
+int pagesOf(const Converter& converter, std::string_view output) {
+    if (output == "-PNG") return static_cast<int>(converter.outputs().size());
+    if (output == "-PDF") return static_cast<int>(std::ranges::count(outputOf({"pdftotext", converter.onlyOutput(), "-"}), '\f'));
+    if (output == "-TIFF") return static_cast<int>(std::ranges::count(picturesOf(converter, output), ' '));
+    if (output == "-AFP") return static_cast<int>(dataOf(walkAfp(readFile(converter.onlyOutput())), FieldId::BeginPage).size());
+    return -1;
+}
+
+TEST(ImageRoad, AnImageWhoseEnvironmentGroupLacksItsEndKeepsItsPicture) {
+    // The picture data close the group, as nothing else can stand there.
+    const std::string unclosed = field(FieldId::BeginObjectEnvironmentGroup, name("OEG1")) + imageEnvironment();
+    const std::string closed = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
+    for (const char* output : kDrawingOutputs) {
+        SCOPED_TRACE(output);
+        Converter converter, expected;
+        const ProcessResult result = converter.convert(twoPages(imageObject(unclosed, blackSquare())), {output});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        ASSERT_EQ(expected.convert(twoPages(imageObject(closed, blackSquare())), {output}).status, 0);
+        const std::string pictures = picturesOf(expected, output);
+        EXPECT_FALSE(pictures.empty());
+        EXPECT_EQ(picturesOf(converter, output), pictures);
+    }
+}
+
+TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
+    const std::string group = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
+    // The segment begins, and then come bytes that no coding of IOCA has.
+    const std::string input = twoPages(imageObject(group, hex("70 00 94 00 95 00 96 01 00 01 02 03 04 05 06 07")));
+    for (const char* output : kDrawingOutputs) {
+        SCOPED_TRACE(output);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {output});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.err, HasSubstr("Warning! Image IMG1 not drawn: E013: TIL009"));
+        const std::string road = output;
+        if (road == "-HTML") {
+            EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
+        } else {
+            EXPECT_EQ(pagesOf(converter, road), 2);
+        }
+    }
+    // ASCII output writes no pictures, so it has lost nothing.
+    Converter converter;
+    EXPECT_EQ(converter.convert(input, {"-ASCII"}).status, 0);
+    EXPECT_THAT(readFile(converter.onlyOutput()), AllOf(HasSubstr("FIRST"), HasSubstr("SECOND")));
+}
+
+}  // namespace
+}  // namespace test
