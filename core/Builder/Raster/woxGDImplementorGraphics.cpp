@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/DataStructures/woxColor.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
@@ -107,7 +108,8 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
     if (!image_ || type == LineType::Invisible) return;
     const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
     float pixels = mapValue(width);
-    int drawColour = createGDColor(image_.get(), space, colour, false);
+    const unsigned long rgb = space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour;
+    int drawColour = createGDColor(image_.get(), woxColorSpace::RGB, lineInkOf(rgb, pixels), false);
     const int resolved = drawColour;
 
     const int pattern = setLinePattern(drawColour, type, dashes, dashCount);
@@ -256,7 +258,8 @@ void woxGDImplementor::strokePath(std::span<const _woxFloatPoint> points, bool c
     std::vector<double> pattern;
     pattern.reserve(dashes.size());
     for (const float length : dashes) pattern.push_back(double{length} * scale_);
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const unsigned long rgb = space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour;
+    const int resolved = createGDColor(image_.get(), woxColorSpace::RGB, lineInkOf(rgb, double{width} * scale_), false);
     gdImageWidePolyline(image_.get(), pixels, closed, std::fabs(double{width} * scale_), pattern,
                         double{phase} * scale_, resolved);
     reportColour(outColour, resolved);
