@@ -236,7 +236,15 @@ int woxScriptVisitor::writeImageObject(woxImageObject* image) {
     // A picture that the image library cannot read cannot be saved for the script either: its failure is raised
     // here, where the image reports it, rather than lost in the script.
     image->getIPImgInfo();
-    return callAt(*image, image->getNativeAbsPos(), &woxVisitorMethodsFactory::writeImage, "writeImage");
+    const int written = callAt(*image, image->getNativeAbsPos(), &woxVisitorMethodsFactory::writeImage, "writeImage");
+    // The script saves the picture to show it; one that the image library cannot encode is missing from the page.
+    if (const char* failure = image->getSaveFailure()) {
+        theResources().countUndrawnObject();
+        const char* name = image->getImgName();
+        warnLineAndLog(LogFlag::General, "Warning! Image %s not drawn: %s",
+                       isNullOrEmpty(name) ? orEmpty(image->getUniqueImgName()) : name, failure);
+    }
+    return written;
 }
 
 int woxScriptVisitor::containerCallback(woxContainerObject* container) {

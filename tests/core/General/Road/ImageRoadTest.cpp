@@ -24,9 +24,11 @@ using ::testing::HasSubstr;
 std::string imageEnvironment() {
     return field(FieldId::ObjectAreaDescriptor,
                  hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(64) + u24(64)) +
-           field(FieldId::ObjectAreaPosition, hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
+           field(FieldId::ObjectAreaPosition,
+                 hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
            field(FieldId::MapImageObject, hex("0005 03 04 00")) +
-           field(FieldId::ImageDataDescriptor, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64) + hex("F7 02 01 0A"));
+           field(FieldId::ImageDataDescriptor,
+                 hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64) + hex("F7 02 01 0A"));
 }
 
 /// A black square of 64 pixels, coded in G4.
@@ -70,9 +72,11 @@ std::string picturesOf(const Converter& converter, std::string_view output) {
 /// The pages of the output, where it has pages to count.
 int pagesOf(const Converter& converter, std::string_view output) {
     if (output == "-PNG") return static_cast<int>(converter.outputs().size());
-    if (output == "-PDF") return static_cast<int>(std::ranges::count(outputOf({"pdftotext", converter.onlyOutput(), "-"}), '\f'));
+    if (output == "-PDF")
+        return static_cast<int>(std::ranges::count(outputOf({"pdftotext", converter.onlyOutput(), "-"}), '\f'));
     if (output == "-TIFF") return static_cast<int>(std::ranges::count(picturesOf(converter, output), ' '));
-    if (output == "-AFP") return static_cast<int>(dataOf(walkAfp(readFile(converter.onlyOutput())), FieldId::BeginPage).size());
+    if (output == "-AFP")
+        return static_cast<int>(dataOf(walkAfp(readFile(converter.onlyOutput())), FieldId::BeginPage).size());
     return -1;
 }
 
@@ -94,25 +98,42 @@ TEST(ImageRoad, AnImageWhoseEnvironmentGroupLacksItsEndKeepsItsPicture) {
 
 TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
     const std::string group = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
-    // The segment begins, and then come bytes that no coding of IOCA has.
-    const std::string input = twoPages(imageObject(group, hex("70 00 94 00 95 00 96 01 00 01 02 03 04 05 06 07")));
-    for (const char* output : kDrawingOutputs) {
-        SCOPED_TRACE(output);
-        Converter converter;
-        const ProcessResult result = converter.convert(input, {output});
-        EXPECT_EQ(result.status, 2) << result.out << result.err;
-        EXPECT_THAT(result.err, HasSubstr("Warning! Image IMG1 not drawn: E013: TIL009"));
-        const std::string road = output;
-        if (road == "-HTML") {
-            EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
-        } else {
-            EXPECT_EQ(pagesOf(converter, road), 2);
+    const ioca::Picture square = ioca::bilevel(64, 64, [](int, int) { return true; });
+    struct Case {
+        const char* what;
+        std::string data;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // The segment begins, and then come bytes that no coding of IOCA has.
+        {"no picture", hex("70 00 94 00 95 00 96 01 00 01 02 03 04 05 06 07"), "TIL009"},
+        // Described well enough, but G4 data of eight bits a pixel cannot be decoded.
+        {"a picture that cannot be decoded",
+         ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64)) +
+                       ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(8)) +
+                       ioca::imageData(ioca::strip(square))),
+         "TIL010"},
+    };
+    for (const Case& c : cases) {
+        for (const char* output : kDrawingOutputs) {
+            SCOPED_TRACE(std::string(c.what) + " " + output);
+            Converter converter;
+            const std::string input = twoPages(imageObject(group, c.data));
+            const ProcessResult result = converter.convert(input, {output});
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_THAT(result.err, AllOf(HasSubstr("Warning! Image IMG1 not drawn: "), HasSubstr(c.reason)));
+            const std::string road = output;
+            if (road == "-HTML") {
+                EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
+            } else {
+                EXPECT_EQ(pagesOf(converter, road), 2);
+            }
         }
+        // ASCII output writes no pictures, so it has lost nothing.
+        Converter converter;
+        EXPECT_EQ(converter.convert(twoPages(imageObject(group, c.data)), {"-ASCII"}).status, 0);
+        EXPECT_THAT(readFile(converter.onlyOutput()), AllOf(HasSubstr("FIRST"), HasSubstr("SECOND")));
     }
-    // ASCII output writes no pictures, so it has lost nothing.
-    Converter converter;
-    EXPECT_EQ(converter.convert(input, {"-ASCII"}).status, 0);
-    EXPECT_THAT(readFile(converter.onlyOutput()), AllOf(HasSubstr("FIRST"), HasSubstr("SECOND")));
 }
 
 }  // namespace
