@@ -28,7 +28,7 @@ double FontHeader::getWidthExcept(int code) const {
     case FONT_TYPE::Type1:
     case FONT_TYPE::TrueType: return getWidthExceptAt(code);
     case FONT_TYPE::CIDWithRanges: {
-        // Producers leave out of the ranges the characters of the default width, often the digits.
+        // The ranges hold the characters whose width is not the font's default.
         const _WidthExcept* range = rangeOf(code);
         return range ? range->width : defaultWidth_;
     }
