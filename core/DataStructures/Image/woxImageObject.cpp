@@ -1,6 +1,5 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "core/Builder/woxVisitor.h"
@@ -10,18 +9,6 @@
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "core/General/woxUtils.h"
-
-namespace {
-
-/// The errors that tell of the picture of one image only: its data cannot be decoded or have a form no output takes.
-bool isFailureOfThisImage(const woxException& error) {
-    constexpr ErrorId kImageFailures[] = {ErrorId::ImageLibraryMessage, ErrorId::EmptyImageBuffer,
-                                          ErrorId::UnsupportedMaskCompression, ErrorId::UnsupportedImageCompression,
-                                          ErrorId::UnsupportedBitsPerPixel};
-    return std::ranges::any_of(kImageFailures, [&](ErrorId id) { return error.is(id); });
-}
-
-}  // namespace
 
 woxImageObject::woxImageObject() {
     setRotation(0, rotation::Clockwise);
@@ -48,7 +35,7 @@ void woxImageObject::write(woxVisitor* visitor) {
         visitor->writeImageObject(this);
     } catch (woxException* caught) {
         std::unique_ptr<woxException> error(caught);
-        if (!isFailureOfThisImage(*error)) throw error.release();
+        if (!isImageFailure(*error)) throw error.release();
         // One picture that cannot be made must not cost the other pages, and the run must not look complete.
         theResources().countUndrawnObject();
         const char* name = getImgName();
@@ -125,7 +112,7 @@ int woxImageObject::getColorDepth() {
     } catch (woxException* caught) {
         // Its depth is unknown then; the output that cannot draw it says so.
         std::unique_ptr<woxException> error(caught);
-        if (!isFailureOfThisImage(*error)) throw error.release();
+        if (!isImageFailure(*error)) throw error.release();
     }
     const int bits = info ? info->bitsPerPixel : 1;
     if (!isIocaImage()) return bits;

@@ -136,5 +136,41 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
     }
 }
 
+/// An Object Classification of a JPEG (JFIF) object.
+std::string jpegClassification() {
+    return triplet(TripletId::ObjectClassification,
+                   hex("00 01 0000 0000") + hex("06072B12000401 01 17") + std::string(7, '\0'));
+}
+
+TEST(ImageRoad, AnObjectContainerThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
+    // A JFIF header, and then no image.
+    const std::string container =
+        enclosed(FieldId::BeginObjectContainer, "OBJ1",
+                 field(FieldId::ObjectContainerData, hex("FFD8FFE0 0010 4A464946 00") + std::string(40, '\x33')),
+                 jpegClassification());
+    const std::string include =
+        field(FieldId::IncludeObject,
+              name("OBJ1") + hex("00 92") + u24(100) + u24(100) + hex("0000 2D00") + u24(0xFFFFFF) + u24(0xFFFFFF) +
+                  u8(1) + jpegClassification() +
+                  triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+                  triplet(TripletId::ObjectAreaSize, u8(2) + u24(200) + u24(200)));
+    const std::string input = afp::resourceGroup(container) + twoPages(include);
+    for (const char* output : kDrawingOutputs) {
+        SCOPED_TRACE(output);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {output});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        // AFP output would pass it on, and says that it cannot.
+        EXPECT_THAT(result.err,
+                    HasSubstr(std::string_view(output) == "-AFP" ? "Warning! Object container OBJ1 is not written"
+                                                                 : "Warning! Object container OBJ1 not drawn: "));
+        if (std::string_view(output) == "-HTML") {
+            EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
+        } else {
+            EXPECT_EQ(pagesOf(converter, output), 2);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test
