@@ -236,8 +236,14 @@ TEST_F(RasterOutput, BilevelPagesDrawThinColouredLinesSolidAndKeepTheShadeOfWide
     blueLine.setGOCALine(true);
     blueLine.setUnitsPerInch(240);
     coloured(blueLine, woxOCAColor::Blue);
+    // The outline of a box, which it draws without a fill.
+    woxBoxObject redBox({240, 1200}, {720, 1440}, false, 0, 0, LineType::Solid, 4, woxOCAColor::Red,
+                        ColorMixType::Default, ColorMixType::Default, 0x00);
+    redBox.setUnitsPerInch(240);
+    coloured(redBox, woxOCAColor::Red);
     const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
         for (woxLineObject* line : {&cyanRule, &yellowBand, &blueLine}) v.writeLineObject(line);
+        v.writeBoxObject(&redBox);
     });
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     const auto inkIn = [&](const std::string& box) {
@@ -246,6 +252,7 @@ TEST_F(RasterOutput, BilevelPagesDrawThinColouredLinesSolidAndKeepTheShadeOfWide
     };
     EXPECT_EQ(inkIn("600x5+300+300"), 600 * 5) << "cyan rule";
     EXPECT_EQ(inkIn("600x3+300+1201"), 600 * 3) << "blue graphics line";
+    EXPECT_EQ(inkIn("600x5+300+1498"), 600 * 5) << "red outline of a box";
     const int band = inkIn("600x60+300+600");
     EXPECT_GT(band, 0) << "yellow band";
     EXPECT_LT(band, 600 * 60 / 2) << "yellow band";
