@@ -108,6 +108,8 @@ public:
     tagSIZE getTrimSize();
     /// Whether such an image has no pixel inside its area. It is not written then.
     bool isTrimmedAway();
+    /// Cuts uncompressed output rows of a position-and-trim image down to the pixels inside its area.
+    void trimRowsToArea();
 
     // ---- The object area of an AFP image
 
