@@ -308,7 +308,8 @@ TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance)
         },
         widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta /radicalex] >>", "(abc) (cab)");
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
-        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_THAT(page.result.out + page.result.err, HasSubstr("Quill"));
         EXPECT_EQ(page.lostSquares, 0);
         EXPECT_LT(page.differingSquares, 6);
     });
@@ -402,7 +403,9 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     const std::string input =
         pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false, true);
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
-        ASSERT_EQ(page.result.status, 0) << page.said;
+        // Drawn as an image, its words are no longer text, which the run must say once, naming the font.
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_EQ(occurrences(page.result.out + page.result.err, "Hanzi"), 1) << page.said;
         // Written along a baseline, the glyphs of each column would stand in a row across the page (80 squares).
         EXPECT_LT(page.differingSquares, 15);
         EXPECT_EQ(page.pdfaFindings, "");
@@ -416,6 +419,15 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
                                                                     "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
                                      test::GreyPage(greyPage(dir.write("input.pdf", input)))),
               15);
+    // A page image shows the text whole; the other outputs of text lose its words too.
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("Hanzi")));
+    for (const char* road : {"-AFP", "-ASCII"}) {
+        SCOPED_TRACE(road);
+        const test::Converter text;
+        const test::ProcessResult written = text.convert(input, {road}, "vertical.pdf");
+        EXPECT_EQ(written.status, 2) << written.out << written.err;
+        EXPECT_THAT(written.out + written.err, HasSubstr("Hanzi"));
+    }
 }
 
 TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWidthInEveryOutput) {
