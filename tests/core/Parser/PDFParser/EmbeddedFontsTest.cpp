@@ -451,9 +451,9 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
         EXPECT_LT(test::differingSquares(original, image), 15);
     }
     // AFP output draws the line whose glyphs have no Unicode values as an image of its place, which must hold all
-    // ten: 160 points, at 240 pixels per inch.
+    // ten: 160 points, at 240 pixels per inch. Its words are then lost, which the status says.
     const test::Converter converter;
-    ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 0);
+    ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 2);
     std::filesystem::create_directories(converter.dir / "back");
     const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
     ASSERT_EQ(back.status, 0) << back.out << back.err;
