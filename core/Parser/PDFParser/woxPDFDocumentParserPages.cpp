@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/DataStructures/Document/woxDocument.h"
@@ -25,6 +27,17 @@
 namespace {
 
 constexpr auto kPageLog = LogFlag::General | LogFlag::InputWarnings;
+
+/// Whether the text shows more than white space, by its characters where it has them.
+bool hasLetters(const woxTextObject& text) {
+    constexpr int kNoBreakSpace = 0xA0;
+    const std::span<const int> unicode = text.getUnicodeText();
+    if (!unicode.empty()) {
+        return std::ranges::any_of(unicode, [](int value) { return value > ' ' && value != kNoBreakSpace; });
+    }
+    const std::string_view bytes = orEmpty(text.getText());
+    return std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) > ' '; });
+}
 
 void trace(const char* text) {
     if (isTracing()) std::fprintf(stderr, "[PDFDocumentParser]: %s\n", text);
@@ -322,7 +335,7 @@ void woxPDFDocumentParser::checkTextKept(long pageNumber, const woxPDFPage& page
     if (!ini.isCodedOutput() || isRasterOutput(format) || format == OutputFormat::ASCII) return;
     const auto drawnInImage = [](const woxGraphicObject* object) {
         return object && object->getType() == GraphObjectType::Text && object->hasTobeRasterized() &&
-               !object->isSuppressed() && !static_cast<const woxTextObject*>(object)->isBlank();
+               !object->isSuppressed() && hasLetters(*static_cast<const woxTextObject*>(object));
     };
     const woxLinkedList<woxGraphicObject>* objects = page.getObjectList();
     if (!objects || std::ranges::none_of(*objects, drawnInImage)) return;

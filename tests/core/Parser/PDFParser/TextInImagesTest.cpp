@@ -13,16 +13,20 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-/// A gradient, with words over it or beside it, and words away from both.
-std::string pageWithShading(bool wordsOverIt) {
-    test::PdfText pdf = test::PdfText::letterPage(
-        "/Font << /F 5 0 R >> /Shading << /Sh1 6 0 R >>",
-        std::string("q 100 500 300 200 re W n /Sh1 sh Q BT /F 24 Tf ") + (wordsOverIt ? "150 600" : "150 420") +
-            " Td (Shaded share) Tj ET BT /F 24 Tf 100 200 Td (Plain words) Tj ET");
+/// A gradient, with a string over it or beside it, and words away from both. The string is in a font of an encoding
+/// of its own, as producers write spaces between words.
+std::string pageWithShading(bool wordsOverIt, const std::string& shown = "(Shaded share)") {
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F 5 0 R /G 7 0 R >> /Shading << /Sh1 6 0 R >>",
+                                                  std::string("q 100 500 300 200 re W n /Sh1 sh Q BT /G 24 Tf ") +
+                                                      (wordsOverIt ? "150 600" : "150 420") + " Td " + shown +
+                                                      " Tj ET BT /F 24 Tf 100 200 Td (Plain words) Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     pdf.add(
         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 400 0] /Function << /FunctionType 2 /Domain [0 1] "
         "/C0 [1 1 0] /C1 [0 0.5 0] /N 1 >> >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding /Differences [1 /space] "
+        ">> >>");
     return pdf.text();
 }
 
@@ -47,12 +51,14 @@ TEST(TextInImages, IsSaidAndCountedWhereTheOutputWouldHaveKeptItsWords) {
     }
 }
 
-TEST(TextInImages, WordsBesideAPartDrawnAsAnImageAreNoCause) {
-    const test::Converter converter;
-    const test::ProcessResult result = converter.convert(pageWithShading(false), {"-PDF"}, "shaded.pdf");
-    EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kWarning)));
-    EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Shaded share"));
+TEST(TextInImages, WordsBesideAPartDrawnAsAnImageOrBlanksOverItAreNoCause) {
+    for (const std::string& page : {pageWithShading(false), pageWithShading(true, "( \\001 )")}) {
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(page, {"-PDF"}, "shaded.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr(kWarning)));
+        EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Plain words"));
+    }
 }
 
 }  // namespace
