@@ -521,7 +521,7 @@ bool woxIPSOutputDev::mustPrepareForRasterization(const std::string& typeface, c
         unmapped && unmapped->flag == WOX_MD_CSR_FLAG::AFPFont && unmapped->option == woxRenderingOption::Rasterize;
     if (rasterizeUnmapped && !mapping.getAFPFontName(typeface.c_str(), parsed.c_str(),
                                                      bold ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular, italic,
-                                                     static_cast<float>(height))) {
+                                                     static_cast<float>(height) / woxAFPFont::kDecipointsPerPoint)) {
         if (devTest) {
             logDevTestText("\tMapping def entry not found(%s, B=%s, I=%s HT=%d %f). Prepare font for Rasterization.\n",
                            parsed.c_str(), bold ? "y" : "n", italic ? "y" : "n", height, static_cast<double>(height));
