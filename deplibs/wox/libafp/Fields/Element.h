@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "deplibs/wox/libafp/Fields/ByteWriter.h"
+#include "deplibs/wox/libafp/General/BlockPool.h"
 #include "deplibs/wox/libafp/General/Writable.h"
 
 namespace wox::afp {
@@ -43,7 +44,7 @@ private:
     const Traces& traces_;
 };
 
-using Elements = std::vector<Ref<Element>>;
+using Elements = std::vector<Ref<Element>, PoolAllocator<Ref<Element>>>;
 
 /// An element of at most 255 bytes that states its own length.
 class SelfIdentifyingParameter : public Element {

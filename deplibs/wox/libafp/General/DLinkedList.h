@@ -4,12 +4,13 @@
 #include <type_traits>
 
 #include "deplibs/wox/common/woxDLinkedList.h"
+#include "deplibs/wox/libafp/General/BlockPool.h"
 #include "deplibs/wox/libafp/General/Object.h"
 
 namespace wox {
 
 template <typename T>
-class DNode : public woxDNode<T, DNode<T>> {
+class DNode : public woxDNode<T, DNode<T>>, public PooledBlocks {
 public:
     using woxDNode<T, DNode>::woxDNode;
 };

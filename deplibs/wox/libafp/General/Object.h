@@ -4,11 +4,14 @@
 #include <memory>
 #include <utility>
 
+#include "deplibs/wox/libafp/General/BlockPool.h"
+
 namespace wox {
 
 /// The reference-counted base of the library's objects. Containers hold their children by `Ref`, and so do callers
-/// while they build one; operations take plain pointers to objects that came from `make`.
-class Object {
+/// while they build one; operations take plain pointers to objects that came from `make`. Their blocks come from the
+/// library's pool.
+class Object : public PooledBlocks {
 public:
     Object() = default;
     Object(const Object&) = delete;
@@ -39,6 +42,8 @@ public:
     Ref(const Ref& other) : object_(other.object_), counted_(other.counted_) {
         if (counted_) counted_->incrementReferenceCount(1);
     }
+    Ref(Ref&& other) noexcept
+        : object_(std::exchange(other.object_, nullptr)), counted_(std::exchange(other.counted_, nullptr)) {}
     template <std::derived_from<T> U>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
     ~Ref() {

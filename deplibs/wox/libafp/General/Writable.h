@@ -42,7 +42,7 @@ public:
 };
 
 /// A container's entry for one child, of which it holds a reference.
-class WritableContext {
+class WritableContext : public PooledBlocks {
 public:
     void setWritable(Writable* writable);
     Writable* getWritable() const { return writable_; }
