@@ -31,17 +31,13 @@ void Element::appendTo(ByteWriter& out) {
     frame(out);
 }
 
-void Element::traceWrite() const {
-    if (traces_.className && isLogged(LogLevel::Debug)) _ao_logDebugInfoVA("wox::afp::%s::write", traces_.className);
-}
-
 void RepeatingGroup::addEntry(SelfIdentifyingParameter* entry) {
     if (!entry) {
         _ao_logDebugInfo("\tTriplet = (NULL)");
         return;
     }
     length_ += entry->evaluateLength();
-    entries_.emplace_back(entry);
+    addTo(entries_, entry);
 }
 
 void RepeatingGroup::appendEntries(ByteWriter& out) const {
