@@ -13,6 +13,7 @@ pkg_check_modules(UUID REQUIRED IMPORTED_TARGET ossp-uuid)
 pkg_check_modules(XML REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 find_package(GIF REQUIRED)
+find_package(mimalloc CONFIG REQUIRED)
 
 find_library(ZINT_LIBRARY zint REQUIRED)
 add_library(Zint::Zint UNKNOWN IMPORTED)

@@ -71,6 +71,18 @@ const char* checkedFontProgram(const woxAFPFont& font, WOX_FONT_TYPE* type) {
     return path;
 }
 
+/// The printer font metrics laid beside a Type 1 program of the font folder under its name; empty when there are
+/// none. The font folder gives a face of PDF input as that pair, of which PDF input keeps the program only.
+std::string metricsBeside(const char* program) {
+    const woxNullableText directory = woxUtils::getPathString(program);
+    const woxNullableText stem = woxUtils::getFileNameOnly(program, false);
+    std::string metricFile, dataFile;
+    WOX_FONT_TYPE type = WOX_FT_NONE;
+    const int found = woxUtils::searchFontDirectory(directory.get(), stem.get(), nullptr, metricFile, dataFile, true,
+                                                    false, &type, "", &theLog());
+    return found == kFound && type == WOX_FT_PFM ? metricFile : std::string();
+}
+
 }  // namespace
 
 woxFontRepresentation* woxVisitor::parseFontFile(const char* path, WOX_FONT_TYPE type, bool parseWidths) {
@@ -98,7 +110,16 @@ int woxVisitor::findExternalFontFile(woxAFPFont* font, const char* name, bool bo
     if (font && font->isPDFFont()) {
         const char* program = checkedFontProgram(*font, type);
         metricFile = dataFile = orEmpty(program);
-        return program ? kFound : kNotFound;
+        if (!program) return kNotFound;
+        // A Type 1 program of the font folder is measured by its metrics; one without them is no face to use.
+        if (*type == WOX_FT_PFB && !font->isFontEmbeded() && wantMetric) {
+            metricFile = metricsBeside(program);
+            if (metricFile.empty()) {
+                dataFile.clear();
+                return kNotFound;
+            }
+        }
+        return kFound;
     }
 
     const auto finds = [&](const char* candidate) {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace test {
 
@@ -36,5 +41,35 @@ private:
     int width_ = 0, height_ = 0;
     std::string data_;
 };
+
+/// The squares of `side` pixels that have ink on the page.
+inline std::set<std::pair<int, int>> inkedSquares(const GreyPage& page, int side = 8) {
+    std::set<std::pair<int, int>> squares;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.isInk(x, y)) squares.emplace(x / side, y / side);
+        }
+    }
+    return squares;
+}
+
+/// How many squares of `side` pixels have ink on one of two pages of one size and none on the other: a judge of where
+/// things stand that does not mind how their edges are drawn.
+inline long differingSquares(const GreyPage& a, const GreyPage& b, int side = 8) {
+    const std::set<std::pair<int, int>> inkOfA = inkedSquares(a, side), inkOfB = inkedSquares(b, side);
+    std::vector<std::pair<int, int>> either;
+    std::set_symmetric_difference(inkOfA.begin(), inkOfA.end(), inkOfB.begin(), inkOfB.end(),
+                                  std::back_inserter(either));
+    return static_cast<long>(either.size());
+}
+
+/// How many squares of `side` pixels have ink on the original and none on the copy: what the copy lost.
+inline long lostSquares(const GreyPage& original, const GreyPage& copy, int side = 8) {
+    const std::set<std::pair<int, int>> inkOfOriginal = inkedSquares(original, side),
+                                        inkOfCopy = inkedSquares(copy, side);
+    std::vector<std::pair<int, int>> lost;
+    std::ranges::set_difference(inkOfOriginal, inkOfCopy, std::back_inserter(lost));
+    return static_cast<long>(lost.size());
+}
 
 }  // namespace test

@@ -3,9 +3,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/support/Process.h"
 
 namespace test {
 
@@ -65,6 +69,32 @@ PdfText PdfText::letterPage(std::string_view resources, std::string_view content
             std::string(resources) + " >> >>");
     pdf.addStream("", content);
     return pdf;
+}
+
+std::string type1Stream(const std::string& pfa) {
+    constexpr std::string_view kSwitch = "currentfile eexec";
+    size_t begin = pfa.find(kSwitch) + kSwitch.size();
+    begin += pfa.compare(begin, 2, "\r\n") == 0 ? 2 : 1;
+    size_t zeros = pfa.rfind("cleartomark");
+    while (zeros > begin && (pfa[zeros - 1] == '0' || std::isspace(static_cast<unsigned char>(pfa[zeros - 1])))) {
+        --zeros;
+    }
+    const std::string clear = pfa.substr(0, begin), encrypted = pfa.substr(begin, zeros - begin);
+    const std::string trailer = pfa.substr(zeros);
+    return pdfStream("/Length1 " + std::to_string(clear.size()) + " /Length2 " + std::to_string(encrypted.size()) +
+                         " /Length3 " + std::to_string(trailer.size()),
+                     clear + encrypted + trailer);
+}
+
+std::vector<std::pair<std::string, std::array<double, 4>>> boxedWords(const std::string& pdf) {
+    static const std::regex kWord(R"re(xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re");
+    const std::string boxes = outputOf({"pdftotext", "-bbox", pdf, "-"});
+    std::vector<std::pair<std::string, std::array<double, 4>>> words;
+    for (std::sregex_iterator word(boxes.begin(), boxes.end(), kWord), last; word != last; ++word) {
+        const auto at = [&](int i) { return std::stod((*word)[i]); };
+        words.push_back({(*word)[5], {at(1), at(2), at(3), at(4)}});
+    }
+    return words;
 }
 
 std::vector<std::string> sortedWordsOf(const std::string& text) {

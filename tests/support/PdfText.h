@@ -2,8 +2,10 @@
 
 // Writes small PDF files from object texts, with a correct cross-reference table.
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -31,8 +33,16 @@ private:
 /// The text of a stream object: `dict` without its << >> and without /Length.
 std::string pdfStream(std::string_view dict, std::string_view data);
 
+/// A stream object of a Type 1 program as a PDF holds it, made from a PFA file: the clear text, the encrypted part and
+/// the zeros, with their lengths.
+std::string type1Stream(const std::string& pfa);
+
 /// zlib data of `data`.
 std::string deflated(std::string_view data);
+
+/// The words of a PDF as `pdftotext -bbox` finds them, in its order, each with its box in points: x and y of the top
+/// left corner, then of the bottom right one.
+std::vector<std::pair<std::string, std::array<double, 4>>> boxedWords(const std::string& pdf);
 
 /// The words of a text that a PDF or ASCII output reads as, sorted, leaving out the page footers of ASCII output.
 std::vector<std::string> sortedWordsOf(const std::string& text);

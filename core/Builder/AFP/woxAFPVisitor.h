@@ -236,8 +236,12 @@ private:
     static constexpr const char* kNoCodePage = "the font has no code page for its Unicode text";
     void addText(wox::afp::Text* text);
     /// Adds one character at `at`, before placement on the page, to the word of the character before it where it
-    /// follows that one within the tolerance; `next` is where a following character would follow it.
-    void putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float tolerance);
+    /// follows that one within the tolerance and the printer's pen does not run past it; `next` is where a following
+    /// character would follow it, and `printed` how far the printer moves its pen on past it.
+    void putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float printed, float tolerance);
+    /// The standard PDF font whose widths the output font has by the naming of AFP fonts ("Helvetica" for CZH200);
+    /// empty where its name tells none.
+    const std::string& standardFaceOf(woxAFPFont& font);
     /// How far in output units a character may stand from where the one before it ends and be of its word.
     float wordTolerance(float points) const;
     void collectWarnings(const wox::Drawable& item);
@@ -369,9 +373,12 @@ private:
         uint16_t overstrikeCharacter = 0;
         int16_t increment = 0;
         _woxFloatPoint next{};
+        _woxFloatPoint printed{};  ///< Where the printer's pen stands after the character.
         float tolerance = 0;
     };
     std::optional<WordEnd> wordEnd_;
+    /// By the coded font or character set name of an output font.
+    std::unordered_map<std::string, std::string> standardFaces_;
     /// The reasons, each followed by the font's name, of the runs told of as unwritten.
     std::unordered_set<std::string> unwrittenTextTold_;
 };

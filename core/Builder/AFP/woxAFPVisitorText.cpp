@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/Builder/PDF/woxPDFFonts.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
@@ -34,6 +35,7 @@
 #include "deplibs/wox/libfont/DataStructures/woxAFPOutputRepresentations.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
+#include "deplibs/wox/libpdf/StandardFonts.h"
 
 namespace {
 
@@ -82,6 +84,31 @@ void advance(uint16_t inlineRotation, float distance, float& x, float& y) {
 _woxFloatPoint pastCharacter(uint16_t inlineRotation, float x, float y, float distance) {
     advance(inlineRotation, distance, x, y);
     return {x, y};
+}
+
+/// How far `point` lies past `from` in the direction in which the text runs.
+float aheadOf(uint16_t inlineRotation, _woxFloatPoint point, _woxFloatPoint from) {
+    switch (inlineRotation) {
+    case 90: return point.y - from.y;
+    case 180: return from.x - point.x;
+    case 270: return from.y - point.y;
+    default: return point.x - from.x;
+    }
+}
+
+/// The typefaces of the AFP font names whose widths are those of a standard PDF font.
+constexpr std::string_view kStandardTypefaces[] = {"Helvetica", "Times New Roman", "Courier"};
+
+/// How far the printer moves its pen on past a character of Windows-1252 `code` set in the standard font `face` at
+/// `points`, in units of `resolution`, with the increment between characters that the text keeps; the input's
+/// `distance` where no face is known or the face lacks the character.
+float printedDistance(const std::string& face, uint8_t code, float points, int64_t resolution, float increment,
+                      float distance) {
+    const std::optional<double> width = face.empty() ? std::nullopt : zpdf::standardFontWidth(face, code);
+    if (!width) return distance;
+    constexpr float kThousandthsPerEm = 1000, kPointsPerInch = 72;
+    return static_cast<float>(*width) / kThousandthsPerEm * points * static_cast<float>(resolution) / kPointsPerInch +
+           std::max(increment, 0.0f);
 }
 
 /// Where each character of a run begins in its EBCDIC data and in its presented text. Both spell a ligature of PDF
@@ -206,6 +233,12 @@ int characterCode(std::string_view presented, std::string_view source, size_t i,
                    : 0;
     }
     return static_cast<uint8_t>(at < presented.size() ? presented[at] : 0);
+}
+
+/// The Windows-1252 code of the presented text at the place of `byte` in the EBCDIC data, which spells the text alike.
+uint8_t presentedCode(std::string_view presented, std::string_view data, const char* byte) {
+    const auto at = static_cast<size_t>(byte - data.data());
+    return at < presented.size() ? static_cast<uint8_t>(presented[at]) : 0;
 }
 
 /// The code page's stand-in for a character that it lacks stays, for the sake of the bytes of stored files, but the
@@ -397,8 +430,16 @@ void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out)
 // of a word where each of its characters stands by itself: "t he". So a character that follows the one before it in
 // the same font and settings goes into its text, where the printer sets it by the font's own increment. A space, or a
 // move beyond the tolerance, begins a word of its own at its place; a negative tolerance keeps every character apart.
-void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float tolerance) {
+// Where the output font is wider than the input's, the printer's pen runs ahead of the word's characters and would
+// swallow the gap to the next word, which a kerning or a move rather than a space may make: a character after which
+// the pen would stand past its end by more than half the tolerance begins a text of its own at its place.
+void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float printed,
+                              float tolerance) {
+    // Of the tolerance. Readers part words where a tenth of the size stays clear, and the narrowest word gaps are
+    // about twice that.
+    constexpr float kPenRunsAhead = 0.5f;
     const float fontSize = character.getFont() ? character.getFont()->getSize() : 0;
+    const auto inlineRotation = static_cast<uint16_t>(character.getOrientation().inlineDegrees);
     const auto sameAs = [&](const WordEnd& end) {
         // One output font serves an outline font at every size.
         return end.font == character.getFont() && end.fontSize == fontSize &&
@@ -408,9 +449,13 @@ void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _wox
                end.underscore == character.getUnderScore() && end.overstrike == character.getOverStrike() &&
                end.overstrikeCharacter == character.getOverStrikeCharacter() &&
                end.increment == character.getInterCharacterIncrement() &&
-               std::abs(at.x - end.next.x) <= end.tolerance && std::abs(at.y - end.next.y) <= end.tolerance;
+               std::abs(at.x - end.next.x) <= end.tolerance && std::abs(at.y - end.next.y) <= end.tolerance &&
+               aheadOf(inlineRotation, pastCharacter(inlineRotation, end.printed.x, end.printed.y, printed), next) <=
+                   end.tolerance * kPenRunsAhead;
     };
-    if (!(wordEnd_ && sameAs(*wordEnd_) && afpPage_->appendToLastText(character.getBytes()))) addText(&character);
+    const bool joined = wordEnd_ && sameAs(*wordEnd_) && afpPage_->appendToLastText(character.getBytes());
+    const _woxFloatPoint pen = joined ? wordEnd_->printed : at;
+    if (!joined) addText(&character);
     wordEnd_ = WordEnd{.font = character.getFont(),
                        .fontSize = fontSize,
                        .colorSpace = character.getColorSpace(),
@@ -422,7 +467,27 @@ void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _wox
                        .overstrikeCharacter = character.getOverStrikeCharacter(),
                        .increment = character.getInterCharacterIncrement(),
                        .next = next,
+                       .printed = pastCharacter(inlineRotation, pen.x, pen.y, printed),
                        .tolerance = tolerance};
+}
+
+const std::string& woxAFPVisitor::standardFaceOf(woxAFPFont& font) {
+    static const std::string kUnknown;
+    const char* name = font.getCodedFontName() ? font.getCodedFontName() : font.getCharacterSetName();
+    // A Type 3 font goes out with its own glyphs and widths.
+    if (isNullOrEmpty(name) || ownCodePageOfType3(font)) return kUnknown;
+    const auto [known, added] = standardFaces_.try_emplace(name);
+    if (added) {
+        woxAFPFont named(font.getCharacterSetName(), nullptr);
+        named.setCodedFontName(font.getCodedFontName());
+        woxAFPFont::fillAttrUsingName(&named);
+        const std::string_view typeface = orEmpty(named.getAfpFontName());
+        if (std::ranges::find(kStandardTypefaces, typeface) != std::end(kStandardTypefaces)) {
+            named.setFontTypeFaceName(named.getAfpFontName());
+            known->second = woxPDFFonts::standardFontFor(&named);
+        }
+    }
+    return known->second;
 }
 
 float woxAFPVisitor::wordTolerance(float points) const {
@@ -646,13 +711,16 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     // The characters of a word go out in one text, which keeps the increment between them only where it is positive.
     if (c > 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
     const float tolerance = c < 0 ? -1 : wordTolerance(p);
+    const std::string& face = standardFaceOf(*font);
     const auto put = [&](const char* byte, float atX, float atY, float distance) {
         out->setText(byte, 1);
         out->setLength(1);
         const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         out->setAbsXPosition(px);
         out->setAbsYPosition(py);
-        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance), tolerance);
+        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance),
+                  printedDistance(face, presentedCode(textBytes, data, byte), p, pageResolution_, c, distance),
+                  tolerance);
         if (!warned && out->getWarnings()) {
             collectWarnings(*out);
             warned = true;
@@ -782,6 +850,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const std::string_view textBytes = presentedText(*text, spelling);
     const size_t count = characterCount(*text, data.size(), identity);
     const float tolerance = c < 0 ? -1 : wordTolerance(p);
+    const std::string& face = standardFaceOf(*font);
     const auto put = [&](const char* byte, float atX, float atY, float distance) {
         const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
         const wox::Placement placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true};
@@ -793,7 +862,9 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         out->setEBCDICData(true);
         out->setFont(resFont);
         if (c > 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
-        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance), tolerance);
+        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance),
+                  printedDistance(face, presentedCode(textBytes, data, byte), p, pageResolution_, c, distance),
+                  tolerance);
         collectWarnings(*out);
     };
     for (size_t i = 0; i < count; ++i) {

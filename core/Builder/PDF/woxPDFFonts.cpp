@@ -1053,13 +1053,14 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     }
     const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
     // The faces of Symbol and ZapfDingbats map their own codes, not the characters, so their programs serve best
-    // with those codes.
-    if (!named || (canvas_.embedsAllFonts() && !woxPDFStandardFonts::isSymbolic(standard))) {
+    // with those codes: as the standard font, whatever name the input gives it ("SymbolMT").
+    const bool symbolic = woxPDFStandardFonts::isSymbolic(standard);
+    if (!symbolic && (!named || canvas_.embedsAllFonts())) {
         std::string file;
         WOX_OP_FONT_TYPE kind = NotSet;
         if (woxPDFOutputFont* mapped = mappedFileFont(*font, file, kind)) return note(*mapped, kind, true, file);
     }
-    return note(standardFont(standard), named ? Standard : DefaultTypeface, canvas_.embedsAllFonts());
+    return note(standardFont(standard), named || symbolic ? Standard : DefaultTypeface, canvas_.embedsAllFonts());
 }
 
 woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {

@@ -348,7 +348,7 @@ void woxPDFGraphicsWriter::endArea(woxAreaObject& area) {
     paint(fill, stroke, fillType == woxAreaObject::eFillType::EvenOdd);
 }
 
-void woxPDFGraphicsWriter::beginClip(std::vector<std::vector<_woxFloatPoint>> subpaths) {
+void woxPDFGraphicsWriter::beginClip(std::span<const std::vector<_woxFloatPoint>> subpaths) {
     if (clipOpen_) endClip();  // clips never nest
     zpdf::Content& content = canvas_.content();
     content.save();

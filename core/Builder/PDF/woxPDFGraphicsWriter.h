@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/DataStructures/woxGeometry.h"
@@ -51,7 +52,7 @@ public:
     bool inArea() const { return area_ != nullptr; }
 
     /// A clip path of the area that the marker holds, in force until its end marker.
-    void beginClip(std::vector<std::vector<_woxFloatPoint>> subpaths);
+    void beginClip(std::span<const std::vector<_woxFloatPoint>> subpaths);
     void endClip();
 
 private:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/woxVisitor.h"
@@ -167,6 +168,8 @@ private:
     bool rasterArea_ = false;
     /// The clips open within a rasterised clip, itself included.
     int rasterClipDepth_ = 0;
+    /// The subpaths of the clip being written, kept with their memory for the next: a page may hold thousands.
+    std::vector<std::vector<_woxFloatPoint>> clipSubpaths_;
     std::string memoryBytes_;
     std::unique_ptr<woxPDFCanvas> canvas_;
     std::unique_ptr<woxPDFTextWriter> text_;

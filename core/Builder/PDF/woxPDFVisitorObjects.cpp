@@ -1,4 +1,5 @@
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,18 +161,23 @@ void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
     if (!marker || !pageOpen_ || beginsRasterisedClip(*marker) || !hasAny(marker->getFlags(), ControlFlag::ClipBegin))
         return;
     woxAreaObject* clip = marker->getClipObject();
-    std::vector<std::vector<_woxFloatPoint>> subpaths;
+    size_t used = 0;
     if (clip && clip->getObjectList()) {
         for (woxGraphicObject* object : *clip->getObjectList()) {
-            auto* line = dynamic_cast<woxLineObject*>(object);
+            // A clip is mostly plain lines, which need no cast through the hierarchy.
+            auto* line = object && object->getType() == GraphObjectType::Line ? static_cast<woxLineObject*>(object)
+                                                                              : dynamic_cast<woxLineObject*>(object);
             if (!line || !line->isGOCALine()) continue;
-            if (subpaths.empty() || !line->isConsecutive()) {
-                subpaths.push_back({getAbsolutePosition(line, line->getAbsolutePos())});
+            if (used == 0 || !line->isConsecutive()) {
+                if (used == clipSubpaths_.size()) clipSubpaths_.emplace_back();
+                std::vector<_woxFloatPoint>& subpath = clipSubpaths_[used++];
+                subpath.clear();
+                subpath.push_back(getAbsolutePosition(line, line->getAbsolutePos()));
             }
-            subpaths.back().push_back(getAbsolutePosition(line, line->getLineTo()));
+            clipSubpaths_[used - 1].push_back(getAbsolutePosition(line, line->getLineTo()));
         }
     }
-    guarded([&] { graphics_->beginClip(std::move(subpaths)); });
+    guarded([&] { graphics_->beginClip(std::span(clipSubpaths_).first(used)); });
 }
 
 void woxPDFVisitor::endControlObject(woxEndControlObject* marker) {

@@ -39,6 +39,8 @@ using de::tarn::ips::isCIDKeyed;
 
 constexpr double kPi = 3.141592654;
 constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
+/// A box alone needs no list of advances, and formatting one costs more than the measuring.
+constexpr int kBoxFlags = kExtraFlags & ~gdFTEX_XSHOW;
 constexpr float kSpaceIncrementNotSet = 65535;
 
 bool contains(const char* text, const char* part) {
@@ -109,8 +111,8 @@ void moveTextPosition(int orientation, double& x, double& y, double distance) {
 
 /// The advance list of one call, and the extra record that asked for it.
 struct Extra {
-    explicit Extra(int resolution) {
-        record.flags = kExtraFlags;
+    explicit Extra(int resolution, int flags = kExtraFlags) {
+        record.flags = flags;
         record.hdpi = record.vdpi = resolution;
     }
     ~Extra() {
@@ -568,7 +570,7 @@ int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, con
                                          const char* encoding, bool /*customEncoding*/, int resolution) {
     if (isNullOrEmpty(fontFile) || !encoding || count <= 0 || size <= 0 || !box || resolution <= 0) return -1;
     const double scale = theCoordinateSystem().getResolution() / static_cast<double>(resolution);
-    Extra extra(resolution);
+    Extra extra(resolution, kBoxFlags);
     int pixels[8] = {};
     const char* error = nullptr;
     const bool cidKeyed = font && isCIDKeyed(font->getFontType());

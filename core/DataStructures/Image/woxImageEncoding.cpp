@@ -26,6 +26,7 @@ void describeNewData(_woxImgInfo& output, Compression compression) {
     output.compression = compression;
     output.fillOrder = WOXIMG_FILLORDER::MsbFirst;
     output.dataPadded = false;
+    output.codedWidth = 0;
     output.predictor = -1;
 }
 

@@ -43,6 +43,8 @@ private:
     bool hasBilevelInkPlanes() const {
         return image_.isIocaImage() && input().bitsPerPixel == 4 && input().bandCount == 4;
     }
+    /// Such rows would show their padding as pixels: they are coded anew at the image's width.
+    bool hasPaddedRows() const { return input().codedWidth != 0; }
     bool wantsInksAsFlate() const {
         return prefersFlate_ && image_.isIocaImage() && input().samplesPerPixel == 4 && input().bitsPerSample == 8;
     }
@@ -73,12 +75,12 @@ private:
         switch (input().compression) {
         case Compression::Uncompressed: return fromUncompressed();
         case Compression::G3_1D:
-        case Compression::G3_2D: return unchanged();
+        case Compression::G3_2D: return hasPaddedRows() ? asG4() : unchanged();
         case Compression::G4:
-            if (!hasBilevelInkPlanes()) return unchanged();
+            if (!hasBilevelInkPlanes()) return hasPaddedRows() ? asG4() : unchanged();
             return cmykToRgb_ ? bilevelInksAsFlate() : bandsUnchanged();
         case Compression::IbmMmr: return hasBilevelInkPlanes() ? bilevelInksAsFlate() : asG4();
-        case Compression::IocaRl4:
+        case Compression::IocaRl4: return asG4();
         case Compression::CcittRle:
         case Compression::CcittRleW: return asWidenedG4();
         case Compression::Jpeg: return fromJPEG();

@@ -39,6 +39,7 @@ void describeRows(_woxImgInfo& info, const _woxImgDIB& bitmap) {
     info.compression = WOXIMG_COMPRESSION::Uncompressed;
     info.fillOrder = WOXIMG_FILLORDER::MsbFirst;
     info.width = bitmap.width();
+    info.codedWidth = 0;
     info.height = bitmap.height();
     describeDepth(info, bitmap.bitCount());
 }

@@ -173,9 +173,11 @@ uint16_t woxTextObject::getYPos() const {
 
 bool woxTextObject::isBlank() const {
     if (length_ == 0 || !font_ || !font_->getEncoding()) return false;
-    if (isStandardPDFEncoding(font_->getEncoding())) return text_ && trimmed(getText(), woxString::kWhiteSpace).empty();
-
     const std::span<const int> unicode = getUnicodeText();
-    return font_->hasIdentityEncoding() && !unicode.empty() &&
-           std::ranges::all_of(unicode, [](int codePoint) { return codePoint == ' '; });
+    const bool spaces = std::ranges::all_of(unicode, [](int codePoint) { return codePoint == ' '; });
+    // The presented text has blanks also for the characters that its code page lacks, such as those of Symbol.
+    if (isStandardPDFEncoding(font_->getEncoding())) {
+        return spaces && text_ && trimmed(getText(), woxString::kWhiteSpace).empty();
+    }
+    return font_->hasIdentityEncoding() && !unicode.empty() && spaces;
 }

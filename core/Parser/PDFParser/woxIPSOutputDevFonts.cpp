@@ -228,6 +228,9 @@ void woxIPSOutputDev::setupFonts(Page* page, Dict* resources) {
         const char* encoding = getFontEncodingName(font.get());
         const bool identity = font->isCIDFont() && isIdentity(factsOf(font.get()).cMapName.c_str());
         const bool builtIn = !font->isCIDFont() && equalsIgnoringCase(encoding, "Built-in");
+        // The codes of a symbol font are no letters that another face could show: the page images draw its glyphs
+        // from its own face.
+        const bool symbolic = equalsIgnoringCase(encoding, "Symbol") || equalsIgnoringCase(encoding, "zapfDingbats");
         Ref embedded;
         if (font->getEmbeddedFontID(&embedded)) {
             processEmbFontsForRasterization(xref, font.get(), fontName.c_str(), embedded);
@@ -236,7 +239,8 @@ void woxIPSOutputDev::setupFonts(Page* page, Dict* resources) {
         const tagCHARSET_RENDERING* rendering = theMappingDef().getCSRendering(fontName.c_str());
         const bool rasterRule = rendering && rendering->flag == WOX_MD_CSR_FLAG::AFPFont &&
                                 rendering->option == woxRenderingOption::Rasterize;
-        if (rasterRule || identity || builtIn || factsOf(font.get()).customEncoding || outputEmbedsNamedFonts()) {
+        if (rasterRule || identity || builtIn || symbolic || factsOf(font.get()).customEncoding ||
+            outputEmbedsNamedFonts()) {
             findExtFontFileForRasterization(font.get());
         }
     }

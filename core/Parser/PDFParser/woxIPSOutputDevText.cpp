@@ -6,6 +6,7 @@
 #include <PDFDoc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -51,16 +52,31 @@ std::span<const T> entriesOf(const T* values, int count) {
     return values && count > 0 ? std::span<const T>(values, static_cast<size_t>(count)) : std::span<const T>();
 }
 
-/// Where a shown string lies on the device: along its advance, between the font's descent and ascent. Nothing for a
-/// string without extent.
+/// How far the glyphs of a font reach from their origin, in ems: its bounding box, where that is one. PDF files give
+/// boxes of zeros, and now and then of thousands of ems; the box of a Type 3 font is in its own glyph space.
+std::optional<std::array<double, 4>> glyphReachOf(GfxFont* font) {
+    constexpr double kFarthestReach = 3;
+    if (font->getType() == fontType3) return std::nullopt;
+    const double* box = font->getFontBBox();
+    if (box[2] <= box[0] || box[3] <= box[1]) return std::nullopt;
+    if (std::any_of(box, box + 4, [](double value) { return std::fabs(value) > kFarthestReach; })) return std::nullopt;
+    return std::array<double, 4>{box[0], box[1], box[2], box[3]};
+}
+
+/// Where a shown string lies on the device: along its advance, between the font's descent and ascent, and as far
+/// beyond as the font's glyphs reach, since such a glyph as an italic letter or a piece of a bracket leaves its
+/// advance. Nothing for a string without extent.
 std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownString& shown) {
     if (!state || !font) return std::nullopt;
     double advanceX = 0, advanceY = 0;
-    for (const double width : entriesOf(shown.getWidths(), shown.getCodePointsCount())) advanceX += width;
-    for (const double height : entriesOf(shown.getHeights(), shown.getCodePointsCount())) advanceY += height;
+    const std::span<const double> widths = entriesOf(shown.getWidths(), shown.getCodePointsCount());
+    const std::span<const double> heights = entriesOf(shown.getHeights(), shown.getCodePointsCount());
+    for (const double width : widths) advanceX += width;
+    for (const double height : heights) advanceY += height;
 
     const double size = state->getFontSize();
     double riseX = 0, riseY = 0, upX = 0, upY = 0, downX = 0, downY = 0;
+    double beforeX = 0, beforeY = 0, afterX = 0, afterY = 0;
     state->textTransformDelta(0, state->getRise(), &riseX, &riseY);
     if (font->getWMode() == 1) {
         // A vertical font centres each glyph on the column, which its advances run down.
@@ -69,13 +85,29 @@ std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownS
     } else {
         double ascent = font->getAscent(), descent = font->getDescent();
         if (ascent <= descent) ascent = 1, descent = 0;
+        if (const std::optional<std::array<double, 4>> reach = glyphReachOf(font)) {
+            ascent = std::max(ascent, (*reach)[3]);
+            descent = std::min(descent, (*reach)[1]);
+            // The advances are on the page; the last one, in text space, is where the last glyph's own box begins.
+            const double width = size * state->getHorizScaling();
+            double unitX = 0, unitY = 0;
+            state->textTransformDelta(1, 0, &unitX, &unitY);
+            const double unit = unitX * unitX + unitY * unitY;
+            const double lastAdvance =
+                widths.empty() || unit == 0
+                    ? 0
+                    : (widths.back() * unitX + (heights.empty() ? 0 : heights.back()) * unitY) / unit;
+            state->textTransformDelta(std::max(0.0, -(*reach)[0]) * width, 0, &beforeX, &beforeY);
+            state->textTransformDelta(std::max(0.0, (*reach)[2] * width - lastAdvance), 0, &afterX, &afterY);
+        }
         state->textTransformDelta(0, ascent * size, &upX, &upY);
         state->textTransformDelta(0, descent * size, &downX, &downY);
     }
-    const double x = state->getCurX() + riseX, y = state->getCurY() + riseY;
+    const double x = state->getCurX() + riseX - beforeX, y = state->getCurY() + riseY - beforeY;
+    const double alongX = beforeX + advanceX + afterX, alongY = beforeY + advanceY + afterY;
     const double corners[4][2] = {{x + downX, y + downY},
-                                  {x + downX + advanceX, y + downY + advanceY},
-                                  {x + upX + advanceX, y + upY + advanceY},
+                                  {x + downX + alongX, y + downY + alongY},
+                                  {x + upX + alongX, y + upY + alongY},
                                   {x + upX, y + upY}};
 
     _BBox box{};
@@ -144,6 +176,12 @@ void markOutlineFont(woxAFPFont& afpFont, const GfxFont& font, bool bold, bool i
         ips && ips->getType() == WOX_RT_PDF) {
         ips->setPatTechId(woxPatternTechnology::Type1);
     }
+}
+
+/// The font height of a run, in tenths of a point: set at 9 points, a run of 9.5 ends short of the next string that
+/// the page places, and its words fall apart.
+int heightOf(double pointSize) {
+    return static_cast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * pointSize));
 }
 
 /// How far a unit of text space reaches on the device, on average over both axes.
@@ -298,7 +336,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     const int resolution = pdfPage_->getResolution();
     const double pointSize =
         static_cast<float>(state->getTransformedFontSize()) * kPointsPerInch / static_cast<float>(resolution);
-    const int height = static_cast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * woxUtils::round(pointSize)));
+    const int height = heightOf(pointSize);
     const float rotation = getTextRotation(state);
     const bool invisible = state->getRender() == kInvisibleRender;
 
@@ -374,7 +412,7 @@ void woxIPSOutputDev::drawRunAsImage(GfxState* state, GfxFont* font, const woxSh
 woxIPSOutputDev::RunFont woxIPSOutputDev::fontOfRun(GfxState* state, GfxFont& font, const char* encodingName,
                                                     double pointSize, int height, woxGraphicObject::woxColorSpace space,
                                                     unsigned long color) {
-    const double roundedSize = woxUtils::round(pointSize);
+    const double roundedSize = static_cast<double>(height) / woxAFPFont::kDecipointsPerPoint;
     const bool type3 = font.getType() == fontType3;
     const std::string key = getFontResourceId(&font);
     std::string typeface = fontNameOf(&font);

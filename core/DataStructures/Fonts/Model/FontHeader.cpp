@@ -9,20 +9,29 @@ double FontHeader::getWidthExceptAt(int index) const {
     return widths_[index] ? widths_[index]->width : -1;
 }
 
-double FontHeader::getWidthExceptByBSearch(int code) const {
+const _WidthExcept* FontHeader::rangeOf(int code) const {
     const auto after = std::ranges::upper_bound(
         widths_, code, {}, [](const std::optional<_WidthExcept>& range) { return range ? range->firstCode : 0; });
-    if (after == widths_.begin()) return 0;
+    if (after == widths_.begin()) return nullptr;
 
     const std::optional<_WidthExcept>& range = *(after - 1);
-    return range && code <= range->lastCode ? range->width : 0;
+    return range && code <= range->lastCode ? &*range : nullptr;
+}
+
+double FontHeader::getWidthExceptByBSearch(int code) const {
+    const _WidthExcept* range = rangeOf(code);
+    return range ? range->width : 0;
 }
 
 double FontHeader::getWidthExcept(int code) const {
     switch (fontType_) {
     case FONT_TYPE::Type1:
     case FONT_TYPE::TrueType: return getWidthExceptAt(code);
-    case FONT_TYPE::CIDWithRanges: return getWidthExceptByBSearch(code);
+    case FONT_TYPE::CIDWithRanges: {
+        // The ranges hold the characters whose width is not the font's default.
+        const _WidthExcept* range = rangeOf(code);
+        return range ? range->width : defaultWidth_;
+    }
     default: return 0;
     }
 }

@@ -30,7 +30,8 @@ public:
 
     // ---- Character widths
 
-    /// Looks the code up in the way that the font type calls for; 0 for the types that have none.
+    /// Looks the code up in the way that the font type calls for: a character id of a CID-keyed font that no range
+    /// holds has the default width. 0 for the types that have none.
     double getWidthExcept(int code) const;
     /// 0 outside the array, -1 for an empty slot.
     double getWidthExceptAt(int index) const;
@@ -141,6 +142,9 @@ public:
     void setUnderscorePosition(ORIENTATION orientation, int value) { underscorePosition_.set(orientation, value); }
 
 private:
+    /// Of a CID-keyed font: the range that holds the character id, if any.
+    const _WidthExcept* rangeOf(int code) const;
+
     FONT_TYPE fontType_ = FONT_TYPE::NotSet;
     Widths widths_;
     bool widthArrayExists_ = false;

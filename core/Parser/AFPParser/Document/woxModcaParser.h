@@ -112,6 +112,8 @@ private:
 
     // The modes
     void parseOneDoc(woxStructuredField* first);
+    /// `pageGroup`, and when the outermost group has ended, its index entries go unless something reads them later.
+    void pageGroupInOneDoc(woxStructuredField* begin, const std::function<Reading()>& readPage);
     Reading addPageInOneDoc(FieldId begin);
     /// Reads from `begin`, or for null goes on, until the outermost group ends or `readPage` stops.
     void pageGroup(woxStructuredField* begin, const std::function<Reading()>& readPage);
@@ -156,6 +158,8 @@ private:
     void moveDocIndexesTo(woxPtocaPage& page);
     void giveIndex(woxPtocaPage& page, std::unique_ptr<woxPagePageGroupIndex> entry);
     void clearDocIndexes();
+    /// Whether anything reads the document index list after the pages of its page groups have gone to the output.
+    bool readsEndedGroupIndexes() const;
 
     bool moreDocuments_ = false;
     bool formDefParsed_ = false;

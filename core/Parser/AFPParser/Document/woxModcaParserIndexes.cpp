@@ -6,6 +6,8 @@
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
+#include "core/General/woxFormats.h"
+#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "deplibs/wox/common/woxText.h"
 
@@ -99,4 +101,13 @@ void woxModcaParser::giveIndex(woxPtocaPage& page, std::unique_ptr<woxPagePageGr
 void woxModcaParser::clearDocIndexes() {
     currentIndex_ = nullptr;
     theIndexes().setDocIndexList(nullptr);
+}
+
+bool woxModcaParser::readsEndedGroupIndexes() const {
+    // The bookmarks of a PDF take the attributes at the next page, and a script may walk the list at any time. The
+    // other outputs read a group's attributes while its pages are written. The index writers, the SDK and the
+    // archival metadata read the list only where the input is cut into documents by page group or by script.
+    const woxIni& ini = theIni();
+    const OutputFormat format = ini.getOutputFormat();
+    return (isPDFOutput(format) && ini.isPDFBookMarkOn()) || format == OutputFormat::HTML || getSFMethodsFactory();
 }

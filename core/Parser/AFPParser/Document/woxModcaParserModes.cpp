@@ -82,13 +82,13 @@ void woxModcaParser::parseOneDoc(woxStructuredField* first) {
     const auto hasEnded = [this] { return getParserStatus() == ParserStatus::DocumentEnded; };
 
     if (pageGroupDepth_ > 0) {
-        pageGroup(nullptr, readPage);
+        pageGroupInOneDoc(nullptr, readPage);
         if (pageGroupDepth_ > 0 || hasEnded()) return;
     }
     readFields(first, [&](FieldId id) {
         switch (id) {
         case FieldId::BeginPageGroup:
-            pageGroup(&field(), readPage);
+            pageGroupInOneDoc(&field(), readPage);
             return returnsEachPage() || hasEnded() ? Reading::Stops : Reading::GoesOn;
         case FieldId::BeginPage:
         case FieldId::BeginOverlay: return addPageInOneDoc(id);
@@ -97,6 +97,13 @@ void woxModcaParser::parseOneDoc(woxStructuredField* first) {
         default: return readCommonField(id);
         }
     });
+}
+
+void woxModcaParser::pageGroupInOneDoc(woxStructuredField* begin, const std::function<Reading()>& readPage) {
+    pageGroup(begin, readPage);
+    // The group's pages have gone to the output, and its attributes with them. A spool of one document and many
+    // groups would otherwise keep the attributes of them all to its end.
+    if (pageGroupDepth_ == 0 && returnsEachPage() && !readsEndedGroupIndexes()) clearDocIndexes();
 }
 
 woxModcaParser::Reading woxModcaParser::addPageInOneDoc(FieldId begin) {

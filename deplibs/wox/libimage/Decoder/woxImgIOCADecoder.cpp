@@ -56,6 +56,16 @@ bool admitsDepth(zioca::Compression id, int bitsPerPixel) {
     }
 }
 
+/// Rows of one bit a band, coded wider than the image by no more than the padding of their last bytes, hold the
+/// image's own width of pixels. Any other coded width is taken for the image's, as the data show it.
+void settleWidth(_woxImgInfo& info, int codedWidth) {
+    const int width = info.width;
+    const bool padded = info.bitsPerPixel == std::max(info.bandCount, 1) && codedWidth > width &&
+                        codedWidth <= woxImgDIBUtils::getByteAlignedWidth(width, 1);
+    info.width = padded ? width : codedWidth;
+    info.codedWidth = padded ? codedWidth : 0;
+}
+
 bool isRefused(zioca::Compression id) {
     using enum zioca::Compression;
     return id == Abic || id == ConcatenatedAbic || id == Os2Color || id == SolidFill;
@@ -172,7 +182,7 @@ void woxImgIOCADecoder::describeTile() {
     info_.emplace();
     maskInfo_.reset();
     info_ = describe(*properties_, tile_->iBandCount);
-    if (woxImgProcessor::isGetWidthFromData()) info_->width = getWidthFromData();
+    if (woxImgProcessor::isGetWidthFromData()) settleWidth(*info_, getWidthFromData());
     if (content_->bHasTileToc) {
         info_->tileX = properties_->lTileXOffset;
         info_->tileY = properties_->lTileYOffset;
@@ -193,9 +203,11 @@ _woxImgInfo woxImgIOCADecoder::describe(const _woxImageProps& properties, int ba
     info.compression = getImgLibCompression(properties.byCompression);
     info.height = static_cast<int>(properties.ulHeight);
     info.width = static_cast<int>(properties.ulWidth);
+    // Padded G4 rows are coded at the width that fills their last bytes. Padding is no part of a bilevel image.
     if (info.compression == WOXIMG_COMPRESSION::G4 && properties.byRecordingAlgorithm == zioca::Recording::Ridic &&
         info.width > 0) {
-        info.width = static_cast<int>(woxImgDIBUtils::getByteAlignedWidth(info.width, 1));
+        const int padded = static_cast<int>(woxImgDIBUtils::getByteAlignedWidth(info.width, 1));
+        settleWidth(info, padded);
     }
     info.xResolution = toDotsPerInch(properties.byUnitBase, properties.usXResolution);
     info.yResolution = toDotsPerInch(properties.byUnitBase, properties.usYResolution);

@@ -58,6 +58,7 @@ void woxImgIOCADecoder::decode(const woxImgParams* parameters) {
         throwImgError(woxImgMsg::UnsupportedDepthOfKind, info_->bitsPerPixel,
                       zioca_getCompressionName(toNumber(properties_->byCompression)), "IOCA");
     }
+    if (info_->codedWidth != 0) dib_->keepColumns(info_->width);
     imgLogDebug("\t\tDecoded successfully");
 }
 
@@ -83,7 +84,7 @@ woxImgDIBPtr woxImgIOCADecoder::decodeTile(const woxImgParams* parameters) {
         const woxByteSpan data = readBand();
         _woxDecodeResults results;
         const woxScopeExit keepResults([&] { setDecodeResults(std::move(results)); });
-        return decodeG3G4(*info_, data, ignoresErrors(parameters), results);
+        return decodeG3G4(info_->atCodedWidth(), data, ignoresErrors(parameters), results);
     }
     case TiffLzw: return decodeLZW(parameters);
     case Jpeg: return decodeJPEG(parameters);
@@ -178,7 +179,8 @@ void woxImgIOCADecoder::decodeMask(const woxImgParams* parameters) {
     const woxByteSpan data = readMaskData();
     if (isG3OrG4(maskInfo_->compression)) {
         _woxDecodeResults unreported;  // The decoder's results speak of the tile's own bitmap.
-        maskDib_ = decodeG3G4(*maskInfo_, data, ignoresErrors(parameters), unreported);
+        maskDib_ = decodeG3G4(maskInfo_->atCodedWidth(), data, ignoresErrors(parameters), unreported);
+        if (maskInfo_->codedWidth != 0) maskDib_->keepColumns(maskInfo_->width);
     } else {
         zioca_setIgnoreDecompError(handle_.get(), ignoresErrors(parameters));
         maskDib_ = decodeMaskWithLibrary();

@@ -106,9 +106,11 @@ bool woxImgIOCADecoder::isDataPadded() {
 int woxImgIOCADecoder::getWidthFromData() {
     imgTrace(kClass, "getWidthFromData");
     if (!info_) return -1;
-    int width = info_->width;
+    int width = info_->atCodedWidth().width;
     if (isG3OrG4(info_->compression)) {
-        width = getWidthFromDataForG3G4(*info_, readBand());
+        // Handing out the data may change the fill order of the description.
+        const woxByteSpan data = readBand();
+        width = getWidthFromDataForG3G4(info_->atCodedWidth(), data);
     } else if (info_->compression == WOXIMG_COMPRESSION::IbmMmr) {
         width = getWidthFromDataForMMR();
     } else if (info_->compression == WOXIMG_COMPRESSION::Jpeg) {

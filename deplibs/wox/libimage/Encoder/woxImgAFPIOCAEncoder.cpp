@@ -192,8 +192,9 @@ bool woxImgAFPIOCAEncoder::canPassThrough(const woxImgDecoder& decoder) const {
     }
     // Each G4 strip starts against a white reference line, so joined strips are no G4 stream.
     const bool joinable = info_->compression != WOXIMG_COMPRESSION::G4 || info_->stripCount <= 1 || info_->tiled;
-    return joinable && info_->photometric == WOXIMG_PHOTOMETRIC::WhiteIsZero && outputInfo_->width == info_->width &&
-           outputInfo_->height == info_->height &&
+    // Rows coded wider than the image are coded anew at its width, so that no reader takes their padding for pixels.
+    return joinable && info_->codedWidth == 0 && info_->photometric == WOXIMG_PHOTOMETRIC::WhiteIsZero &&
+           outputInfo_->width == info_->width && outputInfo_->height == info_->height &&
            (isByteAligned(info_->width) || parameters_->getInt(WOXIMG_PARAM::ByteAlignData) == 0);
 }
 

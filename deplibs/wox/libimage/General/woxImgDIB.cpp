@@ -69,3 +69,19 @@ void _woxImgDIB::keepRows(int64_t count) {
     header().biHeight = static_cast<int32_t>(std::clamp<int64_t>(count, 0, height()));
     header().biSizeImage = static_cast<uint32_t>(rowLength() * height());
 }
+
+void _woxImgDIB::keepColumns(int64_t count) {
+    const int64_t kept = std::clamp<int64_t>(count, 0, width());
+    const size_t sourceLength = rowLength();
+    const size_t length = bytesPerRow(kept, bitCount());
+    const unsigned bitsInLastByte = static_cast<unsigned>(kept * bitCount() % 8);
+    uint8_t* const first = block_.data() + pixelOffset_;
+    // Rows only get shorter, so each lands at or before where it was.
+    for (size_t y = 0; y < static_cast<size_t>(height()); ++y) {
+        uint8_t* const row = first + y * length;
+        std::memmove(row, first + y * sourceLength, length);
+        if (bitsInLastByte != 0) row[length - 1] &= static_cast<uint8_t>(0xFF00 >> bitsInLastByte);
+    }
+    header().biWidth = static_cast<int32_t>(kept);
+    header().biSizeImage = static_cast<uint32_t>(length * height());
+}

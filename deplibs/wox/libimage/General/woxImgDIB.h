@@ -50,6 +50,9 @@ public:
 
     /// Cuts the bitmap to its first rows; it never grows.
     void keepRows(int64_t count);
+    /// Cuts the bitmap to its first columns and clears the bits after them in the last byte of each row; it never
+    /// grows.
+    void keepColumns(int64_t count);
 
 private:
     size_t paletteSize() const { return (pixelOffset_ - header().biSize) / sizeof(_woxRGBQuad); }

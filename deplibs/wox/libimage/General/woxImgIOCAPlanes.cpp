@@ -81,8 +81,10 @@ woxImgIOCAPlane::woxImgIOCAPlane(const Kind& kind, const _woxImgInfo& image, wox
     if (!hasPlaneDecoder(kind, image.compression)) {
         throwImgError(woxImgMsg::UnsupportedDecompression, "IOCA", woxImgUtils::getCompressionName(image.compression));
     }
-    const auto header = woxImgDIBUtils::makeHeader(image.width, image.height, bitsPerPixel_, 0, 0);
-    createDecoder(image, data, parameters);
+    // Rows padded to whole bytes are decoded at the width they are coded at; the planes are combined at the image's.
+    const _woxImgInfo coded = image.atCodedWidth();
+    const auto header = woxImgDIBUtils::makeHeader(coded.width, coded.height, bitsPerPixel_, 0, 0);
+    createDecoder(coded, data, parameters);
     if (decoder_->getDecodeBPS() != bitsPerPixel_) throwImgError(woxImgMsg::IocaDecompressionFailed, kind.model);
     row_.assign(std::max(decoder_->getScanLineSize(), bytesPerRow(header.biWidth, bitsPerPixel_)), whiteOf(kind));
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
 #include "deplibs/wox/libimage/General/woxImgPixels.h"
@@ -29,6 +30,9 @@ struct _woxImgInfo {
     long tileX = -1;     ///< Pixel position in the whole image; -1 unless this is a positioned tile.
     long tileY = -1;
     bool dataPadded = false;  ///< Coded G3 rows are padded to whole bytes.
+    /// Bilevel rows coded wider than the image, padded to fill their last bytes: the width they are coded at. 0 when
+    /// they are coded at `width`. Such data cannot be passed on as an image of `width`.
+    int codedWidth = 0;
 
     bool tiled = false;
     int tileCount = 0;
@@ -52,6 +56,12 @@ struct _woxImgInfo {
     bool associatedAlpha = false;
 
     bool isPositionedTile() const { return tileX != -1 && tileY != -1; }
+    /// This description at the width that the rows are coded at.
+    _woxImgInfo atCodedWidth() const {
+        _woxImgInfo coded = *this;
+        if (coded.codedWidth != 0) coded.width = std::exchange(coded.codedWidth, 0);
+        return coded;
+    }
 
     /// Nothing when the parameter was never added, or is no decode parameter. Zero is a value like any other.
     std::optional<int> getDecodeParm(WOXIMG_PARAM id) const {

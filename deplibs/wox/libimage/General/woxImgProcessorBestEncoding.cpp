@@ -164,7 +164,8 @@ bool woxImgProcessor::canKeepSourceData(int decodedDepth) {
                             (decodedDepth == 32 || decodedDepth == 4);
     const bool keepsDepth = source.bitsPerPixel == decodedDepth && depthOf(parameters_.colorSpace()) == decodedDepth;
     // The encoded data of an image in planes is its first plane only.
-    return keepsDepth && source.bandCount <= 1 && !bandedTile && !wantsFlip() && !wantsResize();
+    const bool paddedRows = source.codedWidth != 0;
+    return keepsDepth && source.bandCount <= 1 && !bandedTile && !paddedRows && !wantsFlip() && !wantsResize();
 }
 
 woxImgEncoding woxImgProcessor::sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded, woxBytes data) {

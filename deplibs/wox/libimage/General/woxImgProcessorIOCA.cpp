@@ -65,7 +65,8 @@ bool woxImgProcessor::chkAndProcessIOCA(WOXIMG_ENCODETYPE type, woxImgIOStream* 
     const _woxImgInfo& info = *decoder_->getInfo();
     const bool bilevel = isG3OrG4(info.compression) && info.photometric == WOXIMG_PHOTOMETRIC::WhiteIsZero;
     const bool needsAligning = info.width % 8 != 0 && parameters_.getInt(WOXIMG_PARAM::ByteAlignData) != 0;
-    if (!bilevel || needsAligning) return false;
+    // Rows coded wider than the image are decoded, cut to its width and coded anew.
+    if (!bilevel || needsAligning || info.codedWidth != 0) return false;
     encodeFromDecoder(type, stream);
     return true;
 }

@@ -1,14 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <numeric>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -638,18 +636,6 @@ std::string bitmapType3PDF() {
     return pdf.text();
 }
 
-/// The words of a PDF and their boxes, as pdftotext finds them: text, xMin, yMin, xMax, yMax.
-std::vector<std::pair<std::string, std::array<double, 4>>> boxedWords(const std::string& pdf) {
-    static const std::regex kWord(R"re(xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re");
-    const std::string boxes = outputOf({"pdftotext", "-bbox", pdf, "-"});
-    std::vector<std::pair<std::string, std::array<double, 4>>> words;
-    for (std::sregex_iterator word(boxes.begin(), boxes.end(), kWord), last; word != last; ++word) {
-        const auto at = [&](int i) { return std::stod((*word)[i]); };
-        words.push_back({(*word)[5], {at(1), at(2), at(3), at(4)}});
-    }
-    return words;
-}
-
 TEST_F(AFPRoundTrip, KeepsTheTextOfABitmapType3FontInItsPlaceAndSize) {
     const std::string input = bitmapType3PDF();
     toAFP(input);
@@ -1026,6 +1012,69 @@ TEST_F(AFPRoundTrip, KeepsTheCharactersOfAWordTogetherWhereAnotherFaceDrawsThem)
             // Each word begins where it did.
             EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace test;
+
+/// The advances of a Type 1 face's codes, in thousandths of the em, from its AFM file.
+std::map<char, int> afmAdvances(const std::string& afm) {
+    std::map<char, int> widths;
+    for (size_t at = afm.find("\nC "); at != std::string::npos; at = afm.find("\nC ", at + 1)) {
+        const int code = std::atoi(afm.c_str() + at + 3);
+        const size_t wx = afm.find("WX ", at);
+        if (code >= 32 && code <= 126 && wx != std::string::npos)
+            widths[static_cast<char>(code)] = std::atoi(afm.c_str() + wx + 3);
+    }
+    return widths;
+}
+
+/// Two lines at 10 points in a Times face that the PDF embeds as Type 1 under a name that the font mapping does not
+/// know, so that AFP output writes them in Helvetica, which is wider: words that a TJ array keeps apart by a quarter of
+/// an em, as pdfTeX does, and words whose letters each stand at a place of their own, a quarter of an em apart.
+std::string timesLines() {
+    const std::map<char, int> widths = afmAdvances(readFile(programPath("extfont/NimbusRoman-Regular.afm")));
+    std::string placed;
+    double x = 72;
+    for (const char c : std::string("pay the amount due")) {
+        if (c == ' ') {
+            x += 2.5;
+            continue;
+        }
+        placed += "BT /F1 10 Tf " + std::to_string(x) + " 680 Td (" + c + ") Tj ET\n";
+        x += widths.at(c) / 100.0;
+    }
+    std::string widthArray;
+    for (int code = 32; code < 127; ++code) widthArray += std::to_string(widths.at(static_cast<char>(code))) + " ";
+    PdfText pdf =
+        PdfText::letterPage("/Font << /F1 5 0 R >>",
+                            "BT /F1 10 Tf 72 700 Td [(Release)-250(Notes)-250(for)-250(dblatex)] TJ ET\n" + placed);
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRomNo9L-Regu /FirstChar 32 /LastChar 126 /Widths [" +
+        widthArray + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusRomNo9L-Regu /Flags 34 /FontBBox [-168 -281 1000 924] "
+        "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile 7 0 R >>");
+    pdf.add(type1Stream(readFile(programPath("extfont/NimbusRoman-Regular.t1"))));
+    return pdf.text();
+}
+
+TEST_F(AFPRoundTrip, KeepsWordsApartThatAKerningOrAMoveSetsApartWhereAWiderFaceDrawsThem) {
+    const std::string input = timesLines();
+    const auto expected = boxedWords(converter.dir.write("original.pdf", input));
+    ASSERT_EQ(expected.size(), 8u);
+    Converter writer;
+    ASSERT_EQ(writer.convert(input, {"-AFP"}, "times.pdf").status, 0);
+    ASSERT_EQ(reader.run({"-PDF", writer.outputPath("times.afp")}).status, 0);
+    const auto read = boxedWords(reader.outputPath("times.pdf"));
+    ASSERT_EQ(read.size(), expected.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].first, expected[i].first);
+        EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
     }
 }
 

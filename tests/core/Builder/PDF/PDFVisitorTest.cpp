@@ -15,8 +15,8 @@
 #include "core/General/Config/woxPDFOutConfig.h"
 #include "core/General/SDK/skarvel.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
-#include "deplibs/wox/libfont/DataStructures/woxPFMRecords.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
+#include "tests/support/PrinterFontMetrics.h"
 
 namespace {
 
@@ -301,44 +301,12 @@ using test::PDFOutput;
 
 const std::string kNimbusSans = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
 
-/// Printer font metrics in thousandths of the em, for codes from `first` on.
-std::string pfmOf(const std::string& psName, uint8_t first, const std::vector<int16_t>& widths) {
-    const std::string device = "PostScript", face = "Brand";
-    WOX_FONT_PFM_Header header{};
-    WOX_FONT_PFM_ExtTextMetrics metrics{};
-    header.dfVersion = 0x100;
-    header.dfAscent = 718;
-    header.dfWeight = 400;
-    header.dfPitchAndFamily = 1;  // variable pitch
-    header.dfAvgWidth = 500;
-    header.dfMaxWidth = 1000;
-    header.dfFirstChar = first;
-    header.dfLastChar = static_cast<uint8_t>(first + widths.size() - 1);
-    header.dfExtMetricsOffset = sizeof header;
-    header.dfDevice = sizeof header + sizeof metrics;
-    header.dfFace = static_cast<uint32_t>(header.dfDevice + device.size() + 1);
-    header.dfDriverInfo = static_cast<uint32_t>(header.dfFace + face.size() + 1);
-    header.dfExtentTable = static_cast<uint32_t>(header.dfDriverInfo + psName.size() + 1);
-    header.dfSize = static_cast<uint32_t>(header.dfExtentTable + 2 * widths.size());
-    metrics.etmSize = sizeof metrics;
-    metrics.etmMasterUnits = 1000;
-    metrics.etmCapHeight = 718;
-    metrics.etmLowerCaseAscent = 718;
-    metrics.etmLowerCaseDescent = 207;
-
-    std::string file(reinterpret_cast<const char*>(&header), sizeof header);
-    file.append(reinterpret_cast<const char*>(&metrics), sizeof metrics);
-    for (const std::string& text : {device, face, psName}) file.append(text).push_back('\0');
-    for (const int16_t width : widths) file.append({static_cast<char>(width & 0xFF), static_cast<char>(width >> 8)});
-    return file;
-}
-
 TEST_F(PDFOutput, EmbedsTheType1FilesThatStandForANamedFont) {
     // A at 65 and B at 66 are 667 wide in Nimbus Sans; the metrics give them other widths, which the text takes.
     std::vector<int16_t> widths(224, 500);
     widths[65 - 32] = 600;
     widths[66 - 32] = 700;
-    dir.write("fonts/Brand.pfm", pfmOf("NimbusSans-Regular", 32, widths));
+    dir.write("fonts/Brand.pfm", test::printerFontMetrics("NimbusSans-Regular", 32, widths));
     dir.write("fonts/Brand.pfb", test::readFile(kNimbusSans));
     theIni().setExtFontDir((dir / "fonts/").c_str());
     woxAFPFont named("C0X20000", nullptr);

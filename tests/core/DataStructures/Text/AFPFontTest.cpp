@@ -110,6 +110,11 @@ TEST(FontHeader, LooksWidthsUpAsItsKindAsks) {
     for (const auto& [code, width] : {std::pair{0, 0}, {1, 500}, {10, 500}, {15, 0}, {20, 600}, {31, 0}}) {
         EXPECT_EQ(header.getWidthExcept(code), width) << code;
     }
+    // A character id in no range has the default width, which the ranges of the digits often leave to it.
+    header.setDefaultWidth(587);
+    for (const auto& [code, width] : {std::pair{0, 587}, {10, 500}, {15, 587}, {31, 587}}) {
+        EXPECT_EQ(header.getWidthExcept(code), width) << code;
+    }
 
     header.setFontType(FONT_TYPE::TrueType);
     header.setWidthExcept({std::nullopt, _WidthExcept{1, 1, 250}});

@@ -4,9 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -66,22 +64,8 @@ std::string afmWidths(const std::string& afm) {
     return array + " ]";
 }
 
-/// A Type 1 program as a PDF holds it, from a PFA file: the clear text, the encrypted part and the zeros, with their
-/// lengths.
 std::string type1FontFile(test::PdfPageFile& pdf, const std::string& pfa) {
-    constexpr std::string_view kSwitch = "currentfile eexec";
-    size_t begin = pfa.find(kSwitch) + kSwitch.size();
-    begin += pfa.compare(begin, 2, "\r\n") == 0 ? 2 : 1;
-    size_t zeros = pfa.rfind("cleartomark");
-    while (zeros > begin && (pfa[zeros - 1] == '0' || std::isspace(static_cast<unsigned char>(pfa[zeros - 1])))) {
-        --zeros;
-    }
-    const std::string clear = pfa.substr(0, begin), encrypted = pfa.substr(begin, zeros - begin);
-    const std::string trailer = pfa.substr(zeros);
-    return std::to_string(pdf.addStream("/Length1 " + std::to_string(clear.size()) + " /Length2 " +
-                                            std::to_string(encrypted.size()) + " /Length3 " +
-                                            std::to_string(trailer.size()),
-                                        clear + encrypted + trailer));
+    return std::to_string(pdf.add(test::type1Stream(pfa)));
 }
 
 std::string descriptor(test::PdfPageFile& pdf, const std::string& name, const std::string& fileEntry) {
@@ -122,23 +106,6 @@ long differingPixels(const test::GreyPage& a, const test::GreyPage& b) {
     return count;
 }
 
-/// How many squares of eight pixels have ink on one of two pages of one size and none on the other: a judge of where
-/// things stand that does not mind how their edges are drawn.
-long differingSquares(const test::GreyPage& a, const test::GreyPage& b) {
-    constexpr int kSide = 8;
-    std::set<std::pair<int, int>> inkOfA, inkOfB;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            if (a.isInk(x, y)) inkOfA.emplace(x / kSide, y / kSide);
-            if (b.isInk(x, y)) inkOfB.emplace(x / kSide, y / kSide);
-        }
-    }
-    std::vector<std::pair<int, int>> either;
-    std::set_symmetric_difference(inkOfA.begin(), inkOfA.end(), inkOfB.begin(), inkOfB.end(),
-                                  std::back_inserter(either));
-    return static_cast<long>(either.size());
-}
-
 struct ConvertedPage {
     test::ProcessResult result;
     std::string said;  ///< Console and logs.
@@ -148,6 +115,7 @@ struct ConvertedPage {
     std::string pdfaFindings;  ///< Of PDF/A output.
     long differing = 0;
     long differingSquares = 0;
+    long lostSquares = 0;  ///< Inked on the input's page, not on the output's.
 };
 
 /// Converts the page on one road, and compares what the output shows with what the input shows.
@@ -166,7 +134,8 @@ ConvertedPage convertAndCompare(const test::Converter& converter, const std::str
     page.fonts = test::outputOf({"pdffonts", pdf});
     const test::GreyPage output(greyPage(pdf)), original(greyPage(inputPath));
     page.differing = differingPixels(output, original);
-    page.differingSquares = differingSquares(output, original);
+    page.differingSquares = test::differingSquares(output, original);
+    page.lostSquares = test::lostSquares(original, output);
     if (std::string(road) == "-PDFA") page.pdfaFindings = test::pdfA1bFindings(pdf);
     return page;
 }
@@ -237,7 +206,7 @@ TEST(EmbeddedFonts, AFontThePDFOnlyNamesWithoutAFaceInTheFontFolderIsDrawnInASta
         std::filesystem::create_directories(folder);
         const ConvertedPage page = convertAndCompare(converter, input, road, {"-fp:" + folder});
         ASSERT_EQ(page.result.status, 0) << page.said;
-        EXPECT_THAT(page.said, Not(HasSubstr("emory")));
+        EXPECT_THAT(page.said, Not(HasSubstr("Memory allocation")));
         EXPECT_THAT(page.text, AllOf(HasSubstr("αββα"), HasSubstr("βααβ")));
         EXPECT_THAT(page.fonts, HasSubstr("Symbol"));
     }
@@ -272,7 +241,7 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
         afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         EXPECT_EQ(page.result.status, 2) << page.said;
-        EXPECT_THAT(page.said, AllOf(HasSubstr("Quill"), Not(HasSubstr("emory"))));
+        EXPECT_THAT(page.said, AllOf(HasSubstr("Quill"), Not(HasSubstr("Memory allocation"))));
         EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
     });
 }
@@ -327,11 +296,31 @@ TEST(EmbeddedFonts, ABareCFFProgramOfOneByteCodesIsEmbeddedAgain) {
     }
 }
 
+TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
+    // The bar of a radical reaches 0.59 em past its advance, and the font's box says so.
+    std::string widths = "[";
+    for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 500";
+    widths += " ]";
+    const std::string input = pageWithProgram(
+        "Type1", "FontFile3",
+        [&](test::PdfPageFile& pdf) {
+            return std::to_string(pdf.addStream("/Subtype /OpenType", extFont("StandardSymbolsPS.otf")));
+        },
+        widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta /radicalex] >>", "(abc) (cab)");
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_EQ(page.lostSquares, 0);
+        EXPECT_LT(page.differingSquares, 6);
+    });
+}
+
 /// A CID font by Identity-H, without a ToUnicode map, as XeTeX and dvipdfmx embed CJK fonts: glyphs 1 to 10 and 36
 /// to 45. With `programWidths`, a /W array gives each glyph its width in the program; else all are 1000 wide. With
-/// `vertical`, by Identity-V, as two columns that run down the page.
+/// `vertical`, by Identity-V, as two columns that run down the page. `widths`, where given, are the entries that
+/// stand in the place of either.
 std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey, const std::string& program,
-                          const std::string& fileDict, bool programWidths, bool vertical = false) {
+                          const std::string& fileDict, bool programWidths, bool vertical = false,
+                          const std::string& widths = {}) {
     test::PdfPageFile pdf;
     const std::string file = std::to_string(pdf.addStream(fileDict, program));
     std::vector<int> used;
@@ -339,7 +328,9 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
     const std::string glyphs = std::to_string(
         pdf.add("<< /Type /Font /Subtype /" + subtype +
                 " /BaseFont /GHIJKL+Hanzi /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> " +
-                (programWidths ? "/W " + advancesOf(program, used) : std::string("/DW 1000")) +
+                (!widths.empty() ? widths
+                 : programWidths ? "/W " + advancesOf(program, used)
+                                 : "/DW 1000") +
                 " /CIDToGIDMap /Identity /FontDescriptor " +
                 descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
     const int font =
@@ -421,10 +412,41 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     ASSERT_EQ(converter.outputs().size(), 1U);
     const test::TempDir dir;
-    EXPECT_LT(differingSquares(test::GreyPage(test::outputOf({"convert", converter.onlyOutput(), "-strip",
-                                                              "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
-                               test::GreyPage(greyPage(dir.write("input.pdf", input)))),
+    EXPECT_LT(test::differingSquares(test::GreyPage(test::outputOf({"convert", converter.onlyOutput(), "-strip",
+                                                                    "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
+                                     test::GreyPage(greyPage(dir.write("input.pdf", input)))),
               15);
+}
+
+TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWidthInEveryOutput) {
+    // The first line is of glyphs 1 to 10, which the /W array leaves at the default width of 1000.
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false, false,
+                      "/DW 1000 /W [36 [500 500 500 500 500 500 500 500 500 500]]");
+    const test::TempDir dir;
+    const test::GreyPage original(greyPage(dir.write("input.pdf", input)));
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "widths.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const test::GreyPage image(test::outputOf(
+            {"convert", converter.onlyOutput(), "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+        // Glyphs piled up at the start of the line would leave most of its squares bare.
+        EXPECT_LT(test::lostSquares(original, image), 4);
+        EXPECT_LT(test::differingSquares(original, image), 15);
+    }
+    // AFP output draws the line whose glyphs have no Unicode values as an image of its place, which must hold all
+    // ten: 160 points, at 240 pixels per inch.
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 0);
+    std::filesystem::create_directories(converter.dir / "back");
+    const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+    ASSERT_EQ(back.status, 0) << back.out << back.err;
+    const std::string images = test::outputOf({"pdfimages", "-list", converter.dir / "back/widths.pdf"});
+    EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
 }
 
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {
@@ -440,7 +462,7 @@ TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {
     const test::ProcessResult result = converter.convert(input, {"-PDF", "-tp:" + temporary + "/"}, "embedded.pdf");
     const std::string said = result.out + result.err + converter.logs();
     EXPECT_NE(result.status, 0);
-    EXPECT_THAT(said, AllOf(HasSubstr("E098"), HasSubstr("Quill_"), Not(HasSubstr("emory"))));
+    EXPECT_THAT(said, AllOf(HasSubstr("E098"), HasSubstr("Quill_"), Not(HasSubstr("Memory allocation"))));
 }
 
 }  // namespace

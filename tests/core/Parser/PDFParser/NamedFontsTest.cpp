@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+#include "tests/support/PrinterFontMetrics.h"
 
 namespace {
 
@@ -182,6 +185,61 @@ TEST(NamedFonts, NameCharactersBeyondWinAnsiWhileFreeCodesLastAndSayWhichShowAsQ
     EXPECT_THAT(said, HasSubstr("U+0127"));
     EXPECT_THAT(said, HasSubstr("U+4E00"));
     EXPECT_THAT(said, Not(HasSubstr("U+0126")));
+}
+
+TEST(NamedFonts, TakeAType1FaceOfTheFontFolderWithTheMetricsBesideIt) {
+    test::PdfPageFile pdf;
+    const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Brand /Encoding /WinAnsiEncoding >>");
+    const std::string input =
+        pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 20 Tf 10 140 Td (Paid 12) Tj ET");
+    for (const char* road : {"-PDF", "-c", "-PDFA"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        // A face as fonts for Windows come: the program and its printer font metrics.
+        const std::string folder = converter.dir / "fonts/";
+        std::filesystem::create_directories(folder);
+        test::writeFile(folder + "Brand.pfb", test::readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"));
+        test::writeFile(folder + "Brand.pfm",
+                        test::printerFontMetrics("NimbusSans-Regular", 32, std::vector<int16_t>(224, 556)));
+        const test::ProcessResult result = converter.convert(input, {road, "-fp:" + folder}, "brand.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::string pdf = converter.onlyOutput();
+        EXPECT_THAT(test::outputOf({"pdffonts", pdf}), testing::ContainsRegex("NimbusSans-Regular +Type 1 .* yes"));
+        EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}), HasSubstr("Paid 12"));
+    }
+}
+
+/// The grey page of a PDF or of a page image, at 72 pixels per inch.
+test::GreyPage greyPageOf(const std::string& path) {
+    if (path.ends_with(".pdf"))
+        return test::GreyPage(test::outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", path}));
+    return test::GreyPage(test::outputOf({"convert", path, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+}
+
+TEST(NamedFonts, DrawASymbolFontByAnyNameInTheGlyphsOfSymbolOnEveryRoad) {
+    const std::vector<std::vector<std::string>> roads = {
+        {"-PDF"}, {"-PDFA"}, {"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}};
+    // As Office files name it, and as the standard font: αβγ∆Ωµ°± by the codes of Symbol's own encoding.
+    for (const char* name : {"SymbolMT", "Symbol"}) {
+        test::PdfPageFile pdf;
+        const int font = pdf.add(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + name + " >>");
+        const std::string input = pdf.text("/Font << /S " + std::to_string(font) + " 0 R >>",
+                                           "BT /S 24 Tf 20 150 Td (abgDWm\\260\\261) Tj ET");
+        const test::TempDir dir;
+        const test::GreyPage original = greyPageOf(dir.write("input.pdf", input));
+        for (const std::vector<std::string>& road : roads) {
+            SCOPED_TRACE(std::string(name) + " " + road.front());
+            const test::Converter converter;
+            const test::ProcessResult result = converter.convert(input, road, "symbol.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const std::string output = converter.onlyOutput();
+            if (output.ends_with(".pdf")) {
+                EXPECT_THAT(test::outputOf({"pdftotext", "-enc", "UTF-8", output, "-"}), HasSubstr("αβγ∆\u2126µ°±"));
+            }
+            // One glyph for every character, or none, would differ in dozens of squares.
+            EXPECT_LT(test::differingSquares(greyPageOf(output), original), 6);
+        }
+    }
 }
 
 }  // namespace

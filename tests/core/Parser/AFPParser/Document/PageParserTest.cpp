@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
+#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
@@ -488,4 +490,65 @@ TEST_F(PageParserTest, APageWithoutItsBeginPageIsCountedAsLeftOut) {
     ASSERT_EQ(document->getPageCount(), 1);
     EXPECT_EQ(theModcaParser().getUnsupportedObjectCount(), 1);
     EXPECT_NE(console.take().find("Unexpected SFType ID : 0xa9af"), std::string::npos);
+}
+
+namespace {
+
+/// The attributes that the registry holds for the document being read, as "group:name=value".
+std::vector<std::string> documentAttributes() {
+    std::vector<std::string> found;
+    const woxIndexEntryList* entries = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->getDocIndexList();
+    for (const woxPagePageGroupIndex* entry : elementsOf(entries)) {
+        for (const woxAttributeElement* attribute : elementsOf(entry->getAttributeList())) {
+            found.push_back(std::string(orEmpty(entry->getIndexedObjectName())) + ":" + attribute->getAttributeName() +
+                            "=" + attribute->getAttributeValue());
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+// A spool of one document and many page groups would otherwise hold the attributes of every group to its end.
+TEST_F(PageParserTest, KeepsTheAttributesOfAnEndedPageGroupOnlyForWhatReadsThemLater) {
+    std::string groups;
+    for (const char* group : {"G1", "G2", "G3"}) {
+        groups += afp::pageGroup(group, afp::tag("Account", group) + plainPage("P1") + plainPage("P2"));
+    }
+    const std::vector<std::string> all = {"G1:Account=G1", "G2:Account=G2", "G3:Account=G3"};
+    const struct {
+        const char* what;
+        const char* pageWrite;
+        OutputFormat format;
+        const char* bookmarks;
+        std::vector<std::string> heldAtTheEnd;
+    } cases[] = {
+        {"pages written as they are read", "on", OutputFormat::PDF, "off", {}},
+        {"to AFP", "on", OutputFormat::AFP, "off", {}},
+        {"bookmarks, which come from the attributes", "on", OutputFormat::PDF, "on", all},
+        {"bookmarks of an output that has none", "on", OutputFormat::AFP, "on", {}},
+        {"HTML, which a script writes", "on", OutputFormat::HTML, "off", all},
+        {"the document written whole", "off", OutputFormat::PDF, "off", all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        woxGlobalDSPool::destroy();
+        prepareRegistry();
+        theIni().setImmediatePageWrite(c.pageWrite);
+        theIni().setOutputFormat(c.format);
+        theIni().setPDFBookMark(c.bookmarks);
+
+        std::vector<std::string> seen;
+        int pages = 0;
+        for (auto document = read(afp::document(groups)); document; document = theModcaParser().parseNext(nullptr)) {
+            pages += document->getPageCount();
+            // What reads a group's attributes as its pages are written finds them.
+            for (const std::string& attribute : documentAttributes()) {
+                if (std::find(seen.begin(), seen.end(), attribute) == seen.end()) seen.push_back(attribute);
+            }
+        }
+        EXPECT_EQ(pages, 6);
+        EXPECT_EQ(seen, all);
+        EXPECT_EQ(documentAttributes(), c.heldAtTheEnd);
+    }
 }

@@ -91,6 +91,45 @@ TEST_F(IocaDecoder, DecodesEveryBilevelCompression) {
     }
 }
 
+// Other producers pad the rows of an image 60 pixels wide to 64 and code them so. The padding is no part of it.
+TEST_F(IocaDecoder, DecodesRowsPaddedToWholeBytesAtTheImageSize) {
+    const auto isBlack = [](int x, int y) { return y > 0 && (x >= 54 || x % 7 == 0); };
+    const Picture picture = bilevel(60, 20, isBlack);
+    const Picture padded = bilevel(64, 20, [&](int x, int y) { return x < 60 && isBlack(x, y); });
+    const TiffCoding g3{.compression = COMPRESSION_CCITTFAX3, .g3Options = GROUP3OPT_FILLBITS};
+    const std::pair<Compression, std::string> codings[] = {
+        {Compression::None, picture.pixels},
+        {Compression::IbmMmr, ibmMmr(padded)},
+        {Compression::G3Huffman, strip(padded, g3)},
+        {Compression::G3Read,
+         strip(padded, {.compression = g3.compression, .g3Options = GROUP3OPT_FILLBITS | GROUP3OPT_2DENCODING})},
+        {Compression::G4, strip(padded)},
+    };
+    const woxScopeExit restore(
+        [was = woxImgProcessor::isGetWidthFromData()] { woxImgProcessor::setGetWidthFromData(was); });
+    for (const bool measured : {true, false}) {
+        woxImgProcessor::setGetWidthFromData(measured);
+        for (const auto& [id, data] : codings) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(id) << (measured ? ", measured" : ""));
+            woxImgIOCADecoder decoder(
+                asBytes(segment(imageSize(60, 20) + encoding(id, false, zioca::Recording::Ridic) + imageData(data))));
+            EXPECT_EQ(decoder.getInfo()->width, 60);
+            decoder.decode(&parameters);
+            EXPECT_EQ(decoder.getDIBBuffer()->width(), 60);
+            EXPECT_EQ(pixelsOf(decoder.getDIBBuffer()), picture.pixels);
+        }
+        // A transparency mask of fax data the same.
+        const std::string mask = sdf(Field::BeginTransparencyMask) + imageSize(60, 20) +
+                                 encoding(Compression::G4, false, zioca::Recording::Ridic) + imageData(strip(padded)) +
+                                 sdf(Field::EndTransparencyMask);
+        woxImgIOCADecoder decoder(
+            asBytes(segment(mask + imageSize(60, 20) + encoding(Compression::None) + imageData(picture.pixels))));
+        decoder.decodeMask(&parameters);
+        EXPECT_EQ(decoder.getMaskDIBBuffer()->width(), 60);
+        EXPECT_EQ(pixelsOf(decoder.getMaskDIBBuffer()), picture.pixels);
+    }
+}
+
 TEST_F(IocaDecoder, DecodesGreyAndColourInOneBand) {
     for (const Picture& picture : {gradient(37, 20, 8), gradient(37, 20, 24)}) {
         SCOPED_TRACE(picture.bits);
@@ -118,7 +157,8 @@ TEST_F(IocaDecoder, DescribesTheTile) {
     woxImgProcessor::setGetWidthFromData(false);
     woxImgIOCADecoder decoder(asBytes(bytes));
     const _woxImgInfo& info = *decoder.getInfo();
-    EXPECT_EQ(info.width, 1008);
+    // Padded rows are coded at the width that fills their last bytes, but the padding is no part of the image.
+    EXPECT_EQ(std::pair(info.width, info.codedWidth), std::pair(1001, 1008));
     EXPECT_EQ(info.xResolution, 299);
     EXPECT_FALSE(info.isPositionedTile());
     EXPECT_EQ(info.fillOrder, WOXIMG_FILLORDER::LsbFirst);

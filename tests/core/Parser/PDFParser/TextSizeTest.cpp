@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+#include "tests/support/PdfText.h"
+
+// Text set at a size between whole points, as groff sets it, on the roads that place each string of a line where the
+// page does.
+
+namespace {
+
+using test::boxedWords;
+
+constexpr int kBaseline = 700;
+
+/// A line at 9.5 points with word spacing, whose TJ array kerns within a word, so that the string after the kerning
+/// begins where the page puts it, however wide the one before it came out.
+std::string lineAtNineAndAHalfPoints() {
+    test::PdfText pdf = test::PdfText::letterPage(
+        "/Font << /F1 5 0 R >>", "BT /F1 9.5 Tf 72 " + std::to_string(kBaseline) +
+                                     " Td 0.117 Tw [(The ter) -25 (m of the loan is twelve months)] TJ ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+/// The rightmost inked column about the baseline of the line.
+int rightmostInk(const test::GreyPage& page) {
+    const int baseline = 792 - kBaseline;
+    for (int x = page.width() - 1; x >= 0; --x) {
+        for (int y = baseline - 10; y <= baseline + 3; ++y) {
+            if (page.isInk(x, y)) return x;
+        }
+    }
+    return -1;
+}
+
+TEST(TextSize, KeepsTenthsOfAPointSoThatAWordEndsWhereTheNextStringGoesOn) {
+    const std::string input = lineAtNineAndAHalfPoints();
+    const test::TempDir dir;
+    const std::string original = dir.write("original.pdf", input);
+    const auto expected = boxedWords(original);
+    ASSERT_EQ(expected.size(), 8u);
+    const auto sameWords = [&](const std::string& pdf) {
+        const auto read = boxedWords(pdf);
+        ASSERT_EQ(read.size(), expected.size()) << test::outputOf({"pdftotext", pdf, "-"});
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].first, expected[i].first);
+            // Set half a point small, the line's last word would end five points short.
+            EXPECT_NEAR(read[i].second[2], expected[i].second[2], 0.5) << read[i].first;
+        }
+    };
+    {
+        SCOPED_TRACE("PDF");
+        const test::Converter converter;
+        ASSERT_EQ(converter.convert(input, {"-PDF"}, "line.pdf").status, 0);
+        sameWords(converter.onlyOutput());
+    }
+    {
+        SCOPED_TRACE("AFP read back");
+        const test::Converter writer, reader;
+        ASSERT_EQ(writer.convert(input, {"-AFP"}, "line.pdf").status, 0);
+        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+        sameWords(reader.onlyOutput());
+    }
+    {
+        SCOPED_TRACE("PNG");
+        const test::Converter converter;
+        ASSERT_EQ(converter.convert(input, {"-PNG", "-pr:72"}, "line.pdf").status, 0);
+        const test::GreyPage drawn(test::outputOf(
+            {"convert", converter.onlyOutput(), "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+        const test::GreyPage reference(test::outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", original}));
+        EXPECT_NEAR(rightmostInk(drawn), rightmostInk(reference), 2);
+    }
+}
+
+}  // namespace
