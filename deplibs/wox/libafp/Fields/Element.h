@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "deplibs/wox/libafp/Fields/ByteWriter.h"
-#include "deplibs/wox/libafp/General/BlockPool.h"
 #include "deplibs/wox/libafp/General/Writable.h"
 
 namespace wox::afp {
@@ -47,7 +46,7 @@ private:
     const Traces& traces_;
 };
 
-using Elements = std::vector<Ref<Element>, PoolAllocator<Ref<Element>>>;
+using Elements = std::vector<Ref<Element>>;
 
 /// Most fields and groups hold a few parameters, and a list that grows from one by doubling would move them twice.
 inline void addTo(Elements& elements, Element* element) {

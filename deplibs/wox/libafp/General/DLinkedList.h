@@ -4,13 +4,12 @@
 #include <type_traits>
 
 #include "deplibs/wox/common/woxDLinkedList.h"
-#include "deplibs/wox/libafp/General/BlockPool.h"
 #include "deplibs/wox/libafp/General/Object.h"
 
 namespace wox {
 
 template <typename T>
-class DNode : public woxDNode<T, DNode<T>>, public PooledBlocks {
+class DNode : public woxDNode<T, DNode<T>> {
 public:
     using woxDNode<T, DNode>::woxDNode;
 };

@@ -4,14 +4,11 @@
 #include <memory>
 #include <utility>
 
-#include "deplibs/wox/libafp/General/BlockPool.h"
-
 namespace wox {
 
 /// The reference-counted base of the library's objects. Containers hold their children by `Ref`, and so do callers
-/// while they build one; operations take plain pointers to objects that came from `make`. Their blocks come from the
-/// library's pool.
-class Object : public PooledBlocks {
+/// while they build one; operations take plain pointers to objects that came from `make`.
+class Object {
 public:
     Object() = default;
     Object(const Object&) = delete;

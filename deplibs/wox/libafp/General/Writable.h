@@ -42,7 +42,7 @@ public:
 };
 
 /// A container's entry for one child, of which it holds a reference.
-class WritableContext : public PooledBlocks {
+class WritableContext {
 public:
     void setWritable(Writable* writable);
     Writable* getWritable() const { return writable_; }

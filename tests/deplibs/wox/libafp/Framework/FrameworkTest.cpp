@@ -1,12 +1,9 @@
 #include <gmock/gmock.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <filesystem>
 
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/General/woxException.h"
-#include "deplibs/wox/libafp/General/BlockPool.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/General/Logger.h"
@@ -83,37 +80,6 @@ TEST(LibraryLog, SkipsTheArgumentsOfALineNoLoggerTakesAndAnswersAsTheFunctionsDo
     EXPECT_EQ(evaluated, 1);
     EXPECT_EQ(test::readFile(dir / "log"), "[AFPout] DEBUG   : n=1\r\n[AFPout] DEBUG   : plain\r\n");
     finalizeLibrary();
-}
-
-TEST(BlockPool, GivesAlignedBlocksThatNeverOverlapThoughTheyAreGivenBackAndTakenAgain) {
-    struct Taken {
-        std::byte* block;
-        size_t size;
-    };
-    std::vector<Taken> taken;
-    const auto takeAll = [&] {
-        for (size_t size = 1; size <= 600; size += 7) {
-            auto* block = static_cast<std::byte*>(takeBlock(size));
-            ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u) << size;
-            std::fill_n(block, size, std::byte(size));
-            taken.push_back({block, size});
-        }
-    };
-    takeAll();
-    std::vector<Taken> kept;
-    for (size_t i = 0; i < taken.size(); ++i) {
-        if (i % 2) {
-            kept.push_back(taken[i]);
-        } else {
-            giveBlock(taken[i].block, taken[i].size);
-        }
-    }
-    taken = std::move(kept);
-    takeAll();
-    for (const Taken& t : taken) {
-        EXPECT_EQ(std::count(t.block, t.block + t.size, std::byte(t.size)), static_cast<ptrdiff_t>(t.size)) << t.size;
-        giveBlock(t.block, t.size);
-    }
 }
 
 TEST(TextItem, NeverGivesMoreBytesThanItHolds) {
