@@ -133,7 +133,10 @@ Entry* woxGlobalAFPIndex::addDocIndex(std::unique_ptr<Entry> entry) {
 }
 
 void woxGlobalAFPIndex::appendDocIndex(std::unique_ptr<Entry> entry) {
-    if (!docIndexes_) docIndexes_ = std::make_unique<woxIndexEntryList>(true);
+    if (!docIndexes_) {
+        docIndexes_ = std::make_unique<woxIndexEntryList>(true);
+        ++docIndexListNumber_;
+    }
     // The entry before rarely gets more attributes, so the keys of its search go, and come back if it does: a run
     // of one document keeps the entries of all its page groups.
     if (const auto* last = docIndexes_->getLast()) last->getInfo()->forgetAttributeKeys();
@@ -158,11 +161,13 @@ void woxGlobalAFPIndex::setDocIndexList(std::unique_ptr<woxIndexEntryList> list)
     release(waiting_);
     docIndexes_ = std::move(list);
     if (!docIndexes_) return;
+    ++docIndexListNumber_;
     for (Entry* entry : *docIndexes_) learnDocIndex(entry);
 }
 
 std::unique_ptr<woxIndexEntryList> woxGlobalAFPIndex::setDocIndexListToNull() {
     docCursor_ = nullptr;
+    if (docIndexes_) ++docIndexListNumber_;
     release(docIndexByOffset_);
     release(docIndexByName_);
     return std::move(docIndexes_);

@@ -54,6 +54,9 @@ public:
 
     /// Null when there is none.
     const woxIndexEntryList* getDocIndexList() const { return docIndexes_.get(); }
+    /// Changes whenever the document index list is replaced or dropped, so that a reader tells a new list from an
+    /// old one that it has read, even at the same address.
+    uint64_t getDocIndexListNumber() const { return docIndexListNumber_; }
     /// Deletes the entries held, the waiting ones too. The list owns its elements, or is null.
     void setDocIndexList(std::unique_ptr<woxIndexEntryList> list);
     /// Hands the list over. Entries that still wait for an attribute stay.
@@ -88,6 +91,7 @@ private:
     std::optional<Serial> found_;
 
     std::unique_ptr<woxIndexEntryList> docIndexes_;
+    uint64_t docIndexListNumber_ = 0;
     std::unordered_map<int64_t, Entry*> docIndexByOffset_;
     std::unordered_map<std::string, Entry*> docIndexByName_;
     std::unordered_map<const Entry*, std::unique_ptr<Entry>> waiting_;

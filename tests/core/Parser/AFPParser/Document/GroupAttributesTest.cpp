@@ -98,14 +98,20 @@ TEST(GroupAttributes, ReachTheAFPPageGroupsOfAOneDocumentRun) {
     }
 }
 
+// A later group of an earlier one's name is a bookmark of its own.
 TEST(GroupAttributes, BecomeTheBookmarksOfAOneDocumentRun) {
-    Converter converter;
-    const ProcessResult result = converter.convert(statements(), {"-PDF", "-bm"});
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
-    const std::string outline = outputOf({"qpdf", "--json", "--json-key=outlines", converter.onlyOutput()});
     std::vector<std::string> expected;
     for (const std::string& account : allAccounts()) expected.push_back("Account: " + account);
-    EXPECT_EQ(matches(outline, R"re("title": "([^"]*)")re"), expected);
+    const std::pair<const char*, std::vector<std::string>> namings[] = {
+        {"names of their own", {}}, {"names in turn", {"SAMEGRP", "OTHERGRP"}}, {"one name", {"SAMEGRP"}}};
+    for (const auto& [what, names] : namings) {
+        SCOPED_TRACE(what);
+        Converter converter;
+        const ProcessResult result = converter.convert(statements(names), {"-PDF", "-bm"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::string outline = outputOf({"qpdf", "--json", "--json-key=outlines", converter.onlyOutput()});
+        EXPECT_EQ(matches(outline, R"re("title": "([^"]*)")re"), expected);
+    }
 }
 
 // Each page group is a document of its own, with an index file and, in PDF/A, its metadata.
