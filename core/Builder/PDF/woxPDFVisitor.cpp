@@ -320,16 +320,18 @@ void woxPDFVisitor::readDocumentIndexes(size_t pageIndex) {
     // The records of a page group join the list when the group begins, and the newest group may get more of them
     // later. So only the entries from the last one read on are looked at again; a new list starts afresh. Entries
     // are told apart by their place in the list: page groups may share a name.
+    // Places count the entries that were let go of from the front of the list too.
     const uint64_t listNumber = index->getDocIndexListNumber();
-    const auto count = static_cast<size_t>(list->getCount());
+    const size_t forgotten = index->getForgottenDocIndexCount();
+    const size_t count = forgotten + static_cast<size_t>(list->getCount());
     if (listNumber != indexList_.listNumber || count < indexList_.entriesRead) indexList_ = {.listNumber = listNumber};
     IndexOutline outline(pageIndex);
-    const size_t first = std::max<size_t>(indexList_.entriesRead, 1) - 1;
+    const size_t first = std::max({indexList_.entriesRead, forgotten + 1, size_t{1}}) - 1;
     size_t recordsOfLast = 0;
     for (size_t position = first; position < count; ++position) {
         const size_t read = position + 1 == indexList_.entriesRead ? indexList_.recordsOfLastRead : 0;
         recordsOfLast = 0;
-        woxPagePageGroupIndex* entry = list->getElementAt(static_cast<int>(position));
+        woxPagePageGroupIndex* entry = list->getElementAt(static_cast<int>(position - forgotten));
         if (!entry) continue;
         for (const woxAttributeElement* attribute = entry->getFirstAttributeElement(); attribute;
              attribute = entry->getNextAttributeElement()) {
@@ -419,6 +421,10 @@ void woxPDFVisitor::finalizePage() {
 
 // The file stays open for the next document until `cleanup`, and the driver asks `isInitialized` before that.
 void woxPDFVisitor::finalizeDoc() {
+    // The attributes that follow the last page of the document have no next page to take them: they mark the last.
+    if (ini_->isPDFBookMarkOn() && canvas_ && canvas_->document().pageCount() > 0) {
+        guarded([&] { readDocumentIndexes(canvas_->document().pageCount() - 1); });
+    }
     woxVisitor::finalizeDoc();
 }
 
