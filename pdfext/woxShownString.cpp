@@ -43,8 +43,8 @@ std::span<const uint32_t> lettersOf(std::span<const Unicode> values) {
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
 
-bool isWhitespace(uint32_t code, int nBytes, bool customEncoding) {
-    return nBytes == 1 && !customEncoding &&
+bool isWhitespace(uint32_t code, int nBytes, bool customEncoding, bool namedCharacter) {
+    return nBytes == 1 && !customEncoding && (code == ' ' || !namedCharacter) &&
            std::find(kWhitespaceCodes.begin(), kWhitespaceCodes.end(), code) != kWhitespaceCodes.end();
 }
 
@@ -169,13 +169,18 @@ void woxShownString::record(GfxState* state, const GooString* string) {
     sequenceStarts_ = std::move(sequenceStarts);
 }
 
+bool namesCharacter(const Unicode* u, int uLen) {
+    constexpr Unicode kDelete = 0x7F;
+    return u && uLen > 0 && u[0] >= ' ' && u[0] != kDelete;
+}
+
 woxAdvanceCorrection whitespaceAdvanceCorrection(GfxState* state, double dx, double dy, uint32_t code, int nBytes,
-                                                 bool customEncoding) {
+                                                 bool customEncoding, const Unicode* u, int uLen) {
     const GfxFont* font = state ? state->getFont().get() : nullptr;
     if (!font || nBytes != 1) return {};
     const bool vertical = font->getWMode() == 1;
     const double wordSpace = state->getWordSpace();
-    if (!isWhitespace(code, nBytes, customEncoding)) {
+    if (!isWhitespace(code, nBytes, customEncoding, namesCharacter(u, uLen))) {
         // The library gives word spacing to the byte 0x20, which is no whitespace in a custom encoding.
         if (code != 0x20 || wordSpace == 0) return {};
         double userX = 0, userY = 0;
@@ -187,10 +192,10 @@ woxAdvanceCorrection whitespaceAdvanceCorrection(GfxState* state, double dx, dou
         return {userX, userY};
     }
     CharCode spaceCode = 0;
-    const Unicode* u = nullptr;
-    int uLen = 0;
+    const Unicode* spaceUnicode = nullptr;
+    int spaceUnicodeLength = 0;
     double spaceX = 0, spaceY = 0, originX = 0, originY = 0;
-    font->getNextChar(" ", 1, &spaceCode, &u, &uLen, &spaceX, &spaceY, &originX, &originY);
+    font->getNextChar(" ", 1, &spaceCode, &spaceUnicode, &spaceUnicodeLength, &spaceX, &spaceY, &originX, &originY);
     const double fontSize = state->getFontSize();
     double wantedX = 0, wantedY = 0;
     if (vertical) {

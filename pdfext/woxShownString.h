@@ -11,6 +11,8 @@
 // count; `clear` drops the bytes and the arrays and keeps the count, so a reader tests an array before indexing it.
 // A copy takes the bytes only, never the arrays.
 
+#include <CharTypes.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -100,14 +102,20 @@ private:
     std::vector<double> heights_;
 };
 
+/// Whether the Unicode values that a font gives a code name a character, a space included, rather than a control
+/// character or nothing: fonts that number their glyphs from 1 (as LibreOffice subsets them) put letters and spaces
+/// on the codes of control characters and say so in /ToUnicode.
+bool namesCharacter(const Unicode* u, int uLen);
+
 /// For a device that draws character by character: what to add to the advance the library gave a character so that
 /// whitespace moves like the font's space. A character of one byte whose code is 32, 8, 12, 10, 13 or 9 in a font
-/// without a custom encoding advances by the space glyph's advance plus character and word spacing; any other
-/// character gets no word spacing. `dx`, `dy` are the library's advance in user space, as the device received it;
-/// the answer is in user space too, for `GfxState::shift`.
+/// without a custom encoding advances by the space glyph's advance plus character and word spacing, unless it is a
+/// control code that the font maps to a character (`namesCharacter`); any other character gets no word spacing. `dx`,
+/// `dy` are the library's advance in user space, as the device received it; the answer is in user space too, for
+/// `GfxState::shift`.
 struct woxAdvanceCorrection {
     double dx = 0;
     double dy = 0;
 };
 woxAdvanceCorrection whitespaceAdvanceCorrection(GfxState* state, double dx, double dy, uint32_t code, int nBytes,
-                                                 bool customEncoding);
+                                                 bool customEncoding, const Unicode* u = nullptr, int uLen = 0);

@@ -119,7 +119,7 @@ void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, doubl
         if (nBytes != 1 || !font) return;
         const bool customEncoding = fontFacts_.get(font, xref_).customEncoding;
         const woxAdvanceCorrection correction =
-            whitespaceAdvanceCorrection(state, dx, dy, code, nBytes, customEncoding);
+            whitespaceAdvanceCorrection(state, dx, dy, code, nBytes, customEncoding, u, uLen);
         if (correction.dx != 0 || correction.dy != 0) state->shift(correction.dx, correction.dy);
     });
 }

@@ -212,4 +212,32 @@ TEST_F(ShownStrings, AdvanceWhitespaceLikeTheSpaceUnlessTheEncodingIsCustom) {
     EXPECT_NEAR(custom[4] - custom[3], 2.5 + 1, 1e-6);
 }
 
+// Fonts that number their glyphs from 1, as LibreOffice subsets them, put letters and spaces on the codes of tab and
+// line feed and name them in /ToUnicode: those advance as the glyphs they are, where the advance of byte 32 (another
+// letter in such a font) would tear words apart.
+TEST_F(ShownStrings, AdvanceAControlCodeThatTheFontMapsToALetterAsThatLetter) {
+    const std::string cmap =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Letters def "
+        "1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <09> <006E> <0A> <0020> endbfchar "
+        "endcmap CMapName currentdict /CMap defineresource pop end end";
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        ">> >> >>");
+    pdf.addStream("", "BT /F1 10 Tf 1 Tc 4 Tw 100 100 Td (A\tB\nC) Tj ET");
+    // A TrueType font without /Encoding, whose codes are its own.
+    std::string font = simpleFont("/WinAnsiEncoding");
+    font.replace(font.find("/Type1"), 6, "/TrueType");
+    font.replace(font.find("/Encoding /WinAnsiEncoding"), 26, "/ToUnicode 6 0 R");
+    pdf.add(font);
+    pdf.addStream("", cmap);
+    const std::vector<double> positions = drawnPositions(pdf.text());
+    ASSERT_EQ(positions.size(), 5U);
+    // The tab, a letter "n", and the line feed, a space, take their own 1.0 and character spacing.
+    EXPECT_NEAR(positions[2] - positions[1], 1.0 + 1, 1e-6);
+    EXPECT_NEAR(positions[4] - positions[3], 1.0 + 1, 1e-6);
+}
+
 }  // namespace

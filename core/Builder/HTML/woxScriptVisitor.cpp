@@ -233,7 +233,21 @@ int woxScriptVisitor::beginAreaObject(woxAreaObject* area) {
 
 int woxScriptVisitor::writeImageObject(woxImageObject* image) {
     if (!image || image->isRemoved()) return 0;
-    return callAt(*image, image->getNativeAbsPos(), &woxVisitorMethodsFactory::writeImage, "writeImage");
+    // A picture that the image library cannot read cannot be saved for the script either: its failure is raised
+    // here, where the image reports it, rather than lost in the script.
+    image->getIPImgInfo();
+    const int written = callAt(*image, image->getNativeAbsPos(), &woxVisitorMethodsFactory::writeImage, "writeImage");
+    if (const char* failure = image->getSaveFailure()) {
+        const char* name = image->getImgName();
+        reportUnsaved("Image", isNullOrEmpty(name) ? image->getUniqueImgName() : name, failure);
+    }
+    return written;
+}
+
+// The script saves a picture to show it; one that the image library cannot encode is missing from the page.
+void woxScriptVisitor::reportUnsaved(const char* kind, const char* name, const char* reason) {
+    theResources().countUndrawnObject();
+    warnLineAndLog(LogFlag::General, "Warning! %s %s not drawn: %s", kind, orEmpty(name), reason);
 }
 
 int woxScriptVisitor::containerCallback(woxContainerObject* container) {
@@ -241,8 +255,11 @@ int woxScriptVisitor::containerCallback(woxContainerObject* container) {
     if (const Presentability presentable = isPresentable(container); presentable != Presentability::Presented) {
         return static_cast<int>(presentable);
     }
-    return callAt(*container, container->getNativeAbsPos(), &woxVisitorMethodsFactory::writeContainer,
-                  "writeContainer");
+    const int written =
+        callAt(*container, container->getNativeAbsPos(), &woxVisitorMethodsFactory::writeContainer, "writeContainer");
+    if (const char* failure = container->getSaveFailure())
+        reportUnsaved("Object container", container->getName(), failure);
+    return written;
 }
 
 int woxScriptVisitor::writeIntContainerObject(woxContainerObject* container) {

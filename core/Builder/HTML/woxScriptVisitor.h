@@ -84,6 +84,8 @@ private:
     template <typename Object, typename Callback>
     int callAt(Object& object, _woxFloatPoint position, Callback callback, const char* name);
     int containerCallback(woxContainerObject* container);
+    /// Counts a picture that the script could not save as left out, and names it.
+    static void reportUnsaved(const char* kind, const char* name, const char* reason);
     /// A GOCA line reaches the script as the rule it is when it runs along an axis.
     int writeGocaLine(woxLineObject& line);
     /// Notes a kind of object that the script cannot have; the page's are named and counted when it ends.

@@ -137,13 +137,7 @@ void woxPDFImageWriter::displayRasterImage(woxImageObject& image) {
 }
 
 void woxPDFImageWriter::displayDIBImage(woxImageObject& image) {
-    // A preparation does nothing for an image that holds its output already. An image made for the page, such as
-    // a rendering of PDF input, comes with its description but still needs its output.
-    if (hasAny(theIni().getImageProcessFlags(), ImageProcessFlag::BestMatchAlgorithm)) {
-        image.createOPImageForPDFWithBestCompression();
-    } else {
-        image.createOPImageForPDF();
-    }
+    prepare(image);
     if (image.getOPImageSegmentList()) return writeTiles(image);
 
     const _woxImgInfo* info = image.getOPImgInfo();
@@ -156,6 +150,16 @@ void woxPDFImageWriter::displayDIBImage(woxImageObject& image) {
         return writeTrimmed(image);
     }
     writeOutputImage(image);
+}
+
+void woxPDFImageWriter::prepare(woxImageObject& image) {
+    // A preparation does nothing for an image that holds its output already. An image made for the page, such as
+    // a rendering of PDF input, comes with its description but still needs its output.
+    if (hasAny(theIni().getImageProcessFlags(), ImageProcessFlag::BestMatchAlgorithm)) {
+        image.createOPImageForPDFWithBestCompression();
+    } else {
+        image.createOPImageForPDF();
+    }
 }
 
 woxPDFImageWriter::Frame woxPDFImageWriter::frameOf(woxImageObject& image) {

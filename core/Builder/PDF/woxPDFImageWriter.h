@@ -38,6 +38,8 @@ public:
     void displayIOCAImage(woxImageObject& image);
     void displayRasterImage(woxImageObject& image);
     void displayDIBImage(woxImageObject& image);
+    /// Makes the image's output data, once. Raises what the image library cannot make of it.
+    static void prepare(woxImageObject& image);
     void writeCell(woxCell& cell);
     /// Its output image has been made, in memory or on disk.
     void writeContainer(woxContainerObject& container);

@@ -225,6 +225,8 @@ void woxPDFVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont
 
 int woxPDFVisitor::writeImageObject(woxImageObject* image) {
     if (!image || !pageOpen_ || image->isRemoved() || image->isSuppressed() || isRasterised(*image)) return 0;
+    // Made before its marked content begins, so that an image that cannot be made leaves none open.
+    woxPDFImageWriter::prepare(*image);
     marked(*image, Kind::Image, [&] { images_->write(*image); });
     return 1;
 }

@@ -77,7 +77,10 @@ woxXPDFSplashVisitor::PageBMPType woxXPDFSplashVisitor::choosePageBMPType(woxPag
     if (kind != PageBMPType::Monochrome && ini.getFormatType() == woxIni::kFormatTypeBW) {
         kind = ini.isCustomer("UseXPDFDither") ? PageBMPType::Monochrome : PageBMPType::Grey;
     }
-    const bool dither = ini.isBWSamplerDither() || page->getThresholdLevel() == 102;
+    // A page that becomes bilevel by a dither is drawn bilevel: shapes and glyphs get sharp edges instead of grey
+    // ones that a dither breaks up, and the library's screen shades the greys.
+    const bool dither = ini.isBWSamplerDither() || page->getThresholdLevel() == woxPage::kThresholdDither ||
+                        dithersToBlackAndWhite(page);
     if (kind != PageBMPType::Monochrome && dither) kind = PageBMPType::Monochrome;
     if (page->getThreshold() && kind != PageBMPType::Monochrome) kind = PageBMPType::Colour;
     return kind;

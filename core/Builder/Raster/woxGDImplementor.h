@@ -127,6 +127,8 @@ public:
     static void savePageAsBMP(const char* path, const _woxImgDIB* dib);
 
 private:
+    /// The colour of a stroke `pixels` wide, as `lineInkOf` decides it.
+    int resolveStrokeColour(woxColorSpace space, unsigned long colour, double pixels) const;
     void createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour);
     woxImgDIBPtr makePageBitmap() const;
     int resolveTextColour(const woxTextObject& text) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/DataStructures/woxColor.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
@@ -67,6 +68,11 @@ std::optional<PatternTile> tileOf(PatternSymbolType pattern) {
 
 }  // namespace
 
+int woxGDImplementor::resolveStrokeColour(woxColorSpace space, unsigned long colour, double pixels) const {
+    const unsigned long rgb = space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour;
+    return createGDColor(image_.get(), woxColorSpace::RGB, lineInkOf(rgb, pixels), false);
+}
+
 void woxGDImplementor::writeRectangle(_woxFloatPoint p1, _woxFloatPoint p2, woxColorSpace space, unsigned long colour,
                                       bool fill) {
     if (!image_) return;
@@ -107,7 +113,7 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
     if (!image_ || type == LineType::Invisible) return;
     const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
     float pixels = mapValue(width);
-    int drawColour = createGDColor(image_.get(), space, colour, false);
+    int drawColour = resolveStrokeColour(space, colour, pixels);
     const int resolved = drawColour;
 
     const int pattern = setLinePattern(drawColour, type, dashes, dashCount);
@@ -167,7 +173,7 @@ void woxGDImplementor::writeArc(woxColorSpace space, unsigned long colour, LineT
     pixels = std::fabs(pixels);
     const int ellipseWidth = static_cast<int>(static_cast<float>(static_cast<int>(2 * (a.x - b.x))) * multiplier);
     const int ellipseHeight = static_cast<int>(static_cast<float>(static_cast<int>(2 * (a.y - b.y))) * multiplier);
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const int resolved = resolveStrokeColour(space, colour, pixels);
     int drawColour = resolved;
     const int pattern = setLinePattern(resolved, type, dashes, dashCount);
     if (pattern == 1) {
@@ -191,7 +197,7 @@ void woxGDImplementor::writeBezier(woxColorSpace space, unsigned long colour, _w
     float pixels = mapValue(width);
     if (pixels == 0) pixels = 1;
     pixels = std::fabs(pixels);
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const int resolved = resolveStrokeColour(space, colour, pixels);
     if (outColour) *outColour = resolved;
     int drawColour = resolved;
     if (setLinePattern(resolved, type, dashes, dashCount) == 1) {
@@ -209,7 +215,7 @@ void woxGDImplementor::writeBox(woxColorSpace space, unsigned long colour, _woxF
                                 const int* dashes, int dashCount) {
     if (!image_) return;
     const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const int resolved = resolveStrokeColour(space, colour, mapValue(width));
     int drawColour = resolved;
     int thickness = std::abs(truncated(mapValue(width)));
     const int pattern = setLinePattern(resolved, type, dashes, dashCount);
@@ -256,7 +262,7 @@ void woxGDImplementor::strokePath(std::span<const _woxFloatPoint> points, bool c
     std::vector<double> pattern;
     pattern.reserve(dashes.size());
     for (const float length : dashes) pattern.push_back(double{length} * scale_);
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const int resolved = resolveStrokeColour(space, colour, double{width} * scale_);
     gdImageWidePolyline(image_.get(), pixels, closed, std::fabs(double{width} * scale_), pattern,
                         double{phase} * scale_, resolved);
     reportColour(outColour, resolved);

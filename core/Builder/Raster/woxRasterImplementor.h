@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <span>
 #include <string>
@@ -58,6 +59,12 @@ public:
     bool drawsSolidText() const { return solidText_; }
     /// The colour that text of the colour `rgb` is drawn in.
     unsigned long textInkOf(unsigned long rgb) const { return solidText_ && rgb != kWhiteRGB ? kBlackRGB : rgb; }
+    /// The colour that a line of the colour `rgb`, `pixels` wide, is drawn in: one thinner than a cell of the dither
+    /// would break into dots, so it is drawn as text is. Wider ones keep their shade, as a band behind text must.
+    unsigned long lineInkOf(unsigned long rgb, double pixels) const {
+        constexpr double kDitherCellPixels = 8;
+        return std::fabs(pixels) < kDitherCellPixels ? textInkOf(rgb) : rgb;
+    }
 
     /// Records the output font of a text in its used-character record; the first recording wins.
     void fillUsedFontInfo(woxTextObject* text, woxAFPFont* font, WOX_MD_CSR_FLAG flag, WOX_OP_FONT_TYPE fontType,

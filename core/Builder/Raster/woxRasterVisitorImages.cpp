@@ -225,6 +225,7 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
             break;
         }
         }
+        image->trimRowsToArea();
     });
 }
 

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <iterator>
+#include <memory>
 
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Image/woxImageHandle.h"
+#include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
+#include "core/General/woxDiagnostics.h"
 #include "core/General/woxUtils.h"
 
 namespace {
@@ -136,7 +140,16 @@ void woxContainerObject::setHandle(std::unique_ptr<woxImageHandle> handle) {
 void woxContainerObject::write(woxVisitor* visitor) {
     if (isRemoved()) return;
     positionInPage(getParent(), nullptr);
-    visitor->writeContainerObject(this);
+    try {
+        visitor->writeContainerObject(this);
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!isImageFailure(*error)) throw error.release();
+        // One picture that cannot be made must not cost the other pages, and the run must not look complete.
+        theResources().countUndrawnObject();
+        warnLineAndLog(LogFlag::General, "Warning! Object container %s not drawn: %s", name_.orElse(""),
+                       orEmpty(error->getExcMsg()));
+    }
 }
 
 void woxContainerObject::positionInPage(woxRes* resource, woxRes* inner) {

@@ -56,6 +56,8 @@ public:
     /// `format` is a word such as "png" or "tif:lzw". 0, also for what is no image; -1 without a file name; -3 when
     /// the image cannot be read or written.
     int saveAs(const char* fileName, const char* format, const _FormatParameters* parameters) override;
+    /// Why the last save could not encode the image; null after a save that did.
+    const char* getSaveFailure() const { return saveFailure_.get(); }
 
     // ---- Name and kind
 
@@ -261,6 +263,7 @@ private:
 
     woxBytes data_;
     woxNullableText dataFile_;
+    woxNullableText saveFailure_;
     OCD_Origin origin_ = OCD_Origin::ResourceFile;
     bool savedToDisk_ = false;
     bool deleteDataFile_ = false;

@@ -71,9 +71,11 @@ int woxContainerObject::saveAs(const char* fileName, const char* format, const _
         if (hasJPEGQuality(type)) processor->setParameter(WOXIMG_PARAM::JpegQuality, theIni().getJPEGQuality());
         if (parameters) applySaveRequest(*processor, *parameters, type, "Container", name_.orElse(""));
         encodeToFile(*processor, path.c_str(), type);
+        saveFailure_.reset();
         return 0;
     } catch (woxImgException* caught) {
         const woxImgExceptionPtr error(caught);
+        saveFailure_ = error->getExceptionMessage();
         const std::string named = name_ ? formatText(" (%s)", name_.get()) : "";
         logLine(LogFlag::General, "Error! Unable to save container%s as %s, Reason: %s", named.c_str(), path.c_str(),
                 error->getExceptionMessage());

@@ -236,6 +236,8 @@ void woxFileFontMapper::fillFromSectionAFPFONT(const char*, woxAFPFont& font) {
     if (!isOpen()) return;
     const bool italic = font.isItalic();
     const auto height = static_cast<float>(font.getHeight());
+    // The sizes of the mapping definition are in points.
+    const float pointSize = height / woxAFPFont::kDecipointsPerPoint;
     const std::string typeface = held(font.getFontTypeFaceName());
     const std::string lookup = font.isPDFFont() ? held(font.getAfpFontName()) : typeface;
     const bool bold = font.isBold();
@@ -245,7 +247,7 @@ void woxFileFontMapper::fillFromSectionAFPFONT(const char*, woxAFPFont& font) {
     const std::string codedFontName = held(font.getCodedFontName());
 
     if (const tagAFP_FONTNAME* entry =
-            mapping_->getAFPFontName(typeface.c_str(), lookup.c_str(), weight, italic, height)) {
+            mapping_->getAFPFontName(typeface.c_str(), lookup.c_str(), weight, italic, pointSize)) {
         if (!entry->codedFontName.empty()) {
             font.setPhysicalFileName(height, entry->codedFontName.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr, Origin::Mapped);
@@ -263,7 +265,7 @@ void woxFileFontMapper::fillFromSectionAFPFONT(const char*, woxAFPFont& font) {
     const bool afpKind = type == FontType::AFPRaster || type == FontType::AFPOutline;
     if ((!font.isSFResource() || !afpKind) && type != FontType::Type3) {
         const tagAFP_FONTNAME* fallback =
-            mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, height);
+            mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize);
         if (fallback) {
             font.setPhysicalFileName(height, nullIfEmpty(fallback->codedFontName),
                                      nullIfEmpty(fallback->characterSetName), nullIfEmpty(fallback->codePageName),

@@ -1,7 +1,10 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 
+#include <memory>
+
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/Config/woxSwitches.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -28,7 +31,17 @@ void woxImageObject::write(woxVisitor* visitor) {
     } else {
         positionInPage(getParent(), nullptr);
     }
-    visitor->writeImageObject(this);
+    try {
+        visitor->writeImageObject(this);
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!isImageFailure(*error)) throw error.release();
+        // One picture that cannot be made must not cost the other pages, and the run must not look complete.
+        theResources().countUndrawnObject();
+        const char* name = getImgName();
+        warnLineAndLog(LogFlag::General, "Warning! Image %s not drawn: %s",
+                       isNullOrEmpty(name) ? orEmpty(getUniqueImgName()) : name, orEmpty(error->getExcMsg()));
+    }
 }
 
 const char* woxImageObject::skipMessage() const {
@@ -93,7 +106,14 @@ int woxImageObject::getColorDepth() {
     }
     if (!isFileImage() && !isIocaImage()) return 1;
 
-    const _woxImgInfo* info = getIPImgInfo();
+    const _woxImgInfo* info = nullptr;
+    try {
+        info = getIPImgInfo();
+    } catch (woxException* caught) {
+        // Its depth is unknown then; the output that cannot draw it says so.
+        std::unique_ptr<woxException> error(caught);
+        if (!isImageFailure(*error)) throw error.release();
+    }
     const int bits = info ? info->bitsPerPixel : 1;
     if (!isIocaImage()) return bits;
     if (functionSet_ == FunctionSet::Fs45 || functionSet_ == FunctionSet::Fs42 || foreground == woxColorSpace::CMYK) {
@@ -104,13 +124,18 @@ int woxImageObject::getColorDepth() {
 }
 
 _woxImgInfo* woxImageObject::getIPImgInfo() {
-    if (!input_.info && (isIocaImage() || isDIBImage()) && !input_.bytes.empty()) {
-        callImageLibrary([this] {
-            const auto processor = getImgProcessor();
-            tileCount_ = processor->getSegmentCount();
-            applyResolutionFallback(*processor->getInfo());
-            setIPImgInfo(processor->getInfo());
-        });
+    if (input_.info || (!isIocaImage() && !isDIBImage()) || input_.bytes.empty()) return input_.info.get();
+    // The data are read once: a picture that the library cannot read is told of once on the console.
+    if (undescribable_) throwMessage(woxMessage(ErrorId::ImageLibraryMessage).unprinted(), undescribable_.get());
+    try {
+        const auto processor = getImgProcessor();
+        tileCount_ = processor->getSegmentCount();
+        applyResolutionFallback(*processor->getInfo());
+        setIPImgInfo(processor->getInfo());
+    } catch (woxImgException* caught) {
+        const woxImgExceptionPtr error(caught);
+        undescribable_ = error->getExceptionMessage();
+        throwMessage(ErrorId::ImageLibraryMessage, undescribable_.get());
     }
     return input_.info.get();
 }

@@ -54,6 +54,8 @@ public:
     /// `format` is such as "png", which null stands for, or "tiff:lzw". A relative name lies in the output directory.
     /// Gives a `SaveResult`; an IM image without data raises E045.
     int saveAs(const char* fileName, const char* format, const _FormatParameters* parameters) override;
+    /// Why the last save could not encode the image; null after a save that did.
+    const char* getSaveFailure() const { return saveFailure_.get(); }
 
     // ---- Kind and names
 
@@ -108,6 +110,8 @@ public:
     tagSIZE getTrimSize();
     /// Whether such an image has no pixel inside its area. It is not written then.
     bool isTrimmedAway();
+    /// Cuts uncompressed output rows of a position-and-trim image down to the pixels inside its area.
+    void trimRowsToArea();
 
     // ---- The object area of an AFP image
 
@@ -428,6 +432,9 @@ private:
     bool hasDescriptorColor_ = false;
 
     woxImageData input_;
+    /// What the image library said of the input data that it could not describe.
+    woxNullableText undescribable_;
+    woxNullableText saveFailure_;
     woxImageData compressed_;
     woxNullableText inputCompression_;
     woxImgPalette colorTable_;

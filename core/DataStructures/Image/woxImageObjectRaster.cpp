@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/General/woxDiagnostics.h"
@@ -44,18 +46,24 @@ void woxImageObject::storeRasterRows(const _woxImgDIB& bitmap) {
     output.colorCount = static_cast<int>(bitmap.palette().size());
     if (output.colorCount > 0) setOPColorTable(bitmap.palette());
 
-    if (mappingOption_ == woxMappingOption::PositionAndTrim && getUnitsPerInch() != 0) {
-        const auto pixels = [this](long extent, int resolution) {
-            return saturatingCast<long>(woxUtils::round(static_cast<double>(extent) * resolution / getUnitsPerInch()));
-        };
-        const tagSIZE area{pixels(fullSize_.cx, output.xResolution), pixels(fullSize_.cy, output.yResolution)};
-        if (tagSIZE size = sizeOf(output); area.cx < size.cx || area.cy < size.cy) {
-            output_.bytes = woxUtils::trimDIBImage(bitmap.pixels(), bitmap.bitCount(), &size, area);
-            output.width = static_cast<int>(size.cx);
-            output.height = static_cast<int>(size.cy);
-            return;
-        }
-    }
     output_.bytes = copyRows(bitmap);
+    trimRowsToArea();
     if (mappingOption_ == woxMappingOption::ReplicateAndTrim) checkAndCreateTrimCells();
+}
+
+void woxImageObject::trimRowsToArea() {
+    if (mappingOption_ != woxMappingOption::PositionAndTrim || getUnitsPerInch() == 0 || !output_.info) return;
+    _woxImgInfo& output = *output_.info;
+    if (output.compression != WOXIMG_COMPRESSION::Uncompressed || output.bitsPerPixel <= 0) return;
+    const auto pixels = [this](long extent, int resolution) {
+        return saturatingCast<long>(woxUtils::round(static_cast<double>(extent) * resolution / getUnitsPerInch()));
+    };
+    const tagSIZE area{pixels(fullSize_.cx, output.xResolution), pixels(fullSize_.cy, output.yResolution)};
+    tagSIZE size = sizeOf(output);
+    if (area.cx >= size.cx && area.cy >= size.cy) return;
+    const long width = area.cx > 0 ? std::min(area.cx, size.cx) : size.cx;
+    output_.bytes = woxUtils::trimDIBImage(output_.bytes, output.bitsPerPixel, &size, area);
+    // Not the width that fills the last byte of a row: where 0 is black, those pixels would show as a stripe.
+    output.width = static_cast<int>(width);
+    output.height = static_cast<int>(size.cy);
 }

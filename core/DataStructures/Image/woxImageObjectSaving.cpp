@@ -26,10 +26,12 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
         setUpForSaving(*processor, type);
         if (parameters) applySaveRequest(*processor, *parameters, type, "Image", name);
         processor->encode(savePathOf(fileName).c_str(), type);
+        saveFailure_.reset();
         return kSaved;
     } catch (woxImgException* caught) {
         const woxImgExceptionPtr error(caught);
         const char* reason = error->getExceptionMessage();
+        saveFailure_ = reason;
         if (name) {
             logLine(LogFlag::General, "Error! Unable to save image (%s) as %s, Reason: %s", name, format, reason);
         } else {

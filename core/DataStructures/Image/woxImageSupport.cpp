@@ -12,6 +12,13 @@ void throwImageLibraryError(woxImgException* caught) {
     throwMessage(ErrorId::ImageLibraryMessage, error->getExceptionMessage());
 }
 
+bool isImageFailure(const woxException& error) {
+    constexpr ErrorId kImageFailures[] = {ErrorId::ImageLibraryMessage, ErrorId::EmptyImageBuffer,
+                                          ErrorId::UnsupportedMaskCompression, ErrorId::UnsupportedImageCompression,
+                                          ErrorId::UnsupportedBitsPerPixel};
+    return std::ranges::any_of(kImageFailures, [&](ErrorId id) { return error.is(id); });
+}
+
 bool ignoresImageErrors() {
     return theIni().isCustomer(switches::kIgnoreImageError) || theIni().isIgnoreImageDecompErrorEnabled();
 }

@@ -22,6 +22,11 @@ decltype(auto) callImageLibrary(Action&& action) {
     }
 }
 
+class woxException;
+/// Whether the error tells of the picture of one object only: its data cannot be decoded, or have a form that no
+/// output takes. Such an object is left out of the page, which goes on.
+bool isImageFailure(const woxException& error);
+
 /// Whether the configuration wants as much of a damaged image as can be decoded.
 bool ignoresImageErrors();
 /// RGB, or grey when colour output is off.

@@ -42,6 +42,18 @@ bool closesWithoutEnd(FieldId end, FieldId next) {
     default: break;
     }
 
+    // The data of an object follow its environment group.
+    if (end == EndObjectEnvironmentGroup) {
+        switch (next) {
+        case ImagePictureData:
+        case ImageRasterData:
+        case GraphicsData:
+        case BarCodeData:
+        case ObjectContainerData: return true;
+        default: break;
+        }
+    }
+
     switch (end) {
     case EndActiveEnvironmentGroup:
     case EndObjectEnvironmentGroup:

@@ -168,8 +168,9 @@ bool woxPDFPage::hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& fo
     const char* typeface = font.getFontTypeFaceName();
     if (asksForRasterRendering(typeface)) return true;
     const WOX_FONT_WEIGHT weight = font.isBold() ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
-    if (theMappingDef().getAFPFontName(typeface, font.getFamilyName(), weight, font.isItalic(),
-                                       static_cast<float>(text.getCurrentFontHeight()))) {
+    if (theMappingDef().getAFPFontName(
+            typeface, font.getFamilyName(), weight, font.isItalic(),
+            static_cast<float>(text.getCurrentFontHeight()) / woxAFPFont::kDecipointsPerPoint)) {
         return false;
     }
     return asksForRasterRendering("*");

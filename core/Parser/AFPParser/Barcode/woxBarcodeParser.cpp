@@ -326,10 +326,13 @@ void woxBarcodeParser::barcodeSymbolData() {
     std::unique_ptr<woxBarcodeSymbol> symbol = createSymbol(type);
     readSymbolFlags(*symbol);
     if (isUnsupported(type)) {
+        constexpr const char* kUnsupported = "Barcode Type: 0x%X(%s) not supported";
+        // AFP output copies the overlay that holds the object, so the printer draws the symbol.
+        if (hasAny(theIni().getOutputFormat(), OutputFormat::AFP))
+            return logLine(LogFlag::Detail, kUnsupported, static_cast<unsigned>(type), barcode_->getTypeAsString());
         // The page goes on without the symbol, and the run must not look complete.
         theResources().countUndrawnObject();
-        return warnLineAndLog(LogFlag::Detail, "Barcode Type: 0x%X(%s) not supported", static_cast<unsigned>(type),
-                              barcode_->getTypeAsString());
+        return warnLineAndLog(LogFlag::Detail, kUnsupported, static_cast<unsigned>(type), barcode_->getTypeAsString());
     }
 
     bool translate = true;

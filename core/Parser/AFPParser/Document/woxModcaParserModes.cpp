@@ -140,7 +140,10 @@ void woxModcaParser::parseIndexedDocument(woxStructuredField* first) {
         default: return readCommonField(id);
         }
     });
-    if (getParserStatus() != ParserStatus::DocumentEnded) setParserStatus(ParserStatus::DocumentComplete);
+    if (getParserStatus() != ParserStatus::DocumentEnded) return setParserStatus(ParserStatus::DocumentComplete);
+    // What follows the last page group of a document up to its end is no document of its own, so it takes no
+    // number: the output files of the next one follow on without a gap.
+    if (document_->getPageCount() == 0) --documentCount_;
 }
 
 void woxModcaParser::processIndexedPageGroup() {

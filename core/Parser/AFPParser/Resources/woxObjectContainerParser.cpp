@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "core/DataStructures/Container/woxContainerObject.h"
+#include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
@@ -137,7 +139,13 @@ std::unique_ptr<woxRes> woxObjectContainerParser::guarded(const std::function<vo
 void woxObjectContainerParser::completeImage(woxResObjectContainer& resource) {
     auto* object = static_cast<woxContainerObject*>(resource.getFirstObject());
     if (!isImage(object)) return;
-    if (const _woxImgInfo* info = object->getIPImgInfo()) resource.setColorDepth(info->bitsPerPixel);
+    try {
+        if (const _woxImgInfo* info = object->getIPImgInfo()) resource.setColorDepth(info->bitsPerPixel);
+    } catch (woxException* caught) {
+        // Its depth is unknown then; the output that cannot draw it says so.
+        std::unique_ptr<woxException> error(caught);
+        if (!isImageFailure(*error)) throw error.release();
+    }
 }
 
 // The structure

@@ -148,6 +148,9 @@ private:
     void decodeRGBStrip(const Strip& strip);
     void decodeCMYKContigStrip(const Strip& strip);
     bool readStrip(const Strip& strip, const char* routine, const char* call);
+    /// Decodes a well-formed Group 4 strip into `stored` without libtiff, which is much slower at it. Anything else
+    /// leaves `stored` all `blank`, for libtiff to decode.
+    bool decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank) const;
     [[noreturn]] void failStrip(const char* reason);
     void decodeYCbCrArea(uint32_t left, uint32_t top, uint32_t width, std::span<uint8_t> pixels);
     void decodeJPEG();

@@ -6,6 +6,7 @@
 
 #include "deplibs/gpl/libtiff/contrib/wox/tif_scanline.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/Decoder/woxImgG4Decoding.h"
 #include "deplibs/wox/libimage/Decoder/woxImgJPEGDecoder.h"
 #include "deplibs/wox/libimage/Decoder/woxImgTIFFDecoder.h"
 #include "deplibs/wox/libimage/Decoder/woxImgTIFFPixelLayout.h"
@@ -202,10 +203,33 @@ bool woxImgTIFFDecoder::readStrip(const Strip& strip, const char* routine, const
         return allocate(size, formatText("%s::%s( strip buffer )", kClass, routine).c_str());
     };
     return readRows(layout, strip.pixels, strip.mask, allocateStrip, [&](std::span<uint8_t> stored) {
+        if (decodeG4Quickly(strip, stored, layout.blankByte())) return static_cast<tmsize_t>(stored.size());
         return checked(call, decodeCompletely([&] {
                            return TIFFReadEncodedStrip(handle(), strip.number, stored.data(), std::ssize(stored));
                        }));
     });
+}
+
+bool woxImgTIFFDecoder::decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank) const {
+    if (page_.compression != WOXIMG_COMPRESSION::G4 || page_.bitsPerPixel != 1 || page_.samplesPerPixel != 1 ||
+        page_.extraSamples != 0 || page_.width <= 0) {
+        return false;
+    }
+    // Group 4 data of any page are far smaller than this; a larger count is left to libtiff's checks.
+    const uint64_t size = TIFFGetStrileByteCount(handle(), strip.number);
+    if (size == 0 || size > 4 * uint64_t{stored.size()} + 4096 || woxImgErrorHandler::getCurrentException()) {
+        return false;
+    }
+    woxBytes data(size);
+    if (TIFFReadRawStrip(handle(), strip.number, data.data(), std::ssize(data)) != std::ssize(data)) {
+        // libtiff meets the same fault again, and reports it in its own words.
+        woxImgErrorHandler::resetCurrentException();
+    } else if (decodeG4Strip(data, page_.fillOrder == WOXIMG_FILLORDER::LsbFirst, static_cast<uint32_t>(page_.width),
+                             strip.rowCount, stored)) {
+        return true;
+    }
+    std::ranges::fill(stored, blank);
+    return false;
 }
 
 void woxImgTIFFDecoder::failStrip(const char* reason) {

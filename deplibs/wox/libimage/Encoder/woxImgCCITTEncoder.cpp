@@ -39,17 +39,6 @@ private:
     std::array<std::array<uint8_t, kTabled>, 2> bits_;
 };
 
-/// Up to 64 pixels of a row from `first` on, the first pixel in the top bit; pixels that the row lacks are white.
-uint64_t pixelWord(woxByteSpan row, size_t first) {
-    uint64_t word = 0;
-    if (first + sizeof word <= row.size()) {
-        std::memcpy(&word, row.data() + first, sizeof word);
-    } else if (first < row.size()) {
-        std::memcpy(&word, row.data() + first, row.size() - first);
-    }
-    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
-}
-
 /// Calls `visit(first, changes)` for each 64 pixels of a row from pixel `first` on, with a bit set for each pixel of
 /// another colour than the one before it. The row begins as though after a white pixel.
 template <typename Visit>
@@ -62,25 +51,6 @@ void forEachChangeWord(woxByteSpan row, size_t width, Visit visit) {
         previousPixel = pixels & 1;
         visit(first, changes);
     }
-}
-
-// Runs take turns from a white one, which may be empty; the shortest code of a white run has 4 bits, of a black one 2.
-constexpr uint64_t kLeastWhiteRunBits = 4;
-constexpr uint64_t kLeastBlackRunBits = 2;
-
-/// Without a target that has a population count instruction, std::popcount calls out for each word.
-constexpr uint64_t countOnes(uint64_t bits) {
-    bits -= bits >> 1 & 0x5555555555555555;
-    bits = (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    return bits * 0x0101010101010101 >> 56;
-}
-
-/// A quick lower bound of the code bits of a row's runs.
-uint64_t leastRowCodeBits(woxByteSpan row, size_t width) {
-    uint64_t runs = 1;
-    forEachChangeWord(row, width, [&](size_t, uint64_t changes) { runs += countOnes(changes); });
-    return (runs + 1) / 2 * kLeastWhiteRunBits + runs / 2 * kLeastBlackRunBits;
 }
 
 /// The code bits of a row's runs.
@@ -101,18 +71,22 @@ uint64_t rowCodeBits(woxByteSpan row, size_t width, const RunBits& runBits) {
 }
 
 /// Whether the one-dimensional Group 3 coding of the rows takes `size` bytes or more, judged by their runs alone,
-/// without the ends of line and fill that libtiff adds: roughly at first, and exactly when that does not tell.
+/// without the ends of line and fill that libtiff adds. The count stops at the first row that reaches it, and a row
+/// of the same bytes as the one before takes the same bits.
 bool group3ReachesSize(const _woxImgDIB& dib, unsigned height, uint64_t size) {
+    if (size > UINT64_MAX / 8) return false;
+    const uint64_t limit = size * 8;
     const size_t width = static_cast<size_t>(std::max(dib.width(), 0));
     const unsigned rows = std::min(static_cast<unsigned>(std::max(dib.height(), 0)), height);
-    const auto reaches = [&](auto rowBits) {
-        uint64_t bits = 0;
-        for (unsigned y = 0; y < rows; ++y) bits += rowBits(dib.row(y));
-        return bits / 8 >= size;
-    };
     static const RunBits runBits;
-    return reaches([&](woxByteSpan row) { return leastRowCodeBits(row, width); }) ||
-           reaches([&](woxByteSpan row) { return rowCodeBits(row, width, runBits); });
+    uint64_t bits = 0;
+    uint64_t rowBits = 0;
+    for (unsigned y = 0; y < rows && bits < limit; ++y) {
+        if (y == 0 || !std::ranges::equal(dib.row(y), dib.row(y - 1)))
+            rowBits = rowCodeBits(dib.row(y), width, runBits);
+        bits += rowBits;
+    }
+    return bits >= limit;
 }
 
 template <typename Result>

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "deplibs/wox/common/woxBytes.h"
@@ -11,12 +13,32 @@
 inline void fitRow(woxByteSpan source, uint64_t sourceBits, bool invert, uint8_t white, std::span<uint8_t> row) {
     const uint64_t bits = std::min({sourceBits, 8 * source.size(), 8 * row.size()});
     const auto used = row.first((bits + 7) / 8);
-    std::copy_n(source.data(), used.size(), used.data());
     if (invert) {
-        for (uint8_t& byte : used) byte = static_cast<uint8_t>(~byte);
+        // A word at a time: rows of page images are long.
+        size_t i = 0;
+        for (uint64_t word; i + sizeof word <= used.size(); i += sizeof word) {
+            std::memcpy(&word, source.data() + i, sizeof word);
+            word = ~word;
+            std::memcpy(used.data() + i, &word, sizeof word);
+        }
+        for (; i < used.size(); ++i) used[i] = static_cast<uint8_t>(~source[i]);
+    } else {
+        std::copy_n(source.data(), used.size(), used.data());
     }
     if (const int padding = 0xFF >> bits % 8; bits % 8 != 0) {
         used.back() = static_cast<uint8_t>((used.back() & ~padding) | (white & padding));
     }
     std::fill(row.begin() + std::ssize(used), row.end(), white);
+}
+
+/// 64 pixels of a bilevel row from byte `first` on, the first pixel in the top bit; bytes that the row lacks are white
+/// (zero).
+inline uint64_t pixelWord(woxByteSpan row, size_t first) {
+    uint64_t word = 0;
+    if (first + sizeof word <= row.size()) {
+        std::memcpy(&word, row.data() + first, sizeof word);
+    } else if (first < row.size()) {
+        std::memcpy(&word, row.data() + first, row.size() - first);
+    }
+    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
 }

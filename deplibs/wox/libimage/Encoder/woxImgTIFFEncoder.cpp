@@ -271,9 +271,14 @@ void woxImgTIFFEncoder::beginPage(woxImgTIFF& page, int sourceWidth) {
     if (info.width < 0 || info.height < 0 || !rowSize) throwImgError(woxImgMsg::OutOfMemory);
 
     current_ = {};
-    current_.tiff.reset(woxImg_openTIFFMemoryToWrite());
-    checked("woxImgTIFFEncoder::encode()->TIFFClientOpen(openTIFFMemoryToWrite)", 0);
-    if (!current_.tiff) throwImgError(woxImgMsg::TiffHandleIsNull);
+    // libtiff's coding of Group 4 takes much of the time of a page; ours gives the same bits.
+    if (getEncodeType() == WOXIMG_ENCODETYPE::TiffG4 && info.bitsPerPixel == 1) {
+        current_.g4.emplace(static_cast<uint32_t>(info.width));
+    } else {
+        current_.tiff.reset(woxImg_openTIFFMemoryToWrite());
+        checked("woxImgTIFFEncoder::encode()->TIFFClientOpen(openTIFFMemoryToWrite)", 0);
+        if (!current_.tiff) throwImgError(woxImgMsg::TiffHandleIsNull);
+    }
 
     current_.invert = info.photometric == BlackIsZero;
     if (current_.invert) info.photometric = WhiteIsZero;
@@ -283,7 +288,7 @@ void woxImgTIFFEncoder::beginPage(woxImgTIFF& page, int sourceWidth) {
     current_.height = info.height;
     current_.sourceRowBits = static_cast<uint64_t>(sourceWidth) * info.bitsPerPixel;
     current_.row.resize(*rowSize);
-    setProperties(current_.tiff.get(), page);
+    if (current_.tiff) setProperties(current_.tiff.get(), page);
 }
 
 void woxImgTIFFEncoder::encodeRows(woxImgDecoder& decoder, bool threshold) {
@@ -311,19 +316,41 @@ void woxImgTIFFEncoder::ditherAndEncode(woxImgDecoder& decoder) {
 
 int woxImgTIFFEncoder::writeLine(woxByteSpan row) {
     imgTrace(kClass, "writeLine");
-    return current_.tiff ? writeRow(row, "writeLine()->TIFFWriteScanline()") : -1;
+    return isCoding() ? writeRow(row, "writeLine()->TIFFWriteScanline()") : -1;
 }
 
 int woxImgTIFFEncoder::writeRow(woxByteSpan row, const char* call) {
     if (current_.nextRow >= current_.height) return 1;
     fitRow(row, current_.sourceRowBits, current_.invert, current_.white, current_.row);
+    if (current_.g4) {
+        current_.g4->codeRow(current_.row);
+        ++current_.nextRow;
+        return 1;
+    }
     return checked(call, TIFFWriteScanline(current_.tiff.get(), current_.row.data(), current_.nextRow++, 0));
 }
 
 void woxImgTIFFEncoder::endPage(woxImgTIFF& page) {
     // A page that is higher than its source ends in white rows.
     while (current_.nextRow < current_.height) writeRow({}, kRowCall);
+    try {
+        if (!page.addStripData(takeCodedStrip(page), spool_)) throwImgError(woxImgMsg::StripExtractionFailed, 1);
+    } catch (const std::bad_alloc&) {
+        imgLogDebug("%s: Memory allocation failure", "woxImgTIFFEncoder::encode()");
+        throwImgError(woxImgMsg::OutOfMemory);
+    }
+    current_ = {};
+}
 
+woxBytes woxImgTIFFEncoder::takeCodedStrip(woxImgTIFF& page) {
+    if (current_.g4) {
+        woxBytes data = current_.g4->finish();
+        // As libtiff stores a strip whose fill order is not its own.
+        if (page.getInfo()->fillOrder == WOXIMG_FILLORDER::LsbFirst) {
+            std::ranges::transform(data, data.begin(), woxImgUtils::reverseByte);
+        }
+        return data;
+    }
     TIFF* tiff = current_.tiff.get();
     checked("encode()->TIFFWriteDirectory()", TIFFWriteDirectory(tiff));
     checked("encode()->TIFFFlush()", TIFFFlush(tiff));
@@ -331,17 +358,10 @@ void woxImgTIFFEncoder::endPage(woxImgTIFF& page) {
     if (getEncodeType() == WOXIMG_ENCODETYPE::TiffJpeg) keepJPEGTables(page);
 
     const tmsize_t size = checked("encode()->TIFFRawStripSize()", TIFFRawStripSize(tiff, 0));
-    try {
-        woxBytes data(std::max<tmsize_t>(size, 0));
-        const tmsize_t count = TIFFReadRawStrip(tiff, 0, data.data(), std::ssize(data));
-        if (checked("encode()->TIFFReadRawStrip()", count) != size || !page.addStripData(data, spool_)) {
-            throwImgError(woxImgMsg::StripExtractionFailed, 1);
-        }
-    } catch (const std::bad_alloc&) {
-        imgLogDebug("%s: Memory allocation failure", "woxImgTIFFEncoder::encode()");
-        throwImgError(woxImgMsg::OutOfMemory);
-    }
-    current_ = {};
+    woxBytes data(std::max<tmsize_t>(size, 0));
+    const tmsize_t count = TIFFReadRawStrip(tiff, 0, data.data(), std::ssize(data));
+    if (checked("encode()->TIFFReadRawStrip()", count) != size) throwImgError(woxImgMsg::StripExtractionFailed, 1);
+    return data;
 }
 
 void woxImgTIFFEncoder::keepJPEGTables(woxImgTIFF& page) {

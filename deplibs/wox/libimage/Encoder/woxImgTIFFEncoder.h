@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "deplibs/wox/libimage/Encoder/woxImgEncoder.h"
+#include "deplibs/wox/libimage/Encoder/woxImgG4Coder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgTIFF.h"
 #include "deplibs/wox/libimage/General/woxImgErrorHandler.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFClient.h"
@@ -38,9 +40,10 @@ public:
 private:
     static constexpr const char* kClass = "woxImgTIFFEncoder";
 
-    /// The page that `encode` is coding into a TIFF file in memory.
+    /// The page that `encode` is coding: bilevel Group 4 pages by our own coder, others into a TIFF file in memory.
     struct PageInProgress {
         woxTIFFHandle tiff;
+        std::optional<woxImgG4Coder> g4;
         woxBytes row;
         uint64_t sourceRowBits = 0;
         uint32_t height = 0;
@@ -60,6 +63,7 @@ private:
     /// Whether the encode type is one of the fax codings.
     bool codesBilevel() const;
     bool reducesToOneBit(const _woxImgInfo& source) const;
+    bool isCoding() const { return current_.tiff || current_.g4; }
 
     std::unique_ptr<woxImgTIFF> createNewTIFF(const _woxImgInfo& source, woxImgPaletteSpan colors) const;
 
@@ -71,6 +75,7 @@ private:
     void ditherAndEncode(woxImgDecoder& decoder);
     int writeRow(woxByteSpan row, const char* call);
     void endPage(woxImgTIFF& page);
+    woxBytes takeCodedStrip(woxImgTIFF& page);
     void keepJPEGTables(woxImgTIFF& page);
 
     void writePage(TIFF* tiff, const woxImgTIFF& page) const;

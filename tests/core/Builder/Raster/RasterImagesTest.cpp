@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,34 @@ TEST(RasterFormats, ColouredTextOfPdfInputIsWholeOnDitheredBilevelPages) {
         EXPECT_NEAR(inkIn("200x60+60+140"), black, black / 20) << "cyan";
         EXPECT_NEAR(inkIn("200x60+60+240"), black, black / 20) << "blue";
     }
+}
+
+// A whole PDF page for bilevel TIFF output is drawn in black and white: the edges of a rule are black or white, never
+// a grey that a dither breaks into dots, while greys are still shaded, a 50 % grey as half ink and a light tint as
+// little.
+TEST(RasterFormats, APdfPageForBilevelOutputKeepsRulesSolidAndGreysShaded) {
+    // Half of a wide stroke, clipped by a trapezoid as table borders are, its edges inside pixel rows.
+    const PdfText pdf = PdfText::letterPage(
+        "",
+        "q 1 0 0 -1 0 792 cm 1 0 0 1 177.164 149.492 cm -1 0 0 -1 0 0 cm 0 0 m 120.472 0 l 119.872 0.6 l "
+        "0.6 0.6 l h W n 0 G 1.2 w 0 0 m 120.472 0 l S Q 0.5 g 60 500 200 100 re f 0.9 g 300 500 200 100 re f");
+    Converter converter;
+    const ProcessResult result = converter.convert(pdf.text(), {"-TIFF", "-G4", "-pr:240", "-nco"}, "page.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const auto inked = [&](const char* box, const std::vector<std::string>& measure) {
+        std::vector<std::string> command = {"convert", converter.onlyOutput() + "[0]", "-crop", box, "-negate"};
+        command.insert(command.end(), measure.begin(), measure.end());
+        return outputOf(command);
+    };
+    // The ink of each row across the rule, 0 to 255.
+    const std::string rows = inked("300x16+200+490", {"-scale", "1x16!", "-depth", "8", "gray:-"});
+    ASSERT_EQ(rows.size(), 16U);
+    EXPECT_GE(std::count(rows.begin(), rows.end(), '\xFF'), 2);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\0') + std::count(rows.begin(), rows.end(), '\xFF'), 16);
+
+    const std::vector<std::string> mean = {"-format", "%[fx:mean]", "info:"};
+    EXPECT_NEAR(std::stod(inked("600x300+230+660", mean)), 0.5, 0.1) << "50 % grey";
+    EXPECT_NEAR(std::stod(inked("600x300+1030+660", mean)), 0.1, 0.05) << "10 % tint";
 }
 
 // The image library turns CMYK into RGB and into grey in every page image: a red top half and a cyan bottom one.

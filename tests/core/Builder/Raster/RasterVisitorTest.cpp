@@ -214,6 +214,51 @@ TEST_F(RasterOutput, BilevelPagesKeepBlackSolidAndColouredTextWhole) {
     std::filesystem::remove(path);
 }
 
+// A thin line dithered would become dots: rules and graphics lines of any colour are drawn as text is. A band as
+// wide as a cell of the dither keeps its shade, since text may stand on it.
+TEST_F(RasterOutput, BilevelPagesDrawThinColouredLinesSolidAndKeepTheShadeOfWideBands) {
+    theIni().setOutputFormat("TIFF");
+    theIni().setFormatType("G4");
+    woxRasterVisitor visitor;
+    const auto coloured = [](woxLineObject& line, woxOCAColor::Value colour) {
+        line.setIAbsolute(true);
+        line.setBAbsolute(true);
+        line.setFGColorSpace(woxColorSpace::SOCA);
+        line.setForeColor(colour);
+    };
+    // 4 units of 240 to the inch are 5 pixels at 300 dpi, 48 units 60.
+    woxLineObject cyanRule({240, 240}, 4, 480, woxOCAColor::Cyan, true);
+    coloured(cyanRule, woxOCAColor::Cyan);
+    woxLineObject yellowBand({240, 480}, 48, 480, woxOCAColor::Yellow, true);
+    coloured(yellowBand, woxOCAColor::Yellow);
+    woxLineObject blueLine({240, 960}, {720, 960}, LineType::Default, 4, woxOCAColor::Blue, ColorMixType::Default,
+                           ColorMixType::Default);
+    blueLine.setGOCALine(true);
+    blueLine.setUnitsPerInch(240);
+    coloured(blueLine, woxOCAColor::Blue);
+    // The outline of a box, which it draws without a fill.
+    woxBoxObject redBox({240, 1200}, {720, 1440}, false, 0, 0, LineType::Solid, 4, woxOCAColor::Red,
+                        ColorMixType::Default, ColorMixType::Default, 0x00);
+    redBox.setUnitsPerInch(240);
+    coloured(redBox, woxOCAColor::Red);
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
+        for (woxLineObject* line : {&cyanRule, &yellowBand, &blueLine}) v.writeLineObject(line);
+        v.writeBoxObject(&redBox);
+    });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const auto inkIn = [&](const std::string& box) {
+        return std::stoi(test::outputOf(
+            {"convert", path + "[0]", "-crop", box, "-negate", "-format", "%[fx:round(mean*w*h)]", "info:"}));
+    };
+    EXPECT_EQ(inkIn("600x5+300+300"), 600 * 5) << "cyan rule";
+    EXPECT_EQ(inkIn("600x3+300+1201"), 600 * 3) << "blue graphics line";
+    EXPECT_EQ(inkIn("600x5+300+1498"), 600 * 5) << "red outline of a box";
+    const int band = inkIn("600x60+300+600");
+    EXPECT_GT(band, 0) << "yellow band";
+    EXPECT_LT(band, 600 * 60 / 2) << "yellow band";
+    std::filesystem::remove(path);
+}
+
 /// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
 struct Ink {
     std::vector<std::string> rows;

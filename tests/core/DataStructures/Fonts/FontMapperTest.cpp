@@ -257,4 +257,22 @@ TEST_F(FontMapper, CodedAFPOutputFallsBackOnAnOutlineCharacterSet) {
     EXPECT_EQ(mapped->getPhysicalFileName(120)->origin, woxAFPFont::PhysicalFile::Origin::Mapped);
 }
 
+TEST_F(FontMapper, ASizeInTheAFPFontSectionIsInPoints) {
+    theIni().setCodedOutput("on");
+    loadShipped(OutputFormat::AFP);
+    // The lines of other sizes come first, so that only the size chooses.
+    for (const auto& [size, codePage] : {std::pair{10, "T1000010"}, {120, "T1000120"}, {12, "T1000012"}}) {
+        theMappingDef().add(tagAFP_FONTNAME{"SonoranSansSerif#" + std::to_string(size) + "#bold#italic",
+                                            "SonoranSansSerif", static_cast<float>(size), WOX_FONT_WEIGHT::Bold, true,
+                                            "", "CZH500", codePage, false});
+    }
+    std::unique_ptr<woxAFPFont> font = fileMapper().fetchAfpFont("C0A175B0", nullptr);
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->getHeight(), 120) << "a font of 12 points";
+    const woxAFPFont::PhysicalFile* files = font->getPhysicalFileName(120);
+    ASSERT_NE(files, nullptr);
+    EXPECT_STREQ(files->codePageName.get(), "T1000012");
+    EXPECT_EQ(files->origin, woxAFPFont::PhysicalFile::Origin::Mapped);
+}
+
 }  // namespace

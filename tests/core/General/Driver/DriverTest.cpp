@@ -186,6 +186,26 @@ INSTANTIATE_TEST_SUITE_P(Statements, CreationModes,
                                            Mode{"-DOC_MERGE", 1, 8}),
                          [](const auto& info) { return std::string(info.param.option + 1); });
 
+// The end of a document after its last page is no document of its own: the files of the next follow without a gap.
+TEST(Program, NumbersTheFilesOfEachDocumentIndexWithoutAGap) {
+    using namespace test;
+    const std::string spool = afp::document(afp::page("P1", afp::text("ONE")) + afp::page("P2", afp::text("TWO"))) +
+                              afp::document(afp::page("P3", afp::text("THREE")) + afp::page("P4", afp::text("FOUR")));
+    for (const char* format : {"-HTML", "-PDF"}) {
+        SCOPED_TRACE(format);
+        Converter converter;
+        const ProcessResult result = converter.convert(spool, {format, "-DOC_INDEX"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> numbers;
+        static const std::regex kNumbered(R"(\.(\d+)\.(html|pdf)$)");
+        for (const std::string& output : converter.outputs()) {
+            std::smatch number;
+            if (std::regex_search(output, number, kNumbered)) numbers.push_back(number[1]);
+        }
+        EXPECT_THAT(numbers, testing::ElementsAre("1", "2", "3", "4"));
+    }
+}
+
 // Page images are a file each; the protocol gives the first of them.
 TEST(Program, NamesInTheProtocolTheFilesItWroteInEveryMode) {
     for (const char* mode : {"-ALL", "-DOC", "-PAGE", "-DOC_INDEX", "-DOC_MERGE"}) {

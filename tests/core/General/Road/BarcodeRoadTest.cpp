@@ -17,6 +17,7 @@ namespace test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// A bar code object of one symbol, an inch from the left edge and `top` units of 240 to the inch down the page,
 /// with bars 15 thousandths of an inch wide and half an inch high, and no readable text.
@@ -86,6 +87,39 @@ TEST(BarcodeRoad, AFPOutputKeepsTheBarCodeObjectsForThePrinter) {
     const auto fields = walkAfp(readFile(converter.onlyOutput()));
     EXPECT_EQ(dataOf(fields, FieldId::BeginBarCodeObject).size(), 7u);
     EXPECT_EQ(dataOf(fields, FieldId::BarCodeData).size(), 7u);
+}
+
+TEST(BarcodeRoad, AFPOutputPassesOnTheSymbolsThatNoOtherOutputDrawsAndEndsWithStatusZero) {
+    // QR Code, PDF417 and MaxiCode: the printer draws them from the objects that AFP output copies.
+    const std::string symbols = barcodeObject(32, 2, hex("00 00 00 00 00 00 00 00 00 00") + ebcdic("QR"), 240) +
+                                barcodeObject(30, 0, hex("00 00 00 00 00 00 00 00") + ebcdic("PDF417"), 480) +
+                                barcodeObject(29, 0, hex("00 00 00 00 00 00 00 00") + ebcdic("MAXI"), 720);
+    struct Case {
+        const char* where;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"on the page", afp::document(afp::page("P1", symbols))},
+        {"in an overlay",
+         afp::resourceGroup(afp::overlay("O1", symbols)) +
+             afp::document(afp::page("P1", field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0))))},
+        {"in a page segment",
+         afp::resourceGroup(enclosed(FieldId::BeginPageSegment, "S1", symbols)) +
+             afp::document(afp::page("P1", field(FieldId::IncludePageSegment, name("S1") + u24(0) + u24(0))))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Converter converter;
+        const ProcessResult result = converter.convert(c.input, {"-AFP"});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr("not supported")));
+        // The print file, and its resource file when a resource is included.
+        size_t symbolsWritten = 0;
+        for (const std::string& output : converter.outputs()) {
+            symbolsWritten += dataOf(walkAfp(readFile(converter.outputPath(output))), FieldId::BarCodeData).size();
+        }
+        EXPECT_EQ(symbolsWritten, 3u);
+    }
 }
 
 TEST(BarcodeRoad, ABarCodeThatNothingDrawsIsNamedAndEndsTheRunWithStatusTwo) {

@@ -125,6 +125,8 @@ struct Mapping {
 constexpr Mapping kMappings[] = {
     {"positioned", 0x00, kWidth},
     {"scaled to fill", 0x60, kWidth},
+    // Three columns narrower than the picture, so that the area ends inside the last byte of a row.
+    {"positioned and trimmed", 0x10, kWidth - 3},
 };
 
 /// A page of whole pixels at 300 to the inch with the image in an area at one inch from the top left.

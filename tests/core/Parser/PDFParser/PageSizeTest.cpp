@@ -226,10 +226,11 @@ TEST(PageSize, AnOutputThatCannotHoldThePageFailsTheRunAndSaysWhy) {
         {"A0 as AFP", kSizes[3], {"-AFP"}, 0, nullptr},
         {"200 x 200 in as AFP", kSizes[4], {"-AFP"}, 55, "E201: AFP library Error: Page Page0001 of 48000 x 48000"},
         {"A2 as AFP at 1440", kSizes[2], {"-AFP", "-pr:1440"}, 55, "exceeds the 32767 units that an AFP page can hold"},
-        // Two thousand million grey pixels are more than the renderer can hold in one bitmap.
-        {"200 x 200 in rendered at 240",
+        // Two thousand million grey pixels are more than the renderer can hold in one bitmap; a bilevel page of as
+        // many pixels would fit.
+        {"200 x 200 in rendered in grey at 240",
          kSizes[4],
-         {"-TIFF", "-nco"},
+         {"-TIFF", "-LZW", "-nco"},
          156,
          "E100: Memory allocation error: Unable to create page image of 48001 x 48001 pixels"},
     };

@@ -143,6 +143,16 @@ TEST_F(TiffEncoder, EncodesABitmapWithBothResolutions) {
     EXPECT_TRUE(rgbOf(file) == rgbOf(source));
 }
 
+TEST_F(TiffEncoder, CodesGroup4PagesInEitherFillOrder) {
+    const std::string source = picture(kBilevel, "300x41");
+    for (const auto& [option, order] : {std::pair("msb2lsb", "msb-to-lsb"), {"lsb2msb", "lsb-to-msb"}}) {
+        SCOPED_TRACE(order);
+        const std::string file = encoded(TiffG4, {tiffcp(source, {"-f", option})});
+        EXPECT_THAT(tiffinfo(file), HasSubstr(std::string("FillOrder: ") + order));
+        EXPECT_TRUE(rgbOf(file) == rgbOf(source));
+    }
+}
+
 TEST_F(TiffEncoder, ReducesGrayForTheFaxCodings) {
     const std::string source = picture(kGray);
     parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
@@ -383,7 +393,16 @@ TEST_F(CcittEncoder, GivesUpGroup3OnlyWhereItsCodeWouldReachTheSizeLimit) {
                                           {5184, 1, 818}})},
         {"noise", noiseBitmap(203, 40, 0.5)},
         {"sparse", noiseBitmap(640, 30, 0.03)},
-        {"dense", noiseBitmap(333, 20, 0.97)}};
+        {"dense", noiseBitmap(333, 20, 0.97)},
+        {"repeated rows", bitmapOfRuns(501, {{10, 20, 471},
+                                             {10, 20, 471},
+                                             {10, 20, 471},
+                                             {0, 501},
+                                             {0, 501},
+                                             {250, 251},
+                                             {250, 251},
+                                             {250, 251},
+                                             {501}})}};
     for (const auto& [name, dib] : cases) {
         const woxBytes whole = group3(*dib, UINT64_MAX).value();
         EXPECT_EQ(group3(*dib, whole.size() + 1), whole) << name;

@@ -1,0 +1,176 @@
+// IOCA images that other producers write imperfectly, through every output that draws.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/deplibs/wox/libioca/IocaSamples.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpWalker.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Process.h"
+
+namespace test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+/// The environment of a picture of 64 x 64 pixels at 240 to the inch, an inch from the top left.
+std::string imageEnvironment() {
+    return field(FieldId::ObjectAreaDescriptor,
+                 hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(64) + u24(64)) +
+           field(FieldId::ObjectAreaPosition,
+                 hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
+           field(FieldId::MapImageObject, hex("0005 03 04 00")) +
+           field(FieldId::ImageDataDescriptor,
+                 hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64) + hex("F7 02 01 0A"));
+}
+
+/// A black square of 64 pixels, coded in G4.
+std::string blackSquare() {
+    const ioca::Picture picture = ioca::bilevel(64, 64, [](int, int) { return true; });
+    return ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64)) +
+                         ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                         ioca::imageData(ioca::strip(picture)));
+}
+
+std::string imageObject(std::string_view group, std::string_view data) {
+    return enclosed(FieldId::BeginImageObject, "IMG1", std::string(group) + field(FieldId::ImagePictureData, data));
+}
+
+/// Two pages, the first with the image.
+std::string twoPages(const std::string& image) {
+    return afp::document(afp::page("P1", afp::text("FIRST") + image) + afp::page("P2", afp::text("SECOND")));
+}
+
+const char* const kDrawingOutputs[] = {"-PDF", "-PNG", "-TIFF", "-HTML", "-AFP"};
+
+/// What an output shows of its pictures, in a form to compare: the images of a PDF file, the pixels of page
+/// images, the pictures beside an HTML page and the image data of an AFP file.
+std::string picturesOf(const Converter& converter, std::string_view output) {
+    const std::vector<std::string> files = converter.outputs();
+    if (output == "-PDF") return outputOf({"pdfimages", "-list", converter.onlyOutput()});
+    if (output == "-AFP") {
+        std::string data;
+        for (const std::string& ipd : dataOf(walkAfp(readFile(converter.onlyOutput())), FieldId::ImagePictureData))
+            data += ipd;
+        return data;
+    }
+    std::string pictures;
+    for (const std::string& file : files) {
+        if (file.ends_with(".html")) continue;
+        pictures += outputOf({"identify", "-format", "%# ", converter.outputPath(file)});
+    }
+    return pictures;
+}
+
+/// The pages of the output, where it has pages to count.
+int pagesOf(const Converter& converter, std::string_view output) {
+    if (output == "-PNG") return static_cast<int>(converter.outputs().size());
+    if (output == "-PDF")
+        return static_cast<int>(std::ranges::count(outputOf({"pdftotext", converter.onlyOutput(), "-"}), '\f'));
+    if (output == "-TIFF") return static_cast<int>(std::ranges::count(picturesOf(converter, output), ' '));
+    if (output == "-AFP")
+        return static_cast<int>(dataOf(walkAfp(readFile(converter.onlyOutput())), FieldId::BeginPage).size());
+    return -1;
+}
+
+TEST(ImageRoad, AnImageWhoseEnvironmentGroupLacksItsEndKeepsItsPicture) {
+    // The picture data close the group, as nothing else can stand there.
+    const std::string unclosed = field(FieldId::BeginObjectEnvironmentGroup, name("OEG1")) + imageEnvironment();
+    const std::string closed = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
+    for (const char* output : kDrawingOutputs) {
+        SCOPED_TRACE(output);
+        Converter converter, expected;
+        const ProcessResult result = converter.convert(twoPages(imageObject(unclosed, blackSquare())), {output});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        ASSERT_EQ(expected.convert(twoPages(imageObject(closed, blackSquare())), {output}).status, 0);
+        const std::string pictures = picturesOf(expected, output);
+        EXPECT_FALSE(pictures.empty());
+        EXPECT_EQ(picturesOf(converter, output), pictures);
+    }
+}
+
+TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
+    const std::string group = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
+    const ioca::Picture square = ioca::bilevel(64, 64, [](int, int) { return true; });
+    struct Case {
+        const char* what;
+        std::string data;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // The segment begins, and then come bytes that no coding of IOCA has.
+        {"no picture", hex("70 00 94 00 95 00 96 01 00 01 02 03 04 05 06 07"), "TIL009"},
+        // Described well enough, but G4 data of eight bits a pixel cannot be decoded.
+        {"a picture that cannot be decoded",
+         ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64)) +
+                       ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(8)) +
+                       ioca::imageData(ioca::strip(square))),
+         "TIL010"},
+    };
+    for (const Case& c : cases) {
+        for (const char* output : kDrawingOutputs) {
+            SCOPED_TRACE(std::string(c.what) + " " + output);
+            Converter converter;
+            const std::string input = twoPages(imageObject(group, c.data));
+            const ProcessResult result = converter.convert(input, {output});
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_THAT(result.err, AllOf(HasSubstr("Warning! Image IMG1 not drawn: "), HasSubstr(c.reason)));
+            const std::string road = output;
+            if (road == "-HTML") {
+                EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
+            } else {
+                EXPECT_EQ(pagesOf(converter, road), 2);
+            }
+        }
+        // ASCII output writes no pictures, so it has lost nothing.
+        Converter converter;
+        EXPECT_EQ(converter.convert(twoPages(imageObject(group, c.data)), {"-ASCII"}).status, 0);
+        EXPECT_THAT(readFile(converter.onlyOutput()), AllOf(HasSubstr("FIRST"), HasSubstr("SECOND")));
+    }
+}
+
+/// An Object Classification of a JPEG (JFIF) object.
+std::string jpegClassification() {
+    return triplet(TripletId::ObjectClassification,
+                   hex("00 01 0000 0000") + hex("06072B12000401 01 17") + std::string(7, '\0'));
+}
+
+TEST(ImageRoad, AnObjectContainerThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
+    // A JFIF header, and then no image.
+    const std::string container =
+        enclosed(FieldId::BeginObjectContainer, "OBJ1",
+                 field(FieldId::ObjectContainerData, hex("FFD8FFE0 0010 4A464946 00") + std::string(40, '\x33')),
+                 jpegClassification());
+    const std::string include =
+        field(FieldId::IncludeObject,
+              name("OBJ1") + hex("00 92") + u24(100) + u24(100) + hex("0000 2D00") + u24(0xFFFFFF) + u24(0xFFFFFF) +
+                  u8(1) + jpegClassification() +
+                  triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+                  triplet(TripletId::ObjectAreaSize, u8(2) + u24(200) + u24(200)));
+    const std::string input = afp::resourceGroup(container) + twoPages(include);
+    for (const char* output : kDrawingOutputs) {
+        SCOPED_TRACE(output);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {output});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        // AFP output would pass it on, and says that it cannot.
+        EXPECT_THAT(result.err,
+                    HasSubstr(std::string_view(output) == "-AFP" ? "Warning! Object container OBJ1 is not written"
+                                                                 : "Warning! Object container OBJ1 not drawn: "));
+        if (std::string_view(output) == "-HTML") {
+            EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
+        } else {
+            EXPECT_EQ(pagesOf(converter, output), 2);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace test
