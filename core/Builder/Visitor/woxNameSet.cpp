@@ -94,9 +94,8 @@ std::string woxNameSet::choosePattern(std::string_view name, const std::vector<N
         if (heldAt.empty()) continue;
         // The one before was the first of its pattern, or one of a range that another number counts: it joins the
         // new name's range, where the names that follow will go.
-        const auto moved = std::ranges::find_if(beforeNumbers, [&](const Number& n) {
-            return patternOf(before, n) == heldAt;
-        });
+        const auto moved =
+            std::ranges::find_if(beforeNumbers, [&](const Number& n) { return patternOf(before, n) == heldAt; });
         drop(heldAt, moved->value);
         std::string pattern = patternOf(name, number);
         take(pattern, number.value - 1);

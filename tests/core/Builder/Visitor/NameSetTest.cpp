@@ -37,7 +37,7 @@ TEST(NameSet, HoldsExactlyTheNamesAddedWhateverNumberCounts) {
         others.push_back(pageFile(document, 2));
     }
     for (const char* name : {"out/spool.07.tif", "out/spool.7.tif", "out/spool.12345678901234567891.tif",
-                                    "out/spool_fileA1b2C4.1.pdf", "out/spool_fileA1b2C3.1.pdf.pdf"}) {
+                             "out/spool_fileA1b2C4.1.pdf", "out/spool_fileA1b2C3.1.pdf.pdf"}) {
         others.push_back(name);
     }
     for (const std::string& name : added) EXPECT_TRUE(names.contains(name)) << name;
