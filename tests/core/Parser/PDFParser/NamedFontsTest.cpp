@@ -266,8 +266,9 @@ TEST(NamedFonts, AreDrawnInTheFaceThatTheFontMappingGivesThemOnEveryRoad) {
         const test::ProcessResult result = converter.convert(input, road, "named.pdf");
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         EXPECT_THAT(result.out + result.err, Not(HasSubstr("Warning")));
-        if (road.front() == "-PDFA")
+        if (road.front() == "-PDFA") {
             EXPECT_THAT(test::outputOf({"pdffonts", converter.onlyOutput()}), HasSubstr("LiberationSerif"));
+        }
         return greyPageOf(converter.onlyOutput());
     };
     // Page images drawn whole draw it as the mapping says.
