@@ -247,18 +247,24 @@ TEST_P(PaddedImageRoad, EveryOutputThatDrawsShowsThePictureAtItsImageSize) {
     }
 }
 
-// HTML output shows each picture from a PNG file of its own.
+// HTML output shows each picture from a PNG file of its own, which the page scales to the picture's area: a picture
+// trimmed to its area is saved as the page shows it.
 TEST_P(PaddedImageRoad, HTMLOutputSavesThePictureAtItsImageSize) {
-    const Converter converter;
-    const ProcessResult result = converter.convert(pageOf(coded().segment, kMappings[0]), {"-HTML"});
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
-    ASSERT_THAT(converter.outputs(), testing::Contains("input_picture1.png"));
-    const std::string png = converter.outputPath("input_picture1.png");
-    EXPECT_EQ(outputOf({"identify", "-format", "%wx%h", png}), "60x40");
-    const GreyPage picture = rendered(converter, png);
-    std::string row;
-    for (int x = 0; x < picture.width(); ++x) row += picture.isInk(x, kHeight / 2) ? '#' : '.';
-    EXPECT_EQ(".." + row + "..", expectedRow(kWidth));
+    for (const Mapping& mapping : kMappings) {
+        SCOPED_TRACE(mapping.name);
+        const Converter converter;
+        const ProcessResult result = converter.convert(pageOf(coded().segment, mapping), {"-HTML"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        ASSERT_THAT(converter.outputs(), testing::Contains("input_picture1.png"));
+        const std::string png = converter.outputPath("input_picture1.png");
+        const int width = mapping.option == 0x10 ? mapping.areaWidth : kWidth;
+        EXPECT_EQ(outputOf({"identify", "-format", "%wx%h", png}), std::to_string(width) + "x40");
+        const GreyPage picture = rendered(converter, png);
+        std::string row;
+        for (int x = 0; x < picture.width(); ++x) row += picture.isInk(x, kHeight / 2) ? '#' : '.';
+        row.resize(kWidth, '.');
+        EXPECT_EQ(".." + row + "..", expectedRow(width));
+    }
 }
 
 // The page places the picture by the size of its area, whose units need not be those of its pixels.
