@@ -242,4 +242,43 @@ TEST(NamedFonts, DrawASymbolFontByAnyNameInTheGlyphsOfSymbolOnEveryRoad) {
     }
 }
 
+TEST(NamedFonts, AreDrawnInTheFaceThatTheFontMappingGivesThemOnEveryRoad) {
+    test::PdfPageFile pdf;
+    const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const std::string input = pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                                       "BT /F 30 Tf 10 140 Td (Paid 12) Tj ET BT /F 30 Tf 10 80 Td (Quill gag) Tj ET");
+    // The shipped mapping, but for a serif face that stands for Helvetica.
+    std::string mapping = test::readFile(test::programPath("afpcp/mapping.def"));
+    const std::string sans = "\nHelvetica*=LiberationSans-Regular,LiberationSans\n";
+    ASSERT_NE(mapping.find(sans), std::string::npos);
+    mapping.replace(mapping.find(sans), sans.size(), "\nHelvetica*=LiberationSerif-Regular,LiberationSerif\n");
+    const test::TempDir dir;
+    const std::string mappingFile = dir.write("serif.def", mapping);
+
+    const auto pageOn = [&](std::vector<std::string> road, bool mapped) {
+        const test::Converter converter;
+        if (mapped) road.push_back("-mf:" + mappingFile);
+        const test::ProcessResult result = converter.convert(input, road, "named.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr("Warning")));
+        if (road.front() == "-PDFA") {
+            EXPECT_THAT(test::outputOf({"pdffonts", converter.onlyOutput()}), HasSubstr("LiberationSerif"));
+        }
+        return greyPageOf(converter.onlyOutput());
+    };
+    // Page images drawn whole draw it as the mapping says.
+    const test::GreyPage whole = pageOn({"-PNG", "-pr:72", "-nco"}, true);
+    // Squares of two pixels tell the strokes of one face from those of another.
+    constexpr int kSide = 2;
+    const long otherFace = test::differingSquares(whole, pageOn({"-PNG", "-pr:72"}, false), kSide);
+    ASSERT_GT(otherFace, 150);
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
+        SCOPED_TRACE(road.front());
+        EXPECT_LT(test::differingSquares(pageOn(road, true), whole, kSide), otherFace / 4);
+    }
+    // PDF/A embeds the face, whose own widths it sets the text by.
+    pageOn({"-PDFA"}, true);
+}
+
 }  // namespace
