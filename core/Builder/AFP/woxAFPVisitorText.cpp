@@ -275,6 +275,15 @@ void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName
     }
 }
 
+/// Without a stand-in of its own, the code page would keep a character that it lacks at its Windows-1252 code, which is
+/// another letter of the code page (the euro sign's X'80' is "Ø" in code page 500): it is left blank instead.
+void blankUnmapped(const woxCodePage& codePage, woxByteSpan source, std::string& codes) {
+    if (codePage.GetDefCharValue()) return;
+    for (size_t i = 0; i < source.size() && i < codes.size(); ++i) {
+        if (!codePage.hasMappedValue(source[i])) codes[i] = static_cast<char>(codePage.getSpaceCharCodePoint());
+    }
+}
+
 /// Whether a run of AFP input goes out in the single-byte code page that made its text, so that its code points stand
 /// as they are, also those of characters that Windows-1252, through which its text was read, lacks.
 bool keepsCodePoints(const woxTextObject& text, const woxCodePage& codePage, std::u32string_view characters) {
@@ -394,7 +403,14 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         const std::vector<int> unicode = spelledUnicode(text);
         warnOfMissingCharacters(*mapped, outputCodePageName(*font, *mapped), unicode);
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
-        return mapped->mapUnicodeToEbcdic(unicode);
+        std::string codes = mapped->mapUnicodeToEbcdic(unicode);
+        if (!mapped->GetDefCharValue()) {
+            for (size_t i = 0; i < unicode.size() && i < codes.size(); ++i) {
+                if (unicode[i] > 0 && !mapped->getEntryForUnicode(static_cast<char32_t>(unicode[i])))
+                    codes[i] = static_cast<char>(mapped->getSpaceCharCodePoint());
+            }
+        }
+        return codes;
     }
     const woxByteSpan source = asBytes(presentedText(text, Spelling(text)));
     std::string out(source.size(), '\0');
@@ -408,6 +424,7 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         const std::u32string characters = charactersOfInput(text);
         if (keepsCodePoints(text, *codePage, characters)) return std::string(asText(text.getOrgBytes()));
         codePage->mapDataToEbcdic(source, reinterpret_cast<uint8_t*>(out.data()));
+        blankUnmapped(*codePage, source, out);
         warnOfMissingCharacters(*codePage, outputCodePageName(*font, *codePage), characters);
     }
     return out;
