@@ -214,8 +214,8 @@ const tagAFP_FONTNAME* woxMappingDef::getAFPFontName(const char* key, const char
     constexpr size_t kMostAnswersKept = 4096;
     if (afpFontAnswers_.size() >= kMostAnswersKept) afpFontAnswers_.clear();
     const std::string_view wantedKey = key ? key : "";
-    const std::optional<std::string_view> wantedTypeface =
-        typeface ? std::optional<std::string_view>(typeface) : std::nullopt;
+    std::optional<std::string_view> wantedTypeface;
+    if (typeface) wantedTypeface.emplace(typeface);
     auto [answer, asked] =
         afpFontAnswers_.try_emplace(questionKey(wantedKey, wantedTypeface, weight, italic, pointSize), nullptr);
     if (asked) answer->second = findAFPFontName(afpFontNames_, wantedKey, wantedTypeface, weight, italic, pointSize);
