@@ -138,6 +138,15 @@ public:
         library_ = nullptr;
     }
 
+    /// Closes the faces read from the file at `path`, whatever font text named it.
+    void forget(const std::string& path) {
+        std::erase_if(faces_, [&](const Entry& entry) {
+            if (entry.path != path && entry.key != path) return false;
+            FT_Done_Face(entry.face);
+            return true;
+        });
+    }
+
     /// A face without one, and the reason, when the face cannot be had.
     OpenFace fetch(const char* fontText, const char** error, std::string* resolved) {
         if (!start()) {
@@ -658,4 +667,10 @@ void wox_gdFontCacheShutdown() {
 
 void wox_gdFirstFontCacheShutdown() {
     firstCache().shutDown();
+}
+
+void wox_gdFontCacheForget(const char* path) {
+    if (!path) return;
+    firstCache().forget(path);
+    secondCache().forget(path);
 }

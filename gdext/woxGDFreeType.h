@@ -46,3 +46,6 @@ int wox_gdFontCacheSetup();
 void wox_gdFontCacheShutdown();
 /// The same for the first cache.
 void wox_gdFirstFontCacheShutdown();
+/// Closes the faces that both caches read from the file at `path`, before the file is written anew: the caches keep
+/// faces by path for the whole run, and a new file at the same path must not be drawn from the old one.
+void wox_gdFontCacheForget(const char* path);

@@ -44,10 +44,6 @@ woxGDImplementor::woxGDImplementor(woxVisitor* parent) : woxRasterImplementor(pa
     gdSetErrorMethod(logLibraryMessage);
 }
 
-woxGDImplementor::~woxGDImplementor() {
-    releaseFontCache();
-}
-
 void woxGDImplementor::releaseFontCache() {
     wox_gdFirstFontCacheShutdown();
     wox_gdFontCacheShutdown();

@@ -19,9 +19,9 @@ struct _woxRGBQuad;
 class woxGDImplementor : public woxRasterImplementor {
 public:
     explicit woxGDImplementor(woxVisitor* parent);
-    ~woxGDImplementor() override;
 
-    /// Closes the faces of both FreeType font caches.
+    /// Closes the faces of both FreeType font caches. They are read-only data of font files and are otherwise kept
+    /// for the run, across back ends; a font file written anew drops its own faces (`wox_gdFontCacheForget`).
     static void releaseFontCache();
 
     bool isImgTypeSupported(unsigned long outputFormat) override;

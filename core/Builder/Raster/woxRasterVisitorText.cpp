@@ -330,15 +330,14 @@ bool woxRasterVisitor::convertOutlineFont(woxAFPFont& characterSet, const woxCod
     representation->setUsedCharIdArray({});
     const auto* metricFont = dynamic_cast<const woxFontRepresentation*>(metric.get());
     const auto* programFont = dynamic_cast<const woxFontRepresentation*>(program.get());
+    // The face caches keep faces by path for the run: a font of the same name converted before, by this visitor or
+    // an earlier one, must not be drawn from without the new glyphs.
+    wox_gdFontCacheForget(programPath.c_str());
+    wox_gdFontCacheForget(metricPath.c_str());
     if (!metricFont || !programFont || metricFont->writeToFile(metricPath.c_str()) != 0 ||
         programFont->writeToFile(programPath.c_str()) != 0) {
         warnLineAndLog(LogFlag::Detail, "Warning! Outline font %s could not be converted to Type 1.", name.c_str());
         return false;
-    }
-    // The face cache still holds the font of the same name converted before, without the new glyphs.
-    if (convertedCounts_.contains(&record)) {
-        wox_gdFirstFontCacheShutdown();
-        wox_gdFontCacheShutdown();
     }
     record.outputFontFileName = programPath;
     record.outputFontName = programFont->getNameWithStyle();

@@ -260,6 +260,42 @@ TEST_F(RasterOutput, BilevelPagesDrawThinColouredLinesSolidAndKeepTheShadeOfWide
 }
 
 /// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
+TEST_F(RasterOutput, AnOutlineFontConvertedAgainForNewGlyphsDrawsThemFromTheNewFile) {
+    // The second run adds a glyph after the font was converted for the first, so the font is converted again to the
+    // same file; faces read from the first file must not draw it.
+    load(test::AfpFontBuilder::type1("C0H20000",
+                                     {{.gcgid = "LA020000", .increment = 667, .psName = "A"},
+                                      {.gcgid = "LB020000", .increment = 667, .psName = "B"},
+                                      {.gcgid = "SP010000", .increment = 278, .psName = "space"}},
+                                     test::readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb")));
+    theIni().setFormatType("PNG");
+    const auto placed = [&](const char* code, const char* letter, float x) {
+        auto made = run(code, letter);
+        made->setIAbsolute(true);
+        made->setBAbsolute(true);
+        made->setAbsolutePos(x, 600);
+        made->setIAxisRot(0);
+        made->setBAxisRot(90);
+        made->setCurrentFontHeight(240);
+        return made;
+    };
+    auto first = placed("\xC1", "A", 240);
+    auto second = placed("\xC2", "B", 1200);
+    woxRasterVisitor visitor;
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
+        first->fillCodePageUsedChar();
+        v.writeTextObject(first.get());
+        second->fillCodePageUsedChar();
+        v.writeTextObject(second.get());
+    });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const auto inkIn = [&](const char* crop) {
+        return test::outputOf({"convert", path, "-crop", crop, "-format", "%[fx:minima]", "info:"}) != "1";
+    };
+    EXPECT_TRUE(inkIn("500x350+250+450")) << "A";
+    EXPECT_TRUE(inkIn("500x350+1450+450")) << "B";
+}
+
 struct Ink {
     std::vector<std::string> rows;
     int left = 0, top = 0;
