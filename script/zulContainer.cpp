@@ -32,7 +32,7 @@ void resolution(zulCall& call) {
 void presentationSize(zulCall& call, int64_t tagSIZE::*side) {
     const Container& object = container(call);
     const auto units = static_cast<int32_t>(object.getSize().*side);
-    call.returnInteger(saturatingCast<IV>(zulContent::fromPels(object, units)));
+    call.returnInteger(saturatingCast<IV>(zulContent::sizeFromPels(object, units)));
 }
 
 void includedPosition(zulCall& call, float _woxFloatPoint::*axis) {

@@ -53,6 +53,14 @@ inline float fromPels(const woxGraphicObject& object, double value) {
     return static_cast<float>(zulFromPels(value, object.getUnitsPerInch()));
 }
 
+/// A size in the object's own units, in the unit base at the resolution of the positions that the script has with it.
+inline float sizeFromPels(const woxGraphicObject& object, double value) {
+    const uint16_t own = object.getUnitsPerInch();
+    const uint16_t presented = zulsf_getPresentationResolution();
+    return static_cast<float>(
+        _zulsf_convertUnitBase(_zulsf_UnitBase::Pels, own, zulsf_getUnitBase(), presented ? presented : own, value));
+}
+
 /// Setting a position also makes the output take it as it stands.
 inline void setXPos(woxGraphicObject& object, float value) {
     object.setAbsoluteXPos(toPels(object, value));

@@ -41,7 +41,7 @@ void presentationSize(zulCall& call, Side side) {
     const tagSIZE size = picture.getSize();
     const long units = side == Side::Width ? (picture.isCelled() ? picture.getFullImageWidth() : size.cx)
                                            : (picture.isCelled() ? picture.getFullImageHeight() : size.cy);
-    call.returnInteger(saturatingCast<IV>(zulContent::fromPels(picture, static_cast<double>(units))));
+    call.returnInteger(saturatingCast<IV>(zulContent::sizeFromPels(picture, static_cast<double>(units))));
 }
 
 constexpr zulMethod kMethods[] = {

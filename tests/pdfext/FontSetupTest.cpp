@@ -453,4 +453,24 @@ TEST(Type3Output, DrawsEachBitmapGlyphWhereTheLibraryDoes) {
     for (size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], reference[i], 1) << i;
 }
 
+TEST(Type3Output, LooksForNoCodePageFileAndKeepsTheCharactersOfTheGlyphNames) {
+    // Codes whose characters are other ones, or none, in the code pages of AFP: an asterisk at 42 and "a" at 97.
+    std::string widths = "10";
+    for (int code = 43; code < 97; ++code) widths += " 0";
+    test::PdfText pdf = onePage("/Font << /T3 5 0 R >>", "BT /T3 1 Tf 72 700 Td (a*a) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [2.4 0 0 2.4 0 0] /CharProcs << /asterisk 6 "
+        "0 R /a 7 0 R >> /Encoding << /Type /Encoding /Differences [42 /asterisk 97 /a] >> /FirstChar 42 /LastChar 97 "
+        "/Widths [" +
+        widths + " 10] >>");
+    pdf.addStream("", imageGlyph());
+    pdf.addStream("", imageGlyph());
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(pdf.text(), {"-ASCII", "-ll:PDFINFO"}, "glyphs.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    // The font's own code page names its glyphs; there is no file of it to look for.
+    EXPECT_THAT(result.out + result.err + converter.logs(), ::testing::Not(HasSubstr("codepage")));
+    EXPECT_THAT(test::readFile(converter.onlyOutput()), HasSubstr("a*a"));
+}
+
 }  // namespace

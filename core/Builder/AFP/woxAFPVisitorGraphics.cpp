@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -34,6 +34,27 @@ unsigned long greyOf(woxColorSpace space, unsigned long value) {
 /// A point of the page in the 16 bits of GOCA, whose y grows upwards.
 wox::afp::_SPOINT gocaPoint(float x, float y) {
     return {saturatingCast<int16_t>(std::trunc(x)), saturatingCast<int16_t>(-std::trunc(y))};
+}
+
+/// Appends at least `width` digits of the value, zeros in front, as printf's "%0*d" does: a sign counts in the width.
+char* appendPadded(char* out, long long value, int width) {
+    if (value < 0) {
+        *out++ = '-';
+        --width;
+    }
+    char digits[24];
+    const char* const end = std::to_chars(digits, std::end(digits), value < 0 ? 0ULL - value : value).ptr;
+    for (auto count = end - digits; count < width; ++count) *out++ = '0';
+    return std::copy<const char*>(digits, end, out);
+}
+
+/// "G%04d%03u" of the page number and the object's count on the page, without the cost of printf, which is more
+/// than that of the object.
+void nameGraphics(char (&name)[32], int pageNumber, uint32_t count) {
+    char* out = name;
+    *out++ = 'G';
+    out = appendPadded(appendPadded(out, pageNumber, 4), count, 3);
+    *out = '\0';
 }
 
 bool hasFlag(ControlFlag flags, ControlFlag flag) {
@@ -274,7 +295,7 @@ int woxAFPVisitor::beginAreaObject(woxAreaObject* area) {
     inArea_ = true;
     ++gocaCount_;
     char name[32];
-    std::snprintf(name, sizeof name, "G%04d%03u", currentPageNo_, gocaCount_);
+    nameGraphics(name, currentPageNo_, gocaCount_);
     const auto units = saturatingCast<uint16_t>(pageResolution_ * 10);
     const wox::Image::Geometry geometry{.xUnits = units, .yUnits = units, .xRotation = 0, .yRotation = 90};
     const wox::afp::GraphicsWindow window{.pictureFrameSize = 0,

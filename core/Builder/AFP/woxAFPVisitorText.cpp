@@ -241,6 +241,18 @@ uint8_t presentedCode(std::string_view presented, std::string_view data, const c
     return at < presented.size() ? static_cast<uint8_t>(presented[at]) : 0;
 }
 
+/// How far a character moves the pen on, in the units of the font's widths (those of the text for a size of one
+/// point): the width that the font gives its `code`, or where it gives none, that of the standard face `face` that
+/// the output sets the character `presented` in.
+float advanceOf(const de::tarn::ips::FontHeader& header, int code, const std::string& face, uint8_t presented,
+                const woxTextObject& text) {
+    if (const std::optional<double> width = header.advanceOf(code)) return static_cast<float>(*width);
+    const std::optional<double> faceWidth = face.empty() ? std::nullopt : zpdf::standardFontWidth(face, presented);
+    constexpr double kThousandthsPerEm = 1000, kPointsPerInch = 72;
+    return faceWidth ? static_cast<float>(*faceWidth / kThousandthsPerEm * text.getUnitsPerInch() / kPointsPerInch)
+                     : 0.0f;
+}
+
 /// The code page's stand-in for a character that it lacks stays, for the sake of the bytes of stored files, but the
 /// letter is lost, and the run is told so, by the name of the code page that the output writes.
 void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName, std::span<const int> unicode) {
@@ -260,6 +272,15 @@ void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName
             (!woxTextEncoding::hasWindows1252Character(character) || !codePage.getEntryForUnicode(character))) {
             woxVisitor::warnOfMissingCharacter(outputName, character);
         }
+    }
+}
+
+/// Without a stand-in of its own, the code page would keep a character that it lacks at its Windows-1252 code, which is
+/// another letter of the code page (the euro sign's X'80' is "Ø" in code page 500): it is left blank instead.
+void blankUnmapped(const woxCodePage& codePage, woxByteSpan source, std::string& codes) {
+    if (codePage.GetDefCharValue()) return;
+    for (size_t i = 0; i < source.size() && i < codes.size(); ++i) {
+        if (!codePage.hasMappedValue(source[i])) codes[i] = static_cast<char>(codePage.getSpaceCharCodePoint());
     }
 }
 
@@ -382,7 +403,14 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         const std::vector<int> unicode = spelledUnicode(text);
         warnOfMissingCharacters(*mapped, outputCodePageName(*font, *mapped), unicode);
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
-        return mapped->mapUnicodeToEbcdic(unicode);
+        std::string codes = mapped->mapUnicodeToEbcdic(unicode);
+        if (!mapped->GetDefCharValue()) {
+            for (size_t i = 0; i < unicode.size() && i < codes.size(); ++i) {
+                if (unicode[i] > 0 && !mapped->getEntryForUnicode(static_cast<char32_t>(unicode[i])))
+                    codes[i] = static_cast<char>(mapped->getSpaceCharCodePoint());
+            }
+        }
+        return codes;
     }
     const woxByteSpan source = asBytes(presentedText(text, Spelling(text)));
     std::string out(source.size(), '\0');
@@ -396,6 +424,7 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         const std::u32string characters = charactersOfInput(text);
         if (keepsCodePoints(text, *codePage, characters)) return std::string(asText(text.getOrgBytes()));
         codePage->mapDataToEbcdic(source, reinterpret_cast<uint8_t*>(out.data()));
+        blankUnmapped(*codePage, source, out);
         warnOfMissingCharacters(*codePage, outputCodePageName(*font, *codePage), characters);
     }
     return out;
@@ -732,7 +761,7 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
         // A ligature is measured by its code in the input.
         const bool fromSource = builtIn || text->isUsesCustomEnc() || letters > 1;
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
-        const auto w = static_cast<float>(header->getWidthExcept(code));
+        const float w = advanceOf(*header, code, face, presentedCode(textBytes, data, &data[at]), *text);
         if (at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace) {
             wordEnd_.reset();
             advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
@@ -874,7 +903,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         // A ligature is measured by its code in the input.
         const bool fromSource = builtIn || text->isUsesCustomEnc() || letters > 1;
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
-        const auto w = static_cast<float>(header->getWidthExcept(code));
+        const float w = advanceOf(*header, code, face, presentedCode(textBytes, data, &data[at]), *text);
         if (space) {
             wordEnd_.reset();
             // Of two-byte codes only the space itself takes the word spacing.

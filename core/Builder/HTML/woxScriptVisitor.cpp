@@ -19,6 +19,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Script/woxVisitorMethodsFactory.h"
+#include "core/DataStructures/Script/zulsfUnitBase.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/General/woxDiagnostics.h"
@@ -41,6 +42,17 @@ constexpr OriginChoice kOrigins[] = {
     {Origin::BottomLeft, "BOTTOM-LEFT"},
     {Origin::TopRight, "TOP-RIGHT"},
     {Origin::BottomRight, "LOWER-RIGHT"},
+};
+
+/// While a picture is with the script, its position is in the page's units rather than its own, and so are its sizes.
+class PresentedAtPageResolution {
+public:
+    explicit PresentedAtPageResolution(const woxCoordinateSystem& page) {
+        zulsf_setPresentationResolution(static_cast<uint16_t>(page.getResolution()));
+    }
+    ~PresentedAtPageResolution() { zulsf_setPresentationResolution(0); }
+    PresentedAtPageResolution(const PresentedAtPageResolution&) = delete;
+    PresentedAtPageResolution& operator=(const PresentedAtPageResolution&) = delete;
 };
 
 /// The characters of a run that its presented text, which is single-byte, has lost; empty when it has lost none.
@@ -236,6 +248,7 @@ int woxScriptVisitor::writeImageObject(woxImageObject* image) {
     // A picture that the image library cannot read cannot be saved for the script either: its failure is raised
     // here, where the image reports it, rather than lost in the script.
     image->getIPImgInfo();
+    const PresentedAtPageResolution presented(*coordinateSystem_);
     const int written = callAt(*image, image->getNativeAbsPos(), &woxVisitorMethodsFactory::writeImage, "writeImage");
     if (const char* failure = image->getSaveFailure()) {
         const char* name = image->getImgName();
@@ -255,6 +268,7 @@ int woxScriptVisitor::containerCallback(woxContainerObject* container) {
     if (const Presentability presentable = isPresentable(container); presentable != Presentability::Presented) {
         return static_cast<int>(presentable);
     }
+    const PresentedAtPageResolution presented(*coordinateSystem_);
     const int written =
         callAt(*container, container->getNativeAbsPos(), &woxVisitorMethodsFactory::writeContainer, "writeContainer");
     if (const char* failure = container->getSaveFailure())

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -146,30 +148,48 @@ std::string_view woxPDFStandardFonts::winAnsiGlyphNameView(uint8_t code) {
     return code < 0x20 ? std::string_view() : kWinAnsiNames[code - 0x20];
 }
 
-const woxPDFStandardFonts::Face* woxPDFStandardFonts::find(const std::string& standardName) {
-    auto [entry, added] = faces_.try_emplace(standardName);
-    if (!added) return entry->second.get();
+namespace {
 
+std::shared_ptr<const woxPDFStandardFonts::Face> readFace(const std::string& directory,
+                                                          const std::string& standardName) {
     const auto* known = std::ranges::find(kFaces, standardName, &std::pair<std::string_view, std::string_view>::first);
     if (known == std::end(kFaces)) return nullptr;
-    const std::string base = directory_ + std::string(known->second);
+    const std::string base = directory + std::string(known->second);
     std::optional<woxBytes> program = woxUtils::readFile((base + ".t1").c_str());
     if (!program) program = woxUtils::readFile((base + ".pfb").c_str());
     const std::optional<woxBytes> metrics = woxUtils::readFile((base + ".afm").c_str());
     if (!program || program->empty() || !metrics) return nullptr;
 
-    auto face = std::make_unique<Face>();
+    auto face = std::make_shared<woxPDFStandardFonts::Face>();
     face->name = known->second;
     face->program = std::move(*program);
     face->descriptor.serif = standardName.starts_with("Times");
-    face->descriptor.symbolic = isSymbolic(standardName);
+    face->descriptor.symbolic = woxPDFStandardFonts::isSymbolic(standardName);
     readMetrics(asText(*metrics), *face);
     if (face->widths.empty()) return nullptr;
     for (size_t code = 0; code < face->winAnsiWidths.size(); ++code) {
-        if (const char* name = winAnsiGlyphName(static_cast<uint8_t>(code))) {
+        if (const char* name = woxPDFStandardFonts::winAnsiGlyphName(static_cast<uint8_t>(code))) {
             face->winAnsiWidths[code] = face->widthOf(std::string_view(name));
         }
     }
-    entry->second = std::move(face);
+    return face;
+}
+
+/// The faces read so far in this process, by folder and standard name.
+std::shared_ptr<const woxPDFStandardFonts::Face> sharedFace(const std::string& directory,
+                                                            const std::string& standardName) {
+    static std::mutex guard;
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const woxPDFStandardFonts::Face>> faces;
+    const std::scoped_lock lock(guard);
+    auto [entry, added] = faces.try_emplace({directory, standardName});
+    if (added) entry->second = readFace(directory, standardName);
+    return entry->second;
+}
+
+}  // namespace
+
+const woxPDFStandardFonts::Face* woxPDFStandardFonts::find(const std::string& standardName) {
+    auto [entry, added] = faces_.try_emplace(standardName);
+    if (added) entry->second = sharedFace(directory_, standardName);
     return entry->second.get();
 }

@@ -15,6 +15,9 @@
 /// A standard font such as "Helvetica-Bold" is found as the program of a metrically equal face ("NimbusSans-Bold")
 /// with its metrics beside it (".t1" or ".pfb", and ".afm") in the external font folder. The metrics serve also where
 /// the font is only named.
+///
+/// A face is read once for the process and shared, read-only, by every instance with the same folder, so a run that
+/// writes a file for each document reads the fonts only once.
 class woxPDFStandardFonts {
 public:
     struct Face {
@@ -31,7 +34,8 @@ public:
 
     explicit woxPDFStandardFonts(std::string directory);
 
-    /// Null when the font is no standard one, or when its files are not there or cannot be read.
+    /// Null when the font is no standard one, or when its files are not there or cannot be read. The face lives as
+    /// long as this instance at least.
     const Face* find(const std::string& standardName);
 
     /// Symbol and ZapfDingbats, which code their characters by encodings of their own.
@@ -44,5 +48,5 @@ public:
 
 private:
     std::string directory_;
-    std::map<std::string, std::unique_ptr<Face>> faces_;  ///< Null for a font searched in vain.
+    std::map<std::string, std::shared_ptr<const Face>, std::less<>> faces_;  ///< Null for a font searched in vain.
 };

@@ -7,6 +7,8 @@
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Fonts/Model/FontHeader.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
@@ -55,6 +57,13 @@ woxAFPFont* characterSetOf(woxAFPFont* font) {
     return representation && representation->getFontMetrics() ? characterSet : nullptr;
 }
 
+/// The widths that a PDF gives its font, by which the input places each glyph; none for other fonts.
+const de::tarn::ips::FontHeader* inputWidthsOf(const woxAFPFont* font) {
+    if (!font || !font->isPDFFont() || !font->getFontResource()) return nullptr;
+    const de::tarn::ips::FontHeader* header = font->getFontResource()->getHeader();
+    return header && (header->getWidthExceptCount() > 0 || header->getDefaultWidth() > 0) ? header : nullptr;
+}
+
 }  // namespace
 
 woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas)
@@ -73,6 +82,10 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObje
     const woxByteSpan codes = text.getOrgBytes();
     woxCodePage* codePage = codePageOf(text);
     woxAFPFont* characterSet = characterSetOf(text.getAfpFont());
+    // The face that stands for a font of the input has widths of its own: each glyph goes where the input put it.
+    const de::tarn::ips::FontHeader* inputWidths = inputWidthsOf(text.getAfpFont());
+    const double pointsPerWidth =
+        text.getUnitsPerInch() > 0 ? woxPDFCanvas::kPointsPerInch / text.getUnitsPerInch() : 0;
     const std::span<const int> given = text.getUnicodeText();
     const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
     // Text in UTF-16 keeps the characters that the single-byte translation cannot hold.
@@ -125,8 +138,13 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObje
 
         double width = -1;
         const bool isSpace = glyph.unicode == kSpace;
+        const int inputCode = glyph.cid >= 0 ? glyph.cid : glyph.codePoint;
+        const std::optional<double> inputWidth =
+            inputWidths && inputCode >= 0 ? inputWidths->advanceOf(inputCode) : std::nullopt;
         if (isSpace && hasSpaceIncrement) {
             width = toPoints(spaceIncrement * scale);
+        } else if (inputWidth && pointsPerWidth > 0) {
+            width = *inputWidth * pointsPerWidth * size;
         } else if (characterSet && codePage && glyph.codePoint >= 0) {
             const char* name = codePage->getCharName(glyph.codePoint);
             const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(

@@ -104,7 +104,6 @@ void woxPDFVisitor::marked(const woxGraphicObject& object, woxPDFTagging::Kind k
 
 void woxPDFVisitor::initialize() {
     woxVisitor::initialize();
-    indexRecordsRead_.clear();
     indexList_ = {};
     if (text_) text_->forgetResources();
     if (images_) images_->forgetResources();
@@ -319,25 +318,27 @@ void woxPDFVisitor::readDocumentIndexes(size_t pageIndex) {
     const woxIndexEntryList* list = index ? index->getDocIndexList() : nullptr;
     if (!list) return;
     // The records of a page group join the list when the group begins, and the newest group may get more of them
-    // later. So only the entries from the last one read on are looked at again; a new list starts afresh.
-    if (list != indexList_.list || static_cast<size_t>(list->getCount()) < indexList_.entriesRead) indexList_ = {list};
+    // later. So only the entries from the last one read on are looked at again; a new list starts afresh. Entries
+    // are told apart by their place in the list: page groups may share a name.
+    // Places count the entries that were let go of from the front of the list too.
+    const uint64_t listNumber = index->getDocIndexListNumber();
+    const size_t forgotten = index->getForgottenDocIndexCount();
+    const size_t count = forgotten + static_cast<size_t>(list->getCount());
+    if (listNumber != indexList_.listNumber || count < indexList_.entriesRead) indexList_ = {.listNumber = listNumber};
     IndexOutline outline(pageIndex);
-    const auto count = static_cast<size_t>(list->getCount());
-    for (size_t position = std::max<size_t>(indexList_.entriesRead, 1) - 1; position < count; ++position) {
-        woxPagePageGroupIndex* entry = list->getElementAt(static_cast<int>(position));
+    const size_t first = std::max({indexList_.entriesRead, forgotten + 1, size_t{1}}) - 1;
+    size_t recordsOfLast = 0;
+    for (size_t position = first; position < count; ++position) {
+        const size_t read = position + 1 == indexList_.entriesRead ? indexList_.recordsOfLastRead : 0;
+        recordsOfLast = 0;
+        woxPagePageGroupIndex* entry = list->getElementAt(static_cast<int>(position - forgotten));
         if (!entry) continue;
-        const std::string key =
-            formatText("%d|%lld|%s", static_cast<int>(entry->getObjectType()),
-                       static_cast<long long>(entry->getObjectByteOffset()), orEmpty(entry->getIndexedObjectName()));
-        size_t& read = indexRecordsRead_[key];
-        size_t record = 0;
         for (const woxAttributeElement* attribute = entry->getFirstAttributeElement(); attribute;
              attribute = entry->getNextAttributeElement()) {
-            if (record++ < read) continue;
-            outline.add(*attribute);
-            read = record;
+            if (recordsOfLast++ >= read) outline.add(*attribute);
         }
     }
+    if (count > 0) indexList_.recordsOfLastRead = recordsOfLast;
     indexList_.entriesRead = count;
     for (zpdf::Bookmark& bookmark : outline.roots()) canvas_->document().addBookmark(std::move(bookmark));
 }
@@ -420,6 +421,10 @@ void woxPDFVisitor::finalizePage() {
 
 // The file stays open for the next document until `cleanup`, and the driver asks `isInitialized` before that.
 void woxPDFVisitor::finalizeDoc() {
+    // The attributes that follow the last page of the document have no next page to take them: they mark the last.
+    if (ini_->isPDFBookMarkOn() && canvas_ && canvas_->document().pageCount() > 0) {
+        guarded([&] { readDocumentIndexes(canvas_->document().pageCount() - 1); });
+    }
     woxVisitor::finalizeDoc();
 }
 

@@ -179,10 +179,10 @@ private:
     std::unique_ptr<woxPDFTagging> tagging_;
     size_t documentFirstPage_ = 0;
     std::optional<zpdf::Metadata> firstMetadata_;
-    std::optional<std::string> taggedTitle_;          ///< That of the first document, for a tagged file.
-    std::map<std::string, size_t> indexRecordsRead_;  ///< By index entry of the current input.
+    std::optional<std::string> taggedTitle_;  ///< That of the first document, for a tagged file.
     struct {
-        const void* list = nullptr;
+        uint64_t listNumber = 0;
         size_t entriesRead = 0;
-    } indexList_;  ///< How far the document index list has been read.
+        size_t recordsOfLastRead = 0;  ///< The last entry read may get more records later.
+    } indexList_;                      ///< How far the document index list has been read.
 };

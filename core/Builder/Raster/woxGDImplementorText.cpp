@@ -456,7 +456,8 @@ float woxGDImplementor::drawGlyphs(woxTextObject& text, woxAFPFont& font, int re
             } else {
                 Extra extra(resolution);
                 draw(&run.glyphs[at], 1, x, y, extra);
-                advance = widths ? widths->getWidthExcept(code) * unitScale * size : extra.total();
+                const std::optional<double> given = widths ? widths->advanceOf(code) : std::nullopt;
+                advance = given ? *given * unitScale * size : extra.total();
                 advance += i;
             }
             logDetail(format, code, x, y, advance);

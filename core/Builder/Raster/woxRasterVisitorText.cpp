@@ -197,6 +197,9 @@ void woxRasterVisitor::writeTextInSubstituteFont(woxTextObject* text, woxAFPFont
 int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record) {
     if (!text || !font) return -1;
     const char* file = font->isDataObject() ? containerFontFile(*font) : font->getFontProgramFile();
+    // A font that the input names without holding it is drawn in the face that the font mapping gives it, as the
+    // other outputs and page images drawn whole draw it.
+    if (isNullOrEmpty(file) && !font->isDataObject()) file = font->findExternalProgramFile().c_str();
     if (isNullOrEmpty(file)) {
         // The caller draws such text in a substitute, so the console hears of each font once in the run.
         const char* name = font->getAfpFontName() ? font->getAfpFontName() : "null";

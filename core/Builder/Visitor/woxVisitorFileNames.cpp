@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unordered_set>
 #include <utility>
 
+#include "core/Builder/Visitor/woxNameSet.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPage.h"
@@ -18,9 +18,9 @@ using enum FileCreationMode;
 
 constexpr char kMergedSpoolName[] = "Merge";
 
-std::unordered_set<std::string> uniqueFileNames;
-std::unordered_set<std::string> finishedOutputs;
-std::unordered_set<std::string> pageOutputs;
+woxNameSet uniqueFileNames;
+woxNameSet finishedOutputs;
+woxNameSet pageOutputs;
 
 /// The counter starts again with each input, and two inputs from different directories may have the same name.
 int64_t nextUniqueFileNumber(woxIni& ini, const woxDocument& document) {
@@ -30,7 +30,7 @@ int64_t nextUniqueFileNumber(woxIni& ini, const woxDocument& document) {
     };
 
     unsigned int& number = ++woxUtils::uiUniqueFileCount;
-    for (std::string path = pathOf(number); !uniqueFileNames.insert(path).second; ++number) {
+    for (std::string path = pathOf(number); !uniqueFileNames.insert(path); ++number) {
         std::string next = pathOf(number + 1);
         if (next == path) break;  // The pattern does not show the number.
         path = std::move(next);
@@ -109,7 +109,7 @@ void woxVisitor::refuseToOverwriteFinishedOutput(const std::string& path) const 
 
 // A pattern without the page number, such as the one name that a check-out is given, names every page alike.
 void woxVisitor::refuseToOverwriteEarlierPage(const std::string& path) const {
-    if (ini_->isStdout() || ini_->isMemoryOutputStream() || pageOutputs.insert(path).second) return;
+    if (ini_->isStdout() || ini_->isMemoryOutputStream() || pageOutputs.insert(path)) return;
     throwMessage(ErrorId::FileOpenFailed, path, "An earlier page of this run has that name");
 }
 

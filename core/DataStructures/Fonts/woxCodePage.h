@@ -157,6 +157,8 @@ public:
         const tagCPMapping* entry = getEntry(codePoint);
         return entry ? entry->glyphName.get() : nullptr;
     }
+    /// Whether a code point has that mapped value, so that `mapDataToEbcdic` finds it.
+    bool hasMappedValue(uint8_t value) const { return byMappedValue_[value] != nullptr; }
     /// The entry of the character; null when the code page has none.
     const tagCPMapping* getEntryForUnicode(char32_t value) const;
     /// Creates the entry, if the table has a slot for it.

@@ -395,6 +395,8 @@ private:
     woxImgDIBPtr reduceDepth(woxImgProcessor& processor) const;
     void useUnitsAsMissingResolution(woxImgProcessor& processor) const;
     void setUpForSaving(woxImgProcessor& processor, WOXIMG_ENCODETYPE type) const;
+    /// The decoded picture of a position-and-trim image cut down to its area; null when nothing is cut off.
+    woxImgDIBPtr trimmedForSaving(woxImgProcessor& processor);
 
     void prepareForPDF(void (*prepare)(woxImageObject&), bool compressesTrim);
     woxImageData cutMask(tagSIZE imagePixels) const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/DataStructures/Image/woxImageObject.h"
@@ -6,6 +7,8 @@
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
+#include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 
 using EncodeType = WOXIMG_ENCODETYPE;
 
@@ -22,8 +25,11 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
 
     const EncodeType type = saveTypeOf(format);
     try {
-        const auto processor = getImgProcessor();
+        auto processor = getImgProcessor();
         setUpForSaving(*processor, type);
+        // A picture trimmed to its area is saved as the page shows it.
+        const woxImgDIBPtr trimmed = trimmedForSaving(*processor);
+        if (trimmed) processor = std::make_unique<woxImgProcessor>(WOXIMG_IMGTYPE::Dib, trimmed->block());
         if (parameters) applySaveRequest(*processor, *parameters, type, "Image", name);
         processor->encode(savePathOf(fileName).c_str(), type);
         saveFailure_.reset();
@@ -39,6 +45,27 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
         }
         return kNotEncoded;
     }
+}
+
+woxImgDIBPtr woxImageObject::trimmedForSaving(woxImgProcessor& processor) {
+    const tagSIZE area = getTrimSize();
+    if (area.cx <= 0 && area.cy <= 0) return nullptr;
+    const _woxImgDIB* decoded = processor.getDIBData();
+    if (!decoded) return nullptr;
+    const long width = area.cx > 0 ? std::min<long>(area.cx, decoded->width()) : decoded->width();
+    const long height = area.cy > 0 ? std::min<long>(area.cy, decoded->height()) : decoded->height();
+    if (width == decoded->width() && height == decoded->height()) return nullptr;
+    // The cut keeps its own width rather than one that fills the last byte of a row, which would show as a stripe.
+    const tagBITMAPINFOHEADER& header = decoded->header();
+    woxImgDIBPtr cut = woxImgDIBUtils::createDIB(
+        width, height, decoded->bitCount(), woxImgUtils::toDotsPerInch(header.biXPelsPerMeter),
+        woxImgUtils::toDotsPerInch(header.biYPelsPerMeter), {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    if (decoded->hasPalette()) cut->setPalette(decoded->palette());
+    for (long y = 0; y < height; ++y) {
+        const woxByteSpan row = decoded->row(static_cast<size_t>(y)).first(cut->rowLength());
+        std::ranges::copy(row, cut->row(static_cast<size_t>(y)).begin());
+    }
+    return cut;
 }
 
 void woxImageObject::setUpForSaving(woxImgProcessor& processor, WOXIMG_ENCODETYPE type) const {

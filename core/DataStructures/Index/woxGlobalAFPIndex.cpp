@@ -133,7 +133,10 @@ Entry* woxGlobalAFPIndex::addDocIndex(std::unique_ptr<Entry> entry) {
 }
 
 void woxGlobalAFPIndex::appendDocIndex(std::unique_ptr<Entry> entry) {
-    if (!docIndexes_) docIndexes_ = std::make_unique<woxIndexEntryList>(true);
+    if (!docIndexes_) {
+        docIndexes_ = std::make_unique<woxIndexEntryList>(true);
+        renumberDocIndexList();
+    }
     // The entry before rarely gets more attributes, so the keys of its search go, and come back if it does: a run
     // of one document keeps the entries of all its page groups.
     if (const auto* last = docIndexes_->getLast()) last->getInfo()->forgetAttributeKeys();
@@ -143,6 +146,30 @@ void woxGlobalAFPIndex::appendDocIndex(std::unique_ptr<Entry> entry) {
 void woxGlobalAFPIndex::learnDocIndex(Entry* entry) {
     docIndexByOffset_.try_emplace(entry->getObjectByteOffset(), entry);
     docIndexByName_.try_emplace(nameKeyOf(*entry), entry);
+}
+
+void woxGlobalAFPIndex::unlearnDocIndex(const Entry* entry) {
+    const auto byOffset = docIndexByOffset_.find(entry->getObjectByteOffset());
+    if (byOffset != docIndexByOffset_.end() && byOffset->second == entry) docIndexByOffset_.erase(byOffset);
+    const auto byName = docIndexByName_.find(nameKeyOf(*entry));
+    if (byName != docIndexByName_.end() && byName->second == entry) docIndexByName_.erase(byName);
+}
+
+void woxGlobalAFPIndex::renumberDocIndexList() {
+    ++docIndexListNumber_;
+    forgottenDocIndexes_ = 0;
+}
+
+void woxGlobalAFPIndex::forgetDocIndexesBeforeLast() {
+    if (!docIndexes_ || docIndexes_->getCount() < 2) return;
+    docCursor_ = nullptr;
+    while (docIndexes_->getCount() > 1) {
+        unlearnDocIndex(docIndexes_->getFirst()->getInfo());
+        docIndexes_->remove(0);
+        ++forgottenDocIndexes_;
+    }
+    // It may share its name or offset with one forgotten, which was found first until now.
+    learnDocIndex(docIndexes_->getLast()->getInfo());
 }
 
 Entry* woxGlobalAFPIndex::getDocIndex(int64_t byteOffset) const {
@@ -158,11 +185,13 @@ void woxGlobalAFPIndex::setDocIndexList(std::unique_ptr<woxIndexEntryList> list)
     release(waiting_);
     docIndexes_ = std::move(list);
     if (!docIndexes_) return;
+    renumberDocIndexList();
     for (Entry* entry : *docIndexes_) learnDocIndex(entry);
 }
 
 std::unique_ptr<woxIndexEntryList> woxGlobalAFPIndex::setDocIndexListToNull() {
     docCursor_ = nullptr;
+    if (docIndexes_) renumberDocIndexList();
     release(docIndexByOffset_);
     release(docIndexByName_);
     return std::move(docIndexes_);

@@ -54,6 +54,15 @@ public:
 
     /// Null when there is none.
     const woxIndexEntryList* getDocIndexList() const { return docIndexes_.get(); }
+    /// Changes whenever the document index list is replaced or dropped, so that a reader tells a new list from an
+    /// old one that it has read, even at the same address.
+    uint64_t getDocIndexListNumber() const { return docIndexListNumber_; }
+    /// Deletes the entries of the document index list but the last, which its page group may still add to, for a
+    /// run whose only reader of the list has read them.
+    void forgetDocIndexesBeforeLast();
+    /// How many entries `forgetDocIndexesBeforeLast` took from the front of this list: a reader that counts places
+    /// in the list counts them too.
+    size_t getForgottenDocIndexCount() const { return forgottenDocIndexes_; }
     /// Deletes the entries held, the waiting ones too. The list owns its elements, or is null.
     void setDocIndexList(std::unique_ptr<woxIndexEntryList> list);
     /// Hands the list over. Entries that still wait for an attribute stay.
@@ -80,6 +89,9 @@ private:
     Entry* findFirst(const SerialsBy<Key>& serials, const Key& key);
     void appendDocIndex(std::unique_ptr<Entry> entry);
     void learnDocIndex(Entry* entry);
+    void unlearnDocIndex(const Entry* entry);
+    /// The document index list is another from now on.
+    void renumberDocIndexList();
 
     std::map<Serial, Slot> slots_;
     SerialsBy<int64_t> serialsByOffset_;
@@ -88,6 +100,8 @@ private:
     std::optional<Serial> found_;
 
     std::unique_ptr<woxIndexEntryList> docIndexes_;
+    uint64_t docIndexListNumber_ = 0;
+    size_t forgottenDocIndexes_ = 0;
     std::unordered_map<int64_t, Entry*> docIndexByOffset_;
     std::unordered_map<std::string, Entry*> docIndexByName_;
     std::unordered_map<const Entry*, std::unique_ptr<Entry>> waiting_;

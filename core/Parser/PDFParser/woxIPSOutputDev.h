@@ -236,6 +236,9 @@ public:
     static int getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names);
     /// Once for each font: its text keeps the glyphs, and may be lost to searching and copying.
     void warnOfTextWithoutUnicode(GfxFont* font);
+    /// Once for each font whose text coded output cannot write, where the output would have kept its words: they
+    /// are lost, which counts for the exit status.
+    void warnOfTextNotWritten(GfxFont* font);
     /// The names of the glyphs of the string's CIDs in the model font's file: 0, or -1 without file or names.
     int getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                std::vector<std::string>& names);
@@ -465,6 +468,8 @@ private:
     std::unordered_set<std::string> setUpFonts_;
     /// Identifiers of the fonts whose text was found to have no Unicode values, each said once.
     std::unordered_set<std::string> fontsWithoutUnicode_;
+    /// Identifiers of the fonts whose text was drawn as an image or left out, each said once.
+    std::unordered_set<std::string> fontsNotWritten_;
     std::map<std::pair<int, int>, int> directFontNumbers_;
     /// Of Type 3 fonts: identifier to the five characters of its names, and the cuts taken.
     std::unordered_map<std::string, std::string> type3Cuts_;

@@ -371,6 +371,7 @@ void woxIPSOutputDev::drawStringGuarded(GfxState* state, const GooString* s) {
     if (!handled) {
         // Coded output cannot write such text, so it draws the string's place on the page as an image.
         if (!invisible) drawRunAsImage(state, font, shown, space, color);
+        if (font) warnOfTextNotWritten(font);
     } else {
         std::unique_ptr<woxTextObject> object(
             createTextObject(run.text.c_str(), shown.getLength(), height, runFont.pdfFontId, afpFont,
@@ -719,7 +720,8 @@ int woxIPSOutputDev::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, cons
             getCIDAsGlyphName(shown, names);
             mapped = getUnicodeANSI(codePage, names, unicode, ansi);
         }
-        if (mapped < count) warnOfTextWithoutUnicode(font);
+        // Without a model font the run is not written as text, which is said otherwise.
+        if (mapped < count && afpFont) warnOfTextWithoutUnicode(font);
         return 0;
     }
     if (getCharName(font, shown, names) >= 0) getUnicodeANSI(codePage, names, unicode, ansi);
@@ -787,6 +789,18 @@ void woxIPSOutputDev::warnOfTextWithoutUnicode(GfxFont* font) {
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s gives its characters no Unicode values: its text keeps its glyphs, but "
                    "searching and copying may not find its characters",
+                   fontNameOf(font).c_str());
+}
+
+void woxIPSOutputDev::warnOfTextNotWritten(GfxFont* font) {
+    // A page image shows such text as the page does; with coded output off every page is an image anyway.
+    const woxIni& ini = theIni();
+    if (!ini.isCodedOutput() || isRasterOutput(ini.getOutputFormat())) return;
+    if (!fontsNotWritten_.insert(getFontResourceId(font)).second) return;
+    ++unsupportedObjects_;
+    warnLineAndLog(LogFlag::Font,
+                   "Warning! The text of the font %s cannot be written as text: the page shows it as an image, "
+                   "and searching and copying will not find its words",
                    fontNameOf(font).c_str());
 }
 

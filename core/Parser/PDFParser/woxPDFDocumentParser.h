@@ -113,6 +113,9 @@ private:
     void releaseRasterData(woxPDFPage& page) const;
     /// Warns of and counts a page that the library could not draw, so that the run does not report success.
     void checkPageDrawn(long pageNumber, const woxPDFPage* page, unsigned warningsBefore);
+    /// Warns once in the input, and counts each page, where coded output draws text of the page in an image of the
+    /// part it lies on: its words are then no text of the output.
+    void checkTextKept(long pageNumber, const woxPDFPage& page);
     void writeAtOnce(woxDocument& document, woxPage* page);
 
     std::unique_ptr<de::tarn::ips::metainfo::ContentTag> createAndFillTag(const OutlineItem* item,
@@ -139,6 +142,7 @@ private:
     bool hasMore_ = false;
     bool initialized_ = false;
     bool outlineLogging_ = false;
+    bool textInImagesSaid_ = false;
     /// From page reference to page number, made on first need.
     std::unordered_map<long long, int> pageNumbers_;
 };

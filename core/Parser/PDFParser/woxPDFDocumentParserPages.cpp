@@ -1,14 +1,18 @@
 #include <Catalog.h>
 #include <PDFDoc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -23,6 +27,17 @@
 namespace {
 
 constexpr auto kPageLog = LogFlag::General | LogFlag::InputWarnings;
+
+/// Whether the text shows more than white space, by its characters where it has them.
+bool hasLetters(const woxTextObject& text) {
+    constexpr int kNoBreakSpace = 0xA0;
+    const std::span<const int> unicode = text.getUnicodeText();
+    if (!unicode.empty()) {
+        return std::ranges::any_of(unicode, [](int value) { return value > ' ' && value != kNoBreakSpace; });
+    }
+    const std::string_view bytes = orEmpty(text.getText());
+    return std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) > ' '; });
+}
 
 void trace(const char* text) {
     if (isTracing()) std::fprintf(stderr, "[PDFDocumentParser]: %s\n", text);
@@ -287,7 +302,10 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
         throwLibraryError(errorState.code, errorState.message.c_str(), location.c_str());
     }
     checkPageDrawn(pageNumber, page.get(), warningsBefore);
-    if (page) page->bind();
+    if (page) {
+        page->bind();
+        checkTextKept(pageNumber, *page);
+    }
     return page;
 }
 
@@ -308,4 +326,23 @@ void woxPDFDocumentParser::checkPageDrawn(long pageNumber, const woxPDFPage* pag
         warnLineAndLog(LogFlag::InputWarnings, "Warning! Page %ld of the PDF is left blank after a library error: %s",
                        pageNumber, reason);
     }
+}
+
+void woxPDFDocumentParser::checkTextKept(long pageNumber, const woxPDFPage& page) {
+    const woxIni& ini = theIni();
+    const OutputFormat format = ini.getOutputFormat();
+    // Page images show such text as the page does, and ASCII output takes every text as it stands.
+    if (!ini.isCodedOutput() || isRasterOutput(format) || format == OutputFormat::ASCII) return;
+    const auto drawnInImage = [](const woxGraphicObject* object) {
+        return object && object->getType() == GraphObjectType::Text && object->hasTobeRasterized() &&
+               !object->isSuppressed() && hasLetters(*static_cast<const woxTextObject*>(object));
+    };
+    const woxLinkedList<woxGraphicObject>* objects = page.getObjectList();
+    if (!objects || std::ranges::none_of(*objects, drawnInImage)) return;
+    incUnsupportedObjectCount();
+    if (std::exchange(textInImagesSaid_, true)) return;
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! Page %ld holds text over a part that is drawn as an image, which takes the text in: "
+                   "searching and copying will not find its words",
+                   pageNumber);
 }

@@ -36,4 +36,12 @@ double FontHeader::getWidthExcept(int code) const {
     }
 }
 
+std::optional<double> FontHeader::advanceOf(int code) const {
+    const double width = getWidthExcept(code);
+    if (width >= 0) return width;
+    // PDF input keeps no slot for a width of 0, which the missing width of the widths of a PDF font is by default.
+    if (widthArrayExists_) return 0.0;
+    return std::nullopt;
+}
+
 }  // namespace de::tarn::ips

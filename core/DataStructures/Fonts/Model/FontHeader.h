@@ -35,6 +35,10 @@ public:
     double getWidthExcept(int code) const;
     /// 0 outside the array, -1 for an empty slot.
     double getWidthExceptAt(int index) const;
+    /// How far a code moves the pen on, for those who set text by these widths: as `getWidthExcept`, but a code of a
+    /// Type 1 or TrueType font without a width has the missing width of the font's widths, 0, where the font has
+    /// them, and nothing where it has none, so that the glyph's own advance holds. Never negative.
+    std::optional<double> advanceOf(int code) const;
     /// 0 for a code that is in no range.
     double getWidthExceptByBSearch(int code) const;
 

@@ -160,6 +160,10 @@ private:
     void clearDocIndexes();
     /// Whether anything reads the document index list after the pages of its page groups have gone to the output.
     bool readsEndedGroupIndexes() const;
+    /// Whether those are only the bookmarks of a PDF, which read each entry once and in order.
+    bool onlyBookmarksReadEndedGroupIndexes() const;
+    /// Lets go of the entries of the page groups before the last, which the bookmarks have read.
+    void forgetBookmarkedDocIndexes();
 
     bool moreDocuments_ = false;
     bool formDefParsed_ = false;
@@ -176,6 +180,8 @@ private:
     bool pageMet_ = false;
 
     int documentCount_ = 0;
+    /// A page went to the output since the bookmarks' entries were last let go of: the bookmarks have read them.
+    bool pageSinceEntriesForgotten_ = false;
     long documentOffset_ = 0;
     std::unique_ptr<woxDocument> document_;
     /// Those with which the script has asked to begin the next document.

@@ -103,6 +103,22 @@ void woxModcaParser::clearDocIndexes() {
     theIndexes().setDocIndexList(nullptr);
 }
 
+bool woxModcaParser::onlyBookmarksReadEndedGroupIndexes() const {
+    const woxIni& ini = theIni();
+    return isPDFOutput(ini.getOutputFormat()) && ini.isPDFBookMarkOn() && !getSFMethodsFactory();
+}
+
+void woxModcaParser::forgetBookmarkedDocIndexes() {
+    // The bookmarks read the entries at the next page: after a group without pages they have not yet.
+    const woxIndexEntryList* list = theIndexes().getDocIndexList();
+    if (!list || list->getCount() < 2 || !pageSinceEntriesForgotten_) return;
+    pageSinceEntriesForgotten_ = false;
+    if (currentIndex_ && currentIndex_ != list->getLast()->getInfo() && list->doesExist(currentIndex_)) {
+        currentIndex_ = nullptr;
+    }
+    theIndexes().forgetDocIndexesBeforeLast();
+}
+
 bool woxModcaParser::readsEndedGroupIndexes() const {
     // The bookmarks of a PDF take the attributes at the next page, and a script may walk the list at any time. The
     // other outputs read a group's attributes while its pages are written. The index writers, the SDK and the

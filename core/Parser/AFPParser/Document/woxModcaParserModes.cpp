@@ -103,7 +103,9 @@ void woxModcaParser::pageGroupInOneDoc(woxStructuredField* begin, const std::fun
     pageGroup(begin, readPage);
     // The group's pages have gone to the output, and its attributes with them. A spool of one document and many
     // groups would otherwise keep the attributes of them all to its end.
-    if (pageGroupDepth_ == 0 && returnsEachPage() && !readsEndedGroupIndexes()) clearDocIndexes();
+    if (pageGroupDepth_ != 0 || !returnsEachPage()) return;
+    if (!readsEndedGroupIndexes()) return clearDocIndexes();
+    if (onlyBookmarksReadEndedGroupIndexes()) forgetBookmarkedDocIndexes();
 }
 
 woxModcaParser::Reading woxModcaParser::addPageInOneDoc(FieldId begin) {
@@ -112,6 +114,7 @@ woxModcaParser::Reading woxModcaParser::addPageInOneDoc(FieldId begin) {
 
     addPageList(std::move(pages));
     if (!returnsEachPage()) return Reading::GoesOn;
+    pageSinceEntriesForgotten_ = true;
     setParserStatus(ParserStatus::PageComplete);
     return Reading::Stops;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "deplibs/wox/common/woxBytes.h"
 
@@ -22,6 +23,8 @@ struct Number {
 class ByteWriter {
 public:
     ByteWriter() { bytes_.reserve(kUsualSize); }
+    /// Writes into the storage of `reused`, emptied first.
+    explicit ByteWriter(woxBytes&& reused) : bytes_(std::move(reused)) { bytes_.clear(); }
 
     ByteWriter& u8(Number value) { return number<1>(value); }
     ByteWriter& u16(Number value) { return number<2>(value); }
@@ -43,6 +46,8 @@ public:
     void resize(size_t size) { bytes_.resize(size); }
     void storeU16(size_t offset, Number value) { storeBigEndian<2>(&bytes_[offset], value.bits); }
     woxByteSpan written() const { return bytes_; }
+    /// Hands over the storage, for another writer to reuse.
+    woxBytes release() && { return std::move(bytes_); }
 
 private:
     static constexpr size_t kUsualSize = 128;

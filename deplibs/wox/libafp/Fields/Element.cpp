@@ -1,5 +1,7 @@
 #include "deplibs/wox/libafp/Fields/Element.h"
 
+#include <utility>
+
 #include "deplibs/wox/libafp/General/DataStream.h"
 #include "deplibs/wox/libafp/Triplets/Triplet.h"
 
@@ -11,22 +13,22 @@ constexpr Traces kTripletGroup{"TripletRepeatingGroup", "\tStream or pLstWritabl
 }  // namespace
 
 int Element::write(DataStream* stream, WriteMode mode, ResumePoint) {
+    // Fields are written one after another, so one buffer serves them all; a write within a write makes its own.
+    static woxBytes spare;
     traceWrite();
     if (!stream) return refuse(traces_.noStream);
-    ByteWriter out;
+    ByteWriter out(std::exchange(spare, {}));
     precede(out, mode);
     const size_t start = out.size();
     frame(out);
-    return out.size() == start ? kRefused : stream->write(out.written());
+    const int result = out.size() == start ? kRefused : stream->write(out.written());
+    spare = std::move(out).release();
+    return result;
 }
 
 void Element::appendTo(ByteWriter& out) {
     traceWrite();
     frame(out);
-}
-
-void Element::traceWrite() const {
-    if (traces_.className && isLogged(LogLevel::Debug)) _ao_logDebugInfoVA("wox::afp::%s::write", traces_.className);
 }
 
 void RepeatingGroup::addEntry(SelfIdentifyingParameter* entry) {
@@ -35,7 +37,7 @@ void RepeatingGroup::addEntry(SelfIdentifyingParameter* entry) {
         return;
     }
     length_ += entry->evaluateLength();
-    entries_.emplace_back(entry);
+    addTo(entries_, entry);
 }
 
 void RepeatingGroup::appendEntries(ByteWriter& out) const {

@@ -38,12 +38,22 @@ protected:
     virtual void precede(ByteWriter&, WriteMode) const {}
 
 private:
-    void traceWrite() const;
+    void traceWrite() const {
+        if (isLogged(LogLevel::Debug) && traces_.className)
+            _ao_logDebugInfoVA("wox::afp::%s::write", traces_.className);
+    }
 
     const Traces& traces_;
 };
 
 using Elements = std::vector<Ref<Element>>;
+
+/// Most fields and groups hold a few parameters, and a list that grows from one by doubling would move them twice.
+inline void addTo(Elements& elements, Element* element) {
+    constexpr size_t kUsualCount = 4;
+    if (elements.empty()) elements.reserve(kUsualCount);
+    elements.emplace_back(element);
+}
 
 /// An element of at most 255 bytes that states its own length.
 class SelfIdentifyingParameter : public Element {

@@ -34,7 +34,7 @@ void StructuredField::addTriplet(Triplet* triplet) {
 
 void StructuredField::addParameter(Element* parameter, size_t length) {
     totalLength_ += length;
-    parameters_.emplace_back(parameter);
+    addTo(parameters_, parameter);
 }
 
 void StructuredField::addGroup(RepeatingGroup* group) {

@@ -22,10 +22,6 @@ int logText(LogLevel level, const char* text) {
 
 char svaBuffer[kLogBufferSize];
 
-bool isLogged(LogLevel level) {
-    return pmLogComposition && pmLogComposition->takes(level);
-}
-
 void _ao_fillLogBuffer(va_list values, const char* format) {
     if (!format) return;
     svaBuffer[0] = '\0';
@@ -35,11 +31,12 @@ void _ao_fillLogBuffer(va_list values, const char* format) {
                  kLogBufferSize, long{kLogBufferSize});
 }
 
+// The names are in parentheses, which keeps out the macros of the same names.
 #define WOX_DEFINE_LOG_FUNCTIONS(name, level)                   \
-    int name(const char* text) {                                \
+    int(name)(const char* text) {                               \
         return logText(level, text);                            \
     }                                                           \
-    int name##VA(const char* format, ...) {                     \
+    int(name##VA)(const char* format, ...) {                    \
         va_list values;                                         \
         va_start(values, format);                               \
         const int result = logFormatted(level, format, values); \

@@ -4,12 +4,15 @@
 #include <functional>
 #include <utility>
 
+#include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
-#include "deplibs/wox/libafp/General/Log.h"
 #include "deplibs/wox/libafp/General/Object.h"
 
 namespace wox {
+
+enum class LogLevel : unsigned { None = 0, Info = 1, Warning = 2, Error = 4, Fatal = 8, Debug = 16, All = 31 };
+WOX_FLAG_ENUM(LogLevel);
 
 /// Whatever takes a line at each of the five levels.
 class LevelledLog {

@@ -39,6 +39,8 @@ public:
     Ref(const Ref& other) : object_(other.object_), counted_(other.counted_) {
         if (counted_) counted_->incrementReferenceCount(1);
     }
+    Ref(Ref&& other) noexcept
+        : object_(std::exchange(other.object_, nullptr)), counted_(std::exchange(other.counted_, nullptr)) {}
     template <std::derived_from<T> U>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
     ~Ref() {

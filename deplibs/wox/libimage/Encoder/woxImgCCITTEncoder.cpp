@@ -39,17 +39,6 @@ private:
     std::array<std::array<uint8_t, kTabled>, 2> bits_;
 };
 
-/// Up to 64 pixels of a row from `first` on, the first pixel in the top bit; pixels that the row lacks are white.
-uint64_t pixelWord(woxByteSpan row, size_t first) {
-    uint64_t word = 0;
-    if (first + sizeof word <= row.size()) {
-        std::memcpy(&word, row.data() + first, sizeof word);
-    } else if (first < row.size()) {
-        std::memcpy(&word, row.data() + first, row.size() - first);
-    }
-    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
-}
-
 /// Calls `visit(first, changes)` for each 64 pixels of a row from pixel `first` on, with a bit set for each pixel of
 /// another colour than the one before it. The row begins as though after a white pixel.
 template <typename Visit>

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "deplibs/wox/libimage/Encoder/woxImgRowWidening.h"
 #include "deplibs/wox/libioca/General/woxFaxCodes.h"
 
 namespace {
@@ -57,17 +58,6 @@ const RunCodes& runCodes(bool black) {
     static const RunCodes kWhite(zioca::kFaxWhiteTable, FaxKind::WhiteTerminating, FaxKind::WhiteMakeUp);
     static const RunCodes kBlack(zioca::kFaxBlackTable, FaxKind::BlackTerminating, FaxKind::BlackMakeUp);
     return black ? kBlack : kWhite;
-}
-
-/// 64 pixels of a row from byte `first` on, the first pixel in the top bit; bytes that the row lacks are white.
-uint64_t pixelWord(woxByteSpan row, size_t first) {
-    uint64_t word = 0;
-    if (first + sizeof word <= row.size()) {
-        std::memcpy(&word, row.data() + first, sizeof word);
-    } else if (first < row.size()) {
-        std::memcpy(&word, row.data() + first, row.size() - first);
-    }
-    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
 }
 
 }  // namespace

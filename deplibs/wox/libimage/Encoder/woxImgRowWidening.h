@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -28,4 +29,16 @@ inline void fitRow(woxByteSpan source, uint64_t sourceBits, bool invert, uint8_t
         used.back() = static_cast<uint8_t>((used.back() & ~padding) | (white & padding));
     }
     std::fill(row.begin() + std::ssize(used), row.end(), white);
+}
+
+/// 64 pixels of a bilevel row from byte `first` on, the first pixel in the top bit; bytes that the row lacks are white
+/// (zero).
+inline uint64_t pixelWord(woxByteSpan row, size_t first) {
+    uint64_t word = 0;
+    if (first + sizeof word <= row.size()) {
+        std::memcpy(&word, row.data() + first, sizeof word);
+    } else if (first < row.size()) {
+        std::memcpy(&word, row.data() + first, row.size() - first);
+    }
+    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
 }

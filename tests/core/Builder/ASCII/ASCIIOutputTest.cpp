@@ -193,6 +193,34 @@ TEST(ASCIIOutput, MakesWordsOfLettersPlacedOneByOne) {
     EXPECT_EQ(firstParagraph(text), firstParagraph(twin));
 }
 
+/// Graphics that place each letter of the words with its own character string, as a chart producer does, at the
+/// advances of the font: 14-point Helvetica by its name, which no resource of the file holds.
+std::string graphicsLetterByLetter(std::string_view words, int x, int y) {
+    const std::map<char, int> advances = {{'S', 31}, {'h', 26}, {'a', 26}, {'r', 16}, {'e', 26},
+                                          {' ', 13}, {'o', 26}, {'f', 13}, {'s', 26}};
+    const std::string window =
+        hex("F6 12 50 00 00 00") + u16(2400) + u16(2400) + u16(2400) + u16(0) + u16(1984) + u16(0) + u16(2806);
+    std::string orders = hex("38 01");
+    for (const char letter : words) {
+        const std::string string = u16(x) + u16(2806 - y) + ebcdic(std::string(1, letter));
+        orders += hex("C3") + u8(string.size()) + string;
+        x += advances.at(letter);
+    }
+    const std::string graphics =
+        enclosed(FieldId::BeginGraphicsObject, "G1",
+                 field(FieldId::GraphicsDataDescriptor, window) + field(FieldId::GraphicsData, orders));
+    return enclosed(FieldId::BeginPage, "P1",
+                    afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H200D0", "T1V10500")) + graphics);
+}
+
+// A character string of graphics is as wide as its letters in its font, so letters placed one by one join into words,
+// and the words stay apart.
+TEST(ASCIIOutput, MakesWordsOfTheLettersOfGraphicsPlacedOneByOne) {
+    Converter converter;
+    converter.convert(afp::document(graphicsLetterByLetter("Share of areas", 100, 100)), kGrid);
+    EXPECT_THAT(readFile(converter.onlyOutput()), testing::StartsWith(at(4, "Share of areas")));
+}
+
 TEST(ASCIIOutput, WarnsOfNoLetterOfLatinText) {
     for (const char* sample : {"letter.afp", "letter.pdf", "statements.afp", "statements.pdf", "rotated.afp",
                                "rotated.pdf", "chart.afp", "chart.pdf", "images.afp", "images.pdf"}) {

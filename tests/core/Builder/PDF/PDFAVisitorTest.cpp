@@ -185,6 +185,8 @@ TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFaces) {
         EXPECT_EQ(symbolic->widthOf(std::string_view(glyph)), width) << font;
     }
     EXPECT_EQ(fonts.find("Verdana"), nullptr);
+    // A run that writes a file per document reads each face once; another folder has faces of its own.
+    EXPECT_EQ(woxPDFStandardFonts(test::programPath("extfont")).find("Helvetica"), face);
     EXPECT_EQ(woxPDFStandardFonts("/nowhere/").find("Helvetica"), nullptr);
 }
 

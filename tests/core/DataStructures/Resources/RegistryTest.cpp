@@ -180,8 +180,9 @@ TEST_F(Registry, FindsMediumMapsThroughTheirFormDefinition) {
 
 TEST_F(Registry, TakesTheCodePageIdFromTheName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"T1000500", "500"}, {"T1V10037", "37"}, {"T1GI0395", "395"}, {"T10361SS", "361"}, {"T10000SS", ""},
-        {"T1D500", ""},      {"T1D512", ""},     {"T1V1037", "37"},   {"DEFAULT", ""},
+        {"T1000500", "500"}, {"T1V10037", "37"}, {"T1GI0395", "395"}, {"T10361SS", "361"},
+        {"T10000SS", ""},    {"T1D500", ""},     {"T1D512", ""},      {"T1V1037", "37"},
+        {"DEFAULT", ""},     {"T1    5A", ""},   {"T1  123A", ""},
     };
     for (const auto& [name, id] : cases) {
         woxCodePage codePage(name, "");

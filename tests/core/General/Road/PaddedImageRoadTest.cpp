@@ -129,12 +129,15 @@ constexpr Mapping kMappings[] = {
     {"positioned and trimmed", 0x10, kWidth - 3},
 };
 
-/// A page of whole pixels at 300 to the inch with the image in an area at one inch from the top left.
-std::string pageOf(const std::string& segment, const Mapping& mapping) {
+/// A page of whole pixels at 300 to the inch with the image in an area at one inch from the top left. The object area
+/// is measured in units of the image's pixels, unless told otherwise.
+std::string pageOf(const std::string& segment, const Mapping& mapping, int areaUnitsPerInch = kPixelsPerInch) {
     const std::string resolution = u16(10 * kPixelsPerInch) + u16(10 * kPixelsPerInch);
+    const auto inAreaUnits = [&](int pixels) { return pixels * areaUnitsPerInch / kPixelsPerInch; };
     const std::string environment =
-        field(FieldId::ObjectAreaDescriptor, hex("03 43 01") + hex("08 4B 00 00") + resolution + hex("09 4C 02") +
-                                                 u24(mapping.areaWidth) + u24(kHeight)) +
+        field(FieldId::ObjectAreaDescriptor, hex("03 43 01") + hex("08 4B 00 00") + u16(10 * areaUnitsPerInch) +
+                                                 u16(10 * areaUnitsPerInch) + hex("09 4C 02") +
+                                                 u24(inAreaUnits(mapping.areaWidth)) + u24(inAreaUnits(kHeight))) +
         field(FieldId::ObjectAreaPosition,
               hex("01 17") + u24(kPosition) + u24(kPosition) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
         field(FieldId::MapImageObject, hex("0005 03 04") + u8(mapping.option)) +
@@ -244,18 +247,41 @@ TEST_P(PaddedImageRoad, EveryOutputThatDrawsShowsThePictureAtItsImageSize) {
     }
 }
 
-// HTML output shows each picture from a PNG file of its own.
+// HTML output shows each picture from a PNG file of its own, which the page scales to the picture's area: a picture
+// trimmed to its area is saved as the page shows it.
 TEST_P(PaddedImageRoad, HTMLOutputSavesThePictureAtItsImageSize) {
-    const Converter converter;
-    const ProcessResult result = converter.convert(pageOf(coded().segment, kMappings[0]), {"-HTML"});
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
-    ASSERT_THAT(converter.outputs(), testing::Contains("input_picture1.png"));
-    const std::string png = converter.outputPath("input_picture1.png");
-    EXPECT_EQ(outputOf({"identify", "-format", "%wx%h", png}), "60x40");
-    const GreyPage picture = rendered(converter, png);
-    std::string row;
-    for (int x = 0; x < picture.width(); ++x) row += picture.isInk(x, kHeight / 2) ? '#' : '.';
-    EXPECT_EQ(".." + row + "..", expectedRow(kWidth));
+    for (const Mapping& mapping : kMappings) {
+        SCOPED_TRACE(mapping.name);
+        const Converter converter;
+        const ProcessResult result = converter.convert(pageOf(coded().segment, mapping), {"-HTML"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        ASSERT_THAT(converter.outputs(), testing::Contains("input_picture1.png"));
+        const std::string png = converter.outputPath("input_picture1.png");
+        const int width = mapping.option == 0x10 ? mapping.areaWidth : kWidth;
+        EXPECT_EQ(outputOf({"identify", "-format", "%wx%h", png}), std::to_string(width) + "x40");
+        const GreyPage picture = rendered(converter, png);
+        std::string row;
+        for (int x = 0; x < picture.width(); ++x) row += picture.isInk(x, kHeight / 2) ? '#' : '.';
+        row.resize(kWidth, '.');
+        EXPECT_EQ(".." + row + "..", expectedRow(width));
+    }
+}
+
+// The page places the picture by the size of its area, whose units need not be those of its pixels.
+TEST(HTMLOutputOfAnImage, SizesThePictureByItsAreaInTheAreasOwnUnits) {
+    for (const int areaUnitsPerInch : {300, 240, 1440}) {
+        for (const Mapping& mapping : kMappings) {
+            SCOPED_TRACE(std::to_string(areaUnitsPerInch) + " units to the inch, " + mapping.name);
+            const Converter converter;
+            const ProcessResult result =
+                converter.convert(pageOf(codings().front().segment, mapping, areaUnitsPerInch), {"-HTML"});
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            // In whole pels of the page, 240 to the inch, and CSS pixels, 96 to the inch.
+            const auto css = [](int pixels) { return pixels * 240 / kPixelsPerInch * 96.0 / 240; };
+            const std::string size = formatText("width:%.2fpx;height:%.2fpx", css(mapping.areaWidth), css(kHeight));
+            EXPECT_THAT(readFile(converter.outputPath("input.html")), testing::HasSubstr(size));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codings, PaddedImageRoad, testing::Range(size_t{0}, codings().size()),

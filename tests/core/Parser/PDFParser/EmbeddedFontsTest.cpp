@@ -308,7 +308,8 @@ TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance)
         },
         widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta /radicalex] >>", "(abc) (cab)");
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
-        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_THAT(page.result.out + page.result.err, HasSubstr("Quill"));
         EXPECT_EQ(page.lostSquares, 0);
         EXPECT_LT(page.differingSquares, 6);
     });
@@ -402,7 +403,9 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     const std::string input =
         pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false, true);
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
-        ASSERT_EQ(page.result.status, 0) << page.said;
+        // Drawn as an image, its words are no longer text, which the run must say once, naming the font.
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_EQ(occurrences(page.result.out + page.result.err, "Hanzi"), 1) << page.said;
         // Written along a baseline, the glyphs of each column would stand in a row across the page (80 squares).
         EXPECT_LT(page.differingSquares, 15);
         EXPECT_EQ(page.pdfaFindings, "");
@@ -416,6 +419,15 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
                                                                     "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
                                      test::GreyPage(greyPage(dir.write("input.pdf", input)))),
               15);
+    // A page image shows the text whole; the other outputs of text lose its words too.
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("Hanzi")));
+    for (const char* road : {"-AFP", "-ASCII"}) {
+        SCOPED_TRACE(road);
+        const test::Converter text;
+        const test::ProcessResult written = text.convert(input, {road}, "vertical.pdf");
+        EXPECT_EQ(written.status, 2) << written.out << written.err;
+        EXPECT_THAT(written.out + written.err, HasSubstr("Hanzi"));
+    }
 }
 
 TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWidthInEveryOutput) {
@@ -439,14 +451,65 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
         EXPECT_LT(test::differingSquares(original, image), 15);
     }
     // AFP output draws the line whose glyphs have no Unicode values as an image of its place, which must hold all
-    // ten: 160 points, at 240 pixels per inch.
+    // ten: 160 points, at 240 pixels per inch. Its words are then lost, which the status says.
     const test::Converter converter;
-    ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 0);
+    ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 2);
     std::filesystem::create_directories(converter.dir / "back");
     const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
     ASSERT_EQ(back.status, 0) << back.out << back.err;
     const std::string images = test::outputOf({"pdfimages", "-list", converter.dir / "back/widths.pdf"});
     EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
+}
+
+/// The column of the rightmost ink of a page, -1 on a blank one.
+int rightmostInk(const test::GreyPage& page) {
+    for (int x = page.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < page.height(); ++y) {
+            if (page.isInk(x, y)) return x;
+        }
+    }
+    return -1;
+}
+
+TEST(EmbeddedFonts, ACodeThatTheWidthsOfAFontOfOneByteCodesLeaveOutDoesNotMoveThePenBackInEveryOutput) {
+    // The widths give "l" none: the PDF's missing width, 0, sets the l's of a word on one place, as a viewer does.
+    // An advance of -1 would draw each letter after one back over those before, and the line would end short.
+    // Helvetica's face, which AFP output sets the font in.
+    std::string widths = afmWidths(extFont("NimbusSans-Regular.afm"));
+    const size_t l = [&] {
+        size_t at = 1;
+        for (int code = 32; code < 'l'; ++code) at = widths.find(' ', at + 1);
+        return at;
+    }();
+    widths.replace(l + 1, widths.find(' ', l + 1) - l - 1, "0");
+    const std::string input = pageWithProgram(
+        "Type1", "FontFile",
+        [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, extFont("NimbusSans-Regular.t1")); }, widths, "",
+        "(Paid) (Quillllllllll Quill)");
+    const test::TempDir dir;
+    const int end = rightmostInk(test::GreyPage(greyPage(dir.write("input.pdf", input))));
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "widths.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_NEAR(rightmostInk(test::GreyPage(test::outputOf(
+                        {"convert", converter.onlyOutput(), "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}))),
+                    end, 3);
+    }
+    for (const char* road : kPDFRoads) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        ASSERT_EQ(converter.convert(input, {road}, "widths.pdf").status, 0);
+        EXPECT_NEAR(rightmostInk(test::GreyPage(greyPage(converter.onlyOutput()))), end, 3);
+    }
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 0);
+    std::filesystem::create_directories(converter.dir / "back");
+    const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+    ASSERT_EQ(back.status, 0) << back.out << back.err;
+    EXPECT_NEAR(rightmostInk(test::GreyPage(greyPage(converter.dir / "back/widths.pdf"))), end, 3);
 }
 
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -173,7 +175,10 @@ TEST(NamedFonts, NameCharactersBeyondWinAnsiWhileFreeCodesLastAndSayWhichShowAsQ
     std::u32string expected;
     for (char32_t c = 0x100; c <= 0x121; ++c) expected += c;
     expected += U"ĤĥĦ";
-    const std::string text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});
+    // Each letter stands where the input's glyph of its code stood, whose width is another letter's: pdftotext may
+    // see a gap between two of them as a blank.
+    std::string text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});
+    std::erase(text, ' ');
     std::string shown;
     for (const char32_t c : expected) {
         // UTF-8 of two bytes: all these letters lie below U+0800.
@@ -238,6 +243,97 @@ TEST(NamedFonts, DrawASymbolFontByAnyNameInTheGlyphsOfSymbolOnEveryRoad) {
             }
             // One glyph for every character, or none, would differ in dozens of squares.
             EXPECT_LT(test::differingSquares(greyPageOf(output), original), 6);
+        }
+    }
+}
+
+TEST(NamedFonts, AreDrawnInTheFaceThatTheFontMappingGivesThemOnEveryRoad) {
+    test::PdfPageFile pdf;
+    const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const std::string input = pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                                       "BT /F 30 Tf 10 140 Td (Paid 12) Tj ET BT /F 30 Tf 10 80 Td (Quill gag) Tj ET");
+    // The shipped mapping, but for a serif face that stands for Helvetica.
+    std::string mapping = test::readFile(test::programPath("afpcp/mapping.def"));
+    const std::string sans = "\nHelvetica*=LiberationSans-Regular,LiberationSans\n";
+    ASSERT_NE(mapping.find(sans), std::string::npos);
+    mapping.replace(mapping.find(sans), sans.size(), "\nHelvetica*=LiberationSerif-Regular,LiberationSerif\n");
+    const test::TempDir dir;
+    const std::string mappingFile = dir.write("serif.def", mapping);
+
+    const auto pageOn = [&](std::vector<std::string> road, bool mapped) {
+        const test::Converter converter;
+        if (mapped) road.push_back("-mf:" + mappingFile);
+        const test::ProcessResult result = converter.convert(input, road, "named.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr("Warning")));
+        if (road.front() == "-PDFA") {
+            EXPECT_THAT(test::outputOf({"pdffonts", converter.onlyOutput()}), HasSubstr("LiberationSerif"));
+        }
+        return greyPageOf(converter.onlyOutput());
+    };
+    // Page images drawn whole draw it as the mapping says.
+    const test::GreyPage whole = pageOn({"-PNG", "-pr:72", "-nco"}, true);
+    // Squares of two pixels tell the strokes of one face from those of another.
+    constexpr int kSide = 2;
+    const long otherFace = test::differingSquares(whole, pageOn({"-PNG", "-pr:72"}, false), kSide);
+    ASSERT_GT(otherFace, 150);
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
+        SCOPED_TRACE(road.front());
+        EXPECT_LT(test::differingSquares(pageOn(road, true), whole, kSide), otherFace / 4);
+    }
+    // PDF/A embeds the face, whose own widths it sets the text by.
+    pageOn({"-PDFA"}, true);
+}
+
+/// Where each word of a PDF's text begins on its first page, in points from the left edge, as pdftotext finds it.
+std::vector<double> wordStartsOf(const std::string& pdf) {
+    const std::string boxes = test::outputOf({"pdftotext", "-bbox", pdf, "-"});
+    std::vector<double> starts;
+    for (size_t at = boxes.find("<word xMin=\""); at != std::string::npos; at = boxes.find("<word xMin=\"", at + 1)) {
+        starts.push_back(std::stod(boxes.substr(at + std::strlen("<word xMin=\""))));
+    }
+    return starts;
+}
+
+TEST(NamedFonts, KeepEachGlyphWhereTheInputPlacesItInTheFaceThatTheMappingGives) {
+    // Helvetica by the standard widths, and a font that nothing stands for by widths of its own: both mapped to a
+    // serif face, narrower than either.
+    test::PdfPageFile pdf;
+    const int helvetica = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::string widths;
+    for (int code = 32; code <= 126; ++code) widths += " 600";
+    const int brand = pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Brand /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 126 "
+        "/Widths [" +
+        widths + "] >>");
+    const std::string input =
+        pdf.text("/Font << /H " + std::to_string(helvetica) + " 0 R /B " + std::to_string(brand) + " 0 R >>",
+                 "BT /H 20 Tf 10 140 Td (Paid 12 Quill gag) Tj ET BT /B 20 Tf 10 80 Td (Paid 12 Quill gag) Tj ET");
+    std::string mapping = test::readFile(test::programPath("afpcp/mapping.def"));
+    const std::string sans = "\nHelvetica*=LiberationSans-Regular,LiberationSans\n";
+    ASSERT_NE(mapping.find(sans), std::string::npos);
+    mapping.replace(mapping.find(sans), sans.size(),
+                    "\nHelvetica*=LiberationSerif-Regular,LiberationSerif\nBrand*=LiberationSerif-Regular,"
+                    "LiberationSerif\n");
+    const test::TempDir dir;
+    const std::string mappingFile = dir.write("serif.def", mapping);
+    const std::vector<double> wanted = wordStartsOf(dir.write("input.pdf", input));
+    ASSERT_EQ(wanted.size(), 8U);
+
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PDF"}, {"-PDF", "-c"}, {"-PDFA"}}) {
+        SCOPED_TRACE(road.back());
+        const test::Converter converter;
+        std::vector<std::string> options = road;
+        options.push_back("-mf:" + mappingFile);
+        const test::ProcessResult result = converter.convert(input, options, "named.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        // A glyph set further on or back may part a word in two, but every word of the input begins where it did.
+        const std::vector<double> starts = wordStartsOf(converter.onlyOutput());
+        for (const double start : wanted) {
+            EXPECT_TRUE(std::ranges::any_of(starts, [&](double at) { return std::abs(at - start) < 0.5; }))
+                << "no word begins at " << start;
         }
     }
 }

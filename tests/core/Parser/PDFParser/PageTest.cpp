@@ -566,7 +566,8 @@ TEST_F(ParsedPDFPage, StringInAFontThatIsNotWrittenAsTextBecomesARasterisedArea)
     ASSERT_EQ(objects.size(), 1U);
     ASSERT_EQ(objects[0]->getType(), GraphObjectType::Area);
     EXPECT_TRUE(objects[0]->hasTobeRasterized());
-    EXPECT_EQ(parser->getUnsupportedObjectCount(), 0);
+    // The page shows it, but its words are no longer text, which the run must not report as a whole conversion.
+    EXPECT_EQ(parser->getUnsupportedObjectCount(), 1);
 
     // Four full-width characters of 24 points from (100, 700), between the font's descent and ascent, at 720 units
     // per inch counted from the top of the page.

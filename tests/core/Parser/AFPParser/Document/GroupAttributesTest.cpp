@@ -98,13 +98,36 @@ TEST(GroupAttributes, ReachTheAFPPageGroupsOfAOneDocumentRun) {
     }
 }
 
+// A later group of an earlier one's name is a bookmark of its own.
 TEST(GroupAttributes, BecomeTheBookmarksOfAOneDocumentRun) {
+    std::vector<std::string> expected;
+    for (const std::string& account : allAccounts()) expected.push_back("Account: " + account);
+    const std::pair<const char*, std::vector<std::string>> namings[] = {
+        {"names of their own", {}}, {"names in turn", {"SAMEGRP", "OTHERGRP"}}, {"one name", {"SAMEGRP"}}};
+    for (const auto& [what, names] : namings) {
+        SCOPED_TRACE(what);
+        Converter converter;
+        const ProcessResult result = converter.convert(statements(names), {"-PDF", "-bm"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::string outline = outputOf({"qpdf", "--json", "--json-key=outlines", converter.onlyOutput()});
+        EXPECT_EQ(matches(outline, R"re("title": "([^"]*)")re"), expected);
+    }
+}
+
+// The bookmarks take a group's attributes at the next page, however the groups around it hold them.
+TEST(GroupAttributes, BecomeBookmarksFromGroupsWithoutPagesAndFromAttributesAfterThePages) {
+    const auto statement = [](int group) { return afp::page("P", afp::text("Statement " + accountOf(group))); };
+    const auto tag = [](int group) { return afp::tag("Account", accountOf(group)); };
+    const std::string groups = afp::pageGroup("G1", tag(1) + statement(1)) + afp::pageGroup("G2", tag(2)) +
+                               afp::pageGroup("G3", tag(3)) + afp::pageGroup("G4", statement(4) + tag(4)) +
+                               afp::pageGroup("G5", tag(5) + statement(5)) + afp::pageGroup("G6", tag(6)) +
+                               afp::pageGroup("G7", statement(7) + tag(7));
     Converter converter;
-    const ProcessResult result = converter.convert(statements(), {"-PDF", "-bm"});
+    const ProcessResult result = converter.convert(afp::document(groups), {"-PDF", "-bm"});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     const std::string outline = outputOf({"qpdf", "--json", "--json-key=outlines", converter.onlyOutput()});
     std::vector<std::string> expected;
-    for (const std::string& account : allAccounts()) expected.push_back("Account: " + account);
+    for (int group = 1; group <= 7; ++group) expected.push_back("Account: " + accountOf(group));
     EXPECT_EQ(matches(outline, R"re("title": "([^"]*)")re"), expected);
 }
 

@@ -525,7 +525,11 @@ TEST_F(PageParserTest, KeepsTheAttributesOfAnEndedPageGroupOnlyForWhatReadsThemL
     } cases[] = {
         {"pages written as they are read", "on", OutputFormat::PDF, "off", {}},
         {"to AFP", "on", OutputFormat::AFP, "off", {}},
-        {"bookmarks, which come from the attributes", "on", OutputFormat::PDF, "on", all},
+        {"bookmarks, which read each group's attributes at the next page",
+         "on",
+         OutputFormat::PDF,
+         "on",
+         {"G3:Account=G3"}},
         {"bookmarks of an output that has none", "on", OutputFormat::AFP, "on", {}},
         {"HTML, which a script writes", "on", OutputFormat::HTML, "off", all},
         {"the document written whole", "off", OutputFormat::PDF, "off", all},

@@ -10,6 +10,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
+#include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 
@@ -127,16 +128,16 @@ std::string trueTypeResource() {
                         triplet(TripletId::FullyQualifiedName, hex("01 00") + utf16(kEmbeddedFace)));
 }
 
-/// A page that maps the font as local font 1 and writes "Hello" in it, in UTF-16. Without the font itself, the file
-/// only names its face.
-std::string trueTypePage(std::string_view moreTriplets, std::string_view face = kEmbeddedFace, bool withFont = true) {
+/// A page that maps the font as local font 1 and writes the words, "Hello" unless told, in it, in UTF-16. Without the
+/// font itself, the file only names its face.
+std::string trueTypePage(std::string_view moreTriplets, std::string_view face = kEmbeddedFace, bool withFont = true,
+                         const std::string& words = utf16("Hello")) {
     std::string group = utf16Ccsid() + triplet(TripletId::FullyQualifiedName, hex("DE 00") + utf16(face)) +
                         triplet(TripletId::FullyQualifiedName, hex("BE 00 01")) + trueTypeClassification() +
                         triplet(TripletId::DataObjectFontDescriptor, hex("00 20 00F0 0000 0000 0003 0001 0000"));
     group += moreTriplets;
     const std::string environment =
         afp::environment(afp::pageDescriptor() + field(FieldId::MapDataResource, u16(group.size() + 2) + group));
-    const std::string words = utf16("Hello");
     const std::string sequences =
         hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DA") + words;
     const std::string text =
@@ -178,6 +179,18 @@ TEST(IncludedFonts, AfpOutputNamesTheTrueTypeFontOfAContainerThatItReplaces) {
     // Once in the run, however many runs the font has.
     EXPECT_THAT(console, HasSubstr(warning));
     EXPECT_EQ(console.find(warning), console.rfind(warning));
+}
+
+// The code page of AFP output has no euro sign, which Windows-1252, through which the text was read, codes as X'80':
+// that code would be another letter there.
+TEST(IncludedFonts, AfpOutputLeavesBlankAndNamesALetterThatItsCodePageLacks) {
+    const std::string words = utf16("Price ") + u16(0x20AC) + utf16("15");
+    Converter afp;
+    const ProcessResult result = afp.convert(trueTypePage("", kEmbeddedFace, true, words), {"-AFP"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.out + result.err,
+                HasSubstr("Warning! The code page has no character U+20AC; it is not printed"));
+    EXPECT_EQ(presentedCodePoints(walkAfp(readFile(afp.onlyOutput()))), ebcdic("Price  15"));
 }
 
 TEST(IncludedFonts, TheTextOfACodePageOfItsOwnIsReadByTheCharactersItNames) {

@@ -54,6 +54,34 @@ TEST(LibraryLog, WritesOnlyTheLevelsAskedForAndForgetsADestroyedLogger) {
     finalizeLibrary();
 }
 
+TEST(LibraryLog, SkipsTheArgumentsOfALineNoLoggerTakesAndAnswersAsTheFunctionsDo) {
+    const test::TempDir dir;
+    int evaluated = 0;
+    const auto counted = [&] { return ++evaluated; };
+    EXPECT_EQ(_ao_logInfoVA("%d", counted()), (_ao_logInfoVA)("%d", 0));  // no library yet
+
+    initializeLibrary();
+    {
+        ConsoleLogger console;
+        console.setLogLevel(LogLevel::Error);
+        DataPool::getSingleton()->attachLogger(&console);
+        EXPECT_EQ(_ao_logInfo("console only"), (_ao_logInfo)("console only"));
+        EXPECT_EQ(_ao_logInfo(nullptr), (_ao_logInfo)(nullptr));
+
+        FileLogger file((dir / "log").c_str());
+        file.setLogLevel(LogLevel::Debug);
+        DataPool::getSingleton()->attachLogger(&file);
+        EXPECT_EQ(_ao_logInfoVA("%d", counted()), (_ao_logInfoVA)("%d", 0));
+        EXPECT_EQ(_ao_logWarning("dropped"), (_ao_logWarning)("dropped"));
+        EXPECT_EQ(evaluated, 0);
+        EXPECT_EQ(_ao_logDebugInfoVA("n=%d", counted()), 2);
+        EXPECT_EQ(_ao_logDebugInfo("plain"), 2);
+    }
+    EXPECT_EQ(evaluated, 1);
+    EXPECT_EQ(test::readFile(dir / "log"), "[AFPout] DEBUG   : n=1\r\n[AFPout] DEBUG   : plain\r\n");
+    finalizeLibrary();
+}
+
 TEST(TextItem, NeverGivesMoreBytesThanItHolds) {
     Text text("a\0cde", 5, {});
     EXPECT_EQ(text.getBytes().size(), 5u);

@@ -1,0 +1,64 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+
+// Text that coded output draws in the image of the part of the page it lies on.
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+/// A gradient, with a string over it or beside it, and words away from both. The string is in a font of an encoding
+/// of its own, as producers write spaces between words.
+std::string pageWithShading(bool wordsOverIt, const std::string& shown = "(Shaded share)") {
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F 5 0 R /G 7 0 R >> /Shading << /Sh1 6 0 R >>",
+                                                  std::string("q 100 500 300 200 re W n /Sh1 sh Q BT /G 24 Tf ") +
+                                                      (wordsOverIt ? "150 600" : "150 420") + " Td " + shown +
+                                                      " Tj ET BT /F 24 Tf 100 200 Td (Plain words) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 400 0] /Function << /FunctionType 2 /Domain [0 1] "
+        "/C0 [1 1 0] /C1 [0 0.5 0] /N 1 >> >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding /Differences [1 /space] "
+        ">> >>");
+    return pdf.text();
+}
+
+const char* const kWarning = "drawn as an image";
+
+TEST(TextInImages, IsSaidAndCountedWhereTheOutputWouldHaveKeptItsWords) {
+    const struct {
+        std::vector<std::string> road;
+        bool wordsLost;
+    } cases[] = {{{"-PDF"}, true}, {{"-PDFA"}, true}, {{"-AFP"}, true}, {{"-ASCII"}, false}, {{"-PNG"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pageWithShading(true), c.road, "shaded.pdf");
+        const std::string said = result.out + result.err;
+        EXPECT_EQ(result.status, c.wordsLost ? 2 : 0) << said;
+        EXPECT_EQ(said.find(kWarning) != std::string::npos, c.wordsLost) << said;
+        if (c.road.front() == "-PDF") {
+            const std::string text = test::outputOf({"pdftotext", converter.onlyOutput(), "-"});
+            EXPECT_THAT(text, AllOf(HasSubstr("Plain words"), Not(HasSubstr("Shaded"))));
+        }
+    }
+}
+
+TEST(TextInImages, WordsBesideAPartDrawnAsAnImageOrBlanksOverItAreNoCause) {
+    for (const std::string& page : {pageWithShading(false), pageWithShading(true, "( \\001 )")}) {
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(page, {"-PDF"}, "shaded.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr(kWarning)));
+        EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Plain words"));
+    }
+}
+
+}  // namespace
