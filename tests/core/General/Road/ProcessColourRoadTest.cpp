@@ -25,7 +25,8 @@ std::string cmykRuleAndLine() {
     const std::string environment =
         field(FieldId::ObjectAreaDescriptor,
               hex("03 43 01 08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(1800) + u24(1800)) +
-        field(FieldId::ObjectAreaPosition, hex("01 17") + u24(0) + u24(0) + hex("0000 2D00 000000 000000 0000 2D00 00"));
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(0) + u24(0) + hex("0000 2D00 000000 000000 0000 2D00 00"));
     const std::string magenta = hex("B20E 00 04 00000000 08080808 00FF0000");
     const std::string line = hex("1908") + hex("C108") + u16(240) + u16(1200) + u16(1200) + u16(1200);
     const std::string graphics =
