@@ -63,7 +63,29 @@ void woxException::compose(const char* file, int number, woxMessageValues values
         text == missingText() && !askedForMissingText ? formatMessage(text, {code_}) : formatMessage(text, values);
 }
 
+namespace {
+thread_local woxReportedErrors* innermostReport = nullptr;
+}  // namespace
+
+woxReportedErrors::woxReportedErrors(std::span<const ErrorId> ids) : ids_(ids), outer_(innermostReport) {
+    innermostReport = this;
+}
+
+woxReportedErrors::~woxReportedErrors() {
+    innermostReport = outer_;
+}
+
+bool woxReportedErrors::covers(int code) {
+    for (const woxReportedErrors* report = innermostReport; report; report = report->outer_) {
+        for (const ErrorId id : report->ids_) {
+            if (toNumber(id) == code) return true;
+        }
+    }
+    return false;
+}
+
 void woxException::announce(bool log, bool print) const {
+    if (isError() && woxReportedErrors::covers(code_)) print = false;
     if (print && belongsOnConsole()) std::fputs(getExceptionMessage(), pSTDERR);
     if (!log || !logWants(LogFlag::Exceptions)) return;
     try {

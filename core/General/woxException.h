@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,6 +43,22 @@ using woxMessageValues = std::initializer_list<woxMessageValue>;
 std::string formatMessage(std::string_view text, woxMessageValues values);
 
 class woxMessage;
+
+/// While one lives on this thread, the errors it lists are not printed when they are raised: its owner catches them
+/// and names them in its own warning, or has a reason to pass over them. They are still logged.
+class woxReportedErrors {
+public:
+    explicit woxReportedErrors(std::span<const ErrorId> ids);
+    ~woxReportedErrors();
+    woxReportedErrors(const woxReportedErrors&) = delete;
+    woxReportedErrors& operator=(const woxReportedErrors&) = delete;
+
+    static bool covers(int code);
+
+private:
+    std::span<const ErrorId> ids_;
+    woxReportedErrors* outer_;
+};
 
 /// An error, warning or information from the message catalogue. It prints and logs itself when it is constructed.
 ///

@@ -306,6 +306,7 @@ private:
     static constexpr const char* kContainerDataNotWritable = "its data cannot be written into AFP";
     static constexpr const char* kOverlayCopiedWithout = "the overlay that includes it is copied without it";
     void reportObjectsLeftOutOfOverlay(const woxResOverlay* overlay);
+    void reportObjectsLeftOutOfSegment(const char* name, int count);
     int16_t monochrome(int16_t oca) const;
 
     bool wantsGeneral() const;

@@ -4,6 +4,7 @@
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxCell.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxRes.h"
 #include "core/DataStructures/woxColor.h"
@@ -153,6 +154,7 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
         }
         return 0;
     }
+    if (image->isIocaImage() && image->getImageBuffer().empty()) throwMissingImageData();
     const _woxImgInfo* info = image->getIPImgInfo();
     if (hasImageTobeSkipped(*image)) {
         if (wantsGeneral()) {

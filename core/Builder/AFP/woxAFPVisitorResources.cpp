@@ -18,6 +18,7 @@
 #include "core/DataStructures/Resources/woxResPSEG.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/General/woxDiagnostics.h"
 #include "core/General/woxLogStream.h"
 #include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
@@ -441,10 +442,14 @@ void woxAFPVisitor::createAndAddPageSegmentToResourceGroup(woxIncludedRes* resou
     }
     auto segment = wox::make<wox::afp::ResPageSegment>(name, currentPageNo_);
     bool added = false;
+    int leftOut = 0;
     if (auto* objects =
             dynamic_cast<woxResPSEG*>(included) ? static_cast<woxResPSEG*>(included)->getObjectList() : nullptr) {
         for (woxGraphicObject* object : *objects) {
-            if (object->getType() != GraphObjectType::Image) continue;
+            if (object->getType() != GraphObjectType::Image) {
+                ++leftOut;
+                continue;
+            }
             auto* image = static_cast<woxImageObject*>(object);
             wox::Ref<wox::Image> made;
             switch (image->getImageType()) {
@@ -461,6 +466,7 @@ void woxAFPVisitor::createAndAddPageSegmentToResourceGroup(woxIncludedRes* resou
         }
     }
     if (added && resourceGroup_) resourceGroup_->addResource(segment, ResType::PageSegment, true);
+    reportObjectsLeftOutOfSegment(name, leftOut);
 }
 
 int woxAFPVisitor::addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y, uint16_t rotation) {
@@ -468,8 +474,12 @@ int woxAFPVisitor::addPageSegmentObjectsToPage(woxResPSEG* segment, float x, flo
     const _woxFloatPoint include{std::max(x, 0.0f), std::max(y, 0.0f)};
     auto* objects = segment->getObjectList();
     if (!objects) return -2;
+    int leftOut = 0;
     for (woxGraphicObject* object : *objects) {
-        if (object->getType() != GraphObjectType::Image) continue;
+        if (object->getType() != GraphObjectType::Image) {
+            ++leftOut;
+            continue;
+        }
         auto* image = static_cast<woxImageObject*>(object);
         wox::Ref<wox::Image> made;
         float unitsPerPageUnit = 1;
@@ -487,7 +497,16 @@ int woxAFPVisitor::addPageSegmentObjectsToPage(woxResPSEG* segment, float x, flo
         placeInSegment(*made, include, rotation, unitsPerPageUnit);
         addImage(made.get());
     }
+    reportObjectsLeftOutOfSegment(segment->getName(), leftOut);
     return 0;
+}
+
+// Only the images of a segment are rewritten; its graphics and bar codes are lost, and the run says so.
+void woxAFPVisitor::reportObjectsLeftOutOfSegment(const char* name, int count) {
+    if (count <= 0) return;
+    warnLineAndLog(LogFlag::General, "Warning! Page segment %s: %d objects other than images are not written",
+                   orEmpty(name), count);
+    for (int i = 0; i < count; ++i) theResources().countUndrawnObject();
 }
 
 const char* woxAFPVisitor::getResourceFilename(const char* id) {

@@ -231,7 +231,11 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
 
 void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     if (!image) return;
-    if (image->getImageBuffer().empty()) return displaySolidRect(image);
+    if (image->getImageBuffer().empty()) {
+        // Its area is painted, but the picture that belonged there is missing, and the run must say so.
+        displaySolidRect(image);
+        throwMissingImageData();
+    }
     if (image->getOPImageBuffer().empty() && !image->getImgBandData()) createDIB(image);
     const _woxImgInfo* output = image->getOPImgInfo();
     if (!output) return;

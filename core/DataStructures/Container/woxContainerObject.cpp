@@ -141,6 +141,7 @@ void woxContainerObject::write(woxVisitor* visitor) {
     if (isRemoved()) return;
     positionInPage(getParent(), nullptr);
     try {
+        const woxImageFailureReport report;
         visitor->writeContainerObject(this);
     } catch (woxException* caught) {
         std::unique_ptr<woxException> error(caught);

@@ -32,6 +32,7 @@ void woxImageObject::write(woxVisitor* visitor) {
         positionInPage(getParent(), nullptr);
     }
     try {
+        const woxImageFailureReport report;
         visitor->writeImageObject(this);
     } catch (woxException* caught) {
         std::unique_ptr<woxException> error(caught);
@@ -108,6 +109,7 @@ int woxImageObject::getColorDepth() {
 
     const _woxImgInfo* info = nullptr;
     try {
+        const woxImageFailureReport report;
         info = getIPImgInfo();
     } catch (woxException* caught) {
         // Its depth is unknown then; the output that cannot draw it says so.

@@ -5,6 +5,7 @@
 #include "core/General/Config/woxSwitches.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
+#include "deplibs/wox/libimage/General/woxImgMessages.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 
 void throwImageLibraryError(woxImgException* caught) {
@@ -12,12 +13,21 @@ void throwImageLibraryError(woxImgException* caught) {
     throwMessage(ErrorId::ImageLibraryMessage, error->getExceptionMessage());
 }
 
+void throwMissingImageData() {
+    throwMessage(ErrorId::ImageLibraryMessage, achImgLibErrorMsg[static_cast<int>(woxImgMsg::SourceBufferEmpty)]);
+}
+
+namespace {
+constexpr ErrorId kImageFailures[] = {ErrorId::ImageLibraryMessage, ErrorId::EmptyImageBuffer,
+                                      ErrorId::UnsupportedMaskCompression, ErrorId::UnsupportedImageCompression,
+                                      ErrorId::UnsupportedBitsPerPixel};
+}  // namespace
+
 bool isImageFailure(const woxException& error) {
-    constexpr ErrorId kImageFailures[] = {ErrorId::ImageLibraryMessage, ErrorId::EmptyImageBuffer,
-                                          ErrorId::UnsupportedMaskCompression, ErrorId::UnsupportedImageCompression,
-                                          ErrorId::UnsupportedBitsPerPixel};
     return std::ranges::any_of(kImageFailures, [&](ErrorId id) { return error.is(id); });
 }
+
+woxImageFailureReport::woxImageFailureReport() : woxReportedErrors(kImageFailures) {}
 
 bool ignoresImageErrors() {
     return theIni().isCustomer(switches::kIgnoreImageError) || theIni().isIgnoreImageDecompErrorEnabled();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/DataStructures/Image/woxMappingOption.h"
+#include "core/General/woxException.h"
 #include "deplibs/wox/common/woxSize.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
@@ -11,6 +12,9 @@
 
 /// Raises E013 with the text of an exception that was just caught, and deletes that.
 [[noreturn]] void throwImageLibraryError(woxImgException* caught);
+
+/// Raises E013 for a picture without data, in the words that the image library uses for it.
+[[noreturn]] void throwMissingImageData();
 
 /// Runs calls of the image library and turns its failure into E013.
 template <typename Action>
@@ -22,10 +26,15 @@ decltype(auto) callImageLibrary(Action&& action) {
     }
 }
 
-class woxException;
 /// Whether the error tells of the picture of one object only: its data cannot be decoded, or have a form that no
 /// output takes. Such an object is left out of the page, which goes on.
 bool isImageFailure(const woxException& error);
+
+/// Held by whoever catches the image failures of one object and names them, so that each is told once.
+class woxImageFailureReport : public woxReportedErrors {
+public:
+    woxImageFailureReport();
+};
 
 /// Whether the configuration wants as much of a damaged image as can be decoded.
 bool ignoresImageErrors();

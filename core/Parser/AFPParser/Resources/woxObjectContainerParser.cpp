@@ -140,6 +140,7 @@ void woxObjectContainerParser::completeImage(woxResObjectContainer& resource) {
     auto* object = static_cast<woxContainerObject*>(resource.getFirstObject());
     if (!isImage(object)) return;
     try {
+        const woxImageFailureReport report;
         if (const _woxImgInfo* info = object->getIPImgInfo()) resource.setColorDepth(info->bitsPerPixel);
     } catch (woxException* caught) {
         // Its depth is unknown then; the output that cannot draw it says so.

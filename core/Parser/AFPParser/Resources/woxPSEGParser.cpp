@@ -1,14 +1,19 @@
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 
+#include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
 #include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
+#include "core/General/woxUtils.h"
+#include "core/Parser/AFPParser/Barcode/woxBarcodeParser.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/Image/woxImImageParser.h"
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"
+#include "deplibs/wox/common/woxText.h"
 
 WOX_POOL_SERVICE(woxPSEGParser, PSEGParser, DS_PSEG_PARSER);
 
@@ -40,6 +45,7 @@ void woxPSEGParser::parsePSEG() {
         case FieldId::BeginGraphicsObject: return beginGraphicObject();
         case FieldId::BeginImageObject:
             return addImage(woxGlobalDSPool::getSingleton()->getIocaParser()->parse(&field));
+        case FieldId::BeginBarCodeObject: return skipBarCode(field);
         case FieldId::EndPageSegment: return endPageSegment();
         default: return unknownSFIId(field.getSFTypeID());
         }
@@ -67,6 +73,33 @@ void woxPSEGParser::beginGraphicObject() {
     parser.setSFIBlock(&field());
     const std::unique_ptr<woxRes> graphics = parser.parse(getResName(), woxResLocation::Inline, nullptr);
     if (graphics) segment().appendObjectList(static_cast<woxResGOCA&>(*graphics).getObjectList());
+}
+
+namespace {
+
+/// Whether an output draws the objects of a page segment, where AFP output of the full architecture copies the
+/// segment as the input has it and ASCII output draws no bar codes.
+bool drawsSegmentObjects() {
+    const woxIni& ini = theIni();
+    const char* level = orEmpty(ini.getAFPComplianceLevel());
+    const bool copiesSegments = !equalsIgnoringCase(level, "modcais1") && !equalsIgnoringCase(level, "modcais2") &&
+                                !ini.isAFPOutputTransformPSEGImages();
+    OutputFormat drawing = ini.getOutputFormat() & ~OutputFormat::ASCII;
+    if (copiesSegments) drawing &= ~OutputFormat::AFP;
+    return drawing != OutputFormat{};
+}
+
+}  // namespace
+
+// Segments of other producers hold bar codes too. They cannot yet be placed where the segment is included, so the
+// object is read past whole, and the run tells of it and does not look complete.
+void woxPSEGParser::skipBarCode(woxStructuredField& begin) {
+    const std::unique_ptr<woxBarcodeObject> barcode =
+        woxGlobalDSPool::getSingleton()->getBarcodeParser()->parse(&begin);
+    if (!drawsSegmentObjects()) return;
+    warnLineAndLog(LogFlag::General, "Warning! Page segment %s: a bar code object is not drawn",
+                   orEmpty(segment().getName()));
+    theResources().countUndrawnObject();
 }
 
 void woxPSEGParser::addImageList(woxLinkedList<woxImageObject>& images) {

@@ -24,4 +24,5 @@ private:
     void beginGraphicObject();
     void addImageList(woxLinkedList<woxImageObject>& images);
     void addImage(std::unique_ptr<woxImageObject> image);
+    void skipBarCode(woxStructuredField& begin);
 };

@@ -296,6 +296,58 @@ TEST_F(AFPRoundTrip, PutsThePageSegmentsImagesOnThePageAtInterchangeSetTwo) {
     EXPECT_EQ(imagesInPDF(), 3u);
 }
 
+TEST(AFPOutputOfPageSegments, NamesTheGraphicsAndBarCodesLeftOutWhereOnlyTheImagesAreRewritten) {
+    const std::string window =
+        hex("F6 12 50 00 00 00") + u16(2400) + u16(2400) + u16(2400) + u16(0) + u16(600) + u16(0) + u16(600);
+    const std::string graphics =
+        enclosed(FieldId::BeginGraphicsObject, "G1",
+                 field(FieldId::GraphicsDataDescriptor, window) +
+                     field(FieldId::GraphicsData, hex("C1 08") + u16(0) + u16(0) + u16(600) + u16(600)));
+    // A Code 39 symbol.
+    const std::string barcode =
+        enclosed(FieldId::BeginBarCodeObject, "BC1",
+                 enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1",
+                          field(FieldId::BarCodeDataDescriptor, u8(0) + u8(0) + u16(2400) + u16(2400) + u16(0xFFFF) +
+                                                                    u16(0xFFFF) + u16(0) + u8(1) + u8(1) + u8(0xFF) +
+                                                                    u16(0x0008) + u8(15) + u16(120) + u8(1) + u16(3))) +
+                     field(FieldId::BarCodeData, u8(0x80) + u16(240) + u16(240) + ebcdic("CODE39")));
+    const std::string segment = enclosed(FieldId::BeginPageSegment, "S1", imSquare() + graphics + barcode);
+    const std::string input =
+        resourceGroup(segment) +
+        document(page("P1", text("WORD") + field(FieldId::IncludePageSegment, name("S1") + u24(480) + u24(960))));
+    const std::string graphicsLost = "Warning! Page segment S1: 1 objects other than images are not written";
+    const std::string barcodeLost = "Warning! Page segment S1: a bar code object is not drawn";
+    struct Case {
+        std::vector<std::string> options;
+        bool losesGraphics;
+        bool losesBarcode;
+    };
+    // A segment copied as it is keeps everything; one rewritten from its images alone does not, and the outputs that
+    // draw cannot place its bar code yet.
+    const Case cases[] = {
+        {{"-AFP", "-acl:modcap", "-aof:off,off"}, false, false},
+        {{"-AFP", "-acl:modcap", "-aof:off,on"}, true, true},
+        {{"-AFP", "-acl:modcais1", "-aof:off,off"}, true, true},
+        {{"-AFP", "-acl:modcais2", "-aof:off,off"}, true, true},
+        {{"-PDF"}, false, true},
+        {{"-PNG"}, false, true},
+        {{"-ASCII"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        Converter converter;
+        const ProcessResult result = converter.convert(input, c.options);
+        EXPECT_EQ(result.status, c.losesGraphics || c.losesBarcode ? 2 : 0) << result.err;
+        EXPECT_EQ(occurrences(result.err, graphicsLost), c.losesGraphics ? 1u : 0u) << result.err;
+        EXPECT_EQ(occurrences(result.err, barcodeLost), c.losesBarcode ? 1u : 0u) << result.err;
+        if (c.options.front() == "-AFP" && !c.losesGraphics) {
+            const auto resources = walkAfp(readFile(converter.outputPath("input.rgp")));
+            EXPECT_EQ(countOf(resources, FieldId::BeginGraphicsObject), 1u);
+            EXPECT_EQ(countOf(resources, FieldId::BeginBarCodeObject), 1u);
+        }
+    }
+}
+
 /// A frame with a block in its top left corner, so that every turn shows: 0.4 by 0.2 inch at 300 pixels to the inch.
 const ioca::Picture kFramedPicture =
     ioca::bilevel(120, 60, [](int x, int y) { return x < 3 || y < 3 || x >= 117 || y >= 57 || (x < 40 && y < 20); });

@@ -218,10 +218,10 @@ protected:
         return converter.onlyOutput();
     }
     /// Converts to AFP and reads the print file back to PDF, with its resource file.
-    std::string throughAFP(const std::string& complianceLevel, int statusOfReading = 0) {
+    std::string throughAFP(const std::string& complianceLevel, int statusOfReading = 0, int statusOfWriting = 0) {
         const ProcessResult result =
             converter.convert(rotatedIncludes(GetParam().degrees), {"-AFP", "-acl:" + complianceLevel});
-        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_EQ(result.status, statusOfWriting) << result.out << result.err;
         std::vector<std::string> options = {"-PDF", converter.outputPath("input.afp")};
         if (std::filesystem::exists(converter.outputPath("input.rgp"))) {
             options.push_back("-rf:" + converter.outputPath("input.rgp"));
@@ -269,7 +269,8 @@ TEST_P(IncludeRotation, KeepsItsPlaceThroughAFP) {
 // reading ends with the status of ignored objects.
 TEST_P(IncludeRotation, KeepsItsPlaceThroughAFPOfInterchangeSetTwo) {
     constexpr int kIgnoredObjects = 2;
-    const Pixels page = renderedPDF(throughAFP("modcais2", kIgnoredObjects));
+    // The graphics of segment S3 are not put on the page, and the run says so.
+    const Pixels page = renderedPDF(throughAFP("modcais2", kIgnoredObjects, kIgnoredObjects));
     const Box segment = page.inkWithin(kPageSegmentRegion);
     EXPECT_THAT(segment, IsAbout(GetParam().pageSegment));
     EXPECT_THAT(page.whiteCorners(segment), testing::ElementsAre(GetParam().pageSegmentNotch));

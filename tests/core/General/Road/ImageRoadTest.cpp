@@ -39,8 +39,10 @@ std::string blackSquare() {
                          ioca::imageData(ioca::strip(picture)));
 }
 
+/// An image object holding the picture data, or none at all where the data are empty.
 std::string imageObject(std::string_view group, std::string_view data) {
-    return enclosed(FieldId::BeginImageObject, "IMG1", std::string(group) + field(FieldId::ImagePictureData, data));
+    const std::string pictureData = data.empty() ? "" : field(FieldId::ImagePictureData, data);
+    return enclosed(FieldId::BeginImageObject, "IMG1", std::string(group) + pictureData);
 }
 
 /// Two pages, the first with the image.
@@ -67,6 +69,12 @@ std::string picturesOf(const Converter& converter, std::string_view output) {
         pictures += outputOf({"identify", "-format", "%# ", converter.outputPath(file)});
     }
     return pictures;
+}
+
+int occurrences(std::string_view text, std::string_view part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
 }
 
 /// The pages of the output, where it has pages to count.
@@ -113,6 +121,8 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
                        ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(8)) +
                        ioca::imageData(ioca::strip(square))),
          "TIL010"},
+        // Described by its environment, but with no picture data at all.
+        {"no image data", "", "TIL012"},
     };
     for (const Case& c : cases) {
         for (const char* output : kDrawingOutputs) {
@@ -122,6 +132,8 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
             const ProcessResult result = converter.convert(input, {output});
             EXPECT_EQ(result.status, 2) << result.out << result.err;
             EXPECT_THAT(result.err, AllOf(HasSubstr("Warning! Image IMG1 not drawn: "), HasSubstr(c.reason)));
+            // Told once, in the warning.
+            EXPECT_EQ(occurrences(result.err, c.reason), 1) << result.err;
             const std::string road = output;
             if (road == "-HTML") {
                 EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
@@ -129,9 +141,11 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
                 EXPECT_EQ(pagesOf(converter, road), 2);
             }
         }
-        // ASCII output writes no pictures, so it has lost nothing.
+        // ASCII output writes no pictures, so it has lost nothing, and says nothing of them.
         Converter converter;
-        EXPECT_EQ(converter.convert(twoPages(imageObject(group, c.data)), {"-ASCII"}).status, 0);
+        const ProcessResult result = converter.convert(twoPages(imageObject(group, c.data)), {"-ASCII"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(occurrences(result.err, c.reason), 0) << result.err;
         EXPECT_THAT(readFile(converter.onlyOutput()), AllOf(HasSubstr("FIRST"), HasSubstr("SECOND")));
     }
 }
