@@ -39,20 +39,6 @@ private:
     std::array<std::array<uint8_t, kTabled>, 2> bits_;
 };
 
-/// Calls `visit(first, changes)` for each 64 pixels of a row from pixel `first` on, with a bit set for each pixel of
-/// another colour than the one before it. The row begins as though after a white pixel.
-template <typename Visit>
-void forEachChangeWord(woxByteSpan row, size_t width, Visit visit) {
-    uint64_t previousPixel = 0;
-    for (size_t first = 0; first < width; first += 64) {
-        const uint64_t pixels = pixelWord(row, first / 8);
-        uint64_t changes = pixels ^ (pixels >> 1 | previousPixel << 63);
-        if (width - first < 64) changes &= ~(UINT64_MAX >> (width - first));
-        previousPixel = pixels & 1;
-        visit(first, changes);
-    }
-}
-
 /// The code bits of a row's runs.
 uint64_t rowCodeBits(woxByteSpan row, size_t width, const RunBits& runBits) {
     uint64_t bits = 0;

@@ -70,18 +70,13 @@ woxImgG4Coder::woxImgG4Coder(uint32_t width)
 
 void woxImgG4Coder::findChanges(woxByteSpan row, std::vector<uint32_t>& changes) const {
     changes.clear();
-    uint64_t previousPixel = 0;
-    for (uint32_t first = 0; first < width_; first += 64) {
-        const uint64_t pixels = pixelWord(row, first / 8);
-        uint64_t differences = pixels ^ (pixels >> 1 | previousPixel << 63);
-        if (width_ - first < 64) differences &= ~(UINT64_MAX >> (width_ - first));
-        previousPixel = pixels & 1;
+    forEachChangeWord(row, width_, [&changes](size_t first, uint64_t differences) {
         while (differences != 0) {
             const int offset = std::countl_zero(differences);
-            changes.push_back(first + static_cast<uint32_t>(offset));
+            changes.push_back(static_cast<uint32_t>(first) + static_cast<uint32_t>(offset));
             differences ^= uint64_t{1} << (63 - offset);
         }
-    }
+    });
     changes.insert(changes.end(), kEnds, width_);
 }
 

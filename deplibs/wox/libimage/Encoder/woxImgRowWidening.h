@@ -42,3 +42,17 @@ inline uint64_t pixelWord(woxByteSpan row, size_t first) {
     }
     return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
 }
+
+/// Calls `visit(first, changes)` for each 64 pixels of a row from pixel `first` on, with a bit set for each pixel of
+/// another colour than the one before it. The row begins as though after a white pixel.
+template <typename Visit>
+void forEachChangeWord(woxByteSpan row, size_t width, Visit visit) {
+    uint64_t previousPixel = 0;
+    for (size_t first = 0; first < width; first += 64) {
+        const uint64_t pixels = pixelWord(row, first / 8);
+        uint64_t changes = pixels ^ (pixels >> 1 | previousPixel << 63);
+        if (width - first < 64) changes &= ~(UINT64_MAX >> (width - first));
+        previousPixel = pixels & 1;
+        visit(first, changes);
+    }
+}
