@@ -15,11 +15,13 @@
 #include <initializer_list>
 #include <iterator>
 #include <list>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,10 +76,23 @@ struct RenderedGlyph {
 using MetricKey = std::tuple<FT_F26Dot6, FT_Int32, FT_UInt>;
 /// Everything that decides how a glyph renders: size, resolution, transform, flags and the glyph.
 using GlyphKey = std::tuple<FT_F26Dot6, int, int, FT_Fixed, FT_Fixed, FT_Fixed, FT_Fixed, FT_Int32, int, FT_UInt>;
+/// Mixes the fields of a key, each of which is a number.
+struct KeyHash {
+    template <typename... Fields>
+    size_t operator()(const std::tuple<Fields...>& key) const {
+        return std::apply(
+            [](const auto&... field) {
+                size_t hash = 0;
+                ((hash = (hash ^ std::hash<std::decay_t<decltype(field)>>{}(field)) * 0x100000001b3ULL), ...);
+                return hash;
+            },
+            key);
+    }
+};
 /// The glyphs measured and rendered from one face, kept as long as the face is.
 struct GlyphCache {
-    std::map<MetricKey, MeasuredGlyph> measured;
-    std::map<GlyphKey, RenderedGlyph> rendered;
+    std::unordered_map<MetricKey, MeasuredGlyph, KeyHash> measured;
+    std::unordered_map<GlyphKey, RenderedGlyph, KeyHash> rendered;
 };
 constexpr size_t kCachedGlyphs = 4096;
 
@@ -223,7 +238,7 @@ public:
 
 private:
     gdImagePtr image_;
-    std::map<std::tuple<int, int, int>, int> cache_;
+    std::unordered_map<std::tuple<int, int, int>, int, KeyHash> cache_;
 };
 
 /// The image's clip rectangle, looked up once for a whole bitmap.

@@ -1,6 +1,7 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/DataStructures/Resources/woxResNames.h"
@@ -168,15 +169,57 @@ const char* woxMappingDef::getCharSetNamefromGCSGID(const char* gcsgid, const ch
     return getCharSetNamefromGCSGID(characterSetId, typefaceId < 1 ? tagGCSGID::kDefaultId : typefaceId);
 }
 
-const tagAFP_FONTNAME* woxMappingDef::getAFPFontName(const char* key, const char* typeface, WOX_FONT_WEIGHT weight,
-                                                     bool italic, float pointSize) const {
-    for (const tagAFP_FONTNAME& line : afpFontNames_) {
-        if (!isNullOrEmpty(key) && equalsIgnoringCase(line.key, key)) return &line;
-        if (!typeface || !equalsIgnoringCase(line.typeface, typeface)) continue;
+namespace {
+
+const tagAFP_FONTNAME* findAFPFontName(const std::deque<tagAFP_FONTNAME>& lines, std::string_view key,
+                                       std::optional<std::string_view> typeface, WOX_FONT_WEIGHT weight, bool italic,
+                                       float pointSize) {
+    const auto same = [](const std::string& name, std::string_view wanted) {
+        return name.size() == wanted.size() && equalsIgnoringCase(name, wanted);
+    };
+    for (const tagAFP_FONTNAME& line : lines) {
+        if (!key.empty() && same(line.key, key)) return &line;
+        if (!typeface || !same(line.typeface, *typeface)) continue;
         if (line.weight != weight || line.italic != italic) continue;
         if (pointSize == 0 || std::trunc(pointSize) == std::trunc(line.pointSize) || line.outline) return &line;
     }
     return nullptr;
+}
+
+/// Everything the answer depends on, each name led by its length so that no two questions share a key.
+std::string questionKey(std::string_view key, std::optional<std::string_view> typeface, WOX_FONT_WEIGHT weight,
+                        bool italic, float pointSize) {
+    std::string question;
+    question.reserve(key.size() + (typeface ? typeface->size() : 0) + 2 * sizeof(size_t) + sizeof weight +
+                     sizeof italic + sizeof pointSize);
+    const auto appendBytes = [&question](const auto& value) {
+        question.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    appendBytes(key.size());
+    question += key;
+    appendBytes(typeface ? typeface->size() : std::string_view::npos);
+    if (typeface) question += *typeface;
+    appendBytes(weight);
+    appendBytes(italic);
+    appendBytes(pointSize);
+    return question;
+}
+
+}  // namespace
+
+const tagAFP_FONTNAME* woxMappingDef::getAFPFontName(const char* key, const char* typeface, WOX_FONT_WEIGHT weight,
+                                                     bool italic, float pointSize) const {
+    // A PDF page asks this for each of its text objects, with the same few fonts: answer each question once. A long
+    // spool brings new subset font names with each document, so the answers kept are bounded.
+    constexpr size_t kMostAnswersKept = 4096;
+    if (afpFontAnswers_.size() >= kMostAnswersKept) afpFontAnswers_.clear();
+    const std::string_view wantedKey = key ? key : "";
+    const std::optional<std::string_view> wantedTypeface =
+        typeface ? std::optional<std::string_view>(typeface) : std::nullopt;
+    auto [answer, asked] =
+        afpFontAnswers_.try_emplace(questionKey(wantedKey, wantedTypeface, weight, italic, pointSize), nullptr);
+    if (asked) answer->second = findAFPFontName(afpFontNames_, wantedKey, wantedTypeface, weight, italic, pointSize);
+    return answer->second;
 }
 
 // ---- Adding lines
@@ -203,6 +246,7 @@ void woxMappingDef::add(FOCA_CODEPAGEMAP line) {
 
 void woxMappingDef::add(tagAFP_FONTNAME line) {
     afpFontNames_.push_back(std::move(line));
+    afpFontAnswers_.clear();
 }
 
 void woxMappingDef::add(tagCHARSET_RENDERING line) {

@@ -209,6 +209,8 @@ private:
     std::unique_ptr<woxLinkedList<char>> boldItalicSuffixes_;
     /// `getProcessFlag` is asked for every text.
     mutable std::unordered_map<std::string, WOX_MD_CSR_FLAG> processFlags_;
+    /// `getAFPFontName` is asked for every text of a PDF page; the answers point into `afpFontNames_`.
+    mutable std::unordered_map<std::string, const tagAFP_FONTNAME*> afpFontAnswers_;
 };
 
 /// The mapping definition of the service pool.

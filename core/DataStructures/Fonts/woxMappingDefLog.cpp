@@ -90,6 +90,7 @@ void woxMappingDef::logAndRemoveFOCANode() {
     fontGroups_.clear();
     fontNames_.clear();
     afpFontNames_.clear();
+    afpFontAnswers_.clear();
     codePages_.clear();
     focaLogged_ = true;
 }

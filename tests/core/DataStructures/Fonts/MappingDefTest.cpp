@@ -206,6 +206,51 @@ TEST_F(MappingDef, ReadsTheAFPFontLines) {
         << "the whole key finds its line whatever the style";
 }
 
+TEST_F(MappingDef, AnswersAFPFontQuestionsAskedAgainAsTheLinesNowStand) {
+    woxMappingDef lines;
+    const auto line = [](std::string key, std::string typeface, float size, std::string characterSet) {
+        tagAFP_FONTNAME made;
+        made.key = std::move(key);
+        made.typeface = std::move(typeface);
+        made.pointSize = size;
+        made.characterSetName = std::move(characterSet);
+        return made;
+    };
+    const auto characterSetFor = [&lines](const char* key, const char* typeface, float size) -> std::string {
+        const tagAFP_FONTNAME* found = lines.getAFPFontName(key, typeface, WOX_FONT_WEIGHT::Regular, false, size);
+        return found ? found->characterSetName : "none";
+    };
+    lines.add(line("Arial#10", "Arial", 10, "C0A10"));
+    lines.add(line("#12", "", 12, "C0E12"));
+
+    struct Question {
+        const char* key;
+        const char* typeface;
+        float size;
+        const char* answer;
+    };
+    const Question questions[] = {
+        {nullptr, "arial", 10.7F, "C0A10"},
+        {nullptr, "arial", 12, "none"},
+        {nullptr, "arial", 0, "C0A10"},
+        {"ARIAL#10", nullptr, 12, "C0A10"},
+        {nullptr, "", 12, "C0E12"},
+        {nullptr, nullptr, 12, "none"},
+        {"", "", 12, "C0E12"},
+        {"", nullptr, 12, "none"},
+        {nullptr, "arial", 10.7F, "C0A10"},
+    };
+    for (const Question& question : questions) {
+        EXPECT_EQ(characterSetFor(question.key, question.typeface, question.size), question.answer)
+            << (question.key ? question.key : "(no key)") << " / "
+            << (question.typeface ? question.typeface : "(no typeface)") << " at " << question.size;
+    }
+
+    lines.add(line("Arial#12", "Arial", 12, "C0A12"));
+    EXPECT_EQ(characterSetFor(nullptr, "arial", 12), "C0A12") << "a line added later answers a question asked before";
+    EXPECT_EQ(characterSetFor(nullptr, "Arial", 10), "C0A10");
+}
+
 TEST_F(MappingDef, MapsGlobalIdsToCharacterSets) {
     load("[GCSGID]\n1269=C0H20000 ;Latin\nDEFAULT,DEFAULT=C0N20000\n1300,0=C0H30000\n1400=C0H20000 C0H30000\n");
     EXPECT_STREQ(mapping.getCharSetNamefromGCSGID(1269, 255), "C0H20000");
