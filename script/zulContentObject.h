@@ -44,21 +44,26 @@ inline uint16_t getAngle(const woxGraphicObject& object) {
     return static_cast<uint16_t>(360 - object.getIAxisRotAsSet());
 }
 
-/// A value in the unit base, at the object's resolution, as pels narrowed to a float.
+/// The resolution of the positions that the script has with an object: the page's while an output presents them
+/// in its units, else the object's own.
+inline uint16_t positionResolution(const woxGraphicObject& object) {
+    const uint16_t presented = zulsf_getPresentationResolution();
+    return presented ? presented : object.getUnitsPerInch();
+}
+
+/// A position in the unit base as pels at the resolution of the object's positions, narrowed to a float.
 inline float toPels(const woxGraphicObject& object, float value) {
-    return static_cast<float>(zulToPels(value, object.getUnitsPerInch()));
+    return static_cast<float>(zulToPels(value, positionResolution(object)));
 }
 
 inline float fromPels(const woxGraphicObject& object, double value) {
-    return static_cast<float>(zulFromPels(value, object.getUnitsPerInch()));
+    return static_cast<float>(zulFromPels(value, positionResolution(object)));
 }
 
 /// A size in the object's own units, in the unit base at the resolution of the positions that the script has with it.
 inline float sizeFromPels(const woxGraphicObject& object, double value) {
-    const uint16_t own = object.getUnitsPerInch();
-    const uint16_t presented = zulsf_getPresentationResolution();
-    return static_cast<float>(
-        _zulsf_convertUnitBase(_zulsf_UnitBase::Pels, own, zulsf_getUnitBase(), presented ? presented : own, value));
+    return static_cast<float>(_zulsf_convertUnitBase(_zulsf_UnitBase::Pels, object.getUnitsPerInch(),
+                                                     zulsf_getUnitBase(), positionResolution(object), value));
 }
 
 /// Setting a position also makes the output take it as it stands.

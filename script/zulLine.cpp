@@ -28,14 +28,14 @@ void setWidth(zulCall& call) {
 void setLength(zulCall& call) {
     const auto length = static_cast<int16_t>(call.integer<long>(1));
     Line& rule = line(call);
-    const double pels = std::trunc(zulToPels(length, rule.getUnitsPerInch()));
+    const double pels = std::trunc(zulToPels(length, zulContent::positionResolution(rule)));
     rule.setLineLength(static_cast<int16_t>(saturatingCast<long>(pels)));
 }
 
 void getLength(zulCall& call) {
     const Line& rule = line(call);
     const auto pels = static_cast<int16_t>(saturatingCast<long>(rule.getLineLength()));
-    const double length = std::trunc(zulFromPels(pels, rule.getUnitsPerInch()));
+    const double length = std::trunc(zulFromPels(pels, zulContent::positionResolution(rule)));
     call.returnInteger(static_cast<int16_t>(saturatingCast<long>(length)));
 }
 

@@ -132,11 +132,14 @@ private:
     bool continueRun_ = false;
     int64_t endColumn_ = 0;
 
-    /// Within a run, the first cell after the word placed last. A word after a space starts beyond it, else cells
-    /// wider than the characters would swallow the space and join the words.
+    /// Within a run, the first cell after the word placed last and the spaces that follow it. A word after them
+    /// starts beyond it, else cells wider than the characters would swallow the space and join the words; and it
+    /// keeps no more blanks than there are spaces, else a space wider than a cell, beside letters that take a cell
+    /// each, would open a gap that the text does not have.
     struct WordEnd {
         int64_t column = 0;
         int64_t row = 0;
+        int64_t spaces = 0;
     };
     std::optional<WordEnd> wordEnd_;
 

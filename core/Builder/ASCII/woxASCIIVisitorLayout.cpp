@@ -334,6 +334,7 @@ void woxASCIIVisitor::placeWords(std::string_view text, float spaceWidth, woxOri
             placePiece(text.substr(0, space), orientation, inlineRotation);
             if (keepsSpaces) wordEnd_ = WordEnd{.column = endColumn_, .row = row_};
         }
+        if (wordEnd_) ++wordEnd_->spaces;
         coordinateSystem_->incrementIValue(spaceWidth);
         text.remove_prefix(space + 1);
     }
@@ -372,7 +373,9 @@ void woxASCIIVisitor::calculateXYLoc(int x, int y) {
 void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
     if (continueRun_ && runEnd_ && row_ == runEnd_->row) column_ = runEnd_->column;
     continueRun_ = false;
-    if (wordEnd_ && row_ == wordEnd_->row && column_ <= wordEnd_->column) column_ = wordEnd_->column + 1;
+    if (wordEnd_ && row_ == wordEnd_->row) {
+        column_ = std::clamp(column_, wordEnd_->column + 1, wordEnd_->column + std::max<int64_t>(1, wordEnd_->spaces));
+    }
     endColumn_ = column_ + static_cast<int64_t>(text.size());
     const woxTextGrid::Place place{column_, row_, orientation};
     if (!(informationMode_ ? grid_.mark(text.size(), place) : grid_.write(text, place))) textOverlaps_ = true;

@@ -44,7 +44,8 @@ constexpr OriginChoice kOrigins[] = {
     {Origin::BottomRight, "LOWER-RIGHT"},
 };
 
-/// While a picture is with the script, its position is in the page's units rather than its own, and so are its sizes.
+/// While a picture or a rule of graphics is with the script, its position is in the page's units rather than its
+/// own, and so are its sizes.
 class PresentedAtPageResolution {
 public:
     explicit PresentedAtPageResolution(const woxCoordinateSystem& page) {
@@ -218,18 +219,22 @@ int woxScriptVisitor::writeGocaLine(woxLineObject& line) {
     }
 
     // A script knows rules: one of the line's width, from the top left of the band that the line's middle runs in.
-    const float halfWidth = std::abs(line.getLineWidth()) * scale / 2;
+    // Its place, length and width are all in the page's units, as the script has them for every other rule.
+    const float width = std::abs(line.getLineWidth()) * scale;
     _woxFloatPoint corner{std::min(from.x, to.x), std::min(from.y, to.y)};
-    (across ? corner.y : corner.x) -= halfWidth;
-    const woxScopeExit restore(
-        [&line, alongI = line.isILine(), length = line.getLineLength(), negative = line.isNegative()] {
-            line.setILine(alongI);
-            line.setLineLength(length);
-            line.setNegative(negative);
-        });
+    (across ? corner.y : corner.x) -= width / 2;
+    const woxScopeExit restore([&line, alongI = line.isILine(), length = line.getLineLength(),
+                                lineWidth = line.getLineWidth(), negative = line.isNegative()] {
+        line.setILine(alongI);
+        line.setLineLength(length);
+        line.setLineWidth(lineWidth);
+        line.setNegative(negative);
+    });
     line.setILine(across);
-    line.setLineLength((across ? std::abs(to.x - from.x) : std::abs(to.y - from.y)) / scale);
+    line.setLineLength(across ? std::abs(to.x - from.x) : std::abs(to.y - from.y));
+    line.setLineWidth(width);
     line.setNegative(false);
+    const PresentedAtPageResolution presented(*coordinateSystem_);
     return callAt(line, corner, &woxVisitorMethodsFactory::writeLine, "writeLine");
 }
 

@@ -86,6 +86,15 @@ TEST(ASCIIOutput, KeepsTheWordsOfARunApartWhereItsSpaceIsNarrowerThanACell) {
               at(4, "ab cd ef" + std::string(28, ' ') + "Table") + emptyLines(31) + "- Page 1 - \n");
 }
 
+// A heading's space of 36 units reaches a cell and a half beyond the word, whose letters take a cell each: the words
+// keep as many blanks between them as the run has spaces, and the next run keeps its own place.
+TEST(ASCIIOutput, KeepsOneBlankForEachSpaceOfARunWhereItsSpaceIsWiderThanACell) {
+    const std::string page = afp::page(
+        "P1", spacedText("A chart in graphics, two  spaces", 36, 96, 100) + spacedText("Table", 3, 1440, 100));
+    EXPECT_EQ(asText(afp::document(page)), at(4, "A chart in graphics, two  spaces" + std::string(24, ' ') + "Table") +
+                                               emptyLines(31) + "- Page 1 - \n");
+}
+
 TEST(ASCIIOutput, ShowsTheTextOfAnOverlay) {
     const std::string overlay = afp::overlay("O1", afp::text("Overlaid", 100, 2700));
     const std::string page = afp::page(

@@ -284,6 +284,23 @@ TEST(HTMLOutputOfAnImage, SizesThePictureByItsAreaInTheAreasOwnUnits) {
     }
 }
 
+// The picture's place is in the page's units whatever its area's are, and so reaches the script in any unit base.
+TEST(HTMLOutputOfAnImage, PlacesThePictureAlikeInEveryUnitBase) {
+    // One inch from the top left, in CSS pixels.
+    const std::string place = "left:96.00px;top:96.00px";
+    for (const int areaUnitsPerInch : {300, 240, 1440}) {
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"-HTML"}, {"-HTML", "-sub:mm"}, {"-HTML", "-sub:inch"}}) {
+            SCOPED_TRACE(std::to_string(areaUnitsPerInch) + " units to the inch, " + options.back());
+            const Converter converter;
+            const ProcessResult result =
+                converter.convert(pageOf(codings().front().segment, kMappings[0], areaUnitsPerInch), options);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_THAT(readFile(converter.outputPath("input.html")), testing::HasSubstr(place));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Codings, PaddedImageRoad, testing::Range(size_t{0}, codings().size()),
                          [](const testing::TestParamInfo<size_t>& info) {
                              std::string name = codings().at(info.param).name;
