@@ -111,8 +111,10 @@ TEST_F(IocaDecoder, DecodesRowsPaddedToWholeBytesAtTheImageSize) {
         woxImgProcessor::setGetWidthFromData(measured);
         for (const auto& [id, data] : codings) {
             SCOPED_TRACE(testing::Message() << static_cast<int>(id) << (measured ? ", measured" : ""));
-            woxImgIOCADecoder decoder(
-                asBytes(segment(imageSize(60, 20) + encoding(id, false, zioca::Recording::Ridic) + imageData(data))));
+            // The decoder reads the bytes in place, so they must outlive it.
+            const std::string bytes =
+                segment(imageSize(60, 20) + encoding(id, false, zioca::Recording::Ridic) + imageData(data));
+            woxImgIOCADecoder decoder(asBytes(bytes));
             EXPECT_EQ(decoder.getInfo()->width, 60);
             decoder.decode(&parameters);
             EXPECT_EQ(decoder.getDIBBuffer()->width(), 60);
@@ -122,8 +124,9 @@ TEST_F(IocaDecoder, DecodesRowsPaddedToWholeBytesAtTheImageSize) {
         const std::string mask = sdf(Field::BeginTransparencyMask) + imageSize(60, 20) +
                                  encoding(Compression::G4, false, zioca::Recording::Ridic) + imageData(strip(padded)) +
                                  sdf(Field::EndTransparencyMask);
-        woxImgIOCADecoder decoder(
-            asBytes(segment(mask + imageSize(60, 20) + encoding(Compression::None) + imageData(picture.pixels))));
+        const std::string bytes =
+            segment(mask + imageSize(60, 20) + encoding(Compression::None) + imageData(picture.pixels));
+        woxImgIOCADecoder decoder(asBytes(bytes));
         decoder.decodeMask(&parameters);
         EXPECT_EQ(decoder.getMaskDIBBuffer()->width(), 60);
         EXPECT_EQ(pixelsOf(decoder.getMaskDIBBuffer()), picture.pixels);
