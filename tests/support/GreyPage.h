@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/Process.h"
+
 namespace test {
 
 /// A grey page as `pdftoppm -gray` and `convert` write it: an 8-bit PGM file.
@@ -70,6 +72,26 @@ inline long lostSquares(const GreyPage& original, const GreyPage& copy, int side
     std::vector<std::pair<int, int>> lost;
     std::ranges::set_difference(inkOfOriginal, inkOfCopy, std::back_inserter(lost));
     return static_cast<long>(lost.size());
+}
+
+/// The grey page of a picture file of any format that `convert` reads.
+inline GreyPage greyPictureOf(const std::string& picture) {
+    return GreyPage(outputOf({"convert", picture, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+}
+
+/// The grey page of a PDF's first page as `pdftoppm` draws it, at 72 pixels per inch.
+inline GreyPage greyPdfPageOf(const std::string& pdf) {
+    return GreyPage(outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdf}));
+}
+
+/// The column of a page's rightmost ink, -1 on a blank page.
+inline int rightmostInk(const GreyPage& page) {
+    for (int x = page.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < page.height(); ++y) {
+            if (page.isInk(x, y)) return x;
+        }
+    }
+    return -1;
 }
 
 }  // namespace test

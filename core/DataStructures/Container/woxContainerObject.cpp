@@ -140,17 +140,9 @@ void woxContainerObject::setHandle(std::unique_ptr<woxImageHandle> handle) {
 void woxContainerObject::write(woxVisitor* visitor) {
     if (isRemoved()) return;
     positionInPage(getParent(), nullptr);
-    try {
-        const woxImageFailureReport report;
-        visitor->writeContainerObject(this);
-    } catch (woxException* caught) {
-        std::unique_ptr<woxException> error(caught);
-        if (!isImageFailure(*error)) throw error.release();
-        // One picture that cannot be made must not cost the other pages, and the run must not look complete.
-        theResources().countUndrawnObject();
-        warnLineAndLog(LogFlag::General, "Warning! Object container %s not drawn: %s", name_.orElse(""),
-                       orEmpty(error->getExcMsg()));
-    }
+    catchImageFailure(
+        [&] { visitor->writeContainerObject(this); },
+        [&](const woxException& error) { reportUndrawnPicture("Object container", name_.orElse(""), error); });
 }
 
 void woxContainerObject::positionInPage(woxRes* resource, woxRes* inner) {

@@ -31,18 +31,11 @@ void woxImageObject::write(woxVisitor* visitor) {
     } else {
         positionInPage(getParent(), nullptr);
     }
-    try {
-        const woxImageFailureReport report;
-        visitor->writeImageObject(this);
-    } catch (woxException* caught) {
-        std::unique_ptr<woxException> error(caught);
-        if (!isImageFailure(*error)) throw error.release();
-        // One picture that cannot be made must not cost the other pages, and the run must not look complete.
-        theResources().countUndrawnObject();
-        const char* name = getImgName();
-        warnLineAndLog(LogFlag::General, "Warning! Image %s not drawn: %s",
-                       isNullOrEmpty(name) ? orEmpty(getUniqueImgName()) : name, orEmpty(error->getExcMsg()));
-    }
+    catchImageFailure([&] { visitor->writeImageObject(this); },
+                      [&](const woxException& error) {
+                          const char* name = getImgName();
+                          reportUndrawnPicture("Image", isNullOrEmpty(name) ? getUniqueImgName() : name, error);
+                      });
 }
 
 const char* woxImageObject::skipMessage() const {
@@ -108,14 +101,8 @@ int woxImageObject::getColorDepth() {
     if (!isFileImage() && !isIocaImage()) return 1;
 
     const _woxImgInfo* info = nullptr;
-    try {
-        const woxImageFailureReport report;
-        info = getIPImgInfo();
-    } catch (woxException* caught) {
-        // Its depth is unknown then; the output that cannot draw it says so.
-        std::unique_ptr<woxException> error(caught);
-        if (!isImageFailure(*error)) throw error.release();
-    }
+    // Its depth is unknown where it cannot be decoded; the output that cannot draw it says so.
+    catchImageFailure([&] { info = getIPImgInfo(); }, [](const woxException&) {});
     const int bits = info ? info->bitsPerPixel : 1;
     if (!isIocaImage()) return bits;
     if (functionSet_ == FunctionSet::Fs45 || functionSet_ == FunctionSet::Fs42 || foreground == woxColorSpace::CMYK) {

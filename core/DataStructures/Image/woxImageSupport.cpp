@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/General/Config/woxSwitches.h"
 #include "core/General/woxDiagnostics.h"
 #include "core/General/woxIni.h"
@@ -28,6 +29,11 @@ bool isImageFailure(const woxException& error) {
 }
 
 woxImageFailureReport::woxImageFailureReport() : woxReportedErrors(kImageFailures) {}
+
+void reportUndrawnPicture(const char* kind, const char* name, const woxException& error) {
+    theResources().countUndrawnObject();
+    warnLineAndLog(LogFlag::General, "Warning! %s %s not drawn: %s", kind, orEmpty(name), orEmpty(error.getExcMsg()));
+}
 
 bool ignoresImageErrors() {
     return theIni().isCustomer(switches::kIgnoreImageError) || theIni().isIgnoreImageDecompErrorEnabled();

@@ -36,6 +36,24 @@ public:
     woxImageFailureReport();
 };
 
+/// Runs the work on one object's picture. An image failure, which the work does not tell, goes to `failed`, and the
+/// object's page goes on; any other error goes on up.
+template <typename Work, typename Failed>
+void catchImageFailure(Work&& work, Failed&& failed) {
+    try {
+        const woxImageFailureReport report;
+        work();
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!isImageFailure(*error)) throw error.release();
+        failed(*error);
+    }
+}
+
+/// Leaves out a picture that could not be made, by name: one picture must not cost the other pages, and the run must
+/// not look complete.
+void reportUndrawnPicture(const char* kind, const char* name, const woxException& error);
+
 /// Whether the configuration wants as much of a damaged image as can be decoded.
 bool ignoresImageErrors();
 /// RGB, or grey when colour output is off.

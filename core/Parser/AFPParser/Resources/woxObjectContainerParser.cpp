@@ -139,14 +139,12 @@ std::unique_ptr<woxRes> woxObjectContainerParser::guarded(const std::function<vo
 void woxObjectContainerParser::completeImage(woxResObjectContainer& resource) {
     auto* object = static_cast<woxContainerObject*>(resource.getFirstObject());
     if (!isImage(object)) return;
-    try {
-        const woxImageFailureReport report;
-        if (const _woxImgInfo* info = object->getIPImgInfo()) resource.setColorDepth(info->bitsPerPixel);
-    } catch (woxException* caught) {
-        // Its depth is unknown then; the output that cannot draw it says so.
-        std::unique_ptr<woxException> error(caught);
-        if (!isImageFailure(*error)) throw error.release();
-    }
+    // Its depth is unknown where it cannot be decoded; the output that cannot draw it says so.
+    catchImageFailure(
+        [&] {
+            if (const _woxImgInfo* info = object->getIPImgInfo()) resource.setColorDepth(info->bitsPerPixel);
+        },
+        [](const woxException&) {});
 }
 
 // The structure

@@ -121,6 +121,20 @@ protected:
         }
         return pages;
     }
+    /// Writes the page to AFP and reads it back to PDF: each of its words must begin where the input put it.
+    void keepsEachWordInItsPlace(const std::string& input, size_t words) {
+        const auto expected = boxedWords(converter.dir.write("original.pdf", input));
+        ASSERT_EQ(expected.size(), words);
+        Converter writer;
+        ASSERT_EQ(writer.convert(input, {"-AFP"}, "line.pdf").status, 0);
+        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+        const auto read = boxedWords(reader.outputPath("line.pdf"));
+        ASSERT_EQ(read.size(), expected.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].first, expected[i].first);
+            EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
+        }
+    }
     /// The images that the PDF shows, by `pdfimages -list`, without its two heading lines.
     size_t imagesInPDF() const {
         const std::string list = outputOf({"pdfimages", "-list", pdf});
@@ -1050,20 +1064,7 @@ std::string dejaVuLine(bool byCharacter) {
 TEST_F(AFPRoundTrip, KeepsTheCharactersOfAWordTogetherWhereAnotherFaceDrawsThem) {
     for (const bool byCharacter : {false, true}) {
         SCOPED_TRACE(byCharacter ? "by character" : "one string");
-        const std::string input = dejaVuLine(byCharacter);
-        const std::string original = converter.dir.write("original.pdf", input);
-        const auto expected = boxedWords(original);
-        ASSERT_EQ(expected.size(), 4u);
-        Converter writer;
-        ASSERT_EQ(writer.convert(input, {"-AFP"}, "line.pdf").status, 0);
-        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
-        const auto read = boxedWords(reader.outputPath("line.pdf"));
-        ASSERT_EQ(read.size(), expected.size());
-        for (size_t i = 0; i < read.size(); ++i) {
-            EXPECT_EQ(read[i].first, expected[i].first);
-            // Each word begins where it did.
-            EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
-        }
+        keepsEachWordInItsPlace(dejaVuLine(byCharacter), 4);
     }
 }
 
@@ -1116,18 +1117,7 @@ std::string timesLines() {
 }
 
 TEST_F(AFPRoundTrip, KeepsWordsApartThatAKerningOrAMoveSetsApartWhereAWiderFaceDrawsThem) {
-    const std::string input = timesLines();
-    const auto expected = boxedWords(converter.dir.write("original.pdf", input));
-    ASSERT_EQ(expected.size(), 8u);
-    Converter writer;
-    ASSERT_EQ(writer.convert(input, {"-AFP"}, "times.pdf").status, 0);
-    ASSERT_EQ(reader.run({"-PDF", writer.outputPath("times.afp")}).status, 0);
-    const auto read = boxedWords(reader.outputPath("times.pdf"));
-    ASSERT_EQ(read.size(), expected.size());
-    for (size_t i = 0; i < read.size(); ++i) {
-        EXPECT_EQ(read[i].first, expected[i].first);
-        EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
-    }
+    keepsEachWordInItsPlace(timesLines(), 8);
 }
 
 }  // namespace

@@ -58,10 +58,6 @@ Likeness compare(const GreyPage& expected, const GreyPage& actual) {
     return likeness;
 }
 
-GreyPage greyOf(const std::string& picture) {
-    return GreyPage(outputOf({"convert", picture, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
-}
-
 GreyPage renderingOf(const Converter& converter, const std::string& pdf) {
     const std::string rendered = converter.dir / "rendering";
     outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile", pdf, rendered});
@@ -72,7 +68,7 @@ GreyPage renderingOf(const Converter& converter, const std::string& pdf) {
 /// poppler renders the PDF that this program makes of it.
 GreyPage pictureOf(const Converter& converter, const std::string& road) {
     if (road == "-PDF") return renderingOf(converter, converter.onlyOutput());
-    if (road != "-AFP") return greyOf(converter.onlyOutput());
+    if (road != "-AFP") return greyPictureOf(converter.onlyOutput());
     Converter again;
     const ProcessResult result = again.convert(readFile(converter.onlyOutput()), {"-PDF"}, "page.afp");
     if (result.status != 0) ADD_FAILURE() << result.out << result.err << again.logs();

@@ -93,10 +93,6 @@ std::string pageWithProgram(const std::string& subtype, const std::string& fileK
                                                            " Tj ET");
 }
 
-std::string greyPage(const std::string& pdf) {
-    return test::outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdf});
-}
-
 /// How many pixels of two pages of one size are ink on one and paper on the other.
 long differingPixels(const test::GreyPage& a, const test::GreyPage& b) {
     long count = 0;
@@ -132,7 +128,7 @@ ConvertedPage convertAndCompare(const test::Converter& converter, const std::str
     page.text = test::outputOf({"pdftotext", "-enc", "UTF-8", pdf, "-"});
     page.inputText = test::outputOf({"pdftotext", "-enc", "UTF-8", inputPath, "-"});
     page.fonts = test::outputOf({"pdffonts", pdf});
-    const test::GreyPage output(greyPage(pdf)), original(greyPage(inputPath));
+    const test::GreyPage output(test::greyPdfPageOf(pdf)), original(test::greyPdfPageOf(inputPath));
     page.differing = differingPixels(output, original);
     page.differingSquares = test::differingSquares(output, original);
     page.lostSquares = test::lostSquares(original, output);
@@ -147,6 +143,19 @@ void onEveryPDFRoad(const std::string& input, Check check) {
         SCOPED_TRACE(road);
         const test::Converter converter;
         check(convertAndCompare(converter, input, road));
+    }
+}
+
+/// Converts the page to each kind of page image at 72 dpi, which must succeed, and hands the picture to the check.
+template <typename Check>
+void onEveryPageImageRoad(const std::string& input, Check check) {
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        check(test::greyPictureOf(converter.onlyOutput()));
     }
 }
 
@@ -415,9 +424,8 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     ASSERT_EQ(converter.outputs().size(), 1U);
     const test::TempDir dir;
-    EXPECT_LT(test::differingSquares(test::GreyPage(test::outputOf({"convert", converter.onlyOutput(), "-strip",
-                                                                    "-colorspace", "Gray", "-depth", "8", "pgm:-"})),
-                                     test::GreyPage(greyPage(dir.write("input.pdf", input)))),
+    EXPECT_LT(test::differingSquares(test::greyPictureOf(converter.onlyOutput()),
+                                     test::greyPdfPageOf(dir.write("input.pdf", input))),
               15);
     // A page image shows the text whole; the other outputs of text lose its words too.
     EXPECT_THAT(result.out + result.err, Not(HasSubstr("Hanzi")));
@@ -437,19 +445,12 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
         pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false, false,
                       "/DW 1000 /W [36 [500 500 500 500 500 500 500 500 500 500]]");
     const test::TempDir dir;
-    const test::GreyPage original(greyPage(dir.write("input.pdf", input)));
-    for (const std::vector<std::string>& road :
-         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
-        SCOPED_TRACE(road.front());
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(input, road, "widths.pdf");
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const test::GreyPage image(test::outputOf(
-            {"convert", converter.onlyOutput(), "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPageImageRoad(input, [&](const test::GreyPage& image) {
         // Glyphs piled up at the start of the line would leave most of its squares bare.
         EXPECT_LT(test::lostSquares(original, image), 4);
         EXPECT_LT(test::differingSquares(original, image), 15);
-    }
+    });
     // AFP output draws the line whose glyphs have no Unicode values as an image of its place, which must hold all
     // ten: 160 points, at 240 pixels per inch. Its words are then lost, which the status says.
     const test::Converter converter;
@@ -459,16 +460,6 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
     ASSERT_EQ(back.status, 0) << back.out << back.err;
     const std::string images = test::outputOf({"pdfimages", "-list", converter.dir / "back/widths.pdf"});
     EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
-}
-
-/// The column of the rightmost ink of a page, -1 on a blank one.
-int rightmostInk(const test::GreyPage& page) {
-    for (int x = page.width() - 1; x >= 0; --x) {
-        for (int y = 0; y < page.height(); ++y) {
-            if (page.isInk(x, y)) return x;
-        }
-    }
-    return -1;
 }
 
 TEST(EmbeddedFonts, ACodeThatTheWidthsOfAFontOfOneByteCodesLeaveOutDoesNotMoveThePenBackInEveryOutput) {
@@ -487,29 +478,20 @@ TEST(EmbeddedFonts, ACodeThatTheWidthsOfAFontOfOneByteCodesLeaveOutDoesNotMoveTh
         [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, extFont("NimbusSans-Regular.t1")); }, widths, "",
         "(Paid) (Quillllllllll Quill)");
     const test::TempDir dir;
-    const int end = rightmostInk(test::GreyPage(greyPage(dir.write("input.pdf", input))));
-    for (const std::vector<std::string>& road :
-         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
-        SCOPED_TRACE(road.front());
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(input, road, "widths.pdf");
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        EXPECT_NEAR(rightmostInk(test::GreyPage(test::outputOf(
-                        {"convert", converter.onlyOutput(), "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}))),
-                    end, 3);
-    }
+    const int end = test::rightmostInk(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPageImageRoad(input, [&](const test::GreyPage& image) { EXPECT_NEAR(test::rightmostInk(image), end, 3); });
     for (const char* road : kPDFRoads) {
         SCOPED_TRACE(road);
         const test::Converter converter;
         ASSERT_EQ(converter.convert(input, {road}, "widths.pdf").status, 0);
-        EXPECT_NEAR(rightmostInk(test::GreyPage(greyPage(converter.onlyOutput()))), end, 3);
+        EXPECT_NEAR(test::rightmostInk(test::greyPdfPageOf(converter.onlyOutput())), end, 3);
     }
     const test::Converter converter;
     ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 0);
     std::filesystem::create_directories(converter.dir / "back");
     const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
     ASSERT_EQ(back.status, 0) << back.out << back.err;
-    EXPECT_NEAR(rightmostInk(test::GreyPage(greyPage(converter.dir / "back/widths.pdf"))), end, 3);
+    EXPECT_NEAR(test::rightmostInk(test::greyPdfPageOf(converter.dir / "back/widths.pdf")), end, 3);
 }
 
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {

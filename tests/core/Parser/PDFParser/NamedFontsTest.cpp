@@ -216,9 +216,7 @@ TEST(NamedFonts, TakeAType1FaceOfTheFontFolderWithTheMetricsBesideIt) {
 
 /// The grey page of a PDF or of a page image, at 72 pixels per inch.
 test::GreyPage greyPageOf(const std::string& path) {
-    if (path.ends_with(".pdf"))
-        return test::GreyPage(test::outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", path}));
-    return test::GreyPage(test::outputOf({"convert", path, "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+    return path.ends_with(".pdf") ? test::greyPdfPageOf(path) : test::greyPictureOf(path);
 }
 
 TEST(NamedFonts, DrawASymbolFontByAnyNameInTheGlyphsOfSymbolOnEveryRoad) {

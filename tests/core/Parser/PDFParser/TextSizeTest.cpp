@@ -27,7 +27,7 @@ std::string lineAtNineAndAHalfPoints() {
 }
 
 /// The rightmost inked column about the baseline of the line.
-int rightmostInk(const test::GreyPage& page) {
+int rightmostInkOfTheLine(const test::GreyPage& page) {
     const int baseline = 792 - kBaseline;
     for (int x = page.width() - 1; x >= 0; --x) {
         for (int y = baseline - 10; y <= baseline + 3; ++y) {
@@ -69,10 +69,8 @@ TEST(TextSize, KeepsTenthsOfAPointSoThatAWordEndsWhereTheNextStringGoesOn) {
         SCOPED_TRACE("PNG");
         const test::Converter converter;
         ASSERT_EQ(converter.convert(input, {"-PNG", "-pr:72"}, "line.pdf").status, 0);
-        const test::GreyPage drawn(test::outputOf(
-            {"convert", converter.onlyOutput(), "-strip", "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
-        const test::GreyPage reference(test::outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", original}));
-        EXPECT_NEAR(rightmostInk(drawn), rightmostInk(reference), 2);
+        EXPECT_NEAR(rightmostInkOfTheLine(test::greyPictureOf(converter.onlyOutput())),
+                    rightmostInkOfTheLine(test::greyPdfPageOf(original)), 2);
     }
 }
 
