@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "core/General/woxLogStream.h"
+#include "core/Base/woxLogStream.h"
 #include "deplibs/wox/common/woxHandles.h"
 
 void woxBarcodeLogger::trace(const char* format, ...) {

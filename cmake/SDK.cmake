@@ -1,6 +1,6 @@
 # The SDK: lib/libskarvel.so and include/skarvel.h. The library takes from the core what the header's functions need,
 # and exports only those.
-set(sdk_header ${PROJECT_SOURCE_DIR}/core/General/SDK/skarvel.h)
+set(sdk_header ${PROJECT_SOURCE_DIR}/core/Program/SDK/skarvel.h)
 configure_file(${sdk_header} include/skarvel.h COPYONLY)
 
 file(READ ${sdk_header} sdk_declarations)
@@ -12,12 +12,12 @@ file(CONFIGURE OUTPUT ${sdk_exports} CONTENT
 list(TRANSFORM sdk_functions PREPEND LINKER:--undefined=)
 
 # The release, "major.minor.patch", names the library file; callers bind to the major release.
-file(STRINGS ${PROJECT_SOURCE_DIR}/core/General/woxVersion.cpp release_parts REGEX "^#define SKARVEL_(MAJOR|MINOR|PATCH) ")
+file(STRINGS ${PROJECT_SOURCE_DIR}/core/Program/woxVersion.cpp release_parts REGEX "^#define SKARVEL_(MAJOR|MINOR|PATCH) ")
 list(TRANSFORM release_parts REPLACE "^.* \"([0-9]+)\"$" "\\1")
 list(JOIN release_parts . skarvel_release)
 list(GET release_parts 0 skarvel_major)
 
-add_library(libskarvel SHARED core/General/woxVersion.cpp)
+add_library(libskarvel SHARED core/Program/woxVersion.cpp)
 set_target_properties(libskarvel PROPERTIES OUTPUT_NAME skarvel LINK_DEPENDS ${sdk_exports}
     VERSION ${skarvel_release} SOVERSION ${skarvel_major})
 target_include_directories(libskarvel INTERFACE ${PROJECT_BINARY_DIR}/include)

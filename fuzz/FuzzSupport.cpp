@@ -7,8 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/Driver/woxFrontEnd.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Program/Driver/woxFrontEnd.h"
 #include "tests/support/AfpBuilder.h"
 
 namespace fuzz {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/General/woxException.h"
+#include "core/Base/woxException.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 
 // What the fuzz targets share. Each target is one reader of outside data fed with the fuzzer's bytes; a failure that

@@ -1,8 +1,8 @@
 // An AFP code page, coded font or character set, read as an inline resource by its parser.
 #include <memory>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Resources/woxCharSetParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodePageParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodedFontParser.h"

@@ -2,12 +2,12 @@
 // inputs a second than through the whole conversion, and so goes deeper into fields, triplets and objects.
 #include <memory>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 #include "fuzz/FuzzSupport.h"

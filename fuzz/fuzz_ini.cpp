@@ -1,6 +1,6 @@
 // An ini file read into the settings, which then check themselves.
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Parser/Config/woxZULIniParser.h"
 #include "fuzz/FuzzSupport.h"
 

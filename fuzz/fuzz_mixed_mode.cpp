@@ -2,13 +2,13 @@
 // definition, and the rest is the data.
 #include <memory>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/PageDef/woxPageDefParser.h"
 #include "core/Parser/LPDParser/woxSpoolFileType.h"
 #include "core/Parser/MMDParser/woxMMDDataParser.h"

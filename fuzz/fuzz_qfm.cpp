@@ -1,9 +1,9 @@
 // A font-metric file read from the font-metric directory, then asked for what text output asks of it.
 #include <memory>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxTarnFontMetric.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Resources/woxQFMParser.h"
 #include "fuzz/FuzzSupport.h"
 

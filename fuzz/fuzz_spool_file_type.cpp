@@ -1,8 +1,8 @@
 // A spool-file-type section of the ini file, with any section it names after it, read as line-data input reads it.
 #include <string>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Script/woxPERLEngine.h"
-#include "core/General/SDK/skarvel.h"
-#include "core/General/woxDiagnostics.h"
+#include "core/Program/SDK/skarvel.h"
 #include "script/zulBinding.h"
 #include "script/zulPackages.h"
 

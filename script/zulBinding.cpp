@@ -7,8 +7,8 @@
 
 #include "core/DataStructures/Script/woxScriptReferences.h"
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxException.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxException.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "script/zulBinding.h"
 

@@ -1,6 +1,6 @@
-#include "core/General/SDK/skarvel.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxSkarvel.h"
+#include "core/Base/woxIni.h"
+#include "core/Program/Driver/woxSkarvel.h"
+#include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/common/woxText.h"
 #include "script/zulPackages.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Index/woxPagePageGroupIndex.h"
-#include "core/General/woxUtils.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;

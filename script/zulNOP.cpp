@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
-#include "core/General/woxUtils.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "script/zulContentObject.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
-#include "core/DataStructures/woxLinkedList.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 woxDocumentParser::woxDocumentParser() : reader_(std::make_unique<woxIOStream>()) {
     pmIOStream = reader_.get();

@@ -1,7 +1,7 @@
 #include "core/Parser/woxPageDisposition.h"
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
-#include "core/General/woxDiagnostics.h"
 
 woxPageDisposition woxPageDisposition::of(int answer) {
     switch (answer) {

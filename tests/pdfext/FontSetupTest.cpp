@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
@@ -21,7 +22,6 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxException.h"
 #include "core/Builder/HTML/woxHTMLVisitor.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
@@ -18,7 +19,6 @@
 #include "core/DataStructures/Script/woxScriptExecutor.h"
 #include "core/DataStructures/Script/woxVisitorMethodsFactory.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxException.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 

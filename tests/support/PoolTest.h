@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "tests/support/Console.h"
 #include "tests/support/Paths.h"
 

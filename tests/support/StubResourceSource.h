@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 
 namespace test {
 

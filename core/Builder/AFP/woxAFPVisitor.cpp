@@ -5,6 +5,10 @@
 #include <ctime>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
@@ -14,10 +18,6 @@
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Document.h"

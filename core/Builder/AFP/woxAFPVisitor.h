@@ -12,9 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxPage.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libafp/General/Object.h"
 #include "deplibs/wox/libafp/Graphics/Orders.h"
 #include "deplibs/wox/libafp/Neutral/Drawable.h"

@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/Base/woxColor.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxCurveObject.h"
-#include "core/DataStructures/woxColor.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libafp/Graphics/GOCA.h"
 #include "deplibs/wox/libafp/Page/Page.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/Base/woxLogStream.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Content/woxLineObject.h"
-#include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/Page/Page.h"

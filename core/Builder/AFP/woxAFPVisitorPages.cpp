@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -13,10 +17,6 @@
 #include "core/DataStructures/Index/woxPagePageGroupIndex.h"
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Document.h"

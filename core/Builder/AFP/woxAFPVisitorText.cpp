@@ -5,6 +5,10 @@
 #include <span>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/Builder/PDF/woxPDFFonts.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
@@ -18,10 +22,6 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Fonts/ResCharacterSet.h"

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 
 namespace {
 

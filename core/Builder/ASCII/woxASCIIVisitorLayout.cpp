@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
 #include "core/Builder/PDF/woxPDFFonts.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
@@ -15,9 +18,6 @@
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/StandardFonts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 
 namespace {
 

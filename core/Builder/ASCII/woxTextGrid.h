@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/DataStructures/woxGeometry.h"
+#include "core/Base/woxGeometry.h"
 
 /// The character cells of one page of ASCII output.
 ///

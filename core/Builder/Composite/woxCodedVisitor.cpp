@@ -1,7 +1,7 @@
 #include "core/Builder/Composite/woxCodedVisitor.h"
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Document/woxListWalk.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 
 void woxCodedVisitor::initializePage(woxPage* page) {

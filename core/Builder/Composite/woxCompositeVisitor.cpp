@@ -1,6 +1,6 @@
 #include "core/Builder/Composite/woxCompositeVisitor.h"
 
-#include "core/General/woxException.h"
+#include "core/Base/woxException.h"
 
 void woxCompositeVisitor::initialize() {
     woxVisitor::initialize();

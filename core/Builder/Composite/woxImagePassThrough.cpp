@@ -3,12 +3,12 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Builder/Composite/woxImagePassThrough.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/Driver/woxFailures.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Program/Driver/woxFailures.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxAnnotationObject.h"
@@ -22,9 +25,6 @@
 #include "core/DataStructures/Script/zulsfUnitBase.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/General/Config/woxIniRecords.h"
+#include "core/Base/Config/woxIniRecords.h"
 
 namespace {
 

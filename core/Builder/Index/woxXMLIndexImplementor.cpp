@@ -1,6 +1,6 @@
 #include "core/Builder/Index/woxXMLIndexImplementor.h"
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 
 std::string woxXMLIndexImplementor::normalize(std::string_view text) {
     std::string escaped;

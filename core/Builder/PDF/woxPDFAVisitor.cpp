@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/Index/woxRDFDescriptionIndexImplementor.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 woxPDFAVisitor::woxPDFAVisitor() {

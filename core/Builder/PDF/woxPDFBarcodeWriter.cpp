@@ -3,14 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFTextWriter.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libpdf/Images.h"
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "core/Base/woxColor.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
-#include "core/DataStructures/woxColor.h"
-#include "core/General/woxUtils.h"
 
 namespace {
 

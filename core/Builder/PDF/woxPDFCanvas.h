@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/DataStructures/woxColorSpace.h"
-#include "core/DataStructures/woxGeometry.h"
+#include "core/Base/woxColorSpace.h"
+#include "core/Base/woxGeometry.h"
 #include "deplibs/wox/libpdf/Document.h"
 
 class woxGraphicObject;

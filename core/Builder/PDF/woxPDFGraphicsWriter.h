@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/DataStructures/woxGeometry.h"
+#include "core/Base/woxGeometry.h"
 #include "deplibs/wox/libpdf/Types.h"
 
 class woxAreaObject;

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"

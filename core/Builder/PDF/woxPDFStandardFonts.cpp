@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

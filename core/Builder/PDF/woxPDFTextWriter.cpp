@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
@@ -15,9 +18,6 @@
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/Text/woxTextUnits.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"

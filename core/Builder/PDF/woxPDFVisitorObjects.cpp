@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxLogStream.h"
 #include "core/Builder/PDF/woxPDFBarcodeWriter.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFGraphicsWriter.h"
@@ -22,8 +24,6 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxLogStream.h"
 
 // The objects of a page: each is placed, tested for presentation and handed to its writer.
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "core/Base/woxException.h"
+#include "core/Base/woxMessageCatalogue.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
-#include "core/General/woxException.h"
-#include "core/General/woxMessageCatalogue.h"
 #include "pdfext/xpdfLibrary.h"
 
 namespace pdfraster {

@@ -11,17 +11,17 @@
 #include <ctime>
 #include <string>
 
+#include "core/Base/Config/woxIniRecords.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
-#include "core/General/Config/woxIniRecords.h"
-#include "core/General/Driver/woxFailures.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
+#include "core/Program/Driver/woxFailures.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"

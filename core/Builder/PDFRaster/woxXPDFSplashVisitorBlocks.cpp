@@ -7,6 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxColor.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
 #include "core/DataStructures/Document/woxListWalk.h"
@@ -14,10 +18,6 @@
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Document/woxRasterBlock.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/DataStructures/woxColor.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"

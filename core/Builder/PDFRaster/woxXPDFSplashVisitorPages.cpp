@@ -3,19 +3,19 @@
 #include <cstring>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLinkedList.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/Composite/woxImagePassThrough.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/DataStructures/woxLinkedList.h"
-#include "core/General/Driver/woxFailures.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
+#include "core/Program/Driver/woxFailures.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxText.h"
 

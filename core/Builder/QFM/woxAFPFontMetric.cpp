@@ -5,15 +5,15 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/QFM/woxQFMVisitor.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCharacterMap.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxTarnFontMetric.h"
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 
 // The font's side of the font-metric files: widths by code point, built from the character set's maps.

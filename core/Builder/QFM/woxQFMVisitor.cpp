@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxTarnFontMetric.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 
 static_assert(std::endian::native == std::endian::little, "font-metric files hold little-endian numbers");
 

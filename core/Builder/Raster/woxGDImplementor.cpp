@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Base/woxColor.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
-#include "core/DataStructures/woxColor.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"

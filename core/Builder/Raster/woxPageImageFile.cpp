@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"

@@ -1,9 +1,9 @@
 #include "core/Builder/Raster/woxRasterImplementor.h"
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 
 woxRasterImplementor::woxRasterImplementor(woxVisitor* parent) : ini_(&theIni()) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxColorSpace.h"
+#include "core/Base/woxGeometry.h"
 #include "core/DataStructures/Content/woxGraphicTypes.h"
 #include "core/DataStructures/Fonts/woxFontRendering.h"
-#include "core/DataStructures/woxColorSpace.h"
-#include "core/DataStructures/woxGeometry.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libimage/General/woxImgDIB.h"

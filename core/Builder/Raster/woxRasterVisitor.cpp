@@ -4,6 +4,11 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/Base/Config/woxIniRecords.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/Composite/woxImagePassThrough.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
@@ -16,11 +21,6 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/Config/woxIniRecords.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Base/woxUtils.h"
 #include "core/Builder/Raster/woxRasterVisitor.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxUtils.h"
 
 namespace {
 

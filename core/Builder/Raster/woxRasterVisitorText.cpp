@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/Raster/woxRasterVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
@@ -16,10 +20,6 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/Builder/woxFontConverter.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"

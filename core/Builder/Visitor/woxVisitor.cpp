@@ -6,13 +6,13 @@
 #include <new>
 #include <utility>
 
+#include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Resources/woxPageOffset.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/Config/woxSwitches.h"
-#include "core/General/Reports/woxStatistic.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
+#include "core/Program/Reports/woxStatistic.h"
 
 namespace {
 

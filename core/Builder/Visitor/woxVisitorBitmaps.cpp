@@ -3,11 +3,11 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxPage.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"

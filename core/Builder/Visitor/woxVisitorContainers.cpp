@@ -1,7 +1,7 @@
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxChecked.h"
 
 namespace {

@@ -3,14 +3,14 @@
 #include <system_error>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/Visitor/woxNameSet.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPage.h"
-#include "core/General/Reports/woxStatistic.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
+#include "core/Program/Reports/woxStatistic.h"
 
 namespace {
 

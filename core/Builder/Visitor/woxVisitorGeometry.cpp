@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Base/woxLogStream.h"
 #include "core/Builder/woxVisitor.h"
-#include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxEnum.h"
 

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "core/Base/woxLogStream.h"
 #include "core/Builder/Visitor/woxLogMeasure.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
@@ -8,7 +9,6 @@
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
-#include "core/General/woxLogStream.h"
 
 namespace {
 

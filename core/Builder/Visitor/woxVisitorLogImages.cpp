@@ -1,6 +1,6 @@
+#include "core/Base/woxLogStream.h"
 #include "core/Builder/Visitor/woxLogMeasure.h"
 #include "core/Builder/woxVisitor.h"
-#include "core/General/woxLogStream.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 

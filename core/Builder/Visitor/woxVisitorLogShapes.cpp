@@ -1,7 +1,7 @@
+#include "core/Base/woxLogStream.h"
 #include "core/Builder/Visitor/woxLogMeasure.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxLineObject.h"
-#include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

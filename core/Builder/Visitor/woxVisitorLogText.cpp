@@ -1,12 +1,12 @@
 #include <cstdint>
 
+#include "core/Base/woxLogStream.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxLogStream.h"
 #include "deplibs/wox/common/woxChecked.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <iterator>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxTempFile.h"

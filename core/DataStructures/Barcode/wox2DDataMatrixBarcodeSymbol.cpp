@@ -6,11 +6,11 @@
 
 #include "barcode/woxBarcodeProcessor.h"
 #include "barcode/woxBarcodeTypeParms.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeImplementor.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Barcode/woxLibraryBarcodeSymbol.h"
 #include "core/DataStructures/Document/woxFontBinding.h"
@@ -10,8 +12,6 @@
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 namespace {
 

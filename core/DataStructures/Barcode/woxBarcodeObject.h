@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Barcode/woxBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeTypes.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 class woxAFPFontRepresentation;
 class woxMappedRes;

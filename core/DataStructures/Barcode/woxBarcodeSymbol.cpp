@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Barcode/woxBarcodeImplementor.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 namespace {
 

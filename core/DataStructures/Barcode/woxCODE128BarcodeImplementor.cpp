@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
 
 WOX_POOL_SERVICE(woxCODE128BarcodeImplementor, CODE128BarcodeImplementor, DS_CODE128_IMPLEMENTOR);
 

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
 
 WOX_POOL_SERVICE(woxCODE39BarcodeImplementor, CODE39BarcodeImplementor, DS_CODE39_IMPLEMENTOR);
 

@@ -8,10 +8,10 @@
 #include "barcode/woxBarcodeTypeParms.h"
 #include "barcode/woxBarcodeUtils.h"
 #include "barcode/woxZintBarcodeRenderer.h"
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Barcode/woxBarcodeImplementor.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxText.h"
 

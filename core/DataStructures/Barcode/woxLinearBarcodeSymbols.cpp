@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Barcode/woxCODE128BarcodeImplementor.h"
 #include "core/DataStructures/Barcode/woxCODE39BarcodeImplementor.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 
 void woxCODE39BarcodeSymbol::generatePrintData(woxBarcodeObject* barcode) {
     woxBarcodeImplementor* generator = woxGlobalDSPool::getSingleton()->getCODE39BarcodeImplementor();

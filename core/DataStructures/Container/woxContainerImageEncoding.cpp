@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
-#include "core/General/Config/woxSwitches.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"

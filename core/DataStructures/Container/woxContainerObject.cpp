@@ -4,14 +4,14 @@
 #include <iterator>
 #include <memory>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Image/woxImageHandle.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 
 namespace {
 

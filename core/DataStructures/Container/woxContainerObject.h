@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxFormats.h"
 #include "core/DataStructures/Container/woxObjectTypes.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Image/woxMappingOption.h"
-#include "core/General/woxFormats.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"

@@ -5,9 +5,9 @@
 #include <climits>
 #include <cstring>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFRenderer.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Container/woxContainerImageEncoding.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxImageSaving.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 /// The objects that make up one shape: a GOCA area, or a PDF path that is filled, stroked or used as a clip. It owns
 /// them, and writes them between the visitor's `beginAreaObject` and `endAreaObject`.

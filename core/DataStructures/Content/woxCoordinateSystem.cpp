@@ -1,6 +1,6 @@
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 
-#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Base/woxGlobalDSPool.h"
 
 WOX_POOL_SERVICE(woxCoordinateSystem, CoordinateSystem, DS_COORDINATE_SYSTEM);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/DataStructures/woxGeometry.h"
+#include "core/Base/woxGeometry.h"
 
 /// Translates the inline/baseline (I/B) positions of a presentation space into the native coordinates of an output,
 /// and keeps the current native position.

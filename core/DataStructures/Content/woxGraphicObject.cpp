@@ -1,8 +1,8 @@
 #include "core/DataStructures/Content/woxGraphicObject.h"
 
+#include "core/Base/woxColor.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Script/woxScriptReferences.h"
-#include "core/DataStructures/woxColor.h"
-#include "core/General/woxUtils.h"
 
 woxGraphicObject::~woxGraphicObject() {
     woxScriptReferences::leave(this);

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/Base/woxColorSpace.h"
+#include "core/Base/woxGeometry.h"
+#include "core/Base/woxSideValue.h"
 #include "core/DataStructures/Content/woxGraphicTypes.h"
-#include "core/DataStructures/woxColorSpace.h"
-#include "core/DataStructures/woxGeometry.h"
-#include "core/DataStructures/woxSideValue.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxRes;

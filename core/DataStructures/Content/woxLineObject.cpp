@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxChecked.h"
 
 namespace {

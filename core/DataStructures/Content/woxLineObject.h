@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "core/Base/woxSideValue.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
-#include "core/DataStructures/woxSideValue.h"
 
 /// What the AFP output needs to draw something with GOCA.
 struct woxGOCAOrderCount {

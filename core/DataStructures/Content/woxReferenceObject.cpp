@@ -1,8 +1,8 @@
 #include "core/DataStructures/Content/woxReferenceObject.h"
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxChecked.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Resources/woxRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
-#include "core/General/woxDiagnostics.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 /// Places the content of an included resource, its parent, at its include position.
 ///

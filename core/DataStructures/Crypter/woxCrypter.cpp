@@ -1,6 +1,6 @@
 #include "core/DataStructures/Crypter/woxCrypter.h"
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 
 int woxCrypter::charToHex(char character) {
     return woxUtils::charToHex(character);

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxBytes.h"
 
 namespace {

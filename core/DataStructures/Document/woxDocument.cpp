@@ -4,15 +4,15 @@
 #include <cstddef>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Document/woxPageInfo.h"
 #include "core/DataStructures/Document/woxUserData.h"
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Metadata/PropertyTag.h"
 #include "core/DataStructures/Script/woxScriptReferences.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 
 namespace {
 

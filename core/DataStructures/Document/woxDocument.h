@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/Config/woxPDFAttachments.h"
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxMetadataLists.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxPDFBookMark.h"
-#include "core/DataStructures/woxLinkedList.h"
-#include "core/General/Config/woxPDFAttachments.h"
-#include "core/General/SDK/skarvel.h"
+#include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxAttributeElement;

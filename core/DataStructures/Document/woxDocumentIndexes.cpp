@@ -2,11 +2,11 @@
 #include <new>
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Document/woxUserData.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 
 namespace {
 

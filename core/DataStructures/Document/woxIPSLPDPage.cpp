@@ -1,6 +1,6 @@
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 
 void woxIPSLPDPage::bind() {
     if (!isIncludedResListBounded()) bindIncludedRes();

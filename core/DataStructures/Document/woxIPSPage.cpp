@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Document/woxFontBinding.h"
@@ -10,8 +12,6 @@
 #include "core/DataStructures/Metadata/Tag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 namespace {
 

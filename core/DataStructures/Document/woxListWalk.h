@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/DataStructures/woxLinkedList.h"
+#include "core/Base/woxLinkedList.h"
 
 /// The list that a holder makes on first use, as an owning one.
 template <typename Pointer>

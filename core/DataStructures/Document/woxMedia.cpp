@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxAnnotationObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
@@ -10,8 +12,6 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <utility>
 
+#include "core/Base/woxGeometry.h"
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxObjectCategory.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/DataStructures/woxGeometry.h"
-#include "core/DataStructures/woxLinkedList.h"
 #include "deplibs/wox/common/woxEnum.h"
 
 class woxAFPFont;

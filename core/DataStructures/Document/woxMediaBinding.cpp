@@ -1,3 +1,5 @@
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Document/woxFontBinding.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -9,8 +11,6 @@
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 

@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -7,7 +8,6 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxMediumMapRecords.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxHandles.h"
 
 namespace {

@@ -1,10 +1,10 @@
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Container/woxObjectTypes.h"
 #include "core/DataStructures/Content/woxReferenceObjectList.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Image/woxMappingOption.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/DataStructures/woxLinkedList.h"
+#include "core/Base/woxLinkedList.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 

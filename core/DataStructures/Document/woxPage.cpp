@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Document/woxRasterBlock.h"
@@ -11,8 +13,6 @@
 #include "core/DataStructures/Metadata/woxContentBlock.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Script/woxScriptReferences.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/Config/woxRotation.h"
+#include "core/Base/woxColorSpace.h"
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Document/TaggedObjectMap.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxMetadataLists.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxObjectCategory.h"
 #include "core/DataStructures/Document/woxPDFBookMark.h"
-#include "core/DataStructures/woxColorSpace.h"
-#include "core/DataStructures/woxLinkedList.h"
-#include "core/General/Config/woxRotation.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 

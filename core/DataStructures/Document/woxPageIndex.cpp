@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/DocumentType/woxFieldIndex.h"
-#include "core/General/woxUtils.h"
 
 woxPageIndex::woxPageIndex() = default;
 woxPageIndex::~woxPageIndex() = default;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/DataStructures/woxLinkedList.h"
+#include "core/Base/woxLinkedList.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxPage;

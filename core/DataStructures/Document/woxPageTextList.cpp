@@ -3,12 +3,12 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
 
 WOX_POOL_SERVICE(woxPageTextList, PageTextList, DS_PAGE_TEXT_LIST);

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/DataStructures/woxLinkedList.h"
-#include "core/General/SDK/skarvel.h"
+#include "core/Base/woxLinkedList.h"
+#include "core/Program/SDK/skarvel.h"
 
 class woxAFPFont;
 class woxCodePage;

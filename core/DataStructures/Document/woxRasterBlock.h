@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/DataStructures/woxColorSpace.h"
-#include "core/DataStructures/woxGeometry.h"
+#include "core/Base/woxColorSpace.h"
+#include "core/Base/woxGeometry.h"
 
 /// A rectangle of a PDF page whose objects are output as one raster image.
 struct _RBBox {

@@ -1,7 +1,7 @@
 #include "core/DataStructures/Document/woxTiffPage.h"
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Builder/woxVisitor.h"
-#include "core/General/woxDiagnostics.h"
 
 woxTiffPage::woxTiffPage(int resolutionUnit, uint16_t resolutionX, uint16_t resolutionY, int width, int height,
                          int orientation, int pageNumber)

@@ -1,6 +1,6 @@
 #include "core/DataStructures/DocumentType/woxDocumentRules.h"
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 
 void woxDocumentRules::setRuleId(const char* text) {
     ruleId_ = woxUtils::removeDelimiters(text, '"');

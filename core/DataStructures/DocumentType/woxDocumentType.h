@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/DocumentType/woxDocumentRules.h"
-#include "core/DataStructures/woxLinkedList.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 /// A PAGE phrase of [DOCTYPE]. It carries no data.

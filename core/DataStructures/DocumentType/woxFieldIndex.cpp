@@ -1,6 +1,6 @@
 #include "core/DataStructures/DocumentType/woxFieldIndex.h"
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 
 bool woxFieldIndex::isConstantString(const char* text) {
     return woxUtils::isConstantString(text);

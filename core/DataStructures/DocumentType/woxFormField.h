@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/DocumentType/woxField.h"
 #include "core/DataStructures/DocumentType/woxFormAttributes.h"
-#include "core/DataStructures/woxLinkedList.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 /// A form definition: its fields and its background objects, which it owns.

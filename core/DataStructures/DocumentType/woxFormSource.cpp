@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 
 void woxFormSource::setOffset(int recordLength) {
     offset_ = static_cast<int>(columnNumber_ + recordLength * (int64_t{lineNumber_} - 1));

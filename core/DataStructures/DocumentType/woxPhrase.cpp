@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 
 const char* woxPhrase::optionalText() {
     if (!next_) return nullptr;

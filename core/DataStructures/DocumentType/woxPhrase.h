@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DataStructures/woxLinkedList.h"
-#include "core/General/woxMessageCatalogue.h"
+#include "core/Base/woxLinkedList.h"
+#include "core/Base/woxMessageCatalogue.h"
 
 /// The items of one phrase of a document-type definition, in the order written. A record that fills itself from them
 /// ignores a null list, raises an error at the first bad item, and keeps what it has read until then.

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxString.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
@@ -10,9 +13,6 @@
 #include "core/DataStructures/Resources/woxFontHandle.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Fonts/Model/FontType.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/DataStructures/woxLinkedList.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"

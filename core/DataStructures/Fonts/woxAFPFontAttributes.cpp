@@ -1,5 +1,5 @@
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 
 // The attributes that the font passes on to its representation.

@@ -1,13 +1,13 @@
 #include <string_view>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 
 // The font's aliases and its files on disk.
 

@@ -1,6 +1,6 @@
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 
 // The glyphs of a font of PDF input.

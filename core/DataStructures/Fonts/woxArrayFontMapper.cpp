@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 
 WOX_POOL_SERVICE(woxArrayFontMapper, ArrayFontMapper, DS_ARRAY_FONT_MAPPER);
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Base/woxString.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxString.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxCodePageLines.h"
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 // Reading ".cp" and ".def" files.
 

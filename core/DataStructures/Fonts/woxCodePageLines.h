@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxException.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxException.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 // What the readers of the files in the code page directory share.

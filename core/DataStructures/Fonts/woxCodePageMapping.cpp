@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxCodePageLines.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 WOX_POOL_SERVICE(woxGCGID2UnicodeDef, GCGID2UnicodeDef, DS_GCGID2UNICODE_DEF);
 

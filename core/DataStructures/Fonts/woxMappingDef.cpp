@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxUtils.h"
 
 WOX_POOL_SERVICE(woxMappingDef, MappingDef, DS_MAPPING_DEF);
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 // The lines of the font mapping definition. Every text is trimmed and cut to the width that the file format gives it.
 

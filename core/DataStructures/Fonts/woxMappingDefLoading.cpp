@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 
 // Reading the file.
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/Base/woxString.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxString.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <span>
 
+#include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Image/woxBitRuns.h"
 #include "core/DataStructures/Image/woxImageEncoding.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
-#include "core/General/Config/woxSwitches.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 
 woxCell::woxCell(_woxFloatPoint position, tagSIZE cellSize, woxByteSpan data)

@@ -1,6 +1,6 @@
 #include "core/DataStructures/Image/woxImageIdTable.h"
 
-#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "deplibs/wox/common/woxPearsonHash.h"
 #include "deplibs/wox/common/woxText.h"
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/Config/woxSwitches.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 
 woxImageObject::woxImageObject() {
     setRotation(0, rotation::Clockwise);

@@ -7,6 +7,8 @@
 #include <span>
 #include <utility>
 
+#include "core/Base/woxFormats.h"
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Image/woxCell.h"
 #include "core/DataStructures/Image/woxImageData.h"
@@ -14,8 +16,6 @@
 #include "core/DataStructures/Image/woxImageSegment.h"
 #include "core/DataStructures/Image/woxMappingOption.h"
 #include "core/DataStructures/Image/woxTrimCell.h"
-#include "core/DataStructures/woxLinkedList.h"
-#include "core/General/woxFormats.h"
 #include "deplibs/wox/libimage/General/woxImgDIB.h"
 #include "deplibs/wox/libioca/General/woxIOCACodes.h"
 

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <new>
 
+#include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Image/woxBitRuns.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/Config/woxSwitches.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 namespace {
 

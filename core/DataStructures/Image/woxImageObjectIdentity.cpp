@@ -1,10 +1,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Crypter/woxDataCrypter.h"
 #include "core/DataStructures/Image/woxImageIdTable.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxText.h"
 

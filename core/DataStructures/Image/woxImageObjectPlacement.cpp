@@ -1,10 +1,10 @@
 #include <optional>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/General/woxDiagnostics.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 
 bool woxImageObject::hasToDither(int bitsPerPixel) {
     if (bitsPerPixel <= 1 || theIni().isApplyDither()) return false;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/Config/woxSwitches.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libimage/General/woxImgMessages.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 

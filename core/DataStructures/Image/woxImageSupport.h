@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "core/Base/woxException.h"
 #include "core/DataStructures/Image/woxMappingOption.h"
-#include "core/General/woxException.h"
 #include "deplibs/wox/common/woxSize.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Index/woxObjectType.h"
-#include "core/DataStructures/woxLinkedList.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 

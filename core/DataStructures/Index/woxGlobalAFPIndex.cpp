@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxText.h"
 

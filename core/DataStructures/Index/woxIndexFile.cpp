@@ -6,10 +6,10 @@
 #include <string_view>
 #include <utility>
 
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 WOX_POOL_SERVICE(woxIndexFile, IndexFile, DS_INDEX_FILE);

@@ -7,10 +7,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Index/woxIndexElement.h"
 #include "core/DataStructures/Index/woxObjectType.h"
-#include "core/DataStructures/woxLinkedList.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 /// An index entry: one page or page group with its attributes, which it owns.

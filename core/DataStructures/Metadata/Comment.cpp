@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Script/woxScriptReferences.h"
-#include "core/General/woxUtils.h"
 
 namespace de::tarn::ips::metainfo {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/Base/woxColorSpace.h"
 #include "core/DataStructures/Metadata/Tag.h"
-#include "core/DataStructures/woxColorSpace.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 namespace de::tarn::ips::metainfo {

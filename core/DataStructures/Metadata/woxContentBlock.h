@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DataStructures/woxLinkedList.h"
+#include "core/Base/woxLinkedList.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxGraphicObject;

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Metadata/woxContentBlock.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 namespace {
 

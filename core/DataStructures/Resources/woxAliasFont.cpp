@@ -1,6 +1,6 @@
 #include "core/DataStructures/Resources/woxAliasFont.h"
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 
 woxNullableText woxAliasFont::setMutator(const char* text) {
     return woxUtils::removeDelimiters(text, '"');

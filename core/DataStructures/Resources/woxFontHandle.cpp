@@ -1,6 +1,6 @@
 #include "core/DataStructures/Resources/woxFontHandle.h"
 
-#include "core/DataStructures/woxString.h"
+#include "core/Base/woxString.h"
 
 bool woxFontHandle::isMatching(bool underline, int height, int width, uint16_t rotation, uint16_t charRotation,
                                const char* typeface, const char* codePage) const {

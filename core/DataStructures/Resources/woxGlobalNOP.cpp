@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Document/woxNOP.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 
 WOX_POOL_SERVICE(woxGlobalNOP, GlobalNOP, DS_GLOBAL_NOP);
 

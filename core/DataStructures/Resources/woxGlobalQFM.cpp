@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 
 WOX_POOL_SERVICE(woxGlobalQFM, GlobalQFM, DS_GLOBAL_QFM);
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Fonts/woxCharacterMap.h"
 #include "core/DataStructures/Fonts/woxTarnFontMetric.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 /// The registry of font metrics, which reads each ".qfm" file once, and of the character maps from which such files
 /// are made. It owns both for the whole run. Names are compared ignoring case, and "DEFAULT" never has a metric.

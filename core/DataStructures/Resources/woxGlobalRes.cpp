@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -10,9 +13,6 @@
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxUtils.h"
 
 WOX_POOL_SERVICE(woxGlobalRes, GlobalRes, DS_GLOBAL_RES);
 

@@ -2,11 +2,11 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 namespace {
 

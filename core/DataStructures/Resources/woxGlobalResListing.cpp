@@ -1,7 +1,7 @@
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxFORMDEF.h"
@@ -11,9 +14,6 @@
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
 #include "core/DataStructures/Resources/woxResourceNameMapper.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxReferenceObjectList.h"
@@ -8,7 +9,6 @@
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

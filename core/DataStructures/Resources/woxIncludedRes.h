@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Container/woxObjectTypes.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 class woxReferenceObjectList;
 

@@ -1,6 +1,6 @@
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 
 woxMapCodedFont::woxMapCodedFont(uint8_t localId, uint16_t charRotation, const char* familyName,
                                  const char* typefaceName, const char* codedFontReference,

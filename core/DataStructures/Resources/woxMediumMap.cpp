@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Resources/woxFORMDEF.h"
 #include "core/DataStructures/Resources/woxResContent.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

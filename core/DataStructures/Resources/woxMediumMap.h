@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxUnits.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxMediumMapRecords.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/DataStructures/woxUnits.h"
 
 class woxFORMDEF;
 class woxPage;

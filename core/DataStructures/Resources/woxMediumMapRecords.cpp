@@ -1,6 +1,6 @@
 #include "core/DataStructures/Resources/woxMediumMapRecords.h"
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 
 int woxMediumModifications::addOverlayID(uint8_t id) {
     if (overlayCount_ == kMaxIds) return -1;

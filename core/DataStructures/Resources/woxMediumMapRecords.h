@@ -5,8 +5,8 @@
 #include <memory>
 #include <span>
 
-#include "core/DataStructures/woxGeometry.h"
-#include "core/DataStructures/woxLinkedList.h"
+#include "core/Base/woxGeometry.h"
+#include "core/Base/woxLinkedList.h"
 
 // The records of which a medium map is made, one for each of its structured fields or repeating groups.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataStructures/woxGeometry.h"
+#include "core/Base/woxGeometry.h"
 
 /// The page offset that the output engines take as their default. The service pool holds the one of the process.
 class woxPageOffset {

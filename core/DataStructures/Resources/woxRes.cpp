@@ -1,8 +1,8 @@
 #include "core/DataStructures/Resources/woxRes.h"
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Script/woxScriptReferences.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 
 woxRes::~woxRes() {

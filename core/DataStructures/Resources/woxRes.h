@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/DataStructures/woxGeometry.h"
+#include "core/Base/woxGeometry.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxMedia;

@@ -1,7 +1,7 @@
 #include "core/DataStructures/Resources/woxResContent.h"
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/General/woxDiagnostics.h"
 
 namespace {
 

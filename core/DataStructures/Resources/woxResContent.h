@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 // What the kinds of resource do alike with their content. A list may be null.
 

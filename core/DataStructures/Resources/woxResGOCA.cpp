@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Resources/woxResContent.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxVersion.h"
+#include "core/Program/woxVersion.h"
 
 woxResGOCA::woxResGOCA(const char* name) : woxRes(ResType::GOCA, name) {
     setMediaType(mediaType::GOCA);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Base/woxString.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxString.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 /// Owns resources in the order of their arrival, and finds them by hash under the name, or the alias name, they
 /// arrived with, ignoring case. Walk it with `for (woxRes* resource : list)`.

@@ -1,11 +1,11 @@
 #include "core/DataStructures/Resources/woxResOverlay.h"
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResContent.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
-#include "core/General/woxDiagnostics.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Resources/woxResContent.h"
-#include "core/General/woxDiagnostics.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 class woxGraphicObject;
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
 #include "core/DataStructures/Resources/woxRes.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 /// Pairs the name by which the print data refers to a resource with the name under which it is stored.
 class woxResourceAliasName {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 
 using ResType = woxRes::ResType;
 

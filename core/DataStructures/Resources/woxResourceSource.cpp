@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxArrayFontMapper.h"
 #include "core/DataStructures/Fonts/woxFileFontMapper.h"
@@ -10,7 +11,6 @@
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/Resources/woxCharSetParser.h"

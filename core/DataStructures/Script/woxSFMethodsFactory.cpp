@@ -1,9 +1,9 @@
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Script/woxScriptCallback.h"
-#include "core/General/woxIni.h"
 
 using Kind = woxInterpreterParameter::eParamType;
 using Level = _zulsf_ProcessLevel;

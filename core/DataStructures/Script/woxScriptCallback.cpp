@@ -1,6 +1,6 @@
 #include "core/DataStructures/Script/woxScriptCallback.h"
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 
 int runScriptCallback(woxMethodsFactory& factory, _zulsf_ProcessLevel level, const char* name,
                       woxInterpreterParameterList* parameters, const char* failure) {

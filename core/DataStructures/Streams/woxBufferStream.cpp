@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/common/woxText.h"
 

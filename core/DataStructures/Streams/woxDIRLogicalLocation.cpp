@@ -1,6 +1,6 @@
 #include "core/DataStructures/Streams/woxDIRLogicalLocation.h"
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 
 void woxDIRLogicalLocation::setPathSuffixPattern(const char* pattern) {
     if (!pattern) return pathSuffixPattern_.reset();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/DataStructures/Streams/woxLogicalLocation.h"
+#include "core/Base/woxLogicalLocation.h"
 
 /// A logical location that stands for a local directory.
 class woxDIRLogicalLocation final : public woxLogicalLocation {

@@ -1,6 +1,6 @@
 #include "core/DataStructures/Streams/woxFTPLogicalLocation.h"
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 void woxFTPLogicalLocation::setHostName(const char* host) {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DataStructures/Streams/woxLogicalLocation.h"
+#include "core/Base/woxLogicalLocation.h"
 
 /// A logical location on an FTP server.
 class woxFTPLogicalLocation final : public woxLogicalLocation {

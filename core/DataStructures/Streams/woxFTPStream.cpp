@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 
 namespace {

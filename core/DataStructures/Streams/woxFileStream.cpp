@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxTempFile.h"

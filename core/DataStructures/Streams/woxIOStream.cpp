@@ -4,14 +4,14 @@
 #include <array>
 #include <iterator>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxDIRLogicalLocation.h"
 #include "core/DataStructures/Streams/woxFTPLogicalLocation.h"
 #include "core/DataStructures/Streams/woxFTPStream.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

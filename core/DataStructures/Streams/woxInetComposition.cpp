@@ -1,6 +1,6 @@
 #include "core/DataStructures/Streams/woxInetComposition.h"
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 
 woxInetComposition::woxInetComposition(const char* host, const char* user, const char* password, uint16_t port) {
     setHostName(host);

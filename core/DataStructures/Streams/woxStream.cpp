@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 
 namespace {
 

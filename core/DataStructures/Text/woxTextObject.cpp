@@ -3,11 +3,11 @@
 #include <cmath>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxString.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 

@@ -1,12 +1,12 @@
 #include <cmath>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxString.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/Text/woxTextUnits.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 
 // Which measurement a run gets, and how its extent becomes a box on the page.

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <optional>
 
+#include "core/Base/Config/woxSwitches.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/Text/woxTextUnits.h"
-#include "core/General/Config/woxSwitches.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 
 // Font heights are in tenths of a point, and -1 where none was given.
 

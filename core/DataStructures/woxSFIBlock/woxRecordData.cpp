@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 
 uint16_t woxRecordData::getChars(char* buffer, int count) {
     requireData();

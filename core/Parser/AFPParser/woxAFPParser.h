@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/DataStructures/woxColorSpace.h"
+#include "core/Base/woxColorSpace.h"
+#include "core/Base/woxException.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
-#include "core/General/woxException.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletMask.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"
 #include "core/Parser/AFPParser/woxTextCondition.h"

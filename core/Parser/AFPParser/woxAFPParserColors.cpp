@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
 #include "core/DataStructures/Resources/woxResourceAliasName.h"
 #include "core/DataStructures/Resources/woxResourceNameMapper.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/Config/woxSwitches.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 #include "deplibs/wox/common/woxText.h"
 

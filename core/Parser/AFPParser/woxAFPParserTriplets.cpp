@@ -1,8 +1,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 #include "deplibs/wox/common/woxHandles.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/DataStructures/woxColorSpace.h"
+#include "core/Base/woxColorSpace.h"
 
 /// The state in which each text object of a page or overlay begins, as its Presentation Text Descriptor gives it.
 struct textCondition {

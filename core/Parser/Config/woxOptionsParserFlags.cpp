@@ -1,9 +1,9 @@
-#include "core/General/Config/woxPDFOutConfig.h"
-#include "core/General/SDK/skarvel.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
+#include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Parser/Config/woxOptionTable.h"
 #include "core/Parser/Config/woxOptionsParser.h"
+#include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/General/Config/woxPDFOutConfig.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxOpensslHandler.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Parser/Config/woxOptionTable.h"
 #include "core/Parser/Config/woxOptionsParser.h"
+#include "core/Program/woxOpensslHandler.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Streams/woxFTPLogicalLocation.h"
-#include "core/General/Config/woxPDFOutConfig.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

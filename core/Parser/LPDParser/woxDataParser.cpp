@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
@@ -16,10 +20,6 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/woxPageDisposition.h"
 #include "deplibs/wox/common/woxText.h"
 

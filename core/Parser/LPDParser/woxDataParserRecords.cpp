@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/LPDParser/woxDataParser.h"
 #include "deplibs/wox/common/woxText.h"
 

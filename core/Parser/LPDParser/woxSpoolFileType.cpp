@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/General/Config/woxSettingText.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/Config/woxSettingText.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 using namespace settingText;

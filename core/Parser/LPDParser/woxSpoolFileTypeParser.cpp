@@ -1,8 +1,8 @@
 #include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 
 woxSpoolFileTypeParser::woxSpoolFileTypeParser() {
     setLogStream(&theLog());

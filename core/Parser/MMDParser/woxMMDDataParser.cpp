@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLinkedList.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMMDPage.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -11,11 +16,6 @@
 #include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/DataStructures/woxLinkedList.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/LPDParser/woxSpoolFileType.h"
 #include "core/Parser/woxPageDisposition.h"
 #include "deplibs/wox/common/woxHandles.h"

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxMMDPage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "deplibs/wox/libafp/PageDef/ConditionalProcessing.h"
 #include "deplibs/wox/libafp/PageDef/DataMap.h"

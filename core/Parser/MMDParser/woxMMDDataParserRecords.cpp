@@ -3,6 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxMMDPage.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
@@ -11,11 +15,7 @@
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/PageDef/woxPageDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxMMDPage.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
@@ -14,9 +17,6 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
 #include "deplibs/wox/libafp/PageDef/DataMap.h"
 #include "deplibs/wox/libafp/Triplets/PageDefinitionTriplets.h"

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
@@ -28,10 +32,6 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"

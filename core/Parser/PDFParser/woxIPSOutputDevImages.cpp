@@ -16,16 +16,16 @@
 #include <optional>
 #include <string>
 
+#include "core/Base/woxColor.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxMessageCatalogue.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/DataStructures/woxColor.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxMessageCatalogue.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"

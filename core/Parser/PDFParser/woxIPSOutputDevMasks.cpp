@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"

@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"

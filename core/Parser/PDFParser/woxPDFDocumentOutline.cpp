@@ -12,11 +12,11 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Metadata/ContentTag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxPDFAction.h"

@@ -1,7 +1,7 @@
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxMessageCatalogue.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxMessageCatalogue.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace pdfimage {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
 

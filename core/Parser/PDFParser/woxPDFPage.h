@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGeometry.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxRasterBlock.h"
-#include "core/DataStructures/woxGeometry.h"
 
 class PDFDoc;
 class woxAFPFont;

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFormats.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxFormats.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
 #include "core/Parser/AFPParser/Resources/woxCharSetParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodePageParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodedFontParser.h"

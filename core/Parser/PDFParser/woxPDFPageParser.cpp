@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/General/Config/woxIniRecords.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxException.h"
-#include "core/General/woxIni.h"
+#include "core/Base/Config/woxIniRecords.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxException.h"
+#include "core/Base/woxIni.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"

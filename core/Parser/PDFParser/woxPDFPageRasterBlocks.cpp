@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFormats.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxFormats.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFRasterBlocks.h"
 

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGeometry.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
@@ -15,11 +20,6 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGeometry.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 

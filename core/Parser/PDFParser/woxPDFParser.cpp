@@ -1,6 +1,6 @@
 #include "core/Parser/PDFParser/woxPDFParser.h"
 
-#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Base/woxGlobalDSPool.h"
 
 woxPDFParser::woxPDFParser() {
     setLogStream(woxGlobalDSPool::getSingleton()->getLogStream());

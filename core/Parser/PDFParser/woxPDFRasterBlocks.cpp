@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdarg>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGeometry.h"
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Document/woxRasterBlock.h"
-#include "core/DataStructures/woxGeometry.h"
-#include "core/DataStructures/woxLinkedList.h"
 
 class woxGraphicObject;
 

@@ -9,9 +9,9 @@
 #include <ctime>
 #include <string>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxException.h"
-#include "core/General/woxIni.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxException.h"
+#include "core/Base/woxIni.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "pdfext/woxXPDFParams.h"
 #include "pdfext/xpdfLibrary.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 

@@ -1,5 +1,5 @@
 #include "core/Parser/TIFFParser/woxTiffParser.h"
 
-#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Base/woxGlobalDSPool.h"
 
 WOX_POOL_SERVICE(woxTiffParser, TiffParser, DS_TIFF_PARSER);

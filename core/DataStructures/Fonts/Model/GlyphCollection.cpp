@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 
 namespace de::tarn::ips {
 namespace {

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Barcode/woxBarcodeParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxText.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxGeometry.h"
 #include "core/DataStructures/Barcode/woxBarcodeTypes.h"
-#include "core/DataStructures/woxGeometry.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 #include "deplibs/wox/common/woxBytes.h"
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxUnits.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/DataStructures/woxUnits.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 
 WOX_POOL_SERVICE(woxAEGParser, AEGParser, DS_AEG_PARSER);

@@ -5,14 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxText.h"

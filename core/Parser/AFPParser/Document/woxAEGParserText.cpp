@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/DataStructures/woxGeometry.h"
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGeometry.h"
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 
 // The initial text conditions of a Presentation Text Descriptor.

@@ -2,9 +2,9 @@
 #include <memory>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Content/woxReferenceObjectList.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"

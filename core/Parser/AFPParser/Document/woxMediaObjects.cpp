@@ -1,11 +1,11 @@
 #include <memory>
 #include <utility>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Barcode/woxBarcodeParser.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"

@@ -3,16 +3,16 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Document/woxAFPDocumentIndexParser.h"
 #include "core/Parser/AFPParser/Document/woxPageParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"

@@ -1,13 +1,13 @@
 #include <memory>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFormats.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxFormats.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "deplibs/wox/common/woxText.h"
 

@@ -1,12 +1,12 @@
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 
 // The three ways of cutting an input into documents.

@@ -2,6 +2,10 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUnits.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
@@ -9,10 +13,6 @@
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/DataStructures/woxUnits.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
 #include "core/Parser/AFPParser/Document/woxPageParser.h"

@@ -3,6 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxPageTextList.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
@@ -11,9 +14,6 @@
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/DataStructures/woxGeometry.h"
+#include "core/Base/woxGeometry.h"
 #include "core/Parser/AFPParser/Graphics/woxDataBufferList.h"
 #include "core/Parser/AFPParser/Image/woxImageDataSpool.h"
 #include "core/Parser/AFPParser/Resources/woxResParser.h"

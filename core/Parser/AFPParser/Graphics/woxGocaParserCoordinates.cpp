@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 
 // From the graphics presentation space into the object area, and where objects go.

@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <span>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUnits.h"
 #include "core/DataStructures/Image/woxMappingOption.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
-#include "core/DataStructures/woxUnits.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaOrders.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 

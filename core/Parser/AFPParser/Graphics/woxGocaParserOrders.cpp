@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaOrders.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 

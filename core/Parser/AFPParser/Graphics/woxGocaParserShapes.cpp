@@ -4,13 +4,13 @@
 #include <numbers>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaOrders.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
@@ -12,8 +14,6 @@
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"
 

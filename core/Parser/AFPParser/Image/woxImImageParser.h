@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Image/woxCell.h"
-#include "core/DataStructures/woxLinkedList.h"
 #include "core/Parser/AFPParser/Image/woxImageDataSpool.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 

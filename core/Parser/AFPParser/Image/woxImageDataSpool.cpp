@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/Parser/AFPParser/PageDef/woxAFPTripletParser.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Text/TextFields.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Fields/StructuredField.h"
 #include "deplibs/wox/libafp/Triplets/NameTriplets.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 
 WOX_POOL_SERVICE(woxObjectContainerParser, ObjectContainerParser, DS_OBJECT_CONTAINER_PARSER);

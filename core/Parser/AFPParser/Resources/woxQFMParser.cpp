@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxTarnFontMetric.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 
 static_assert(std::endian::native == std::endian::little, "font-metric files hold little-endian numbers");
 

@@ -10,15 +10,15 @@
 #include <ctime>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Document/woxOverlayParser.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"

@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGeometry.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
 #include "core/DataStructures/Resources/woxGlobalNOP.h"
-#include "core/DataStructures/woxGeometry.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/Config/woxSwitches.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Text/woxPresentationTextParser.h"
 
 namespace {

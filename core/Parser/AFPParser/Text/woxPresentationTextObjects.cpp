@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -12,8 +14,6 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Text/woxPresentationTextParser.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"

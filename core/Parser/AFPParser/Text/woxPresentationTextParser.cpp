@@ -5,11 +5,11 @@
 #include <memory>
 #include <span>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Document/woxPtocaMedia.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "deplibs/wox/common/woxHandles.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGeometry.h"
 #include "core/DataStructures/Text/woxPresentationControlSequence.h"
 #include "core/DataStructures/Text/woxTextChunk.h"
-#include "core/DataStructures/woxGeometry.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 #include "deplibs/wox/common/woxBytes.h"
 

@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <string>
 
-#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 WOX_POOL_SERVICE(woxTripletParser, TripletParser, DS_TRIPLET_PARSER);

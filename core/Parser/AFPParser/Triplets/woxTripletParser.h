@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxColorSpace.h"
+#include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Container/woxObjectTypes.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Index/woxIndexElement.h"
 #include "core/DataStructures/Resources/woxMediumMapRecords.h"
-#include "core/DataStructures/woxColorSpace.h"
-#include "core/General/woxLogStream.h"
 #include "core/Parser/AFPParser/Triplets/woxMDRRepeatingGroup.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletMask.h"
 #include "deplibs/wox/common/woxBytes.h"

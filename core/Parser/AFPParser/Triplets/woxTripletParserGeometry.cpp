@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
-#include "core/General/woxDiagnostics.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 #include "deplibs/wox/common/woxHandles.h"

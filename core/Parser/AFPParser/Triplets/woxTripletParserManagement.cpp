@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxUtils.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/libafp/General/Utils.h"
 
 namespace wox::afp {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Fonts/ResCharacterSet.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPOutputRepresentations.h"

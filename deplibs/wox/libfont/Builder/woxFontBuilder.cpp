@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 

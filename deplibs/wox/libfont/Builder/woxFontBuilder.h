@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/General/woxLogStream.h"
+#include "core/Base/woxLogStream.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libfont/DataStructures/woxRepresentation.h"
 

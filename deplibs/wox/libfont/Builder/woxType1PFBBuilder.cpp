@@ -1,6 +1,6 @@
 #include "deplibs/wox/libfont/Builder/woxType1PFBBuilder.h"
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 #include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 

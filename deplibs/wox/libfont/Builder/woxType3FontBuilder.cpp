@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxConsole.h"
 #include "deplibs/wox/common/woxText.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/General/woxLogStream.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <map>
 #include <system_error>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxTempFile.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxHandles.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxString.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"

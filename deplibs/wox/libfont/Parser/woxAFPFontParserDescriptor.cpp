@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/libfont/Parser/woxAFPFontParser.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/Parser/woxAFPFontParser.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "core/General/woxLogStream.h"
+#include "core/Base/woxLogStream.h"
 #include "deplibs/wox/common/woxBytes.h"
 
 /// The detailed log of a character set. It writes nothing unless the level asks for font resources.

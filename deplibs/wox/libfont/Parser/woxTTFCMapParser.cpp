@@ -4,7 +4,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "core/General/woxLogStream.h"
+#include "core/Base/woxLogStream.h"
 
 namespace {
 

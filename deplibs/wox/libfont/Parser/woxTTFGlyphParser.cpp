@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/General/woxLogStream.h"
+#include "core/Base/woxLogStream.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "core/General/woxLogStream.h"
+#include "core/Base/woxLogStream.h"
 #include "deplibs/wox/libfont/DataStructures/woxTTFRepresentation.h"
 #include "deplibs/wox/libfont/Parser/woxFontParser.h"
 #include "deplibs/wox/libfont/Parser/woxTTFUtils.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/General/woxDiagnostics.h"
+#include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/common/woxText.h"
 
 void raiseTrueTypeError(const char* fontName, const std::string& reason) {

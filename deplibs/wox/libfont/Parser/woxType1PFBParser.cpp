@@ -8,9 +8,9 @@
 #include <cstring>
 #include <optional>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 

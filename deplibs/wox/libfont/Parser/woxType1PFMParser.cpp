@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxConsole.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"

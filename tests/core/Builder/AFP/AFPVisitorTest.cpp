@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <memory>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxCurveObject.h"
@@ -22,9 +24,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/Reports/woxStatistic.h"
-#include "core/General/woxIni.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxIni.h"
 #include "core/Builder/Index/woxCListIndexImplementor.h"
 #include "core/Builder/Index/woxCSVIndexImplementor.h"
 #include "core/Builder/Index/woxRDFDescriptionIndexImplementor.h"
@@ -10,9 +11,8 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Document/woxUserData.h"
-#include "core/DataStructures/Index/woxCListUserData.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/General/woxIni.h"
+#include "core/Program/SDK/woxCListUserData.h"
 #include "tests/support/NullVisitor.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 

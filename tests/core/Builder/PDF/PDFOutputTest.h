@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxException.h"
 #include "core/Builder/PDF/woxPDFVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
-#include "core/General/Reports/woxStatistic.h"
-#include "core/General/woxException.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"

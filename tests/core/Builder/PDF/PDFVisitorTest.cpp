@@ -4,6 +4,8 @@
 #include <memory>
 #include <sstream>
 
+#include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
@@ -11,9 +13,7 @@
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Metadata/Comment.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/Config/woxPDFOutConfig.h"
-#include "core/General/SDK/skarvel.h"
+#include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 #include "tests/support/PrinterFontMetrics.h"

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxIni.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/Builder/Composite/woxCodedVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/Reports/woxStatistic.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "pdfext/xpdfLibrary.h"

@@ -17,7 +17,7 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
-#include "core/General/Reports/woxStatistic.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
 #include "tests/support/Converter.h"

@@ -1,4 +1,4 @@
-#include "core/General/woxIni.h"
+#include "core/Base/woxIni.h"
 #include "deplibs/wox/libimage/General/woxImgDIB.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/core/Builder/Visitor/PageVisitor.h"

@@ -2,12 +2,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Resources/woxPageOffset.h"
-#include "core/General/Reports/woxStatistic.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "tests/core/Builder/Visitor/PageVisitor.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/support/NullVisitor.h"

@@ -2,13 +2,13 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxCurveObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
-#include "core/General/woxIni.h"
 #include "tests/support/NullVisitor.h"
 #include "tests/support/PoolTest.h"
 

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Content/woxLineObject.h"
-#include "core/General/woxIni.h"
 #include "tests/support/PoolTest.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 #include "tests/support/NullVisitor.h"
 #include "tests/support/PoolTest.h"

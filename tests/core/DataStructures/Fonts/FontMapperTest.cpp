@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxArrayFontMapper.h"
 #include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
 #include "core/DataStructures/Resources/woxResourceSource.h"
-#include "core/General/woxIni.h"
 #include "tests/support/PoolTest.h"
 
 namespace {

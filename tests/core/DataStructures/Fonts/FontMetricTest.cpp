@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxIni.h"
 #include "core/Builder/QFM/woxQFMVisitor.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCharacterMap.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxTarnFontMetric.h"
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Resources/woxQFMParser.h"
 #include "tests/support/PoolTest.h"
 

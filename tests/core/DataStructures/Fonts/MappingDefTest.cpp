@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/deplibs/wox/libioca/IocaSamples.h"

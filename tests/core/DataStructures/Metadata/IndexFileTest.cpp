@@ -1,8 +1,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Index/woxIndexFile.h"
-#include "core/General/woxIni.h"
 #include "tests/support/PoolTest.h"
 
 namespace {

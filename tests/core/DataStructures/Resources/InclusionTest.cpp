@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxReferenceObjectList.h"
@@ -15,7 +16,6 @@
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 #include "tests/support/NullVisitor.h"
 #include "tests/support/PoolTest.h"

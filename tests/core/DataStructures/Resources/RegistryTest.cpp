@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxFORMDEF.h"
@@ -15,7 +16,6 @@
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Resources/woxResourceNameMapper.h"
-#include "core/General/woxIni.h"
 #include "tests/support/Console.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/StubResourceSource.h"

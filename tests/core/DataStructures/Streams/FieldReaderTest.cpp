@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
 #include "tests/core/DataStructures/Streams/StreamTestSupport.h"
 
 using test::field;

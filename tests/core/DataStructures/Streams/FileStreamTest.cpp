@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "core/General/woxUtils.h"
+#include "core/Base/woxUtils.h"
 #include "tests/core/DataStructures/Streams/StreamTestSupport.h"
 
 namespace {

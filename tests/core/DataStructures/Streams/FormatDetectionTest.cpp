@@ -1,8 +1,8 @@
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
-#include "core/General/woxDiagnostics.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
 #include "tests/core/DataStructures/Streams/StreamTestSupport.h"
 #include "tests/support/Process.h"
 

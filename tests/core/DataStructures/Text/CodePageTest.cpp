@@ -1,9 +1,9 @@
 #include <array>
 #include <filesystem>
 
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
-#include "core/General/woxUtils.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
 
 namespace test {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -11,7 +12,6 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libfont/Parser/woxAFPFontParser.h"
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/PoolTest.h"

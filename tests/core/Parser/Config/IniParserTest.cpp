@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Streams/woxFTPLogicalLocation.h"
-#include "core/General/Config/woxPDFOutConfig.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/Config/woxZULIniParser.h"
 #include "tests/support/PoolTest.h"
 

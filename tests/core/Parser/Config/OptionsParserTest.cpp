@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/General/woxIni.h"
+#include "core/Base/woxIni.h"
 #include "core/Parser/Config/woxOptionsParser.h"
 #include "core/Parser/Config/woxZULIniParser.h"
 #include "tests/support/PoolTest.h"

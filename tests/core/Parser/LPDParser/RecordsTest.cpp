@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/LPDParser/woxCarriageControlParsers.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AnsweringScript.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMMDPage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/PageDef/woxPageDefParser.h"
 #include "core/Parser/LPDParser/woxSpoolFileType.h"
 #include "deplibs/wox/libafp/PageDef/ConditionalProcessing.h"

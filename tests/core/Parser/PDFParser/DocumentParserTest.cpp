@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
@@ -18,7 +19,6 @@
 #include "core/DataStructures/Metadata/ContentTag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "pdfext/woxPDFAction.h"

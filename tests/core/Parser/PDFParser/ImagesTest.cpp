@@ -5,11 +5,11 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"

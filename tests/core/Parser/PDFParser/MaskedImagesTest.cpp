@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/woxIni.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Process.h"
 

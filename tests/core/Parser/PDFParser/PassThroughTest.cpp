@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Converter.h"

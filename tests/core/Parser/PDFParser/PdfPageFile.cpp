@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/General/woxIni.h"
 #include "tests/support/Paths.h"
 
 namespace test {

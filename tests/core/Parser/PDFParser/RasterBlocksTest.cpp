@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
-#include "core/General/woxIni.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/PoolTest.h"
 

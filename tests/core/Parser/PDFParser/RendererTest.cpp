@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/General/woxIni.h"
+#include "core/Base/woxIni.h"
 #include "core/Parser/PDFParser/woxPDFRenderer.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"

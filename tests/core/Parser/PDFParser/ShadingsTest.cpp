@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
-#include "core/General/woxIni.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxIni.h"
-#include "core/General/woxLogStream.h"
 #include "pdfext/woxXPDFParams.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/General/woxIni.h"
+#include "core/Base/woxIni.h"
 #include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
 #include "tests/support/PoolTest.h"
 

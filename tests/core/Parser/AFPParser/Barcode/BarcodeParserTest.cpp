@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Barcode/woxBarcodeParser.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/common/woxText.h"

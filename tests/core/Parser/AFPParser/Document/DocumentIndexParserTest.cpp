@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
 #include "core/Parser/AFPParser/Document/woxAFPDocumentIndexParser.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "tests/support/AfpBuilder.h"

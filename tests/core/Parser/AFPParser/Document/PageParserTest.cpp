@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
@@ -15,8 +17,6 @@
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "tests/support/AfpBuilder.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResourceSource.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Resources/woxCharSetParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodePageParser.h"
 #include "core/Parser/AFPParser/Resources/woxCodedFontParser.h"

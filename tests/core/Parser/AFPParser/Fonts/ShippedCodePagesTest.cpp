@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
-#include "core/General/woxIni.h"
 #include "tests/support/PoolTest.h"
 
 namespace test {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
@@ -20,8 +22,6 @@
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Graphics/woxGocaParser.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Paths.h"

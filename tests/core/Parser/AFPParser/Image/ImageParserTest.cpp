@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Image/woxImImageParser.h"
 #include "core/Parser/AFPParser/Image/woxImageDataSpool.h"
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
 #include "deplibs/wox/libafp/Triplets/NameTriplets.h"
 #include "deplibs/wox/libafp/Triplets/PageDefinitionTriplets.h"

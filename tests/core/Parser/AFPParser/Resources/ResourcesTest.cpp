@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Resources/woxFORMDEF.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -15,7 +16,6 @@
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
 #include "core/Parser/AFPParser/Resources/woxObjectContainerParser.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxNOP.h"
@@ -17,8 +19,6 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextChunk.h"
 #include "core/DataStructures/Text/woxTextObject.h"
-#include "core/DataStructures/woxGlobalDSPool.h"
-#include "core/General/woxIni.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/AFPParser/Text/woxPresentationTextParser.h"
 #include "deplibs/wox/common/woxModcaIds.h"

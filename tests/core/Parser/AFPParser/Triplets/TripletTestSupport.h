@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/DataStructures/woxGlobalDSPool.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "tests/support/AfpBuilder.h"

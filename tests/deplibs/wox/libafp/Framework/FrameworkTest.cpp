@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "core/Base/woxException.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
-#include "core/General/woxException.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/General/Logger.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
-#include "core/General/woxIni.h"
 #include "deplibs/wox/libfont/Parser/woxAFPFontParser.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"

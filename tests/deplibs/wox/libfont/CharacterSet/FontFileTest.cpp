@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "core/General/woxIni.h"
-#include "core/General/woxUtils.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
 #include "tests/support/AfpBuilder.h"

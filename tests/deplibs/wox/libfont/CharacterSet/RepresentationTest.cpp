@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "core/General/woxIni.h"
+#include "core/Base/woxIni.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxGlyphStrip.h"
 #include "tests/support/AfpBuilder.h"

@@ -1,0 +1,204 @@
+#include <utility>
+
+#include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/General/woxImgEnums.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
+
+namespace {
+
+using EncodeType = WOXIMG_ENCODETYPE;
+
+constexpr char kPatternPerDocument[] = "\"%s_%s.%ld\",SPOOLNAME,PID,DOCID";
+constexpr char kPatternPerPage[] = "\"%s_%s.%ld.%ld\",SPOOLNAME,PID,DOCID,PAGEID";
+
+}  // namespace
+
+bool woxIni::validateSelf() {
+    validateLineDataMode();
+    validateSinglePageOutput();
+    if (outputFormat_ == OutputFormat::HTML) validateHTMLOutput();
+    if (outputFormat_ != OutputFormat::AFP) setResourceGroup("0");
+    processAFPColors();
+    validateFileCreationMode();
+    validateFilenamePattern();
+    validateDocumentRange();
+    bool usable = validateOutputFormat() && validateStandardOutput();
+    if (isPDFAOutput()) validatePDFAOutput();
+
+    resolveOSMacro();
+    evaluateOutputSizeFromOutputScaleMacro();
+    validateScaleToSize();
+
+    if (isPDFOutput(outputFormat_)) {
+        getPDFOutConfig()->setQuiet(quiet_);
+        usable = usable && getPDFOutConfig()->validateSelf(getINIFilePath());
+    }
+    parseInputResolutions();
+    return usable;
+}
+
+void woxIni::validateLineDataMode() {
+    if (inputFormat_ != _woxFileFormat::LPD || fileCreationMode_ == FileCreationMode::DOC_COLD) return;
+    printConsole("Warning! Invalid file creation mode (%s) for LPD, forcing DOC_COLD\n",
+                 fileCreationModeName(fileCreationMode_));
+    fileCreationMode_ = FileCreationMode::DOC_COLD;
+}
+
+void woxIni::validateSinglePageOutput() {
+    using enum OutputFormat;
+    if (hasAny(outputFormat_, GIF | JPEG | PNG | PCX)) {
+        singlePageOutput_ = true;
+    } else if (singlePageOutput_ && !hasAny(outputFormat_, HTML | TIFF)) {
+        printConsole("Warning! Single page output is not allowed for requested output format. Option is ignored.\n");
+        singlePageOutput_ = false;
+    }
+}
+
+void woxIni::validateHTMLOutput() {
+    // The script holds on to the document until its last page is written.
+    immediatePageWrite_ = false;
+
+    // Only once: by the next validation the name has been rebased.
+    if (isDefault(UserSetting::ScriptWriter) && !std::exchange(htmlWriterInstalled_, true)) {
+        setPath(scriptWriter_, "html.pm", PathSetting::ScriptWriter);
+    }
+}
+
+void woxIni::validateFileCreationMode() {
+    using enum FileCreationMode;
+    if (fileCreationMode_ != ALL) uniqueFileName_ = true;
+    if (fileCreationMode_ == DOC_INDEX || fileCreationMode_ == DOC_COLD) immediatePageWrite_ = false;
+    if (fileCreationMode_ == DOC_COLD) {
+        coldFormat_ = COLDFormat::Perl;
+    } else if (memoryOutputStream_ && isProductType(ProductType::CommandLine)) {
+        printConsole(
+            "Warning! Memory output stream is not allowed for file creation mode other than \"doc_cold\". "
+            "Option is ignored.\n");
+        memoryOutputStream_ = false;
+    }
+}
+
+void woxIni::validateFilenamePattern() {
+    if (isDefault(UserSetting::FilenamePattern) && (uniqueFileName_ || singlePageOutput_)) {
+        setFilenamePattern(singlePageOutput_ ? kPatternPerPage : kPatternPerDocument);
+        resetUserDefinedIniAttributeFlag(UserSetting::FilenamePattern);
+    }
+    // Without a name every output would overwrite the one before it.
+    if (parseFilenamePattern() < 0 || getFilenameFormatListCount() == 0) {
+        throwMessage(ErrorId::InvalidParameter, "Settings", "FilenamePattern", filenamePattern_.orElse("null"));
+    }
+}
+
+void woxIni::validateDocumentRange() {
+    if (startDocumentId_ < 0) {
+        printConsole("Warning! Start Document Id value is negative. Option is ignored.\n");
+        startDocumentId_ = 0;
+    }
+    if (endDocumentId_ < 0) {
+        printConsole("Warning! End Document Id value is negative. Option is ignored.\n");
+        endDocumentId_ = 0;
+    }
+    if (endDocumentId_ != 0 && endDocumentId_ < startDocumentId_) {
+        printConsole(
+            "Warning! Start Document Id value is greater than End Document Id value. "
+            "Start Document Id and End Document Id values are swapped.\n");
+        std::swap(startDocumentId_, endDocumentId_);
+    }
+}
+
+// The other engines write their files wherever standard output goes, and a run that asked for it must not pass.
+bool woxIni::validateStandardOutput() const {
+    using enum OutputFormat;
+    if (!stdout_ || memoryOutputStream_ || hasAny(outputFormat_, PDF | PDFA | PDFUA | AFP | ASCII)) return true;
+    printConsole(
+        "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
+        "output can. Aborting...\n",
+        orEmpty(getOutputFormatAsText()));
+    return false;
+}
+
+bool woxIni::validateOutputFormat() {
+    switch (outputFormat_) {
+    case OutputFormat::TIFF: return validateTIFFOutput();
+    case OutputFormat::AFP: validateAFPOutput(); break;
+    case OutputFormat::ASCII: validateASCIIOutput(); break;
+    case OutputFormat::GIF: formatType_ = EncodeType::Gif; break;
+    case OutputFormat::JPEG: formatType_ = EncodeType::Jpeg; break;
+    case OutputFormat::PCX: formatType_ = EncodeType::Pcx; break;
+    case OutputFormat::BMP: formatType_ = EncodeType::Bmp; break;
+    case OutputFormat::PNG:
+        formatType_ = EncodeType::Png;
+        if (!isCustomer(switches::kUseGD)) addPrivateKey(switches::kUseGD);
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void woxIni::validateAFPOutput() {
+    if (isDefault(UserSetting::FormatType)) return;
+    if (formatType_ != kFormatTypeBW) {
+        printUnlessQuiet("Warning! Invalid AFP format type %s. Ignoring format type.\n",
+                         woxImgUtils::getEncodeTypeName(formatType_));
+    } else if (color_) {
+        printUnlessQuiet("Warning! Color is not supported for AFP BW output format. Ignoring color option.\n");
+        color_ = false;
+    }
+}
+
+void woxIni::validateASCIIOutput() {
+    if (asciiInfo_) immediatePageWrite_ = false;
+    if (codedOutput_) return;
+    printUnlessQuiet("Warning! Non coded output is not valid for ASCII output. Ignoring option.\n");
+    codedOutput_ = true;
+}
+
+bool woxIni::validateTIFFOutput() {
+    if (std::exchange(preview_, false)) {
+        printUnlessQuiet("Warning! Preview is not supported for this platform. Setting it Off\n");
+    }
+    switch (formatType_) {
+    case EncodeType::TiffUncompressed:
+    case EncodeType::TiffJpeg:
+    case EncodeType::TiffLzw:
+    case EncodeType::TiffPackBits: return true;
+    case EncodeType::TiffG3_1D:
+    case EncodeType::TiffG4:
+        if (std::exchange(color_, false)) {
+            printUnlessQuiet("Warning! Color is not supported for %s output format. Creating B/W pages... \n",
+                             woxImgUtils::getEncodeTypeName(formatType_));
+        }
+        return true;
+    default: break;
+    }
+    if (formatType_ == EncodeType::TiffCcittRle) {
+        printConsole("Error! Unsupported Tiff sub format type: HUFFMAN. Aborting...\n");
+    } else {
+        printConsole("Error! Unknown Tiff sub format type (%d). Aborting...\n", static_cast<int>(formatType_));
+    }
+    return false;
+}
+
+void woxIni::validatePDFAOutput() {
+    if (security_.text) throwMessage(ErrorId::OptionNotAllowedForOutput, "PDF Security", "-ps", "PDFSecurity", "PDF/A");
+
+    // Level U came with the second part of PDF/A; a PDF/A-1 that claims it is no PDF/A at all.
+    if (upperCase(pdfaId_.conformance) == 'U' && pdfaId_.part <= 1) {
+        printUnlessQuiet("Warning! PDF/A-1 has no conformance level U. Using level B\n");
+        pdfaId_.conformance = 'B';
+    }
+    // The default name, like every relative one, starts at the ini file's directory, where the program ships it.
+    if (pdfaExtSchemaDefFile_) pdfaExtSchemaDefFile_ = rebasedFile(pdfaExtSchemaDefFile_.get());
+    if (woxUtils::isFile(pdfaExtSchemaDefFile_.get())) {
+        const woxBytes definition = woxUtils::readFile(pdfaExtSchemaDefFile_.get()).value_or(woxBytes());
+        pdfaExtSchema_ = std::string(definition.begin(), definition.end());
+    } else {
+        printUnlessQuiet(
+            "Warning! PDF/A Extension schema definition file %s does not exist. Using Default Extension Schema\n",
+            pdfaExtSchemaDefFile_.orElse(""));
+    }
+}

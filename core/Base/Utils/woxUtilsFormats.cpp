@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
+#include "core/DataStructures/Streams/woxFileStream.h"
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
+
+namespace {
+
+using Format = _woxFileFormat;
+
+constexpr int kHeaderSize = 80;
+constexpr long kMarkupWindow = 1024;
+
+struct FormatName {
+    Format format;
+    const char* name;
+};
+
+constexpr FormatName kFormatNames[] = {
+    {Format::AFP, "afp"},   {Format::ASCII, "text"}, {Format::LPD, "lpd"}, {Format::TIFF, "tiff"}, {Format::PDF, "pdf"},
+    {Format::JPEG, "jpeg"}, {Format::GIF, "gif"},    {Format::BMP, "bmp"}, {Format::PCX, "pcx"},   {Format::MMD, "mmd"},
+    {Format::PNG, "png"},   {Format::HTML, "html"},  {Format::XML, "xml"},
+};
+
+/// A length, the class code and an identifier, with zeros for whatever is missing.
+bool beginsWithIntroducer(woxByteSpan data) {
+    std::array<uint8_t, 5> start{};
+    std::ranges::copy(clampedSpan(data, 0, start.size()), start.begin());
+    woxByteReader reader(start);
+    return reader.u16() != 0 && reader.u8() == kFieldClassCode && reader.u16() != 0;
+}
+
+bool isAfp(woxByteSpan data) {
+    return (data.front() == kFieldCarriageControl && beginsWithIntroducer(data.subspan(1))) ||
+           beginsWithIntroducer(data);
+}
+
+Format imageFormat(woxByteSpan data) {
+    switch (woxImgUtils::getImageType(data)) {
+    case WOXIMG_IMGTYPE::Tiff: return Format::TIFF;
+    case WOXIMG_IMGTYPE::Jpeg: return Format::JPEG;
+    case WOXIMG_IMGTYPE::Gif: return Format::GIF;
+    case WOXIMG_IMGTYPE::Bmp: return Format::BMP;
+    case WOXIMG_IMGTYPE::Pcx: return Format::PCX;
+    case WOXIMG_IMGTYPE::Png: return Format::PNG;
+    default: return Format::Unknown;
+    }
+}
+
+Format markupFormat(woxByteSpan data) {
+    const std::string_view window = asText(data).substr(0, kMarkupWindow);
+    const std::string text = lowerCase(window.substr(0, window.find('\0')));
+    if (text.find("<html") != std::string::npos) return Format::HTML;
+    if (text.find("<xml") != std::string::npos) return Format::XML;
+    return Format::Unknown;
+}
+
+/// Whether the action ran without a program exception, which has reported itself.
+bool succeeds(auto action) {
+    try {
+        action();
+        return true;
+    } catch (woxException* caught) {
+        const std::unique_ptr<woxException> reported(caught);
+        return false;
+    }
+}
+
+woxBytes readHeader(woxStream& stream) {
+    if (stream.getOffset() != 0) stream.setOffset(0);
+    if (stream.getType() != woxStream::TYPE_CHECKOUT) return stream.getBytes(kHeaderSize);
+
+    // A check-out stream cannot come back to a document once it has read beyond it.
+    const woxByteSpan header = clampedSpan(stream.peek(), 0, kHeaderSize);
+    return {header.begin(), header.end()};
+}
+
+}  // namespace
+
+_woxFileFormat woxUtils::getFileFormat(woxByteSpan data) {
+    if (const woxIni& ini = theIni(); !ini.isDefault(UserSetting::InputFormat)) {
+        return isNullOrEmpty(getFileFormatAsString(ini.getInputFormat())) ? Format::Unknown : ini.getInputFormat();
+    }
+    if (data.empty()) return Format::Unknown;
+    if (isAfp(data)) return Format::AFP;
+    if (asText(data).starts_with("%PDF-")) return Format::PDF;
+    const Format image = imageFormat(data);
+    return image != Format::Unknown ? image : markupFormat(data);
+}
+
+_woxFileFormat woxUtils::getFileFormat(const char* fileName) {
+    const bool standardInput = equalsIgnoringCase(fileName, "stdin");
+    if (!fileName || (!standardInput && !isFileExists(fileName, nullptr))) return Format::Unknown;
+    if (standardInput && !theIni().isDefault(UserSetting::InputFormat)) return getFileFormat(woxByteSpan());
+    woxFileStream file(standardInput ? "stdin" : fileName);
+    file.open();
+    return getFileFormat(file.getBytes(static_cast<int>(std::min(file.getDataLen(), kMarkupWindow))));
+}
+
+_woxFileFormat woxUtils::getFileFormat(woxStream* stream) {
+    if (!stream) return Format::Unknown;
+
+    std::optional<long> offset;
+    woxBytes header;
+    const bool read = succeeds([&] {
+        if (!stream->isOpen()) stream->open();
+        offset = stream->getOffset();
+        header = readHeader(*stream);
+    });
+    const bool restored = offset && succeeds([&] { stream->setOffset(*offset); });
+    if (read && restored) return getFileFormat(header);
+
+    printUnlessQuiet("Warning! Unable to read header details from %s\n",
+                     stream->getName() ? stream->getName() : "null");
+    return Format::Unknown;
+}
+
+const char* woxUtils::getFileFormatAsString(_woxFileFormat format) {
+    const auto* const found = std::ranges::find(kFormatNames, format, &FormatName::format);
+    return found != std::end(kFormatNames) ? found->name : "";
+}

@@ -1,0 +1,129 @@
+#include "core/Base/woxDiagnostics.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+
+namespace {
+
+/// Prints from a copy of the values, so that the log can still read them.
+[[gnu::format(printf, 1, 0)]] void printListUnlessQuiet(const char* format, va_list values, const char* lineEnd = "") {
+    if (theIni().isQuiet()) return;
+    va_list copy;
+    va_copy(copy, values);
+    std::vfprintf(pSTDERR, format, copy);
+    va_end(copy);
+    std::fputs(lineEnd, pSTDERR);
+}
+
+[[gnu::format(printf, 2, 0)]] void logLineList(LogFlag flags, const char* format, va_list values) {
+    if (logWants(flags)) theLog().logInfoList(format, values);
+}
+
+}  // namespace
+
+woxIni& theIni() {
+    return *woxGlobalDSPool::getSingleton()->getIni();
+}
+
+woxLogStream& theLog() {
+    return *woxGlobalDSPool::getSingleton()->getLogStream();
+}
+
+void printConsole(const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    std::vfprintf(pSTDERR, format, values);
+    va_end(values);
+}
+
+void printUnlessQuiet(const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    printListUnlessQuiet(format, values);
+    va_end(values);
+}
+
+void logLine(LogFlag flags, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    logLineList(flags, format, values);
+    va_end(values);
+}
+
+void logLineAt(LogFlag flags, uint64_t offset, const char* format, ...) {
+    if (!logWants(flags)) return;
+    va_list values;
+    va_start(values, format);
+    theLog().logInfoList(offset, format, values);
+    va_end(values);
+}
+
+void logText(LogFlag flags, const char* format, ...) {
+    if (!logWants(flags)) return;
+    va_list values;
+    va_start(values, format);
+    theLog().logList(format, values);
+    va_end(values);
+}
+
+void logDevTestText(const char* format, ...) {
+    if (!theIni().isDevTest()) return;
+    va_list values;
+    va_start(values, format);
+    theLog().logList(format, values);
+    va_end(values);
+}
+
+void warnAndLog(LogFlag flags, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    printListUnlessQuiet(format, values);
+    logLineList(flags, format, values);
+    va_end(values);
+}
+
+void warnLineAndLog(LogFlag flags, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    printListUnlessQuiet(format, values, "\n");
+    logLineList(flags, format, values);
+    va_end(values);
+}
+
+void warnAndLogAs(LogFlag flags, const char* consoleFormat, const char* logFormat, ...) {
+    va_list values;
+    va_start(values, logFormat);
+    printListUnlessQuiet(consoleFormat, values);
+    logLineList(flags, logFormat, values);
+    va_end(values);
+}
+
+void throwMessageWith(const woxMessage& message, woxMessageValues values) {
+    throw new woxException(message, values);
+}
+
+bool isTracing(DevTestLevel level) {
+    return theIni().hasDevTestLevel(level);
+}
+
+void printTrace(DevTestLevel level, const char* format, ...) {
+    if (!isTracing(level)) return;
+    va_list values;
+    va_start(values, format);
+    std::vfprintf(pSTDERR, format, values);
+    va_end(values);
+}
+
+void woxTraceScope::begin() {
+    exceptionsAtBegin_ = std::uncaught_exceptions();
+    printConsole("[%s]: (Begin): %s\n", component_, operation_);
+}
+
+void woxTraceScope::end() const {
+    if (std::uncaught_exceptions() > exceptionsAtBegin_) return;
+    printConsole("[%s]: (%s): %s\n", component_, endLabel_, operation_);
+}

@@ -1,0 +1,64 @@
+#include "core/Program/Reports/woxStatistic.h"
+
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/DataStructures/Index/woxIndexFile.h"
+#include "core/Program/SDK/woxStatisticsHandler.h"
+
+void woxStatistic::incrementOutputFileCount() {
+    ++iOutputFileCount;
+    ++iTotalOutputFileCount;
+}
+
+void woxStatistic::resetAll() {
+    iProcessedPageCount = iIgnoredPageCount = iSkippedPageCount = iTotalPageCount = 0;
+    iDocumentCounter = iInputPageCount = iOutputFileCount = 0;
+}
+
+void woxStatistic::reInitialize() {
+    resetAll();
+    iTotalInputPageCount = iTotalOutputFileCount = 0;
+}
+
+void woxStatistic::write() {
+    if (useCallback_) return callHandler();
+    open("stat", theIni().getOutputFilePath());
+    if (!isOpen()) return;
+
+    woxProcessInfo::write();
+    if (const char* additional = getAdditionalProcessInfo()) print("%s\r\n", additional);
+    const float perMinute = getElapsedTime() > 0 ? 60.0F / static_cast<float>(getElapsedTime()) : 0.0F;
+    print("Document processed:          %i (%.0f Documents/min)\r\n\r\n", iDocumentCounter,
+          static_cast<float>(iDocumentCounter) * perMinute);
+    print("Total Input Pages processed: %i (%.0f Pages/min)\r\n\r\n", iTotalPageCount,
+          static_cast<float>(iTotalPageCount) * perMinute);
+    writeIndexFiles();
+    close();
+}
+
+void woxStatistic::writeIndexFiles() {
+    const woxIndexFile* indexFile = woxGlobalDSPool::getSingleton()->getIndexFile();
+    if (!indexFile->isActive() || indexFile->getIndexFileHdlList().empty()) return;
+    print("List of Document Types and the Index Files:\r\n\r\n");
+    print("DocType                      IndexFile\r\n");
+    print("-------                      ---------\r\n");
+    for (const FILEHANDLE& file : indexFile->getIndexFileHdlList()) {
+        print("[%s]              %s\r\n", file.documentType.orElse(""), file.documentIndexFile.c_str());
+    }
+}
+
+void woxStatistic::callHandler() const {
+    // The C record cannot say that its texts are read-only.
+    _zul_Statistics statistics{
+        .inputPageCount = iTotalInputPageCount,
+        .pageCount = iTotalPageCount,
+        .documentCount = iDocumentCounter,
+        .fileCount = iTotalOutputFileCount,
+        .elapsedTime = getElapsedTime(),
+        .parameters = const_cast<char*>(getParmList()),
+        .inputFileName = const_cast<char*>(getInputFileName()),
+        .outputFileName = const_cast<char*>(getOutputFilename()),
+    };
+    invokeStatisticsHandlerCallback(&statistics);
+}

@@ -1,0 +1,108 @@
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxUtils.h"
+#include "core/DataStructures/Document/woxPageTextList.h"
+#include "core/Parser/Config/woxZULIniParser.h"
+#include "core/Program/Driver/woxFrontEnd.h"
+#include "core/Program/SDK/woxSDKKernel.h"
+#include "core/Program/woxOpensslHandler.h"
+
+namespace {
+
+struct PrimaryProperty {
+    const char* key;
+    void (*apply)(const char* value);
+};
+
+constexpr PrimaryProperty kPrimaryProperties[] = {
+    {"IniFilePath", setIniPath},
+    {"IniPath", setIniPath},
+    {"IniFilename", [](const char* value) { theIni().setINIFileName(value); }},
+    {"TransformationProfile", [](const char* value) { theIni().setTransformationProfile(value); }},
+};
+
+const PrimaryProperty* findPrimaryProperty(const char* key) {
+    const auto* found = std::ranges::find_if(
+        kPrimaryProperties, [key](const PrimaryProperty& known) { return woxUtils::areStringsEqual(known.key, key); });
+    return found == std::end(kPrimaryProperties) ? nullptr : found;
+}
+
+/// For the functions whose result is no status: a failure reaches only the error handler.
+void guarded(const std::function<void()>& action) {
+    underSDKGuard([&] {
+        action();
+        return 0;
+    });
+}
+
+char* translatePassword(woxNullableText (*translate)(const char*), const char* text) {
+    std::unique_ptr<char[]> copy;
+    guarded([&] {
+        const woxNullableText result = translate(text);
+        if (!result) return;
+        copy = std::make_unique<char[]>(result.view().size() + 1);
+        std::ranges::copy(result.view(), copy.get());
+    });
+    return copy.release();
+}
+
+}  // namespace
+
+void setIniPath(const char* directory) {
+    guarded([directory] {
+        if (!directory) return printConsole("setIniPath called with NULL value, discarded\n");
+        if (theIni().isSectionLoaded(IniSection::Settings)) {
+            return printConsole("setIniPath( %s ) ignored, as it is called after loading ini\n", directory);
+        }
+        pmsIniFilePath = directory;
+    });
+}
+
+int setParameter(const char* key, const char* value) {
+    return underSDKGuard([=] { return theIni().setAttribute(key, value, false); });
+}
+
+char* getParameter(const char* key) {
+    const char* value = nullptr;
+    guarded([&] { value = theIni().getAttribute(key); });
+    return const_cast<char*>(value);
+}
+
+char* skarvel_encryptPassword(const char* password) {
+    return translatePassword(encryptConfiguredPassword, password);
+}
+
+char* skarvel_decryptPassword(const char* text) {
+    return translatePassword(decryptConfiguredPassword, text);
+}
+
+void addText(int page, const _c_woxTextObject* text) {
+    guarded([=] { woxGlobalDSPool::getSingleton()->getPageTextList()->addText(page, text); });
+}
+
+int processPrimaryConfigProperties(const _zul_AttributeKeyValue* properties) {
+    if (!properties) return -1;
+    return underSDKGuard([properties] {
+        for (const auto* property = properties; property; property = property->next) {
+            if (const PrimaryProperty* primary = findPrimaryProperty(property->key)) primary->apply(property->value);
+        }
+        return 0;
+    });
+}
+
+int setIniParameters(const _zul_AttributeKeyValue* properties) {
+    if (!properties) return 1;
+    return underSDKGuard([properties] {
+        woxIni& ini = theIni();
+        if (const char* profile = ini.getTransformationProfile()) woxZULIniParser().parseSection(profile);
+        for (const auto* property = properties; property; property = property->next) {
+            if (!findPrimaryProperty(property->key)) ini.setAttribute(property->key, property->value, false);
+        }
+        return 0;
+    });
+}

@@ -1,0 +1,62 @@
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+
+#include "core/Base/woxIni.h"
+#include "core/Program/SDK/skarvel.h"
+#include "core/Program/SDK/woxSDKKernel.h"
+#include "tests/support/PoolTest.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class SDKInterface : public test::PoolTest {};
+
+TEST_F(SDKInterface, BuildsTheComponentReportOnceFromTheVersionItStartsWith) {
+    const std::string version = skarvel_getVersion();
+    EXPECT_THAT(version, StartsWith("Skarvel SDK v5.0.83 [Built for Linux 64-bit on "));
+    const char* report = skarvel_getVersionAll();
+    EXPECT_THAT(report, StartsWith(version + "\n"));
+    EXPECT_THAT(report, HasSubstr("UUID Library                        : V1.6.2\n"));
+    EXPECT_THAT(report, HasSubstr("Perl                                : V5.8.8\n"));
+    EXPECT_EQ(skarvel_getVersionAll(), report);
+    EXPECT_STREQ(skarvel_getBuildVersion(), "5.0.83");
+    EXPECT_EQ(skarvel_getPatchReleaseAsInt(), 83);
+}
+
+TEST_F(SDKInterface, SetsSettingsByKeyAndRefusesUnknownKeys) {
+    EXPECT_EQ(setParameter("ImageMaxCacheSize", "2"), 0);
+    EXPECT_STREQ(getParameter("ImageMaxCacheSize"), "2097152");
+    EXPECT_EQ(setParameter("NoSuchSetting", "2"), -1);
+    EXPECT_EQ(setParameter(nullptr, "2"), -1);
+    EXPECT_EQ(getParameter("NoSuchSetting"), nullptr);
+}
+
+TEST_F(SDKInterface, KeepsTheIniDirectoryOnceTheIniIsLoaded) {
+    theIni().addSectionLoaded(IniSection::Settings);
+    setIniPath("/elsewhere");
+    EXPECT_THAT(console.take(), HasSubstr("setIniPath( /elsewhere ) ignored, as it is called after loading ini\n"));
+    setIniPath(nullptr);
+    EXPECT_THAT(console.take(), HasSubstr("setIniPath called with NULL value, discarded\n"));
+}
+
+TEST_F(SDKInterface, AnswersNullListsAndUnknownEntriesAsSpecified) {
+    EXPECT_EQ(processPrimaryConfigProperties(nullptr), -1);
+    EXPECT_EQ(setIniParameters(nullptr), 1);
+    EXPECT_EQ(reportUnsupportedAPI(nullptr), -1);
+    EXPECT_EQ(reportUnsupportedAPI("skarvel_print"), 0);
+    EXPECT_THAT(console.take(), HasSubstr("Error! API skarvel_print not supported\n"));
+}
+
+TEST_F(SDKInterface, DecryptsWhatItEncrypted) {
+    const std::unique_ptr<char[]> encrypted(skarvel_encryptPassword("a longer secret, with blanks"));
+    ASSERT_NE(encrypted, nullptr);
+    const std::unique_ptr<char[]> decrypted(skarvel_decryptPassword(encrypted.get()));
+    EXPECT_STREQ(decrypted.get(), "a longer secret, with blanks");
+    EXPECT_EQ(skarvel_encryptPassword(nullptr), nullptr);
+}
+
+}  // namespace
