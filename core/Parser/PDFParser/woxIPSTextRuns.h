@@ -35,6 +35,8 @@ public:
     woxIPSTextRuns(woxIPSOutputDev& device, const woxIni& ini, woxIPSFontSetup& fonts, woxIPSType3Fonts& type3)
         : device_(device), ini_(ini), fonts_(fonts), type3_(type3) {}
 
+    /// One string that the library shows, as a text object of the page; one whose font the outputs cannot write, as
+    /// an area to be rasterised in its place.
     void drawString(GfxState* state, const GooString* s);
     /// The spacing is logged with the next run after it changed.
     void charSpaceChanged() { charSpaceChanged_ = true; }

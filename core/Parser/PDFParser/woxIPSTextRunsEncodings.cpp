@@ -4,14 +4,8 @@
 
 #include <CharCodeToUnicode.h>
 #include <GfxFont.h>
-#include <GfxState.h>
-#include <PDFDoc.h>
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,26 +15,17 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
-#include "core/Base/woxString.h"
 #include "core/Base/woxUtils.h"
-#include "core/DataStructures/Content/woxAreaObject.h"
-#include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
-#include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/DataStructures/Text/woxTextEncoding.h"
-#include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxIPSFontSetup.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
-#include "core/Parser/PDFParser/woxIPSType3Fonts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
-#include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 
 namespace {
 
