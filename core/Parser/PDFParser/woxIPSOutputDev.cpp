@@ -14,6 +14,9 @@
 #include "core/DataStructures/Metadata/Tag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
+#include "core/Parser/PDFParser/woxIPSFontSetup.h"
+#include "core/Parser/PDFParser/woxIPSTextRuns.h"
+#include "core/Parser/PDFParser/woxIPSType3Fonts.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
@@ -29,9 +32,61 @@ unsigned long packRGB(const GfxRGB& rgb) {
            (static_cast<unsigned long>(colToByte(rgb.b)) << 16);
 }
 
+/// The log's name of each colour space whose colours are taken as RGB.
+constexpr std::pair<GfxColorSpaceMode, const char*> kRGBLabels[] = {
+    {csDeviceGray, "Gray"}, {csCalGray, "CALGray"},     {csDeviceRGB, "RGB"},
+    {csCalRGB, "CALRGB"},   {csLab, "CIELab"},          {csIndexed, "Indexed"},
+    {csICCBased, "ICC"},    {csSeparation, "Seperate"}, {csDeviceN, "DeviceN"},
+};
+
+/// The fill or stroke colour of a state, its space, the log that shows it (null for none) and the letter of its role.
+struct DrawnColor {
+    GfxColorSpace& space;
+    const GfxColor& color;
+    woxLogStream* log;
+    char letter;
+};
+
+/// The alternate space of one that converts its colours through another; null for the rest. The classes of these
+/// spaces are reached by the kind, since they are not exported.
+const GfxColorSpace* alternateOf(GfxColorSpace& space) {
+    switch (space.getMode()) {
+    case csICCBased: return static_cast<GfxICCBasedColorSpace&>(space).getAlt();
+    case csSeparation: return static_cast<GfxSeparationColorSpace&>(space).getAlt();
+    case csDeviceN: return static_cast<GfxDeviceNColorSpace&>(space).getAlt();
+    default: return nullptr;
+    }
+}
+
+unsigned long packedCMYK(const DrawnColor& drawn) {
+    GfxCMYK cmyk;
+    drawn.space.getCMYK(&drawn.color, &cmyk);
+    const unsigned c = colToByte(cmyk.c), m = colToByte(cmyk.m), y = colToByte(cmyk.y), k = colToByte(cmyk.k);
+    if (drawn.log) {
+        drawn.log->log("clr> R=%c, S=CMYK, C=%d(0x%02X) M=%d(0x%02X) Y=%d(0x%02X) K=%d(0x%02X)\r\n", drawn.letter, c, c,
+                       m, m, y, y, k, k);
+    }
+    return k + (static_cast<unsigned long>(y) << 8) + (static_cast<unsigned long>(m) << 16) +
+           (static_cast<unsigned long>(c) << 24);
+}
+
+unsigned long packedRGB(const DrawnColor& drawn, const char* label) {
+    GfxRGB rgb;
+    drawn.space.getRGB(&drawn.color, &rgb);
+    if (drawn.log) {
+        const unsigned r = colToByte(rgb.r), g = colToByte(rgb.g), b = colToByte(rgb.b);
+        drawn.log->log("clr> R=%c, S=%s, R=%d(0x%02X) G=%d(0x%02X) B=%d(0x%02X)\r\n", drawn.letter, label, r, r, g, g,
+                       b, b);
+    }
+    return packRGB(rgb);
+}
+
 }  // namespace
 
-woxIPSOutputDev::woxIPSOutputDev() = default;
+woxIPSOutputDev::woxIPSOutputDev(const woxIni& ini)
+    : type3_(std::make_unique<woxIPSType3Fonts>(*this, ini)),
+      fonts_(std::make_unique<woxIPSFontSetup>(*this, ini, *type3_)),
+      text_(std::make_unique<woxIPSTextRuns>(*this, ini, *fonts_, *type3_)) {}
 
 woxIPSOutputDev::~woxIPSOutputDev() = default;
 
@@ -106,12 +161,11 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         pdfPage_->setPDFDocumentRef(pdfDoc_);
         resourceStack_.clear();
         resourceStack_.push_back(page->getResourceDictObject()->copy());
-        chkFontsForRasterization(pageNum, state);
+        fonts_->chkFontsForRasterization(pageNum);
         if (const auto& tags = theResources().getMetainfoTagList()) pdfPage_->setMetainfoTagList(tags);
         if (sfMethodsFactory_) sfMethodsFactory_->initializePage(static_cast<woxIPSPage*>(pdfPage_));
 
-        lastPdfFontId_ = -1;
-        lastFont_ = nullptr;
+        text_->beginPage();
         dashArray_.clear();
         dashPhase_ = 0;
         double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
@@ -128,7 +182,7 @@ void woxIPSOutputDev::endPage() {
         if (logsInfo()) logStream_->log("End page\r\n");
         if (inShading_) setInShading(0);
         chkAndEndClipping();
-        lastPdfFontId_ = -1;
+        text_->endPage();
     });
 }
 
@@ -244,11 +298,15 @@ void woxIPSOutputDev::updateStrokeColor(GfxState* state) {
 }
 
 void woxIPSOutputDev::updateCharSpace(GfxState* state) {
-    if (state) charSpaceChanged_ = true;
+    if (state) text_->charSpaceChanged();
 }
 
 void woxIPSOutputDev::updateWordSpace(GfxState* state) {
-    if (state) wordSpaceChanged_ = true;
+    if (state) text_->wordSpaceChanged();
+}
+
+void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
+    failure_.guard([&] { text_->drawString(state, s); });
 }
 
 void woxIPSOutputDev::printPageOutlines() {
@@ -262,67 +320,28 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
                                    bool fill, bool log) {
     if (!state || !space || !value) return;
     GfxColorSpace* colorSpace = fill ? state->getFillColorSpace() : state->getStrokeColorSpace();
-    const char letter = fill ? 'F' : 'S';
     *value = 0;
     if (!colorSpace) return;
-    const GfxColor* color = fill ? state->getFillColor() : state->getStrokeColor();
-    const bool logging = log && logStream_;
-
-    const auto asCMYK = [&] {
-        GfxCMYK cmyk;
-        colorSpace->getCMYK(color, &cmyk);
-        const unsigned c = colToByte(cmyk.c), m = colToByte(cmyk.m), y = colToByte(cmyk.y), k = colToByte(cmyk.k);
-        if (logging) {
-            logStream_->log("clr> R=%c, S=CMYK, C=%d(0x%02X) M=%d(0x%02X) Y=%d(0x%02X) K=%d(0x%02X)\r\n", letter, c, c,
-                            m, m, y, y, k, k);
-        }
-        *space = woxColorSpace::CMYK;
-        *value = k + (static_cast<unsigned long>(y) << 8) + (static_cast<unsigned long>(m) << 16) +
-                 (static_cast<unsigned long>(c) << 24);
-    };
-    const auto asRGB = [&](const char* label) {
-        GfxRGB rgb;
-        colorSpace->getRGB(color, &rgb);
-        if (logging) {
-            const unsigned r = colToByte(rgb.r), g = colToByte(rgb.g), b = colToByte(rgb.b);
-            logStream_->log("clr> R=%c, S=%s, R=%d(0x%02X) G=%d(0x%02X) B=%d(0x%02X)\r\n", letter, label, r, r, g, g, b,
-                            b);
-        }
-        *space = woxColorSpace::RGB;
-        *value = packRGB(rgb);
-    };
-
-    switch (colorSpace->getMode()) {
-    case csDeviceCMYK: asCMYK(); return;
-    case csICCBased:
-    case csSeparation:
-    case csDeviceN: {
-        // The alternate space is reached by the kind, since the classes below are not exported.
-        GfxColorSpace* alternate = nullptr;
-        if (colorSpace->getMode() == csICCBased) alternate = static_cast<GfxICCBasedColorSpace*>(colorSpace)->getAlt();
-        if (colorSpace->getMode() == csSeparation)
-            alternate = static_cast<GfxSeparationColorSpace*>(colorSpace)->getAlt();
-        if (colorSpace->getMode() == csDeviceN) alternate = static_cast<GfxDeviceNColorSpace*>(colorSpace)->getAlt();
-        if (alternate && alternate->getMode() == csDeviceCMYK) {
-            // The space converts its colour through the alternate, whose components are taken as they come.
-            asCMYK();
-            return;
-        }
-        asRGB(colorSpace->getMode() == csICCBased     ? "ICC"
-              : colorSpace->getMode() == csSeparation ? "Seperate"
-                                                      : "DeviceN");
-        return;
-    }
-    case csPattern:
-        if (logging) logStream_->log("clr> R=%c, S=Pattern, <Not Supported>\r\n", letter);
+    const DrawnColor drawn{*colorSpace, *(fill ? state->getFillColor() : state->getStrokeColor()),
+                           log ? logStream_ : nullptr, fill ? 'F' : 'S'};
+    const GfxColorSpaceMode mode = colorSpace->getMode();
+    if (mode == csPattern) {
+        if (drawn.log) drawn.log->log("clr> R=%c, S=Pattern, <Not Supported>\r\n", drawn.letter);
         *space = woxColorSpace::Pattern;
         *value = 0;
         return;
-    case csDeviceGray: asRGB("Gray"); return;
-    case csCalGray: asRGB("CALGray"); return;
-    case csDeviceRGB: asRGB("RGB"); return;
-    case csCalRGB: asRGB("CALRGB"); return;
-    case csLab: asRGB("CIELab"); return;
-    case csIndexed: asRGB("Indexed"); return;
+    }
+    // A space that converts its colour through a CMYK alternate gives the alternate's components as they come.
+    const GfxColorSpace* alternate = alternateOf(*colorSpace);
+    if (mode == csDeviceCMYK || (alternate && alternate->getMode() == csDeviceCMYK)) {
+        *space = woxColorSpace::CMYK;
+        *value = packedCMYK(drawn);
+        return;
+    }
+    for (const auto& [rgbMode, label] : kRGBLabels) {
+        if (mode != rgbMode) continue;
+        *space = woxColorSpace::RGB;
+        *value = packedRGB(drawn, label);
+        return;
     }
 }

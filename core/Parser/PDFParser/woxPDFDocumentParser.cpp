@@ -196,7 +196,7 @@ void woxPDFDocumentParser::initialize() {
                           "PDFDocumentParser::initialize()");
     }
 
-    device_ = std::make_unique<woxIPSOutputDev>();
+    device_ = std::make_unique<woxIPSOutputDev>(ini);
     device_->setLogStreamReference(getLogStream());
     device_->setSFMethodsFactory(getSFMethodsFactory());
     pageParser_ = std::make_unique<woxPDFPageParser>();

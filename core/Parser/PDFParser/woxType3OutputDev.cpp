@@ -321,12 +321,18 @@ void woxType3OutputDev::addGlyphData(GfxState* state, Stream* str, int width, in
     const std::optional<int> slot = slotOfCodePoint();
     // A glyph is 16 bits wide and high at most.
     if (!slot || width > 0xFFFF || height > 0xFFFF) return;
-
     const size_t rowSize = (static_cast<size_t>(width) + 7) / 8;
     if (!pdfimage::admitsBitmap("Glyph image", width, height, rowSize, "its Type 3 font")) {
         theResources().countUndrawnObject();
         return;
     }
+    woxBytes data = readGlyphRows(str, width, height, invert);
+    if (logsAll()) logGlyphData(data);
+    storeGlyph(state, *slot, width, height, std::move(data));
+}
+
+woxBytes woxType3OutputDev::readGlyphRows(Stream* str, int width, int height, bool invert) {
+    const size_t rowSize = (static_cast<size_t>(width) + 7) / 8;
     const int pad = static_cast<int>(8 * rowSize) - width;
     const auto padMask = static_cast<uint8_t>(0xFF << pad);
     woxBytes data(rowSize * static_cast<size_t>(height));
@@ -342,22 +348,26 @@ void woxType3OutputDev::addGlyphData(GfxState* state, Stream* str, int width, in
         if (pad > 0) bytes[rowSize - 1] &= padMask;
     }
     str->close();
+    return data;
+}
 
-    auto glyph = std::make_unique<woxFontGlyph>(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
-    if (logsAll()) {
-        logStream_->log("%s%s%sGlyphData:", kIndent, kIndent, kIndent);
-        for (size_t i = 0; i < data.size(); ++i) {
-            if (i > 0 && i % 40 == 0) logStream_->log("\r\n%s%s%s", kIndent, kIndent, kIndent);
-            logStream_->log("%02X ", data[i]);
-        }
-        logStream_->log("\r\n");
+void woxType3OutputDev::logGlyphData(const woxBytes& data) {
+    logStream_->log("%s%s%sGlyphData:", kIndent, kIndent, kIndent);
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (i > 0 && i % 40 == 0) logStream_->log("\r\n%s%s%s", kIndent, kIndent, kIndent);
+        logStream_->log("%02X ", data[i]);
     }
+    logStream_->log("\r\n");
+}
+
+void woxType3OutputDev::storeGlyph(GfxState* state, int slot, int width, int height, woxBytes data) {
+    auto glyph = std::make_unique<woxFontGlyph>(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
     glyph->setData(std::move(data));
     if (uniform8CharGlyphNames_ && (!glyphName_ || glyphName_->size() != 8)) uniform8CharGlyphNames_ = false;
     woxFontGlyph* stored = glyph.get();
-    metrics_->setFontGlyphAt(static_cast<size_t>(*slot), std::move(glyph));
+    metrics_->setFontGlyphAt(static_cast<size_t>(slot), std::move(glyph));
 
-    if (auto* metrics = static_cast<woxType3CharMetrics*>(metrics_->getCharMetricsArr()[*slot].get())) {
+    if (auto* metrics = static_cast<woxType3CharMetrics*>(metrics_->getCharMetricsArr()[slot].get())) {
         // The image's extent in glyph units replaces the unit square of d0 and d1.
         const double* ctm = state->getCTM();
         metrics->setFontGlyph(stored);

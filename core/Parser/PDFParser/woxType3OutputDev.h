@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "deplibs/wox/common/woxBytes.h"
 #include "pdfext/woxDeviceFailure.h"
 
 class PDFDoc;
@@ -97,6 +98,11 @@ private:
     bool logsInfo() const;
     bool logsAll() const;
     void markVector(const char* what);
+    /// The rows of a 1-bit image, whole bytes each, inverted unless `invert`; the bits past the width are clear.
+    static woxBytes readGlyphRows(Stream* str, int width, int height, bool invert);
+    void logGlyphData(const woxBytes& data);
+    /// The glyph of the open code, placed where the image is drawn.
+    void storeGlyph(GfxState* state, int slot, int width, int height, woxBytes data);
     /// The slot of the open code, or nothing outside the font's range.
     std::optional<int> slotOfCodePoint() const;
 

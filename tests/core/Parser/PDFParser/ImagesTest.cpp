@@ -224,7 +224,7 @@ TEST(ImagePlacement, PositionSizeAndTrimsFollowTheTransformation) {
         {{-50, 0, 0, -40, 150, 300}, 0, 98, 258, 52, 42},
         {{0, 100, 50, 0, 10, 200}, 90, 62, 200, 102, 52},
     };
-    woxIPSOutputDev device;
+    woxIPSOutputDev device(theIni());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ctm[4]);
         double x = 0, y = 0;

@@ -1,5 +1,4 @@
-// Font set-up of the IPS output device: the model font of every font of a page, and for fonts that may be
-// rasterised a font file on disk with the glyph id of each code.
+#include "core/Parser/PDFParser/woxIPSFontSetup.h"
 
 #include <Catalog.h>
 #include <Gfx.h>
@@ -33,6 +32,7 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxIPSType3Fonts.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 #include "deplibs/wox/common/woxPendingFile.h"
@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr uint32_t kPdfInfo = 0x100;
 constexpr uint32_t kAllLevel = 0x0800EFFF;
 /// The longest font name that goes into the name of a temporary font file.
 constexpr size_t kMaxFileFontName = 128;
@@ -53,8 +52,8 @@ bool isIdentity(const char* encoding) {
 
 /// The PDF outputs embed a font that has no standard name, and PDF/A and PDF/UA every font: for a font that the PDF
 /// names without including it, they need the file that stands for it.
-bool outputEmbedsNamedFonts() {
-    return isPDFOutput(theIni().getOutputFormat());
+bool outputEmbedsNamedFonts(const woxIni& ini) {
+    return isPDFOutput(ini.getOutputFormat());
 }
 
 /// A font name from the PDF as a part of a file name: no directory, no control byte, and not too long.
@@ -118,37 +117,52 @@ std::vector<int> cidToGidTableOf(FontFile& file) {
     return gids;
 }
 
+/// The glyph device and the interpreter that runs the Type 3 fonts of one resource dictionary through it, made when
+/// the first such font is met. The interpreter refers to the device, and so goes first.
+struct GlyphProcedureRun {
+    std::unique_ptr<woxType3OutputDev> device;
+    std::unique_ptr<Gfx> gfx;
+
+    void begin(PDFDoc* pdfDoc, woxLogStream* log, Dict* resources, Page* page) {
+        device = std::make_unique<woxType3OutputDev>();
+        device->setLogStreamReference(log);
+        device->setDocumentReference(pdfDoc);
+        gfx = std::make_unique<Gfx>(pdfDoc, device.get(), resources, page->getMediaBox(),
+                                    page->isCropped() ? page->getCropBox() : nullptr);
+    }
+};
+
 }  // namespace
 
 // ---- The page's fonts
 
-void woxIPSOutputDev::chkFontsForRasterization(int pageNum, GfxState* /*state*/) {
-    if (pageNum < 1 || !pdfDoc_) return;
+void woxIPSFontSetup::chkFontsForRasterization(int pageNum) {
+    if (pageNum < 1 || !device_.pdfDoc_) return;
     pageNum_ = pageNum;
-    Catalog* catalog = pdfDoc_->getCatalog();
+    Catalog* catalog = device_.pdfDoc_->getCatalog();
     if (!catalog) {
-        if (logsInfo()) logStream_->log("Document Catalog is NULL\r\n");
+        if (device_.logsInfo()) device_.logStream_->log("Document Catalog is NULL\r\n");
         return;
     }
     Page* page = catalog->getPage(pageNum);
     if (!page) {
-        if (logsInfo()) logStream_->log("Could not get Page Object for Page: %d\r\n", pageNum);
+        if (device_.logsInfo()) device_.logStream_->log("Could not get Page Object for Page: %d\r\n", pageNum);
         return;
     }
     Dict* resources = page->getResourceDict();
     if (!resources) {
-        if (logsInfo()) logStream_->log("Resource Object is NULL for Page:%d\r\n", pageNum);
+        if (device_.logsInfo()) device_.logStream_->log("Resource Object is NULL for Page:%d\r\n", pageNum);
         return;
     }
     fontObjectList_.clear();
     setupFontsFromResDict(page, resources);
     fontObjectList_.clear();
-    formRefNum_ = 0;
+    device_.formRefNum_ = 0;
 }
 
-void woxIPSOutputDev::setupFontsFromResDict(Page* page, Dict* resources) {
+void woxIPSFontSetup::setupFontsFromResDict(Page* page, Dict* resources) {
     if (!resources) {
-        if (logsInfo()) logStream_->log("Resource Object is NULL\r\n");
+        if (device_.logsInfo()) device_.logStream_->log("Resource Object is NULL\r\n");
         return;
     }
     setupFonts(page, resources);
@@ -172,85 +186,80 @@ void woxIPSOutputDev::setupFontsFromResDict(Page* page, Dict* resources) {
         if (!inner.isDict()) continue;
         // Fonts are known by the innermost form, as the library draws them: after a nested form, by none.
         const bool form = subtype.isName("Form");
-        if (form) formRefNum_ = formNumber;
+        if (form) device_.formRefNum_ = formNumber;
         setupFontsFromResDict(page, inner.getDict());
-        if (form) formRefNum_ = 0;
+        if (form) device_.formRefNum_ = 0;
     }
 }
 
-void woxIPSOutputDev::setupFonts(Page* page, Dict* resources) {
+void woxIPSFontSetup::setupFonts(Page* page, Dict* resources) {
     if (!resources) {
-        if (logsInfo()) logStream_->log("Resource Object is NULL\r\n");
+        if (device_.logsInfo()) device_.logStream_->log("Resource Object is NULL\r\n");
         return;
     }
-    XRef* xref = pdfDoc_ ? pdfDoc_->getXRef() : nullptr;
+    XRef* xref = device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr;
     if (!xref) {
-        if (logsInfo()) logStream_->log("Document Reference is NULL\r\n");
+        if (device_.logsInfo()) device_.logStream_->log("Document Reference is NULL\r\n");
         return;
     }
     Object fonts = resources->lookup("Font");
-    if (!fonts.isDict()) return;
-
-    // Fonts that are objects of their own are known by number before the library builds them.
-    bool allSetUp = true;
-    for (int i = 0; i < fonts.dictGetLength() && allSetUp; ++i) {
-        const Object& value = fonts.dictGetValNF(i);
-        const std::string number = value.isRef() ? std::to_string(value.getRef().num) : std::string();
-        const std::string key = formRefNum_ > 0 ? std::to_string(formRefNum_) + "." + number : number;
-        allSetUp = value.isRef() && value.getRef().gen < 100000 && setUpFonts_.contains(key);
-    }
-    if (allSetUp) return;
+    if (!fonts.isDict() || allFontsSetUp(fonts)) return;
 
     // Looking the fonts up through the resources gives the ids that drawing sees.
     GfxResources fontResources(xref, resources, nullptr);
-    std::unique_ptr<woxType3OutputDev> type3Device;
-    std::unique_ptr<Gfx> gfx;
+    GlyphProcedureRun type3Run;
     for (int i = 0; i < fonts.dictGetLength(); ++i) {
         const std::shared_ptr<GfxFont> font = fontResources.lookupFont(fonts.dictGetKey(i));
         if (!font) continue;
         const std::string key = getFontResourceId(font.get());
         if (!setUpFonts_.insert(key).second) continue;
 
-        if (font->getType() == fontType3) {
-            Object fontDict = fonts.dictGetVal(i);
-            if (!fontDict.isDict()) continue;
-            if (!type3Device) {
-                type3Device = std::make_unique<woxType3OutputDev>();
-                type3Device->setLogStreamReference(logStream_);
-                type3Device->setDocumentReference(pdfDoc_);
-                gfx = std::make_unique<Gfx>(pdfDoc_, type3Device.get(), resources, page->getMediaBox(),
-                                            page->isCropped() ? page->getCropBox() : nullptr);
-            }
-            processType3Font(type3Device.get(), gfx.get(), font.get(), fontDict.getDict());
+        if (font->getType() != fontType3) {
+            setupFontFile(xref, font.get());
             continue;
         }
-        const std::string fontName = fontNameOf(font.get());
-        const char* encoding = getFontEncodingName(font.get());
-        const bool identity = font->isCIDFont() && isIdentity(factsOf(font.get()).cMapName.c_str());
-        const bool builtIn = !font->isCIDFont() && equalsIgnoringCase(encoding, "Built-in");
-        // The codes of a symbol font are no letters that another face could show: the page images draw its glyphs
-        // from its own face.
-        const bool symbolic = equalsIgnoringCase(encoding, "Symbol") || equalsIgnoringCase(encoding, "zapfDingbats");
-        Ref embedded;
-        if (font->getEmbeddedFontID(&embedded)) {
-            processEmbFontsForRasterization(xref, font.get(), fontName.c_str(), embedded);
-            continue;
-        }
-        const tagCHARSET_RENDERING* rendering = theMappingDef().getCSRendering(fontName.c_str());
-        const bool rasterRule = rendering && rendering->flag == WOX_MD_CSR_FLAG::AFPFont &&
-                                rendering->option == woxRenderingOption::Rasterize;
-        if (rasterRule || identity || builtIn || symbolic || factsOf(font.get()).customEncoding ||
-            outputEmbedsNamedFonts()) {
-            findExtFontFileForRasterization(font.get());
-        }
+        Object fontDict = fonts.dictGetVal(i);
+        if (!fontDict.isDict()) continue;
+        if (!type3Run.device) type3Run.begin(device_.pdfDoc_, device_.logStream_, resources, page);
+        type3_.processType3Font(*type3Run.device, *type3Run.gfx, font.get(), fontDict.getDict(), key);
     }
-    // The glyph device goes before the interpreter that refers to it.
-    gfx.reset();
+}
+
+bool woxIPSFontSetup::allFontsSetUp(const Object& fonts) const {
+    // Fonts that are objects of their own are known by number before the library builds them.
+    for (int i = 0; i < fonts.dictGetLength(); ++i) {
+        const Object& value = fonts.dictGetValNF(i);
+        const std::string number = value.isRef() ? std::to_string(value.getRef().num) : std::string();
+        const std::string key = device_.formRefNum_ > 0 ? std::to_string(device_.formRefNum_) + "." + number : number;
+        if (!value.isRef() || value.getRef().gen >= 100000 || !setUpFonts_.contains(key)) return false;
+    }
+    return true;
+}
+
+void woxIPSFontSetup::setupFontFile(XRef* xref, GfxFont* font) {
+    const std::string fontName = fontNameOf(font);
+    const char* encoding = getFontEncodingName(font);
+    const bool identity = font->isCIDFont() && isIdentity(factsOf(font).cMapName.c_str());
+    const bool builtIn = !font->isCIDFont() && equalsIgnoringCase(encoding, "Built-in");
+    // The codes of a symbol font are no letters that another face could show: the page images draw its glyphs
+    // from its own face.
+    const bool symbolic = equalsIgnoringCase(encoding, "Symbol") || equalsIgnoringCase(encoding, "zapfDingbats");
+    Ref embedded;
+    if (font->getEmbeddedFontID(&embedded)) {
+        processEmbFontsForRasterization(xref, font, fontName.c_str(), embedded);
+        return;
+    }
+    const tagCHARSET_RENDERING* rendering = theMappingDef().getCSRendering(fontName.c_str());
+    const bool rasterRule =
+        rendering && rendering->flag == WOX_MD_CSR_FLAG::AFPFont && rendering->option == woxRenderingOption::Rasterize;
+    if (rasterRule || identity || builtIn || symbolic || factsOf(font).customEncoding || outputEmbedsNamedFonts(ini_)) {
+        findExtFontFileForRasterization(font);
+    }
 }
 
 // ---- Font files
 
-void woxIPSOutputDev::createFontResourceWithFile(woxAFPFont* afpFont, const std::string& path, bool deleteFile) {
+void woxIPSFontSetup::createFontResourceWithFile(woxAFPFont* afpFont, const std::string& path, bool deleteFile) {
     // Widths read before may have made the resource already.
     if (!afpFont->getFontResource()) afpFont->setFontResource(std::make_unique<de::tarn::ips::FontResource>());
     de::tarn::ips::FontResource* resource = afpFont->getFontResource();
@@ -269,7 +278,7 @@ bool hasFontFile(const woxAFPFont* font) {
 
 }  // namespace
 
-void woxIPSOutputDev::processEmbFontsForRasterization(XRef* xref, GfxFont* font, const char* fontName, Ref embeddedId) {
+void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font, const char* fontName, Ref embeddedId) {
     if (!font || !xref) return;
     const std::string identifier = getFontResourceId(font);
     bool bold = false, italic = false;
@@ -280,17 +289,13 @@ void woxIPSOutputDev::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
 
     Object program = xref->fetch(embeddedId);
     if (!program.isStream()) {
-        if (logsInfo()) {
-            logStream_->log("Embedded font object is not a stream. FontId: %s, FontName: %s\r\n", identifier.c_str(),
-                            fontName && *fontName ? fontName : "null");
+        if (device_.logsInfo()) {
+            device_.logStream_->log("Embedded font object is not a stream. FontId: %s, FontName: %s\r\n",
+                                    identifier.c_str(), fontName && *fontName ? fontName : "null");
         }
         return;
     }
-    const woxIni& ini = theIni();
-    const woxNullableText systemTemp = ini.getTempPath() ? woxNullableText() : woxUtils::getSystemTempPath();
-    std::string directory = ini.getTempPath() ? ini.getTempPath() : systemTemp.get() ? systemTemp.get() : "/tmp/";
-    if (!directory.empty() && directory.back() != '/') directory += '/';
-    const std::string stem = directory + fileSafeName(fontName ? fontName : "") + "_" + identifier;
+    const std::string stem = temporaryDirectory() + fileSafeName(fontName ? fontName : "") + "_" + identifier;
     std::string path;
     const int fd = createExclusively(stem, path);
     // Without its file the font could be drawn by no output, and would later fail for a reason that says nothing.
@@ -302,13 +307,20 @@ void woxIPSOutputDev::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
         woxUtils::deleteFile(path.c_str());
         throwMessage(ErrorId::StreamWriteFailed, path, std::strerror(writeError));
     }
-    createFontResourceWithFile(afpFont, path, !ini.isDevTest());
+    createFontResourceWithFile(afpFont, path, !ini_.isDevTest());
     afpFont->setFontEmbeded(true);
     readAndStoreGID(font, afpFont->getFontResource(), path.c_str(), font->getType());
     setFontTypeInIPSFont(afpFont->getFontResource(), font->getType());
 }
 
-void woxIPSOutputDev::findExtFontFileForRasterization(GfxFont* font) {
+std::string woxIPSFontSetup::temporaryDirectory() const {
+    const woxNullableText systemTemp = ini_.getTempPath() ? woxNullableText() : woxUtils::getSystemTempPath();
+    std::string directory = ini_.getTempPath() ? ini_.getTempPath() : systemTemp.get() ? systemTemp.get() : "/tmp/";
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory;
+}
+
+void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
     const std::string fontName = fontNameOf(font);
     if (fontName.empty()) return;
     const std::string identifier = getFontResourceId(font);
@@ -322,14 +334,14 @@ void woxIPSOutputDev::findExtFontFileForRasterization(GfxFont* font) {
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
     const int found = woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, fontFile, fileType);
     if (found < 0) {
-        if (logsInfo()) {
-            logStream_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n",
-                            fontName.c_str());
+        if (device_.logsInfo()) {
+            device_.logStream_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n",
+                                    fontName.c_str());
         }
         return;
     }
-    if (found == 2 && logsInfo()) {
-        logStream_->log(
+    if (found == 2 && device_.logsInfo()) {
+        device_.logStream_->log(
             "\n==>TF=%s Warning! External font file not found. Using Default font entry in CodedFontInput section in "
             "mapping.def. Default Filename:%s\n",
             fontName.c_str(), fontFile.c_str());
@@ -340,11 +352,11 @@ void woxIPSOutputDev::findExtFontFileForRasterization(GfxFont* font) {
     readAndStoreGID(font, afpFont->getFontResource(), fontFile.c_str(), type);
 }
 
-void woxIPSOutputDev::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont) {
+void woxIPSFontSetup::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont) {
     if (!font || hasFontFile(afpFont)) return;
-    XRef* xref = pdfDoc_ ? pdfDoc_->getXRef() : nullptr;
+    XRef* xref = device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr;
     if (!xref) {
-        if (logsInfo()) logStream_->log("Document Reference is NULL\r\n");
+        if (device_.logsInfo()) device_.logStream_->log("Document Reference is NULL\r\n");
         return;
     }
     const std::string fontName = fontNameOf(font);
@@ -356,7 +368,7 @@ void woxIPSOutputDev::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFon
     }
 }
 
-void woxIPSOutputDev::setFontTypeInIPSFont(de::tarn::ips::FontResource* resource, GfxFontType type) {
+void woxIPSFontSetup::setFontTypeInIPSFont(de::tarn::ips::FontResource* resource, GfxFontType type) {
     de::tarn::ips::FontHeader* header = resource ? resource->getHeader() : nullptr;
     if (!header || header->getWidthExceptCount() > 0) return;
     switch (type) {
@@ -375,10 +387,10 @@ void woxIPSOutputDev::setFontTypeInIPSFont(de::tarn::ips::FontResource* resource
 
 // ---- Glyph ids
 
-void woxIPSOutputDev::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource* resource, const char* path,
+void woxIPSFontSetup::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource* resource, const char* path,
                                       GfxFontType type) {
     if (!font || !resource || !path) return;
-    const bool devTest = theIni().isDevTest() && logStream_;
+    const bool devTest = ini_.isDevTest() && device_.logStream_;
     const std::string fontName = font->getName() ? *font->getName() : std::string();
     const char* encoding = getFontEncodingName(font);
     const auto glyphId = [](int gid) { return static_cast<uint16_t>(gid < 0 ? 0xFFFF : gid & 0xFFFF); };
@@ -397,12 +409,12 @@ void woxIPSOutputDev::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource
         table = std::make_unique<de::tarn::ips::EncodingTableResource>(256);
         table->setName(facts.customEncoding ? "Custom" : encoding);
         table->setBaseEnconding(encoding);
-        if (devTest) logStream_->log("Fontname=%s\n", fontName.c_str());
+        if (devTest) device_.logStream_->log("Fontname=%s\n", fontName.c_str());
         const auto* eightBit = static_cast<Gfx8BitFont*>(font);
         for (int code = 0; code < 256; ++code) {
             table->setInfo(static_cast<uint32_t>(code), eightBit->getCharName(code), glyphId(gids[code]),
                            facts.customEncodingFlag[code] != 0);
-            if (devTest) logStream_->log("Gid> Codepoint=%d, GID=%d\n", code, gids[code]);
+            if (devTest) device_.logStream_->log("Gid> Codepoint=%d, GID=%d\n", code, gids[code]);
         }
         break;
     }
@@ -423,10 +435,10 @@ void woxIPSOutputDev::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource
         table = std::make_unique<de::tarn::ips::EncodingTableResource>(static_cast<int>(gids.size()));
         table->setName(encoding);
         table->setBaseEnconding(encoding);
-        if (devTest) logStream_->log("Fontname=%s\n", fontName.c_str());
+        if (devTest) device_.logStream_->log("Fontname=%s\n", fontName.c_str());
         for (size_t cid = 0; cid < gids.size(); ++cid) {
             table->setInfo(static_cast<uint32_t>(cid), nullptr, glyphId(gids[cid]), false);
-            if (devTest) logStream_->log("Gid> CID=%d, GID=%d\n", static_cast<int>(cid), gids[cid]);
+            if (devTest) device_.logStream_->log("Gid> CID=%d, GID=%d\n", static_cast<int>(cid), gids[cid]);
         }
         break;
     }
@@ -435,7 +447,11 @@ void woxIPSOutputDev::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource
     resource->addEncodingTableResource(std::move(table));
 }
 
-std::vector<int> woxIPSOutputDev::getGIDFromFont(GfxFont* font, const char* path, GfxFontType type) {
+bool woxIPSFontSetup::logsGlyphIdWarnings() const {
+    return device_.logStream_ && (device_.logFlags_ & kAllLevel) != 0;
+}
+
+std::vector<int> woxIPSFontSetup::getGIDFromFont(GfxFont* font, const char* path, GfxFontType type) {
     switch (type) {
     case fontType1:
     case fontType1C:
@@ -451,7 +467,7 @@ std::vector<int> woxIPSOutputDev::getGIDFromFont(GfxFont* font, const char* path
     }
 }
 
-std::vector<int> woxIPSOutputDev::getGIDFromType1Font(GfxFont* font, const char* path) {
+std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char* path) {
     if (!font || font->isCIDFont() || !path) return {};
     const FreeTypeLibrary freeType;
     FT_Face face = nullptr;
@@ -467,7 +483,7 @@ std::vector<int> woxIPSOutputDev::getGIDFromType1Font(GfxFont* font, const char*
     return gids;
 }
 
-std::vector<int> woxIPSOutputDev::getGIDFromTrueTypeFont(GfxFont* font, const char* path) {
+std::vector<int> woxIPSFontSetup::getGIDFromTrueTypeFont(GfxFont* font, const char* path) {
     if (!font || font->isCIDFont() || !path) return {};
     const std::unique_ptr<FoFiTrueType> file = FoFiTrueType::load(path, 0);
     if (!file) return {};
@@ -479,12 +495,12 @@ std::vector<int> woxIPSOutputDev::getGIDFromTrueTypeFont(GfxFont* font, const ch
     return gids;
 }
 
-std::vector<int> woxIPSOutputDev::getGIDFromCIDFont(GfxFont* font, const char* path) {
+std::vector<int> woxIPSFontSetup::getGIDFromCIDFont(GfxFont* font, const char* path) {
     if (!font || !path) return {};
     const std::unique_ptr<FoFiType1C> file(FoFiType1C::load(path));
     if (!file) {
-        if (logStream_ && (logFlags_ & kAllLevel) != 0) {
-            logStream_->log(
+        if (logsGlyphIdWarnings()) {
+            device_.logStream_->log(
                 "Warning! Font loading faile. CID to GID mapping table could not be created. FontFilename:%s", path);
         }
         return {};
@@ -492,12 +508,12 @@ std::vector<int> woxIPSOutputDev::getGIDFromCIDFont(GfxFont* font, const char* p
     return cidToGidTableOf(*file);
 }
 
-std::vector<int> woxIPSOutputDev::getGIDFromCFFFont(GfxFont* font, const char* path) {
+std::vector<int> woxIPSFontSetup::getGIDFromCFFFont(GfxFont* font, const char* path) {
     if (!font || !path) return {};
     const std::unique_ptr<FoFiTrueType> file = FoFiTrueType::load(path, 0);
     if (!file) {
-        if (logStream_ && (logFlags_ & kAllLevel) != 0) {
-            logStream_->log(
+        if (logsGlyphIdWarnings()) {
+            device_.logStream_->log(
                 "Warning! Font loading faile. CID to GID mapping table could not be created. FontFilename:%s", path);
         }
         return {};
@@ -506,12 +522,12 @@ std::vector<int> woxIPSOutputDev::getGIDFromCFFFont(GfxFont* font, const char* p
     return cidToGidTableOf(*file);
 }
 
-std::vector<int> woxIPSOutputDev::getGIDFromCIDType2Font(GfxFont* font, const char* path) {
+std::vector<int> woxIPSFontSetup::getGIDFromCIDType2Font(GfxFont* font, const char* path) {
     if (!font || !font->isCIDFont() || !path) return {};
     auto* cidFont = static_cast<GfxCIDFont*>(font);
     if (!cidFont->getToUnicode()) {
-        if (logStream_ && (logFlags_ & kAllLevel) != 0) {
-            logStream_->log(
+        if (logsGlyphIdWarnings()) {
+            device_.logStream_->log(
                 "Warning! CID to GID mapping table could not be created since font is missing a Unicode encoding. "
                 "FontFilename:%s",
                 path);
@@ -527,4 +543,43 @@ std::vector<int> woxIPSOutputDev::getGIDFromCIDType2Font(GfxFont* font, const ch
     std::vector<int> gids(map, map + (count > 0 ? count : 0));
     gfree(map);
     return gids;
+}
+
+// ---- What the fonts are known by
+
+const woxPDFFontFacts& woxIPSFontSetup::factsOf(GfxFont* font) {
+    return fontFacts_.get(font, device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr);
+}
+
+int woxIPSFontSetup::fontNumber(const Ref& id) {
+    // The library numbers a font that is a direct object by an index or a hash, in a generation of its own.
+    constexpr int kDirectObjectGeneration = 100000;
+    if (id.gen < kDirectObjectGeneration) return id.num;
+    const auto [entry, added] = directFontNumbers_.try_emplace({id.num, id.gen}, 0);
+    if (added) {
+        PDFDoc* pdfDoc = device_.pdfDoc_;
+        const int objects = pdfDoc && pdfDoc->getXRef() ? pdfDoc->getXRef()->getNumObjects() : 0;
+        entry->second = objects + static_cast<int>(directFontNumbers_.size());
+    }
+    return entry->second;
+}
+
+std::string woxIPSFontSetup::getFontResourceId(GfxFont* font) {
+    const int number = fontNumber(*font->getID());
+    const int form = device_.formRefNum_;
+    return form > 0 ? std::to_string(form) + "." + std::to_string(number) : std::to_string(number);
+}
+
+std::string woxIPSFontSetup::fontNameOf(GfxFont* font) {
+    if (!font || !font->getName()) return {};
+    const std::string& whole = *font->getName();
+    return whole.find('+') == 6 ? whole.substr(7) : whole;
+}
+
+const char* woxIPSFontSetup::getFontEncodingName(GfxFont* font) {
+    return font ? fontEncodingName(font, factsOf(font)) : nullptr;
+}
+
+std::string woxIPSFontSetup::parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic) {
+    return woxSplashOutputDev::parseFontname(font, name, bold, italic);
 }

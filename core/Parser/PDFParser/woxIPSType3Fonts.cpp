@@ -1,5 +1,4 @@
-// Type 3 fonts of the IPS output device: each is converted once into a Type 3 representation of its model font,
-// and fitted to the size at which it is first drawn.
+#include "core/Parser/PDFParser/woxIPSType3Fonts.h"
 
 #include <Catalog.h>
 #include <Gfx.h>
@@ -8,6 +7,7 @@
 #include <Page.h>
 #include <XRef.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,13 +20,13 @@
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 
 namespace {
 
-constexpr uint32_t kAllLevel = 0x0800EFFF;
 constexpr size_t kCutLength = 5;
 
 /// The identifier right-aligned in five characters and cut to the first five: "   12", "12345".
@@ -74,7 +74,7 @@ void scaleBy(woxType3CharMetrics& character, float scale) {
 
 }  // namespace
 
-std::string woxIPSOutputDev::type3NameCut(const std::string& identifier) {
+std::string woxIPSType3Fonts::type3NameCut(const std::string& identifier) {
     if (const auto known = type3Cuts_.find(identifier); known != type3Cuts_.end()) return known->second;
     std::string cut = statedCut(identifier);
     for (unsigned n = 1; type3CutsTaken_.contains(cut); ++n) {
@@ -86,10 +86,11 @@ std::string woxIPSOutputDev::type3NameCut(const std::string& identifier) {
     return cut;
 }
 
-void woxIPSOutputDev::processType3Font(woxType3OutputDev* type3Device, Gfx* gfx, GfxFont* font, Dict* fontDict) {
-    if (!type3Device || !gfx || !font || font->getType() != fontType3) return;
-    auto* type3Font = static_cast<Gfx8BitFont*>(font);
-    const std::string identifier = getFontResourceId(font);
+// ---- Conversion
+
+void woxIPSType3Fonts::processType3Font(woxType3OutputDev& type3Device, Gfx& gfx, GfxFont* font, Dict* fontDict,
+                                        const std::string& identifier) {
+    if (!font || font->getType() != fontType3) return;
     const std::string tagName = font->getTag().empty() ? identifier : font->getTag();
     std::string fontName = tagName;
     if (font->getName()) {
@@ -97,17 +98,27 @@ void woxIPSOutputDev::processType3Font(woxType3OutputDev* type3Device, Gfx* gfx,
     } else if (font->getEmbeddedFontName()) {
         fontName = font->getEmbeddedFontName()->toStr();
     }
-
-    bool bold = false, italic = false;
-    const std::string baseName = parseFontname(font, tagName.c_str(), &bold, &italic);
-    woxAFPFont* afpFont =
-        theResources().getFontResource(identifier.c_str(), tagName.c_str(), baseName.c_str(), bold, italic, 0, true);
+    woxAFPFont* afpFont = unconvertedModelFont(font, identifier, tagName);
     if (!afpFont) return;
-    afpFont->setFontType(de::tarn::ips::FONT_TYPE::Type3);
-    if (afpFont->hasRepresentation(WOX_RT_TYPE3)) return;
 
     const std::string cut = type3NameCut(identifier);
-    const std::string codePageName = "T1" + cut + "A";
+    type3Device.setOutputFontAndCP(afpFont, codePageFor(*afpFont, "T1" + cut + "A"));
+    runGlyphProcedures(type3Device, gfx, *static_cast<Gfx8BitFont*>(font), fontDict);
+    nameConvertedFont(*afpFont, cut, fontName);
+}
+
+woxAFPFont* woxIPSType3Fonts::unconvertedModelFont(GfxFont* font, const std::string& identifier,
+                                                   const std::string& tagName) {
+    bool bold = false, italic = false;
+    const std::string baseName = woxSplashOutputDev::parseFontname(font, tagName.c_str(), &bold, &italic);
+    woxAFPFont* afpFont =
+        theResources().getFontResource(identifier.c_str(), tagName.c_str(), baseName.c_str(), bold, italic, 0, true);
+    if (!afpFont) return nullptr;
+    afpFont->setFontType(de::tarn::ips::FONT_TYPE::Type3);
+    return afpFont->hasRepresentation(WOX_RT_TYPE3) ? nullptr : afpFont;
+}
+
+woxCodePage* woxIPSType3Fonts::codePageFor(woxAFPFont& afpFont, const std::string& codePageName) {
     auto* codePage =
         static_cast<woxCodePage*>(theResources().getResource(codePageName.c_str(), woxRes::ResType::CodePage));
     if (!codePage) {
@@ -118,75 +129,83 @@ void woxIPSOutputDev::processType3Font(woxType3OutputDev* type3Device, Gfx* gfx,
     }
     if (codePage) {
         codePage->setFound(true);
-        afpFont->setMappedCodePage(codePage);
-        afpFont->setCodePageName(codePageName.c_str());
+        afpFont.setMappedCodePage(codePage);
+        afpFont.setCodePageName(codePageName.c_str());
     }
-    type3Device->setOutputFontAndCP(afpFont, codePage);
-
-    const int first = integerEntry(fontDict, "FirstChar", 0);
-    const int last = integerEntry(fontDict, "LastChar", 255);
-    type3Device->beginType3Font(font, first, last);
-    // Glyphs may draw the images and forms of the font's own resources.
-    Dict* ownResources = type3Font->getResources();
-    for (int code = first; code <= last && !type3Device->failure().failed(); ++code) {
-        Object procedure = type3Font->getCharProc(code);
-        if (!procedure.isStream()) {
-            if (logStream_ && logFlags_ == kAllLevel)
-                logStream_->log("    Character stream missing: CodePoint=%d \n", code);
-            continue;
-        }
-        type3Device->beginType3Char(nullptr, 0, 0, 0, 0, static_cast<CharCode>(code), nullptr, 0);
-        if (ownResources) gfx->pushResources(ownResources);
-        // Each procedure starts from the same state, whatever the one before left behind.
-        gfx->saveState();
-        gfx->display(&procedure, false);
-        gfx->restoreState();
-        if (ownResources) gfx->popResources();
-        type3Device->endType3Char(nullptr);
-    }
-    type3Device->endType3Font(font);
-    type3Device->failure().rethrowPending();
-
-    if (woxFontRepresentation* representation = afpFont->getIPFontRepresentation()) {
-        representation->setUniqueId(("C0" + cut + "A").c_str());
-    }
-    afpFont->setAfpFontName(fontName.c_str());
-    afpFont->setFontTypeFaceName(fontName.c_str());
-    afpFont->setPhysicalFileName(static_cast<float>(afpFont->getHeight()), afpFont->getCodedFontName(),
-                                 afpFont->getCharacterSetName(), afpFont->getCodePageName(), nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, woxAFPFont::PhysicalFile::Origin::Mapped, false);
+    return codePage;
 }
 
-void woxIPSOutputDev::convertType3FontOnUse(GfxFont* font) {
-    if (!font || font->getType() != fontType3 || !pdfDoc_ || !pdfDoc_->getCatalog()) return;
-    Page* page = pdfDoc_->getCatalog()->getPage(pageNum_);
+void woxIPSType3Fonts::runGlyphProcedures(woxType3OutputDev& type3Device, Gfx& gfx, Gfx8BitFont& font, Dict* fontDict) {
+    const int first = integerEntry(fontDict, "FirstChar", 0);
+    const int last = integerEntry(fontDict, "LastChar", 255);
+    type3Device.beginType3Font(&font, first, last);
+    // Glyphs may draw the images and forms of the font's own resources.
+    Dict* ownResources = font.getResources();
+    woxLogStream* log = device_.getLogStreamReference();
+    for (int code = first; code <= last && !type3Device.failure().failed(); ++code) {
+        Object procedure = font.getCharProc(code);
+        if (!procedure.isStream()) {
+            if (device_.logsAll()) log->log("    Character stream missing: CodePoint=%d \n", code);
+            continue;
+        }
+        type3Device.beginType3Char(nullptr, 0, 0, 0, 0, static_cast<CharCode>(code), nullptr, 0);
+        if (ownResources) gfx.pushResources(ownResources);
+        // Each procedure starts from the same state, whatever the one before left behind.
+        gfx.saveState();
+        gfx.display(&procedure, false);
+        gfx.restoreState();
+        if (ownResources) gfx.popResources();
+        type3Device.endType3Char(nullptr);
+    }
+    type3Device.endType3Font(&font);
+    type3Device.failure().rethrowPending();
+}
+
+void woxIPSType3Fonts::nameConvertedFont(woxAFPFont& afpFont, const std::string& cut, const std::string& fontName) {
+    if (woxFontRepresentation* representation = afpFont.getIPFontRepresentation()) {
+        representation->setUniqueId(("C0" + cut + "A").c_str());
+    }
+    afpFont.setAfpFontName(fontName.c_str());
+    afpFont.setFontTypeFaceName(fontName.c_str());
+    afpFont.setPhysicalFileName(static_cast<float>(afpFont.getHeight()), afpFont.getCodedFontName(),
+                                afpFont.getCharacterSetName(), afpFont.getCodePageName(), nullptr, nullptr, nullptr,
+                                nullptr, nullptr, woxAFPFont::PhysicalFile::Origin::Mapped, false);
+}
+
+void woxIPSType3Fonts::convertType3FontOnUse(GfxFont* font, const std::string& identifier, int pageNum) {
+    PDFDoc* pdfDoc = device_.getDocumentReference();
+    if (!font || font->getType() != fontType3 || !pdfDoc || !pdfDoc->getCatalog()) return;
+    Page* page = pdfDoc->getCatalog()->getPage(pageNum);
     if (!page) return;
     Object fontDict;
     const Ref id = *font->getID();
-    if (id.num > 0 && id.gen < 100000 && pdfDoc_->getXRef()) fontDict = pdfDoc_->getXRef()->fetch(id);
+    if (id.num > 0 && id.gen < 100000 && pdfDoc->getXRef()) fontDict = pdfDoc->getXRef()->fetch(id);
     woxType3OutputDev type3Device;
-    type3Device.setLogStreamReference(logStream_);
-    type3Device.setDocumentReference(pdfDoc_);
+    type3Device.setLogStreamReference(device_.getLogStreamReference());
+    type3Device.setDocumentReference(pdfDoc);
     // The procedures draw with the resources in force where the font is used.
     Dict* resources = page->getResourceDict();
-    for (auto level = resourceStack_.rbegin(); level != resourceStack_.rend(); ++level) {
+    for (auto level = device_.resourceStack_.rbegin(); level != device_.resourceStack_.rend(); ++level) {
         if (level->isDict()) {
             resources = level->getDict();
             break;
         }
     }
-    Gfx gfx(pdfDoc_, &type3Device, resources, page->getMediaBox(), page->isCropped() ? page->getCropBox() : nullptr);
-    processType3Font(&type3Device, &gfx, font, fontDict.isDict() ? fontDict.getDict() : nullptr);
+    Gfx gfx(pdfDoc, &type3Device, resources, page->getMediaBox(), page->isCropped() ? page->getCropBox() : nullptr);
+    processType3Font(type3Device, gfx, font, fontDict.isDict() ? fontDict.getDict() : nullptr, identifier);
 }
 
-double woxIPSOutputDev::fitType3Resolution(woxAFPFont& font, woxFontRepresentation& representation,
-                                           const woxFontMetrics& metrics, GfxFont& pdfFont, double pointSize) {
+// ---- Fitting to the size drawn
+
+double woxIPSType3Fonts::fitType3Resolution(woxAFPFont& font, woxFontRepresentation& representation,
+                                            const woxFontMetrics& metrics, GfxFont& pdfFont, double pointSize) {
     const double* box = pdfFont.getFontBBox();
     const double* matrix = pdfFont.getFontMatrix();
-    const float heightFactor = theIni().getPDFFontHeightFactor();
+    const float heightFactor = ini_.getPDFFontHeightFactor();
     const auto& characters = metrics.getCharMetricsArr();
     const auto& glyphs = metrics.getFontGlyphArr();
     const size_t count = std::min(characters.size(), glyphs.size());
+    woxLogStream* log = device_.getLogStreamReference();
 
     // Without a code whose glyph height tells the scale, the metrics stay as they are.
     double mf = 1;
@@ -212,22 +231,20 @@ double woxIPSOutputDev::fitType3Resolution(woxAFPFont& font, woxFontRepresentati
             factor = k * gh / (ph * pointSize);
             mf = factor * h / k;
         }
-        if (logsAll()) logStream_->log("Font: Height=%.02f, Type3 Font MetricsFactor=%.02f, ", h, mf);
+        if (device_.logsAll()) log->log("Font: Height=%.02f, Type3 Font MetricsFactor=%.02f, ", h, mf);
         font.setHeight(woxAFPFont::kDecipointsPerPoint * static_cast<int>(h));
         font.setOriginalFontHeight(static_cast<int>(h));
-        if (logsAll()) logStream_->log("Type3 Font Resolution=%.02f\r\n", factor);
+        if (device_.logsAll()) log->log("Type3 Font Resolution=%.02f\r\n", factor);
         representation.setFontResolution(snappedResolution(factor));
     }
     return mf;
 }
 
-void woxIPSOutputDev::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, double pointSize) {
+void woxIPSType3Fonts::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, double pointSize) {
     woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
     woxFontMetrics* metrics = representation ? representation->getFontMetrics() : nullptr;
     if (!pdfFont || !metrics || representation->getFontResolution() >= 1) return;
 
-    const double* box = pdfFont->getFontBBox();
-    const woxIni& ini = theIni();
     const char* name = representation->getName() ? representation->getName() : "(null)";
     const char* typeName = woxFontUtils::getFontRepTypeAsString(WOX_RT_TYPE3);
     if (metrics->getCharMetricsArr().empty()) {
@@ -238,54 +255,60 @@ void woxIPSOutputDev::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, 
         throwMessage(ErrorId::FontConversionFailed, typeName, "AFP Characterset", name,
                      "Character Glyphs information not available");
     }
-    const auto& characters = metrics->getCharMetricsArr();
-    const auto& glyphs = metrics->getFontGlyphArr();
-    const size_t count = std::min(characters.size(), glyphs.size());
     const double mf = fitType3Resolution(*font, *representation, *metrics, *pdfFont, pointSize);
-
-    if (!spaceGlyphNames_) {
-        const char* configured = ini.getSpaceGlyphNames();
-        spaceGlyphNames_ = configured && *configured ? "," + std::string(configured) + "," : std::string();
-    }
-    const auto defaultChar = static_cast<unsigned char>(ini.getCodePageDefaultCharacter());
-    int spaceCode = -1;
-    float spaceIncrement = 0, defaultWidth = 0;
-    std::string spaceName, defaultName;
-    bool defaultSeen = false;
-    const int first = representation->getFirstUsedChar();
-    for (size_t i = 0; i < count; ++i) {
-        auto* character = static_cast<woxType3CharMetrics*>(characters[i].get());
-        if (!character || !glyphs[i]) continue;
-        scaleBy(*character, static_cast<float>(mf));
-        const int code = first + static_cast<int>(i);
-        const char* id = character->getId();
-        if (spaceCode < 0 && id && !spaceGlyphNames_->empty() &&
-            spaceGlyphNames_->find("," + std::string(id) + ",") != std::string::npos) {
-            spaceCode = code;
-            spaceIncrement = character->getWidth();
-            spaceName = id;
-        }
-        if ((code & 0xFF) == defaultChar) {
-            defaultSeen = true;
-            defaultWidth = character->getWidth();
-            defaultName = id ? id : "";
-        }
-    }
-    if (spaceCode < 0) {
-        spaceCode = defaultChar;
-        spaceIncrement = defaultSeen ? defaultWidth : 0;
-        spaceName = defaultSeen ? defaultName : std::string();
-    }
-    if (woxCodePage* codePage = font->getMappedCodePage()) {
-        codePage->setSpaceCharCodePoint(spaceCode);
-        if (auto* type3Metrics = dynamic_cast<woxType3FontMetrics*>(metrics)) {
-            type3Metrics->setSpaceCharCodePoint(spaceCode);
-            if (spaceIncrement > 0) type3Metrics->setSpaceCharIncrement(spaceIncrement);
-        }
-        if (!spaceName.empty()) codePage->setDefaultCharName(spaceName.c_str());
-    }
+    scaleMetrics(*metrics, mf);
+    setSpaceGlyph(*font, *metrics, spaceGlyphOf(*metrics, representation->getFirstUsedChar()));
+    const double* box = pdfFont->getFontBBox();
     metrics->setMaximumXBoundary(static_cast<int>(woxUtils::round((box[2] - box[0]) * mf)));
     metrics->setMaximumYBoundary(static_cast<int>(woxUtils::round((box[3] - box[1]) * mf)));
     metrics->setMinimumXBoundary(0);
     metrics->setMinimumYBoundary(0);
+}
+
+void woxIPSType3Fonts::scaleMetrics(woxFontMetrics& metrics, double factor) {
+    const auto& characters = metrics.getCharMetricsArr();
+    const auto& glyphs = metrics.getFontGlyphArr();
+    for (size_t i = 0; i < std::min(characters.size(), glyphs.size()); ++i) {
+        auto* character = static_cast<woxType3CharMetrics*>(characters[i].get());
+        if (character && glyphs[i]) scaleBy(*character, static_cast<float>(factor));
+    }
+}
+
+const std::string& woxIPSType3Fonts::spaceGlyphNames() {
+    if (!spaceGlyphNames_) {
+        const char* configured = ini_.getSpaceGlyphNames();
+        spaceGlyphNames_ = configured && *configured ? "," + std::string(configured) + "," : std::string();
+    }
+    return *spaceGlyphNames_;
+}
+
+woxIPSType3Fonts::SpaceGlyph woxIPSType3Fonts::spaceGlyphOf(const woxFontMetrics& metrics, int firstCode) {
+    const std::string& spaceNames = spaceGlyphNames();
+    const auto defaultChar = static_cast<unsigned char>(ini_.getCodePageDefaultCharacter());
+    const auto& characters = metrics.getCharMetricsArr();
+    const auto& glyphs = metrics.getFontGlyphArr();
+    SpaceGlyph space, fallback{defaultChar, 0, {}};
+    for (size_t i = 0; i < std::min(characters.size(), glyphs.size()); ++i) {
+        const auto* character = static_cast<const woxType3CharMetrics*>(characters[i].get());
+        if (!character || !glyphs[i]) continue;
+        const int code = firstCode + static_cast<int>(i);
+        const char* id = character->getId();
+        if (space.code < 0 && id && !spaceNames.empty() &&
+            spaceNames.find("," + std::string(id) + ",") != std::string::npos) {
+            space = {code, character->getWidth(), id};
+        }
+        if ((code & 0xFF) == defaultChar) fallback = {defaultChar, character->getWidth(), id ? id : ""};
+    }
+    return space.code < 0 ? fallback : space;
+}
+
+void woxIPSType3Fonts::setSpaceGlyph(woxAFPFont& font, woxFontMetrics& metrics, const SpaceGlyph& space) {
+    woxCodePage* codePage = font.getMappedCodePage();
+    if (!codePage) return;
+    codePage->setSpaceCharCodePoint(space.code);
+    if (auto* type3Metrics = dynamic_cast<woxType3FontMetrics*>(&metrics)) {
+        type3Metrics->setSpaceCharCodePoint(space.code);
+        if (space.increment > 0) type3Metrics->setSpaceCharIncrement(space.increment);
+    }
+    if (!space.name.empty()) codePage->setDefaultCharName(space.name.c_str());
 }

@@ -1,0 +1,564 @@
+#include "core/Parser/PDFParser/woxIPSTextRuns.h"
+
+#include <CharCodeToUnicode.h>
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <PDFDoc.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Fonts/Model/FontHeader.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Text/woxTextEncoding.h"
+#include "core/DataStructures/Text/woxTextObject.h"
+#include "core/Parser/PDFParser/woxIPSFontSetup.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxIPSType3Fonts.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
+
+namespace {
+
+using de::tarn::ips::FONT_TYPE;
+
+constexpr float kPointsPerInch = 72;
+/// The text render mode that neither fills nor strokes nor clips.
+constexpr int kInvisibleRender = 3;
+
+/// How far the glyphs of a font reach from their origin, in ems: its bounding box, where that is one. PDF files give
+/// boxes of zeros, and now and then of thousands of ems; the box of a Type 3 font is in its own glyph space.
+std::optional<std::array<double, 4>> glyphReachOf(GfxFont* font) {
+    constexpr double kFarthestReach = 3;
+    if (font->getType() == fontType3) return std::nullopt;
+    const double* box = font->getFontBBox();
+    if (box[2] <= box[0] || box[3] <= box[1]) return std::nullopt;
+    if (std::any_of(box, box + 4, [](double value) { return std::fabs(value) > kFarthestReach; })) return std::nullopt;
+    return std::array<double, 4>{box[0], box[1], box[2], box[3]};
+}
+
+/// Where a shown string lies on the device: along its advance, between the font's descent and ascent, and as far
+/// beyond as the font's glyphs reach, since such a glyph as an italic letter or a piece of a bracket leaves its
+/// advance. Nothing for a string without extent.
+std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownString& shown) {
+    if (!state || !font) return std::nullopt;
+    double advanceX = 0, advanceY = 0;
+    const std::span<const double> widths = entriesOf(shown.getWidths(), shown.getCodePointsCount());
+    const std::span<const double> heights = entriesOf(shown.getHeights(), shown.getCodePointsCount());
+    for (const double width : widths) advanceX += width;
+    for (const double height : heights) advanceY += height;
+
+    const double size = state->getFontSize();
+    double riseX = 0, riseY = 0, upX = 0, upY = 0, downX = 0, downY = 0;
+    double beforeX = 0, beforeY = 0, afterX = 0, afterY = 0;
+    state->textTransformDelta(0, state->getRise(), &riseX, &riseY);
+    if (font->getWMode() == 1) {
+        // A vertical font centres each glyph on the column, which its advances run down.
+        state->textTransformDelta(size / 2, 0, &upX, &upY);
+        state->textTransformDelta(-size / 2, 0, &downX, &downY);
+    } else {
+        double ascent = font->getAscent(), descent = font->getDescent();
+        if (ascent <= descent) ascent = 1, descent = 0;
+        if (const std::optional<std::array<double, 4>> reach = glyphReachOf(font)) {
+            ascent = std::max(ascent, (*reach)[3]);
+            descent = std::min(descent, (*reach)[1]);
+            // The advances are on the page; the last one, in text space, is where the last glyph's own box begins.
+            const double width = size * state->getHorizScaling();
+            double unitX = 0, unitY = 0;
+            state->textTransformDelta(1, 0, &unitX, &unitY);
+            const double unit = unitX * unitX + unitY * unitY;
+            const double lastAdvance =
+                widths.empty() || unit == 0
+                    ? 0
+                    : (widths.back() * unitX + (heights.empty() ? 0 : heights.back()) * unitY) / unit;
+            state->textTransformDelta(std::max(0.0, -(*reach)[0]) * width, 0, &beforeX, &beforeY);
+            state->textTransformDelta(std::max(0.0, (*reach)[2] * width - lastAdvance), 0, &afterX, &afterY);
+        }
+        state->textTransformDelta(0, ascent * size, &upX, &upY);
+        state->textTransformDelta(0, descent * size, &downX, &downY);
+    }
+    const double x = state->getCurX() + riseX - beforeX, y = state->getCurY() + riseY - beforeY;
+    const double alongX = beforeX + advanceX + afterX, alongY = beforeY + advanceY + afterY;
+    const double corners[4][2] = {{x + downX, y + downY},
+                                  {x + downX + alongX, y + downY + alongY},
+                                  {x + upX + alongX, y + upY + alongY},
+                                  {x + upX, y + upY}};
+
+    _BBox box{};
+    for (size_t i = 0; i < std::size(corners); ++i) {
+        double deviceX = 0, deviceY = 0;
+        state->transform(corners[i][0], corners[i][1], &deviceX, &deviceY);
+        const _woxFloatPoint point{static_cast<float>(deviceX), static_cast<float>(deviceY)};
+        if (i == 0) {
+            box = {point, point};
+            continue;
+        }
+        box.min = {std::min(box.min.x, point.x), std::min(box.min.y, point.y)};
+        box.max = {std::max(box.max.x, point.x), std::max(box.max.y, point.y)};
+    }
+    if (box.max.x <= box.min.x || box.max.y <= box.min.y) return std::nullopt;
+    return box;
+}
+
+/// An area without a path that stands for content an output must rasterise, in the fill colour.
+std::unique_ptr<woxAreaObject> rasterisedArea(const _BBox& box, woxColorSpace space, unsigned long color,
+                                              uint16_t unitsPerInch) {
+    auto area = std::make_unique<woxAreaObject>();
+    area->setFillType(woxAreaObject::eFillType::NonZeroWinding);
+    area->setFGColorSpace(space);
+    area->setForeColor(static_cast<long>(color));
+    area->setUnitsPerInch(unitsPerInch);
+    area->setRasterize(true);
+    area->setMinPoint(box.min);
+    area->setMaxPoint(box.max);
+    area->setBBox(box.min, box.max);
+    area->setAbsolutePos(box.min);
+    return area;
+}
+
+/// Marks the font as the outline font of the PDF font's kind and style.
+void markOutlineFont(woxAFPFont& afpFont, const GfxFont& font, bool bold, bool italic) {
+    afpFont.setOutlineFont(true);
+    if (font.isCIDFont()) afpFont.setFontType(FONT_TYPE::CIDTrueType);
+    switch (font.getType()) {
+    case fontType1:
+    case fontType1C: afpFont.setFontType(FONT_TYPE::Type1); break;
+    case fontTrueType: afpFont.setFontType(FONT_TYPE::TrueType); break;
+    case fontCIDType0: afpFont.setFontType(FONT_TYPE::CIDType1); break;
+    case fontCIDType0C: afpFont.setFontType(FONT_TYPE::CIDType1C); break;
+    case fontCIDType0COT: afpFont.setFontType(FONT_TYPE::CIDType1CInOpenType); break;
+    case fontCIDType2: afpFont.setFontType(FONT_TYPE::CIDTrueType); break;
+    case fontCIDType2OT: afpFont.setFontType(FONT_TYPE::CIDTrueTypeInOpenType); break;
+    default: break;
+    }
+    afpFont.setBold(bold);
+    afpFont.setItalic(italic);
+    if (auto* ips = dynamic_cast<woxIPSFontRepresentation*>(afpFont.getIPFontRepresentation());
+        ips && ips->getType() == WOX_RT_PDF) {
+        ips->setPatTechId(woxPatternTechnology::Type1);
+    }
+}
+
+/// The font height of a run, in tenths of a point: set at 9 points, a run of 9.5 ends short of the next string that
+/// the page places, and its words fall apart.
+int heightOf(double pointSize) {
+    return static_cast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * pointSize));
+}
+
+/// How far a unit of text space reaches on the device, on average over both axes.
+double textScaleOf(const double* ctm, const double* tm) {
+    const double a = tm[0] * ctm[0] + tm[1] * ctm[2], b = tm[0] * ctm[1] + tm[1] * ctm[3];
+    const double c = tm[2] * ctm[0] + tm[3] * ctm[2], d = tm[2] * ctm[1] + tm[3] * ctm[3];
+    const double sx = a + c, sy = b + d;
+    return std::sqrt(0.5 * (sx * sx + sy * sy));
+}
+
+/// The advance of the font's space in device units; 0 when the font has no space.
+double spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, double pointSize, int resolution) {
+    const char space[2] = {identityEncoding ? '\0' : ' ', ' '};
+    CharCode code = 0;
+    const Unicode* u = nullptr;
+    int uLength = 0;
+    double dx = 0, dy = 0, ox = 0, oy = 0;
+    if (font.getNextChar(identityEncoding ? space : space + 1, identityEncoding ? 2 : 1, &code, &u, &uLength, &dx, &dy,
+                         &ox, &oy) <= 0) {
+        return 0;
+    }
+    return dx * state->getHorizScaling() * pointSize / kPointsPerInch * resolution;
+}
+
+}  // namespace
+
+// ---- Text runs
+
+bool woxIPSTextRuns::chkFontHandled(GfxFont* font) {
+    if (!font) return false;
+    // The outputs write text along its baseline only.
+    if (font->getWMode() == 1) return false;
+    switch (font->getType()) {
+    case fontType1:
+    case fontType1C:
+    case fontType3:
+    case fontTrueType: return true;
+    case fontCIDType0:
+    case fontCIDType0C:
+    case fontCIDType0COT:
+    case fontCIDType2:
+    case fontCIDType2OT: {
+        const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
+        const char* name = collection ? collection->c_str() : "";
+        if (equalsIgnoringCase(name, "Adobe-UCS") || equalsIgnoringCase(name, "Adobe-Identity")) return true;
+        return isCIDIdentityEncoding(fonts_.factsOf(font).cMapName.c_str());
+    }
+    default: return false;
+    }
+}
+
+float woxIPSTextRuns::getTextRotation(GfxState* state) {
+    // The page rotation is already in the transformation.
+    const double* ctm = state->getCTM();
+    const double* tm = state->getTextMat();
+    const double a = tm[0] * ctm[0] + tm[1] * ctm[2];
+    const double b = tm[0] * ctm[1] + tm[1] * ctm[3];
+    double degrees = std::atan2(-b, a) * 180.0 / M_PI;
+    if (degrees < 0) degrees += 360;
+    const double nearest = std::round(degrees / 90.0) * 90.0;
+    if (std::fabs(degrees - nearest) <= 0.01) degrees = nearest;
+    if (degrees >= 360) degrees -= 360;
+    // Unturned text gives -0, which the log would show as such.
+    if (degrees == 0) degrees = 0;
+    return static_cast<float>(degrees);
+}
+
+void woxIPSTextRuns::beginPage() {
+    lastPdfFontId_ = -1;
+    lastFont_ = nullptr;
+}
+
+void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
+    if (!state || !s || !device_.pdfPage_) return;
+    if (ini_.isDevTest() && (static_cast<unsigned>(ini_.getDevTestLevel()) & 0x10) != 0) return;
+
+    // The library's string is constant; the device works on its own record of it.
+    woxShownString shown;
+    shown.record(state, s);
+    const Run run = runOf(state);
+    RunFont font;
+    if (run.handled) {
+        font = fontOfRun(run);
+    } else if (device_.logsInfo() && run.font != lastFont_) {
+        logFont(run.font, static_cast<float>(run.height), false, run.encodingName,
+                chkEncSupported(run.font, run.encodingName));
+    }
+    lastFont_ = run.font;
+    RunText text = textOfRun(run.font, font.afpFont, shown, run.encodingName);
+    const RunSpacing spacing = spacingOf(run);
+
+    if (!run.handled) {
+        // Coded output cannot write such text, so it draws the string's place on the page as an image.
+        if (!run.invisible) drawRunAsImage(state, run.font, shown, run.space, run.color);
+        if (run.font) warnOfTextNotWritten(run.font);
+    } else {
+        addTextObject(run, font, shown, text, spacing);
+    }
+    if (device_.logsInfo()) logText(shown, text.text, run.x, run.y, run.rotation);
+}
+
+woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
+    Run run;
+    run.state = state;
+    device_.getColorInfo(state, &run.space, &run.color, true, false);
+    run.font = state->getFont().get();
+    run.encodingName = run.font ? fonts_.getFontEncodingName(run.font) : nullptr;
+    run.handled = chkFontHandled(run.font);
+    run.resolution = device_.pdfPage_->getResolution();
+    run.pointSize =
+        static_cast<float>(state->getTransformedFontSize()) * kPointsPerInch / static_cast<float>(run.resolution);
+    run.height = heightOf(run.pointSize);
+    run.rotation = getTextRotation(state);
+    run.invisible = state->getRender() == kInvisibleRender;
+    // The rise lifts superscripts off the baseline.
+    double riseX = 0, riseY = 0;
+    state->textTransformDelta(0, state->getRise(), &riseX, &riseY);
+    state->transform(state->getCurX() + riseX, state->getCurY() + riseY, &run.x, &run.y);
+    return run;
+}
+
+woxIPSTextRuns::RunSpacing woxIPSTextRuns::spacingOf(const Run& run) {
+    GfxState* state = run.state;
+    const double scale = textScaleOf(state->getCTM(), state->getTextMat());
+    const double charSpacing = state->getCharSpace() * scale;
+    const double spaceWidth = run.font ? spaceWidthOf(state, *run.font, isCIDIdentityEncoding(run.encodingName),
+                                                      run.pointSize, run.resolution)
+                                       : 0;
+    const double wordSpacing = state->getWordSpace() != 0 ? state->getWordSpace() * scale + spaceWidth : 0;
+    logSpacing(state, charSpacing, spaceWidth, wordSpacing);
+    return {charSpacing, wordSpacing};
+}
+
+void woxIPSTextRuns::addTextObject(const Run& run, const RunFont& font, const woxShownString& shown, RunText& text,
+                                   const RunSpacing& spacing) {
+    GfxState* state = run.state;
+    std::unique_ptr<woxTextObject> object = newTextObject(run, font, text.text, shown.getLength(), spacing);
+    if (!text.unicode.empty()) {
+        object->setUnicodeText(text.unicode);
+        object->setLetters(std::move(text.letters));
+    }
+    object->setTextLen(static_cast<uint16_t>(shown.getLength()));
+    object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.c_str()), shown.bytes().size()));
+    object->setSuppress(run.invisible);
+    object->setUsesCustomEnc(text.customEncoding);
+    if (static_cast<float>(state->getHorizScaling()) != 0) {
+        object->setHScaleFactor(static_cast<float>(state->getHorizScaling()));
+    }
+    object->setGlyphNamesExist(text.glyphNamesExist);
+    object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
+    object->setFontBBox(std::span<const double, 4>(run.font->getFontBBox(), 4));
+    woxTextObject* added = object.get();
+    device_.pdfPage_->addObject(std::move(object));
+    device_.drewInsideClip(ControlFlag::OnlyImages);
+    // The rasteriser draws such text from the font's file.
+    if (device_.pdfPage_->hasTextTobeRasterized(added) && run.font->getType() != fontType3) {
+        fonts_.chkAndProcessFontForRasterization(run.font, font.afpFont);
+    }
+}
+
+std::unique_ptr<woxTextObject> woxIPSTextRuns::newTextObject(const Run& run, const RunFont& font,
+                                                             const std::string& text, int length,
+                                                             const RunSpacing& spacing) const {
+    auto object = std::make_unique<woxTextObject>();
+    object->setTextLen(static_cast<uint16_t>(length));
+    object->setText(text.c_str());
+    object->setCodedFontLocalId(static_cast<uint8_t>(font.pdfFontId));
+    object->setAfpFont(font.afpFont);
+    object->setAbsolutePos(static_cast<float>(run.x), static_cast<float>(run.y));
+    object->setIAbsolute(true);
+    object->setBAbsolute(true);
+    object->setUnitsPerInch(static_cast<uint16_t>(run.resolution));
+    object->setCurrentFontHeight(run.height);
+    object->setForeColor(static_cast<long>(run.color));
+    object->setFGColorSpace(run.space);
+    const float rotation = run.rotation;
+    if (rotation >= 0 && rotation < 90) {
+        object->setIAxisRot(0), object->setBAxisRot(90);
+    } else if (rotation >= 90 && rotation < 180) {
+        object->setIAxisRot(270), object->setBAxisRot(0);
+    } else if (rotation >= 180 && rotation < 270) {
+        object->setIAxisRot(180), object->setBAxisRot(270);
+    } else if (rotation >= 270 && rotation < 360) {
+        object->setIAxisRot(90), object->setBAxisRot(180);
+    }
+    object->setRotation(rotation, woxGraphicObject::rotation::CounterClockwise);
+    object->setVariableSpaceIncrement(static_cast<float>(spacing.word));
+    object->setInterCharacterIncrement(static_cast<float>(spacing.character));
+    object->setFontSize(run.state->getFontSize());
+    object->setCTM(std::span<const double, 6>(run.state->getCTM(), 6));
+    object->setTextMatrix(std::span<const double, 6>(run.state->getTextMat(), 6));
+    object->setFontMatrix(std::span<const double, 6>(run.font->getFontMatrix(), 6));
+    return object;
+}
+
+void woxIPSTextRuns::drawRunAsImage(GfxState* state, GfxFont* font, const woxShownString& shown, woxColorSpace space,
+                                    unsigned long color) {
+    if (const std::optional<_BBox> box = deviceBoxOf(state, font, shown)) {
+        device_.pdfPage_->addObject(rasterisedArea(*box, space, color, device_.pdfPage_->getResolution()));
+        device_.drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
+    } else if (!font) {
+        device_.countUnsupported("Text without a font");
+    }
+}
+
+woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
+    GfxFont& font = *run.font;
+    const int height = run.height;
+    const double roundedSize = static_cast<double>(height) / woxAFPFont::kDecipointsPerPoint;
+    const bool type3 = font.getType() == fontType3;
+    const std::string key = fonts_.getFontResourceId(&font);
+    std::string typeface = woxIPSFontSetup::fontNameOf(&font);
+    if (typeface.empty()) typeface = key;
+    bool bold = false, italic = false;
+    const std::string parsed = woxIPSFontSetup::parseFontname(&font, typeface.c_str(), &bold, &italic);
+    woxAFPFont* afpFont = theResources().getFontResource(key.c_str(), typeface.c_str(), parsed.c_str(), bold, italic,
+                                                         static_cast<float>(height), true);
+    if (type3) {
+        // The key at drawing time may not be the one of the set-up: after a nested form, or in a form without
+        // resources of its own.
+        if (afpFont && !afpFont->hasRepresentation(WOX_RT_TYPE3))
+            type3_.convertType3FontOnUse(&font, key, fonts_.pageNumber());
+    } else {
+        if (mustPrepareForRasterization(typeface, parsed, bold, italic, height, run.space, run.color)) {
+            fonts_.chkAndProcessFontForRasterization(&font, afpFont);
+        }
+        if (afpFont) markOutlineFont(*afpFont, font, bold, italic);
+    }
+    tagWOX_PDFFONT* pdfFont = device_.pdfPage_->getPDFFont(key.c_str(), static_cast<float>(roundedSize));
+    if (!pdfFont) pdfFont = device_.pdfPage_->createPDFFont(key.c_str(), static_cast<float>(roundedSize), afpFont);
+    if (pdfFont->id != lastPdfFontId_) {
+        lastPdfFontId_ = pdfFont->id;
+        if (device_.logsInfo()) logFont(&font, static_cast<float>(height), true, run.encodingName, true);
+    }
+    const de::tarn::ips::FontResource* resource = afpFont ? afpFont->getFontResource() : nullptr;
+    const de::tarn::ips::FontHeader* header = resource ? resource->getHeader() : nullptr;
+    if (afpFont && (!header || (header->getWidthExcept().empty() && header->getDefaultWidth() == 0))) {
+        readAndStoreGlyphWidths(&font, afpFont);
+    }
+    if (type3 && afpFont) {
+        type3_.manipulateFontMetrics(afpFont, &font, run.pointSize);
+        woxFontRepresentation* representation = afpFont->getIPFontRepresentation();
+        if (representation && representation->getFontResolution() < 1) {
+            representation->setFontResolution(ini_.getPageResolution());
+        }
+    }
+    return {afpFont, pdfFont->id};
+}
+
+woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown,
+                                                  const char* encodingName) {
+    RunText run;
+    if (afpFont) {
+        afpFont->setEncoding(encodingName);
+        run.customEncoding =
+            isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.c_str()), shown.getLength());
+    }
+    if (!run.customEncoding &&
+        (equalsIgnoringCase(encodingName, "WinAnsi") || equalsIgnoringCase(encodingName, "MacRoman") ||
+         equalsIgnoringCase(encodingName, "MacExpert") || equalsIgnoringCase(encodingName, "AdobeStandard"))) {
+        woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(shown.bytes().data()), shown.getLength(),
+                                          0x20);
+    }
+    if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, run);
+    woxTextEncoding::standInForCharactersWithoutCode(run.text);
+    return run;
+}
+
+void woxIPSTextRuns::logSpacing(GfxState* state, double charSpacing, double spaceWidth, double wordSpacing) {
+    std::string spacingLine;
+    const auto item = [&](const char* piece) {
+        if (spacingLine.empty()) spacingLine = "tct>";
+        spacingLine += piece;
+    };
+    char piece[96];
+    if (charSpaceChanged_) {
+        if (device_.logsInfo()) std::snprintf(piece, sizeof piece, " CS=%.2f", charSpacing), item(piece);
+        charSpaceChanged_ = false;
+    }
+    if (state->getWordSpace() != 0 && wordSpaceChanged_) {
+        if (device_.logsInfo()) {
+            const char* separator = spacingLine.empty() ? "" : ",";
+            if (device_.logsAll()) {
+                std::snprintf(piece, sizeof piece, "%s SW=%.4f, WS=%.4f", separator, spaceWidth, wordSpacing);
+            } else {
+                std::snprintf(piece, sizeof piece, "%s WS=%.2f", separator, wordSpacing);
+            }
+            item(piece);
+        }
+        wordSpaceChanged_ = false;
+    }
+    static const char* const kRenderLabels[] = {"F", "S", "F,S", "Inv", "F,C", "S,C", "F,S,C", "C"};
+    if (device_.logsInfo() && state->getRender() > 0 &&
+        state->getRender() < static_cast<int>(std::size(kRenderLabels))) {
+        std::snprintf(piece, sizeof piece, "%s R=%s", spacingLine.empty() ? "" : ",",
+                      kRenderLabels[state->getRender()]);
+        item(piece);
+    }
+    if (!spacingLine.empty()) device_.logStream_->log("%s\r\n", spacingLine.c_str());
+}
+
+bool woxIPSTextRuns::mustPrepareForRasterization(const std::string& typeface, const std::string& parsed, bool bold,
+                                                 bool italic, int height, woxColorSpace space, unsigned long color) {
+    const woxIni& ini = ini_;
+    const bool devTest = ini.isDevTest();
+    if (device_.clipBeginObject_) {
+        if (devTest) logDevTestText("\tPrepare font for Rasterization since clipping on.\n");
+        return true;
+    }
+    const woxMappingDef& mapping = theMappingDef();
+    const tagCHARSET_RENDERING* unmapped = mapping.getCSRendering("*");
+    const bool rasterizeUnmapped =
+        unmapped && unmapped->flag == WOX_MD_CSR_FLAG::AFPFont && unmapped->option == woxRenderingOption::Rasterize;
+    if (rasterizeUnmapped && !mapping.getAFPFontName(typeface.c_str(), parsed.c_str(),
+                                                     bold ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular, italic,
+                                                     static_cast<float>(height) / woxAFPFont::kDecipointsPerPoint)) {
+        if (devTest) {
+            logDevTestText("\tMapping def entry not found(%s, B=%s, I=%s HT=%d %f). Prepare font for Rasterization.\n",
+                           parsed.c_str(), bold ? "y" : "n", italic ? "y" : "n", height, static_cast<double>(height));
+        }
+        return true;
+    }
+    unsigned long oca = 0;
+    if (equalsIgnoringCase(ini.getAFPComplianceLevel(), "modcais2") &&
+        !woxUtils::doesAFPSOCAColorExist(color, space, &oca)) {
+        if (devTest) logDevTestText("\tColor is not a SOCA Color. Prepare font for Rasterization.\n");
+        return true;
+    }
+    return false;
+}
+
+void woxIPSTextRuns::logFont(GfxFont* font, float height, bool handled, const char* encodingName,
+                             bool encodingSupported) {
+    if (!font || !device_.logStream_) return;
+    const woxPDFFontFacts& facts = fonts_.factsOf(font);
+    const std::string& tag = font->getTag();
+    const char* fontName = font->getName() ? font->getName()->c_str() : "";
+    std::string line = "fnt> OID=" + std::to_string(font->getID()->num);
+    // The tag and the name come from the PDF: only the name has a stated cut.
+    char size[32];
+    std::snprintf(size, sizeof size, ", S=%.2f", height);
+    line += ",Tag: " + tag + ", TF=" + std::string(fontName).substr(0, 255) + size;
+    const bool bold = font->isBold() || findIgnoringCase(fontName, "bold");
+    const bool italic =
+        font->isItalic() || findIgnoringCase(fontName, "italic") || findIgnoringCase(fontName, "oblique");
+    if (bold || italic) line += std::string(", W=") + (bold ? "B" : "") + (italic ? "I" : "");
+    std::string nonStd;
+    if (font->isCIDFont()) {
+        line += ", CID";
+    } else {
+        nonStd = std::string(", NonStdGlyphs=") + (facts.nonStdGlyphs ? "Y" : "N");
+    }
+    std::string type;
+    const GooString* collection = font->isCIDFont() ? static_cast<GfxCIDFont*>(font)->getCollection() : nullptr;
+    const std::string cid = collection ? collection->toStr() : "null";
+    switch (font->getType()) {
+    case fontType1: type = "Type 1"; break;
+    case fontType1C: type = "Type 1C"; break;
+    case fontType3: type = "Type3"; break;
+    case fontTrueType: type = "TrueType"; break;
+    case fontCIDType0: type = "CIDType0(" + cid + ")"; break;
+    case fontCIDType0C: type = "CIDType0C(" + cid + ")"; break;
+    case fontCIDType0COT: type = "CIDType0COT(" + cid + ")"; break;
+    case fontCIDType2: type = "CIDType2(" + cid + ")"; break;
+    case fontCIDType2OT: type = "CIDType2OT(" + cid + ")"; break;
+    default: type = "(unknown)"; break;
+    }
+    device_.logStream_->log(
+        "%s, %s%s, Enc=%s%s,%s UnicodeTable=%s%s\r\n", line.c_str(), type.c_str(), handled ? "" : " <Not Supported>",
+        encodingName ? encodingName : "", encodingSupported ? "" : "<Not Supported>",
+        facts.customEncoding ? " (custom encoding)," : "", facts.unicodeTable ? "Y" : "N", nonStd.c_str());
+}
+
+void woxIPSTextRuns::logText(const woxShownString& shown, const std::string& text, double x, double y, float rotation) {
+    if (!device_.logStream_ || shown.bytes().empty()) return;
+    device_.logStream_->log("  @(%07.2f, %07.2f) >%s<, Rot=%f\r\n", x, y, text.c_str(), rotation);
+    if (!device_.logsAll()) return;
+    constexpr size_t kMaxDigits = 1023;
+    const auto dump = [&](const char* label, auto values, int digits) {
+        for (int position = digits - 1; position >= 0; --position) {
+            std::string line;
+            for (size_t i = 0; i < values.size() && line.size() < kMaxDigits; ++i) {
+                line += "0123456789ABCDEF"[(static_cast<unsigned>(values[i]) >> (4 * position)) & 0xF];
+            }
+            device_.logStream_->log("%20s%s>%s<\r\n", " ", label, line.c_str());
+        }
+    };
+    std::vector<unsigned> bytes(shown.bytes().begin(), shown.bytes().end());
+    for (unsigned& byte : bytes) byte &= 0xFF;
+    dump("OT", bytes, 2);
+    const auto codePoints = entriesOf(shown.getCodePoints(), shown.getCodePointsCount());
+    if (!codePoints.empty()) dump("CP", codePoints, 4);
+    const auto unicodes = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
+    if (!unicodes.empty()) dump("UC", unicodes, 4);
+    // The text's font is the last one drawn.
+    const auto cids = entriesOf(shown.getCharIDs(), shown.getCodePointsCount());
+    if (ini_.isDevTest() && lastFont_ && lastFont_->isCIDFont() && !cids.empty() && !codePoints.empty()) {
+        dump("ID", cids, 4);
+    }
+}

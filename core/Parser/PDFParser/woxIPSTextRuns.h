@@ -1,0 +1,157 @@
+#pragma once
+
+// Text runs of the PDF input device: each string that the library shows becomes a text object of the page, bound to
+// a model font and its code page, with its text in the font's code page and in Unicode. A string whose font the
+// outputs cannot write becomes an area that is rasterised in its place.
+
+#include <GfxFont.h>
+#include <GfxState.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Base/woxColorSpace.h"
+#include "pdfext/woxShownString.h"
+
+class woxAFPFont;
+class woxIni;
+class woxIPSFontSetup;
+class woxIPSOutputDev;
+class woxIPSType3Fonts;
+class woxTextObject;
+
+/// The recorded entries of a shown string; empty when the array is absent.
+template <typename T>
+std::span<const T> entriesOf(const T* values, int count) {
+    return values && count > 0 ? std::span<const T>(values, static_cast<size_t>(count)) : std::span<const T>();
+}
+
+class woxIPSTextRuns {
+public:
+    /// The device gives the page, the log, the fill colour and the clip in force, and counts the text it loses.
+    woxIPSTextRuns(woxIPSOutputDev& device, const woxIni& ini, woxIPSFontSetup& fonts, woxIPSType3Fonts& type3)
+        : device_(device), ini_(ini), fonts_(fonts), type3_(type3) {}
+
+    /// One string that the library shows, as a text object of the page; one whose font the outputs cannot write, as
+    /// an area to be rasterised in its place.
+    void drawString(GfxState* state, const GooString* s);
+    /// The spacing is logged with the next run after it changed.
+    void charSpaceChanged() { charSpaceChanged_ = true; }
+    void wordSpaceChanged() { wordSpaceChanged_ = true; }
+    /// Each page logs its fonts anew.
+    void beginPage();
+    void endPage() { lastPdfFontId_ = -1; }
+
+private:
+    /// What a shown string is drawn with, and where it begins on the device, lifted by the rise.
+    struct Run {
+        GfxState* state = nullptr;
+        GfxFont* font = nullptr;
+        const char* encodingName = nullptr;
+        /// Whether the outputs can write the font's text.
+        bool handled = false;
+        woxColorSpace space = woxColorSpace::RGB;
+        unsigned long color = 0;
+        int resolution = 0;
+        double pointSize = 0;
+        /// In tenths of a point.
+        int height = 0;
+        float rotation = 0;
+        bool invisible = false;
+        double x = 0, y = 0;
+    };
+    /// The AFP font of a text run, and the id of its PDF font on the page.
+    struct RunFont {
+        woxAFPFont* afpFont = nullptr;
+        int pdfFontId = 0;
+    };
+    /// What a run shows: its text in the font's code page and in Unicode. Control codes of the standard encodings
+    /// become blanks in the shown bytes.
+    struct RunText {
+        std::vector<int> unicode;
+        std::string text;
+        /// The letters of each ligature (see `woxTextObject::getLetters`) where `text` spells them out.
+        std::vector<std::u32string> letters;
+        bool glyphNamesExist = true;
+        bool customEncoding = false;
+    };
+    /// The character and word spacing of a run, in device units.
+    struct RunSpacing {
+        double character = 0, word = 0;
+    };
+
+    Run runOf(GfxState* state);
+    /// Finds or makes the fonts of a run in a font that the device handles, and readies them for the run's outputs.
+    RunFont fontOfRun(const Run& run);
+    RunText textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown, const char* encodingName);
+    /// Logs the spacing where it changed, and the render mode.
+    RunSpacing spacingOf(const Run& run);
+    void addTextObject(const Run& run, const RunFont& font, const woxShownString& shown, RunText& text,
+                       const RunSpacing& spacing);
+    std::unique_ptr<woxTextObject> newTextObject(const Run& run, const RunFont& font, const std::string& text,
+                                                 int length, const RunSpacing& spacing) const;
+    /// Draws the place of a run whose font coded output cannot write as an image of its colour.
+    void drawRunAsImage(GfxState* state, GfxFont* font, const woxShownString& shown, woxColorSpace space,
+                        unsigned long color);
+    /// Logs the character and word spacing where they changed, and the render mode.
+    void logSpacing(GfxState* state, double charSpacing, double spaceWidth, double wordSpacing);
+    /// Whether a text run's font must have a font file, since its text may come out rasterised.
+    bool mustPrepareForRasterization(const std::string& typeface, const std::string& parsed, bool bold, bool italic,
+                                     int height, woxColorSpace space, unsigned long color);
+    void logFont(GfxFont* font, float height, bool handled, const char* encodingName, bool encodingSupported);
+    void logText(const woxShownString& shown, const std::string& text, double x, double y, float rotation);
+    /// Type 1, Type 1C, Type 3 and TrueType fonts, and CID fonts of an identity collection or character map.
+    bool chkFontHandled(GfxFont* font);
+    /// Degrees in [0, 360), from the text matrix under the transformation; multiples of 90 are snapped to.
+    static float getTextRotation(GfxState* state);
+
+    // ---- Encodings, glyph names and widths
+
+    static bool isStandardEncoding(const char* name);
+    static bool isCIDIdentityEncoding(const char* name);
+    bool hasUnicodeTable(GfxFont* font);
+    static bool chkEncSupported(GfxFont* font, const char* name);
+    static bool isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length);
+    /// 0 done, -1 missing argument, -3 no mapping file for the encoding (the text is then to be rasterised).
+    int getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* encodingName,
+                           RunText& run);
+    /// The text of a simple font of a custom encoding with glyph names of its own, by its glyph names.
+    int textOfCustomGlyphNames(GfxFont* font, const woxShownString& shown, const char* codePage, RunText& run);
+    /// The text of a font whose Unicode values the library knows.
+    int textOfUnicodeValues(GfxFont* font, const woxShownString& shown, const char* encodingName, RunText& run);
+    /// The text of a font without Unicode values, by the names of its glyphs.
+    int textOfGlyphNames(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* codePage,
+                         RunText& run);
+    static int getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi);
+    /// The number of names mapped, 0 when the code page is unknown, -1 without a name.
+    static int getUnicodeANSI(const char* codePage, const std::vector<std::string>& names, std::vector<int>& unicode,
+                              std::string& ansi);
+    static int getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names);
+    static int getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names);
+    /// Once for each font: its text keeps the glyphs, and may be lost to searching and copying.
+    void warnOfTextWithoutUnicode(GfxFont* font);
+    /// Once for each font whose text coded output cannot write, where the output would have kept its words: they
+    /// are lost, which counts for the exit status.
+    void warnOfTextNotWritten(GfxFont* font);
+    /// The names of the glyphs of the string's CIDs in the model font's file: 0, or -1 without file or names.
+    int getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
+                               std::vector<std::string>& names);
+    static bool doesEncodingFileExist(const char* codePage);
+    void readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont);
+
+    woxIPSOutputDev& device_;
+    const woxIni& ini_;
+    woxIPSFontSetup& fonts_;
+    woxIPSType3Fonts& type3_;
+    int lastPdfFontId_ = -1;
+    GfxFont* lastFont_ = nullptr;
+    bool wordSpaceChanged_ = false;
+    bool charSpaceChanged_ = false;
+    /// Identifiers of the fonts whose text was found to have no Unicode values, each said once.
+    std::unordered_set<std::string> fontsWithoutUnicode_;
+    /// Identifiers of the fonts whose text was drawn as an image or left out, each said once.
+    std::unordered_set<std::string> fontsNotWritten_;
+};

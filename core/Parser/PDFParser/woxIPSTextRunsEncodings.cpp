@@ -1,0 +1,306 @@
+#include "core/Parser/PDFParser/woxIPSTextRuns.h"
+
+// The encodings, glyph names and widths that the text of a run goes by.
+
+#include <CharCodeToUnicode.h>
+#include <GfxFont.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
+#include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
+#include "core/DataStructures/Fonts/Model/FontHeader.h"
+#include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/Parser/PDFParser/woxIPSFontSetup.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxText.h"
+
+namespace {
+
+using de::tarn::ips::FONT_TYPE;
+
+constexpr float kPointsPerInch = 72;
+
+/// The letters of each character of the string, of which the Unicode text has the first; none at all when no
+/// character has several.
+std::vector<std::u32string> lettersOf(const woxShownString& shown) {
+    std::vector<std::u32string> letters;
+    if (!shown.hasLetters()) return letters;
+    letters.resize(static_cast<size_t>(shown.getCodePointsCount()));
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const std::span<const uint32_t> values = shown.getLetters(static_cast<int>(i));
+        letters[i].assign(values.begin(), values.end());
+    }
+    return letters;
+}
+
+}  // namespace
+
+// ---- Encodings
+
+bool woxIPSTextRuns::isStandardEncoding(const char* name) {
+    for (const char* known : {"AdobeStandard", "MacRoman", "MacExpert", "WinAnsi", "Symbol", "zapfDingbats"}) {
+        if (equalsIgnoringCase(name, known)) return true;
+    }
+    return false;
+}
+
+bool woxIPSTextRuns::isCIDIdentityEncoding(const char* name) {
+    return equalsIgnoringCase(name, "identity-h") || equalsIgnoringCase(name, "identity-v");
+}
+
+bool woxIPSTextRuns::hasUnicodeTable(GfxFont* font) {
+    if (!font) return false;
+    const char* encoding = fonts_.getFontEncodingName(font);
+    if (equalsIgnoringCase(encoding, "zapfDingbats") || equalsIgnoringCase(encoding, "Symbol")) return false;
+    // The library gives every 8-bit font a table, from its encoding when nothing else.
+    if (!font->isCIDFont()) return true;
+    // The library makes a table up for identity collections, which says nothing of the glyphs.
+    if (fonts_.factsOf(font).unicodeTable) return true;
+    const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
+    const char* name = collection ? collection->c_str() : "";
+    return font->getToUnicode() && !equalsIgnoringCase(name, "Adobe-Identity") &&
+           !equalsIgnoringCase(name, "Adobe-UCS");
+}
+
+bool woxIPSTextRuns::chkEncSupported(GfxFont* font, const char* name) {
+    if (!font) return false;
+    return !font->isCIDFont() || isCIDIdentityEncoding(name);
+}
+
+bool woxIPSTextRuns::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length) {
+    if (!font || !bytes) return false;
+    const auto* table = font->getEncodingTableResource(font->getEncoding());
+    if (!table || table->getEncondingTableLength() <= 0) return false;
+    for (const unsigned char byte :
+         std::span<const unsigned char>(bytes, length > 0 ? static_cast<size_t>(length) : 0)) {
+        if (byte >= table->getEncondingTableLength()) return false;
+        if (const auto* entry = table->getEntry(byte); entry && entry->custom) return true;
+    }
+    return false;
+}
+
+int woxIPSTextRuns::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
+                                       const char* encodingName, RunText& run) {
+    if (shown.bytes().empty() || !font) return -1;
+    const woxPDFFontFacts& facts = fonts_.factsOf(font);
+    const char* codePage = isStandardEncoding(encodingName) ? encodingName : "nostdencoding";
+    if (facts.customEncoding && !font->isCIDFont() && !facts.unicodeTable && facts.nonStdGlyphs) {
+        return textOfCustomGlyphNames(font, shown, codePage, run);
+    }
+    if (hasUnicodeTable(font)) return textOfUnicodeValues(font, shown, encodingName, run);
+    return textOfGlyphNames(font, afpFont, shown, codePage, run);
+}
+
+int woxIPSTextRuns::textOfCustomGlyphNames(GfxFont* font, const woxShownString& shown, const char* codePage,
+                                           RunText& run) {
+    if (!doesEncodingFileExist(codePage)) {
+        run.glyphNamesExist = false;
+        if (device_.logsAll()) {
+            device_.logStream_->log("Mapping file for \"%s\" does not exist, rasterizing the text\n", codePage);
+        }
+        return -3;
+    }
+    std::vector<std::string> names;
+    if (getCharName(font, shown, names) < 0) return 0;
+    const int mapped = getUnicodeANSI(codePage, names, run.unicode, run.text);
+    run.glyphNamesExist = mapped >= shown.getLength();
+    if (!run.glyphNamesExist && device_.logsAll()) {
+        device_.logStream_->log(
+            "\nUnicode table not present. Non standard glyphnames used in text are not found in "
+            "mapping file for encoding(%s), rasterizing the text >%s<\n",
+            codePage, run.text.c_str());
+    }
+    return 0;
+}
+
+int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& shown, const char* encodingName,
+                                        RunText& run) {
+    const auto recorded = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
+    run.unicode.assign(recorded.begin(), recorded.end());
+    const char* codePage = "nostdencoding";
+    if (fonts_.factsOf(font).customEncoding) {
+        codePage = "WinAnsi";
+    } else if (equalsIgnoringCase(encodingName, "Symbol") || equalsIgnoringCase(encodingName, "zapfDingbats")) {
+        codePage = encodingName;
+    } else if (isStandardEncoding(encodingName) || isCIDIdentityEncoding(encodingName) ||
+               equalsIgnoringCase(encodingName, "Built-in") || font->getType() == fontType3 ||
+               (font->isCIDFont() && encodingName)) {
+        codePage = "WinAnsi";
+    } else if (device_.logsInfo()) {
+        device_.logStream_->log("Warning! Unknown Encoding Type\n");
+    }
+    // The single-byte text spells a ligature out, which it has no code for.
+    const std::vector<uint32_t>& sequence = shown.getUnicodeSequence();
+    if (sequence.empty()) return getANSIText(codePage, run.unicode, run.text);
+    run.letters = lettersOf(shown);
+    return getANSIText(codePage, std::vector<int>(sequence.begin(), sequence.end()), run.text);
+}
+
+int woxIPSTextRuns::textOfGlyphNames(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
+                                     const char* codePage, RunText& run) {
+    std::vector<std::string> names;
+    if (!font->isCIDFont()) {
+        if (getCharName(font, shown, names) >= 0) getUnicodeANSI(codePage, names, run.unicode, run.text);
+        return 0;
+    }
+    const int count = shown.getCodePointsCount();
+    int mapped = 0;
+    if (getCharNameFromCIDFont(font, afpFont, shown, names) >= 0) {
+        mapped = getUnicodeANSI(codePage, names, run.unicode, run.text);
+        run.glyphNamesExist = mapped >= count;
+    } else {
+        run.glyphNamesExist = false;
+        getCIDAsGlyphName(shown, names);
+        mapped = getUnicodeANSI(codePage, names, run.unicode, run.text);
+    }
+    // Without a model font the run is not written as text, which is said otherwise.
+    if (mapped < count && afpFont) warnOfTextWithoutUnicode(font);
+    return 0;
+}
+
+int woxIPSTextRuns::getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi) {
+    if (!codePage) return -1;
+    if (woxCodePage* page = theResources().getCodePage(codePage)) ansi = page->mapUnicodeToASCII(unicode);
+    return 0;
+}
+
+int woxIPSTextRuns::getUnicodeANSI(const char* codePage, const std::vector<std::string>& names,
+                                   std::vector<int>& unicode, std::string& ansi) {
+    if (!codePage) return -1;
+    woxCodePage* page = theResources().getCodePage(codePage);
+    if (!page) return 0;
+    std::vector<const char*> pointers;
+    pointers.reserve(names.size());
+    for (const std::string& name : names) pointers.push_back(name.empty() ? nullptr : name.c_str());
+    return page->mapCharNameToUnicodeANSI(pointers, unicode, ansi);
+}
+
+int woxIPSTextRuns::getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names) {
+    if (!font || font->isCIDFont() || shown.bytes().empty()) return -1;
+    const auto* eightBit = static_cast<Gfx8BitFont*>(font);
+    names.clear();
+    for (unsigned char byte : shown.bytes()) {
+        const char* name = eightBit->getCharName(byte);
+        names.emplace_back(name ? name : "");
+    }
+    return static_cast<int>(names.size());
+}
+
+int woxIPSTextRuns::getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
+                                           std::vector<std::string>& names) {
+    if (!font || !font->isCIDFont() || !afpFont || shown.bytes().empty()) return -1;
+    // A CID names a glyph through the font's map, or is the glyph's index itself; it is no character code.
+    const auto* cidFont = static_cast<GfxCIDFont*>(font);
+    const auto map = entriesOf(cidFont->getCIDToGID(), static_cast<int>(cidFont->getCIDToGIDLen()));
+    std::vector<unsigned> glyphs;
+    for (const uint32_t cid : entriesOf(shown.getCharIDs(), shown.getCodePointsCount())) {
+        glyphs.push_back(map.empty() ? cid : cid < map.size() ? static_cast<unsigned>(map[cid]) : 0);
+    }
+    std::optional<std::vector<std::string>> found = fonts_.glyphNames(afpFont->getFontProgramFile(), glyphs);
+    if (!found) return -1;
+    names = std::move(*found);
+    return 0;
+}
+
+int woxIPSTextRuns::getCIDAsGlyphName(const woxShownString& shown, std::vector<std::string>& names) {
+    const auto cids = entriesOf(shown.getCharIDs(), shown.getCodePointsCount());
+    names.resize(cids.size());
+    char name[16];
+    for (size_t i = 0; i < cids.size(); ++i) {
+        if (!names[i].empty()) continue;
+        std::snprintf(name, sizeof name, "%04X", cids[i]);
+        names[i] = name;
+    }
+    return 0;
+}
+
+void woxIPSTextRuns::warnOfTextWithoutUnicode(GfxFont* font) {
+    if (!fontsWithoutUnicode_.insert(fonts_.getFontResourceId(font)).second) return;
+    warnLineAndLog(LogFlag::Font,
+                   "Warning! The font %s gives its characters no Unicode values: its text keeps its glyphs, but "
+                   "searching and copying may not find its characters",
+                   woxIPSFontSetup::fontNameOf(font).c_str());
+}
+
+void woxIPSTextRuns::warnOfTextNotWritten(GfxFont* font) {
+    // A page image shows such text as the page does; with coded output off every page is an image anyway.
+    const woxIni& ini = ini_;
+    if (!ini.isCodedOutput() || isRasterOutput(ini.getOutputFormat())) return;
+    if (!fontsNotWritten_.insert(fonts_.getFontResourceId(font)).second) return;
+    ++device_.unsupportedObjects_;
+    warnLineAndLog(LogFlag::Font,
+                   "Warning! The text of the font %s cannot be written as text: the page shows it as an image, "
+                   "and searching and copying will not find its words",
+                   woxIPSFontSetup::fontNameOf(font).c_str());
+}
+
+bool woxIPSTextRuns::doesEncodingFileExist(const char* codePage) {
+    woxCodePage* page = codePage ? theResources().getCodePage(codePage) : nullptr;
+    const char* file = page ? page->getMapFileName() : nullptr;
+    return file && *file;
+}
+
+void woxIPSTextRuns::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont) {
+    if (!font || !afpFont || !device_.pdfPage_) return;
+    const double resolution = device_.pdfPage_->getResolution();
+    de::tarn::ips::FontHeader::Widths widths;
+    double defaultWidth = 0;
+    if (font->isCIDFont()) {
+        // Without a /W array every character id has the default width.
+        const woxPDFFontFacts& facts = fonts_.factsOf(font);
+        if (device_.logsAll()) device_.logStream_->log("fwd> WC=%d\n", static_cast<int>(facts.widths.size()));
+        // The W array gives thousandths of the text space unit; the widths of a simple font come in whole ones.
+        constexpr double kGlyphSpaceUnits = 1000;
+        defaultWidth = facts.defaultWidth / kGlyphSpaceUnits * resolution / kPointsPerInch;
+        for (const woxCIDWidthException& range : facts.widths) {
+            widths.push_back(de::tarn::ips::_WidthExcept{static_cast<int>(range.first), static_cast<int>(range.last),
+                                                         range.width / kGlyphSpaceUnits * resolution / kPointsPerInch});
+            if (device_.logsAll()) {
+                device_.logStream_->log("  FC=%d(0x%02X),  LC=%d(0x%02X), W=%0.2f\n", range.first, range.first,
+                                        range.last, range.last, range.width);
+            }
+        }
+    } else if (font->getType() == fontType3) {
+        return;
+    } else {
+        const auto* eightBit = static_cast<Gfx8BitFont*>(font);
+        widths.resize(256);
+        if (device_.logsAll()) device_.logStream_->log("fwd> WC=%d\n", 256);
+        for (int code = 0; code < 256; ++code) {
+            const double width = eightBit->getWidth(static_cast<unsigned char>(code));
+            if (width <= 0) continue;
+            widths[code] =
+                de::tarn::ips::_WidthExcept{code, code, static_cast<float>(width * resolution / kPointsPerInch)};
+            if (device_.logsAll()) {
+                device_.logStream_->log("  FC=%d(0x%02X),  LC=%d(0x%02X), WC=%0.2f\n", code, code, code, code, width);
+            }
+        }
+    }
+    if (!afpFont->getFontResource()) afpFont->setFontResource(std::make_unique<de::tarn::ips::FontResource>());
+    de::tarn::ips::FontResource* resource = afpFont->getFontResource();
+    if (!resource->getHeader()) resource->setHeader(std::make_unique<de::tarn::ips::FontHeader>());
+    de::tarn::ips::FontHeader* header = resource->getHeader();
+    if (font->isCIDFont()) {
+        header->setFontType(FONT_TYPE::CIDWithRanges);
+    } else if (font->getType() == fontType1 || font->getType() == fontType1C) {
+        header->setFontType(FONT_TYPE::Type1);
+    } else if (font->getType() == fontTrueType) {
+        header->setFontType(FONT_TYPE::TrueType);
+    }
+    header->setWidthExcept(std::move(widths));
+    header->setDefaultWidth(defaultWidth);
+    header->setWidthArrayExists(fonts_.factsOf(font).widthArrayExists);
+}
