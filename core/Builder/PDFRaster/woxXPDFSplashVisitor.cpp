@@ -25,7 +25,6 @@
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "pdfext/xpdfLibrary.h"
 
 using namespace pdfraster;
@@ -100,7 +99,7 @@ int woxXPDFSplashVisitor::initializeDoc(woxDocument* document) {
     if (!document) return -1;
     documentName_ = document->getDocName();
     outputFileNumber_ = document->getId();
-    resolution = ini_ ? ini_->getPageResolution() : theIni().getPageResolution();
+    resolution = ini_->getPageResolution();
     return 0;
 }
 
@@ -149,14 +148,14 @@ woxSplashOutputDev* woxXPDFSplashVisitor::createSplashOutputDevice(woxPage* page
     if (page->getType() != woxPage::Type::IPS || !pdfPage) {
         if (wantsAll(log_)) {
             log_->log("\nWarning! Page Bitmap creation not yet supported for %s input format",
-                      theIni().getInputFormatAsText());
+                      ini_->getInputFormatAsText());
         }
         return nullptr;
     }
     const std::string failure =
         formatText("\nError while creating splashoutput device for page: %d", static_cast<int>(page->getParseId()));
     return withUnknownFailureAs(failure, "woxXPDFSplashVisitor::createSplashOutputDevice()", [&] {
-        const bool devTest = theIni().isDevTest();
+        const bool devTest = ini_->isDevTest();
         static constexpr const char* kColorNames[] = {"Mono", "N", "Y"};
         const int slotIndex = kind == PageBMPType::Monochrome ? 0 : kind == PageBMPType::Grey ? 1 : 2;
         if (devTest) logDevTestText("\nCreate SplashOutputDevice. Color: %s", kColorNames[slotIndex]);
@@ -221,7 +220,7 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
         const int width = 1 + static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x));
         const int height = 1 + static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y));
 
-        const bool devTest = theIni().isDevTest();
+        const bool devTest = ini_->isDevTest();
         const std::clock_t start = std::clock();
         if (devTest) {
             logDevTestText("\nCreatingSplashImage=>PageId=%d, X=%d, Y=%d, Wd=%d, Ht=%d", pageNumber,
@@ -260,7 +259,7 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
         PDFDoc* document = pdfPage->getPDFDocumentRef();
         double horizontal = resolution;
         double vertical = resolution;
-        if (const _ScaleSize* scale = theIni().getScaleToSize()) {
+        if (const _ScaleSize* scale = ini_->getScaleToSize()) {
             const Page* pdfPageObject = document->getCatalog() ? document->getCatalog()->getPage(pageNumber) : nullptr;
             if (pdfPageObject) {
                 const double width = pdfPageObject->getMediaWidth();
@@ -278,7 +277,7 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
             if (scale->enabled) horizontal = vertical = std::min(horizontal, vertical);
         }
 
-        const bool devTest = theIni().isDevTest();
+        const bool devTest = ini_->isDevTest();
         const std::clock_t start = std::clock();
         if (devTest) logDevTestText("\nRendering page (%d)", pageNumber);
         display(device, "woxXPDFSplashVisitor::renderPage()->displayPage()", [&] {
@@ -346,8 +345,5 @@ void woxXPDFSplashVisitor::saveSplashBMP(woxPage* page, SplashBitmap* bitmap, in
     if (bitmap->getRowSize() < 0) rows += static_cast<ptrdiff_t>(bitmap->getRowSize()) * (bitmap->getHeight() - 1);
     std::memcpy(dib.data() + sizeof header + 4 * static_cast<size_t>(colors), rows, rowSize * height);
 
-    const std::string path = formatText("%s%s_p%d_r%d_sbmp.dib", theIni().getTempPath() ? theIni().getTempPath() : "",
-                                        woxFontUtils::toFileName(documentName_.orElse("")).c_str(),
-                                        static_cast<int>(page->getParseId()), id);
-    if (woxUtils::writeFile(path.c_str(), dib) < 0) logDevTestText("\nWarning! Unable to write %s", path.c_str());
+    saveDevTestDIB(formatText("_p%d_r%d_sbmp.dib", static_cast<int>(page->getParseId()), id), dib);
 }

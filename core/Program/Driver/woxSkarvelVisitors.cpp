@@ -56,8 +56,8 @@ std::unique_ptr<woxVisitor> createPDFRasterizer() {
 
 template <typename WholeFile, typename SinglePages>
 std::unique_ptr<woxIndexImplementor> createFileIndexWriter() {
-    if (theIni().isSinglePageOutput()) return std::make_unique<SinglePages>();
-    return std::make_unique<WholeFile>();
+    if (theIni().isSinglePageOutput()) return std::make_unique<SinglePages>(theIni());
+    return std::make_unique<WholeFile>(theIni());
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ std::unique_ptr<woxVisitor> woxSkarvel::createRasterEngine(_woxFileFormat input,
 }
 
 std::unique_ptr<woxIndexImplementor> woxSkarvel::createIndexImplementor() {
-    if (isSDKMemoryRun()) return std::make_unique<woxCListIndexImplementor>();
+    if (isSDKMemoryRun()) return std::make_unique<woxCListIndexImplementor>(theIni());
 
     const woxIni& ini = theIni();
     if (equalsIgnoringCase(ini.getIndexFormat(), "xml")) {

@@ -54,7 +54,7 @@ protected:
 
     template <typename Writer>
     std::string fileBy() {
-        Writer writer;
+        Writer writer(theIni());
         writeWith(writer);
         return test::readFile(writer.getIndexFileName());
     }
@@ -77,7 +77,7 @@ TEST_F(IndexWriters, CsvFillsTheFirstOfEachKeywordInTheTemplateOnly) {
     afterGap.addIndex("a", "1");
     afterGap.addIndex("b", "2");
 
-    woxCSVIndexImplementor writer;
+    woxCSVIndexImplementor writer(theIni());
     writeWith(writer);
     EXPECT_EQ(test::readFile(dir / "a&b.c.csv"),
               "FILE_NAME;PAGE_GROUP_NAME;PAGE_NAME;INDEX;PAGE_COUNT;FILE_TYPE;FILE_SIZE;INDEX\r\n" + output +
@@ -145,7 +145,7 @@ TEST_F(IndexWriters, XmlOfBothKindsIsValidByTheShippedDocumentType) {
 
 TEST_F(IndexWriters, NoEntriesGiveNoFileAndNoAttributesOneBareRecord) {
     theIni().setIndexRecordStructure("PAGE_NAME;INDEX;FILE_SIZE");
-    woxCSVIndexImplementor writer;
+    woxCSVIndexImplementor writer(theIni());
     writeWith(writer);
     EXPECT_EQ(writer.getIndexFileName(), nullptr);
 
@@ -186,7 +186,7 @@ TEST_F(IndexWriters, CListOutlivesItsWriterAndCutsLongTexts) {
     addPage("P").addIndex("a", "1");
     woxIndexListHandle list;
     {
-        woxCListIndexImplementor writer;
+        woxCListIndexImplementor writer(theIni());
         writeWith(writer);
         list.reset(dynamic_cast<woxCListIndex&>(*writer.getIndex()).getIndexList());
     }
@@ -197,7 +197,7 @@ TEST_F(IndexWriters, CListOutlivesItsWriterAndCutsLongTexts) {
 
 TEST_F(IndexWriters, RdfDescriptionIsUtf8AndAbsentWithoutAttributes) {
     const auto description = [&] {
-        woxRDFDescriptionIndexImplementor writer;
+        woxRDFDescriptionIndexImplementor writer(theIni());
         writeWith(writer);
         return std::string(asText(dynamic_cast<woxRDFDescriptionIndex&>(*writer.getIndex()).bytes()));
     };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
@@ -175,6 +176,19 @@ TEST_F(RasterOutput, DrawsAScriptTextOfATypeThreeFontInTheSubstituteFont) {
     characterSet->setCharSetFound(false);
     auto text = placedRun(240, 600);
     text->setSFObject(true);
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
+}
+
+TEST_F(RasterOutput, DrawsTextOfTheNextInputOfAMergeInThatInputsCoordinateSystem) {
+    theIni().setFormatType("PNG");
+    woxRasterVisitor visitor;
+    // The coordinate system ends with the parser of an input; a merge starts the visitor again for the next one.
+    woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_COORDINATE_SYSTEM);
+    visitor.initialize();
+    characterSet->setCharSetFound(false);
+    auto text = placedRun(240, 600);
     const std::string path = writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
