@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/Parser/LPDParser/woxCarriageControlTable.h"
@@ -12,6 +13,7 @@ class woxCodePage;
 class woxLogStream;
 class woxMappedRes;
 class woxMMDPage;
+class woxTextObject;
 
 namespace wox::afp {
 class DataMap;
@@ -98,6 +100,12 @@ private:
     woxMappedRes* findFont(uint8_t id);
     void logFont(uint8_t id, bool fromTrc, uint8_t trc, const woxMappedRes* font);
     void createAndAddText(woxMappedRes* font, uint16_t flags, int x, int y, int inlineAngle, int baselineAngle);
+    /// The field that the line descriptor places, from the record or from the data map's fixed text; false, logged,
+    /// when it lies outside them.
+    bool readFieldText(bool fixed, int start, int length, std::string& text) const;
+    void setTextColor(woxTextObject& text, uint16_t flags) const;
+    /// The font of the text, or else the one that the record's table reference character names.
+    uint8_t fontLocalId(const woxMappedRes* font, uint16_t flags) const;
     void addResources(int x, int y);
     void traceText(std::string_view read, int x, int y, bool fixed, int start, int length, int angle) const;
 
