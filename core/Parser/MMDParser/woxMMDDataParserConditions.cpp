@@ -82,20 +82,10 @@ std::optional<std::string> woxMMDDataParser::extractText(const afp::DataMap* map
     int start = static_cast<int>(descriptor->getDataStart());
 
     if (descriptor->isFlagTurnedOn(afp::LineDescriptor::FixedData)) {
-        std::vector<uint8_t> buffer(static_cast<size_t>(length) + 1, 0);
-        const int copied = map->getFixedData(buffer.data(), start, length);
-        if (copied == -2) {
-            logLine(LogFlag::General,
-                    "\tWarning! Fixed Data starting position (%d) is greater than Fixed Data Length (%d)\n", start,
-                    map->getFDSize());
-            return std::nullopt;
-        }
-        if (copied < 0) {
-            logLine(LogFlag::General, "\tWarning! Fixed Data Buffer is null\n");
-            return std::nullopt;
-        }
+        const std::optional<std::string> fixed = woxMMDFormatter::fixedText(*map, start, length);
+        if (!fixed) return std::nullopt;
         // The page definition holds its fixed text in EBCDIC.
-        return woxUtils::XlateData(woxByteSpan(buffer.data(), static_cast<size_t>(copied)));
+        return woxUtils::XlateData(asBytes(*fixed));
     }
 
     start += hasTRC() ? 2 : 1;

@@ -387,20 +387,26 @@ void woxMMDFormatter::createAndAddText(woxMappedRes* font, uint16_t flags, int x
 
 bool woxMMDFormatter::readFieldText(bool fixed, int start, int length, std::string& text) const {
     if (!fixed) return recordSlice(currentLine_, start, length, text);
+    std::optional<std::string> found = fixedText(*activeDataMap_, start, length);
+    if (!found) return false;
+    text = std::move(*found);
+    return true;
+}
+
+std::optional<std::string> woxMMDFormatter::fixedText(const wox::afp::DataMap& map, int start, int length) {
     std::vector<uint8_t> buffer(static_cast<size_t>(length) + 1, 0);
-    const int copied = activeDataMap_->getFixedData(buffer.data(), start, length);
+    const int copied = map.getFixedData(buffer.data(), start, length);
     if (copied == -2) {
         logLine(LogFlag::General,
                 "\tWarning! Fixed Data starting position (%d) is greater than Fixed Data Length (%d)\n", start,
-                activeDataMap_->getFDSize());
-        return false;
+                map.getFDSize());
+        return std::nullopt;
     }
     if (copied < 0) {
         logLine(LogFlag::General, "\tWarning! Fixed Data Buffer is null\n");
-        return false;
+        return std::nullopt;
     }
-    text.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(copied));
-    return true;
+    return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(copied));
 }
 
 void woxMMDFormatter::setTextColor(woxTextObject& text, uint16_t flags) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,10 @@ public:
     virtual int format(woxByteSpan record);
     virtual woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const = 0;
     virtual int getCurrentYPosition() const { return currentY_; }
+
+    /// The part of the data map's fixed text that a line descriptor places, as its bytes stand; nothing, logged, when
+    /// the map holds no such part.
+    static std::optional<std::string> fixedText(const wox::afp::DataMap& map, int start, int length);
 
     void initNewPage();
     /// Starts the page again.
