@@ -1,7 +1,6 @@
 #include "core/Builder/PDF/woxPDFTextWriter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "core/Base/woxDiagnostics.h"
@@ -30,17 +29,6 @@ constexpr double kUnitsPerEm = 1000;
 constexpr double kAverageWidth = 556;
 constexpr char32_t kSpace = U' ';
 
-/// The characters of Windows-1252 from 0x80 to 0x9F; the rest of it is Latin-1.
-constexpr std::array<char16_t, 32> kWinAnsiHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char32_t fromWinAnsi(uint8_t code) {
-    if (code >= 0x80 && code < 0xA0) return kWinAnsiHigh[code - 0x80] ? kWinAnsiHigh[code - 0x80] : U'?';
-    return code;
-}
-
 woxCodePage* codePageOf(const woxTextObject& text) {
     if (woxMappedRes* mapped = text.getMappedFont(); mapped && mapped->getMappedCodePage()) {
         return mapped->getMappedCodePage();
@@ -66,8 +54,8 @@ const de::tarn::ips::FontHeader* inputWidthsOf(const woxAFPFont* font) {
 
 }  // namespace
 
-woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas)
-    : visitor_(visitor), canvas_(canvas), fonts_(visitor, canvas) {}
+woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas, woxIni& settings)
+    : visitor_(visitor), canvas_(canvas), fonts_(visitor, canvas, settings) {}
 
 woxPDFTextWriter::~woxPDFTextWriter() = default;
 
@@ -131,7 +119,7 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObje
         } else if (i < fromCodePage.size() && fromCodePage[i] > 0 && fromCodePage[i] != 0x20) {
             glyph.unicode = static_cast<char32_t>(fromCodePage[i]);
         } else if (i < translated.size()) {
-            glyph.unicode = fromWinAnsi(static_cast<uint8_t>(translated[i]));
+            glyph.unicode = woxPDFStandardFonts::fromWinAnsi(static_cast<uint8_t>(translated[i]));
         } else {
             glyph.unicode = kSpace;
         }
@@ -340,7 +328,8 @@ void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_vie
     std::string codes;
     double width = 0;
     for (const char byte : text) {
-        width += font.encode({.unicode = fromWinAnsi(static_cast<uint8_t>(byte))}, kAverageWidth, codes);
+        width += font.encode({.unicode = woxPDFStandardFonts::fromWinAnsi(static_cast<uint8_t>(byte))}, kAverageWidth,
+                             codes);
     }
     zpdf::Content& content = canvas_.content();
     content.setFillColor(color);

@@ -10,6 +10,7 @@
 #include "core/Builder/PDF/woxPDFFonts.h"
 
 class woxAFPFont;
+class woxIni;
 class woxMappedRes;
 class woxPDFCanvas;
 class woxTextObject;
@@ -22,7 +23,8 @@ struct _zul_text_chunk;
 /// for those of a rotated overlay or page segment. It translates a `zpdf::Error`.
 class woxPDFTextWriter {
 public:
-    woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
+    /// `settings` are the run's, and outlive the writer.
+    woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas, woxIni& settings);
     ~woxPDFTextWriter();
 
     /// Moves to the text's position and leaves the coordinate system at its end. Gives the name of the output font
