@@ -112,7 +112,8 @@ std::string keyOf(const char* name, const std::string& part) {
 
 }  // namespace
 
-woxPDFImageWriter::woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas) : visitor_(visitor), canvas_(canvas) {}
+woxPDFImageWriter::woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas, const woxIni& settings)
+    : visitor_(visitor), canvas_(canvas), settings_(settings) {}
 
 woxPDFImageWriter::~woxPDFImageWriter() = default;
 
@@ -152,10 +153,10 @@ void woxPDFImageWriter::displayDIBImage(woxImageObject& image) {
     writeOutputImage(image);
 }
 
-void woxPDFImageWriter::prepare(woxImageObject& image) {
+void woxPDFImageWriter::prepare(woxImageObject& image) const {
     // A preparation does nothing for an image that holds its output already. An image made for the page, such as
     // a rendering of PDF input, comes with its description but still needs its output.
-    if (hasAny(theIni().getImageProcessFlags(), ImageProcessFlag::BestMatchAlgorithm)) {
+    if (hasAny(settings_.getImageProcessFlags(), ImageProcessFlag::BestMatchAlgorithm)) {
         image.createOPImageForPDFWithBestCompression();
     } else {
         image.createOPImageForPDF();

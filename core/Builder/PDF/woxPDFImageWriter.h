@@ -14,6 +14,7 @@
 class woxCell;
 class woxContainerObject;
 class woxImageObject;
+class woxIni;
 class woxPDFCanvas;
 class woxVisitor;
 struct _woxImgBandData;
@@ -30,7 +31,8 @@ struct _TrimCelltag;
 /// of a trimmed image that lies in the area.
 class woxPDFImageWriter {
 public:
-    woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
+    /// `settings` choose how images are compressed.
+    woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas, const woxIni& settings);
     ~woxPDFImageWriter();
 
     /// Calls the visitor's `display...` operation for the kind of image, which leads to one of the next three.
@@ -39,7 +41,7 @@ public:
     void displayRasterImage(woxImageObject& image);
     void displayDIBImage(woxImageObject& image);
     /// Makes the image's output data, once. Raises what the image library cannot make of it.
-    static void prepare(woxImageObject& image);
+    void prepare(woxImageObject& image) const;
     void writeCell(woxCell& cell);
     /// Its output image has been made, in memory or on disk.
     void writeContainer(woxContainerObject& container);
@@ -110,4 +112,5 @@ private:
     std::map<std::string, zpdf::Ref> embedded_;
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
+    const woxIni& settings_;
 };

@@ -55,7 +55,7 @@ const de::tarn::ips::FontHeader* inputWidthsOf(const woxAFPFont* font) {
 }  // namespace
 
 woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas, woxIni& settings)
-    : visitor_(visitor), canvas_(canvas), fonts_(visitor, canvas, settings) {}
+    : visitor_(visitor), canvas_(canvas), settings_(settings), fonts_(visitor, canvas, settings) {}
 
 woxPDFTextWriter::~woxPDFTextWriter() = default;
 
@@ -172,8 +172,8 @@ void woxPDFTextWriter::spellOut(std::u32string_view letters, std::optional<doubl
     glyphs.back().advance += extra;
 }
 
-void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs,
-                            double size) {
+void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double size,
+                            zpdf::Point origin) {
     std::string& codes = codes_;
     std::vector<double>& extraAdvances = extraAdvances_;
     codes.clear();
@@ -183,8 +183,6 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
         extraAdvances.push_back(wanted - font.encode(glyph, wanted, codes));
     }
 
-    const _woxFloatPoint native = theCoordinateSystem().getNativePos();
-    const zpdf::Point origin = canvas_.fromNative(native);
     const zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
     const zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
     zpdf::Matrix placement{along.x, along.y, -down.x, -down.y, origin.x, origin.y};
@@ -237,7 +235,7 @@ std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOutChunk(const woxText
     return glyphs;
 }
 
-const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text) {
+const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text, woxCoordinateSystem& position) {
     const std::vector<woxPDFOutputFont*> fonts = fonts_.chunkFonts(text);
     if (fonts.empty()) return nullptr;
     const double size = pointSizeOf(text);
@@ -246,32 +244,33 @@ const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text) {
     for (size_t i = 0; i < chunks.size(); ++i) {
         const std::vector<Glyph> glyphs = layOutChunk(text, chunks[i], size, *fonts[i]);
         if (glyphs.empty()) continue;
-        draw(text, *fonts[i], glyphs, size);
-        double length = 0;
-        for (const Glyph& glyph : glyphs) length += glyph.advance;
-        theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+        draw(text, *fonts[i], glyphs, size, canvas_.fromNative(position.getNativePos()));
+        advance(position, glyphs);
     }
     return &fonts.back()->name();
 }
 
-const std::string& woxPDFTextWriter::write(woxTextObject& text) {
+const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSystem& position) {
     if (!text.getTextChunks().empty()) {
-        if (const std::string* name = writeChunks(text)) return *name;
+        if (const std::string* name = writeChunks(text, position)) return *name;
     }
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph>& glyphs = layOut(text, size, font);
-    if (!glyphs.empty()) draw(text, font, glyphs, size);
+    if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
     if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
-
-    double length = 0;
-    for (const Glyph& glyph : glyphs) length += glyph.advance;
-    theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+    advance(position, glyphs);
     return font.name();
 }
 
-void woxPDFTextWriter::skip(woxTextObject& text) {
-    theCoordinateSystem().incrementIValue(measure(text));
+void woxPDFTextWriter::advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs) const {
+    double length = 0;
+    for (const Glyph& glyph : glyphs) length += glyph.advance;
+    position.incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+}
+
+void woxPDFTextWriter::skip(woxTextObject& text, woxCoordinateSystem& position) {
+    position.incrementIValue(measure(text));
 }
 
 float woxPDFTextWriter::measure(woxTextObject& text) {
@@ -295,7 +294,7 @@ float woxPDFTextWriter::measure(woxTextObject& text) {
 }
 
 void woxPDFTextWriter::writeWatermark() {
-    const woxIni& ini = theIni();
+    const woxIni& ini = settings_;
     const char* text = ini.getWaterMarkText();
     if (isNullOrEmpty(text)) return;
     // The size is in tenths of a point.

@@ -10,6 +10,7 @@
 #include "core/Builder/PDF/woxPDFFonts.h"
 
 class woxAFPFont;
+class woxCoordinateSystem;
 class woxIni;
 class woxMappedRes;
 class woxPDFCanvas;
@@ -20,18 +21,18 @@ struct _zul_text_chunk;
 /// Draws the texts of one PDF file and writes their fonts.
 ///
 /// The visitor passes on only texts that are to be seen, has opened their marked content, and has turned the page
-/// for those of a rotated overlay or page segment. It translates a `zpdf::Error`.
+/// for those of a rotated overlay or page segment. It translates a `zpdf::Error`. The settings are the run's, and
+/// outlive the writer; the coordinate system, which belongs to the input, comes with each text.
 class woxPDFTextWriter {
 public:
-    /// `settings` are the run's, and outlive the writer.
     woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas, woxIni& settings);
     ~woxPDFTextWriter();
 
-    /// Moves to the text's position and leaves the coordinate system at its end. Gives the name of the output font
-    /// that shows the text (of its last chunk).
-    const std::string& write(woxTextObject& text);
+    /// Draws the text at the native position of `position` and leaves that at the text's end. Gives the name of the
+    /// output font that shows the text (of its last chunk).
+    const std::string& write(woxTextObject& text, woxCoordinateSystem& position);
     /// For a suppressed or removed text: moves the position as `write` does, but draws nothing.
-    void skip(woxTextObject& text);
+    void skip(woxTextObject& text, woxCoordinateSystem& position);
     /// How far the text advances, in page units. Leaves the position alone.
     float measure(woxTextObject& text);
     /// Only called when a watermark text is configured.
@@ -61,12 +62,17 @@ private:
                                    const woxPDFOutputFont& font) const;
     /// Draws a text of a CID-keyed character set chunk by chunk, and names the font of its last chunk; null when its
     /// character set cannot show it.
-    const std::string* writeChunks(woxTextObject& text);
+    const std::string* writeChunks(woxTextObject& text, woxCoordinateSystem& position);
     double pointSizeOf(const woxTextObject& text) const;
-    void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize);
+    /// Draws the glyphs from `origin`, in points.
+    void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize,
+              zpdf::Point origin);
+    /// Moves the position on by the glyphs' advances.
+    void advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs) const;
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
+    woxIni& settings_;
     woxPDFFonts fonts_;
 
     // Kept from text to text, so that a run allocates nothing once the longest has been seen.
