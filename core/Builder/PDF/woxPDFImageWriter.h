@@ -17,6 +17,9 @@ class woxImageObject;
 class woxIni;
 class woxPDFCanvas;
 class woxVisitor;
+namespace zpdf {
+struct Image;
+}
 struct _woxImgBandData;
 struct _woxImgInfo;
 struct _TrimCelltag;
@@ -91,6 +94,11 @@ private:
 
     /// Embeds a picture once for each key; an empty key embeds it every time.
     zpdf::Ref embed(const std::string& key, const Picture& picture);
+    /// The colour space of the picture, the size of its samples and how they read; `palette` keeps the colours of
+    /// an indexed picture.
+    void describeColors(const Picture& picture, zpdf::Image& pdf, std::vector<uint8_t>& palette) const;
+    void describePalette(const _woxImgInfo& info, woxImgPaletteSpan colors, zpdf::Image& pdf,
+                         std::vector<uint8_t>& palette) const;
     zpdf::Ref embedMask(const _woxImgInfo& info, woxByteSpan data);
     /// Embeds, once for each key, the picture that colour planes kept apart make together. One band holds the
     /// whole picture in its own coding.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/Builder/PDF/woxPDFFonts.h"
 
 class woxAFPFont;
+class woxCodePage;
 class woxCoordinateSystem;
 class woxIni;
 class woxMappedRes;
@@ -50,9 +52,20 @@ public:
 private:
     using Glyph = woxPDFGlyph;
 
+    /// What the text sets apart from its characters' widths, in points.
+    struct Spacing {
+        std::optional<double> space;  ///< The width of a space, where the text gives one.
+        double extra = 0;             ///< What follows every character.
+    };
+
     /// Lays the run out: its glyphs and how far each moves on, until the next call.
     /// Characters without metrics of the AFP font take the output font's widths.
     const std::vector<Glyph>& layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
+    /// The characters of the run, without their advances, until the next call.
+    const std::vector<Glyph>& charactersOf(woxTextObject& text, const woxCodePage* codePage) const;
+    /// The characters as the input gave them in UTF-16, else as the code page decodes the text's bytes.
+    std::span<const int> unicodeTextOf(woxTextObject& text, const woxCodePage* codePage) const;
+    Spacing spacingOf(const woxTextObject& text) const;
     /// Appends the letters of a ligature that the font has no glyph for, in the place of its one glyph: as wide as
     /// `width` where that is known, else as the font makes them; `extra` goes after the last.
     static void spellOut(std::u32string_view letters, std::optional<double> width, double extra, double size,
@@ -78,6 +91,7 @@ private:
     // Kept from text to text, so that a run allocates nothing once the longest has been seen.
     mutable std::vector<int> unicode_;
     mutable std::vector<int> codePoints_;
+    mutable std::vector<Glyph> characters_;
     mutable std::vector<Glyph> glyphs_;
     std::string codes_;
     std::vector<double> extraAdvances_;
