@@ -9,7 +9,7 @@ using ProgramKind = woxPDFFontProgram::Kind;
 woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name,
                                                    woxByteSpan program, ProgramKind kind,
                                                    woxPDFInputFontMetrics metrics, const woxAFPFont& font)
-    : woxPDFOutputFont(object, std::move(name)), metrics_(std::move(metrics)) {
+    : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)) {
     font_.name = this->name();
     font_.winAnsiBase = false;
     zpdf::FontDescriptor descriptor = metrics_.descriptor(font);
@@ -48,7 +48,7 @@ void woxPDFEmbeddedSimpleFont::write(zpdf::File& file) {
 
 woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
                                              woxPDFInputFontMetrics metrics, const woxAFPFont& font)
-    : woxPDFOutputFont(object, std::move(name)), metrics_(std::move(metrics)) {
+    : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)) {
     font_.name = this->name();
     font_.descriptor = metrics_.descriptor(font);
     font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
