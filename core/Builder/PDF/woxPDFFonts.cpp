@@ -374,7 +374,10 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
     const char* path = font.getFontProgramFile();
     // The file is the input's, which a later input may use again for another font.
     const std::string key = formatText("embedded|%s", orEmpty(path));
-    if (woxPDFOutputFont* known = find(key)) return known;
+    if (woxPDFOutputFont* known = find(key)) {
+        kind = embeddedTypes_.at(key);
+        return known;
+    }
     if (unusable_.contains(key)) return nullptr;
 
     try {
@@ -389,7 +392,7 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
             programKind == ProgramKind::TrueType
                 ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet())
                 : outlineProgramFont(canvas_.file(), text, font, *program, programKind);
-        kind = outputTypeOf(programKind, de::tarn::ips::isCIDKeyed(font.getFontType()));
+        kind = embeddedTypes_[key] = outputTypeOf(programKind, de::tarn::ips::isCIDKeyed(font.getFontType()));
         return &keep(key, std::move(made), true);
     } catch (const UnusableProgram& unusable) {
         unusable_.insert(key);

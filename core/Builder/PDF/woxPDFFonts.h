@@ -80,5 +80,6 @@ private:
     std::map<const woxPDFStandardFonts::Face*, zpdf::FontProgram> facePrograms_;
     std::vector<std::string> inputKeys_;  ///< Of fonts built from the input's own resources.
     std::set<std::string> unusable_;      ///< Programs of the input that were replaced, each said once.
+    std::map<std::string, WOX_OP_FONT_TYPE> embeddedTypes_;  ///< What each program of the input was embedded as.
     bool finished_ = false;
 };
