@@ -238,9 +238,9 @@ void woxPDFVisitor::openFile(woxDocument& document) {
         output = std::make_unique<zpdf::FileOutput>(orEmpty(getOutputFileName()));
     }
     canvas_ = std::make_unique<woxPDFCanvas>(std::move(output), options, ini_->isColor());
-    text_ = std::make_unique<woxPDFTextWriter>(*this, *canvas_);
+    text_ = std::make_unique<woxPDFTextWriter>(*this, *canvas_, *ini_);
     graphics_ = std::make_unique<woxPDFGraphicsWriter>(*this, *canvas_);
-    images_ = std::make_unique<woxPDFImageWriter>(*this, *canvas_);
+    images_ = std::make_unique<woxPDFImageWriter>(*this, *canvas_, *ini_);
     barcodes_ = std::make_unique<woxPDFBarcodeWriter>(*this, *canvas_, *text_);
     tagging_ = std::make_unique<woxPDFTagging>(*canvas_);
 }
