@@ -21,7 +21,6 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
-#include "core/Program/Driver/woxSkarvel.h"
 #include "deplibs/wox/common/woxText.h"
 #include "gdext/woxGDFreeType.h"
 #include "pdfext/woxXPDFParams.h"

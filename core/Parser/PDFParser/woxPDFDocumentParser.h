@@ -38,8 +38,8 @@ public:
     Type getType() const override { return Type::PDFDocument; }
     int open() override { return 0; }
 
-    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
-    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
+    std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver) override;
+    std::unique_ptr<woxDocument> parseNext(woxPageSink* driver) override;
 
     /// Opens the document once; later calls do nothing.
     void initialize();

@@ -113,7 +113,7 @@ void woxModcaParser::openInput() {
     pmIOStream->setSpoolStream(true);
 }
 
-std::unique_ptr<woxDocument> woxModcaParser::parseFirst(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxModcaParser::parseFirst(woxPageSink* driver) {
     const woxTraceScope trace("ModcaParser", "parseFirst");
     setDriver(driver);
     moreDocuments_ = true;
@@ -122,7 +122,7 @@ std::unique_ptr<woxDocument> woxModcaParser::parseFirst(woxSkarvel* driver) {
     return parse();
 }
 
-std::unique_ptr<woxDocument> woxModcaParser::parseNext(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxModcaParser::parseNext(woxPageSink* driver) {
     const woxTraceScope trace("ModcaParser", "parseNext");
     setDriver(driver);
     return moreDocuments_ ? parse() : nullptr;
