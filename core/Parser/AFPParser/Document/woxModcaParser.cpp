@@ -323,13 +323,14 @@ void woxModcaParser::beginDocument() {
 
 void woxModcaParser::addStreamIndexes() {
     const woxStreamState* state = pmIOStream->getState();
-    for (const auto* record = state ? state->getIndexList() : nullptr; record; record = record->next) {
-        if (!record->key) continue;
+    if (!state) return;
+    for (const auto& [key, value] : state->getIndexList()) {
+        if (!key) continue;
         auto attribute = std::make_unique<woxAttributeElement>();
-        attribute->setAttributeName(record->key);
-        attribute->setAttributeValue(record->value);
-        attribute->setEBCDICName(woxUtils::asciiToEBCDIC(record->key));
-        attribute->setEBCDICValue(woxUtils::asciiToEBCDIC(orEmpty(record->value)));
+        attribute->setAttributeName(key);
+        attribute->setAttributeValue(value);
+        attribute->setEBCDICName(woxUtils::asciiToEBCDIC(key));
+        attribute->setEBCDICValue(woxUtils::asciiToEBCDIC(orEmpty(value)));
         document_->addIndex(std::move(attribute));
     }
 }
