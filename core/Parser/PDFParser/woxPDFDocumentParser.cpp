@@ -21,6 +21,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
+#include "core/Parser/PDFParser/woxPDFRun.h"
 #include "deplibs/wox/common/woxText.h"
 #include "gdext/woxGDFreeType.h"
 #include "pdfext/woxXPDFParams.h"
@@ -119,6 +120,14 @@ void woxPDFDocumentParser::reportLibraryWarning(int code, const char* message) {
 
 int woxPDFDocumentParser::checkAndAbortProcessingPage(void* /*data*/) {
     return errorState.triggered ? 1 : 0;
+}
+
+int woxPDFRun::checkAndAbortProcessingPage(void* data) {
+    return woxPDFDocumentParser::checkAndAbortProcessingPage(data);
+}
+
+uint64_t woxPDFRun::getDocumentSerial() {
+    return woxPDFDocumentParser::getDocumentSerial();
 }
 
 void woxPDFDocumentParser::throwLibraryError(int code, const char* message, const char* location) {
