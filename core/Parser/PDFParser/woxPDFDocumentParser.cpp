@@ -143,6 +143,15 @@ void woxPDFDocumentParser::checkLibraryError(const char* location) {
 
 void woxPDFDocumentParser::initialize() {
     if (initialized_) return;
+    startLibrary();
+    loadDocument();
+    readOutlinesAndInformation();
+    createPageParser();
+    document_.reset();
+    initialized_ = true;
+}
+
+void woxPDFDocumentParser::startLibrary() {
     resetErrorState();
     lastMessage.clear();
     xpdf_initializeLibrary();
@@ -156,7 +165,9 @@ void woxPDFDocumentParser::initialize() {
     params.setTempPath(ini.getTempPath());
     if (ini.isDevTest()) params.setDevTest(1);
     checkLibraryError("GlobalParams");
+}
 
+void woxPDFDocumentParser::loadDocument() {
     try {
         pdfDoc_ = openDocument();
         ++documentSerial;
@@ -185,17 +196,13 @@ void woxPDFDocumentParser::initialize() {
 
     setPageCount(pdfDoc_->getNumPages());
     checkLibraryError("PDFDoc->getNumPages()");
+}
 
-    try {
-        processOutlines();
-        processDocOpenAction();
-        docInfo_.processInfo(*pdfDoc_);
-        docInfo_.processMetaDataStream(*pdfDoc_);
-    } catch (woxException*) {
-        throw;
-    } catch (const char*) {
-        throw;
-    }
+void woxPDFDocumentParser::readOutlinesAndInformation() {
+    processOutlines();
+    processDocOpenAction();
+    docInfo_.processInfo(*pdfDoc_);
+    docInfo_.processMetaDataStream(*pdfDoc_);
     checkLibraryError("PDFDoc->processMetaDataStream()");
     if (getLogStream() && getLogStream()->wants(kPropertyLog)) logDocumentProperties(pdfDoc_.get());
 
@@ -203,7 +210,9 @@ void woxPDFDocumentParser::initialize() {
         throwLibraryError(-1, "Unsupported object (dynamic XFAForm) found, transformation aborted",
                           "PDFDocumentParser::initialize()");
     }
+}
 
+void woxPDFDocumentParser::createPageParser() {
     device_ = std::make_unique<woxIPSOutputDev>();
     device_->setLogStreamReference(getLogStream());
     device_->setSFMethodsFactory(getSFMethodsFactory());
@@ -211,9 +220,6 @@ void woxPDFDocumentParser::initialize() {
     pageParser_->setOutputDeviceReference(device_.get());
     pageParser_->setDocumentReference(pdfDoc_.get());
     pageParser_->setSFMethodsFactory(getSFMethodsFactory());
-
-    document_.reset();
-    initialized_ = true;
 }
 
 std::unique_ptr<PDFDoc> woxPDFDocumentParser::openDocument() {
