@@ -38,7 +38,7 @@ class woxVisitorMethodsFactory;
 /// discard the unfinished output. The libraries that a run uses are process-wide, so there is one run at a time.
 ///
 /// The sources are in `Driver/`, one for each group of operations below.
-class woxSkarvel : public woxPageSink {
+class woxSkarvel final : public woxPageSink {
 public:
     using OPFileMode = FileCreationMode;
 
