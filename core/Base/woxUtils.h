@@ -291,7 +291,7 @@ public:
     /// The same into a buffer, updating the count. When nothing is read the buffer holds the empty text.
     static void getBytes(std::FILE* file, char* buffer, int* count);
 
-    // ---- Document name lists, as the SDK passes them
+    // ---- Document name lists, as the SDK passes them. They are defined beside the SDK, whose records they make.
 
     /// Reads `a,"b,""c"""` up to its first unquoted line end, into a chain for `deleteFilenameList`.
     /// Throws a `char*` for a null or empty text.

@@ -18,8 +18,8 @@
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
-#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxPDFRun.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Program/Driver/woxFailures.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
@@ -66,7 +66,7 @@ double elapsedMilliseconds(std::clock_t start) {
 /// What `displayPage` and `displayPageSlice` ask before each drawing operation.
 bool abortRendering(void* device) {
     return static_cast<woxSplashOutputDev*>(device)->failure().failed() || woxXPDFSplashVisitor::isErrorTriggered() ||
-           woxPDFDocumentParser::checkAndAbortProcessingPage(nullptr) != 0;
+           woxPDFRun::checkAndAbortProcessingPage(nullptr) != 0;
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ woxSplashOutputDev* woxXPDFSplashVisitor::createSplashOutputDevice(woxPage* page
         slot->device->setLogStreamReference(log_);
 
         PDFDoc* document = pdfPage->getPDFDocumentRef();
-        const uint64_t serial = woxPDFDocumentParser::getDocumentSerial();
+        const uint64_t serial = woxPDFRun::getDocumentSerial();
         if (document && (document != slot->document || serial != slot->documentSerial)) {
             slot->device->startDoc(document);
             slot->document = document;

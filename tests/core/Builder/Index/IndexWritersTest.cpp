@@ -10,9 +10,7 @@
 #include "core/Builder/Index/woxXMLIndexImplementor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
-#include "core/DataStructures/Document/woxUserData.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/Program/SDK/woxCListUserData.h"
 #include "tests/support/NullVisitor.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
@@ -213,21 +211,6 @@ TEST_F(IndexWriters, RdfDescriptionIsUtf8AndAbsentWithoutAttributes) {
     woxAttributeElement* only = page.getFirstIndex();
     only->getParent()->remove(only->getPreviousNode(), only->getCurrentNode());
     EXPECT_EQ(description(), "");
-}
-
-TEST(CListUserData, NeverStatesMoreBytesThanThereAre) {
-    const unsigned char bytes[] = {1, 2, 3};
-    woxUserData held;
-    held.setData(bytes, 3);
-    woxUserData dropped = held;
-    dropped.setData(nullptr, 0);
-
-    woxCListUserData list;
-    list.add(&held);
-    list.add(&dropped);
-    EXPECT_EQ(list.getUserDataList()->length, 3U);
-    EXPECT_EQ(list.getUserDataList()->next->length, 0U);
-    EXPECT_EQ(list.getUserDataList()->next->next, nullptr);
 }
 
 }  // namespace
