@@ -30,7 +30,8 @@ void printBanner(const woxIni& ini) {
 }
 
 /// The options were a question that has been answered, or a mistake.
-int statusOfStopped(const woxOptionsParser& options) {
+int statusOfStopped(const woxOptionsParser& options, int result) {
+    if (result == woxOptionsParser::kComponentVersionsShown) printConsole("\nRunning %s", skarvel_getVersionAll());
     return options.stoppedOnUnknownOption() ? kStatusRefused : 0;
 }
 
@@ -57,13 +58,17 @@ int run(int argc, const char* const* argv) {
         return kStatusRefused;
     }
     // A lone question needs no ini file.
-    if (argc == 2 && options.processForFlagOptions() < 0) return statusOfStopped(options);
+    if (argc == 2) {
+        if (const int result = options.processForFlagOptions(); result < 0) return statusOfStopped(options, result);
+    }
 
     woxIni& ini = theIni();
     ini.setProductType(ProductType::CommandLine);
     options.parsePrimaryConfigOptions();
     readIniFile(ini, argv[0]);
-    if (options.parse() != woxOptionsParser::kSuccess) return statusOfStopped(options);
+    if (const int result = options.parse(); result != woxOptionsParser::kSuccess) {
+        return statusOfStopped(options, result);
+    }
 
     printBanner(ini);
     const bool usable = ini.validateSelf();
@@ -87,14 +92,14 @@ int _skarvel_m(int argc, const char* const* argv) {
 
     tStart = std::time(nullptr);
     initSDKProcess();
-    pcVersionString = sSkarvel_Version;
+    setRunningVersion(sSkarvel_Version);
     try {
         const int status = run(argc, argv);
         deleteAllObjects();
         return status;
     } catch (...) {
         const int status = abandonRun(woxFailure::caught(), pmsInputFileName.get(), false);
-        pcVersionString = sSkarvelSDK_Version;
+        setRunningVersion(sSkarvelSDK_Version);
         return status;
     }
 }
