@@ -65,7 +65,7 @@ zpdf::Signature signatureOf(woxPDFOutConfig& config) {
 
 }  // namespace
 
-woxPDFVisitor::woxPDFVisitor() {
+woxPDFVisitor::woxPDFVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
     setVisitorType("pdf");
     setCoordinateSystemAxisOrigin();
 }

@@ -46,7 +46,7 @@ WOXIMG_ROTATION toLibraryRotation(int degrees) {
 
 }  // namespace
 
-woxRasterVisitor::woxRasterVisitor() {
+woxRasterVisitor::woxRasterVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
     implementor_ = getRMImp();
     setVisitorType("Raster");
 }

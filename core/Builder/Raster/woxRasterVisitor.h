@@ -29,7 +29,7 @@ class woxType3CharMetrics;
 /// as an image object.
 class woxRasterVisitor : public woxVisitor {
 public:
-    woxRasterVisitor();
+    woxRasterVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxRasterVisitor() override;
 
     void setSkipPageContent(bool skip) override { skipPageContent_ = skip; }
