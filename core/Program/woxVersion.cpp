@@ -24,7 +24,8 @@ void setRunningVersion(const char* version) {
 
 namespace {
 
-// Settings made before an entry names the program are the SDK's.
+// Settings made before an entry names the program are the SDK's. (A program that links nothing of this file, as some
+// test programs do, leaves the settings without version texts.)
 [[maybe_unused]] const bool kSDKVersionsGiven = (woxIni::setVersions(sSkarvelSDK_Version, kBuildVersion), true);
 
 }  // namespace

@@ -29,7 +29,8 @@ void printBanner(const woxIni& ini) {
         printConsole("\nRunning %s\n%s\n%s\n\n", ini.getSkarvelVersion(), kProductNotice, kProductSupport);
 }
 
-/// The options were a question that has been answered, or a mistake.
+/// The options were a question that has been answered, or a mistake. The versions of the components are the program's
+/// to show: the options parser does not know them.
 int statusOfStopped(const woxOptionsParser& options, int result) {
     if (result == woxOptionsParser::kComponentVersionsShown) printConsole("\nRunning %s", skarvel_getVersionAll());
     return options.stoppedOnUnknownOption() ? kStatusRefused : 0;
