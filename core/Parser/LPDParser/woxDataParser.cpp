@@ -59,7 +59,7 @@ void woxDataParser::initialize() {
     lineCount_ = 0;
     logText(LogFlag::General, "\n");
 
-    if (const woxSpoolFileType* type = theIni().getSpoolFileType()) {
+    if (const woxSpoolFileType* type = woxGlobalDSPool::getSingleton()->getSpoolFileType()) {
         recordLength_ = type->getRecordLength();
         recordFormat_ = type->getRecordFormat();
         codePageName_ = type->getCodePageFile();

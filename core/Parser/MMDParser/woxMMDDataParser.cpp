@@ -54,7 +54,7 @@ std::unique_ptr<woxMMDDataParser> createMMDDataParser() {
     using CarriageControl = woxSpoolFileType::CarriageControlType;
     const woxIni& ini = theIni();
     if (!ini.isSectionLoaded(IniSection::SpoolFileType)) return nullptr;
-    const woxSpoolFileType* type = ini.getSpoolFileType();
+    const woxSpoolFileType* type = woxGlobalDSPool::getSingleton()->getSpoolFileType();
     switch (type ? type->getType() : CarriageControl::ASA) {
     case CarriageControl::MachineCode: return std::make_unique<woxMMDMachineCodeDataParser>();
     case CarriageControl::SiemensMachineCode: return std::make_unique<woxMMDSiemensMachineCodeDataParser>();
