@@ -511,7 +511,7 @@ bool woxIPSOutputDev::mustPrepareForRasterization(const std::string& typeface, c
                                                   unsigned long color) {
     const woxIni& ini = theIni();
     const bool devTest = ini.isDevTest();
-    if (clipBeginObject_) {
+    if (clip_.hasBeginObject()) {
         if (devTest) logDevTestText("\tPrepare font for Rasterization since clipping on.\n");
         return true;
     }
