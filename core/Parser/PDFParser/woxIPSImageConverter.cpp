@@ -275,6 +275,21 @@ Decoded decodeRows(Stream* str, int objectId, GfxImageColorMap* colorMap, int wi
     return decoded;
 }
 
+struct Trims {
+    int left = 0, top = 0;
+};
+
+/// The samples of the image cut away where a use of it lands left of or above the page, at (x, y) with the size
+/// drawn; none without the image's description.
+Trims trimsOf(woxImageObject& image, double x, double y, float width, float height) {
+    Trims trims;
+    if (const _woxImgInfo* info = image.getIPImgInfo()) {
+        woxIPSImageConverter::findImageTrimValues(info->width, info->height, static_cast<float>(x),
+                                                  static_cast<float>(y), width, height, &trims.left, &trims.top);
+    }
+    return trims;
+}
+
 }  // namespace
 
 woxIPSImageConverter::woxIPSImageConverter(woxIPSOutputDev& device, const woxIni& settings, woxIPSClip& clip)
@@ -726,14 +741,10 @@ void woxIPSImageConverter::addImageAsInlineToPage(std::unique_ptr<woxImageObject
     image->setAbsoluteYPos(static_cast<float>(std::max(iy, 0)));
     image->setSize(static_cast<long>(width), static_cast<long>(height));
     if (ix < 0 || iy < 0) {
-        int left = 0, top = 0;
-        if (const _woxImgInfo* info = image->getIPImgInfo()) {
-            findImageTrimValues(info->width, info->height, static_cast<float>(x), static_cast<float>(y), width, height,
-                                &left, &top);
-        }
-        image->setLeftTrim(left);
-        image->setTopTrim(top);
-        if (left > 0 || top > 0) cropToTrims(*image);
+        const Trims trims = trimsOf(*image, x, y, width, height);
+        image->setLeftTrim(trims.left);
+        image->setTopTrim(trims.top);
+        if (trims.left > 0 || trims.top > 0) cropToTrims(*image);
     }
     page->addObject(std::move(image));
     noteImageInClip();
@@ -776,13 +787,9 @@ void woxIPSImageConverter::addImageAsRefToPage(woxImageObject* image, GfxState* 
     reference->setObjectSize({width, height});
     reference->setPresentationMedia(woxGraphicObject::MediaType::Page);
     if (static_cast<int>(x) < 0 || static_cast<int>(y) < 0) {
-        int left = 0, top = 0;
-        if (const _woxImgInfo* info = image->getIPImgInfo()) {
-            findImageTrimValues(info->width, info->height, static_cast<float>(x), static_cast<float>(y), width, height,
-                                &left, &top);
-        }
-        reference->setLeftTrim(left);
-        reference->setTopTrim(top);
+        const Trims trims = trimsOf(*image, x, y, width, height);
+        reference->setLeftTrim(trims.left);
+        reference->setTopTrim(trims.top);
     }
     page->addObject(std::move(reference));
     noteImageInClip();

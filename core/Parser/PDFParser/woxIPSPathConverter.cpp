@@ -71,36 +71,30 @@ long outlineWidth(double lineWidth) {
 
 }  // namespace
 
-/// The bounds of the segments and of the curves flattened to the given tolerance.
-struct woxIPSPathConverter::PathBounds {
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    bool empty = true;
-
-    void add(double x, double y) {
-        if (empty) {
-            xMin = xMax = x;
-            yMin = yMax = y;
-            empty = false;
-            return;
-        }
-        xMin = std::min(xMin, x);
-        xMax = std::max(xMax, x);
-        yMin = std::min(yMin, y);
-        yMax = std::max(yMax, y);
+void woxIPSPathConverter::PathBounds::add(double x, double y) {
+    if (empty) {
+        xMin = xMax = x;
+        yMin = yMax = y;
+        empty = false;
+        return;
     }
+    xMin = std::min(xMin, x);
+    xMax = std::max(xMax, x);
+    yMin = std::min(yMin, y);
+    yMax = std::max(yMax, y);
+}
 
-    void addCurve(const double* x, const double* y, double flatness) {
-        // Enough steps that no chord lies further than the flatness from the curve.
-        const double span = std::hypot(x[1] - x[0], y[1] - y[0]) + std::hypot(x[2] - x[1], y[2] - y[1]) +
-                            std::hypot(x[3] - x[2], y[3] - y[2]);
-        const int steps = std::clamp(static_cast<int>(std::sqrt(span / flatness)) + 1, 1, 1024);
-        for (int i = 1; i <= steps; ++i) {
-            const double t = static_cast<double>(i) / steps, u = 1 - t;
-            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-            add(a * x[0] + b * x[1] + c * x[2] + d * x[3], a * y[0] + b * y[1] + c * y[2] + d * y[3]);
-        }
+void woxIPSPathConverter::PathBounds::addCurve(const double* x, const double* y, double flatness) {
+    // Enough steps that no chord lies further than the flatness from the curve.
+    const double span = std::hypot(x[1] - x[0], y[1] - y[0]) + std::hypot(x[2] - x[1], y[2] - y[1]) +
+                        std::hypot(x[3] - x[2], y[3] - y[2]);
+    const int steps = std::clamp(static_cast<int>(std::sqrt(span / flatness)) + 1, 1, 1024);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        add(a * x[0] + b * x[1] + c * x[2] + d * x[3], a * y[0] + b * y[1] + c * y[2] + d * y[3]);
     }
-};
+}
 
 woxIPSPathConverter::woxIPSPathConverter(woxIPSOutputDev& device, const woxIni& settings, woxIPSClip& clip)
     : device_(device), settings_(settings), clip_(clip) {}

@@ -50,7 +50,14 @@ public:
         bool rectangles = true, horizontal = true, vertical = true, thinRectangles = true;
         int totalPoints = 0;
     };
-    struct PathBounds;
+    /// The bounds of the points and of the curves flattened to the given tolerance.
+    struct PathBounds {
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        bool empty = true;
+
+        void add(double x, double y);
+        void addCurve(const double* x, const double* y, double flatness);
+    };
     /// Appends each subpath with points to the area between its brackets; the bounds, when asked, grow with it.
     PathShape convertSubpaths(GfxState* state, woxAreaObject* area, const SubpathStyle& style, PathBounds* bounds);
 

@@ -17,6 +17,7 @@
 #include "core/Base/woxLogStream.h"
 #include "core/Parser/PDFParser/woxIPSClip.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxIPSPathConverter.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "pdfext/woxPDFAction.h"
@@ -170,27 +171,14 @@ void woxIPSShading::renderShadingPath(GfxState* state) {
 
 void woxIPSShading::widenShadingArea(GfxState* state, const GfxPath* path) {
     woxLogStream* trace = logsDevTestInfo() ? device_.getLogStreamReference() : nullptr;
-    bool any = false;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    const auto add = [&](double x, double y) {
-        if (!any) {
-            xMin = xMax = x;
-            yMin = yMax = y;
-            any = true;
-            return;
-        }
-        xMin = std::min(xMin, x);
-        xMax = std::max(xMax, x);
-        yMin = std::min(yMin, y);
-        yMax = std::max(yMax, y);
-    };
+    woxIPSPathConverter::PathBounds bounds;
     for (int index = 0; index < path->getNumSubpaths(); ++index) {
         const GfxSubpath* subpath = path->getSubpath(index);
         if (!subpath || subpath->getNumPoints() < 1) continue;
         if (trace) trace->log("spt>%d PC=%d, F, C\r\n", index + 1, subpath->getNumPoints());
         double x = 0, y = 0;
         state->transform(subpath->getX(0), subpath->getY(0), &x, &y);
-        add(x, y);
+        bounds.add(x, y);
         // A curve lies within the hull of its control points, which is box enough for a region to be rendered.
         for (int i = 1; i < subpath->getNumPoints(); ++i) {
             double nx = 0, ny = 0;
@@ -200,14 +188,14 @@ void woxIPSShading::widenShadingArea(GfxState* state, const GfxPath* path) {
                                                 : "  @(%.2f, %.2f)LineTo(%.2f, %.2f)\r\n",
                            x, y, nx, ny);
             }
-            add(nx, ny);
+            bounds.add(nx, ny);
             x = nx;
             y = ny;
         }
     }
-    if (!any) return;
-    const _woxFloatPoint pieceMin = toFloat(std::floor(xMin), std::floor(yMin));
-    const _woxFloatPoint pieceMax = toFloat(std::floor(xMax), std::floor(yMax));
+    if (bounds.empty) return;
+    const _woxFloatPoint pieceMin = toFloat(std::floor(bounds.xMin), std::floor(bounds.yMin));
+    const _woxFloatPoint pieceMax = toFloat(std::floor(bounds.xMax), std::floor(bounds.yMax));
     // The area starts at (0, 0), so its box always holds the page origin.
     const _woxFloatPoint oldMin = shadingArea_->getMinPoint(), oldMax = shadingArea_->getMaxPoint();
     const _woxFloatPoint min{std::min(oldMin.x, pieceMin.x), std::min(oldMin.y, pieceMin.y)};
