@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
@@ -61,7 +62,7 @@ std::unique_ptr<woxPage> newPageOfType(unsigned type) {
     case PageType::Ptoca: return std::make_unique<woxPtocaPage>();
     case PageType::LineData: return std::make_unique<woxIPSLPDPage>();
     case PageType::Tiff: return std::make_unique<woxTiffPage>();
-    case PageType::PDF: return std::make_unique<woxPDFPage>(72, 595, 842);
+    case PageType::PDF: return std::make_unique<woxPDFPage>(theIni(), 72, 595, 842);
     case PageType::Raster: return std::make_unique<woxRasterPage>();
     case PageType::MixedMode: return std::make_unique<woxMMDPage>();
     default: return nullptr;

@@ -312,8 +312,8 @@ public:
     /// The service pool owns the result.
     woxFontRepresentation* parseFontFile(const char* path, WOX_FONT_TYPE type, bool parseWidths);
 
-    // The searches give 1 when they found a file, and -1 when not.
-    static int findExternalFontFile(woxAFPFont* font, const char* name, bool bold, bool italic,
+    // The searches give 1 when they found a file, and -1 when not. The settings name the font folder.
+    static int findExternalFontFile(woxIni& settings, woxAFPFont* font, const char* name, bool bold, bool italic,
                                     const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
                                     std::string& dataFile, bool wantMetric, bool wantData, WOX_FONT_TYPE* type,
                                     bool skipOwnName);
@@ -323,7 +323,7 @@ public:
     static int findExternalFontFile(const char* directory, const char* name, const char* suffix,
                                     std::string& metricFile, std::string& dataFile, bool wantMetric, bool wantData,
                                     WOX_FONT_TYPE* type, const char* characterSet, woxLogStream* log);
-    static int findExternalFontFileForNOP(woxAFPFont* font, const char* name, bool bold, bool italic,
+    static int findExternalFontFileForNOP(woxIni& settings, woxAFPFont* font, const char* name, bool bold, bool italic,
                                           const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
                                           std::string& dataFile, bool wantMetric, bool wantData, WOX_FONT_TYPE* type);
 

@@ -89,7 +89,7 @@ woxFontRepresentation* woxVisitor::parseFontFile(const char* path, WOX_FONT_TYPE
     const std::unique_ptr<woxFontParser> parser = createFontParser(type);
     if (!parser) return nullptr;
     parser->setName(path);
-    parser->setQuietMode(theIni().isQuiet());
+    parser->setQuietMode(ini_->isQuiet());
     parser->setLogStream(&theLog());
     parser->setParseWidth(parseWidths);
 
@@ -99,13 +99,13 @@ woxFontRepresentation* woxVisitor::parseFontFile(const char* path, WOX_FONT_TYPE
     return borrowed;
 }
 
-int woxVisitor::findExternalFontFile(woxAFPFont* font, const char* name, bool bold, bool italic,
+int woxVisitor::findExternalFontFile(woxIni& settings, woxAFPFont* font, const char* name, bool bold, bool italic,
                                      const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
                                      std::string& dataFile, bool wantMetric, bool wantData, WOX_FONT_TYPE* type,
                                      bool skipOwnName) {
-    if (theIni().isWOXNOP()) {
-        return findExternalFontFileForNOP(font, name, bold, italic, aliases, metricFile, dataFile, wantMetric, wantData,
-                                          type);
+    if (settings.isWOXNOP()) {
+        return findExternalFontFileForNOP(settings, font, name, bold, italic, aliases, metricFile, dataFile, wantMetric,
+                                          wantData, type);
     }
     if (font && font->isPDFFont()) {
         const char* program = checkedFontProgram(*font, type);
@@ -123,7 +123,7 @@ int woxVisitor::findExternalFontFile(woxAFPFont* font, const char* name, bool bo
     }
 
     const auto finds = [&](const char* candidate) {
-        return findExternalFontFile(theIni().getExtFontDir(), candidate, styleSuffixes(bold, italic), metricFile,
+        return findExternalFontFile(settings.getExtFontDir(), candidate, styleSuffixes(bold, italic), metricFile,
                                     dataFile, wantMetric, wantData, type, font ? font->getCharacterSetName() : nullptr,
                                     &theLog()) == kFound;
     };
@@ -162,7 +162,7 @@ int woxVisitor::findExternalFontFile(const char* directory, const char* name, co
                                          logPrefix.c_str(), log);
 }
 
-int woxVisitor::findExternalFontFileForNOP(woxAFPFont* font, const char* name, bool bold, bool italic,
+int woxVisitor::findExternalFontFileForNOP(woxIni& settings, woxAFPFont* font, const char* name, bool bold, bool italic,
                                            const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
                                            std::string& dataFile, bool wantMetric, bool wantData, WOX_FONT_TYPE* type) {
     metricFile.clear();
@@ -173,7 +173,7 @@ int woxVisitor::findExternalFontFileForNOP(woxAFPFont* font, const char* name, b
         const woxLinkedList<char>* suffixes =
             isGeneratedName(orEmpty(candidate)) ? nullptr : styleSuffixes(bold, italic);
         const auto search = [&](const char* base, std::string& metric, std::string& data, bool pfm, bool pfb) {
-            return findExternalFontFile(theIni().getExtFontDir(), base, suffixes, metric, data, pfm, pfb, type,
+            return findExternalFontFile(settings.getExtFontDir(), base, suffixes, metric, data, pfm, pfb, type,
                                         font->getCharacterSetName(), &theLog()) == kFound;
         };
         if (!wantData || !pfbName) return search(candidate, metricFile, dataFile, true, wantData);

@@ -49,7 +49,7 @@ const char* findMissingShapes(const woxAFPFontRepresentation& characterSet) {
 /// Examines the AFP resources of a font for which the output has not yet chosen.
 class ResourceCheck {
 public:
-    ResourceCheck(const woxTextObject& text, woxAFPFont& font, const woxAFPFont& characterSet)
+    ResourceCheck(const woxIni& settings, const woxTextObject& text, woxAFPFont& font, const woxAFPFont& characterSet)
         : text_(text), font_(font), characterSet_(characterSet) {
         if (const woxMappedRes* mapped = text.getMappedFont()) {
             codePage_ = mapped->getMappedCodePage();
@@ -58,7 +58,7 @@ public:
             codePage_ = font.getMappedCodePage();
             codePageName_ = font.getCodePageName();
         } else {
-            codePageName_ = theIni().getDefaultAFPCodePage();
+            codePageName_ = settings.getDefaultAFPCodePage();
         }
     }
 
@@ -220,11 +220,11 @@ int woxVisitor::checkAFPResources(woxTextObject* text, woxAFPFont* font) {
 
     const tagCODEPAGE_USEDCHAR& record = *getCodePageUsedCharObj(text, characterSet, true);
     if (record.outputFontType != WOX_OP_FONT_TYPE::NotSet) return drawsAFPGlyphs(record);
-    return ResourceCheck(*text, *font, *characterSet).passes(record);
+    return ResourceCheck(*ini_, *text, *font, *characterSet).passes(record);
 }
 
 void woxVisitor::loadQFMWidth(woxAFPFont* font, woxMappedRes* mappedFont) {
-    if (!theIni().isQFM() || !font || !mappedFont || !mappedFont->getMappedCodePage()) return;
+    if (!ini_->isQFM() || !font || !mappedFont || !mappedFont->getMappedCodePage()) return;
     const char* characterSetName = font->getCharacterSetName();
     const char* codePageName = mappedFont->getCodePageName();
     if (!characterSetName || !codePageName || isDefaultName(characterSetName) || isDefaultName(codePageName)) return;
@@ -239,7 +239,7 @@ void woxVisitor::loadQFMWidth(woxAFPFont* font, woxMappedRes* mappedFont) {
 float woxVisitor::calculateAFPStringWidth(woxTextObject* text, const uint16_t* widths,
                                           const _woxFontMetricHeader* header, std::vector<float>* characterWidths,
                                           float factor) {
-    if (!text || !widths || !header || !theIni().isQFM() || !text->getOrgText()) return -1;
+    if (!text || !widths || !header || !ini_->isQFM() || !text->getOrgText()) return -1;
 
     const auto resolution = static_cast<float>(pageResolution_);
     const float spaceWidth = text->scaleTo(resolution) * givenIncrement(text->getVariableSpaceIncrement());

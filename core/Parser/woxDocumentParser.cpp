@@ -11,7 +11,7 @@
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 
-woxDocumentParser::woxDocumentParser() : reader_(std::make_unique<woxIOStream>()) {
+woxDocumentParser::woxDocumentParser() : settings_(theIni()), reader_(std::make_unique<woxIOStream>()) {
     pmIOStream = reader_.get();
     setLogStream(&theLog());
 }
@@ -48,8 +48,8 @@ void woxDocumentParser::setParseBuffer(woxBytes input) {
 }
 
 void woxDocumentParser::checkUserReqPages() const {
-    const int parseCount = theIni().getPageParseCount();
-    const int endPage = theIni().getEndPageId();
+    const int parseCount = getSettings().getPageParseCount();
+    const int endPage = getSettings().getEndPageId();
     if ((parseCount >= 0 && pageCount_ > parseCount) || (endPage >= 1 && pageCount_ > endPage)) {
         throwMessage(InfoId::RequestedPagesParsed);
     }
@@ -69,7 +69,7 @@ void woxDocumentParser::openLogFile() {
 }
 
 void woxDocumentParser::initializeLog() {
-    const woxIni& ini = theIni();
+    const woxIni& ini = getSettings();
     woxLogStream& log = *getLogStream();
     log.setLogDirectory(ini.getLogPath());
     log.setLogLevel(ini.getLogLevel());

@@ -10,6 +10,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxDocument;
+class woxIni;
 class woxLogicalLocation;
 class woxPageSink;
 class woxSFMethodsFactory;
@@ -30,12 +31,16 @@ WOX_FLAG_ENUM(ParserStatus);
 
 /// The base of the parsers that turn one input into documents.
 ///
-/// Each brings the reader `pmIOStream` with it, so only one may be in use at a time. When it ends it takes the pool's
-/// coordinate system and font mappers along, so that the next input gets fresh ones.
+/// It takes the settings and the log of the service pool when it is made. Each brings the reader `pmIOStream` with
+/// it, so only one may be in use at a time. When it ends it takes the pool's coordinate system and font mappers along,
+/// so that the next input gets fresh ones.
 class woxDocumentParser : public virtual woxParser {
 public:
     woxDocumentParser();
     ~woxDocumentParser() override;
+
+    /// The settings of the service pool, which the parser and the helpers it builds read. They must outlive it.
+    const woxIni& getSettings() const { return settings_; }
 
     /// Null when there is no further document.
     virtual std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver);
@@ -108,6 +113,7 @@ protected:
     void setDriver(woxPageSink* driver) { driver_ = driver; }
 
 private:
+    const woxIni& settings_;
     std::unique_ptr<woxIOStream> reader_;
     woxNullableText fileName_;
     woxNullableText filePath_;

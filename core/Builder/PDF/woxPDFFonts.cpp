@@ -359,8 +359,8 @@ woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& fil
     std::string metricFile, dataFile;
     WOX_FONT_TYPE type = WOX_FT_NONE;
     const int found =
-        woxVisitor::findExternalFontFile(&font, nullptr, font.isBold(), font.isItalic(), font.getAliasNamesList(),
-                                         metricFile, dataFile, true, true, &type, false);
+        woxVisitor::findExternalFontFile(settings_, &font, nullptr, font.isBold(), font.isItalic(),
+                                         font.getAliasNamesList(), metricFile, dataFile, true, true, &type, false);
     if (found != woxUtils::kFontFileFound) return nullptr;
     file = dataFile;
     kind = type == WOX_FT_TRUETYPE   ? WOX_OP_FONT_TYPE::TrueType

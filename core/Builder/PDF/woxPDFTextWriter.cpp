@@ -380,7 +380,7 @@ void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* mappedF
     tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(text, characterSet, false);
     // Without a font the text is shown in the default face, which the log names twice.
     const char* fallback = font ? nullptr : "Helvetica";
-    logOutputFontDetails(log, theIni(), text, mappedFont, font,
+    logOutputFontDetails(log, settings_, text, mappedFont, font,
                          {text->getCurrentFontHeight(), fallback, fallback, "SF"}, record);
 }
 

@@ -169,7 +169,7 @@ woxSplashOutputDev* woxXPDFSplashVisitor::createSplashOutputDevice(woxPage* page
             slot->device = allocateOrThrow<woxSplashOutputDev>(
                 "Memory allocation failed while allocating output device for page "
                 "bitmap creation",
-                splashModeOf(kind), 1, false, paper, true, true);
+                *ini_, splashModeOf(kind), 1, false, paper, true, true);
             raiseRecordedError("woxXPDFSplashVisitor::createSplashOutputDevice()->new woxSplashOutputDevice()");
             slot->document = nullptr;
         }

@@ -40,7 +40,7 @@ long toPixels(long units, long unitBase, long resolution) {
 
 }  // namespace
 
-woxGDImplementor::woxGDImplementor(woxVisitor* parent, const woxIni& settings, woxCoordinateSystem& coordinates)
+woxGDImplementor::woxGDImplementor(woxVisitor* parent, woxIni& settings, woxCoordinateSystem& coordinates)
     : woxRasterImplementor(parent, settings, coordinates) {
     gdSetErrorMethod(logLibraryMessage);
 }

@@ -21,7 +21,7 @@ class FontHeader;
 /// objects measure text with `getTextBoundingBox`; neither needs an instance.
 class woxGDImplementor : public woxRasterImplementor {
 public:
-    woxGDImplementor(woxVisitor* parent, const woxIni& settings, woxCoordinateSystem& coordinates);
+    woxGDImplementor(woxVisitor* parent, woxIni& settings, woxCoordinateSystem& coordinates);
 
     /// Closes the faces of both FreeType font caches. They are read-only data of font files and are otherwise kept
     /// for the run, across back ends; a font file written anew drops its own faces (`wox_gdFontCacheForget`).

@@ -205,7 +205,7 @@ int woxGDImplementor::setExternalFont(woxTextObject* text, woxAFPFont* font, tag
     if (!representation || representation->getType() != WOX_RT_AFP) return 0;
     std::string metricFile, dataFile;
     WOX_FONT_TYPE type = WOX_FT_NONE;
-    if (woxVisitor::findExternalFontFile(font, font->getAfpFontName(), font->isBold(), font->isItalic(),
+    if (woxVisitor::findExternalFontFile(*ini_, font, font->getAfpFontName(), font->isBold(), font->isItalic(),
                                          font->getAliasNamesList(), metricFile, dataFile, true, true, &type,
                                          false) == 1 &&
         !dataFile.empty()) {

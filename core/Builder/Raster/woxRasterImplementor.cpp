@@ -4,7 +4,7 @@
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 
-woxRasterImplementor::woxRasterImplementor(woxVisitor* parent, const woxIni& settings, woxCoordinateSystem& coordinates)
+woxRasterImplementor::woxRasterImplementor(woxVisitor* parent, woxIni& settings, woxCoordinateSystem& coordinates)
     : ini_(&settings), coordinates_(&coordinates) {
     pmvParentVisitor = parent;
 }

@@ -40,7 +40,7 @@ typedef struct FT_Bitmap_ FT_Bitmap;
 /// visitor that builds it; the settings must outlive it, and the visitor hands it each new coordinate system.
 class woxRasterImplementor {
 public:
-    woxRasterImplementor(woxVisitor* parent, const woxIni& settings, woxCoordinateSystem& coordinates);
+    woxRasterImplementor(woxVisitor* parent, woxIni& settings, woxCoordinateSystem& coordinates);
     woxRasterImplementor(const woxRasterImplementor&) = delete;
     woxRasterImplementor& operator=(const woxRasterImplementor&) = delete;
     virtual ~woxRasterImplementor();
@@ -163,7 +163,7 @@ protected:
     long unitBase_ = 0;
     long resolution_ = 0;
     long pageNumber_ = 0;
-    const woxIni* ini_;
+    woxIni* ini_;
     woxCoordinateSystem* coordinates_;
     std::unique_ptr<woxImgDecoder> pageDecoder_;
     woxImgDIBPtr pageDIB_;

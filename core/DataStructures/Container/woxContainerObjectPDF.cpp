@@ -78,7 +78,8 @@ int woxContainerObject::rasterizePDF(int bitsPerPixel) {
     const std::string named = name_ ? formatText(" (%s)", name_.get()) : "";
     logLine(LogFlag::General, "Rasterizing PDF container (%s) page (%ld) ...", pdf, page);
 
-    woxPDFRenderer renderer;
+    // The container is given no settings yet, so the renderer takes the pool's.
+    woxPDFRenderer renderer(theIni());
     renderer.setTransparentBackground(isTransparentPDF());
     renderer.setBitsPerPixel(bitsPerPixel);
     if (renderer.open(pdf) < 0) {

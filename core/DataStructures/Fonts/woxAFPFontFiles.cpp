@@ -46,8 +46,8 @@ int woxAFPFont::findExtFontFile(const char* typeFaceName, const char* familyName
     if (!typeFaceName || !familyName) return woxUtils::kFontFileNotFound;
 
     const auto finds = [&](const char* name, bool withStyle, const woxLinkedList<woxAliasFont>* insteadOfName) {
-        return woxVisitor::findExternalFontFile(nullptr, name, withStyle && bold, withStyle && italic, insteadOfName,
-                                                metricFile, dataFile, true, true, type,
+        return woxVisitor::findExternalFontFile(theIni(), nullptr, name, withStyle && bold, withStyle && italic,
+                                                insteadOfName, metricFile, dataFile, true, true, type,
                                                 insteadOfName != nullptr) == woxUtils::kFontFileFound;
     };
     // A name that holds a directory or pattern character, as one from an input file may, is not looked up by itself.

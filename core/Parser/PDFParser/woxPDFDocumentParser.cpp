@@ -112,6 +112,7 @@ void woxPDFDocumentParser::reportLibraryWarning(int code, const char* message) {
     if (pool->isInstanceCreated(woxGlobalDSPool::DS_LOG_STREAM) && theLog().wants(LogFlag::General)) {
         theLog().log("\r\nPDFParser: LibXPDF Warning! %s, rc=%d\r\n", message ? message : "(null)", code);
     }
+    // The library's callback is process-wide and may come without a parser, so it asks the pool.
     if (pool->isInstanceCreated(woxGlobalDSPool::DS_INI) && !theIni().isQuiet()) {
         std::fprintf(stderr, "PDFParser: LibXPDF Warning! %s, rc=%d\n", message ? message : "(null)", code);
         std::fflush(stderr);
@@ -157,7 +158,7 @@ void woxPDFDocumentParser::startLibrary() {
     xpdf_initializeLibrary();
     xpdf_setErrorHandler(pdfparserErrorHandler, nullptr);
 
-    const woxIni& ini = theIni();
+    const woxIni& ini = getSettings();
     woxXPDFParams& params = woxXPDFParams::create(ini.getPDFParseConfFile(), ini.getINIFilePath());
     if (const auto filters = static_cast<uint16_t>(ini.getPDFCustomFilterStream()); filters != 0) {
         params.setCustomFilterStream({1, filters});
@@ -213,17 +214,17 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
 }
 
 void woxPDFDocumentParser::createPageParser() {
-    device_ = std::make_unique<woxIPSOutputDev>(theIni());
+    device_ = std::make_unique<woxIPSOutputDev>(getSettings());
     device_->setLogStreamReference(getLogStream());
     device_->setSFMethodsFactory(getSFMethodsFactory());
-    pageParser_ = std::make_unique<woxPDFPageParser>();
+    pageParser_ = std::make_unique<woxPDFPageParser>(getSettings());
     pageParser_->setOutputDeviceReference(device_.get());
     pageParser_->setDocumentReference(pdfDoc_.get());
     pageParser_->setSFMethodsFactory(getSFMethodsFactory());
 }
 
 std::unique_ptr<PDFDoc> woxPDFDocumentParser::openDocument() {
-    const woxIni& ini = theIni();
+    const woxIni& ini = getSettings();
     const std::optional<GooString> owner = passwordOf(ini.getPDFSecurityOwnerPwd());
     const std::optional<GooString> user = passwordOf(ini.getPDFSecurityUserPwd());
 

@@ -79,7 +79,7 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parseNext(woxPageSink* driver
 }
 
 std::unique_ptr<woxDocument> woxPDFDocumentParser::parse() {
-    const FileCreationMode mode = theIni().getOPFileCreationMode();
+    const FileCreationMode mode = getSettings().getOPFileCreationMode();
     const auto initializeScriptDocument = [this] {
         woxSFMethodsFactory* script = getSFMethodsFactory();
         if (document_ && !document_->isInitialized() && script) {
@@ -100,8 +100,8 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parse() {
             if (caught->is(InfoId::EndOfSpool)) {
                 if (mode == FileCreationMode::DOC_COLD) initializeScriptDocument();
                 setParserStatus(ParserStatus::EndOfInput);
-                if (!theIni().isQuiet()) {
-                    if (theIni().isStdin()) {
+                if (!getSettings().isQuiet()) {
+                    if (getSettings().isStdin()) {
                         std::fprintf(stderr, "End of processing Stdin \n");
                     } else if (getFileName()) {
                         std::fprintf(stderr, "End of File - %s\n", getFileName());
@@ -156,7 +156,7 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::beginDocument(bool scriptCont
 
 // A page that the PDF rasteriser renders whole needs none of its objects.
 void woxPDFDocumentParser::releaseRasterData(woxPDFPage& page) const {
-    const woxIni& ini = theIni();
+    const woxIni& ini = getSettings();
     if (ini.isCodedOutput() || ini.isCustomer("UseGD") || !page.assertToBeRasterized()) return;
     page.deleteObjects(_obj_category::Content);
     page.deleteObjects(_obj_category::Records);
@@ -173,7 +173,7 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parseAsOneDocument() {
     std::unique_ptr<woxDocument> document = beginDocument(false, 1);
     documentCount_ = 1;
 
-    if (theIni().isImmediatePageWrite()) {
+    if (getSettings().isImmediatePageWrite()) {
         if (std::unique_ptr<woxPDFPage> page = parsePage(++pageNumber_)) {
             releaseRasterData(*page);
             document->addPage(std::move(page), 0);
@@ -206,7 +206,7 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parseSinglePageDocument() {
 
 std::unique_ptr<woxDocument> woxPDFDocumentParser::parseSFDocument() {
     if (!pdfDoc_ || !pageParser_) return nullptr;
-    const woxIni& ini = theIni();
+    const woxIni& ini = getSettings();
     if (ini.getEndDocumentID() > 0 && documentCount_ >= ini.getEndDocumentID()) {
         pendingPage_.reset();
         throwMessage(InfoId::RequestedDocumentsParsed);
@@ -278,7 +278,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     if (!pageParser_ || pageNumber <= 0) return nullptr;
     if (pageNumber > getPageCount()) throwMessage(InfoId::EndOfSpool, getFileName());
 
-    const woxIni& ini = theIni();
+    const woxIni& ini = getSettings();
     const int startPage = ini.getStartPageId();
     if ((ini.getPageParseCount() >= 0 && pageNumber > ini.getPageParseCount()) ||
         (ini.getEndPageId() > 0 && pageNumber > ini.getEndPageId())) {
@@ -329,7 +329,7 @@ void woxPDFDocumentParser::checkPageDrawn(long pageNumber, const woxPDFPage* pag
 }
 
 void woxPDFDocumentParser::checkTextKept(long pageNumber, const woxPDFPage& page) {
-    const woxIni& ini = theIni();
+    const woxIni& ini = getSettings();
     const OutputFormat format = ini.getOutputFormat();
     // Page images show such text as the page does, and ASCII output takes every text as it stands.
     if (!ini.isCodedOutput() || isRasterOutput(format) || format == OutputFormat::ASCII) return;

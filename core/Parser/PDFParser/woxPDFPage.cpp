@@ -12,8 +12,8 @@
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "deplibs/wox/common/woxText.h"
 
-woxPDFPage::woxPDFPage(int /*resolution*/, int /*width*/, int /*height*/)
-    : logStream_(woxGlobalDSPool::getSingleton()->getLogStream()) {
+woxPDFPage::woxPDFPage(const woxIni& settings, int /*resolution*/, int /*width*/, int /*height*/)
+    : settings_(settings), logStream_(woxGlobalDSPool::getSingleton()->getLogStream()) {
     setMediaType(mediaType::PDFPage);
     setSize(595, 842);
     setResolution(72);
@@ -29,7 +29,7 @@ void woxPDFPage::dropAnalysis() {
 }
 
 bool woxPDFPage::logsDevTest() const {
-    return logStream_ && theIni().isDevTest();
+    return logStream_ && settings_.isDevTest();
 }
 
 bool woxPDFPage::logsAll() const {
@@ -62,7 +62,7 @@ void woxPDFPage::bind() {
     if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
     if (!isFontResListBounded()) bindFontRes();
     bindSFText();
-    if (!isPageObjectBounded() && theIni().isCodedOutput()) bindObjects();
+    if (!isPageObjectBounded() && settings_.isCodedOutput()) bindObjects();
 }
 
 void woxPDFPage::bindSFText() {

@@ -15,6 +15,7 @@ class woxAFPFont;
 class woxAreaObject;
 class woxBeginControlObject;
 class woxImageObject;
+class woxIni;
 class woxLineObject;
 class woxLogStream;
 class woxReferenceObject;
@@ -36,13 +37,14 @@ struct tagWOX_PDFFONT {
 /// `bind` binds those fonts to their character sets and code pages, gives script texts their Unicode form and, for
 /// coded output, decides which objects an output must rasterise and groups them into raster blocks.
 ///
-/// The page does not own its PDF document, the model fonts or the objects its lists of skipped objects point to.
+/// The page does not own its PDF document, the model fonts or the objects its lists of skipped objects point to. It
+/// reads the settings that it is made with, which must outlive it.
 class woxPDFPage : public woxIPSPage {
 public:
     using ObjectNode = woxNode<woxGraphicObject>;
 
     /// The three values are not used: every page starts as 595 x 842 at 72 units per inch.
-    woxPDFPage(int resolution, int width, int height);
+    woxPDFPage(const woxIni& settings, int resolution, int width, int height);
     ~woxPDFPage() override;
 
     Type getSubType() const override { return Type::PDF; }
@@ -139,7 +141,7 @@ public:
     bool objectOutsideClipArea(woxBeginControlObject* clip, const _BBox* box);
     /// The content box cut to the clip path's box.
     std::optional<_BBox> getResizedClipBBox(const _BBox* content, woxBeginControlObject* clip) const;
-    static bool isSOCAColor(woxGraphicObject* object);
+    bool isSOCAColor(woxGraphicObject* object) const;
     /// The area of a smooth shading, whose region never has one colour whatever colour the area carries.
     static bool isShadingArea(const woxGraphicObject* object);
 
@@ -169,6 +171,7 @@ private:
         _BBox box;
     };
 
+    const woxIni& settings_;
     PDFDoc* pdfDocumentRef_ = nullptr;
     /// What is gathered while one raster block is evaluated; absent when not logging.
     std::optional<std::string> logText_;

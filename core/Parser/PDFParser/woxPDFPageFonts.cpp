@@ -131,7 +131,7 @@ void bindPhysicalFile(woxAFPFont& font, woxAFPFont::PhysicalFile& entry) {
 
 void woxPDFPage::bindFontRes() {
     if (pdfFonts_.empty()) return;
-    const woxIni& ini = theIni();
+    const woxIni& ini = settings_;
     for (const auto& record : pdfFonts_) {
         woxAFPFont* font = record->afpFont;
         if (!font) continue;

@@ -14,9 +14,9 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 
 woxPDFPageParser::Resolution woxPDFPageParser::renderingResolution(long pageNumber) const {
-    const auto resolution = static_cast<double>(theIni().getIPSPageResolution());
+    const auto resolution = static_cast<double>(settings_.getIPSPageResolution());
     Resolution result{resolution, resolution};
-    const _ScaleSize* target = theIni().getScaleToSize();
+    const _ScaleSize* target = settings_.getScaleToSize();
     if (!target || !document_) return result;
 
     Catalog* catalog = document_->getCatalog();
@@ -43,9 +43,9 @@ woxPDFPageParser::Resolution woxPDFPageParser::renderingResolution(long pageNumb
 
 std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
     if (!document_ || !device_ || pageNumber < 1) return nullptr;
-    auto page = std::make_unique<woxPDFPage>(72, 595, 842);
+    auto page = std::make_unique<woxPDFPage>(settings_, 72, 595, 842);
     page->setParseId(pageNumber);
-    page->setResolution(static_cast<uint16_t>(theIni().getIPSPageResolution()));
+    page->setResolution(static_cast<uint16_t>(settings_.getIPSPageResolution()));
     device_->setDocumentReference(document_);
     device_->setPageReference(page.get());
 

@@ -5,14 +5,17 @@
 #include "core/Parser/PDFParser/woxPDFParser.h"
 
 class PDFDoc;
+class woxIni;
 class woxIPSOutputDev;
 class woxPDFPage;
 class woxSFMethodsFactory;
 
 /// Has the PDF library draw one page into the device that turns the drawing into a `woxPDFPage`. Nothing it is
-/// given is owned.
+/// given is owned; the settings must outlive it, and the pages it makes.
 class woxPDFPageParser : public woxPDFParser {
 public:
+    explicit woxPDFPageParser(const woxIni& settings) : settings_(settings) {}
+
     struct Resolution {
         double horizontal;
         double vertical;
@@ -38,6 +41,7 @@ public:
     Resolution renderingResolution(long pageNumber) const;
 
 private:
+    const woxIni& settings_;
     PDFDoc* document_ = nullptr;
     woxIPSOutputDev* device_ = nullptr;
     woxSFMethodsFactory* scriptFactory_ = nullptr;

@@ -22,7 +22,7 @@ class PageDecisions : public woxPDFRasterBlocks::Page {
 public:
     explicit PageDecisions(woxPDFPage& page) : page_(page) {}
 
-    bool isSOCAColor(woxGraphicObject* object) override { return woxPDFPage::isSOCAColor(object); }
+    bool isSOCAColor(woxGraphicObject* object) override { return page_.isSOCAColor(object); }
     bool isShading(woxGraphicObject* object) override { return woxPDFPage::isShadingArea(object); }
     void addToSkipObjects(woxGraphicObject* object) override { page_.addToSkipObjects(object); }
     void chkSkipObjects(_RBBox* block) override { page_.chkSkipObjects(block); }
@@ -35,7 +35,7 @@ private:
 }  // namespace
 
 void woxPDFPage::bindObjects() {
-    if (!getObjectList() || theIni().getOutputFormat() == OutputFormat::ASCII) return;
+    if (!getObjectList() || settings_.getOutputFormat() == OutputFormat::ASCII) return;
     findBoundingBox();
     logSortedBoxes();
     findRasterBlocks(woxPDFRasterBlocks::kNonOverlapping);
@@ -87,7 +87,7 @@ int woxPDFPage::findBoundingBox() {
 }
 
 void woxPDFPage::logSortedBoxes() {
-    if (!logStream_ || !theIni().hasDevTestLevel(DevTestLevel::LogSortedObjects)) return;
+    if (!logStream_ || !settings_.hasDevTestLevel(DevTestLevel::LogSortedObjects)) return;
     std::vector<woxPDFRasterBlocks::Item> items;
     items.reserve(analysisBoxes_.size());
     for (AnalysisBox& entry : analysisBoxes_) items.push_back({entry.object, &entry.box});
@@ -125,10 +125,10 @@ void woxPDFPage::findRasterBlocks(int method) {
         for (AnalysisBox& entry : analysisBoxes_) items.push_back({entry.object, &entry.box});
     }
 
-    const float pixel = static_cast<float>(getResolution()) / static_cast<float>(theIni().getPageResolution());
+    const float pixel = static_cast<float>(getResolution()) / static_cast<float>(settings_.getPageResolution());
     PageDecisions decisions(*this);
     Finder finder(decisions, {static_cast<float>(getWidth()), static_cast<float>(getHeight())},
-                  static_cast<float>(theIni().getROGTolerance()) * pixel, pixel, {logsDevTest(), logsAll()});
+                  static_cast<float>(settings_.getROGTolerance()) * pixel, pixel, {logsDevTest(), logsAll()});
     rasterArea_ = {};
     setRasterBlocks(finder.findRasterBlocks(method, items, &rasterArea_));
     if (method != Finder::kNonOverlapping) return;

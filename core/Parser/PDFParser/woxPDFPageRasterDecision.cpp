@@ -101,8 +101,8 @@ bool clipHoldsContent(const _BBox& path, const IntBox& inner, float tolerance, w
 
 /// The PDF outputs embed the program that the input embedded, which shows the text's glyphs whatever characters
 /// they stand for.
-bool keepsOwnProgram(const woxAFPFont* font) {
-    return font && font->isFontEmbeded() && font->getFontProgramFile() && isPDFOutput(theIni().getOutputFormat());
+bool keepsOwnProgram(const woxAFPFont* font, OutputFormat output) {
+    return font && font->isFontEmbeded() && font->getFontProgramFile() && isPDFOutput(output);
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ bool woxPDFPage::hasTobeRasterized(woxGraphicObject* object) {
 
 bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
     if (!text) return false;
-    if (!text->doesGlyphNamesExist() && !keepsOwnProgram(text->getAfpFont())) {
+    if (!text->doesGlyphNamesExist() && !keepsOwnProgram(text->getAfpFont(), settings_.getOutputFormat())) {
         if (logsAll()) {
             logStream_->log(
                 "\r\nText>%s< rasterized since glyph names used in this text are not found either in font "
@@ -333,9 +333,9 @@ bool woxPDFPage::objectOutsideClipArea(woxBeginControlObject* clip, const _BBox*
 }
 
 float woxPDFPage::clipTolerance() const {
-    const int pageResolution = theIni().getPageResolution();
+    const int pageResolution = settings_.getPageResolution();
     if (pageResolution <= 0) return 0;
-    return static_cast<float>(getResolution() * theIni().getClipTolerance()) / static_cast<float>(pageResolution);
+    return static_cast<float>(getResolution() * settings_.getClipTolerance()) / static_cast<float>(pageResolution);
 }
 
 bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControlObject* clip) {
@@ -404,13 +404,13 @@ bool woxPDFPage::isShadingArea(const woxGraphicObject* object) {
            static_cast<const woxAreaObject*>(object)->isShading();
 }
 
-bool woxPDFPage::isSOCAColor(woxGraphicObject* object) {
+bool woxPDFPage::isSOCAColor(woxGraphicObject* object) const {
     if (!object) return false;
     // Colour images keep their own colours.
     if (woxImageObject* image = imageOf(object)) {
         if (const _woxImgInfo* info = image->getIPImgInfo(); info && info->bitsPerPixel != 1) return false;
     }
-    woxColor* const* table = theIni().getAFPColorTable();
+    woxColor* const* table = settings_.getAFPColorTable();
     const auto color = static_cast<unsigned long>(object->getForeColor());
     double distance = 0;
     switch (object->getFGColorSpace()) {

@@ -42,6 +42,7 @@ void rendererWarningHandler(void*, ErrorCategory category, int code, char* messa
     if (theLog().wants(LogFlag::General)) {
         theLog().logInfo("[PDFRenderer]: Warning handler: Category=%s Code=%d Msg=%s\n", name, code, message);
     }
+    // The library's callback is process-wide and comes without a renderer, so it asks the pool.
     if (!theIni().isQuiet()) {
         std::fprintf(stderr, "\r\n[PDFRenderer]: Warning handler: Category=%s Code=%d Msg=%s\n", name, code, message);
         std::fflush(stderr);
@@ -93,7 +94,7 @@ struct PNGWriter {
 
 }  // namespace
 
-woxPDFRenderer::woxPDFRenderer() = default;
+woxPDFRenderer::woxPDFRenderer(const woxIni& settings) : settings_(settings) {}
 
 woxPDFRenderer::~woxPDFRenderer() = default;
 
@@ -103,7 +104,7 @@ void woxPDFRenderer::initialize() {
     xpdf_initializeLibrary();
     xpdf_setErrorHandler(rendererErrorHandler, nullptr);
     if (!woxXPDFParams::current()) {
-        const woxIni& ini = theIni();
+        const woxIni& ini = settings_;
         woxXPDFParams& params = woxXPDFParams::create(ini.getPDFParseConfFile(), ini.getINIFilePath());
         const auto filters = static_cast<uint16_t>(ini.getPDFCustomFilterStream());
         if (filters != 0) params.setCustomFilterStream({1, filters});
@@ -197,7 +198,7 @@ int woxPDFRenderer::renderPageAsPNG(long page, const char* pngFileName, uint16_t
     if (!pdfDoc_) return -2;
     if (page < 1 || page > pageCount_) return -3;
     if (!pngFileName || !*pngFileName) return -4;
-    const std::clock_t started = theIni().isDevTest() ? std::clock() : 0;
+    const std::clock_t started = settings_.isDevTest() ? std::clock() : 0;
 
     const PNGFormat format = pngFormatOf(bitsPerPixel_);
     // Paper of 254 cannot be taken for white drawn on the page, which stays opaque.
@@ -205,7 +206,7 @@ int woxPDFRenderer::renderPageAsPNG(long page, const char* pngFileName, uint16_t
     SplashColor paper = {255, 255, 255, 0};
     if (transparent) paper[0] = paper[1] = paper[2] = 254;
 
-    woxSplashOutputDev device(format.mode, 1, false, paper, true, true);
+    woxSplashOutputDev device(settings_, format.mode, 1, false, paper, true, true);
     device.startDoc(pdfDoc_.get());
     pdfDoc_->displayPage(&device, static_cast<int>(page), resolution, resolution, 0, false, true, false,
                          woxDeviceFailure::abortCheck, &device.failure());
@@ -220,7 +221,7 @@ int woxPDFRenderer::renderPageAsPNG(long page, const char* pngFileName, uint16_t
     const int written = writePNG(device.getBitmap(), pngFileName, resolution, page);
     if (written != 0) return written;
 
-    if (theIni().isDevTest()) {
+    if (settings_.isDevTest()) {
         const float elapsed = static_cast<float>(std::clock() - started) * 1000.0f / CLOCKS_PER_SEC;
         const GooString* name = pdfDoc_->getFileName();
         theLog().logInfo("Time elapsed to render the PDF: %s page: %03ld as %s, Elapsed time (in ms): %.2f",

@@ -6,16 +6,17 @@
 
 class PDFDoc;
 class woxDeviceFailure;
+class woxIni;
 
 /// Renders single pages of a PDF, from a file or from memory, to PNG files. An operation that fails gives a negative
 /// number and leaves its reason in `getErrorCode` and `getErrorMessage`.
 ///
 /// The first `open` prepares the PDF library: its message callback becomes the renderer's, and its settings are made
 /// when none exist (those of the PDF input are used as they are). `close` forgets the document; the renderer stays
-/// prepared for another `open`.
+/// prepared for another `open`. The settings must outlive the renderer.
 class woxPDFRenderer {
 public:
-    woxPDFRenderer();
+    explicit woxPDFRenderer(const woxIni& settings);
     woxPDFRenderer(const woxPDFRenderer&) = delete;
     woxPDFRenderer& operator=(const woxPDFRenderer&) = delete;
     ~woxPDFRenderer();
@@ -48,6 +49,7 @@ private:
     void takeDeviceFailure(woxDeviceFailure& failure);
     int writePNG(void* bitmap, const char* pngFileName, uint16_t resolution, long page);
 
+    const woxIni& settings_;
     bool initialized_ = false;
     int errorCode_ = -1;
     std::string errorMessage_;

@@ -41,9 +41,9 @@ size_t offsetIgnoringCase(const std::string& name, const char* word) {
 
 }  // namespace
 
-woxSplashOutputDev::woxSplashOutputDev(SplashColorMode mode, int rowPadding, bool reverseVideo,
+woxSplashOutputDev::woxSplashOutputDev(const woxIni& settings, SplashColorMode mode, int rowPadding, bool reverseVideo,
                                        SplashColorPtr paperColor, bool topDown, bool allowAntialias)
-    : woxSplashOutputDevBase(mode, rowPadding, reverseVideo, paperColor, topDown), mode_(mode) {
+    : woxSplashOutputDevBase(mode, rowPadding, reverseVideo, paperColor, topDown), settings_(settings), mode_(mode) {
     setVectorAntialias(allowAntialias);
 }
 
@@ -53,7 +53,7 @@ bool woxSplashOutputDev::logsInfo() const {
 
 void woxSplashOutputDev::startDoc(PDFDoc* doc) {
     // Only the configuration decides hinting and anti-aliasing, whatever the library's settings say.
-    const woxIni& ini = theIni();
+    const woxIni& ini = settings_;
     setFontAntialias(ini.getFontAntiAliasing());
     setFreeTypeHinting(true, ini.getTTFFontInterpreter() == woxIni::eTTFFontInterpreter::AutoHint);
     fontFacts_.clear();

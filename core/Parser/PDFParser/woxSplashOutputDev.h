@@ -3,7 +3,7 @@
 // The rasterising device of PDF input, for the page renderer and the raster output. Beside the library's rendering
 // it sets the font engine up from the configuration, draws the control characters of standard-encoded fonts as
 // spaces, and renders fonts that are not embedded from the files that "mapping.def" names: a font without such a
-// file stops the page with E231. The log stream is the caller's and must outlive the device.
+// file stops the page with E231. The settings and the log stream are the caller's and must outlive the device.
 
 #include <memory>
 #include <string>
@@ -11,13 +11,14 @@
 #include "pdfext/woxPDFFontFacts.h"
 #include "pdfext/woxSplashOutputDevBase.h"
 
+class woxIni;
 class woxLogStream;
 enum WOX_FONT_TYPE : int;
 
 class woxSplashOutputDev : public woxSplashOutputDevBase {
 public:
-    woxSplashOutputDev(SplashColorMode mode, int rowPadding, bool reverseVideo, SplashColorPtr paperColor, bool topDown,
-                       bool allowAntialias);
+    woxSplashOutputDev(const woxIni& settings, SplashColorMode mode, int rowPadding, bool reverseVideo,
+                       SplashColorPtr paperColor, bool topDown, bool allowAntialias);
 
     /// Without one the device writes no log lines.
     void setLogStreamReference(woxLogStream* log) { log_ = log; }
@@ -61,6 +62,7 @@ private:
     /// Whether `height` rows of `width` samples of `bitsPerPixel` may be drawn; see above.
     bool admitsSamples(Object* ref, int width, int height, int bitsPerPixel);
 
+    const woxIni& settings_;
     woxLogStream* log_ = nullptr;
     woxPDFFontFactsCache fontFacts_;
     SplashColorMode mode_;

@@ -96,7 +96,7 @@ void woxRASTERDocumentParser::initialize() {
     } catch (woxImgException* caught) {
         raiseImageFailure(caught);
     }
-    pageParser_ = std::make_unique<woxRASTERPageParser>();
+    pageParser_ = std::make_unique<woxRASTERPageParser>(getSettings());
     pageParser_->setSFMethodsFactory(getSFMethodsFactory());
     currentDocument_.reset();
     initialized_ = true;
@@ -129,7 +129,7 @@ std::unique_ptr<woxDocument> woxRASTERDocumentParser::parseNext(woxPageSink* dri
 
 std::unique_ptr<woxDocument> woxRASTERDocumentParser::parse() {
     try {
-        switch (theIni().getOPFileCreationMode()) {
+        switch (getSettings().getOPFileCreationMode()) {
         case FileCreationMode::PAGE: parseSinglePageDocument(); break;
         case FileCreationMode::DOC_COLD: parseSFDocument(); break;
         default: parseAsOneDocument(); break;
@@ -149,12 +149,12 @@ void woxRASTERDocumentParser::endInput(std::unique_ptr<woxException> end) {
         moreDocuments_ = false;
         throw end.release();
     }
-    const bool scripted = theIni().getOPFileCreationMode() == FileCreationMode::DOC_COLD;
+    const bool scripted = getSettings().getOPFileCreationMode() == FileCreationMode::DOC_COLD;
     if (end->is(InfoId::EndOfSpool)) {
         if (scripted) initializeDocLate();
         setParserStatus(ParserStatus::EndOfInput);
-        if (!theIni().isQuiet()) {
-            if (theIni().isStdin()) {
+        if (!getSettings().isQuiet()) {
+            if (getSettings().isStdin()) {
                 printConsole("End of processing Stdin \n");
             } else if (getFileName()) {
                 printConsole("End of File - %s\n", getFileName());
@@ -204,7 +204,7 @@ void woxRASTERDocumentParser::parseAsOneDocument() {
     createDocument();
     documentCount_ = 1;
     currentDocument_->setId(1);
-    if (theIni().isImmediatePageWrite()) {
+    if (getSettings().isImmediatePageWrite()) {
         if (auto page = parsePage(++pageCounter_, currentDocument_.get()))
             currentDocument_->addPage(std::move(page), 0);
         setParserStatus(ParserStatus::PageComplete);
@@ -221,7 +221,7 @@ void woxRASTERDocumentParser::parseSinglePageDocument() {
 }
 
 void woxRASTERDocumentParser::parseSFDocument() {
-    const int lastDocument = theIni().getEndDocumentID();
+    const int lastDocument = getSettings().getEndDocumentID();
     if (lastDocument > 0 && documentCount_ >= lastDocument) {
         pendingPage_.reset();
         throwMessage(InfoId::RequestedDocumentsParsed);
@@ -268,7 +268,7 @@ void woxRASTERDocumentParser::parseSFDocument() {
         throw end.release();
     }
 
-    const int firstDocument = theIni().getStartDocumentID();
+    const int firstDocument = getSettings().getStartDocumentID();
     if (firstDocument > 0 && firstDocument > documentCount_) document->deleteAllPages();
     if (getParserStatus() != ParserStatus::DocumentEnded) setParserStatus(ParserStatus::DocumentComplete);
 }
@@ -302,7 +302,7 @@ int woxRASTERDocumentParser::addSFPage(woxDocument* document, std::unique_ptr<wo
 
 std::unique_ptr<woxRasterPage> woxRASTERDocumentParser::parsePage(long pageNumber, woxDocument* document) {
     if (!pageParser_ || !document) return nullptr;
-    const woxIni& ini = theIni();
+    const woxIni& ini = getSettings();
     const int parseCount = ini.getPageParseCount();
     const int lastPage = ini.getEndPageId();
     if ((parseCount >= 0 && pageNumber > parseCount) || (lastPage > 0 && pageNumber > lastPage)) {

@@ -38,8 +38,7 @@ woxBytes copyOf(const _woxImgDIB& bitmap) {
 }
 
 /// The developer's copy of a bitmap in the temporary directory.
-void dumpBitmap(const _woxImgDIB* bitmap, long pageNumber) {
-    const char* directory = theIni().getTempPath();
+void dumpBitmap(const char* directory, const _woxImgDIB* bitmap, long pageNumber) {
     if (!bitmap || !directory) return;
     woxImgDIBUtils::writeDIB(numbered((std::string(directory) + "pg_%ld.dib").c_str(), pageNumber).c_str(), bitmap);
 }
@@ -132,7 +131,7 @@ std::unique_ptr<woxRasterPage> woxRASTERPageParser::parse(long pageNumber, woxPa
         // Pages are counted, not tested for: one skipped by "StartingPage" has never been read.
         if (pageNumber < 1 || pageNumber > processor->getPageCount()) throwMessage(InfoId::EndOfSpool, fileName);
         if (shown) {
-            if (!theIni().isQuiet()) printConsole("Parsing Page %ld\n", pageNumber);
+            if (!settings_.isQuiet()) printConsole("Parsing Page %ld\n", pageNumber);
             logLine(LogFlag::General, "Parsing Page %ld\n", pageNumber);
         }
 
@@ -141,7 +140,7 @@ std::unique_ptr<woxRasterPage> woxRASTERPageParser::parse(long pageNumber, woxPa
 
         page = std::make_unique<woxRasterPage>(
             static_cast<uint16_t>(info.xResolution), static_cast<uint16_t>(info.yResolution), info.width, info.height,
-            static_cast<int>(theIni().getPageRotation()), static_cast<int>(pageNumber));
+            static_cast<int>(settings_.getPageRotation()), static_cast<int>(pageNumber));
         page->setName(numbered("Page%04ld", pageNumber).c_str());
         page->setType(woxPage::Type::Raster);
 
@@ -161,7 +160,7 @@ std::unique_ptr<woxRasterPage> woxRASTERPageParser::parse(long pageNumber, woxPa
 
 woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processor, _woxImgInfo& info, long pageNumber,
                                                        bool shown) {
-    const _ScaleSize* target = theIni().getScaleToSize();
+    const _ScaleSize* target = settings_.getScaleToSize();
     if (!target) return {};
     double width = info.width;
     double height = info.height;
@@ -192,7 +191,7 @@ woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processo
     }
     if (!bitmap) return {};
 
-    const double resolution = theIni().getPageResolution();
+    const double resolution = settings_.getPageResolution();
     const double perUnit = target->resolution > 0 ? resolution / target->resolution : 1;
     int targetWidth = static_cast<int>(woxUtils::round(target->width * perUnit));
     int targetHeight = static_cast<int>(woxUtils::round(target->height * perUnit));
@@ -208,15 +207,15 @@ woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processo
     if (targetWidth < 1 || targetHeight < 1) return {};
 
     const WOXIMG_IPM filter = target->condition == _ScaleSize::Condition::GreaterThan
-                                  ? theIni().getShrinkResizeFilter()
-                                  : theIni().getStretchResizeFilter();
+                                  ? settings_.getShrinkResizeFilter()
+                                  : settings_.getStretchResizeFilter();
     scaled.bitmap =
         woxImgProcessor::resize(numbered("Page%04ld", pageNumber).c_str(), bitmap, targetWidth, targetHeight, filter);
     if (!scaled.bitmap) return {};
     info.xResolution = info.yResolution = static_cast<int>(resolution);
     info.width = targetWidth;
     info.height = targetHeight;
-    if (theIni().isDevTest()) dumpBitmap(scaled.bitmap.get(), pageNumber);
+    if (settings_.isDevTest()) dumpBitmap(settings_.getTempPath(), scaled.bitmap.get(), pageNumber);
     return scaled;
 }
 
@@ -254,7 +253,8 @@ void woxRASTERPageParser::addPageImages(woxImgProcessor& processor, _woxImgInfo&
     _woxImgDIB* bitmap = nullptr;
     processor.readPage(bitmap);
     if (!bitmap) return;
-    if (orEmpty(woxImgProcessor::getProducer()) == std::string_view("devtest")) dumpBitmap(bitmap, pageNumber);
+    if (orEmpty(woxImgProcessor::getProducer()) == std::string_view("devtest"))
+        dumpBitmap(settings_.getTempPath(), bitmap, pageNumber);
     addBitmap(*bitmap, info, page, pageNumber, processor, -1);
 }
 

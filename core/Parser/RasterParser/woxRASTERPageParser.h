@@ -9,6 +9,7 @@
 
 class woxDocument;
 class woxImgProcessor;
+class woxIni;
 class woxRasterPage;
 class woxSFMethodsFactory;
 struct _woxImgDIB;
@@ -21,6 +22,9 @@ struct _woxImgDIB;
 /// library are raised as E013.
 class woxRASTERPageParser : public woxParser {
 public:
+    /// The settings must outlive the parser.
+    explicit woxRASTERPageParser(const woxIni& settings) : settings_(settings) {}
+
     int open() override { return 0; }
     Type getType() const override { return Type::RasterPage; }
 
@@ -47,6 +51,7 @@ private:
     void addBitmap(const _woxImgDIB& bitmap, _woxImgInfo info, woxRasterPage& page, long pageNumber,
                    woxImgProcessor& processor, int tileIndex);
 
+    const woxIni& settings_;
     woxDocument* document_ = nullptr;
     woxSFMethodsFactory* script_ = nullptr;
 };

@@ -107,7 +107,7 @@ protected:
 
     std::string pdf;
     woxPDFDocumentParser parser;
-    woxPDFPage page{0, 0, 0};
+    woxPDFPage page{theIni(), 0, 0, 0};
     woxDocument document;
     woxXPDFSplashVisitor visitor{theIni(), woxStatistic::outputCounts()};
 };

@@ -95,8 +95,8 @@ TEST_F(ShippedFaces, LeaveAnAFPFontThatIsNotFoundWithItsStandardFont) {
     for (const bool bold : {false, true}) {
         std::string metric, data;
         WOX_FONT_TYPE type = WOX_FT_NONE;
-        EXPECT_EQ(woxVisitor::findExternalFontFile(&font, nullptr, bold, false, font.getAliasNamesList(), metric, data,
-                                                   true, true, &type, false),
+        EXPECT_EQ(woxVisitor::findExternalFontFile(theIni(), &font, nullptr, bold, false, font.getAliasNamesList(),
+                                                   metric, data, true, true, &type, false),
                   woxUtils::kFontFileNotFound);
         EXPECT_EQ(data, "");
     }

@@ -18,8 +18,8 @@ protected:
 
     /// The names of the two files that stand for the coded font.
     std::string find(bool bold, bool italic) {
-        woxVisitor::findExternalFontFile(codedFont, nullptr, bold, italic, codedFont->getAliasNamesList(), metric, data,
-                                         true, true, &type, false);
+        woxVisitor::findExternalFontFile(theIni(), codedFont, nullptr, bold, italic, codedFont->getAliasNamesList(),
+                                         metric, data, true, true, &type, false);
         return metric.empty() ? "" : metric.substr(fonts.size()) + " " + data.substr(fonts.size());
     }
 
@@ -134,8 +134,8 @@ TEST_F(VisitorFonts, FallsBackOnTheDefaultInputFont) {
 TEST_F(VisitorFonts, AFontOfPDFInputUsesItsOwnProgramOrNoneWhereItCannot) {
     const auto search = [&] {
         metric = data = "stale";
-        return woxVisitor::findExternalFontFile(&pdfFont, nullptr, false, false, nullptr, metric, data, true, true,
-                                                &type, false);
+        return woxVisitor::findExternalFontFile(theIni(), &pdfFont, nullptr, false, false, nullptr, metric, data, true,
+                                                true, &type, false);
     };
     // Without a usable program the font is drawn as one without a file; the run goes on.
     EXPECT_EQ(search(), -1);

@@ -73,7 +73,7 @@ protected:
     }
 
     const std::string codePages = test::programPath("afpcp") + "/";
-    woxPDFPage page{300, 100, 100};
+    woxPDFPage page{theIni(), 300, 100, 100};
 };
 
 TEST_F(PDFPage, StartsAsAnA4PageInPoints) {
@@ -176,7 +176,7 @@ TEST_F(PDFPage, BuildsTheGlyphBitmapsOfAType3FontOnlyForCodedPageImages) {
         type3.setIPFontRepresentation(std::move(glyphs));
         type3.setPhysicalFileName(10, nullptr, "C0H20000", "T1V10500", nullptr, nullptr, nullptr, nullptr, nullptr,
                                   woxAFPFont::PhysicalFile::Origin::Mapped);
-        woxPDFPage fresh(0, 0, 0);
+        woxPDFPage fresh(theIni(), 0, 0, 0);
         fresh.createPDFFont("T3", 10, &type3);
 
         fresh.bindFontRes();

@@ -83,7 +83,7 @@ TEST_F(Renderer, WritesTheWantedPageAtTheResolutionInEachFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bitsPerPixel);
-        woxPDFRenderer renderer;
+        woxPDFRenderer renderer(theIni());
         renderer.setBitsPerPixel(c.bitsPerPixel);
         ASSERT_EQ(renderer.open(pdf.c_str()), 0) << renderer.getErrorMessage();
         EXPECT_EQ(renderer.getPageCount(), 3);
@@ -117,7 +117,7 @@ TEST_F(Renderer, MarksThePaperTransparent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bitsPerPixel);
-        woxPDFRenderer renderer;
+        woxPDFRenderer renderer(theIni());
         renderer.setTransparentBackground(true);
         renderer.setBitsPerPixel(c.bitsPerPixel);
         ASSERT_EQ(renderer.open(pdf.c_str()), 0);
@@ -133,7 +133,7 @@ TEST_F(Renderer, MarksThePaperTransparent) {
 TEST_F(Renderer, FillsThePageToItsEdges) {
     const std::string pdf = dir / "full.pdf";
     test::outputOf({"gs", "-q", "-o", pdf, "-sDEVICE=pdfwrite", "-g720x720", "-c", "0 0 1 setrgbcolor clippath fill"});
-    woxPDFRenderer renderer;
+    woxPDFRenderer renderer(theIni());
     ASSERT_EQ(renderer.open(pdf.c_str()), 0);
     const std::string png = dir / "page.png";
     ASSERT_EQ(renderer.renderPageAsPNG(1, png.c_str(), 72), 0);
@@ -144,7 +144,7 @@ TEST_F(Renderer, FillsThePageToItsEdges) {
 TEST_F(Renderer, AnswersBadRequestsWithTheirCodes) {
     const std::string pdf = threePages();
     const std::string png = dir / "page.png";
-    woxPDFRenderer renderer;
+    woxPDFRenderer renderer(theIni());
     EXPECT_EQ(renderer.renderPageAsPNG(1, png.c_str(), 72), -1);
     EXPECT_EQ(renderer.open(""), -2);
     EXPECT_EQ(renderer.renderPageAsPNG(1, png.c_str(), 72), -2);
@@ -164,7 +164,7 @@ TEST_F(Renderer, FailsToOpenWhatIsNoReadablePDF) {
     test::outputOf({"qpdf", "--encrypt", "u", "o", "256", "--", threePages(), encrypted});
     for (const std::string& path : {std::string(dir / "none.pdf"), text, encrypted}) {
         SCOPED_TRACE(path);
-        woxPDFRenderer renderer;
+        woxPDFRenderer renderer(theIni());
         EXPECT_EQ(renderer.open(path.c_str()), -4);
         EXPECT_STRNE(renderer.getErrorMessage(), "");
     }
@@ -172,7 +172,7 @@ TEST_F(Renderer, FailsToOpenWhatIsNoReadablePDF) {
 
 TEST_F(Renderer, OpensABuffer) {
     const std::string pdf = test::readFile(threePages());
-    woxPDFRenderer renderer;
+    woxPDFRenderer renderer(theIni());
     EXPECT_EQ(renderer.open(nullptr, 0), -2);
     ASSERT_EQ(renderer.open(reinterpret_cast<const unsigned char*>(pdf.data()), pdf.size()), 0);
     EXPECT_EQ(renderer.getPageCount(), 3);

@@ -107,7 +107,7 @@ protected:
     static Rendered render(const std::string& path, woxLogStream* log = nullptr) {
         PDFDoc doc(std::make_unique<GooString>(path));
         SplashColor paper = {255, 255, 255, 0};
-        woxSplashOutputDev device(splashModeMono8, 1, false, paper, true, true);
+        woxSplashOutputDev device(theIni(), splashModeMono8, 1, false, paper, true, true);
         device.setLogStreamReference(log);
         device.startDoc(&doc);
         doc.displayPage(&device, 1, 72, 72, 0, false, true, false, woxDeviceFailure::abortCheck, &device.failure());
