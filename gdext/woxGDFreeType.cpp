@@ -429,49 +429,64 @@ void writeBox(const Request& request, const Extent& extent, double toHorizontal,
     }
 }
 
-/// The one drawing loop behind every string routine.
-const char* drawCodes(FaceCache& cache, const Request& request, std::span<const uint32_t> codes, CodeKind kind) {
-    const char* error = nullptr;
-    std::string path;
-    const OpenFace opened = cache.fetch(request.fontFile, &error, &path);
-    FT_Face face = opened.face;
-    if (!face) return error;
-    GlyphCache& glyphs = *opened.glyphs;
-    gdFTStringExtraPtr extra = request.extra;
-    if (extra && (extra->flags & gdFTEX_RETURNFONTPATHNAME)) extra->fontpath = mallocCopy(path);
+/// How the extra record and the face ask a string to be set.
+struct Setting {
+    int hdpi = kDefaultResolution, vdpi = kDefaultResolution;
+    double lineSpacing = kDefaultLineSpacing;
+    bool kerning = false;
+    bool wantAdvances = false;
+    bool render = false;
+};
+
+Setting settingOf(const Request& request, FT_Face face, CodeKind kind) {
+    const gdFTStringExtraPtr extra = request.extra;
+    Setting setting;
     const bool hasResolution = extra && (extra->flags & gdFTEX_RESOLUTION);
-    const int hdpi = hasResolution && extra->hdpi > 0 ? extra->hdpi : kDefaultResolution;
-    const int vdpi = hasResolution && extra->vdpi > 0 ? extra->vdpi : kDefaultResolution;
-    const double lineSpacing = extra && (extra->flags & gdFTEX_LINESPACE) ? extra->linespacing : kDefaultLineSpacing;
+    if (hasResolution && extra->hdpi > 0) setting.hdpi = extra->hdpi;
+    if (hasResolution && extra->vdpi > 0) setting.vdpi = extra->vdpi;
+    if (extra && (extra->flags & gdFTEX_LINESPACE)) setting.lineSpacing = extra->linespacing;
     // libgd's own routine kerns fixed-width faces too.
-    const bool kerning = !(extra && (extra->flags & gdFTEX_DISABLE_KERNING)) && FT_HAS_KERNING(face) &&
-                         (kind == CodeKind::Character || !FT_IS_FIXED_WIDTH(face));
-    const bool wantAdvances = extra && (extra->flags & gdFTEX_XSHOW);
-    const bool render = request.image && (request.image->trueColor || (request.color >= -255 && request.color <= 255));
+    setting.kerning = !(extra && (extra->flags & gdFTEX_DISABLE_KERNING)) && FT_HAS_KERNING(face) &&
+                      (kind == CodeKind::Character || !FT_IS_FIXED_WIDTH(face));
+    setting.wantAdvances = extra && (extra->flags & gdFTEX_XSHOW);
+    setting.render = request.image && (request.image->trueColor || (request.color >= -255 && request.color <= 255));
+    return setting;
+}
 
-    const auto charSize = static_cast<FT_F26Dot6>(request.pointSize * 64);
-    FaceSize& metricSize = *opened.metric;
-    FaceSize& renderSize = *opened.render;
-    if ((render && !renderSize.activate(face, charSize, hdpi, vdpi)) ||
-        !metricSize.activate(face, charSize, kMetricResolution, kMetricResolution)) {
-        FT_Activate_Size(renderSize.size);
-        return "Could not set character size";
-    }
-    if (const char* mapError = chooseCharMap(face, kind, extra)) {
-        FT_Activate_Size(renderSize.size);
-        return mapError;
-    }
+/// One string set in an open face: the face at its two sizes, the turn and the load flags, the pens and what they
+/// gathered. The face keeps its rendering size as the active one between strings.
+class Typesetter {
+public:
+    Typesetter(const Request& request, const OpenFace& face, CodeKind kind)
+        : request_(request),
+          face_(face.face),
+          glyphs_(*face.glyphs),
+          metricSize_(*face.metric),
+          renderSize_(*face.render),
+          kind_(kind),
+          setting_(settingOf(request, face.face, kind)),
+          charSize_(static_cast<FT_F26Dot6>(request.pointSize * 64)),
+          cosA_(std::cos(request.angle)),
+          sinA_(std::sin(request.angle)),
+          matrix_{static_cast<FT_Fixed>(cosA_ * 0x10000), static_cast<FT_Fixed>(-sinA_ * 0x10000),
+                  static_cast<FT_Fixed>(sinA_ * 0x10000), static_cast<FT_Fixed>(cosA_ * 0x10000)},
+          loadFlags_((request.hinting == 2 ? FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT) |
+                     (request.color < 0 ? FT_LOAD_TARGET_MONO : 0)),
+          renderMode_(request.color < 0 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL),
+          // A line feed moves down by whole pixel rows of the metric resolution.
+          lineStep_(static_cast<FT_Pos>(setting_.lineSpacing * request.pointSize * 64 * kMetricResolution / 72) &
+                    ~static_cast<FT_Pos>(63)),
+          toHorizontal_(static_cast<double>(setting_.hdpi) / kMetricResolution),
+          toVertical_(static_cast<double>(setting_.vdpi) / kMetricResolution),
+          tweens_(request.image) {}
 
-    const double cosA = std::cos(request.angle), sinA = std::sin(request.angle);
-    FT_Matrix matrix{static_cast<FT_Fixed>(cosA * 0x10000), static_cast<FT_Fixed>(-sinA * 0x10000),
-                     static_cast<FT_Fixed>(sinA * 0x10000), static_cast<FT_Fixed>(cosA * 0x10000)};
-    FT_Int32 loadFlags = request.hinting == 2 ? FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT;
-    if (request.color < 0) loadFlags |= FT_LOAD_TARGET_MONO;
-    const FT_Render_Mode renderMode = request.color < 0 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
-    // A line feed moves down by whole pixel rows of the metric resolution.
-    const FT_Pos lineStep =
-        static_cast<FT_Pos>(lineSpacing * request.pointSize * 64 * kMetricResolution / 72) & ~static_cast<FT_Pos>(63);
-    // Leaves the face as the next caller expects it, whichever way the loop ends.
+    /// Sets the sizes and the character map; the reason when the face cannot take them.
+    const char* prepareFace();
+    /// Draws and measures the codes, then hands over the advance list and the box.
+    const char* set(std::span<const uint32_t> codes);
+
+private:
+    /// Leaves the face as the next caller expects it, whichever way the drawing ends.
     struct Restore {
         FT_Face face;
         FT_Size size;
@@ -479,105 +494,168 @@ const char* drawCodes(FaceCache& cache, const Request& request, std::span<const 
             FT_Set_Transform(face, nullptr, nullptr);
             FT_Activate_Size(size);
         }
-    } const restore{face, renderSize.size};
-
-    const auto measure = [&](FT_UInt glyph) -> const MeasuredGlyph* {
-        const MetricKey key{charSize, loadFlags, glyph};
-        if (const auto found = glyphs.measured.find(key); found != glyphs.measured.end()) return &found->second;
-        FT_Activate_Size(metricSize.size);
-        FT_Set_Transform(face, nullptr, nullptr);
-        if (FT_Load_Glyph(face, glyph, loadFlags) != 0) return nullptr;
-        if (glyphs.measured.size() >= kCachedGlyphs) glyphs.measured.clear();
-        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
-        return &(glyphs.measured[key] = {metrics.horiAdvance, metrics.horiBearingX, metrics.horiBearingY,
-                                         metrics.height, face->glyph->linearHoriAdvance});
-    };
-    const auto renderGlyph = [&](FT_UInt glyph, const char** failure) -> const RenderedGlyph* {
-        const GlyphKey key{charSize,  hdpi,      vdpi,      matrix.xx,  matrix.xy,
-                           matrix.yx, matrix.yy, loadFlags, renderMode, glyph};
-        if (const auto found = glyphs.rendered.find(key); found != glyphs.rendered.end()) return &found->second;
-        FT_Activate_Size(renderSize.size);
-        FT_Set_Transform(face, &matrix, nullptr);
-        if (FT_Load_Glyph(face, glyph, loadFlags) != 0) {
-            *failure = "Problem loading glyph";
-            return nullptr;
-        }
-        if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
-            *failure = "Problem rendering glyph";
-            return nullptr;
-        }
-        return &remember(glyphs, key, *face->glyph);
     };
 
-    TweenColors tweens(request.image);
-    Pens pens;
-    Extent extent;
+    /// A carriage return or line feed of text given as characters starts the pens again. False for any other code.
+    bool startLine(uint32_t code);
+    void kern(FT_UInt previous, FT_UInt glyph);
+    /// Measures, draws and advances past one glyph.
+    const char* place(FT_UInt glyph);
+    const MeasuredGlyph* measure(FT_UInt glyph);
+    const RenderedGlyph* renderGlyph(FT_UInt glyph, const char** failure);
+    void appendAdvance(bool spaced);
+
+    const Request& request_;
+    FT_Face face_;
+    GlyphCache& glyphs_;
+    FaceSize& metricSize_;
+    FaceSize& renderSize_;
+    const CodeKind kind_;
+    const Setting setting_;
+    const FT_F26Dot6 charSize_;
+    const double cosA_, sinA_;
+    FT_Matrix matrix_;
+    const FT_Int32 loadFlags_;
+    const FT_Render_Mode renderMode_;
+    const FT_Pos lineStep_;
+    const double toHorizontal_, toVertical_;
+    TweenColors tweens_;
+    Pens pens_;
+    Extent extent_;
+    std::string advances_;
+    double lastAdvanceStart_ = 0;
+};
+
+const char* Typesetter::prepareFace() {
+    if ((setting_.render && !renderSize_.activate(face_, charSize_, setting_.hdpi, setting_.vdpi)) ||
+        !metricSize_.activate(face_, charSize_, kMetricResolution, kMetricResolution)) {
+        FT_Activate_Size(renderSize_.size);
+        return "Could not set character size";
+    }
+    if (const char* mapError = chooseCharMap(face_, kind_, request_.extra)) {
+        FT_Activate_Size(renderSize_.size);
+        return mapError;
+    }
+    return nullptr;
+}
+
+const char* Typesetter::set(std::span<const uint32_t> codes) {
+    const Restore restore{face_, renderSize_.size};
     FT_UInt previous = 0;
-    std::string advances;
-    double lastAdvanceStart = 0;
-    const double toHorizontal = static_cast<double>(hdpi) / kMetricResolution;
-    const double toVertical = static_cast<double>(vdpi) / kMetricResolution;
-    // As "%g" writes them, which `to_chars` does without the cost of printf.
-    const auto appendAdvance = [&](bool spaced) {
-        constexpr int kSignificantDigits = 6;
-        char number[32];
-        const auto written = std::to_chars(number, std::end(number), (pens.drawX - lastAdvanceStart) * toHorizontal,
-                                           std::chars_format::general, kSignificantDigits);
-        advances.append(number, static_cast<size_t>(written.ptr - number));
-        if (spaced) advances += ' ';
-        lastAdvanceStart = pens.drawX;
-    };
-
     for (size_t position = 0; position < codes.size(); ++position) {
         const uint32_t code = codes[position];
-        // A new line starts the drawing pen again; in text given as characters the measuring pen follows it.
-        if ((kind == CodeKind::Character || kind == CodeKind::Unicode) && (code == '\r' || code == '\n')) {
-            pens.drawX = 0;
-            if (code == '\n') pens.drawY += static_cast<double>(lineStep) / 64;
-            if (kind == CodeKind::Character) {
-                pens.measureX = 0;
-                if (code == '\n') pens.measureY += lineStep;
-            }
+        if (startLine(code)) {
             previous = 0;
             continue;
         }
-        const FT_UInt glyph = glyphOf(face, request, position, code, kind);
-        if (kerning && previous && glyph) {
-            FT_Activate_Size(metricSize.size);
-            FT_Vector delta{};
-            FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &delta);
-            pens.measureX += delta.x;
-            pens.drawX += static_cast<double>(delta.x) / 64;
-        }
-        if (wantAdvances && position > 0) appendAdvance(true);
-        const MeasuredGlyph* measured = measure(glyph);
-        if (!measured) return "Problem loading glyph";
-        const FT_Pos top = pens.measureY - measured->bearingY;
-        extent.add(pens.measureX + measured->bearingX, top, pens.measureX + measured->advance, top + measured->height);
-        if (render) {
-            const char* failure = nullptr;
-            const RenderedGlyph* rendered = renderGlyph(glyph, &failure);
-            if (!rendered) return failure;
-            const double x = request.x + (pens.drawX * cosA + pens.drawY * sinA) * toHorizontal + rendered->left;
-            const double y = request.y - (pens.drawX * sinA - pens.drawY * cosA) * toVertical - rendered->top;
-            if (const char* drawError = drawBitmap(tweens, request.image, request.color, rendered->bitmap,
-                                                   static_cast<int>(x), static_cast<int>(y))) {
-                return drawError;
-            }
-        }
-        // Bytes in the font's own encoding advance by the hinted width; everything else by the unhinted one.
-        pens.drawX += kind == CodeKind::FontEncoding ? static_cast<double>(measured->advance) / 64
-                                                     : static_cast<double>(measured->linearAdvance) / 65536;
-        pens.measureX += measured->advance;
+        const FT_UInt glyph = glyphOf(face_, request_, position, code, kind_);
+        if (setting_.kerning && previous && glyph) kern(previous, glyph);
+        if (setting_.wantAdvances && position > 0) appendAdvance(true);
+        if (const char* failure = place(glyph)) return failure;
         previous = glyph;
     }
 
-    if (wantAdvances) {
+    if (setting_.wantAdvances) {
         appendAdvance(false);
-        extra->xshow = mallocCopy(advances);
+        request_.extra->xshow = mallocCopy(advances_);
     }
-    if (request.box) writeBox(request, extent, toHorizontal, toVertical);
+    if (request_.box) writeBox(request_, extent_, toHorizontal_, toVertical_);
     return nullptr;
+}
+
+bool Typesetter::startLine(uint32_t code) {
+    if ((kind_ != CodeKind::Character && kind_ != CodeKind::Unicode) || (code != '\r' && code != '\n')) return false;
+    // The drawing pen starts again; in text given as characters the measuring pen follows it.
+    pens_.drawX = 0;
+    if (code == '\n') pens_.drawY += static_cast<double>(lineStep_) / 64;
+    if (kind_ == CodeKind::Character) {
+        pens_.measureX = 0;
+        if (code == '\n') pens_.measureY += lineStep_;
+    }
+    return true;
+}
+
+void Typesetter::kern(FT_UInt previous, FT_UInt glyph) {
+    FT_Activate_Size(metricSize_.size);
+    FT_Vector delta{};
+    FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &delta);
+    pens_.measureX += delta.x;
+    pens_.drawX += static_cast<double>(delta.x) / 64;
+}
+
+const char* Typesetter::place(FT_UInt glyph) {
+    const MeasuredGlyph* measured = measure(glyph);
+    if (!measured) return "Problem loading glyph";
+    const FT_Pos top = pens_.measureY - measured->bearingY;
+    extent_.add(pens_.measureX + measured->bearingX, top, pens_.measureX + measured->advance, top + measured->height);
+    if (setting_.render) {
+        const char* failure = nullptr;
+        const RenderedGlyph* rendered = renderGlyph(glyph, &failure);
+        if (!rendered) return failure;
+        const double x = request_.x + (pens_.drawX * cosA_ + pens_.drawY * sinA_) * toHorizontal_ + rendered->left;
+        const double y = request_.y - (pens_.drawX * sinA_ - pens_.drawY * cosA_) * toVertical_ - rendered->top;
+        if (const char* drawError = drawBitmap(tweens_, request_.image, request_.color, rendered->bitmap,
+                                               static_cast<int>(x), static_cast<int>(y))) {
+            return drawError;
+        }
+    }
+    // Bytes in the font's own encoding advance by the hinted width; everything else by the unhinted one.
+    pens_.drawX += kind_ == CodeKind::FontEncoding ? static_cast<double>(measured->advance) / 64
+                                                   : static_cast<double>(measured->linearAdvance) / 65536;
+    pens_.measureX += measured->advance;
+    return nullptr;
+}
+
+const MeasuredGlyph* Typesetter::measure(FT_UInt glyph) {
+    const MetricKey key{charSize_, loadFlags_, glyph};
+    if (const auto found = glyphs_.measured.find(key); found != glyphs_.measured.end()) return &found->second;
+    FT_Activate_Size(metricSize_.size);
+    FT_Set_Transform(face_, nullptr, nullptr);
+    if (FT_Load_Glyph(face_, glyph, loadFlags_) != 0) return nullptr;
+    if (glyphs_.measured.size() >= kCachedGlyphs) glyphs_.measured.clear();
+    const FT_Glyph_Metrics& metrics = face_->glyph->metrics;
+    return &(glyphs_.measured[key] = {metrics.horiAdvance, metrics.horiBearingX, metrics.horiBearingY, metrics.height,
+                                      face_->glyph->linearHoriAdvance});
+}
+
+const RenderedGlyph* Typesetter::renderGlyph(FT_UInt glyph, const char** failure) {
+    const GlyphKey key{charSize_,  setting_.hdpi, setting_.vdpi, matrix_.xx,  matrix_.xy,
+                       matrix_.yx, matrix_.yy,    loadFlags_,    renderMode_, glyph};
+    if (const auto found = glyphs_.rendered.find(key); found != glyphs_.rendered.end()) return &found->second;
+    FT_Activate_Size(renderSize_.size);
+    FT_Set_Transform(face_, &matrix_, nullptr);
+    if (FT_Load_Glyph(face_, glyph, loadFlags_) != 0) {
+        *failure = "Problem loading glyph";
+        return nullptr;
+    }
+    if (FT_Render_Glyph(face_->glyph, renderMode_) != 0) {
+        *failure = "Problem rendering glyph";
+        return nullptr;
+    }
+    return &remember(glyphs_, key, *face_->glyph);
+}
+
+void Typesetter::appendAdvance(bool spaced) {
+    // As "%g" writes them, which `to_chars` does without the cost of printf.
+    constexpr int kSignificantDigits = 6;
+    char number[32];
+    const auto written = std::to_chars(number, std::end(number), (pens_.drawX - lastAdvanceStart_) * toHorizontal_,
+                                       std::chars_format::general, kSignificantDigits);
+    advances_.append(number, static_cast<size_t>(written.ptr - number));
+    if (spaced) advances_ += ' ';
+    lastAdvanceStart_ = pens_.drawX;
+}
+
+/// The one drawing loop behind every string routine.
+const char* drawCodes(FaceCache& cache, const Request& request, std::span<const uint32_t> codes, CodeKind kind) {
+    const char* error = nullptr;
+    std::string path;
+    const OpenFace opened = cache.fetch(request.fontFile, &error, &path);
+    if (!opened.face) return error;
+    if (request.extra && (request.extra->flags & gdFTEX_RETURNFONTPATHNAME)) request.extra->fontpath = mallocCopy(path);
+    Typesetter typesetter(request, opened, kind);
+    if (const char* failure = typesetter.prepareFace()) return failure;
+    return typesetter.set(codes);
 }
 
 /// Unicode values of UTF-8 text with libgd's numeric entities.

@@ -78,6 +78,55 @@ std::string textOf(const Object& value) {
     return {};
 }
 
+/// The page of a destination, by number or by reference.
+bool readPage(const Object& page, woxPDFDestination& dest) {
+    if (page.isInt()) {
+        dest.pageNum = page.getInt() + 1;
+    } else if (page.isRef()) {
+        dest.pageIsRef = true;
+        dest.pageRef = page.getRef();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+/// The values of the destination's kind of view; false, after a warning, when they leave no target.
+bool readView(const Array& array, woxPDFDestination& dest) {
+    // A bad value of a one-value view leaves the page to fit whole, like a bad box; only a bad XYZ loses the target.
+    const auto fitWhenBad = [&](bool good) {
+        if (good) return;
+        warn("Bad annotation destination position");
+        dest.kind = destFit;
+    };
+    switch (dest.kind) {
+    case destXYZ:
+        if (readCoordinate(array, 2, dest.left, dest.leftNull) && readCoordinate(array, 3, dest.top, dest.topNull) &&
+            readCoordinate(array, 4, dest.zoom, dest.zoomNull)) {
+            return true;
+        }
+        warn("Bad annotation destination position");
+        return false;
+    case destFitH:
+    case destFitBH: fitWhenBad(readCoordinate(array, 2, dest.top, dest.topNull)); break;
+    case destFitV:
+    case destFitBV: fitWhenBad(readCoordinate(array, 2, dest.left, dest.leftNull)); break;
+    case destFitR:
+        if (array.getLength() < 6) {
+            warn("Annotation destination array is too short");
+            return false;
+        }
+        fitWhenBad(readCoordinate(array, 2, dest.left, dest.leftNull) &&
+                   readCoordinate(array, 3, dest.bottom, dest.bottomNull) &&
+                   readCoordinate(array, 4, dest.right, dest.rightNull) &&
+                   readCoordinate(array, 5, dest.top, dest.topNull));
+        break;
+    case destFit:
+    case destFitB: break;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<woxPDFDestination> woxPDFDestination::parse(const Array& array) {
@@ -86,13 +135,7 @@ std::optional<woxPDFDestination> woxPDFDestination::parse(const Array& array) {
         warn("Annotation destination array is too short");
         return std::nullopt;
     }
-    const Object page = array.getNF(0).copy();
-    if (page.isInt()) {
-        dest.pageNum = page.getInt() + 1;
-    } else if (page.isRef()) {
-        dest.pageIsRef = true;
-        dest.pageRef = page.getRef();
-    } else {
+    if (!readPage(array.getNF(0).copy(), dest)) {
         warn("Bad annotation destination");
         return std::nullopt;
     }
@@ -106,39 +149,7 @@ std::optional<woxPDFDestination> woxPDFDestination::parse(const Array& array) {
         return std::nullopt;
     }
     dest.kind = known->kind;
-    // A bad value of a one-value view leaves the page to fit whole, like a bad box; only a bad XYZ loses the target.
-    const auto fitWhenBad = [&](bool good) {
-        if (good) return;
-        warn("Bad annotation destination position");
-        dest.kind = destFit;
-    };
-    bool good = true;
-    switch (dest.kind) {
-    case destXYZ:
-        good = readCoordinate(array, 2, dest.left, dest.leftNull) && readCoordinate(array, 3, dest.top, dest.topNull) &&
-               readCoordinate(array, 4, dest.zoom, dest.zoomNull);
-        break;
-    case destFitH:
-    case destFitBH: fitWhenBad(readCoordinate(array, 2, dest.top, dest.topNull)); break;
-    case destFitV:
-    case destFitBV: fitWhenBad(readCoordinate(array, 2, dest.left, dest.leftNull)); break;
-    case destFitR:
-        if (array.getLength() < 6) {
-            warn("Annotation destination array is too short");
-            return std::nullopt;
-        }
-        fitWhenBad(readCoordinate(array, 2, dest.left, dest.leftNull) &&
-                   readCoordinate(array, 3, dest.bottom, dest.bottomNull) &&
-                   readCoordinate(array, 4, dest.right, dest.rightNull) &&
-                   readCoordinate(array, 5, dest.top, dest.topNull));
-        return dest;
-    case destFit:
-    case destFitB: break;
-    }
-    if (!good) {
-        warn("Bad annotation destination position");
-        return std::nullopt;
-    }
+    if (!readView(array, dest)) return std::nullopt;
     return dest;
 }
 

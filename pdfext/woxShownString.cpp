@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,74 @@ std::span<const uint32_t> lettersOf(std::span<const Unicode> values) {
         }
     }
     return values;
+}
+
+/// The characters of a string as its font decodes them, each with its advance in text space before spacing.
+struct DecodedString {
+    std::vector<uint32_t> codePoints, charIDs, unicodes, sequence, sequenceStarts;
+    std::vector<double> widths, heights;
+    std::vector<bool> spaces;  ///< whether the character is the one-byte space that word spacing widens
+};
+
+DecodedString decodeCharacters(const GfxFont& font, const std::string& bytes, double fontSize) {
+    DecodedString decoded;
+    // A string has at most one character per byte, so the arrays never grow past it.
+    const size_t capacity = bytes.size();
+    decoded.codePoints.reserve(capacity);
+    decoded.charIDs.reserve(capacity);
+    decoded.unicodes.reserve(capacity);
+    decoded.sequenceStarts.reserve(capacity);
+    decoded.widths.reserve(capacity);
+    decoded.heights.reserve(capacity);
+    decoded.spaces.reserve(capacity);
+    const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
+    int remaining = static_cast<int>(bytes.size());
+    while (remaining > 0) {
+        CharCode code = 0;
+        const Unicode* u = nullptr;
+        int uLen = 0;
+        double dx = 0, dy = 0, originX = 0, originY = 0;
+        int n = font.getNextChar(reinterpret_cast<const char*>(cursor), remaining, &code, &u, &uLen, &dx, &dy, &originX,
+                                 &originY);
+        n = std::clamp(n, 1, remaining);
+        decoded.codePoints.push_back(codePointOf(cursor, n));
+        decoded.charIDs.push_back(code);
+        decoded.unicodes.push_back(uLen > 0 && u ? u[0] : 0);
+        decoded.sequenceStarts.push_back(static_cast<uint32_t>(decoded.sequence.size()));
+        if (uLen > 0 && u) {
+            const std::span<const uint32_t> letters = lettersOf(std::span(u, static_cast<size_t>(uLen)));
+            decoded.sequence.insert(decoded.sequence.end(), letters.begin(), letters.end());
+        } else {
+            decoded.sequence.push_back(0);
+        }
+        decoded.widths.push_back(dx * fontSize);
+        decoded.heights.push_back(dy * fontSize);
+        decoded.spaces.push_back(n == 1 && cursor[0] == 0x20);
+        cursor += n;
+        remaining -= n;
+    }
+    return decoded;
+}
+
+/// Adds character and word spacing to each advance, scales it horizontally, and takes it to user space.
+void spaceAndTransform(DecodedString& decoded, const GfxState& state, bool vertical) {
+    const double charSpace = state.getCharSpace();
+    const double wordSpace = state.getWordSpace();
+    const double horizScaling = state.getHorizScaling();
+    std::vector<double>& widths = decoded.widths;
+    std::vector<double>& heights = decoded.heights;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const double spacing = charSpace + (decoded.spaces[i] ? wordSpace : 0);
+        if (vertical) {
+            heights[i] += spacing;
+        } else {
+            widths[i] = (widths[i] + spacing) * horizScaling;
+        }
+        double userX = 0, userY = 0;
+        state.textTransformDelta(widths[i], heights[i], &userX, &userY);
+        widths[i] = userX;
+        heights[i] = userY;
+    }
 }
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
@@ -101,72 +171,19 @@ std::span<const uint32_t> woxShownString::getLetters(int index) const {
 void woxShownString::record(GfxState* state, const GooString* string) {
     bytes_ = string ? string->toStr() : std::string();
     const GfxFont* font = state ? state->getFont().get() : nullptr;
-    // A string has at most one character per byte, so the arrays never grow past it.
-    const size_t capacity = font ? bytes_.size() : 0;
-    std::vector<uint32_t> codePoints, charIDs, unicodes, sequence, sequenceStarts;
-    std::vector<double> widths, heights;
-    codePoints.reserve(capacity);
-    charIDs.reserve(capacity);
-    unicodes.reserve(capacity);
-    sequenceStarts.reserve(capacity);
-    widths.reserve(capacity);
-    heights.reserve(capacity);
-
+    DecodedString decoded;
     if (font) {
-        const double fontSize = state->getFontSize();
-        const double charSpace = state->getCharSpace();
-        const double wordSpace = state->getWordSpace();
-        const double horizScaling = state->getHorizScaling();
-        const auto* cursor = reinterpret_cast<const unsigned char*>(bytes_.data());
-        int remaining = static_cast<int>(bytes_.size());
-        std::vector<bool> spaces;
-        spaces.reserve(capacity);
-        while (remaining > 0) {
-            CharCode code = 0;
-            const Unicode* u = nullptr;
-            int uLen = 0;
-            double dx = 0, dy = 0, originX = 0, originY = 0;
-            int n = font->getNextChar(reinterpret_cast<const char*>(cursor), remaining, &code, &u, &uLen, &dx, &dy,
-                                      &originX, &originY);
-            n = std::clamp(n, 1, remaining);
-            codePoints.push_back(codePointOf(cursor, n));
-            charIDs.push_back(code);
-            unicodes.push_back(uLen > 0 && u ? u[0] : 0);
-            sequenceStarts.push_back(static_cast<uint32_t>(sequence.size()));
-            if (uLen > 0 && u) {
-                const std::span<const uint32_t> letters = lettersOf(std::span(u, static_cast<size_t>(uLen)));
-                sequence.insert(sequence.end(), letters.begin(), letters.end());
-            } else {
-                sequence.push_back(0);
-            }
-            widths.push_back(dx * fontSize);
-            heights.push_back(dy * fontSize);
-            spaces.push_back(n == 1 && cursor[0] == 0x20);
-            cursor += n;
-            remaining -= n;
-        }
-        const bool vertical = font->getWMode() == 1;
-        for (size_t i = 0; i < widths.size(); ++i) {
-            const double spacing = charSpace + (spaces[i] ? wordSpace : 0);
-            if (vertical) {
-                heights[i] += spacing;
-            } else {
-                widths[i] = (widths[i] + spacing) * horizScaling;
-            }
-            double userX = 0, userY = 0;
-            state->textTransformDelta(widths[i], heights[i], &userX, &userY);
-            widths[i] = userX;
-            heights[i] = userY;
-        }
+        decoded = decodeCharacters(*font, bytes_, state->getFontSize());
+        spaceAndTransform(decoded, *state, font->getWMode() == 1);
     }
-    const int count = static_cast<int>(codePoints.size());
-    setCodePoints(codePoints.data(), count);
-    setCharIDs(charIDs.data(), count);
-    setUnicodes(unicodes.data(), count);
-    setWidths(widths.data(), count);
-    setHeights(heights.data(), count);
-    sequence_ = std::move(sequence);
-    sequenceStarts_ = std::move(sequenceStarts);
+    const int count = static_cast<int>(decoded.codePoints.size());
+    setCodePoints(decoded.codePoints.data(), count);
+    setCharIDs(decoded.charIDs.data(), count);
+    setUnicodes(decoded.unicodes.data(), count);
+    setWidths(decoded.widths.data(), count);
+    setHeights(decoded.heights.data(), count);
+    sequence_ = std::move(decoded.sequence);
+    sequenceStarts_ = std::move(decoded.sequenceStarts);
 }
 
 bool namesCharacter(const Unicode* u, int uLen) {

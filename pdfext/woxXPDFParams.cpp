@@ -143,26 +143,36 @@ void woxXPDFParams::parseFile(const std::string& name, const std::string& shownN
 
 void woxXPDFParams::parseLine(std::vector<std::string>& tokens, const std::string& shownName, int line,
                               Configuration& configuration, int depth) {
-    const std::string& command = tokens[0];
-    if (command == "include") {
-        if (tokens.size() != 2) return badCommand(command, shownName, line);
-        std::string included = tokens[1];
-        if (!included.empty() && included[0] != '/') included = (fs::path(baseDir_) / tokens[1]).string();
-        if (depth < kMaxIncludeDepth && std::ifstream(included)) {
-            parseFile(included, tokens[1], configuration, depth + 1);
-        } else {
-            error(errConfig, -1, "Couldn't find included config file: '{0:s}' ({1:s}:{2:d})", tokens[1].c_str(),
-                  shownName.c_str(), line);
-        }
-        return;
+    if (tokens[0] == "include") return includeFile(tokens, shownName, line, configuration, depth);
+    rebaseFileArguments(tokens);
+    collectCommand(tokens, shownName, line, configuration);
+}
+
+void woxXPDFParams::includeFile(const std::vector<std::string>& tokens, const std::string& shownName, int line,
+                                Configuration& configuration, int depth) {
+    if (tokens.size() != 2) return badCommand(tokens[0], shownName, line);
+    std::string included = tokens[1];
+    if (!included.empty() && included[0] != '/') included = (fs::path(baseDir_) / tokens[1]).string();
+    if (depth < kMaxIncludeDepth && std::ifstream(included)) {
+        parseFile(included, tokens[1], configuration, depth + 1);
+    } else {
+        error(errConfig, -1, "Couldn't find included config file: '{0:s}' ({1:s}:{2:d})", tokens[1].c_str(),
+              shownName.c_str(), line);
     }
+}
+
+void woxXPDFParams::rebaseFileArguments(std::vector<std::string>& tokens) {
     for (const RebasedArgument& rebased : kRebased) {
-        if (command != rebased.command || tokens.size() <= rebased.argument) continue;
+        if (tokens[0] != rebased.command || tokens.size() <= rebased.argument) continue;
         GooString path(tokens[rebased.argument]);
         updatePath(this, &path);
         tokens[rebased.argument] = path.toStr();
     }
+}
 
+void woxXPDFParams::collectCommand(const std::vector<std::string>& tokens, const std::string& shownName, int line,
+                                   Configuration& configuration) {
+    const std::string& command = tokens[0];
     const auto arguments = [&](size_t count) {
         if (tokens.size() == count + 1) return true;
         badCommand(command, shownName, line);

@@ -67,6 +67,13 @@ private:
     void parseFile(const std::string& name, const std::string& shownName, Configuration& configuration, int depth);
     void parseLine(std::vector<std::string>& tokens, const std::string& shownName, int line,
                    Configuration& configuration, int depth);
+    void includeFile(const std::vector<std::string>& tokens, const std::string& shownName, int line,
+                     Configuration& configuration, int depth);
+    /// Joins each relative file argument to the base directory.
+    void rebaseFileArguments(std::vector<std::string>& tokens);
+    /// Keeps what a command other than an include asks for, to be applied once the whole file is read.
+    static void collectCommand(const std::vector<std::string>& tokens, const std::string& shownName, int line,
+                               Configuration& configuration);
     void makeDataDir(const Configuration& configuration);
     void apply(const Configuration& configuration);
 

@@ -24,11 +24,11 @@ woxDocumentParser::~woxDocumentParser() {
     if (pmIOStream == reader_.get()) pmIOStream = nullptr;
 }
 
-std::unique_ptr<woxDocument> woxDocumentParser::parseFirst(woxSkarvel*) {
+std::unique_ptr<woxDocument> woxDocumentParser::parseFirst(woxPageSink*) {
     return nullptr;
 }
 
-std::unique_ptr<woxDocument> woxDocumentParser::parseNext(woxSkarvel*) {
+std::unique_ptr<woxDocument> woxDocumentParser::parseNext(woxPageSink*) {
     return nullptr;
 }
 

@@ -11,8 +11,8 @@
 
 class woxDocument;
 class woxLogicalLocation;
+class woxPageSink;
 class woxSFMethodsFactory;
-class woxSkarvel;
 
 /// Why a parser returned a document, or none. The driver ends documents and files by it.
 enum class ParserStatus : uint32_t {
@@ -38,8 +38,8 @@ public:
     ~woxDocumentParser() override;
 
     /// Null when there is no further document.
-    virtual std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver);
-    virtual std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver);
+    virtual std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver);
+    virtual std::unique_ptr<woxDocument> parseNext(woxPageSink* driver);
 
     // ---- The input
 
@@ -104,8 +104,8 @@ public:
     void openLogFile();
 
 protected:
-    woxSkarvel* getDriver() const { return driver_; }
-    void setDriver(woxSkarvel* driver) { driver_ = driver; }
+    woxPageSink* getDriver() const { return driver_; }
+    void setDriver(woxPageSink* driver) { driver_ = driver; }
 
 private:
     std::unique_ptr<woxIOStream> reader_;
@@ -125,6 +125,6 @@ private:
     long pageCount_ = 0;
     int unsupportedObjectCount_ = 0;
     woxSFMethodsFactory* scriptFactory_ = nullptr;
-    woxSkarvel* driver_ = nullptr;
+    woxPageSink* driver_ = nullptr;
     woxNullableText parameters_;
 };

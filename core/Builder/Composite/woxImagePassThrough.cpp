@@ -100,8 +100,8 @@ int pageImageResolution(const _woxImgInfo& image, const woxMedia& page) {
     return snapToStandardResolution(saturatingCast<int>(static_cast<float>(image.width) / widthInInches));
 }
 
-woxImageObject* prepareImagePassThrough(woxMedia& page, int pageRotation, const woxVisitor& visitor) {
-    const woxIni& ini = theIni();
+woxImageObject* prepareImagePassThrough(woxMedia& page, int pageRotation, const woxVisitor& visitor,
+                                        const woxIni& ini) {
     woxImageObject* image = page.getFirstImage();
     if (!image) return nullptr;
     _woxImgInfo* info = image->getCompressedDataInfo() ? image->getCompressedDataInfo() : image->getIPImgInfo();

@@ -11,10 +11,10 @@
 namespace {
 
 /// The image that is all of a PDF page, if the output can take it as it is.
-woxImageObject* passableImageOf(woxPage* page, const woxVisitor& visitor) {
+woxImageObject* passableImageOf(woxPage* page, const woxVisitor& visitor, const woxIni& settings) {
     auto* pdfPage = dynamic_cast<woxPDFPage*>(page);
     if (!pdfPage || pdfPage->assertToBeRasterized()) return nullptr;
-    return prepareImagePassThrough(*pdfPage, pdfPage->getPageRotation(), visitor);
+    return prepareImagePassThrough(*pdfPage, pdfPage->getPageRotation(), visitor, settings);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void woxNonCodedVisitor::finalizePage() {
 }
 
 std::unique_ptr<woxVisitor::ObjectList> woxNonCodedVisitor::fetchPageImage() {
-    woxImageObject* image = passableImageOf(currentPage_, *this);
+    woxImageObject* image = passableImageOf(currentPage_, *this, *ini_);
     if (!image) return raster_->processAndFetchPageAsImage(currentPage_, true);
 
     auto borrowed = allocateOrThrow<ObjectList>("Unable to allocate list to hold pass through image", false);

@@ -7,6 +7,8 @@
 /// Builds a C list of all attributes, for SDK runs whose output stays in memory.
 class woxCListIndexImplementor : public woxIndexImplementor {
 public:
+    using woxIndexImplementor::woxIndexImplementor;
+
     /// The name is not used.
     void writeIndex(const char* outputFileName) override;
     /// A `woxCListIndex`. Its list passes to the caller, and the writer begins a new one.

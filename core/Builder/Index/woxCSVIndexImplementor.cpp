@@ -8,8 +8,8 @@
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
-woxCSVIndexImplementor::woxCSVIndexImplementor() {
-    setIndexRecordStructure(theIni().getIndexRecordStructure());
+woxCSVIndexImplementor::woxCSVIndexImplementor(const woxIni& settings) : woxIndexImplementor(settings) {
+    setIndexRecordStructure(settings.getIndexRecordStructure());
 }
 
 void woxCSVIndexImplementor::writeDocInfo(const char* outputFileName) {

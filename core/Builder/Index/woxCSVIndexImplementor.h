@@ -8,7 +8,7 @@
 /// Writes the configured record template, and then that template filled in once for each attribute.
 class woxCSVIndexImplementor : public woxIndexImplementor {
 public:
-    woxCSVIndexImplementor();
+    explicit woxCSVIndexImplementor(const woxIni& settings);
 
     std::unique_ptr<woxDocumentIndex> getIndex() override { return nullptr; }
 
@@ -35,6 +35,9 @@ private:
 
 /// The CSV index for one output file per page: the lines of a page describe that page's file.
 class woxSPCSVIndexImplementor : public woxCSVIndexImplementor {
+public:
+    using woxCSVIndexImplementor::woxCSVIndexImplementor;
+
 protected:
     void writeDocInfo(const char* outputFileName) override;
     void writeObjectIndex(const char* name, ObjectType type, const woxAttributeList* attributes,

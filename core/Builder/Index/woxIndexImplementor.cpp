@@ -18,10 +18,10 @@
 
 namespace {
 
-woxNullableText outputPathOf(const woxPage& page) {
+woxNullableText outputPathOf(const woxPage& page, const woxIni& ini) {
     const char* name = page.getOutputFilename();
     if (isNullOrEmpty(name)) return {};
-    return formatText("%s%s", orEmpty(theIni().getOutputFilePath()), name);
+    return formatText("%s%s", orEmpty(ini.getOutputFilePath()), name);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void woxIndexImplementor::addIndexes(const woxDocument* document) {
     for (const woxPage* page : document->getPlacedPages()) {
         const auto* entries = page->getIndexList();
         if (!entries) continue;
-        const woxNullableText path = outputPathOf(*page);
+        const woxNullableText path = outputPathOf(*page, ini_);
         for (const woxPagePageGroupIndex* entry : *entries) collect(*entry, path);
     }
     totalPageCount_ += document->getPageCount();
@@ -79,8 +79,8 @@ void woxIndexImplementor::writeIndex(const char* outputFileName) {
 void woxIndexImplementor::openIndexFile(const char* outputFileName) {
     if (!outputFileName) return;
     indexFileName_ =
-        formatText("%s%s.%s", orEmpty(theIni().getIndexFilePath()),
-                   woxUtils::getFileNameOnly(outputFileName, false).orElse(""), orEmpty(theIni().getIndexFormat()));
+        formatText("%s%s.%s", orEmpty(ini_.getIndexFilePath()),
+                   woxUtils::getFileNameOnly(outputFileName, false).orElse(""), orEmpty(ini_.getIndexFormat()));
     file_ = woxPendingFile::create(indexFileName_.get());
     if (!file_) throwMessage(ErrorId::StreamWriteFailed, indexFileName_, std::strerror(errno));
 }
@@ -102,11 +102,11 @@ void woxIndexImplementor::print(const char* format, ...) {
     if (result < 0) throwMessage(ErrorId::StreamWriteFailed, indexFileName_, std::strerror(errno));
 }
 
-std::string woxIndexImplementor::listedName(const char* path) {
-    if (!theIni().isCustomer(switches::kQuarrelby)) return orEmpty(path);
+std::string woxIndexImplementor::listedName(const char* path) const {
+    if (!ini_.isCustomer(switches::kQuarrelby)) return orEmpty(path);
     return woxUtils::getFileNameOnly(path, true).orElse("");
 }
 
-const char* woxIndexImplementor::outputFormatText() {
-    return orEmpty(theIni().getOutputFormatAsText());
+const char* woxIndexImplementor::outputFormatText() const {
+    return orEmpty(ini_.getOutputFormatAsText());
 }

@@ -14,14 +14,17 @@
 #include "deplibs/wox/common/woxPendingFile.h"
 
 class woxDocument;
+class woxIni;
 class woxPagePageGroupIndex;
 
 /// The base of the index writers. One writer describes one output file: call `addIndexes` for each document in it,
 /// `writeIndex` once the file is complete, and then `getIndex`.
 ///
-/// The writer copies what it collects, so a document may be deleted as soon as it has been added.
+/// The writer copies what it collects, so a document may be deleted as soon as it has been added. It reads the
+/// settings it is built with, which must outlive it.
 class woxIndexImplementor {
 public:
+    explicit woxIndexImplementor(const woxIni& settings) : ini_(settings) {}
     virtual ~woxIndexImplementor() = default;
 
     /// Collects the index entries of a document that has been written, then those of its pages.
@@ -62,8 +65,10 @@ protected:
     [[gnu::format(printf, 2, 3)]] void print(const char* format, ...);
 
     /// How an output file is named in the index; empty for null.
-    static std::string listedName(const char* path);
-    static const char* outputFormatText();
+    std::string listedName(const char* path) const;
+    const char* outputFormatText() const;
+
+    const woxIni& ini_;
 
 private:
     void collect(const woxPagePageGroupIndex& entry, const woxNullableText& pageFileName);

@@ -11,6 +11,8 @@ struct _xmlTextWriter;
 /// Renders all attributes as an RDF description, for the XMP metadata of PDF/A.
 class woxRDFDescriptionIndexImplementor : public woxIndexImplementor {
 public:
+    using woxIndexImplementor::woxIndexImplementor;
+
     /// The name is not used. Without attributes, or when the XML writer fails, there is no description.
     void writeIndex(const char* outputFileName) override;
     /// A `woxRDFDescriptionIndex`.

@@ -9,6 +9,8 @@
 /// Writes the index as an XML file in ISO 8859-1.
 class woxXMLIndexImplementor : public woxIndexImplementor {
 public:
+    using woxIndexImplementor::woxIndexImplementor;
+
     std::unique_ptr<woxDocumentIndex> getIndex() override { return nullptr; }
 
 protected:
@@ -25,6 +27,9 @@ protected:
 
 /// The XML index for one output file per page: name and size of the file stand with each page.
 class woxSPXMLIndexImplementor : public woxXMLIndexImplementor {
+public:
+    using woxXMLIndexImplementor::woxXMLIndexImplementor;
+
 protected:
     void writeDocInfo(const char* outputFileName) override;
     void writeObjectIndex(const char* name, ObjectType type, const woxAttributeList* attributes,

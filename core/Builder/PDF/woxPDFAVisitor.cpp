@@ -9,7 +9,7 @@
 #include "core/Builder/Index/woxRDFDescriptionIndexImplementor.h"
 #include "deplibs/wox/common/woxText.h"
 
-woxPDFAVisitor::woxPDFAVisitor() {
+woxPDFAVisitor::woxPDFAVisitor(woxIni& settings, woxOutputCounts& counts) : woxPDFVisitor(settings, counts) {
     setVisitorType("pdfa");
 }
 
@@ -31,7 +31,7 @@ void woxPDFAVisitor::prepareOptions(zpdf::Options& options) {
         throwMessage(ErrorId::FileOpenFailed, profile.c_str(), "PDF/A needs this sRGB profile for its output intent");
     }
     options.sRGBProfile = std::move(*bytes);
-    indexes_ = std::make_unique<woxRDFDescriptionIndexImplementor>();
+    indexes_ = std::make_unique<woxRDFDescriptionIndexImplementor>(*ini_);
 }
 
 void woxPDFAVisitor::describeDocument(woxDocument& document, zpdf::Metadata& /*metadata*/) {

@@ -9,59 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Builder/PDF/woxPDFOutputFont.h"
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
 #include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "deplibs/wox/libpdf/Fonts.h"
 
 class woxAFPFont;
 class woxCodePage;
+class woxIni;
 class woxPDFCanvas;
 struct _zul_text_chunk;
 
 class woxTextObject;
 class woxVisitor;
-
-/// One character of a text as the PDF output draws it.
-struct woxPDFGlyph {
-    int codePoint = -1;  ///< In the text's code page; -1 for a text without one.
-    int cid = -1;        ///< The character id that PDF input read for it; -1 for other input.
-    char32_t unicode = 0;
-    double advance = 0;  ///< In points.
-    /// What the character stands for where that is more than `unicode`: the letters of a ligature. It borrows them
-    /// from the text.
-    std::u32string_view letters = {};
-};
-
-/// A font of the PDF file, as texts use it. It collects the characters shown with it and is written once.
-class woxPDFOutputFont {
-public:
-    virtual ~woxPDFOutputFont() = default;
-
-    zpdf::Ref object() const { return object_; }
-    const std::string& name() const { return name_; }
-    /// The bytes of each code in a shown text.
-    virtual size_t codeSize() const { return 1; }
-    /// Appends the code of the glyph to `codes`, and gives the width that the font has for it, in thousandths of the
-    /// em. `wanted` is the width that the layout asks for; a font without widths of its own takes it.
-    virtual double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) = 0;
-    /// The width of the glyph in the font's own metrics, in thousandths of the em, when it has one.
-    virtual std::optional<double> widthOf(const woxPDFGlyph& /*glyph*/) const { return std::nullopt; }
-    /// The size in points of a font that has only one, such as a raster character set.
-    virtual std::optional<double> fixedSize() const { return std::nullopt; }
-    /// What a code of the font stands for, where the font knows better than the text; 0 when it does not.
-    virtual char32_t characterOf(int /*codePoint*/) const { return 0; }
-    /// Whether the font draws a glyph by the code or character id that the input gave it, so that it shows a
-    /// ligature as the input did; a font that draws by the Unicode value has no glyph for one.
-    virtual bool drawsByCode() const { return false; }
-    virtual void write(zpdf::File& file) = 0;
-
-protected:
-    woxPDFOutputFont(zpdf::Ref object, std::string name) : object_(object), name_(std::move(name)) {}
-
-private:
-    zpdf::Ref object_;
-    std::string name_;
-};
 
 /// Chooses and keeps the fonts of one PDF file.
 ///
@@ -74,7 +34,8 @@ private:
 /// be gone by the end.
 class woxPDFFonts {
 public:
-    woxPDFFonts(woxVisitor& visitor, woxPDFCanvas& canvas);
+    /// `settings` name the font folder and say whether the console is quiet.
+    woxPDFFonts(woxVisitor& visitor, woxPDFCanvas& canvas, woxIni& settings);
     ~woxPDFFonts();
 
     /// Also notes on the font's used-character record what the output made of it.
@@ -112,11 +73,13 @@ private:
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
+    woxIni& settings_;
     std::map<std::string, woxPDFOutputFont*> current_;
     std::vector<std::unique_ptr<woxPDFOutputFont>> fonts_;
     woxPDFStandardFonts standardFaces_;
     std::map<const woxPDFStandardFonts::Face*, zpdf::FontProgram> facePrograms_;
     std::vector<std::string> inputKeys_;  ///< Of fonts built from the input's own resources.
     std::set<std::string> unusable_;      ///< Programs of the input that were replaced, each said once.
+    std::map<std::string, WOX_OP_FONT_TYPE> embeddedTypes_;  ///< What each program of the input was embedded as.
     bool finished_ = false;
 };

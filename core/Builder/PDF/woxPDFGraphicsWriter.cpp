@@ -23,6 +23,55 @@ zpdf::Point plus(zpdf::Point p, zpdf::Point v, double factor) {
     return {p.x + v.x * factor, p.y + v.y * factor};
 }
 
+/// Traces the path of a marker's symbol about its centre, `w` and `h` being half its width and height; true for a
+/// symbol that is filled.
+bool traceSymbol(zpdf::Content& content, MarkerSymbol symbol, zpdf::Point c, double w, double h) {
+    bool fill = false;
+    switch (symbol) {
+    case MarkerSymbol::Plus:
+        content.moveTo({c.x - w, c.y});
+        content.lineTo({c.x + w, c.y});
+        content.moveTo({c.x, c.y - h});
+        content.lineTo({c.x, c.y + h});
+        break;
+    case MarkerSymbol::FilledDiamond: fill = true; [[fallthrough]];
+    case MarkerSymbol::Diamond:
+        content.moveTo({c.x, c.y - h});
+        content.lineTo({c.x + w, c.y});
+        content.lineTo({c.x, c.y + h});
+        content.lineTo({c.x - w, c.y});
+        content.closePath();
+        break;
+    case MarkerSymbol::FilledSquare: fill = true; [[fallthrough]];
+    case MarkerSymbol::Square: content.rectangle({c.x - w, c.y - h}, 2 * w, 2 * h); break;
+    case MarkerSymbol::Dot: fill = true; [[fallthrough]];
+    case MarkerSymbol::Circle: {
+        const double dw = fill ? w / 3 : w, dh = fill ? h / 3 : h, k = 0.5523;
+        content.moveTo({c.x + dw, c.y});
+        content.curveTo({c.x + dw, c.y + k * dh}, {c.x + k * dw, c.y + dh}, {c.x, c.y + dh});
+        content.curveTo({c.x - k * dw, c.y + dh}, {c.x - dw, c.y + k * dh}, {c.x - dw, c.y});
+        content.curveTo({c.x - dw, c.y - k * dh}, {c.x - k * dw, c.y - dh}, {c.x, c.y - dh});
+        content.curveTo({c.x + k * dw, c.y - dh}, {c.x + dw, c.y - k * dh}, {c.x + dw, c.y});
+        content.closePath();
+        break;
+    }
+    case MarkerSymbol::SixPointStar:
+    case MarkerSymbol::EightPointStar:
+        content.moveTo({c.x - w, c.y});
+        content.lineTo({c.x + w, c.y});
+        content.moveTo({c.x, c.y - h});
+        content.lineTo({c.x, c.y + h});
+        [[fallthrough]];
+    default:  // the cross of the default symbol
+        content.moveTo({c.x - w, c.y - h});
+        content.lineTo({c.x + w, c.y + h});
+        content.moveTo({c.x - w, c.y + h});
+        content.lineTo({c.x + w, c.y - h});
+        break;
+    }
+    return fill;
+}
+
 }  // namespace
 
 woxPDFGraphicsWriter::woxPDFGraphicsWriter(woxVisitor& visitor, woxPDFCanvas& canvas)
@@ -252,50 +301,7 @@ void woxPDFGraphicsWriter::writeMarker(woxMarkerObject& marker, _woxFloatPoint p
     content.setLineWidth(kHairline * 2);
     content.setDash({});
 
-    bool fill = false;
-    switch (marker.getSymbolId()) {
-    case MarkerSymbol::Plus:
-        content.moveTo({c.x - w, c.y});
-        content.lineTo({c.x + w, c.y});
-        content.moveTo({c.x, c.y - h});
-        content.lineTo({c.x, c.y + h});
-        break;
-    case MarkerSymbol::FilledDiamond: fill = true; [[fallthrough]];
-    case MarkerSymbol::Diamond:
-        content.moveTo({c.x, c.y - h});
-        content.lineTo({c.x + w, c.y});
-        content.lineTo({c.x, c.y + h});
-        content.lineTo({c.x - w, c.y});
-        content.closePath();
-        break;
-    case MarkerSymbol::FilledSquare: fill = true; [[fallthrough]];
-    case MarkerSymbol::Square: content.rectangle({c.x - w, c.y - h}, 2 * w, 2 * h); break;
-    case MarkerSymbol::Dot: fill = true; [[fallthrough]];
-    case MarkerSymbol::Circle: {
-        const double dw = fill ? w / 3 : w, dh = fill ? h / 3 : h, k = 0.5523;
-        content.moveTo({c.x + dw, c.y});
-        content.curveTo({c.x + dw, c.y + k * dh}, {c.x + k * dw, c.y + dh}, {c.x, c.y + dh});
-        content.curveTo({c.x - k * dw, c.y + dh}, {c.x - dw, c.y + k * dh}, {c.x - dw, c.y});
-        content.curveTo({c.x - dw, c.y - k * dh}, {c.x - k * dw, c.y - dh}, {c.x, c.y - dh});
-        content.curveTo({c.x + k * dw, c.y - dh}, {c.x + dw, c.y - k * dh}, {c.x + dw, c.y});
-        content.closePath();
-        break;
-    }
-    case MarkerSymbol::SixPointStar:
-    case MarkerSymbol::EightPointStar:
-        content.moveTo({c.x - w, c.y});
-        content.lineTo({c.x + w, c.y});
-        content.moveTo({c.x, c.y - h});
-        content.lineTo({c.x, c.y + h});
-        [[fallthrough]];
-    default:  // the cross of the default symbol
-        content.moveTo({c.x - w, c.y - h});
-        content.lineTo({c.x + w, c.y + h});
-        content.moveTo({c.x - w, c.y + h});
-        content.lineTo({c.x + w, c.y - h});
-        break;
-    }
-    if (fill) {
+    if (traceSymbol(content, marker.getSymbolId(), c, w, h)) {
         content.fill();
     } else {
         content.stroke();

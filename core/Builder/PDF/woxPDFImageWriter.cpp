@@ -112,7 +112,8 @@ std::string keyOf(const char* name, const std::string& part) {
 
 }  // namespace
 
-woxPDFImageWriter::woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas) : visitor_(visitor), canvas_(canvas) {}
+woxPDFImageWriter::woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas, const woxIni& settings)
+    : visitor_(visitor), canvas_(canvas), settings_(settings) {}
 
 woxPDFImageWriter::~woxPDFImageWriter() = default;
 
@@ -152,10 +153,10 @@ void woxPDFImageWriter::displayDIBImage(woxImageObject& image) {
     writeOutputImage(image);
 }
 
-void woxPDFImageWriter::prepare(woxImageObject& image) {
+void woxPDFImageWriter::prepare(woxImageObject& image) const {
     // A preparation does nothing for an image that holds its output already. An image made for the page, such as
     // a rendering of PDF input, comes with its description but still needs its output.
-    if (hasAny(theIni().getImageProcessFlags(), ImageProcessFlag::BestMatchAlgorithm)) {
+    if (hasAny(settings_.getImageProcessFlags(), ImageProcessFlag::BestMatchAlgorithm)) {
         image.createOPImageForPDFWithBestCompression();
     } else {
         image.createOPImageForPDF();
@@ -340,8 +341,24 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
     pdf.height = dimension(info.height);
     pdf.coding = codingOrThrow(info, pdf.decodeParameters);
     pdf.data = picture.data;
-
     std::vector<uint8_t> palette;
+    describeColors(picture, pdf, palette);
+    if (!pdf.isStencil) {
+        if (picture.maskInfo && !picture.mask.empty()) {
+            pdf.stencilMask = embedMask(*picture.maskInfo, picture.mask);
+        } else {
+            pdf.transparentSamples = picture.transparentSamples;
+        }
+    }
+    woxBytes recoded;
+    keepToStandard(canvas_, pdf, recoded);
+    const zpdf::Ref object = zpdf::addImage(canvas_.file(), pdf);
+    if (!key.empty()) embedded_.emplace(key, object);
+    return object;
+}
+
+void woxPDFImageWriter::describeColors(const Picture& picture, zpdf::Image& pdf, std::vector<uint8_t>& palette) const {
+    const _woxImgInfo& info = *picture.info;
     const int bits = std::max(1, info.bitsPerPixel);
     woxImgPaletteSpan colors = picture.colors;
     std::array<_woxRGBQuad, 2> inked;
@@ -350,24 +367,7 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
         colors = inked;
     }
     if (bits <= 8 && info.samplesPerPixel <= 1 && colors.size() >= 2 && !picture.isStencil) {
-        // A palette of inks holds cyan, magenta, yellow and black where others hold blue, green, red and nothing.
-        const bool inks = info.photometric == WOXIMG_PHOTOMETRIC::Cmyk;
-        const bool keepsInks = inks && canvas_.allowsCMYK();
-        for (const _woxRGBQuad& color : colors.first(std::min<size_t>(colors.size(), size_t{1} << bits))) {
-            if (keepsInks) {
-                palette.insert(palette.end(), {color.blue, color.green, color.red, color.reserved});
-            } else if (inks) {
-                const woxRGB light = woxColor::CMYK2RGB(woxCMYK{color.blue, color.green, color.red, color.reserved});
-                palette.insert(palette.end(), {light.red, light.green, light.blue});
-            } else {
-                palette.insert(palette.end(), {color.red, color.green, color.blue});
-            }
-        }
-        pdf.colorSpace = keepsInks ? zpdf::ColorSpace::CMYK : zpdf::ColorSpace::RGB;
-        pdf.bitsPerComponent = bits;
-        pdf.palette = palette;
-        // The palette is indexed by the stored bits, and a fax code's black runs are 1-bits.
-        if (pdf.coding == zpdf::Image::Coding::CCITT) pdf.decodeParameters.set("BlackIs1", true);
+        describePalette(info, colors, pdf, palette);
     } else if (bits == 32 || info.samplesPerPixel == 4) {
         pdf.colorSpace = zpdf::ColorSpace::CMYK;
         // Four one-bit inks make a pixel of joined bilevel colour planes.
@@ -388,18 +388,29 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
             pdf.inverted = !pdf.inverted;
         }
     }
-    if (!pdf.isStencil) {
-        if (picture.maskInfo && !picture.mask.empty()) {
-            pdf.stencilMask = embedMask(*picture.maskInfo, picture.mask);
+}
+
+void woxPDFImageWriter::describePalette(const _woxImgInfo& info, woxImgPaletteSpan colors, zpdf::Image& pdf,
+                                        std::vector<uint8_t>& palette) const {
+    const int bits = std::max(1, info.bitsPerPixel);
+    // A palette of inks holds cyan, magenta, yellow and black where others hold blue, green, red and nothing.
+    const bool inks = info.photometric == WOXIMG_PHOTOMETRIC::Cmyk;
+    const bool keepsInks = inks && canvas_.allowsCMYK();
+    for (const _woxRGBQuad& color : colors.first(std::min<size_t>(colors.size(), size_t{1} << bits))) {
+        if (keepsInks) {
+            palette.insert(palette.end(), {color.blue, color.green, color.red, color.reserved});
+        } else if (inks) {
+            const woxRGB light = woxColor::CMYK2RGB(woxCMYK{color.blue, color.green, color.red, color.reserved});
+            palette.insert(palette.end(), {light.red, light.green, light.blue});
         } else {
-            pdf.transparentSamples = picture.transparentSamples;
+            palette.insert(palette.end(), {color.red, color.green, color.blue});
         }
     }
-    woxBytes recoded;
-    keepToStandard(canvas_, pdf, recoded);
-    const zpdf::Ref object = zpdf::addImage(canvas_.file(), pdf);
-    if (!key.empty()) embedded_.emplace(key, object);
-    return object;
+    pdf.colorSpace = keepsInks ? zpdf::ColorSpace::CMYK : zpdf::ColorSpace::RGB;
+    pdf.bitsPerComponent = bits;
+    pdf.palette = palette;
+    // The palette is indexed by the stored bits, and a fax code's black runs are 1-bits.
+    if (pdf.coding == zpdf::Image::Coding::CCITT) pdf.decodeParameters.set("BlackIs1", true);
 }
 
 zpdf::Ref woxPDFImageWriter::embedMask(const _woxImgInfo& info, woxByteSpan data) {

@@ -14,8 +14,12 @@
 class woxCell;
 class woxContainerObject;
 class woxImageObject;
+class woxIni;
 class woxPDFCanvas;
 class woxVisitor;
+namespace zpdf {
+struct Image;
+}
 struct _woxImgBandData;
 struct _woxImgInfo;
 struct _TrimCelltag;
@@ -30,7 +34,8 @@ struct _TrimCelltag;
 /// of a trimmed image that lies in the area.
 class woxPDFImageWriter {
 public:
-    woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
+    /// `settings` choose how images are compressed.
+    woxPDFImageWriter(woxVisitor& visitor, woxPDFCanvas& canvas, const woxIni& settings);
     ~woxPDFImageWriter();
 
     /// Calls the visitor's `display...` operation for the kind of image, which leads to one of the next three.
@@ -39,7 +44,7 @@ public:
     void displayRasterImage(woxImageObject& image);
     void displayDIBImage(woxImageObject& image);
     /// Makes the image's output data, once. Raises what the image library cannot make of it.
-    static void prepare(woxImageObject& image);
+    void prepare(woxImageObject& image) const;
     void writeCell(woxCell& cell);
     /// Its output image has been made, in memory or on disk.
     void writeContainer(woxContainerObject& container);
@@ -89,6 +94,11 @@ private:
 
     /// Embeds a picture once for each key; an empty key embeds it every time.
     zpdf::Ref embed(const std::string& key, const Picture& picture);
+    /// The colour space of the picture, the size of its samples and how they read; `palette` keeps the colours of
+    /// an indexed picture.
+    void describeColors(const Picture& picture, zpdf::Image& pdf, std::vector<uint8_t>& palette) const;
+    void describePalette(const _woxImgInfo& info, woxImgPaletteSpan colors, zpdf::Image& pdf,
+                         std::vector<uint8_t>& palette) const;
     zpdf::Ref embedMask(const _woxImgInfo& info, woxByteSpan data);
     /// Embeds, once for each key, the picture that colour planes kept apart make together. One band holds the
     /// whole picture in its own coding.
@@ -110,4 +120,5 @@ private:
     std::map<std::string, zpdf::Ref> embedded_;
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
+    const woxIni& settings_;
 };

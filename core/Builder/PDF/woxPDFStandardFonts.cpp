@@ -32,6 +32,12 @@ constexpr std::pair<std::string_view, std::string_view> kFaces[] = {
     {"ZapfDingbats", "D050000L"},
 };
 
+/// The characters of Windows-1252 from 0x80 to 0x9F; the rest of it is Latin-1.
+constexpr std::array<char16_t, 32> kWinAnsiHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
 /// From 0x20; empty where WinAnsiEncoding has no glyph.
 constexpr std::array<std::string_view, 224> kWinAnsiNames = {
     "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quotesingle", "parenleft",
@@ -146,6 +152,19 @@ const char* woxPDFStandardFonts::winAnsiGlyphName(uint8_t code) {
 
 std::string_view woxPDFStandardFonts::winAnsiGlyphNameView(uint8_t code) {
     return code < 0x20 ? std::string_view() : kWinAnsiNames[code - 0x20];
+}
+
+uint8_t woxPDFStandardFonts::toWinAnsi(char32_t unicode) {
+    if ((unicode >= 0x20 && unicode < 0x80) || (unicode >= 0xA0 && unicode <= 0xFF)) return unicode;
+    for (size_t i = 0; i < kWinAnsiHigh.size(); ++i) {
+        if (kWinAnsiHigh[i] != 0 && kWinAnsiHigh[i] == unicode) return static_cast<uint8_t>(0x80 + i);
+    }
+    return '?';
+}
+
+char32_t woxPDFStandardFonts::fromWinAnsi(uint8_t code) {
+    if (code >= 0x80 && code < 0xA0) return kWinAnsiHigh[code - 0x80] ? kWinAnsiHigh[code - 0x80] : U'?';
+    return code;
 }
 
 namespace {

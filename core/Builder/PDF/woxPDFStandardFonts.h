@@ -45,6 +45,10 @@ public:
     static const char* winAnsiGlyphName(uint8_t code);
     /// The same, empty where the encoding has none.
     static std::string_view winAnsiGlyphNameView(uint8_t code);
+    /// The WinAnsiEncoding code of the character, or '?' for one that the encoding lacks.
+    static uint8_t toWinAnsi(char32_t unicode);
+    /// The character of a WinAnsiEncoding code, or '?' for a code that the encoding leaves free.
+    static char32_t fromWinAnsi(uint8_t code);
 
 private:
     std::string directory_;

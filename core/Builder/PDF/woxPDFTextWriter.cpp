@@ -1,7 +1,6 @@
 #include "core/Builder/PDF/woxPDFTextWriter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "core/Base/woxDiagnostics.h"
@@ -14,6 +13,7 @@
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -29,17 +29,6 @@ constexpr double kUnitsPerEm = 1000;
 /// What a character without metrics advances, in thousandths of the em.
 constexpr double kAverageWidth = 556;
 constexpr char32_t kSpace = U' ';
-
-/// The characters of Windows-1252 from 0x80 to 0x9F; the rest of it is Latin-1.
-constexpr std::array<char16_t, 32> kWinAnsiHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char32_t fromWinAnsi(uint8_t code) {
-    if (code >= 0x80 && code < 0xA0) return kWinAnsiHigh[code - 0x80] ? kWinAnsiHigh[code - 0x80] : U'?';
-    return code;
-}
 
 woxCodePage* codePageOf(const woxTextObject& text) {
     if (woxMappedRes* mapped = text.getMappedFont(); mapped && mapped->getMappedCodePage()) {
@@ -64,10 +53,54 @@ const de::tarn::ips::FontHeader* inputWidthsOf(const woxAFPFont* font) {
     return header && (header->getWidthExceptCount() > 0 || header->getDefaultWidth() > 0) ? header : nullptr;
 }
 
+/// The code points of a text's bytes, of one or two bytes each.
+void splitCodePoints(woxByteSpan codes, bool twoBytes, std::vector<int>& codePoints) {
+    codePoints.clear();
+    for (size_t i = 0; twoBytes ? i + 1 < codes.size() : i < codes.size(); i += twoBytes ? 2 : 1) {
+        codePoints.push_back(twoBytes ? codes[i] << 8 | codes[i + 1] : codes[i]);
+    }
+}
+
+/// The advances in points that the input gives a text's characters: the widths that a PDF gives its font, else the
+/// metrics of the AFP character set. The face that stands for a font of the input has widths of its own, so each
+/// glyph goes where the input put it.
+class InputAdvances {
+public:
+    InputAdvances(const woxTextObject& text, const woxCodePage* codePage, double size)
+        : codePage_(codePage),
+          characterSet_(characterSetOf(text.getAfpFont())),
+          inputWidths_(inputWidthsOf(text.getAfpFont())),
+          pointsPerWidth_(text.getUnitsPerInch() > 0 ? woxPDFCanvas::kPointsPerInch / text.getUnitsPerInch() : 0),
+          size_(size) {}
+
+    std::optional<double> of(const woxPDFGlyph& glyph) const {
+        const int inputCode = glyph.cid >= 0 ? glyph.cid : glyph.codePoint;
+        const std::optional<double> inputWidth =
+            inputWidths_ && inputCode >= 0 ? inputWidths_->advanceOf(inputCode) : std::nullopt;
+        if (inputWidth && pointsPerWidth_ > 0) return *inputWidth * pointsPerWidth_ * size_;
+        if (!characterSet_ || !codePage_ || glyph.codePoint < 0) return std::nullopt;
+        const char* name = codePage_->getCharName(glyph.codePoint);
+        const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(
+            name ? characterSet_->getIPFontRepresentation()->getFontMetrics()->getCharMetrics(name) : nullptr);
+        if (!metrics) return std::nullopt;
+        const double pels = metrics->getWidth();
+        return characterSet_->isRelativeMetricUnitBase()
+                   ? pels / kUnitsPerEm * size_
+                   : pels * woxPDFCanvas::kPointsPerInch / std::max(1, characterSet_->getFontResolution());
+    }
+
+private:
+    const woxCodePage* codePage_;
+    const woxAFPFont* characterSet_;
+    const de::tarn::ips::FontHeader* inputWidths_;
+    double pointsPerWidth_;
+    double size_;
+};
+
 }  // namespace
 
-woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas)
-    : visitor_(visitor), canvas_(canvas), fonts_(visitor, canvas) {}
+woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas, woxIni& settings)
+    : visitor_(visitor), canvas_(canvas), settings_(settings), fonts_(visitor, canvas, settings) {}
 
 woxPDFTextWriter::~woxPDFTextWriter() = default;
 
@@ -77,93 +110,89 @@ double woxPDFTextWriter::pointSizeOf(const woxTextObject& text) const {
     return pointSize(-1);
 }
 
-const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObject& text, double size,
-                                                                     const woxPDFOutputFont& font) const {
-    const woxByteSpan codes = text.getOrgBytes();
-    woxCodePage* codePage = codePageOf(text);
-    woxAFPFont* characterSet = characterSetOf(text.getAfpFont());
-    // The face that stands for a font of the input has widths of its own: each glyph goes where the input put it.
-    const de::tarn::ips::FontHeader* inputWidths = inputWidthsOf(text.getAfpFont());
-    const double pointsPerWidth =
-        text.getUnitsPerInch() > 0 ? woxPDFCanvas::kPointsPerInch / text.getUnitsPerInch() : 0;
-    const std::span<const int> given = text.getUnicodeText();
-    const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
-    // Text in UTF-16 keeps the characters that the single-byte translation cannot hold.
-    std::vector<int>& unicodeText = unicode_;
-    unicodeText.clear();
-    if (given.empty()) {
-        const woxMappedRes* mapped = text.getMappedFont();
-        for (const char32_t c :
-             woxTextEncoding(mapped ? mapped->getMapCodedFont() : nullptr, codePage).decodeUnicode(codes))
-            unicodeText.push_back(static_cast<int>(c));
-    }
-    const std::span<const int> unicode = given.empty() ? std::span<const int>(unicodeText) : given;
-    std::vector<int> fromCodePage;
-    if (unicode.empty() && codePage && codePage->isCPUnicode()) fromCodePage = codePage->mapDataToUnicode(codes);
-
-    const std::span<const unsigned> cids = text.getCIDs();
-    const bool twoBytes = text.getCodePointLength() == 2;
-    std::vector<int>& codePoints = codePoints_;
-    codePoints.clear();
-    for (size_t i = 0; twoBytes ? i + 1 < codes.size() : i < codes.size(); i += twoBytes ? 2 : 1) {
-        codePoints.push_back(twoBytes ? codes[i] << 8 | codes[i + 1] : codes[i]);
-    }
-
-    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codePoints.size();
-    const double resolution = canvas_.resolution();
-    const float scale = text.scaleTo(static_cast<float>(resolution));
-    const auto toPoints = [&](double units) { return canvas_.toPoints(units); };
+woxPDFTextWriter::Spacing woxPDFTextWriter::spacingOf(const woxTextObject& text) const {
+    const float scale = text.scaleTo(static_cast<float>(canvas_.resolution()));
     const float spaceIncrement = text.getVariableSpaceIncrement();
     const float characterIncrement = text.getInterCharacterIncrement();
-    const bool hasSpaceIncrement = spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0;
-    const double extra =
-        characterIncrement == woxTextObject::kIncrementNotSet ? 0 : toPoints(characterIncrement * scale);
+    Spacing spacing;
+    if (spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0) {
+        spacing.space = canvas_.toPoints(spaceIncrement * scale);
+    }
+    if (characterIncrement != woxTextObject::kIncrementNotSet) {
+        spacing.extra = canvas_.toPoints(characterIncrement * scale);
+    }
+    return spacing;
+}
 
-    std::vector<Glyph>& glyphs = glyphs_;
-    glyphs.clear();
-    glyphs.reserve(count);
+std::span<const int> woxPDFTextWriter::unicodeTextOf(woxTextObject& text, const woxCodePage* codePage) const {
+    // Text in UTF-16 keeps the characters that the single-byte translation cannot hold.
+    if (const std::span<const int> given = text.getUnicodeText(); !given.empty()) return given;
+    unicode_.clear();
+    const woxMappedRes* mapped = text.getMappedFont();
+    for (const char32_t c :
+         woxTextEncoding(mapped ? mapped->getMapCodedFont() : nullptr, codePage).decodeUnicode(text.getOrgBytes())) {
+        unicode_.push_back(static_cast<int>(c));
+    }
+    return unicode_;
+}
+
+const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::charactersOf(woxTextObject& text,
+                                                                           const woxCodePage* codePage) const {
+    const woxByteSpan codes = text.getOrgBytes();
+    const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
+    const std::span<const int> unicode = unicodeTextOf(text, codePage);
+    std::vector<int> fromCodePage;
+    if (unicode.empty() && codePage && codePage->isCPUnicode()) fromCodePage = codePage->mapDataToUnicode(codes);
+    const std::span<const unsigned> cids = text.getCIDs();
+    splitCodePoints(codes, text.getCodePointLength() == 2, codePoints_);
+
+    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codePoints_.size();
+    std::vector<Glyph>& characters = characters_;
+    characters.clear();
+    characters.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        Glyph glyph;
-        if (i < codePoints.size()) glyph.codePoint = codePoints[i];
+        Glyph& glyph = characters.emplace_back();
+        if (i < codePoints_.size()) glyph.codePoint = codePoints_[i];
         if (cids.size() == count) glyph.cid = static_cast<int>(cids[i]);
         if (!unicode.empty()) {
             glyph.unicode = static_cast<char32_t>(unicode[i]);
         } else if (i < fromCodePage.size() && fromCodePage[i] > 0 && fromCodePage[i] != 0x20) {
             glyph.unicode = static_cast<char32_t>(fromCodePage[i]);
         } else if (i < translated.size()) {
-            glyph.unicode = fromWinAnsi(static_cast<uint8_t>(translated[i]));
+            glyph.unicode = woxPDFStandardFonts::fromWinAnsi(static_cast<uint8_t>(translated[i]));
         } else {
             glyph.unicode = kSpace;
         }
+    }
+    return characters;
+}
 
+const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObject& text, double size,
+                                                                     const woxPDFOutputFont& font) const {
+    const woxCodePage* codePage = codePageOf(text);
+    const std::vector<Glyph>& characters = charactersOf(text, codePage);
+    const InputAdvances given(text, codePage, size);
+    const Spacing spacing = spacingOf(text);
+
+    std::vector<Glyph>& glyphs = glyphs_;
+    glyphs.clear();
+    glyphs.reserve(characters.size());
+    for (size_t i = 0; i < characters.size(); ++i) {
+        Glyph glyph = characters[i];
         double width = -1;
-        const bool isSpace = glyph.unicode == kSpace;
-        const int inputCode = glyph.cid >= 0 ? glyph.cid : glyph.codePoint;
-        const std::optional<double> inputWidth =
-            inputWidths && inputCode >= 0 ? inputWidths->advanceOf(inputCode) : std::nullopt;
-        if (isSpace && hasSpaceIncrement) {
-            width = toPoints(spaceIncrement * scale);
-        } else if (inputWidth && pointsPerWidth > 0) {
-            width = *inputWidth * pointsPerWidth * size;
-        } else if (characterSet && codePage && glyph.codePoint >= 0) {
-            const char* name = codePage->getCharName(glyph.codePoint);
-            const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(
-                name ? characterSet->getIPFontRepresentation()->getFontMetrics()->getCharMetrics(name) : nullptr);
-            if (metrics) {
-                const double pels = metrics->getWidth();
-                width = characterSet->isRelativeMetricUnitBase()
-                            ? pels / kUnitsPerEm * size
-                            : pels * woxPDFCanvas::kPointsPerInch / std::max(1, characterSet->getFontResolution());
-            }
+        if (glyph.unicode == kSpace && spacing.space) {
+            width = *spacing.space;
+        } else if (const std::optional<double> advance = given.of(glyph)) {
+            width = *advance;
         }
         const std::u32string_view letters = text.getLetters(i);
         if (!letters.empty() && !font.drawsByCode()) {
-            spellOut(letters, width < 0 ? std::nullopt : std::optional(width), extra, size, font, glyphs);
+            spellOut(letters, width < 0 ? std::nullopt : std::optional(width), spacing.extra, size, font, glyphs);
             continue;
         }
         glyph.letters = letters;
         if (width < 0) width = font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size;
-        glyph.advance = width + extra;
+        glyph.advance = width + spacing.extra;
         glyphs.push_back(glyph);
     }
     return glyphs;
@@ -184,8 +213,8 @@ void woxPDFTextWriter::spellOut(std::u32string_view letters, std::optional<doubl
     glyphs.back().advance += extra;
 }
 
-void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs,
-                            double size) {
+void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double size,
+                            zpdf::Point origin) {
     std::string& codes = codes_;
     std::vector<double>& extraAdvances = extraAdvances_;
     codes.clear();
@@ -195,8 +224,6 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
         extraAdvances.push_back(wanted - font.encode(glyph, wanted, codes));
     }
 
-    const _woxFloatPoint native = theCoordinateSystem().getNativePos();
-    const zpdf::Point origin = canvas_.fromNative(native);
     const zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
     const zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
     zpdf::Matrix placement{along.x, along.y, -down.x, -down.y, origin.x, origin.y};
@@ -228,28 +255,22 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
 std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOutChunk(const woxTextObject& text,
                                                                    const _zul_text_chunk& chunk, double size,
                                                                    const woxPDFOutputFont& font) const {
-    const float scale = text.scaleTo(static_cast<float>(canvas_.resolution()));
-    const float spaceIncrement = text.getVariableSpaceIncrement();
-    const float characterIncrement = text.getInterCharacterIncrement();
-    const bool hasSpaceIncrement = spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0;
-    const double extra =
-        characterIncrement == woxTextObject::kIncrementNotSet ? 0 : canvas_.toPoints(characterIncrement * scale);
-
+    const Spacing spacing = spacingOf(text);
     std::vector<Glyph> glyphs;
     glyphs.reserve(chunk.codes.size());
     for (const char code : chunk.codes) {
         Glyph glyph{.codePoint = static_cast<uint8_t>(code)};
         glyph.unicode = font.characterOf(glyph.codePoint);
-        const double width = glyph.unicode == kSpace && hasSpaceIncrement
-                                 ? canvas_.toPoints(spaceIncrement * scale)
+        const double width = glyph.unicode == kSpace && spacing.space
+                                 ? *spacing.space
                                  : font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size;
-        glyph.advance = width + extra;
+        glyph.advance = width + spacing.extra;
         glyphs.push_back(glyph);
     }
     return glyphs;
 }
 
-const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text) {
+const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text, woxCoordinateSystem& position) {
     const std::vector<woxPDFOutputFont*> fonts = fonts_.chunkFonts(text);
     if (fonts.empty()) return nullptr;
     const double size = pointSizeOf(text);
@@ -258,32 +279,33 @@ const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text) {
     for (size_t i = 0; i < chunks.size(); ++i) {
         const std::vector<Glyph> glyphs = layOutChunk(text, chunks[i], size, *fonts[i]);
         if (glyphs.empty()) continue;
-        draw(text, *fonts[i], glyphs, size);
-        double length = 0;
-        for (const Glyph& glyph : glyphs) length += glyph.advance;
-        theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+        draw(text, *fonts[i], glyphs, size, canvas_.fromNative(position.getNativePos()));
+        advance(position, glyphs);
     }
     return &fonts.back()->name();
 }
 
-const std::string& woxPDFTextWriter::write(woxTextObject& text) {
+const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSystem& position) {
     if (!text.getTextChunks().empty()) {
-        if (const std::string* name = writeChunks(text)) return *name;
+        if (const std::string* name = writeChunks(text, position)) return *name;
     }
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph>& glyphs = layOut(text, size, font);
-    if (!glyphs.empty()) draw(text, font, glyphs, size);
+    if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
     if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
-
-    double length = 0;
-    for (const Glyph& glyph : glyphs) length += glyph.advance;
-    theCoordinateSystem().incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+    advance(position, glyphs);
     return font.name();
 }
 
-void woxPDFTextWriter::skip(woxTextObject& text) {
-    theCoordinateSystem().incrementIValue(measure(text));
+void woxPDFTextWriter::advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs) const {
+    double length = 0;
+    for (const Glyph& glyph : glyphs) length += glyph.advance;
+    position.incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
+}
+
+void woxPDFTextWriter::skip(woxTextObject& text, woxCoordinateSystem& position) {
+    position.incrementIValue(measure(text));
 }
 
 float woxPDFTextWriter::measure(woxTextObject& text) {
@@ -307,7 +329,7 @@ float woxPDFTextWriter::measure(woxTextObject& text) {
 }
 
 void woxPDFTextWriter::writeWatermark() {
-    const woxIni& ini = theIni();
+    const woxIni& ini = settings_;
     const char* text = ini.getWaterMarkText();
     if (isNullOrEmpty(text)) return;
     // The size is in tenths of a point.
@@ -340,7 +362,8 @@ void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_vie
     std::string codes;
     double width = 0;
     for (const char byte : text) {
-        width += font.encode({.unicode = fromWinAnsi(static_cast<uint8_t>(byte))}, kAverageWidth, codes);
+        width += font.encode({.unicode = woxPDFStandardFonts::fromWinAnsi(static_cast<uint8_t>(byte))}, kAverageWidth,
+                             codes);
     }
     zpdf::Content& content = canvas_.content();
     content.setFillColor(color);
@@ -349,16 +372,16 @@ void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_vie
     content.showText(codes);
 }
 
-void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
+void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool) {
     if (!logWants(LogFlag::Font) || !text) return;
     woxLogStream& log = theLog();
-    log.logInputFontDetails(text, mappedFont, font);
+    logInputFontDetails(log, text, mappedFont, font);
     woxAFPFont* characterSet = font && font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
     tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(text, characterSet, false);
     // Without a font the text is shown in the default face, which the log names twice.
     const char* fallback = font ? nullptr : "Helvetica";
-    log.logOutputFontDetails(presented, text, mappedFont, font, text->getCurrentFontHeight(), fallback, fallback, "SF",
-                             record);
+    logOutputFontDetails(log, theIni(), text, mappedFont, font,
+                         {text->getCurrentFontHeight(), fallback, fallback, "SF"}, record);
 }
 
 void woxPDFTextWriter::forgetResources() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "core/Builder/PDF/woxPDFFonts.h"
 
 class woxAFPFont;
+class woxCodePage;
+class woxCoordinateSystem;
+class woxIni;
 class woxMappedRes;
 class woxPDFCanvas;
 class woxTextObject;
@@ -19,17 +23,18 @@ struct _zul_text_chunk;
 /// Draws the texts of one PDF file and writes their fonts.
 ///
 /// The visitor passes on only texts that are to be seen, has opened their marked content, and has turned the page
-/// for those of a rotated overlay or page segment. It translates a `zpdf::Error`.
+/// for those of a rotated overlay or page segment. It translates a `zpdf::Error`. The settings are the run's, and
+/// outlive the writer; the coordinate system, which belongs to the input, comes with each text.
 class woxPDFTextWriter {
 public:
-    woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas);
+    woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas, woxIni& settings);
     ~woxPDFTextWriter();
 
-    /// Moves to the text's position and leaves the coordinate system at its end. Gives the name of the output font
-    /// that shows the text (of its last chunk).
-    const std::string& write(woxTextObject& text);
+    /// Draws the text at the native position of `position` and leaves that at the text's end. Gives the name of the
+    /// output font that shows the text (of its last chunk).
+    const std::string& write(woxTextObject& text, woxCoordinateSystem& position);
     /// For a suppressed or removed text: moves the position as `write` does, but draws nothing.
-    void skip(woxTextObject& text);
+    void skip(woxTextObject& text, woxCoordinateSystem& position);
     /// How far the text advances, in page units. Leaves the position alone.
     float measure(woxTextObject& text);
     /// Only called when a watermark text is configured.
@@ -47,9 +52,20 @@ public:
 private:
     using Glyph = woxPDFGlyph;
 
+    /// What the text sets apart from its characters' widths, in points.
+    struct Spacing {
+        std::optional<double> space;  ///< The width of a space, where the text gives one.
+        double extra = 0;             ///< What follows every character.
+    };
+
     /// Lays the run out: its glyphs and how far each moves on, until the next call.
     /// Characters without metrics of the AFP font take the output font's widths.
     const std::vector<Glyph>& layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
+    /// The characters of the run, without their advances, until the next call.
+    const std::vector<Glyph>& charactersOf(woxTextObject& text, const woxCodePage* codePage) const;
+    /// The characters as the input gave them in UTF-16, else as the code page decodes the text's bytes.
+    std::span<const int> unicodeTextOf(woxTextObject& text, const woxCodePage* codePage) const;
+    Spacing spacingOf(const woxTextObject& text) const;
     /// Appends the letters of a ligature that the font has no glyph for, in the place of its one glyph: as wide as
     /// `width` where that is known, else as the font makes them; `extra` goes after the last.
     static void spellOut(std::u32string_view letters, std::optional<double> width, double extra, double size,
@@ -59,17 +75,23 @@ private:
                                    const woxPDFOutputFont& font) const;
     /// Draws a text of a CID-keyed character set chunk by chunk, and names the font of its last chunk; null when its
     /// character set cannot show it.
-    const std::string* writeChunks(woxTextObject& text);
+    const std::string* writeChunks(woxTextObject& text, woxCoordinateSystem& position);
     double pointSizeOf(const woxTextObject& text) const;
-    void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize);
+    /// Draws the glyphs from `origin`, in points.
+    void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize,
+              zpdf::Point origin);
+    /// Moves the position on by the glyphs' advances.
+    void advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs) const;
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
+    woxIni& settings_;
     woxPDFFonts fonts_;
 
     // Kept from text to text, so that a run allocates nothing once the longest has been seen.
     mutable std::vector<int> unicode_;
     mutable std::vector<int> codePoints_;
+    mutable std::vector<Glyph> characters_;
     mutable std::vector<Glyph> glyphs_;
     std::string codes_;
     std::vector<double> extraAdvances_;

@@ -37,7 +37,7 @@ int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     if (!text || !pageOpen_ || isRasterised(*text)) return 0;
     moveAbsolutePosition(text);
     if (isTextSuppresed(text)) {
-        guarded([&] { text_->skip(*text); });
+        guarded([&] { text_->skip(*text, *coordinateSystem_); });
         return 0;
     }
     if (isTextNULL(
@@ -50,7 +50,7 @@ int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     marked(
         *text, Kind::Text,
         [&] {
-            currentFontName_ = text_->write(*text).c_str();
+            currentFontName_ = text_->write(*text, *coordinateSystem_).c_str();
             currentFontHeight_ = text->getCurrentFontHeight();
             currentFontWidth_ = text->getCurrentFontWidth();
             currentFontSubsetId_ = text->getFontSubsetId();
@@ -226,7 +226,7 @@ void woxPDFVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont
 int woxPDFVisitor::writeImageObject(woxImageObject* image) {
     if (!image || !pageOpen_ || image->isRemoved() || image->isSuppressed() || isRasterised(*image)) return 0;
     // Made before its marked content begins, so that an image that cannot be made leaves none open.
-    woxPDFImageWriter::prepare(*image);
+    images_->prepare(*image);
     marked(*image, Kind::Image, [&] { images_->write(*image); });
     return 1;
 }

@@ -18,14 +18,13 @@
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
-#include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxPDFRun.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Program/Driver/woxFailures.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "pdfext/xpdfLibrary.h"
 
 using namespace pdfraster;
@@ -67,7 +66,7 @@ double elapsedMilliseconds(std::clock_t start) {
 /// What `displayPage` and `displayPageSlice` ask before each drawing operation.
 bool abortRendering(void* device) {
     return static_cast<woxSplashOutputDev*>(device)->failure().failed() || woxXPDFSplashVisitor::isErrorTriggered() ||
-           woxPDFDocumentParser::checkAndAbortProcessingPage(nullptr) != 0;
+           woxPDFRun::checkAndAbortProcessingPage(nullptr) != 0;
 }
 
 }  // namespace
@@ -80,7 +79,8 @@ struct woxXPDFSplashVisitor::DeviceSlot {
     uint64_t documentSerial = 0;
 };
 
-woxXPDFSplashVisitor::woxXPDFSplashVisitor() {
+woxXPDFSplashVisitor::woxXPDFSplashVisitor(woxIni& settings, woxOutputCounts& counts)
+    : woxPassiveVisitor(settings, counts) {
     resetErrorState();
 }
 
@@ -100,7 +100,7 @@ int woxXPDFSplashVisitor::initializeDoc(woxDocument* document) {
     if (!document) return -1;
     documentName_ = document->getDocName();
     outputFileNumber_ = document->getId();
-    resolution = ini_ ? ini_->getPageResolution() : theIni().getPageResolution();
+    resolution = ini_->getPageResolution();
     return 0;
 }
 
@@ -149,14 +149,14 @@ woxSplashOutputDev* woxXPDFSplashVisitor::createSplashOutputDevice(woxPage* page
     if (page->getType() != woxPage::Type::IPS || !pdfPage) {
         if (wantsAll(log_)) {
             log_->log("\nWarning! Page Bitmap creation not yet supported for %s input format",
-                      theIni().getInputFormatAsText());
+                      ini_->getInputFormatAsText());
         }
         return nullptr;
     }
     const std::string failure =
         formatText("\nError while creating splashoutput device for page: %d", static_cast<int>(page->getParseId()));
     return withUnknownFailureAs(failure, "woxXPDFSplashVisitor::createSplashOutputDevice()", [&] {
-        const bool devTest = theIni().isDevTest();
+        const bool devTest = ini_->isDevTest();
         static constexpr const char* kColorNames[] = {"Mono", "N", "Y"};
         const int slotIndex = kind == PageBMPType::Monochrome ? 0 : kind == PageBMPType::Grey ? 1 : 2;
         if (devTest) logDevTestText("\nCreate SplashOutputDevice. Color: %s", kColorNames[slotIndex]);
@@ -176,7 +176,7 @@ woxSplashOutputDev* woxXPDFSplashVisitor::createSplashOutputDevice(woxPage* page
         slot->device->setLogStreamReference(log_);
 
         PDFDoc* document = pdfPage->getPDFDocumentRef();
-        const uint64_t serial = woxPDFDocumentParser::getDocumentSerial();
+        const uint64_t serial = woxPDFRun::getDocumentSerial();
         if (document && (document != slot->document || serial != slot->documentSerial)) {
             slot->device->startDoc(document);
             slot->document = document;
@@ -221,7 +221,7 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
         const int width = 1 + static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x));
         const int height = 1 + static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y));
 
-        const bool devTest = theIni().isDevTest();
+        const bool devTest = ini_->isDevTest();
         const std::clock_t start = std::clock();
         if (devTest) {
             logDevTestText("\nCreatingSplashImage=>PageId=%d, X=%d, Y=%d, Wd=%d, Ht=%d", pageNumber,
@@ -260,7 +260,7 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
         PDFDoc* document = pdfPage->getPDFDocumentRef();
         double horizontal = resolution;
         double vertical = resolution;
-        if (const _ScaleSize* scale = theIni().getScaleToSize()) {
+        if (const _ScaleSize* scale = ini_->getScaleToSize()) {
             const Page* pdfPageObject = document->getCatalog() ? document->getCatalog()->getPage(pageNumber) : nullptr;
             if (pdfPageObject) {
                 const double width = pdfPageObject->getMediaWidth();
@@ -278,7 +278,7 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
             if (scale->enabled) horizontal = vertical = std::min(horizontal, vertical);
         }
 
-        const bool devTest = theIni().isDevTest();
+        const bool devTest = ini_->isDevTest();
         const std::clock_t start = std::clock();
         if (devTest) logDevTestText("\nRendering page (%d)", pageNumber);
         display(device, "woxXPDFSplashVisitor::renderPage()->displayPage()", [&] {
@@ -346,8 +346,5 @@ void woxXPDFSplashVisitor::saveSplashBMP(woxPage* page, SplashBitmap* bitmap, in
     if (bitmap->getRowSize() < 0) rows += static_cast<ptrdiff_t>(bitmap->getRowSize()) * (bitmap->getHeight() - 1);
     std::memcpy(dib.data() + sizeof header + 4 * static_cast<size_t>(colors), rows, rowSize * height);
 
-    const std::string path = formatText("%s%s_p%d_r%d_sbmp.dib", theIni().getTempPath() ? theIni().getTempPath() : "",
-                                        woxFontUtils::toFileName(documentName_.orElse("")).c_str(),
-                                        static_cast<int>(page->getParseId()), id);
-    if (woxUtils::writeFile(path.c_str(), dib) < 0) logDevTestText("\nWarning! Unable to write %s", path.c_str());
+    saveDevTestDIB(formatText("_p%d_r%d_sbmp.dib", static_cast<int>(page->getParseId()), id), dib);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Builder/woxPassiveVisitor.h"
 #include "core/DataStructures/Document/woxRasterBlock.h"
@@ -45,7 +46,7 @@ public:
     /// The bitmap kinds: 1, 8 and 24 bits per pixel.
     enum class PageBMPType : int { Monochrome = 0, Grey = 1, Colour = 2 };
 
-    woxXPDFSplashVisitor();
+    woxXPDFSplashVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxXPDFSplashVisitor() override;
 
     // The error state of the process
@@ -122,6 +123,8 @@ public:
     /// The DIB block (header, palette, rows) of the block; empty when nothing of it lies on the bitmap.
     woxBytes getDIBFromPageBMP(woxPage* page, const woxSplashPageBitmap& bitmap, _woxFloatPoint origin,
                                const _RBBox* block, int id, bool socaBlock, unsigned long color);
+    /// The development dump of a DIB into the temporary directory, named after the document and the suffix.
+    void saveDevTestDIB(const std::string& suffix, woxByteSpan dib) const;
     /// A DIB of 1 bit per pixel made from `dib` with the configured dither; empty when the library made none.
     woxBytes ditherDIB(woxByteSpan dib, int id);
 

@@ -1,6 +1,7 @@
 #include <splash/SplashBitmap.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -37,8 +38,8 @@ double elapsedMilliseconds(std::clock_t start) {
     return static_cast<double>(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
 }
 
-PageBMPType colourKind() {
-    return theIni().isColor() ? PageBMPType::Colour : PageBMPType::Grey;
+PageBMPType colourKind(const woxIni& ini) {
+    return ini.isColor() ? PageBMPType::Colour : PageBMPType::Grey;
 }
 
 /// The pixels of a bitmap that a block covers.
@@ -54,7 +55,7 @@ struct ColorBand {
     uint8_t lower[3];
     uint8_t upper[3];
 
-    ColorBand(const uint8_t (&color)[3], float percentage) {
+    ColorBand(const std::array<uint8_t, 3>& color, float percentage) {
         for (int c = 0; c < 3; ++c) {
             lower[c] = static_cast<uint8_t>(color[c] - static_cast<int>(static_cast<float>(color[c]) * percentage));
             upper[c] =
@@ -91,6 +92,92 @@ void maskRow(woxByteSpan source, int sourceBits, int width, const ColorBand& ban
     }
 }
 
+/// The colour that the mask of a SOCA block looks for: R, G, B, or its grey in a grey bitmap.
+std::array<uint8_t, 3> targetColourOf(unsigned long color, int sourceBits, bool devTest) {
+    std::array<uint8_t, 3> target{static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
+                                  static_cast<uint8_t>(color >> 16)};
+    if (sourceBits == 8) {
+        target[0] = target[1] = target[2] = woxColor::RGB2GS(color);
+        if (devTest) logDevTestText("\n\tColorspace=SOCA, ColorValue=0x%08lX, Gray=%02X", color, target[0]);
+    } else if (devTest) {
+        logDevTestText("\n\tColorspace=SOCA, ColorValue=0x%08lX, R=%02X, G=%02X, B=%02X", color, target[0], target[1],
+                       target[2]);
+    }
+    return target;
+}
+
+/// The length of a run of pixels from `start` that ends within `limit`. The development log tells of a run cut short,
+/// in the words of `message`: the limit, the start, the length asked for and the one given.
+int lengthWithin(int limit, int start, int length, bool devTest, const char* message) {
+    if (start + length <= limit) return length;
+    if (devTest) logDevTestText(message, limit, start, length, limit - start);
+    return limit - start;
+}
+
+/// The pixels of the bitmap between the corners, its top-left pixel lying at `origin`, all at the bitmap's
+/// resolution. A block never reads outside the bitmap: what lies beyond it is cut off, and a block wholly outside has
+/// no pixels.
+std::optional<PixelCut> cutOf(const woxSplashPageBitmap& bitmap, _woxFloatPoint topLeft, _woxFloatPoint bottomRight,
+                              _woxFloatPoint origin, bool devTest) {
+    PixelCut cut{static_cast<int>(woxUtils::round(topLeft.x - origin.x)),
+                 static_cast<int>(woxUtils::round(topLeft.y - origin.y)),
+                 static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x)) + 1,
+                 static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y)) + 1};
+    if (cut.x < 0) cut.width += std::exchange(cut.x, 0);
+    if (cut.y < 0) cut.height += std::exchange(cut.y, 0);
+    cut.width = lengthWithin(bitmap.width, cut.x, cut.width, devTest,
+                             "\n\tDestination width exceeds Splash BMP width. SrcWidth=%d, StartXPos=%d, "
+                             "OrgDestWd=%d, ModifiedWidth=%d");
+    cut.height = lengthWithin(bitmap.height, cut.y, cut.height, devTest,
+                              "\n\tDestination height exceeds Splash BMP height. SrcHeight=%d, StartYPos=%d, "
+                              "OrgDestHt:%d, ModifiedHeight=%d");
+    if (cut.width < 1 || cut.height < 1) return std::nullopt;
+    return cut;
+}
+
+int paletteColoursOf(int bitsPerPixel) {
+    return bitsPerPixel == 8 ? 256 : bitsPerPixel == 1 ? 2 : 0;
+}
+
+/// Where the rows of a DIB begin: after its header and palette.
+size_t rowsOffsetOf(int bitsPerPixel) {
+    return sizeof(tagBITMAPINFOHEADER) + sizeof(_woxRGBQuad) * static_cast<size_t>(paletteColoursOf(bitsPerPixel));
+}
+
+/// The header and palette of the DIB of a cut, at the resolution; for a mask also its rows, cleared. Room is kept for
+/// the rows of any other.
+woxBytes dibHeaderOf(const PixelCut& cut, int bitsPerPixel, size_t rowLength, bool socaBlock, int resolution) {
+    const int colors = paletteColoursOf(bitsPerPixel);
+    tagBITMAPINFOHEADER header;
+    header.biWidth = cut.width;
+    header.biHeight = cut.height;
+    header.biPlanes = bitsPerPixel == 24 ? 3 : 1;
+    header.biBitCount = static_cast<uint16_t>(bitsPerPixel);
+    header.biSizeImage = static_cast<uint32_t>(rowLength * static_cast<size_t>(cut.height));
+    header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<int32_t>(woxUtils::round(resolution / 0.0254));
+    // Copied rows are appended rather than written over zeros: a page's pixels are many.
+    const size_t rowsOffset = rowsOffsetOf(bitsPerPixel);
+    woxBytes dib;
+    try {
+        dib.reserve(rowsOffset + header.biSizeImage);
+        dib.assign(rowsOffset, 0);
+        if (socaBlock) dib.resize(rowsOffset + header.biSizeImage);
+    } catch (const std::bad_alloc&) {
+        throw "Unable to allocate memory to create DIB buffer for page raster blocks";
+    }
+    std::memcpy(dib.data(), &header, sizeof header);
+    auto* palette = reinterpret_cast<_woxRGBQuad*>(dib.data() + sizeof header);
+    if (colors == 256) {
+        const woxImgPalette grey = woxImgDIBUtils::getGrayColorTable(256, true);
+        std::copy(grey.begin(), grey.end(), palette);
+    } else if (colors == 2) {
+        // A mask sets the bits of its colour; a cut from a monochrome bitmap keeps the bitmap's white bits.
+        palette[0] = _woxRGBQuad::gray(socaBlock ? 255 : 0);
+        palette[1] = _woxRGBQuad::gray(socaBlock ? 0 : 255);
+    }
+    return dib;
+}
+
 /// The rectangle around all blocks.
 _BBox enclosingArea(const woxLinkedList<_RBBox>& blocks) {
     std::optional<_BBox> area;
@@ -114,7 +201,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processAndFetchRas
     if (!page) return nullptr;
     woxLinkedList<_RBBox>* blocks = page->getRasterBlocks();
     if (!blocks || blocks->getCount() == 0) return nullptr;
-    if (theIni().isCustomer("SLICE")) return processRasterBlocksAsPageSlices(page, blocks);
+    if (ini_->isCustomer("SLICE")) return processRasterBlocksAsPageSlices(page, blocks);
     return processRasterBlocks(page, blocks);
 }
 
@@ -127,14 +214,14 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
     return withUnknownFailureAs(
         failure, "woxXPDFSplashVisitor::processAndFetchPageAsImage()", [&]() -> std::unique_ptr<ObjectList> {
             const ErrorHandlerScope handler;
-            woxSplashOutputDev* device = createSplashOutputDevice(page, colourKind());
+            woxSplashOutputDev* device = createSplashOutputDevice(page, colourKind(*ini_));
             if (!device) return nullptr;
             // The blocks are cut at the rendering resolution around the page's vector objects, which "ScaleToSize"
             // does not move, so the area is rendered unscaled.
             const auto [min, max] = enclosingArea(*blocks);
             const woxSplashPageBitmap bitmap = viewBitmap(device, createSplashBMP(page, device, min, max, 1));
             if (!bitmap.data) return nullptr;
-            const bool devTest = theIni().isDevTest();
+            const bool devTest = ini_->isDevTest();
             if (devTest) logDevTestText("\nGet Block Images from SplashImage");
 
             std::unique_ptr<ObjectList> images;
@@ -182,7 +269,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
                 if (!block->bbox) continue;
                 const bool oneColour = block->uniqueColor && block->socaColor;
                 woxSplashOutputDev* device =
-                    createSplashOutputDevice(page, oneColour ? PageBMPType::Monochrome : colourKind());
+                    createSplashOutputDevice(page, oneColour ? PageBMPType::Monochrome : colourKind(*ini_));
                 if (!device) break;
                 const woxSplashPageBitmap bitmap =
                     viewBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));
@@ -209,7 +296,7 @@ std::unique_ptr<woxImageObject> woxXPDFSplashVisitor::createImageFromPageBMP(
     woxBytes dib = getDIBFromPageBMP(page, bitmap, origin, block, id, socaBlock, matching);
     if (dib.empty()) return nullptr;
 
-    const woxIni& ini = theIni();
+    const woxIni& ini = *ini_;
     const bool bilevelAFP = ini.getOutputFormat() == OutputFormat::AFP &&
                             ini.getFormatType() == woxIni::kFormatTypeBW && !ini.isCodedOutput();
     const auto* header = reinterpret_cast<const tagBITMAPINFOHEADER*>(dib.data());
@@ -241,108 +328,45 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
                                                  _woxFloatPoint origin, const _RBBox* block, int id, bool socaBlock,
                                                  unsigned long color) {
     if (!page || !bitmap.data || !block || !block->bbox) return {};
-    const int pageId = static_cast<int>(page->getParseId());
-    const bool devTest = theIni().isDevTest();
+    const bool devTest = ini_->isDevTest();
     const int sourceBits = bitmap.bitsPerPixel;
     const int outputBits = socaBlock ? 1 : sourceBits;
-
-    uint8_t target[3] = {static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
-                         static_cast<uint8_t>(color >> 16)};
-    if (socaBlock && sourceBits == 8) {
-        target[0] = target[1] = target[2] = woxColor::RGB2GS(color);
-        if (devTest) logDevTestText("\n\tColorspace=SOCA, ColorValue=0x%08lX, Gray=%02X", color, target[0]);
-    } else if (socaBlock && devTest) {
-        logDevTestText("\n\tColorspace=SOCA, ColorValue=0x%08lX, R=%02X, G=%02X, B=%02X", color, target[0], target[1],
-                       target[2]);
-    }
+    std::array<uint8_t, 3> target{};
+    if (socaBlock) target = targetColourOf(color, sourceBits, devTest);
 
     const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
     const _woxFloatPoint topLeft{block->bbox->min.x * scale, block->bbox->min.y * scale};
     const _woxFloatPoint bottomRight{block->bbox->max.x * scale, block->bbox->max.y * scale};
-    PixelCut cut{static_cast<int>(woxUtils::round(topLeft.x - origin.x * scale)),
-                 static_cast<int>(woxUtils::round(topLeft.y - origin.y * scale)),
-                 static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x)) + 1,
-                 static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y)) + 1};
-    // A block never reads outside the bitmap: what lies beyond it is cut off, and a block wholly outside makes no
-    // image.
-    if (cut.x < 0) cut.width += std::exchange(cut.x, 0);
-    if (cut.y < 0) cut.height += std::exchange(cut.y, 0);
-    if (cut.x + cut.width > bitmap.width) {
-        const int narrower = bitmap.width - cut.x;
-        if (devTest) {
-            logDevTestText(
-                "\n\tDestination width exceeds Splash BMP width. SrcWidth=%d, StartXPos=%d, OrgDestWd=%d, "
-                "ModifiedWidth=%d",
-                bitmap.width, cut.x, cut.width, narrower);
-        }
-        cut.width = narrower;
-    }
-    if (cut.y + cut.height > bitmap.height) {
-        const int lower = bitmap.height - cut.y;
-        if (devTest) {
-            logDevTestText(
-                "\n\tDestination height exceeds Splash BMP height. SrcHeight=%d, StartYPos=%d, "
-                "OrgDestHt:%d, ModifiedHeight=%d",
-                bitmap.height, cut.y, cut.height, lower);
-        }
-        cut.height = lower;
-    }
-    if (cut.width < 1 || cut.height < 1) return {};
+    const std::optional<PixelCut> cut =
+        cutOf(bitmap, topLeft, bottomRight, {origin.x * scale, origin.y * scale}, devTest);
+    if (!cut) return {};
 
-    const size_t rowLength = woxImgDIBUtils::getScanlineSize(cut.width, outputBits);
-    const int colors = outputBits == 8 ? 256 : outputBits == 1 ? 2 : 0;
-    const size_t sourceOffset = static_cast<size_t>(cut.x) * static_cast<size_t>(sourceBits) / 8;
+    const size_t rowLength = woxImgDIBUtils::getScanlineSize(cut->width, outputBits);
+    const size_t sourceOffset = static_cast<size_t>(cut->x) * static_cast<size_t>(sourceBits) / 8;
     const std::clock_t start = std::clock();
     if (devTest) {
         logDevTestText(
             "\n\t\tInfo=> SOCAColor=%s, TL=(%.2f, %.2f) BR=(%.2f, %.2f), SrcXPos=%d, SrcYPos=%d, "
             "SrcPtr:%p, DestWd=%d, DestHt=%d, DestRowSize=%zu",
-            socaBlock ? "Y" : "N", topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, cut.x, cut.y,
-            static_cast<const void*>(bitmap.row(cut.y).data() + sourceOffset), cut.width, cut.height, rowLength);
+            socaBlock ? "Y" : "N", topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, cut->x, cut->y,
+            static_cast<const void*>(bitmap.row(cut->y).data() + sourceOffset), cut->width, cut->height, rowLength);
     }
 
-    tagBITMAPINFOHEADER header;
-    header.biWidth = cut.width;
-    header.biHeight = cut.height;
-    header.biPlanes = outputBits == 24 ? 3 : 1;
-    header.biBitCount = static_cast<uint16_t>(outputBits);
-    header.biSizeImage = static_cast<uint32_t>(rowLength * static_cast<size_t>(cut.height));
-    header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<int32_t>(woxUtils::round(resolution / 0.0254));
-    const size_t paletteBytes = sizeof(_woxRGBQuad) * static_cast<size_t>(colors);
-    // Copied rows are appended rather than written over zeros: a page's pixels are many.
-    const size_t rowsOffset = sizeof header + paletteBytes;
-    woxBytes dib;
-    try {
-        dib.reserve(rowsOffset + header.biSizeImage);
-        dib.assign(rowsOffset, 0);
-        if (socaBlock) dib.resize(rowsOffset + header.biSizeImage);
-    } catch (const std::bad_alloc&) {
-        throw "Unable to allocate memory to create DIB buffer for page raster blocks";
-    }
-    std::memcpy(dib.data(), &header, sizeof header);
-    auto* palette = reinterpret_cast<_woxRGBQuad*>(dib.data() + sizeof header);
-    if (colors == 256) {
-        const woxImgPalette grey = woxImgDIBUtils::getGrayColorTable(256, true);
-        std::copy(grey.begin(), grey.end(), palette);
-    } else if (colors == 2) {
-        // A mask sets the bits of its colour; a cut from a monochrome bitmap keeps the bitmap's white bits.
-        palette[0] = _woxRGBQuad::gray(socaBlock ? 255 : 0);
-        palette[1] = _woxRGBQuad::gray(socaBlock ? 0 : 255);
-    }
+    woxBytes dib = dibHeaderOf(*cut, outputBits, rowLength, socaBlock, resolution);
+    const size_t rowsOffset = rowsOffsetOf(outputBits);
     if (socaBlock) {
-        uint8_t* rows = dib.data() + rowsOffset;
-        const ColorBand band(target, theIni().getColorMapPercentage());
+        const ColorBand band(target, ini_->getColorMapPercentage());
         if (devTest) {
             logDevTestText("\n\t\tSearch Color: LowerLimit: R=%02X, G=%02X, B=%02X UpperLimit: R=%02X, G=%02X, B=%02X",
                            band.lower[0], band.lower[1], band.lower[2], band.upper[0], band.upper[1], band.upper[2]);
         }
-        for (int i = 0; i < cut.height; ++i) {
-            const woxByteSpan source = bitmap.row(cut.y + i).subspan(sourceOffset);
-            maskRow(source, sourceBits, cut.width, band, rows + static_cast<size_t>(i) * rowLength);
+        for (int i = 0; i < cut->height; ++i) {
+            const woxByteSpan source = bitmap.row(cut->y + i).subspan(sourceOffset);
+            maskRow(source, sourceBits, cut->width, band, dib.data() + rowsOffset + static_cast<size_t>(i) * rowLength);
         }
     } else {
-        for (int i = 0; i < cut.height; ++i) {
-            const woxByteSpan source = bitmap.row(cut.y + i).subspan(sourceOffset);
+        for (int i = 0; i < cut->height; ++i) {
+            const woxByteSpan source = bitmap.row(cut->y + i).subspan(sourceOffset);
             const woxByteSpan copied = source.first(std::min(rowLength, source.size()));
             dib.insert(dib.end(), copied.begin(), copied.end());
             dib.resize(rowsOffset + static_cast<size_t>(i + 1) * rowLength);  // a short source row ends in zeros
@@ -352,18 +376,22 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
     if (devTest) {
         logDevTestText("\n\t\tExtract Image From PageBMP=>");
         logDevTestText(" Time(ms)=%.2f", elapsedMilliseconds(start));
-        const std::string path = formatText("%s%s_p%d_R%d.dib", theIni().getTempPath() ? theIni().getTempPath() : "",
-                                            woxFontUtils::toFileName(documentName_.orElse("")).c_str(), pageId, id);
-        if (woxUtils::writeFile(path.c_str(), dib) < 0) logDevTestText("\nWarning! Unable to write %s", path.c_str());
+        saveDevTestDIB(formatText("_p%d_R%d.dib", static_cast<int>(page->getParseId()), id), dib);
     }
     return dib;
+}
+
+void woxXPDFSplashVisitor::saveDevTestDIB(const std::string& suffix, woxByteSpan dib) const {
+    const std::string path = formatText("%s%s%s", orEmpty(ini_->getTempPath()),
+                                        woxFontUtils::toFileName(documentName_.orElse("")).c_str(), suffix.c_str());
+    if (woxUtils::writeFile(path.c_str(), dib) < 0) logDevTestText("\nWarning! Unable to write %s", path.c_str());
 }
 
 woxBytes woxXPDFSplashVisitor::ditherDIB(woxByteSpan dib, int /*id*/) {
     if (dib.empty()) return {};
     try {
         woxImgProcessor processor(WOXIMG_IMGTYPE::Dib, dib);
-        const woxImgDIBPtr bilevel = processor.bitDemote(1, theIni().getDitherMethodId());
+        const woxImgDIBPtr bilevel = processor.bitDemote(1, ini_->getDitherMethodId());
         if (!bilevel) return {};
         const woxByteSpan block = bilevel->block();
         return woxBytes(block.begin(), block.end());

@@ -68,7 +68,7 @@ woxImageObject* woxXPDFSplashVisitor::takeSinglePageImage(woxPage* page) {
 
 woxXPDFSplashVisitor::PageBMPType woxXPDFSplashVisitor::choosePageBMPType(woxPage* page,
                                                                           const _woxImgInfo* singleImage) const {
-    const woxIni& ini = theIni();
+    const woxIni& ini = *ini_;
     PageBMPType kind = ini.isColor() ? PageBMPType::Colour : PageBMPType::Grey;
     const bool lzwTIFF =
         ini.getOutputFormat() == OutputFormat::TIFF && ini.getFormatType() == WOXIMG_ENCODETYPE::TiffLzw;
@@ -119,7 +119,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processAndFetchPag
             woxSplashOutputDev* device = createSplashOutputDevice(page, kind);
             if (!device) return nullptr;
             device->setSolidText(dithersToBlackAndWhite(page));
-            const bool scaled = theIni().getScaleToSize() != nullptr;
+            const bool scaled = ini_->getScaleToSize() != nullptr;
             const _woxFloatPoint end{static_cast<float>(media.getWidth()), static_cast<float>(media.getHeight())};
             const woxSplashPageBitmap bitmap = viewBitmap(
                 device, scaled ? renderPage(page, device, 1) : createSplashBMP(page, device, {0, 0}, end, 1));

@@ -106,9 +106,9 @@ std::unique_ptr<_woxCharWidthArray> woxAFPFont::buildCharWidthArray(const woxCod
     return result;
 }
 
-int woxAFPFont::checkAndWriteQFM(const char* name, woxCodePage* codePage, const char* version) {
+int woxAFPFont::checkAndWriteQFM(const char* name, woxCodePage* codePage, const char* version, woxIni& settings) {
     if (!name || !codePage) return -1;
-    const char* codePageName = theIni().isWOXNOP() ? codePage->getPhysicalName() : codePage->getName();
+    const char* codePageName = settings.isWOXNOP() ? codePage->getPhysicalName() : codePage->getName();
     if (!codePageName) return -2;
 
     woxGlobalQFM& registry = *woxGlobalDSPool::getSingleton()->getGlobalQFM();
@@ -138,7 +138,7 @@ int woxAFPFont::checkAndWriteQFM(const char* name, woxCodePage* codePage, const 
         setFontMetricExist(true);
     }
 
-    if (metric->isWrite() && woxQFMVisitor().write(metric) == woxQFMVisitor::Written) metric->setWrite(false);
+    if (metric->isWrite() && woxQFMVisitor(settings).write(metric) == woxQFMVisitor::Written) metric->setWrite(false);
     setFontMetricRef(metric);
     return 0;
 }

@@ -19,7 +19,7 @@ constexpr size_t kShortName = 8;
 
 }  // namespace
 
-woxQFMVisitor::woxQFMVisitor() : file_(nullptr, &std::fclose) {}
+woxQFMVisitor::woxQFMVisitor(woxIni& settings) : ini_(settings), file_(nullptr, &std::fclose) {}
 
 woxQFMVisitor::~woxQFMVisitor() = default;
 
@@ -30,7 +30,7 @@ int woxQFMVisitor::open(const char* name) {
 
     std::string fileName = name;
     if (fileName.size() <= kShortName && fileName.size() > 1 && fileName[1] == '?') fileName[1] = '0';
-    std::string path = orEmpty(theIni().getQFMFontPath());
+    std::string path = orEmpty(ini_.getQFMFontPath());
     if (!path.empty() && !path.ends_with('/')) path += '/';
     path += fileName + ".qfm";
 

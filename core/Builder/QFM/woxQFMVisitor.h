@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
+class woxIni;
 class woxTarnFontMetric;
 
-/// Writes a font-metric record to its file in the font-metric directory, in the layout that `woxQFMParser` reads.
-/// One visitor serves one write.
+/// Writes a font-metric record to its file in the font-metric directory of the settings, in the layout that
+/// `woxQFMParser` reads. One visitor serves one write; the settings must outlive it.
 class woxQFMVisitor {
 public:
     enum OpenResult : int { Opened = 0, NoName = -1, UnusableName = -2, NotCreated = -3 };
@@ -21,7 +22,7 @@ public:
         NoNameTable = -6,
     };
 
-    woxQFMVisitor();
+    explicit woxQFMVisitor(woxIni& settings);
     ~woxQFMVisitor();
     woxQFMVisitor(const woxQFMVisitor&) = delete;
     woxQFMVisitor& operator=(const woxQFMVisitor&) = delete;
@@ -38,6 +39,7 @@ private:
     [[noreturn]] void fail(const char* reason);
     void writeBytes(const void* bytes, size_t size);
 
+    woxIni& ini_;
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
     std::string path_;
 };

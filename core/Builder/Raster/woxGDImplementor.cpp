@@ -40,7 +40,8 @@ long toPixels(long units, long unitBase, long resolution) {
 
 }  // namespace
 
-woxGDImplementor::woxGDImplementor(woxVisitor* parent) : woxRasterImplementor(parent) {
+woxGDImplementor::woxGDImplementor(woxVisitor* parent, const woxIni& settings, woxCoordinateSystem& coordinates)
+    : woxRasterImplementor(parent, settings, coordinates) {
     gdSetErrorMethod(logLibraryMessage);
 }
 

@@ -9,6 +9,9 @@
 #include "core/DataStructures/Image/woxGDImageHandle.h"
 
 struct _woxRGBQuad;
+namespace de::tarn::ips {
+class FontHeader;
+}
 
 /// The drawing back end on libgd and FreeType. Each page is drawn into one libgd image held in memory, with its
 /// origin at the top left and y growing downwards; `finalizePage` copies it into the page bitmap: rows of whole bytes,
@@ -18,7 +21,7 @@ struct _woxRGBQuad;
 /// objects measure text with `getTextBoundingBox`; neither needs an instance.
 class woxGDImplementor : public woxRasterImplementor {
 public:
-    explicit woxGDImplementor(woxVisitor* parent);
+    woxGDImplementor(woxVisitor* parent, const woxIni& settings, woxCoordinateSystem& coordinates);
 
     /// Closes the faces of both FreeType font caches. They are read-only data of font files and are otherwise kept
     /// for the run, across back ends; a font file written anew drops its own faces (`wox_gdFontCacheForget`).
@@ -96,10 +99,17 @@ public:
     int setDefaultFontObject(const char* name);
     const char* getCurrentFontFile() const { return currentFontFile_.c_str(); }
 
+    /// How a text is measured: at a resolution in dots per inch, into a box of so many units to the inch.
+    struct TextMeasuring {
+        int resolution = 0;
+        int unitsPerInch = 0;
+        /// Whether the development log tells what the measuring fell back on.
+        bool devTest = false;
+    };
     /// Measures without drawing; the box holds lower left, lower right, upper right and upper left. 1 or -1.
     static int getTextBoundingBox(woxAFPFont* font, const char* text, const unsigned int* codes, int count,
                                   double angle, const char* fontFile, float size, float* box, const char* encoding,
-                                  bool customEncoding, int resolution);
+                                  bool customEncoding, const TextMeasuring& measuring);
 
     /// Colour of the packed value in the image: resolved, or allocated when `allocate`. CMYK is converted first.
     static int createGDColor(gdImageStruct* image, woxColorSpace space, unsigned long colour, bool allocate);
@@ -132,6 +142,21 @@ private:
     void createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour);
     woxImgDIBPtr makePageBitmap() const;
     int resolveTextColour(const woxTextObject& text) const;
+    /// How the glyphs of one text are drawn.
+    struct TextStyle {
+        int colour = 0;  ///< negative without anti-aliasing
+        double size = 0;
+        double angle = 0;
+        int hinting = 0;
+        int resolution = 0;  ///< dots per inch of the drawing
+    };
+    TextStyle styleOf(const woxTextObject& text, const woxAFPFont* font, int resolution) const;
+    /// Page units to a unit of the font's character metrics.
+    double metricScaleOf(const woxAFPFont& font) const;
+    /// Draws one code of a text at the pen, in the font's own encoding or as a Latin-1 character; the width of what
+    /// was drawn, in pixels.
+    int drawCode(const woxTextObject& text, const TextStyle& style, char code, bool useFontEncoding, double x,
+                 double y);
     /// The glyphs of a text, by their ids in the font or by their characters, with the codes they were read as.
     struct GlyphRun {
         std::span<const uint16_t> glyphs;
@@ -142,6 +167,13 @@ private:
     };
     /// Draws glyph by glyph where the spacing of the text or the widths of the font ask for it, else as one string.
     float drawGlyphs(woxTextObject& text, woxAFPFont& font, int resolution, const GlyphRun& run, long* outColour);
+    /// Draws glyph by glyph from `start`, each placed by the text's spacing or by the font's widths where it has
+    /// them; the width of the whole, in pixels.
+    double drawEachGlyph(woxTextObject& text, const GlyphRun& run, const TextStyle& style, _woxFloatPoint start,
+                         const de::tarn::ips::FontHeader* widths);
+    /// Draws the glyphs as one string at the pen; their advance, in pixels.
+    double drawGlyphValues(const GlyphRun& run, const TextStyle& style, std::span<const uint16_t> values, double x,
+                           double y);
     void reportColour(long* outColour, int colour) const;
     /// Replaces the page image by a fresh one of its kind; false when none could be made.
     woxGDImagePtr newImageLike(int width, int height) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -61,6 +62,83 @@ woxGDImagePtr turned(gdImageStruct* source, int sourceX, int sourceY, int width,
     return result;
 }
 
+/// The colour of each palette index as the image stores it: the index itself, or a true colour, transparent or not.
+std::vector<int> storedColoursOf(const gdImageStruct& image, int bitsPerPixel, int colourCount,
+                                 const _woxRGBQuad* colours, int transparentIndex) {
+    const int entries = bitsPerPixel <= 8 ? 1 << bitsPerPixel : 0;
+    std::vector<int> colourOf(static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        if (!image.trueColor) {
+            colourOf[i] = i;
+            continue;
+        }
+        _woxRGBQuad entry{};
+        if (colours && i < std::max(colourCount, bitsPerPixel == 1 ? 2 : 0)) {
+            entry = colours[i];
+        } else if (bitsPerPixel == 1) {
+            entry = i == 0 ? _woxRGBQuad{255, 255, 255, 0} : _woxRGBQuad{};
+        } else if (bitsPerPixel == 8 && !colours) {
+            entry = _woxRGBQuad::gray(static_cast<uint8_t>(i));
+        }
+        const bool transparent = i == transparentIndex || (bitsPerPixel == 1 && colours && isWhiteEntry(entry));
+        colourOf[i] = gdTrueColorAlpha(entry.red, entry.green, entry.blue, transparent ? gdAlphaTransparent : 0);
+    }
+    return colourOf;
+}
+
+/// A true-colour image starts white and keeps the alpha of what is copied in; both kinds take the transparent colour.
+void prepareCanvas(gdImageStruct* image, int transparentIndex, const std::vector<int>& colourOf) {
+    if (image->trueColor) {
+        gdImageAlphaBlending(image, 0);
+        gdImageSaveAlpha(image, 1);
+        gdImageFilledRectangle(image, 0, 0, gdImageSX(image) - 1, gdImageSY(image) - 1,
+                               gdTrueColorAlpha(255, 255, 255, 0));
+        if (transparentIndex >= 0 && transparentIndex < static_cast<int>(colourOf.size()))
+            gdImageColorTransparent(image, colourOf[transparentIndex]);
+    } else if (transparentIndex >= 0) {
+        gdImageColorTransparent(image, transparentIndex);
+    }
+}
+
+/// The palette index of a pixel of 1, 4 or 8 bits.
+int paletteIndexAt(const unsigned char* row, int x, int bitsPerPixel) {
+    if (bitsPerPixel == 1) return (row[x / 8] >> (7 - x % 8)) & 1;
+    if (bitsPerPixel == 4) return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+    return row[x];
+}
+
+/// A pixel of 24 bits R, G, B, or of 32 bits, which the image library gives as CMYK.
+int wholeColourAt(const unsigned char* row, int x, int bitsPerPixel) {
+    if (bitsPerPixel == 32) {
+        const unsigned char* p = row + static_cast<size_t>(x) * 4;
+        const _woxRGBTRIPLE rgb = woxImgUtils::cmyk2rgb(p[0], p[1], p[2], p[3]);
+        return gdTrueColor(rgb.red, rgb.green, rgb.blue);
+    }
+    const unsigned char* p = row + static_cast<size_t>(x) * 3;
+    return gdTrueColor(p[0], p[1], p[2]);
+}
+
+/// Copies the rows that the data hold; those beyond stay as they are.
+void copyRows(gdImageStruct* image, int bitsPerPixel, const unsigned char* data, unsigned long length,
+              const std::vector<int>& colourOf) {
+    const int width = gdImageSX(image);
+    const size_t rowSize = woxImgDIBUtils::getScanlineSize(width, bitsPerPixel);
+    const size_t rows = rowSize ? std::min<size_t>(static_cast<size_t>(gdImageSY(image)), length / rowSize) : 0;
+    const bool wholeColour = bitsPerPixel == 24 || bitsPerPixel == 32;
+    for (size_t y = 0; y < rows; ++y) {
+        const unsigned char* row = data + y * rowSize;
+        for (int x = 0; x < width; ++x) {
+            if (wholeColour) {
+                image->tpixels[y][x] = wholeColourAt(row, x, bitsPerPixel);
+            } else if (image->trueColor) {
+                image->tpixels[y][x] = colourOf[paletteIndexAt(row, x, bitsPerPixel)];
+            } else {
+                image->pixels[y][x] = static_cast<unsigned char>(paletteIndexAt(row, x, bitsPerPixel));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 woxGDImagePtr woxGDImplementor::createImageWithColorTable(int width, int height, int bitsPerPixel, int colourCount,
@@ -93,73 +171,12 @@ std::unique_ptr<woxGDImageHandle> woxGDImplementor::createImageHandle(int width,
                                                                       const unsigned char* data, unsigned long length,
                                                                       int transparentIndex, bool trueColour) {
     if (!data) return nullptr;
-    const size_t rowSize = woxImgDIBUtils::getScanlineSize(width, bitsPerPixel);
     woxGDImagePtr image = createImageWithColorTable(width, height, bitsPerPixel, colourCount, colours, trueColour);
     if (!image) throw "Unable to create GD image with color table.";
     gdImageStruct* im = image.get();
-    const bool wholeColour = bitsPerPixel == 24 || bitsPerPixel == 32;
-
-    // The colour of each palette index as this image stores it: an index, or a true colour, transparent or not.
-    const int entries = bitsPerPixel <= 8 ? 1 << bitsPerPixel : 0;
-    std::vector<int> colourOf(static_cast<size_t>(entries));
-    for (int i = 0; i < entries; ++i) {
-        if (!im->trueColor) {
-            colourOf[i] = i;
-            continue;
-        }
-        _woxRGBQuad entry{};
-        if (colours && i < std::max(colourCount, bitsPerPixel == 1 ? 2 : 0)) {
-            entry = colours[i];
-        } else if (bitsPerPixel == 1) {
-            entry = i == 0 ? _woxRGBQuad{255, 255, 255, 0} : _woxRGBQuad{};
-        } else if (bitsPerPixel == 8 && !colours) {
-            entry = _woxRGBQuad::gray(static_cast<uint8_t>(i));
-        }
-        const bool transparent = i == transparentIndex || (bitsPerPixel == 1 && colours && isWhiteEntry(entry));
-        colourOf[i] = gdTrueColorAlpha(entry.red, entry.green, entry.blue, transparent ? gdAlphaTransparent : 0);
-    }
-    if (im->trueColor) {
-        gdImageAlphaBlending(im, 0);
-        gdImageSaveAlpha(im, 1);
-        gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColorAlpha(255, 255, 255, 0));
-        if (transparentIndex >= 0 && transparentIndex < entries)
-            gdImageColorTransparent(im, colourOf[transparentIndex]);
-    } else if (transparentIndex >= 0) {
-        gdImageColorTransparent(im, transparentIndex);
-    }
-
-    // Rows beyond the data stay white.
-    const size_t rows = rowSize ? std::min<size_t>(static_cast<size_t>(height), length / rowSize) : 0;
-    const int bytesPerPixel = bitsPerPixel == 32 ? 4 : 3;
-    for (size_t y = 0; y < rows; ++y) {
-        const unsigned char* row = data + y * rowSize;
-        for (int x = 0; x < width; ++x) {
-            int pixel = 0;
-            if (wholeColour) {
-                const unsigned char* p = row + static_cast<size_t>(x) * bytesPerPixel;
-                if (bitsPerPixel == 32) {
-                    // The image library's 32-bit pixels are CMYK.
-                    const _woxRGBTRIPLE rgb = woxImgUtils::cmyk2rgb(p[0], p[1], p[2], p[3]);
-                    im->tpixels[y][x] = gdTrueColor(rgb.red, rgb.green, rgb.blue);
-                } else {
-                    im->tpixels[y][x] = gdTrueColor(p[0], p[1], p[2]);
-                }
-                continue;
-            }
-            if (bitsPerPixel == 1) {
-                pixel = (row[x / 8] >> (7 - x % 8)) & 1;
-            } else if (bitsPerPixel == 4) {
-                pixel = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-            } else {
-                pixel = row[x];
-            }
-            if (im->trueColor) {
-                im->tpixels[y][x] = colourOf[pixel];
-            } else {
-                im->pixels[y][x] = static_cast<unsigned char>(pixel);
-            }
-        }
-    }
+    const std::vector<int> colourOf = storedColoursOf(*im, bitsPerPixel, colourCount, colours, transparentIndex);
+    prepareCanvas(im, transparentIndex, colourOf);
+    copyRows(im, bitsPerPixel, data, length, colourOf);
     if (im->trueColor) gdImageAlphaBlending(im, 1);
     return std::make_unique<woxGDImageHandle>(std::move(image));
 }

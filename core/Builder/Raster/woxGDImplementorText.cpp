@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 
 namespace {
 
+using de::tarn::ips::EncodingTableResource;
 using de::tarn::ips::FONT_TYPE;
 using de::tarn::ips::FontHeader;
 using de::tarn::ips::isCIDKeyed;
@@ -157,6 +160,12 @@ int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
     return ini_->getFontAntiAliasing() ? colour : -colour;
 }
 
+woxGDImplementor::TextStyle woxGDImplementor::styleOf(const woxTextObject& text, const woxAFPFont* font,
+                                                      int resolution) const {
+    return {resolveTextColour(text), pointSizeOf(text, font), angleOf(text),
+            static_cast<int>(ini_->getTTFFontInterpreter()), resolution};
+}
+
 int woxGDImplementor::setFont(const char* fontFile) {
     currentFontFile_ = fontFile ? fontFile : "";
     return 1;
@@ -243,24 +252,12 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
                                   const char* codes, int count, int spaceCode, long* outColour, bool useFontEncoding) {
     if (!text || !font || !record || currentFontFile_.empty() || !image_) return -1;
     if (!codes || count <= 0) return 0;
-    const int colour = resolveTextColour(*text);
-    const double size = pointSizeOf(*text, font), angle = angleOf(*text);
-    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
+    const TextStyle style = styleOf(*text, font, static_cast<int>(resolution_));
+    const _woxFloatPoint start = mapPoint(coordinates_->getNativePos());
     double x = start.x, y = start.y;
-    const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
 
     const Spacing spacing(*text, static_cast<double>(resolution_));
-    const double spaceWidth = spacing.space;
-    double metricScale = 0;
-    if (font->isRelativeMetricUnitBase()) {
-        metricScale = font->getHeight() * static_cast<double>(resolution_) / 720000;
-    } else {
-        if (font->getFontResolution() < 1) {
-            throwMessage(ErrorId::SetCharsetFontFailed, orEmpty(font->getCharacterSetName()),
-                         "Font Resolution is zero");
-        }
-        metricScale = static_cast<double>(resolution_) / font->getFontResolution();
-    }
+    const double metricScale = metricScaleOf(*font);
     const woxFontRepresentation* representation = font->getIPFontRepresentation();
     const auto* fontMetrics =
         representation ? dynamic_cast<const woxAFPFontMetrics*>(representation->getFontMetrics()) : nullptr;
@@ -277,40 +274,54 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
                     orEmpty(text->getText()), code);
         }
         if (i < static_cast<int>(input.size()) && static_cast<int8_t>(input[i]) == static_cast<int8_t>(spaceCode)) {
-            if (spaceWidth != 0) {
-                advance = spaceWidth;
+            if (spacing.space != 0) {
+                advance = spacing.space;
             } else if (spaceCharacterIncrement != 0) {
                 advance = spaceCharacterIncrement * metricScale;
             }
         } else {
-            int box[8] = {};
-            Extra extra(static_cast<int>(resolution_));
-            const char* error = nullptr;
-            if (useFontEncoding) {
-                const auto byte = static_cast<unsigned char>(codes[i]);
-                error = gdImageStringFTExDefEnc(image_.get(), box, colour, currentFontFile_.c_str(),
-                                                static_cast<int>(x), static_cast<int>(y), size, angle, &byte, 1,
-                                                &extra.record, nullptr, hinting);
-            } else {
-                const char latin1[2] = {codes[i], 0};
-                const woxNullableText utf8 = woxUtils::asciiToUTF8(latin1, 1);
-                error = gdImageStringFTEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                          static_cast<int>(y), size, angle, orEmpty(utf8.get()), &extra.record, nullptr,
-                                          0, nullptr, 0, hinting);
-            }
-            if (error) {
-                logText(LogFlag::Detail, "Warning! Error writing character \"%c\" of text \"%s\". Msg:%s", codes[i],
-                        orEmpty(text->getText()), error);
-            }
-            if (advance == 0) advance = box[2] - box[0];
+            const int drawn = drawCode(*text, style, codes[i], useFontEncoding, x, y);
+            if (advance == 0) advance = drawn;
         }
         // The intercharacter adjustment follows every character, spaces too.
         advance += spacing.character;
         total += advance;
         moveTextPosition(text->getIAxisRot(), x, y, advance);
     }
-    reportColour(outColour, std::abs(colour));
-    return static_cast<float>(total * theCoordinateSystem().getResolution() / static_cast<double>(resolution_));
+    reportColour(outColour, std::abs(style.colour));
+    return static_cast<float>(total * coordinates_->getResolution() / static_cast<double>(resolution_));
+}
+
+double woxGDImplementor::metricScaleOf(const woxAFPFont& font) const {
+    if (font.isRelativeMetricUnitBase()) return font.getHeight() * static_cast<double>(resolution_) / 720000;
+    if (font.getFontResolution() < 1) {
+        throwMessage(ErrorId::SetCharsetFontFailed, orEmpty(font.getCharacterSetName()), "Font Resolution is zero");
+    }
+    return static_cast<double>(resolution_) / font.getFontResolution();
+}
+
+int woxGDImplementor::drawCode(const woxTextObject& text, const TextStyle& style, char code, bool useFontEncoding,
+                               double x, double y) {
+    int box[8] = {};
+    Extra extra(style.resolution);
+    const char* error = nullptr;
+    if (useFontEncoding) {
+        const auto byte = static_cast<unsigned char>(code);
+        error = gdImageStringFTExDefEnc(image_.get(), box, style.colour, currentFontFile_.c_str(), static_cast<int>(x),
+                                        static_cast<int>(y), style.size, style.angle, &byte, 1, &extra.record, nullptr,
+                                        style.hinting);
+    } else {
+        const char latin1[2] = {code, 0};
+        const woxNullableText utf8 = woxUtils::asciiToUTF8(latin1, 1);
+        error = gdImageStringFTEx(image_.get(), box, style.colour, currentFontFile_.c_str(), static_cast<int>(x),
+                                  static_cast<int>(y), style.size, style.angle, orEmpty(utf8.get()), &extra.record,
+                                  nullptr, 0, nullptr, 0, style.hinting);
+    }
+    if (error) {
+        logText(LogFlag::Detail, "Warning! Error writing character \"%c\" of text \"%s\". Msg:%s", code,
+                orEmpty(text.getText()), error);
+    }
+    return box[2] - box[0];
 }
 
 float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) {
@@ -345,8 +356,13 @@ const FontHeader* widthExceptionsOf(const woxAFPFont& font) {
     return header && header->getWidthExceptCount() > 0 ? header : nullptr;
 }
 
-void logDetail(const char* format, int code, double x, double y, double advance) {
-    if (theIni().isDevTest() && logWants(LogFlag::Detail)) logText(LogFlag::Detail, format, code, x, y, advance);
+/// The development log's line for each glyph drawn by itself: which of the spacings placed it.
+const char* glyphLogFormat(bool unicodeSpaces, double character, double space) {
+    if (!unicodeSpaces) return "I2. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n";
+    if (character != 0 && space != 0) return "U1. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n";
+    if (character != 0) return "U2. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n";
+    if (space != 0) return "U3. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n";
+    return "U4. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n";
 }
 
 }  // namespace
@@ -406,73 +422,74 @@ float woxGDImplementor::writeGIDUnicodeText(woxTextObject* text, woxAFPFont* fon
 
 float woxGDImplementor::drawGlyphs(woxTextObject& text, woxAFPFont& font, int resolution, const GlyphRun& run,
                                    long* outColour) {
-    const int colour = resolveTextColour(text);
-    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
-    const double unitScale =
-        resolution / static_cast<double>(text.getUnitsPerInch() > 0 ? text.getUnitsPerInch() : 240);
-    const float increment = text.getInterCharacterIncrement();
-    const float space = text.getVariableSpaceIncrement();
-    const double i = increment == woxTextObject::kIncrementNotSet ? 0 : increment * unitScale;
-    const double v = !run.unicodeSpaces || space == woxTextObject::kIncrementNotSet || space == kSpaceIncrementNotSet
-                         ? 0
-                         : space * unitScale;
-    const double size = pointSizeOf(text, &font), angle = angleOf(text);
-    const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
+    const TextStyle style = styleOf(text, &font, resolution);
+    const _woxFloatPoint start = mapPoint(coordinates_->getNativePos());
+    const Spacing spacing(text, resolution);
+    const double space = run.unicodeSpaces ? spacing.space : 0;
     const FontHeader* widths = widthExceptionsOf(font);
-
-    const auto draw = [&](const uint16_t* values, int count, double x, double y, Extra& extra) {
-        int box[8] = {};
-        const char* file = currentFontFile_.c_str();
-        return run.byIds
-                   ? gdImageStringFTIdentityEx(image_.get(), box, colour, file, static_cast<int>(x),
-                                               static_cast<int>(y), size, angle, values, count, &extra.record, nullptr,
-                                               hinting)
-                   : gdImageStringFTUnicodeEx(image_.get(), box, colour, file, static_cast<int>(x), static_cast<int>(y),
-                                              size, angle, values, count, &extra.record, nullptr, hinting);
-    };
-
-    double x = start.x, y = start.y, total = 0;
-    if (i == 0 && v == 0 && !widths) {
-        Extra extra(resolution);
-        draw(run.glyphs.data(), static_cast<int>(run.glyphs.size()), x, y, extra);
-        total = extra.total();
+    double total = 0;
+    if (spacing.character == 0 && space == 0 && !widths) {
+        total = drawGlyphValues(run, style, run.glyphs, start.x, start.y);
         if (ini_->isDevTest() && logWants(LogFlag::Detail)) {
             logText(LogFlag::Detail,
                     run.unicodeSpaces ? "U5. %s=> XPos=%f YPos=%f, TextWidth=%.2f\n"
                                       : "I3. %s=> XPos=%f YPos=%f, TextWidth=%.2f\n",
-                    orEmpty(text.getText()), x, y, total);
+                    orEmpty(text.getText()), static_cast<double>(start.x), static_cast<double>(start.y), total);
         }
     } else {
-        const char* format = !run.unicodeSpaces ? "I2. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
-                             : i != 0 && v != 0 ? "U1. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
-                             : i != 0           ? "U2. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
-                             : v != 0           ? "U3. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n"
-                                                : "U4. %d=> XPos=%f YPos=%f, TextWidth=%.2f\n";
-        for (size_t at = 0; at < run.glyphs.size(); ++at) {
-            const int code = at < run.codes.size() ? run.codes[at] : 0;
-            double advance = 0;
-            if (v != 0 && at < run.unicode.size() && run.unicode[at] == ' ') {
-                advance = v + i;
-            } else {
-                Extra extra(resolution);
-                draw(&run.glyphs[at], 1, x, y, extra);
-                const std::optional<double> given = widths ? widths->advanceOf(code) : std::nullopt;
-                advance = given ? *given * unitScale * size : extra.total();
-                advance += i;
-            }
-            logDetail(format, code, x, y, advance);
-            total += advance;
-            moveTextPosition(text.getIAxisRot(), x, y, advance);
-        }
+        total = drawEachGlyph(text, run, style, start, widths);
     }
-    reportColour(outColour, std::abs(colour));
-    return static_cast<float>(total * theCoordinateSystem().getResolution() / resolution);
+    reportColour(outColour, std::abs(style.colour));
+    return static_cast<float>(total * coordinates_->getResolution() / resolution);
+}
+
+double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run, const TextStyle& style,
+                                       _woxFloatPoint start, const FontHeader* widths) {
+    const double unitScale =
+        style.resolution / static_cast<double>(text.getUnitsPerInch() > 0 ? text.getUnitsPerInch() : 240);
+    const Spacing spacing(text, style.resolution);
+    const double i = spacing.character, v = run.unicodeSpaces ? spacing.space : 0;
+    const char* format = glyphLogFormat(run.unicodeSpaces, i, v);
+    const bool logged = ini_->isDevTest() && logWants(LogFlag::Detail);
+    double x = start.x, y = start.y, total = 0;
+    for (size_t at = 0; at < run.glyphs.size(); ++at) {
+        const int code = at < run.codes.size() ? run.codes[at] : 0;
+        double advance = 0;
+        if (v != 0 && at < run.unicode.size() && run.unicode[at] == ' ') {
+            advance = v + i;
+        } else {
+            const double drawn = drawGlyphValues(run, style, run.glyphs.subspan(at, 1), x, y);
+            const std::optional<double> given = widths ? widths->advanceOf(code) : std::nullopt;
+            advance = given ? *given * unitScale * style.size : drawn;
+            advance += i;
+        }
+        if (logged) logText(LogFlag::Detail, format, code, x, y, advance);
+        total += advance;
+        moveTextPosition(text.getIAxisRot(), x, y, advance);
+    }
+    return total;
+}
+
+double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& style, std::span<const uint16_t> values,
+                                         double x, double y) {
+    Extra extra(style.resolution);
+    int box[8] = {};
+    const char* file = currentFontFile_.c_str();
+    const auto count = static_cast<int>(values.size());
+    if (run.byIds) {
+        gdImageStringFTIdentityEx(image_.get(), box, style.colour, file, static_cast<int>(x), static_cast<int>(y),
+                                  style.size, style.angle, values.data(), count, &extra.record, nullptr, style.hinting);
+    } else {
+        gdImageStringFTUnicodeEx(image_.get(), box, style.colour, file, static_cast<int>(x), static_cast<int>(y),
+                                 style.size, style.angle, values.data(), count, &extra.record, nullptr, style.hinting);
+    }
+    return extra.total();
 }
 
 float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* outColour) {
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
     const int colour = resolveTextColour(*text);
-    const _woxFloatPoint start = mapPoint(theCoordinateSystem().getNativePos());
+    const _woxFloatPoint start = mapPoint(coordinates_->getNativePos());
     const int pageResolution = static_cast<int>(ini_->getPageResolution());
     const double size = pointSizeOf(*text, font), angle = angleOf(*text);
     const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
@@ -508,7 +525,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
         }
     }
     reportColour(outColour, std::abs(colour));
-    return static_cast<float>(width * theCoordinateSystem().getResolution() / std::max(1, pageResolution));
+    return static_cast<float>(width * coordinates_->getResolution() / std::max(1, pageResolution));
 }
 
 int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
@@ -566,71 +583,115 @@ const char* woxGDImplementor::writeFTBitmap(float x, float y, woxColorSpace spac
     return wox_gdft_draw_FTBitmap(image_.get(), resolved, static_cast<int>(at.x), static_cast<int>(at.y), bitmap);
 }
 
-int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, const unsigned int* codes, int count,
-                                         double angle, const char* fontFile, float size, float* box,
-                                         const char* encoding, bool /*customEncoding*/, int resolution) {
-    if (isNullOrEmpty(fontFile) || !encoding || count <= 0 || size <= 0 || !box || resolution <= 0) return -1;
-    const double scale = theCoordinateSystem().getResolution() / static_cast<double>(resolution);
-    Extra extra(resolution, kBoxFlags);
-    int pixels[8] = {};
-    const char* error = nullptr;
-    const bool cidKeyed = font && isCIDKeyed(font->getFontType());
-    const bool identity = equalsIgnoringCase(encoding, "identity-h") || equalsIgnoringCase(encoding, "identity-v");
-    const auto* table = font ? font->getEncodingTableResource(encoding) : nullptr;
-    const bool hasTable = table && table->getEncondingTableLength() > 0;
-    const auto codeAt = [&](int i) {
-        return cidKeyed && codes ? codes[i] : static_cast<unsigned int>(static_cast<unsigned char>(text ? text[i] : 0));
-    };
-    if (hasTable && (codes || text)) {
-        // The glyphs of the codes, by the font's table.
-        std::vector<uint16_t> glyphs;
-        glyphs.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const unsigned int code = codeAt(i);
-            const auto* entry =
-                code < static_cast<unsigned int>(table->getEncondingTableLength()) ? table->getEntry(code) : nullptr;
-            if (!entry) {
-                logText(LogFlag::Font,
-                        "\n==>Font=%s Warning! Encoding Table Array does not have Glyph Index for Character:%d(%c)",
-                        font->getFontTypeFaceName() ? font->getFontTypeFaceName() : "(null)", static_cast<int>(code),
-                        static_cast<char>(code));
-            }
-            glyphs.push_back(entry ? entry->glyphIndex : 0);
+namespace {
+
+/// A text to measure, as `getTextBoundingBox` was given it.
+struct MeasuredText {
+    woxAFPFont* font;
+    const char* text;
+    const unsigned int* codes;
+    int count;
+    double angle;
+    const char* fontFile;
+    float size;
+    const char* encoding;
+    const woxGDImplementor::TextMeasuring& measuring;
+
+    bool cidKeyed() const { return font && isCIDKeyed(font->getFontType()); }
+    unsigned int codeAt(int i) const {
+        return cidKeyed() && codes ? codes[i]
+                                   : static_cast<unsigned int>(static_cast<unsigned char>(text ? text[i] : 0));
+    }
+    const char* fontName() const {
+        return font && font->getFontTypeFaceName() ? font->getFontTypeFaceName() : "(null)";
+    }
+};
+
+/// The glyphs of the codes, by the font's table.
+const char* measureByTable(const MeasuredText& measured, const EncodingTableResource& table, int* pixels) {
+    std::vector<uint16_t> glyphs;
+    glyphs.reserve(static_cast<size_t>(measured.count));
+    for (int i = 0; i < measured.count; ++i) {
+        const unsigned int code = measured.codeAt(i);
+        const auto* entry =
+            code < static_cast<unsigned int>(table.getEncondingTableLength()) ? table.getEntry(code) : nullptr;
+        if (!entry) {
+            logText(LogFlag::Font,
+                    "\n==>Font=%s Warning! Encoding Table Array does not have Glyph Index for Character:%d(%c)",
+                    measured.fontName(), static_cast<int>(code), static_cast<char>(code));
         }
-        error = gdImageStringFTIdentityEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, glyphs.data(), count,
-                                          &extra.record, nullptr, 0);
-    } else if (identity || (cidKeyed && codes)) {
-        std::vector<uint16_t> values;
-        for (int i = 0; i < count; ++i) values.push_back(static_cast<uint16_t>(codeAt(i)));
-        if (!identity && theIni().isDevTest() && logWants(LogFlag::All)) {
-            logText(
-                LogFlag::All,
+        glyphs.push_back(entry ? entry->glyphIndex : 0);
+    }
+    Extra extra(measured.measuring.resolution, kBoxFlags);
+    return gdImageStringFTIdentityEx(nullptr, pixels, 0, measured.fontFile, 0, 0, measured.size, measured.angle,
+                                     glyphs.data(), measured.count, &extra.record, nullptr, 0);
+}
+
+/// The codes as glyph ids of an identity encoding, or else as Unicode values.
+const char* measureByValues(const MeasuredText& measured, bool identity, int* pixels) {
+    std::vector<uint16_t> values;
+    for (int i = 0; i < measured.count; ++i) values.push_back(static_cast<uint16_t>(measured.codeAt(i)));
+    if (!identity && measured.measuring.devTest && logWants(LogFlag::All)) {
+        logText(LogFlag::All,
                 "\n\t%%Warning! CID to GID Mapping table not found for CID Font. Name:%s, Text=%s Encoding=%s.Trying "
                 "to find bounding box using unicode encoding.",
-                font && font->getFontTypeFaceName() ? font->getFontTypeFaceName() : "(null)", orEmpty(text), encoding);
-        }
-        error = identity ? gdImageStringFTIdentityEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, values.data(),
-                                                     count, &extra.record, nullptr, 0)
-                         : gdImageStringFTUnicodeEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, values.data(),
-                                                    count, &extra.record, nullptr, 0);
-    } else if (text) {
-        if (theIni().isDevTest() && logWants(LogFlag::Detail)) {
-            logText(LogFlag::Detail, "\n\t%%Warning! Encoding table not found Text=%s Encoding=%s", text, encoding);
-        }
-        const woxNullableText utf8 = woxUtils::asciiToUTF8(text, count);
-        error = gdImageStringFTEx(nullptr, pixels, 0, fontFile, 0, 0, size, angle, orEmpty(utf8.get()), &extra.record,
-                                  nullptr, 0, nullptr, 0, 0);
-    } else {
+                measured.fontName(), orEmpty(measured.text), measured.encoding);
+    }
+    Extra extra(measured.measuring.resolution, kBoxFlags);
+    return identity
+               ? gdImageStringFTIdentityEx(nullptr, pixels, 0, measured.fontFile, 0, 0, measured.size, measured.angle,
+                                           values.data(), measured.count, &extra.record, nullptr, 0)
+               : gdImageStringFTUnicodeEx(nullptr, pixels, 0, measured.fontFile, 0, 0, measured.size, measured.angle,
+                                          values.data(), measured.count, &extra.record, nullptr, 0);
+}
+
+/// The text's characters, taken as Latin-1.
+const char* measureCharacters(const MeasuredText& measured, int* pixels) {
+    if (measured.measuring.devTest && logWants(LogFlag::Detail)) {
+        logText(LogFlag::Detail, "\n\t%%Warning! Encoding table not found Text=%s Encoding=%s", measured.text,
+                measured.encoding);
+    }
+    const woxNullableText utf8 = woxUtils::asciiToUTF8(measured.text, measured.count);
+    Extra extra(measured.measuring.resolution, kBoxFlags);
+    return gdImageStringFTEx(nullptr, pixels, 0, measured.fontFile, 0, 0, measured.size, measured.angle,
+                             orEmpty(utf8.get()), &extra.record, nullptr, 0, nullptr, 0, 0);
+}
+
+/// What the measuring reported: null on success. None when the text gives nothing to measure.
+std::optional<const char*> measureText(const MeasuredText& measured, int* pixels) {
+    const bool identity =
+        equalsIgnoringCase(measured.encoding, "identity-h") || equalsIgnoringCase(measured.encoding, "identity-v");
+    const auto* table = measured.font ? measured.font->getEncodingTableResource(measured.encoding) : nullptr;
+    if (table && table->getEncondingTableLength() > 0 && (measured.codes || measured.text)) {
+        return measureByTable(measured, *table, pixels);
+    }
+    if (identity || (measured.cidKeyed() && measured.codes)) return measureByValues(measured, identity, pixels);
+    if (measured.text) return measureCharacters(measured, pixels);
+    return std::nullopt;
+}
+
+}  // namespace
+
+int woxGDImplementor::getTextBoundingBox(woxAFPFont* font, const char* text, const unsigned int* codes, int count,
+                                         double angle, const char* fontFile, float size, float* box,
+                                         const char* encoding, bool /*customEncoding*/,
+                                         const TextMeasuring& measuring) {
+    if (isNullOrEmpty(fontFile) || !encoding || count <= 0 || size <= 0 || !box || measuring.resolution <= 0) {
         return -1;
     }
-    if (error) {
+    const double scale = measuring.unitsPerInch / static_cast<double>(measuring.resolution);
+    int pixels[8] = {};
+    const std::optional<const char*> error =
+        measureText({font, text, codes, count, angle, fontFile, size, encoding, measuring}, pixels);
+    if (!error) return -1;
+    if (*error) {
         logText(LogFlag::Detail,
                 "Warning! Text bounding box could not be found. Text:>%s<. Fontname:%s, FontFilename:%s. Error Msg:%s",
-                orEmpty(text), font ? orEmpty(font->getFontTypeFaceName()) : "", fontFile, error);
+                orEmpty(text), font ? orEmpty(font->getFontTypeFaceName()) : "", fontFile, *error);
         return -1;
     }
     for (int i = 0; i < 8; ++i) box[i] = static_cast<float>(pixels[i] * scale);
-    if (theIni().isDevTest() && logWants(LogFlag::Detail)) {
+    if (measuring.devTest && logWants(LogFlag::Detail)) {
         logText(LogFlag::Detail,
                 "\n\tGD BBox=> Text=%s, Ret=%s XPos:%d, YPos:%d H:%0.2f \n\tLL=%0.2f,%0.2f LR=%0.2f,%0.2f "
                 "UR=%0.2f,%0.2f UL=%0.2f,%0.2f",

@@ -1,17 +1,15 @@
 #include "core/Builder/Raster/woxRasterImplementor.h"
 
-#include "core/Base/woxDiagnostics.h"
-#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 
-woxRasterImplementor::woxRasterImplementor(woxVisitor* parent) : ini_(&theIni()) {
+woxRasterImplementor::woxRasterImplementor(woxVisitor* parent, const woxIni& settings, woxCoordinateSystem& coordinates)
+    : ini_(&settings), coordinates_(&coordinates) {
     pmvParentVisitor = parent;
 }
 
 woxRasterImplementor::~woxRasterImplementor() {
-    ini_ = nullptr;
     pmvParentVisitor = nullptr;
 }
 

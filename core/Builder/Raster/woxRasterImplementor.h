@@ -36,10 +36,11 @@ typedef struct FT_Bitmap_ FT_Bitmap;
 /// `unlinkPageObjects` (the caller takes the bitmap) or `deletePageObjects`.
 ///
 /// All back ends share one parent visitor, whose used-character records they fill: every construction replaces it,
-/// also by null, and every destruction clears it.
+/// also by null, and every destruction clears it. A back end reads the settings and the coordinate system of the
+/// visitor that builds it; the settings must outlive it, and the visitor hands it each new coordinate system.
 class woxRasterImplementor {
 public:
-    explicit woxRasterImplementor(woxVisitor* parent);
+    woxRasterImplementor(woxVisitor* parent, const woxIni& settings, woxCoordinateSystem& coordinates);
     woxRasterImplementor(const woxRasterImplementor&) = delete;
     woxRasterImplementor& operator=(const woxRasterImplementor&) = delete;
     virtual ~woxRasterImplementor();
@@ -84,6 +85,8 @@ public:
     virtual void unlinkPageObjects() = 0;
     virtual void deletePageObjects() = 0;
     virtual void setCoordinateSystemAxisOrigin(woxCoordinateSystem* system) = 0;
+    /// The coordinate system whose position the text starts from and whose units the advances are in.
+    void setCoordinateSystem(woxCoordinateSystem& coordinates) { coordinates_ = &coordinates; }
 
     // Text. The results are the advance in the coordinate system's units, or -1 when nothing could be drawn.
 
@@ -160,7 +163,8 @@ protected:
     long unitBase_ = 0;
     long resolution_ = 0;
     long pageNumber_ = 0;
-    woxIni* ini_ = nullptr;
+    const woxIni* ini_;
+    woxCoordinateSystem* coordinates_;
     std::unique_ptr<woxImgDecoder> pageDecoder_;
     woxImgDIBPtr pageDIB_;
     int pageRotation_ = 0;

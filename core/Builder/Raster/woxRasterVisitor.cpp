@@ -18,6 +18,7 @@
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -46,7 +47,7 @@ WOXIMG_ROTATION toLibraryRotation(int degrees) {
 
 }  // namespace
 
-woxRasterVisitor::woxRasterVisitor() {
+woxRasterVisitor::woxRasterVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
     implementor_ = getRMImp();
     setVisitorType("Raster");
 }
@@ -54,7 +55,12 @@ woxRasterVisitor::woxRasterVisitor() {
 woxRasterVisitor::~woxRasterVisitor() = default;
 
 std::unique_ptr<woxRasterImplementor> woxRasterVisitor::getRMImp() {
-    return std::make_unique<woxGDImplementor>(this);
+    return std::make_unique<woxGDImplementor>(this, *ini_, *coordinateSystem_);
+}
+
+void woxRasterVisitor::initialize() {
+    woxVisitor::initialize();
+    if (implementor_) implementor_->setCoordinateSystem(*coordinateSystem_);
 }
 
 void woxRasterVisitor::createImgProcInstance(const char* fileName) {
@@ -152,43 +158,7 @@ void woxRasterVisitor::finalizePage() {
         return;
     }
 
-    const long unitsPerInch = pageResolution_ > 0 ? static_cast<long>(pageResolution_) : kDefaultUnitsPerInch;
-    const int resolution = ini_->getPageResolution();
-    const long width = static_cast<long>(pageWidth_), height = static_cast<long>(pageHeight_);
-
-    // The size in pixels of the page image, which is what the output size and scale are compared with.
-    const auto pixels = [&](long units) {
-        return static_cast<float>(units) * static_cast<float>(resolution) / static_cast<float>(unitsPerInch);
-    };
-    float w = pixels(width), h = pixels(height);
-    const _woxFloatPoint outputSize = ini_->getOutputSize();
-    if (outputSize.x > 0 || outputSize.y > 0) {
-        const _woxFloatPoint target = getResizeInfo(static_cast<long>(w), static_cast<long>(h));
-        if (target.x != w || target.y != h) {
-            const int newWidth = static_cast<int>(woxUtils::round(target.x));
-            const int newHeight = static_cast<int>(woxUtils::round(target.y));
-            const auto began = std::chrono::steady_clock::now();
-            implementor_->resize(newWidth, newHeight);
-            logText(LogFlag::Any, "\n==>Resized, OldSize:(%d, %d), NewSize:(%ld, %ld),  TimeTaken=%ld(ms)\n",
-                    static_cast<int>(woxUtils::round(w)), static_cast<int>(woxUtils::round(h)),
-                    static_cast<long>(newWidth), static_cast<long>(newHeight), millisecondsSince(began));
-            w = static_cast<float>(newWidth);
-            h = static_cast<float>(newHeight);
-        }
-    }
-    if (const _ScaleSize* scale = ini_->getOutputScale(); scale && scale->assertSize({w, h})) {
-        const int newWidth = static_cast<int>(woxUtils::round(scale->width));
-        const int newHeight = static_cast<int>(woxUtils::round(scale->height));
-        const auto began = std::chrono::steady_clock::now();
-        implementor_->resize(newWidth, newHeight);
-        logText(LogFlag::Any,
-                "\n==>Resize=Yes, OldSize:(%ld, %ld), NewSize:(%ld, %ld), OutputScaleInfo:%s, TimeTaken=%ld(ms)\n",
-                static_cast<long>(w), static_cast<long>(h), static_cast<long>(newWidth), static_cast<long>(newHeight),
-                orEmpty(ini_->getAttribute("OutputScale")), millisecondsSince(began));
-        w = static_cast<float>(newWidth);
-        h = static_cast<float>(newHeight);
-    }
-
+    resizePageImage();
     implementor_->finalizePage();
     _woxImgDIB* bitmap = implementor_->getPageDIB();
     if (!bitmap) return implementor_->deletePageObjects();
@@ -215,6 +185,47 @@ void woxRasterVisitor::finalizePage() {
     if (currentPage_ && pageLogging()) logContainerEnd(currentPage_);
     if (ini_->isSinglePageOutput()) saveImage();
     implementor_->deletePageObjects();
+}
+
+void woxRasterVisitor::resizePageImage() {
+    const long unitsPerInch = pageResolution_ > 0 ? static_cast<long>(pageResolution_) : kDefaultUnitsPerInch;
+    const int resolution = ini_->getPageResolution();
+    const long width = static_cast<long>(pageWidth_), height = static_cast<long>(pageHeight_);
+
+    // The size in pixels of the page image, which is what the output size and scale are compared with.
+    const auto pixels = [&](long units) {
+        return static_cast<float>(units) * static_cast<float>(resolution) / static_cast<float>(unitsPerInch);
+    };
+    _woxFloatPoint size{pixels(width), pixels(height)};
+    const _woxFloatPoint outputSize = ini_->getOutputSize();
+    if (outputSize.x > 0 || outputSize.y > 0) size = resizeToOutputSize(size);
+    if (const _ScaleSize* scale = ini_->getOutputScale(); scale && scale->assertSize(size)) {
+        resizeToOutputScale(size, *scale);
+    }
+}
+
+_woxFloatPoint woxRasterVisitor::resizeToOutputSize(_woxFloatPoint size) {
+    const _woxFloatPoint target = getResizeInfo(static_cast<long>(size.x), static_cast<long>(size.y));
+    if (target.x == size.x && target.y == size.y) return size;
+    const int newWidth = static_cast<int>(woxUtils::round(target.x));
+    const int newHeight = static_cast<int>(woxUtils::round(target.y));
+    const auto began = std::chrono::steady_clock::now();
+    implementor_->resize(newWidth, newHeight);
+    logText(LogFlag::Any, "\n==>Resized, OldSize:(%d, %d), NewSize:(%ld, %ld),  TimeTaken=%ld(ms)\n",
+            static_cast<int>(woxUtils::round(size.x)), static_cast<int>(woxUtils::round(size.y)),
+            static_cast<long>(newWidth), static_cast<long>(newHeight), millisecondsSince(began));
+    return {static_cast<float>(newWidth), static_cast<float>(newHeight)};
+}
+
+void woxRasterVisitor::resizeToOutputScale(_woxFloatPoint size, const _ScaleSize& scale) {
+    const int newWidth = static_cast<int>(woxUtils::round(scale.width));
+    const int newHeight = static_cast<int>(woxUtils::round(scale.height));
+    const auto began = std::chrono::steady_clock::now();
+    implementor_->resize(newWidth, newHeight);
+    logText(LogFlag::Any,
+            "\n==>Resize=Yes, OldSize:(%ld, %ld), NewSize:(%ld, %ld), OutputScaleInfo:%s, TimeTaken=%ld(ms)\n",
+            static_cast<long>(size.x), static_cast<long>(size.y), static_cast<long>(newWidth),
+            static_cast<long>(newHeight), orEmpty(ini_->getAttribute("OutputScale")), millisecondsSince(began));
 }
 
 bool woxRasterVisitor::isPassThroughPage(woxPage& page) const {
@@ -355,14 +366,13 @@ std::unique_ptr<woxVisitor::ObjectList> woxRasterVisitor::processAndFetchPageAsI
 
 void woxRasterVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool logOutput) {
     if (!text || !log_) return;
-    log_->logInputFontDetails(text, mappedFont, font);
+    logInputFontDetails(*log_, text, mappedFont, font);
     if (!logOutput) return;
     woxAFPFont* characterSet = font ? font->getCharacterSetFont() : nullptr;
     // Logging raises nothing: a text without a record is reported in the default font.
     tagCODEPAGE_USEDCHAR* record = characterSet ? getCodePageUsedCharObj(text, characterSet, false) : nullptr;
     if (characterSet && record && record->outputFontType != WOX_OP_FONT_TYPE::DefaultFont) {
-        log_->logOutputFontDetails(false, text, mappedFont, font, currentFontHeight_, nullptr, nullptr, nullptr,
-                                   record);
+        logOutputFontDetails(*log_, *ini_, text, mappedFont, font, {.height = currentFontHeight_}, record);
         return;
     }
     // The text was drawn in the default font.
@@ -374,6 +384,6 @@ void woxRasterVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedF
                        : fallback                                    ? orEmpty(fallback->getPCFontName())
                                                                      : "";
     if (record && !record->outputFontFileName.empty()) kind = "TT";
-    log_->logOutputFontDetails(false, text, mappedFont, font, 100, file,
-                               fallback ? orEmpty(fallback->getAfpFontName()) : "Helvetica", kind, record);
+    logOutputFontDetails(*log_, *ini_, text, mappedFont, font,
+                         {100, file, fallback ? orEmpty(fallback->getAfpFontName()) : "Helvetica", kind}, record);
 }

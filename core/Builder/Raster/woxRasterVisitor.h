@@ -14,12 +14,15 @@
 #include "deplibs/wox/libimage/General/woxImgDIB.h"
 
 class woxAFPCharMetrics;
+class woxAFPFontMetrics;
 class woxArcObject;
 class woxBarcodeSymbol;
 class woxCodePage;
 class woxFontGlyph;
 class woxFontRepresentation;
+class woxIPSFontRepresentation;
 class woxType3CharMetrics;
+struct _ScaleSize;
 
 /// The output of page images: every page is drawn through a drawing back end into a page bitmap.
 ///
@@ -29,12 +32,14 @@ class woxType3CharMetrics;
 /// as an image object.
 class woxRasterVisitor : public woxVisitor {
 public:
-    woxRasterVisitor();
+    woxRasterVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxRasterVisitor() override;
 
     void setSkipPageContent(bool skip) override { skipPageContent_ = skip; }
     bool isSkipPageContent() override { return skipPageContent_; }
 
+    /// Also hands the coordinate system of the next input to the back end.
+    void initialize() override;
     bool isInitialized() override { return initialized_; }
     int initializeDoc(woxDocument* document) override;
     void initializePage(woxPage* page) override;
@@ -111,10 +116,18 @@ private:
     void setOutlineFont(woxTextObject* text, woxAFPFont* characterSet, tagCODEPAGE_USEDCHAR* record);
     /// Writes the used glyphs of an outline character set as Type 1 files into the temporary directory.
     bool convertOutlineFont(woxAFPFont& characterSet, const woxCodePage* codePage, tagCODEPAGE_USEDCHAR& record);
+    RasterRun rasterRunOf(woxTextObject& text, woxAFPFont& characterSet, const woxIPSFontRepresentation& representation,
+                          const woxAFPFontMetrics& metrics, int fontHeight) const;
+    /// Draws the glyphs of the text from the current position; the colour they were drawn in, or -1.
+    long drawRasterRun(woxTextObject& text, woxAFPFont& characterSet, woxFontRepresentation& representation,
+                       const RasterRun& run, const tagCODEPAGE_USEDCHAR& record);
     void drawRasterGlyph(woxTextObject& text, woxAFPFont& characterSet, woxFontRepresentation& representation,
                          const RasterRun& run, const woxAFPCharMetrics& metrics, const woxFontGlyph& glyph,
                          _woxFloatPoint at, _woxFloatPoint start, long* outColour);
     void logFontOnce(woxTextObject* text, woxAFPFont* characterSet);
+    /// Logs a raster text that reaches beyond the page, from its start to the current position a tenth of the font
+    /// height lower, and the text itself.
+    void endRasterText(woxTextObject& text, _woxFloatPoint start, int fontHeight);
     int setType1TTFont(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record);
     /// The file of a font that an object container holds; the data of an inline one are written once into the
     /// temporary directory. Null when there is neither.
@@ -163,6 +176,8 @@ private:
 
     void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
     void createDIB(woxImageObject* image);
+    /// Decodes an IOCA image into its output bitmap; false when the image library gives none.
+    bool decodeIOCA(woxImageObject& image, woxByteSpan source);
     void displayIMImage(woxImageObject* image);
     void displayTIFFImage(woxImageObject* image);
     void displayGOCAImage(woxImageObject* image);
@@ -176,6 +191,12 @@ private:
                                 bool turnedAxes);
     void logContainerImage(woxContainerObject& container, float width, float height, _woxFloatPoint at);
 
+    /// Resizes the page image to the configured output size, then to the output scale where the page meets its
+    /// condition.
+    void resizePageImage();
+    /// The size in pixels afterwards.
+    _woxFloatPoint resizeToOutputSize(_woxFloatPoint size);
+    void resizeToOutputScale(_woxFloatPoint size, const _ScaleSize& scale);
     void encodePage(const _woxImgDIB& bitmap, bool thresholded);
     /// A page of PDF input that need not be rendered and holds nothing but one image whose encoded data the
     /// output can take as they are.

@@ -1,6 +1,8 @@
 // Bar codes, drawn from the print data of their symbols as filled rectangles.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/Base/woxUtils.h"
@@ -38,6 +40,65 @@ private:
     int turn_;
 };
 
+/// Where a symbol's modules start on the object area's axes, in page units, and page units to a module unit.
+struct SymbolArea {
+    float left = 0;
+    float top = 0;
+    float height = 0;
+    float scale = 0;
+};
+
+using Bars = std::vector<std::vector<_woxFloatPoint>>;
+
+/// One rectangle for each run of dark pixels in a row of a symbol given as a bitmap; none when its print data are
+/// shorter than the bitmap.
+std::optional<Bars> bitmapBars(woxBarcodeSymbol& symbol, const SymbolPlacement& placement, const SymbolArea& area) {
+    const auto width = static_cast<uint64_t>(symbol.getWidth());
+    const auto rows = static_cast<uint64_t>(symbol.getHeight());
+    const uint64_t rowBytes = (width + 7) / 8;
+    const std::string_view bitmap = symbol.getPrintDataView();
+    if (width == 0 || rows == 0 || bitmap.size() < rowBytes * rows) return std::nullopt;
+    const auto dark = [&](uint64_t x, uint64_t y) {
+        return (static_cast<uint8_t>(bitmap[y * rowBytes + x / 8]) & (0x80 >> x % 8)) != 0;
+    };
+    const auto along = [&](uint64_t pixels) { return area.left + static_cast<float>(pixels) * area.scale; };
+    const auto down = [&](uint64_t pixels) { return area.top + static_cast<float>(pixels) * area.scale; };
+    Bars bars;
+    for (uint64_t y = 0; y < rows; ++y) {
+        for (uint64_t x = 0; x < width;) {
+            if (!dark(x, y)) {
+                ++x;
+                continue;
+            }
+            const uint64_t start = x;
+            while (x < width && dark(x, y)) ++x;
+            bars.push_back(placement.rectangle(along(start), down(y), along(x), down(y + 1)));
+        }
+    }
+    return bars;
+}
+
+/// One rectangle for each dark element of a linear symbol; none when its elements have no width.
+std::optional<Bars> elementBars(woxBarcodeObject& barcode, woxBarcodeSymbol& symbol, const SymbolPlacement& placement,
+                                const SymbolArea& area) {
+    const std::vector<woxBarcodeElement> elements = symbol.getPrintElements(barcode.getWideToNarrow());
+    double units = 0;
+    for (const woxBarcodeElement& element : elements) units += element.width;
+    if (units <= 0) return std::nullopt;
+    const double narrow = barcode.getNarrowWidth(symbol, units) * area.scale;
+    Bars bars;
+    double x = area.left;
+    for (const woxBarcodeElement& element : elements) {
+        const double next = x + element.width * narrow;
+        if (element.dark) {
+            bars.push_back(
+                placement.rectangle(static_cast<float>(x), area.top, static_cast<float>(next), area.top + area.height));
+        }
+        x = next;
+    }
+    return bars;
+}
+
 }  // namespace
 
 int woxRasterVisitor::writeBarcodeObject(woxBarcodeObject* barcode) {
@@ -57,49 +118,13 @@ void woxRasterVisitor::drawBarcodeSymbol(woxBarcodeObject& barcode, woxBarcodeSy
     const float left = static_cast<float>(barcode.getContentXOrigin() + symbol.getXPosition()) * scale;
     const float top = static_cast<float>(barcode.getContentYOrigin() + symbol.getYPosition()) * scale;
     const float height = symbol.getHeight() * scale;
-    std::vector<std::vector<_woxFloatPoint>> bars;
-
-    if (symbol.isBitmapPrint()) {
-        const auto width = static_cast<uint64_t>(symbol.getWidth());
-        const auto rows = static_cast<uint64_t>(symbol.getHeight());
-        const uint64_t rowBytes = (width + 7) / 8;
-        const std::string_view bitmap = symbol.getPrintDataView();
-        if (width == 0 || rows == 0 || bitmap.size() < rowBytes * rows) return;
-        const auto dark = [&](uint64_t x, uint64_t y) {
-            return (static_cast<uint8_t>(bitmap[y * rowBytes + x / 8]) & (0x80 >> x % 8)) != 0;
-        };
-        // Each run of dark pixels in a row is one rectangle.
-        for (uint64_t y = 0; y < rows; ++y) {
-            for (uint64_t x = 0; x < width;) {
-                if (!dark(x, y)) {
-                    ++x;
-                    continue;
-                }
-                const uint64_t start = x;
-                while (x < width && dark(x, y)) ++x;
-                bars.push_back(
-                    placement.rectangle(left + static_cast<float>(start) * scale, top + static_cast<float>(y) * scale,
-                                        left + static_cast<float>(x) * scale, top + static_cast<float>(y + 1) * scale));
-            }
-        }
-    } else {
-        const std::vector<woxBarcodeElement> elements = symbol.getPrintElements(barcode.getWideToNarrow());
-        double units = 0;
-        for (const woxBarcodeElement& element : elements) units += element.width;
-        if (units <= 0) return;
-        const double narrow = barcode.getNarrowWidth(symbol, units) * scale;
-        double x = left;
-        for (const woxBarcodeElement& element : elements) {
-            const double next = x + element.width * narrow;
-            if (element.dark) {
-                bars.push_back(placement.rectangle(static_cast<float>(x), top, static_cast<float>(next), top + height));
-            }
-            x = next;
-        }
-    }
+    const SymbolArea area{left, top, height, scale};
+    const std::optional<Bars> bars =
+        symbol.isBitmapPrint() ? bitmapBars(symbol, placement, area) : elementBars(barcode, symbol, placement, area);
+    if (!bars) return;
     long outColour = -1;
     implementor_->fillPath(
-        bars, false, PatternSymbolType::SOLID_FILL, barcode.getFGColorSpace(),
+        *bars, false, PatternSymbolType::SOLID_FILL, barcode.getFGColorSpace(),
         woxUtils::toRGB(barcode.getFGColorSpace(), static_cast<unsigned long>(barcode.getForeColor())), &outColour);
 
     woxTextObject* text = symbol.getHRIText();

@@ -95,9 +95,7 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
 
     auto* representation = dynamic_cast<woxIPSFontRepresentation*>(characterSet->getIPFontRepresentation());
     if (!representation || representation->getType() != WOX_RT_AFP) return;
-    const bool relative = representation->isRelativeMetricUnitBase();
-    const int fontResolution = representation->getFontResolution();
-    if (!relative && fontResolution < 1) {
+    if (!representation->isRelativeMetricUnitBase() && representation->getFontResolution() < 1) {
         throwMessage(ErrorId::SetCharsetFontFailed, characterSet->getCharacterSetName() ?: "(null)",
                      "Font Resolution is zero");
     }
@@ -112,42 +110,58 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
     const int fontHeight = characterSet->getHeight() > 0      ? characterSet->getHeight()
                            : text->getCurrentFontHeight() > 0 ? text->getCurrentFontHeight()
                                                               : 100;
+    const RasterRun run = rasterRunOf(*text, *characterSet, *representation, *metrics, fontHeight);
+    if (logWants(LogFlag::General)) logInputColour(*text);
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    const long outColour = drawRasterRun(*text, *characterSet, *representation, run, *record);
+    if (logWants(LogFlag::General)) logOutputColour(outColour);
+    logFontOnce(text, characterSet);
+    endRasterText(*text, start, fontHeight);
+}
+
+woxRasterVisitor::RasterRun woxRasterVisitor::rasterRunOf(woxTextObject& text, woxAFPFont& characterSet,
+                                                          const woxIPSFontRepresentation& representation,
+                                                          const woxAFPFontMetrics& metrics, int fontHeight) const {
     RasterRun run;
     run.d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : 240.0F;
-    run.spaceCode = spaceCodeOf(*text, *characterSet);
-    const float spaceIncrement = text->getVariableSpaceIncrement();
-    if (spaceIncrement != 0 && spaceIncrement != kNoSpaceIncrement && text->getUnitsPerInch() > 0) {
-        run.variableSpace = spaceIncrement * run.d / static_cast<float>(text->getUnitsPerInch());
+    run.spaceCode = spaceCodeOf(text, characterSet);
+    const float spaceIncrement = text.getVariableSpaceIncrement();
+    if (spaceIncrement != 0 && spaceIncrement != kNoSpaceIncrement && text.getUnitsPerInch() > 0) {
+        run.variableSpace = spaceIncrement * run.d / static_cast<float>(text.getUnitsPerInch());
     }
-    const float adjustment = text->getInterCharacterIncrement();
-    if (adjustment != woxTextObject::kIncrementNotSet && text->getUnitsPerInch() > 0) {
-        run.adjustment = adjustment * run.d / static_cast<float>(text->getUnitsPerInch());
+    const float adjustment = text.getInterCharacterIncrement();
+    if (adjustment != woxTextObject::kIncrementNotSet && text.getUnitsPerInch() > 0) {
+        run.adjustment = adjustment * run.d / static_cast<float>(text.getUnitsPerInch());
     }
-    run.maxY = metrics->getMaximumYBoundary();
-    const int shapeResolution = representation->getShapeResolution();
-    if (relative) {
+    run.maxY = metrics.getMaximumYBoundary();
+    const int shapeResolution = representation.getShapeResolution();
+    if (representation.isRelativeMetricUnitBase()) {
         run.s = static_cast<float>(fontHeight) * run.d / 720000.0F;
         run.k = shapeResolution > 0 ? 72000.0F / (static_cast<float>(shapeResolution) * (fontHeight / 10.0F)) : 1;
         // Relative metrics leave the pels without a size of their own: they have the shape resolution.
         run.glyphScale = run.d / static_cast<float>(shapeResolution > 0 ? shapeResolution : 240);
     } else {
-        run.s = run.d / static_cast<float>(fontResolution);
+        run.s = run.d / static_cast<float>(representation.getFontResolution());
         run.glyphScale = run.s;
     }
-    run.spaceIncrement = metrics->getSpaceCharacterIncrement();
-    run.minimumASpace = metrics->getASpace();
-    run.uniformASpace = metrics->isUniformASpace();
-    run.maxIncrement = metrics->getCharacterIncrement();
-    run.uniformIncrement = metrics->isUniformCharIncrement();
-    run.rotation = text->getIAxisRot() % 360;
-    run.colour = textColourOf(*text);
+    run.spaceIncrement = metrics.getSpaceCharacterIncrement();
+    run.minimumASpace = metrics.getASpace();
+    run.uniformASpace = metrics.isUniformASpace();
+    run.maxIncrement = metrics.getCharacterIncrement();
+    run.uniformIncrement = metrics.isUniformCharIncrement();
+    run.rotation = text.getIAxisRot() % 360;
+    run.colour = textColourOf(text);
+    return run;
+}
 
-    if (logWants(LogFlag::General)) logInputColour(*text);
+long woxRasterVisitor::drawRasterRun(woxTextObject& text, woxAFPFont& characterSet,
+                                     woxFontRepresentation& representation, const RasterRun& run,
+                                     const tagCODEPAGE_USEDCHAR& record) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     _woxFloatPoint at = start;
     long outColour = -1;
-    for (const uint8_t c : text->getOrgBytes()) {
-        const auto* m = dynamic_cast<const woxAFPCharMetrics*>(record->charMetrics[c]);
+    for (const uint8_t c : text.getOrgBytes()) {
+        const auto* m = dynamic_cast<const woxAFPCharMetrics*>(record.charMetrics[c]);
         if (!m) continue;
         if (c == run.spaceCode) {
             const float advance = run.variableSpace > 0 ? run.variableSpace
@@ -159,17 +173,18 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
         }
         const woxFontGlyph* glyph = m->getFontGlyph();
         if (!glyph) continue;
-        drawRasterGlyph(*text, *characterSet, *representation, run, *m, *glyph, at, start, &outColour);
+        drawRasterGlyph(text, characterSet, representation, run, *m, *glyph, at, start, &outColour);
         at = coordinateSystem_->getNativePos();
     }
-    if (logWants(LogFlag::General)) logOutputColour(outColour);
-    logFontOnce(text, characterSet);
+    return outColour;
+}
 
+void woxRasterVisitor::endRasterText(woxTextObject& text, _woxFloatPoint start, int fontHeight) {
     _woxFloatPoint end = coordinateSystem_->getNativePos();
     end.y += static_cast<float>(fontHeight / 10);
-    outOfPageBounds(start, end, static_cast<uint16_t>(text->getRotation()), nullptr, GraphObjectType::Text);
-    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s<", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
-            text->getText() ?: "(null)");
+    outOfPageBounds(start, end, static_cast<uint16_t>(text.getRotation()), nullptr, GraphObjectType::Text);
+    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s<", text.getAbsoluteXPos(), text.getAbsoluteYPos(),
+            text.getText() ?: "(null)");
 }
 
 void woxRasterVisitor::drawRasterGlyph(woxTextObject& text, woxAFPFont& characterSet,
@@ -277,12 +292,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     }
     if (rotation != 0) coordinateSystem_->setNativePos(at);
     if (logWants(LogFlag::General)) logOutputColour(outColour);
-
-    _woxFloatPoint end = coordinateSystem_->getNativePos();
-    end.y += static_cast<float>(font->getHeight() / 10);
-    outOfPageBounds(start, end, static_cast<uint16_t>(text->getRotation()), nullptr, GraphObjectType::Text);
-    logText(LogFlag::Font, "\n  @(%.2f,%.2f)>%s<", text->getAbsoluteXPos(), text->getAbsoluteYPos(),
-            text->getText() ?: "(null)");
+    endRasterText(*text, start, font->getHeight());
 }
 
 void woxRasterVisitor::moveToType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,

@@ -43,6 +43,20 @@ void keepBitmap(woxImageObject& image, const _woxImgInfo& source, const _woxImgD
     image.setOPImageBuffer(woxBytes(rows.begin(), rows.end()));
 }
 
+/// Keeps the bits of an IM or GOCA image as they are, as its output image of one bit per pel.
+void keepBilevelBits(woxImageObject& image, woxByteSpan bits) {
+    _woxImgInfo info;
+    info.width = static_cast<int>(image.getFullImageWidth());
+    info.height = static_cast<int>(image.getFullImageHeight());
+    info.bitsPerPixel = info.bitsPerSample = 1;
+    info.colorCount = 2;
+    info.photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
+    info.xResolution = info.yResolution = image.getUnitsPerInch();
+    image.setOPImgInfo(&info);
+    image.setOPImageBuffer(woxBytes(bits.begin(), bits.end()));
+    image.setOPColorTable(bilevelPalette(image));
+}
+
 /// The name of a mapping option in the log.
 const char* mappingName(woxMappingOption mapping) {
     switch (mapping) {
@@ -172,46 +186,14 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
     if (source.empty()) return;
     const auto palette = bilevelPalette(*image);
     const WOXIMG_IMGTYPE type = image->getImageType();
-    if (type == WOXIMG_IMGTYPE::Im || type == WOXIMG_IMGTYPE::Goca) {
-        _woxImgInfo info;
-        info.width = static_cast<int>(image->getFullImageWidth());
-        info.height = static_cast<int>(image->getFullImageHeight());
-        info.bitsPerPixel = info.bitsPerSample = 1;
-        info.colorCount = 2;
-        info.photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
-        info.xResolution = info.yResolution = image->getUnitsPerInch();
-        image->setOPImgInfo(&info);
-        image->setOPImageBuffer(woxBytes(source.begin(), source.end()));
-        image->setOPColorTable(palette);
-        return;
-    }
+    if (type == WOXIMG_IMGTYPE::Im || type == WOXIMG_IMGTYPE::Goca) return keepBilevelBits(*image, source);
     const _woxImgInfo* input = image->getIPImgInfo();
     const WOXIMG_IMGTYPE coded = input && input->imageType != WOXIMG_IMGTYPE{} ? input->imageType : type;
     callImageLibrary([&] {
         switch (coded) {
-        case WOXIMG_IMGTYPE::Ioca: {
-            woxImgProcessor processor(source);
-            _woxImgInfo info = *processor.getInfo();
-            if (info.xResolution == 0) {
-                const int units =
-                    info.relativeResolution == 1 ? image->getUnitsPerInch() : image->getUnitsPerInch() / 2;
-                info.xResolution = info.yResolution = units;
-            }
-            processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors() ? 1 : 0);
-            setResolution(processor, info.xResolution, info.yResolution);
-            processor.setParameter(WOXIMG_PARAM::Photometric, image->getPhotometric());
-            processor.setParameter(WOXIMG_PARAM::ColorSpace,
-                                   ini_->isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale);
-            const _woxImgDIB* bitmap = processor.getDIBData();
-            if (!bitmap) return;
-            keepBitmap(*image, info, *bitmap);
-            if (bitmap->bitCount() == 1) {
-                image->setOPColorTable(palette);
-            } else if (bitmap->bitCount() <= 8) {
-                image->setOPColorTable(bitmap->palette());
-            }
+        case WOXIMG_IMGTYPE::Ioca:
+            if (!decodeIOCA(*image, source)) return;
             break;
-        }
         case WOXIMG_IMGTYPE::Dib: {
             const woxImgDIBPtr bitmap = woxImgDIBUtils::copyDIB(woxBytes(source.begin(), source.end()));
             if (bitmap) keepBitmap(*image, input ? *input : _woxImgInfo{}, *bitmap);
@@ -227,6 +209,29 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
         }
         image->trimRowsToArea();
     });
+}
+
+bool woxRasterVisitor::decodeIOCA(woxImageObject& image, woxByteSpan source) {
+    woxImgProcessor processor(source);
+    _woxImgInfo info = *processor.getInfo();
+    if (info.xResolution == 0) {
+        const int units = info.relativeResolution == 1 ? image.getUnitsPerInch() : image.getUnitsPerInch() / 2;
+        info.xResolution = info.yResolution = units;
+    }
+    processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors() ? 1 : 0);
+    setResolution(processor, info.xResolution, info.yResolution);
+    processor.setParameter(WOXIMG_PARAM::Photometric, image.getPhotometric());
+    processor.setParameter(WOXIMG_PARAM::ColorSpace,
+                           ini_->isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale);
+    const _woxImgDIB* bitmap = processor.getDIBData();
+    if (!bitmap) return false;
+    keepBitmap(image, info, *bitmap);
+    if (bitmap->bitCount() == 1) {
+        image.setOPColorTable(bilevelPalette(image));
+    } else if (bitmap->bitCount() <= 8) {
+        image.setOPColorTable(bitmap->palette());
+    }
+    return true;
 }
 
 void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {

@@ -15,7 +15,6 @@
 #include "core/DataStructures/Document/woxMetadataLists.h"
 #include "core/DataStructures/Document/woxNOP.h"
 #include "core/DataStructures/Document/woxPDFBookMark.h"
-#include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxAttributeElement;
@@ -25,15 +24,6 @@ class woxPageInfo;
 class woxPagePageGroupIndex;
 class woxUserData;
 class woxVisitor;
-
-/// Frees the nodes of a list for the SDK, but not what they point to.
-struct woxFreeCList {
-    void operator()(_zul_AttributeKeyValue* head) const;
-    void operator()(_zul_UserDataElement* head) const;
-};
-
-template <typename Node>
-using woxCList = std::unique_ptr<Node, woxFreeCList>;
 
 /// One document: its pages by page id, and the records that a parser or a script attached to it.
 ///
@@ -229,11 +219,6 @@ public:
     /// The attributes of all entries of that list. A walk must not outlast the registry's list.
     woxAttributeElement* getFirstIndex();
     woxAttributeElement* getNextIndex();
-
-    /// The nodes point to the texts and data of the document and its indexes, which must outlive them.
-    woxCList<_zul_UserDataElement> createCUserDataList() const;
-    /// The document's attributes, then those of the placed pages.
-    woxCList<_zul_AttributeKeyValue> createCIndexList() const;
 
     // ---- Properties and attachments
 

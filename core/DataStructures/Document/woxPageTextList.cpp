@@ -27,20 +27,20 @@ std::unique_ptr<_woxUserText::ObjectList> _woxUserText::takeObjectList() {
 woxPageTextList::woxPageTextList() = default;
 woxPageTextList::~woxPageTextList() = default;
 
-void woxPageTextList::addText(int selector, const _c_woxTextObject* record) {
-    if (selector < _woxUserText::kEvenPages || !record) return;
+void woxPageTextList::addText(int selector, const woxUserTextRecord& record) {
+    if (selector < _woxUserText::kEvenPages) return;
 
     auto text = std::make_unique<woxTextObject>();
-    text->setUnitsPerInch(record->unitsPerInch);
-    text->setText(record->text);
-    text->setTextLen(saturatingCast<uint16_t>(static_cast<double>(std::strlen(orEmpty(record->text)))));
-    text->setAbsolutePos(static_cast<float>(record->x), static_cast<float>(record->y));
+    text->setUnitsPerInch(record.unitsPerInch);
+    text->setText(record.text);
+    text->setTextLen(saturatingCast<uint16_t>(static_cast<double>(std::strlen(orEmpty(record.text)))));
+    text->setAbsolutePos(static_cast<float>(record.x), static_cast<float>(record.y));
     text->setIAbsolute(true);
     text->setBAbsolute(true);
-    text->setAfpFont(record->font ? fontFor(*record->font) : nullptr);
-    text->setRotation(static_cast<float>(record->rotation), woxGraphicObject::rotation::Clockwise);
-    text->setIAxisRot(static_cast<uint16_t>(record->rotation));
-    text->setForeColor(record->color);
+    text->setAfpFont(record.font ? fontFor(*record.font) : nullptr);
+    text->setRotation(static_cast<float>(record.rotation), woxGraphicObject::rotation::Clockwise);
+    text->setIAxisRot(static_cast<uint16_t>(record.rotation));
+    text->setForeColor(record.color);
     text->setFGColorSpace(woxColorSpace::RGB);
     text->fillCodePageUsedChar();
     addText(selector, std::move(text));
@@ -83,7 +83,7 @@ woxPageTextList::ObjectList* woxPageTextList::combinedList(std::unique_ptr<Objec
     return list.get();
 }
 
-woxAFPFont* woxPageTextList::fontFor(const _c_woxFontObject& record) {
+woxAFPFont* woxPageTextList::fontFor(const woxUserTextFont& record) {
     if (woxAFPFont* known = getFont(record.name, record.height)) return known;
 
     auto font = std::make_unique<woxAFPFont>();

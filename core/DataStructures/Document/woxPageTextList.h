@@ -1,16 +1,35 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "core/Base/woxLinkedList.h"
-#include "core/Program/SDK/skarvel.h"
 
 class woxAFPFont;
 class woxCodePage;
 class woxGraphicObject;
 class woxTextObject;
+
+/// The font of a user text, by its AFP font name.
+struct woxUserTextFont {
+    const char* name = nullptr;
+    const char* codePage = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+/// A text that an SDK caller puts on pages. It borrows its texts.
+struct woxUserTextRecord {
+    const char* text = nullptr;
+    int x = 0;
+    int y = 0;
+    int rotation = 0;  ///< in degrees
+    long color = 0;    ///< RGB, with red in the lowest byte
+    unsigned short unitsPerInch = 0;
+    std::optional<woxUserTextFont> font;
+};
 
 /// The user texts of one page selector: a page number, or one of the constants here.
 class _woxUserText {
@@ -47,7 +66,7 @@ public:
     ~woxPageTextList();
 
     /// Both ignore a selector below `_woxUserText::kEvenPages`.
-    void addText(int selector, const _c_woxTextObject* record);
+    void addText(int selector, const woxUserTextRecord& record);
     void addText(int selector, std::unique_ptr<woxTextObject> text);
     void addUserText(std::unique_ptr<_woxUserText> record);
     _woxUserText* getUserText(int selector) const;
@@ -64,7 +83,7 @@ public:
     woxCodePage* getCodePage(const char* name) const;
 
 private:
-    woxAFPFont* fontFor(const _c_woxFontObject& record);
+    woxAFPFont* fontFor(const woxUserTextFont& record);
     woxCodePage* codePageFor(const char* name);
     ObjectList* combinedList(std::unique_ptr<ObjectList>& list, int selector) const;
 

@@ -23,6 +23,7 @@ class woxCodePage;
 class woxFontHandle;
 class woxFontRepresentation;
 class woxIPSFontRepresentation;
+class woxIni;
 class woxTarnFontMetric;
 struct _woxCharacterMap;
 class _woxCharWidthArray;
@@ -211,8 +212,9 @@ public:
     /// `kWidthCount` widths by code point, or null. The setter copies them.
     const uint16_t* getCharacterWidth(woxOrientation rotation) const;
     void setCharacterWidth(const uint16_t* widths, woxOrientation rotation);
-    /// Builds the widths for a code page and has them written. 0; -1 for a null argument, -2 for a nameless code page.
-    int checkAndWriteQFM(const char* name, woxCodePage* codePage, const char* version);
+    /// Builds the widths for a code page and has them written where the settings say. 0; -1 for a null argument, -2
+    /// for a nameless code page.
+    int checkAndWriteQFM(const char* name, woxCodePage* codePage, const char* version, woxIni& settings);
     /// The widths of the code page's characters from this character set's maps; null without maps.
     std::unique_ptr<_woxCharWidthArray> buildCharWidthArray(const woxCodePage* codePage) const;
 

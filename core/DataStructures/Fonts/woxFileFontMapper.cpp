@@ -69,6 +69,61 @@ woxRes* scriptResource(const char* name, woxRes::ResType type) {
     return found ? found : registry.getResourceFromSFDocumentList(name, type);
 }
 
+/// The coded font, or else the character set and code page, of the font's line of [AFPFONT].
+void takeMappedAFPFont(const tagAFP_FONTNAME& entry, woxAFPFont& font) {
+    const auto height = static_cast<float>(font.getHeight());
+    if (!entry.codedFontName.empty()) {
+        font.setPhysicalFileName(height, entry.codedFontName.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, Origin::Mapped);
+        font.setCodedFontFound(true);
+    } else {
+        font.setPhysicalFileName(height, nullptr, entry.characterSetName.c_str(), entry.codePageName.c_str(), nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, Origin::Mapped);
+        font.setCharSetFound(true);
+        font.setCodePageFound(true);
+    }
+}
+
+/// The default line of [AFPFONT] for a font that has none of its own, or else the program's own default.
+void takeDefaultAFPFont(woxMappingDef& mapping, woxAFPFont& font, WOX_FONT_WEIGHT weight, float pointSize) {
+    const auto height = static_cast<float>(font.getHeight());
+    const bool italic = font.isItalic();
+    if (const tagAFP_FONTNAME* fallback =
+            mapping.getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize)) {
+        font.setPhysicalFileName(height, nullIfEmpty(fallback->codedFontName), nullIfEmpty(fallback->characterSetName),
+                                 nullIfEmpty(fallback->codePageName), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 Origin::MappingDefault);
+    } else {
+        font.setPhysicalFileName(height, nullptr, fallbackCharSet(font.isBold(), italic), kFallbackCodePage, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, Origin::ProgramDefault);
+    }
+    font.setCharSetFound(true);
+    font.setCodePageFound(true);
+}
+
+/// The font's own names, with the files of the character set and code page that the data brought, for a Type 3 font
+/// or an AFP font that is a resource of the data.
+void keepOwnAFPFont(woxAFPFont& font) {
+    const auto height = static_cast<float>(font.getHeight());
+    const std::string codePageName = held(font.getCodePageName());
+    const std::string charSetName = held(font.getCharacterSetName());
+    const std::string codedFontName = held(font.getCodedFontName());
+    if (font.getFontType() == FontType::Type3) {
+        font.setPhysicalFileName(height, nullIfEmpty(codedFontName), nullIfEmpty(charSetName),
+                                 nullIfEmpty(codePageName), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 Origin::Mapped);
+        return;
+    }
+    auto* charSet = dynamic_cast<woxAFPFont*>(scriptResource(nullIfEmpty(charSetName), woxRes::ResType::Font));
+    auto* codePage = dynamic_cast<woxCodePage*>(scriptResource(nullIfEmpty(codePageName), woxRes::ResType::CodePage));
+    const char* codedFontFile = codedFontName.empty() ? nullptr : font.getPhysicalName();
+    const char* charSetFile =
+        codedFontName.empty() ? font.getPhysicalName() : (charSet ? charSet->getPhysicalName() : nullptr);
+    font.setPhysicalFileName(height, nullIfEmpty(codedFontName), nullIfEmpty(charSetName), nullIfEmpty(codePageName),
+                             codedFontFile, charSetFile, codePage ? codePage->getPhysicalName() : nullptr, codePage,
+                             charSet, Origin::Mapped);
+}
+
 }  // namespace
 
 woxFileFontMapper::woxFileFontMapper() : mapping_(woxGlobalDSPool::getSingleton()->getMappingDef()) {}
@@ -235,64 +290,22 @@ void woxFileFontMapper::fillFromSectionFONT(const char* afpFontName, woxAFPFont&
 void woxFileFontMapper::fillFromSectionAFPFONT(const char*, woxAFPFont& font) {
     if (!isOpen()) return;
     const bool italic = font.isItalic();
-    const auto height = static_cast<float>(font.getHeight());
     // The sizes of the mapping definition are in points.
-    const float pointSize = height / woxAFPFont::kDecipointsPerPoint;
+    const float pointSize = static_cast<float>(font.getHeight()) / woxAFPFont::kDecipointsPerPoint;
     const std::string typeface = held(font.getFontTypeFaceName());
     const std::string lookup = font.isPDFFont() ? held(font.getAfpFontName()) : typeface;
-    const bool bold = font.isBold();
-    const WOX_FONT_WEIGHT weight = bold ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
-    const std::string codePageName = held(font.getCodePageName());
-    const std::string charSetName = held(font.getCharacterSetName());
-    const std::string codedFontName = held(font.getCodedFontName());
-
+    const WOX_FONT_WEIGHT weight = font.isBold() ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
     if (const tagAFP_FONTNAME* entry =
             mapping_->getAFPFontName(typeface.c_str(), lookup.c_str(), weight, italic, pointSize)) {
-        if (!entry->codedFontName.empty()) {
-            font.setPhysicalFileName(height, entry->codedFontName.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr, Origin::Mapped);
-            font.setCodedFontFound(true);
-        } else {
-            font.setPhysicalFileName(height, nullptr, entry->characterSetName.c_str(), entry->codePageName.c_str(),
-                                     nullptr, nullptr, nullptr, nullptr, nullptr, Origin::Mapped);
-            font.setCharSetFound(true);
-            font.setCodePageFound(true);
-        }
-        return;
+        return takeMappedAFPFont(*entry, font);
     }
 
     const FontType type = font.getFontType();
     const bool afpKind = type == FontType::AFPRaster || type == FontType::AFPOutline;
     if ((!font.isSFResource() || !afpKind) && type != FontType::Type3) {
-        const tagAFP_FONTNAME* fallback =
-            mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize);
-        if (fallback) {
-            font.setPhysicalFileName(height, nullIfEmpty(fallback->codedFontName),
-                                     nullIfEmpty(fallback->characterSetName), nullIfEmpty(fallback->codePageName),
-                                     nullptr, nullptr, nullptr, nullptr, nullptr, Origin::MappingDefault);
-        } else {
-            font.setPhysicalFileName(height, nullptr, fallbackCharSet(bold, italic), kFallbackCodePage, nullptr,
-                                     nullptr, nullptr, nullptr, nullptr, Origin::ProgramDefault);
-        }
-        font.setCharSetFound(true);
-        font.setCodePageFound(true);
-        return;
+        return takeDefaultAFPFont(*mapping_, font, weight, pointSize);
     }
-
-    if (type == FontType::Type3) {
-        font.setPhysicalFileName(height, nullIfEmpty(codedFontName), nullIfEmpty(charSetName),
-                                 nullIfEmpty(codePageName), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 Origin::Mapped);
-        return;
-    }
-    auto* charSet = dynamic_cast<woxAFPFont*>(scriptResource(nullIfEmpty(charSetName), woxRes::ResType::Font));
-    auto* codePage = dynamic_cast<woxCodePage*>(scriptResource(nullIfEmpty(codePageName), woxRes::ResType::CodePage));
-    const char* codedFontFile = codedFontName.empty() ? nullptr : font.getPhysicalName();
-    const char* charSetFile =
-        codedFontName.empty() ? font.getPhysicalName() : (charSet ? charSet->getPhysicalName() : nullptr);
-    font.setPhysicalFileName(height, nullIfEmpty(codedFontName), nullIfEmpty(charSetName), nullIfEmpty(codePageName),
-                             codedFontFile, charSetFile, codePage ? codePage->getPhysicalName() : nullptr, codePage,
-                             charSet, Origin::Mapped);
+    keepOwnAFPFont(font);
 }
 
 void woxFileFontMapper::fillFromCodedInputFont(const char* afpFontName, woxAFPFont& font) {

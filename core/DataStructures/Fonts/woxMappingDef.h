@@ -191,6 +191,8 @@ private:
     friend class Reader;
 
     std::FILE* openFile() const;
+    void logSections() const;
+    void logAFPFontNames() const;
     void readSections(Reader& reader);
 
     bool open_ = false;

@@ -32,59 +32,7 @@ const char* weightSuffix(WOX_FONT_WEIGHT weight) {
 }  // namespace
 
 void woxMappingDef::logAndRemoveFOCANode() {
-    if (logWants(LogFlag::FontMapping)) {
-        if (!codedFonts_.lines.empty()) {
-            logHeader("\n[XFONT]\n", ";xfont = characterset, codepage\n");
-            for (const FOCA_CODEDFONTMAP& line : codedFonts_.lines) {
-                logText(LogFlag::FontMapping, "%s=%s,%s\n", line.name.c_str(), line.characterSetName.c_str(),
-                        line.codePageName.c_str());
-            }
-        }
-        if (!characterSets_.lines.empty()) {
-            logHeader("\n[CHARSET]\n", ";characterset = fgid, height, width, strikeover, underline\n\n");
-            for (const FOCA_CHARACTERSET& line : characterSets_.lines) {
-                logText(LogFlag::FontMapping, "%s=%s,%d,%d,%d,%d\n", line.name.c_str(), line.fgid.c_str(), line.height,
-                        line.width, line.strikeOver, line.underLine);
-            }
-        }
-        if (!fontGroups_.lines.empty()) {
-            logHeader("\n[FGID]\n", ";fgid = logicalname, style, weight, italic\n\n");
-            for (const tagFOCA_FONTGROUP& line : fontGroups_.lines) {
-                logText(LogFlag::FontMapping, "%s=%s,%s,%s,%d\n", line.fgid.c_str(), line.logicalName.c_str(),
-                        upperCase(line.style).c_str(), upperCase(line.weight).c_str(), line.italic);
-            }
-        }
-        const char* header = fontNameHeader();
-        if (header && !fontNames_.lines.empty()) {
-            logHeader(header, ";logicalname = Font, Alias_1, Alias_2,..., Alias_n\n\n");
-            for (const tagFOCA_FONTNAME& line : fontNames_.lines) {
-                logText(LogFlag::FontMapping, "%s=%s\n", line.logicalName.c_str(), line.fontName.c_str());
-            }
-        }
-        if (theIni().getOutputFormat() == OutputFormat::AFP && !afpFontNames_.empty()) {
-            logHeader("\n[AFPFONT]\n",
-                      ";<Typeface name>[-<Weight>][<Italic>]=<AFP outline coded font name>|<AFP outline character set "
-                      "name>,<AFP code page name>\n\n");
-            for (const tagAFP_FONTNAME& line : afpFontNames_) {
-                const bool styled = line.weight != WOX_FONT_WEIGHT::Regular || line.italic;
-                logText(LogFlag::FontMapping, "%s%s%s%s=", line.typeface.c_str(), styled ? "-" : "",
-                        weightSuffix(line.weight), line.italic ? "Italic" : "");
-                if (!line.codedFontName.empty()) {
-                    logText(LogFlag::FontMapping, "%s\n", line.codedFontName.c_str());
-                } else {
-                    logText(LogFlag::FontMapping, "%s,%s\n", line.characterSetName.c_str(), line.codePageName.c_str());
-                }
-            }
-        }
-        if (!codePages_.lines.empty()) {
-            logHeader("\n[CODEPAGE]\n", ";codepage = cpgid, wincp\n\n");
-            for (const FOCA_CODEPAGEMAP& line : codePages_.lines) {
-                logText(LogFlag::FontMapping, "%s=%s,%s\n", line.name.c_str(), line.cpgid.c_str(),
-                        line.windowsCodePage.c_str());
-            }
-        }
-    }
-
+    if (logWants(LogFlag::FontMapping)) logSections();
     codedFonts_.clear();
     characterSets_.clear();
     fontGroups_.clear();
@@ -93,6 +41,61 @@ void woxMappingDef::logAndRemoveFOCANode() {
     afpFontAnswers_.clear();
     codePages_.clear();
     focaLogged_ = true;
+}
+
+void woxMappingDef::logSections() const {
+    if (!codedFonts_.lines.empty()) {
+        logHeader("\n[XFONT]\n", ";xfont = characterset, codepage\n");
+        for (const FOCA_CODEDFONTMAP& line : codedFonts_.lines) {
+            logText(LogFlag::FontMapping, "%s=%s,%s\n", line.name.c_str(), line.characterSetName.c_str(),
+                    line.codePageName.c_str());
+        }
+    }
+    if (!characterSets_.lines.empty()) {
+        logHeader("\n[CHARSET]\n", ";characterset = fgid, height, width, strikeover, underline\n\n");
+        for (const FOCA_CHARACTERSET& line : characterSets_.lines) {
+            logText(LogFlag::FontMapping, "%s=%s,%d,%d,%d,%d\n", line.name.c_str(), line.fgid.c_str(), line.height,
+                    line.width, line.strikeOver, line.underLine);
+        }
+    }
+    if (!fontGroups_.lines.empty()) {
+        logHeader("\n[FGID]\n", ";fgid = logicalname, style, weight, italic\n\n");
+        for (const tagFOCA_FONTGROUP& line : fontGroups_.lines) {
+            logText(LogFlag::FontMapping, "%s=%s,%s,%s,%d\n", line.fgid.c_str(), line.logicalName.c_str(),
+                    upperCase(line.style).c_str(), upperCase(line.weight).c_str(), line.italic);
+        }
+    }
+    const char* header = fontNameHeader();
+    if (header && !fontNames_.lines.empty()) {
+        logHeader(header, ";logicalname = Font, Alias_1, Alias_2,..., Alias_n\n\n");
+        for (const tagFOCA_FONTNAME& line : fontNames_.lines) {
+            logText(LogFlag::FontMapping, "%s=%s\n", line.logicalName.c_str(), line.fontName.c_str());
+        }
+    }
+    if (theIni().getOutputFormat() == OutputFormat::AFP && !afpFontNames_.empty()) logAFPFontNames();
+    if (!codePages_.lines.empty()) {
+        logHeader("\n[CODEPAGE]\n", ";codepage = cpgid, wincp\n\n");
+        for (const FOCA_CODEPAGEMAP& line : codePages_.lines) {
+            logText(LogFlag::FontMapping, "%s=%s,%s\n", line.name.c_str(), line.cpgid.c_str(),
+                    line.windowsCodePage.c_str());
+        }
+    }
+}
+
+void woxMappingDef::logAFPFontNames() const {
+    logHeader("\n[AFPFONT]\n",
+              ";<Typeface name>[-<Weight>][<Italic>]=<AFP outline coded font name>|<AFP outline character set "
+              "name>,<AFP code page name>\n\n");
+    for (const tagAFP_FONTNAME& line : afpFontNames_) {
+        const bool styled = line.weight != WOX_FONT_WEIGHT::Regular || line.italic;
+        logText(LogFlag::FontMapping, "%s%s%s%s=", line.typeface.c_str(), styled ? "-" : "", weightSuffix(line.weight),
+                line.italic ? "Italic" : "");
+        if (!line.codedFontName.empty()) {
+            logText(LogFlag::FontMapping, "%s\n", line.codedFontName.c_str());
+        } else {
+            logText(LogFlag::FontMapping, "%s,%s\n", line.characterSetName.c_str(), line.codePageName.c_str());
+        }
+    }
 }
 
 void woxMappingDef::printAFPFontSection() const {

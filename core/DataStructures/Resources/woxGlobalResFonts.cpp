@@ -49,11 +49,12 @@ void takeMetricHeader(woxAFPFont& font, const _woxFontMetricHeader& header) {
 }
 
 void writeMetricFileIfDue(woxAFPFont& font, woxCodePage* codePage) {
-    if (!theIni().isQFM() || !font.isFound() || font.doesFontMetricExist()) return;
+    woxIni& ini = theIni();
+    if (!ini.isQFM() || !font.isFound() || font.doesFontMetricExist()) return;
 
-    const bool byAlias = theIni().isWOXNOP();
+    const bool byAlias = ini.isWOXNOP();
     const char* name = byAlias ? font.getPhysicalName() : font.getName();
-    if (!hasDirectory(name)) font.checkAndWriteQFM(name, codePage, byAlias ? kMetricVersionForAliases : nullptr);
+    if (!hasDirectory(name)) font.checkAndWriteQFM(name, codePage, byAlias ? kMetricVersionForAliases : nullptr, ini);
 }
 
 [[noreturn]] void throwMissingFontData(const char* name, const char* kind) {

@@ -6,20 +6,25 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
-struct _zul_AttributeKeyValue;
+/// An index attribute of an archived document. Either text may be null.
+struct woxStreamIndex {
+    const char* key = nullptr;
+    const char* value = nullptr;
+};
 
-/// The index attributes of the archived document that a check-out stream is delivering. The list is borrowed.
+/// The index attributes of the archived document that a check-out stream is delivering. The texts are borrowed.
 class woxStreamState {
 public:
-    void setIndexList(_zul_AttributeKeyValue* list) { indexList_ = list; }
-    _zul_AttributeKeyValue* getIndexList() const { return indexList_; }
+    void setIndexList(std::vector<woxStreamIndex> list) { indexList_ = std::move(list); }
+    const std::vector<woxStreamIndex>& getIndexList() const { return indexList_; }
 
 private:
-    _zul_AttributeKeyValue* indexList_ = nullptr;
+    std::vector<woxStreamIndex> indexList_;
 };
 
 /// The base of every byte stream: big-endian, block and line reads over the bytes that a concrete stream supplies.

@@ -1,10 +1,8 @@
 #include "core/Builder/Raster/woxGDImplementor.h"
-#include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/Text/woxTextUnits.h"
-#include "deplibs/wox/common/woxHandles.h"
 
 // Measuring a run with a font file, through the raster library.
 
@@ -72,14 +70,13 @@ bool measure(const woxTextObject& run, const Sample& sample, const char* fontFil
     woxAFPFont* font = run.getAfpFont();
     const size_t count = std::min(sample.count, isCIDKeyed(*font) ? sample.ids.size() : sample.text.size());
 
-    woxCoordinateSystem& system = theCoordinateSystem();
-    const woxScopeExit restore([&system, resolution = system.getResolution()] { system.setResolution(resolution); });
-    system.setResolution(run.getUnitsPerInch());
-
+    const woxIni& ini = theIni();
+    const woxGDImplementor::TextMeasuring measuring{static_cast<int>(ini.getPageResolution()), run.getUnitsPerInch(),
+                                                    ini.isDevTest()};
     return woxGDImplementor::getTextBoundingBox(
                font, sample.text.c_str(), sample.ids.empty() ? nullptr : sample.ids.data(), static_cast<int>(count),
                0.0, fontFile, static_cast<float>(pointSize(run.getCurrentFontHeight())), corners.data(),
-               font->getEncoding(), run.isUsesCustomEnc(), theIni().getPageResolution()) != -1;
+               font->getEncoding(), run.isUsesCustomEnc(), measuring) != -1;
 }
 
 }  // namespace

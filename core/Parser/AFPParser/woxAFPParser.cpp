@@ -26,35 +26,37 @@ void woxAFPParser::resetStaticState() {
 
 namespace {
 
-/// Whether `next` can stand only outside what `end` would close, so that `end` is missing.
-bool closesWithoutEnd(FieldId end, FieldId next) {
+/// The fields of a document's structure above its objects.
+bool isDocumentStructure(FieldId id) {
     using enum FieldId;
-    // A resource may be a document of its own.
-    if (end == EndResourceGroup || end == EndResource) return false;
-    switch (next) {
-    // Nothing else read field by field holds these but a page, and it holds only the end of its own.
+    switch (id) {
     case BeginDocument:
     case EndDocument:
     case BeginPageGroup:
     case EndPageGroup:
     case BeginPage:
     case EndPage: return true;
-    default: break;
+    default: return false;
     }
+}
 
-    // The data of an object follow its environment group.
-    if (end == EndObjectEnvironmentGroup) {
-        switch (next) {
-        case ImagePictureData:
-        case ImageRasterData:
-        case GraphicsData:
-        case BarCodeData:
-        case ObjectContainerData: return true;
-        default: break;
-        }
+/// The fields that hold the data of an object.
+bool isObjectData(FieldId id) {
+    using enum FieldId;
+    switch (id) {
+    case ImagePictureData:
+    case ImageRasterData:
+    case GraphicsData:
+    case BarCodeData:
+    case ObjectContainerData: return true;
+    default: return false;
     }
+}
 
-    switch (end) {
+/// The ends of an environment group or an object.
+bool endsGroupOrObject(FieldId id) {
+    using enum FieldId;
+    switch (id) {
     case EndActiveEnvironmentGroup:
     case EndObjectEnvironmentGroup:
     case EndPresentationText:
@@ -62,11 +64,15 @@ bool closesWithoutEnd(FieldId end, FieldId next) {
     case EndImageObject:
     case EndIMImage:
     case EndBarCodeObject:
-    case EndObjectContainer: break;
+    case EndObjectContainer: return true;
     default: return false;
     }
-    // An environment group or an object holds no object, include or end of another.
-    switch (next) {
+}
+
+/// The fields that begin or end an object, an include or a resource.
+bool boundsObject(FieldId id) {
+    using enum FieldId;
+    switch (id) {
     case BeginActiveEnvironmentGroup:
     case BeginPresentationText:
     case EndPresentationText:
@@ -89,6 +95,19 @@ bool closesWithoutEnd(FieldId end, FieldId next) {
     case EndResourceGroup: return true;
     default: return false;
     }
+}
+
+/// Whether `next` can stand only outside what `end` would close, so that `end` is missing.
+bool closesWithoutEnd(FieldId end, FieldId next) {
+    using enum FieldId;
+    // A resource may be a document of its own.
+    if (end == EndResourceGroup || end == EndResource) return false;
+    // Nothing else read field by field holds these but a page, and it holds only the end of its own.
+    if (isDocumentStructure(next)) return true;
+    // The data of an object follow its environment group.
+    if (end == EndObjectEnvironmentGroup && isObjectData(next)) return true;
+    // An environment group or an object holds no object, include or end of another.
+    return endsGroupOrObject(end) && boundsObject(next);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void woxDataParser::initialize() {
     lineCount_ = 0;
     logText(LogFlag::General, "\n");
 
-    if (const woxSpoolFileType* type = settings().getSpoolFileType()) {
+    if (const woxSpoolFileType* type = woxGlobalDSPool::getSingleton()->getSpoolFileType()) {
         recordLength_ = type->getRecordLength();
         recordFormat_ = type->getRecordFormat();
         codePageName_ = type->getCodePageFile();
@@ -358,7 +358,7 @@ std::unique_ptr<woxDocument> traced(const char* operation, const char* informati
 
 }  // namespace
 
-std::unique_ptr<woxDocument> woxDataParser::parseFirst(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxDataParser::parseFirst(woxPageSink* driver) {
     trace("Begin", "parseFirst");
     setDriver(driver);
     return traced("parseFirst", "End(E1)", "End(E2)", [this] {
@@ -367,7 +367,7 @@ std::unique_ptr<woxDocument> woxDataParser::parseFirst(woxSkarvel* driver) {
     });
 }
 
-std::unique_ptr<woxDocument> woxDataParser::parseNext(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxDataParser::parseNext(woxPageSink* driver) {
     trace("Begin", "parseNext");
     setDriver(driver);
     if (hasAny(getParserStatus(), ParserStatus::PageLimit | ParserStatus::EndOfInput | ParserStatus::DocumentLimit)) {

@@ -59,8 +59,8 @@ public:
     explicit woxDataParser(const woxIni& settings);
     ~woxDataParser() override;
 
-    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
-    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
+    std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver) override;
+    std::unique_ptr<woxDocument> parseNext(woxPageSink* driver) override;
     Type getType() const override { return Type::LineData; }
     int open() override;
     void close();

@@ -53,7 +53,7 @@ bool returnsEachPage(const woxIni& settings) {
 std::unique_ptr<woxMMDDataParser> createMMDDataParser(const woxIni& settings) {
     using CarriageControl = woxSpoolFileType::CarriageControlType;
     if (!settings.isSectionLoaded(IniSection::SpoolFileType)) return nullptr;
-    const woxSpoolFileType* type = settings.getSpoolFileType();
+    const woxSpoolFileType* type = woxGlobalDSPool::getSingleton()->getSpoolFileType();
     switch (type ? type->getType() : CarriageControl::ASA) {
     case CarriageControl::MachineCode: return std::make_unique<woxMMDMachineCodeDataParser>(settings);
     case CarriageControl::SiemensMachineCode: return std::make_unique<woxMMDSiemensMachineCodeDataParser>(settings);
@@ -243,17 +243,26 @@ std::unique_ptr<woxMMDPage> woxMMDDataParser::startPage() {
 }
 
 void woxMMDDataParser::readPage(woxMMDPage& page) {
+    const int subpage = preparePage(page);
+    ReadObject next = readNextObject();
+    if (next.kind == ObjectKind::None) throwMessage(InfoId::EndOfSpool, orEmpty(pmIOStream->getName()));
+    for (; next.kind != ObjectKind::None; next = readNextObject()) {
+        if (next.kind == ObjectKind::Field) {
+            if (next.field && readPageField(*next.field, page)) return;
+        } else if (readPageLine(*next.line, page, subpage)) {
+            return;
+        }
+    }
+}
+
+int woxMMDDataParser::preparePage(woxMMDPage& page) {
     if (pageDefinition_) pageDefinition_->reset();
     formatter_->initNewPage();
 
     int ccpResult = -1;
     afp::CCPRepeatingGroup* group = nullptr;
-    const auto descriptorOfNextLine = [this] {
-        return activeDataMap_ ? activeDataMap_->getLineDescriptor(formatter_->getNextLineDescriptorNr()) : nullptr;
-    };
-
-    if (carriedLine_) applyCCP(carriedLine_->bytes(), descriptorOfNextLine(), &page, ccpResult, group);
-    const afp::LineDescriptor* first = descriptorOfNextLine();
+    if (carriedLine_) applyCCP(carriedLine_->bytes(), nextLineDescriptor(), &page, ccpResult, group);
+    const afp::LineDescriptor* first = nextLineDescriptor();
     const int subpage = first ? first->getSuppageId() : 0;
     if (theLog().isLevelAll() && ccpResult == 0) {
         logLine(LogFlag::All, "\tNone of the conditions matched, using current Data Map and Medium Map\n");
@@ -273,39 +282,43 @@ void woxMMDDataParser::readPage(woxMMDPage& page) {
         formatLine(carried->bytes());
         if (group) doCCPAction(group, true, &page);
     }
+    return subpage;
+}
 
-    ReadObject next = readNextObject();
-    if (next.kind == ObjectKind::None) throwMessage(InfoId::EndOfSpool, orEmpty(pmIOStream->getName()));
-    for (; next.kind != ObjectKind::None; next = readNextObject()) {
-        if (next.kind == ObjectKind::Field) {
-            if (!next.field) continue;
-            if (processStructuredFields(next.field, &page) == 1 && pageHasObjects(page)) return;
-            if (!invokedMediumMapName_.empty()) page.setActiveMediumMapName(invokedMediumMapName_.c_str());
-            page.setMediumMapInvoked(isMediumMapInvoked());
-            setMediumMapInvoked(false);
-            continue;
-        }
+bool woxMMDDataParser::readPageField(woxStructuredField& field, woxMMDPage& page) {
+    if (processStructuredFields(&field, &page) == 1 && pageHasObjects(page)) return true;
+    if (!invokedMediumMapName_.empty()) page.setActiveMediumMapName(invokedMediumMapName_.c_str());
+    page.setMediumMapInvoked(isMediumMapInvoked());
+    setMediumMapInvoked(false);
+    return false;
+}
 
-        _woxDataLine& line = *next.line;
-        const auto carry = [&] {
-            carriedLine_ = std::make_unique<_woxDataLine>(std::move(line));
-            line.consume();
-        };
-        if (isNewPage(&line) && pageHasObjects(page)) return carry();
-        const afp::LineDescriptor* descriptor = descriptorOfNextLine();
-        if (descriptor && isEndPage(&line, descriptor) == 1 && pageHasObjects(page)) return carry();
-        // A match acts once, for the line that was evaluated.
-        group = nullptr;
-        if (descriptor) applyCCP(line.bytes(), descriptor, &page, ccpResult, group);
-        if (descriptor && descriptor->getSuppageId() != subpage) {
-            logLine(LogFlag::General, "\tNew SubPageIdd:%d", descriptor->getSuppageId());
-            return carry();
-        }
-        requireDataMap();
-        formatLine(line.bytes());
+bool woxMMDDataParser::readPageLine(_woxDataLine& line, woxMMDPage& page, int subpage) {
+    const auto carry = [&] {
+        carriedLine_ = std::make_unique<_woxDataLine>(std::move(line));
         line.consume();
-        if (group) doCCPAction(group, true, &page);
+        return true;
+    };
+    if (isNewPage(&line) && pageHasObjects(page)) return carry();
+    const afp::LineDescriptor* descriptor = nextLineDescriptor();
+    if (descriptor && isEndPage(&line, descriptor) == 1 && pageHasObjects(page)) return carry();
+    // A match acts once, for the line that was evaluated.
+    int ccpResult = -1;
+    afp::CCPRepeatingGroup* group = nullptr;
+    if (descriptor) applyCCP(line.bytes(), descriptor, &page, ccpResult, group);
+    if (descriptor && descriptor->getSuppageId() != subpage) {
+        logLine(LogFlag::General, "\tNew SubPageIdd:%d", descriptor->getSuppageId());
+        return carry();
     }
+    requireDataMap();
+    formatLine(line.bytes());
+    line.consume();
+    if (group) doCCPAction(group, true, &page);
+    return false;
+}
+
+afp::LineDescriptor* woxMMDDataParser::nextLineDescriptor() const {
+    return activeDataMap_ ? activeDataMap_->getLineDescriptor(formatter_->getNextLineDescriptorNr()) : nullptr;
 }
 
 void woxMMDDataParser::requireDataMap() const {

@@ -20,6 +20,7 @@ class woxStructuredField;
 
 namespace wox::afp {
 class CCPRepeatingGroup;
+class ConditionalProcessingControl;
 class DataMap;
 class LineDescriptor;
 }  // namespace wox::afp
@@ -99,6 +100,15 @@ private:
     std::unique_ptr<woxMMDPage> nextPage();
     std::unique_ptr<woxMMDPage> startPage();
     void readPage(woxMMDPage& page);
+    /// Readies the page and places on it the line carried over from the last one; gives the subpage that its lines
+    /// are to keep.
+    int preparePage(woxMMDPage& page);
+    /// Whether the field ends the page.
+    bool readPageField(woxStructuredField& field, woxMMDPage& page);
+    /// Whether the line belongs to the next page, to which it is then carried over.
+    bool readPageLine(_woxDataLine& line, woxMMDPage& page, int subpage);
+    /// The descriptor of the data map in force for the next line, or null.
+    wox::afp::LineDescriptor* nextLineDescriptor() const;
     bool pageHasObjects(const woxMMDPage& page) const;
     /// Raises `kNoDataMap` when there is no data map to place a line with.
     void requireDataMap() const;
@@ -125,6 +135,15 @@ private:
     // Conditional processing (woxMMDDataParserConditions.cpp)
     void applyCCP(woxByteSpan record, const wox::afp::LineDescriptor* descriptor, woxMMDPage* page, int& result,
                   wox::afp::CCPRepeatingGroup*& group);
+    /// The legend of the conditions' trace, before the first condition of the run that the log shows.
+    void logCCPLegendOnce(const wox::afp::LineDescriptor& descriptor);
+    /// The descriptor of that number in the data map in force, or null when it has none.
+    wox::afp::LineDescriptor* conditionDescriptor(int link) const;
+    /// The page definition's control that the descriptor names, or null.
+    wox::afp::ConditionalProcessingControl* controlOf(const wox::afp::LineDescriptor& condition) const;
+    /// The maps that a matching group chooses; a value outside the codes keeps the map chosen last.
+    woxMediumMap* chosenMediumMap(const wox::afp::CCPRepeatingGroup& group) const;
+    wox::afp::DataMap* chosenDataMap(const wox::afp::CCPRepeatingGroup& group) const;
     void putMapsInForce(bool resizesPage, woxMMDPage* page);
 
     woxResPageDef* pageDefinition_ = nullptr;

@@ -25,132 +25,26 @@ const char* orNullText(const char* text) {
     return text ? text : "(null)";
 }
 
-}  // namespace
-
-std::optional<std::string> woxMMDDataParser::extractText(const afp::DataMap* map, const afp::LineDescriptor* descriptor,
-                                                         woxByteSpan record) const {
-    if (!map || !descriptor) return std::nullopt;
-    const int length = descriptor->getDataLength();
-    if (length == 0) return std::nullopt;
-    int start = static_cast<int>(descriptor->getDataStart());
-
-    if (descriptor->isFlagTurnedOn(afp::LineDescriptor::FixedData)) {
-        std::vector<uint8_t> buffer(static_cast<size_t>(length) + 1, 0);
-        const int copied = map->getFixedData(buffer.data(), start, length);
-        if (copied == -2) {
-            logLine(LogFlag::General,
-                    "\tWarning! Fixed Data starting position (%d) is greater than Fixed Data Length (%d)\n", start,
-                    map->getFDSize());
-            return std::nullopt;
-        }
-        if (copied < 0) {
-            logLine(LogFlag::General, "\tWarning! Fixed Data Buffer is null\n");
-            return std::nullopt;
-        }
-        // The page definition holds its fixed text in EBCDIC.
-        return woxUtils::XlateData(woxByteSpan(buffer.data(), static_cast<size_t>(copied)));
+/// The text that a condition compares, with its bytes in hexadecimal.
+void logComparisonText(const std::optional<std::string>& text) {
+    std::string hex;
+    char digits[4];
+    for (size_t i = 0; text && i < text->size() && i < kMostHexBytes; ++i) {
+        std::snprintf(digits, sizeof digits, " %02X", static_cast<uint8_t>((*text)[i]));
+        hex += digits;
     }
-
-    start += hasTRC() ? 2 : 1;
-    if (start > static_cast<int>(record.size())) {
-        logLine(LogFlag::General, "\tWarning! Data starting position (%d) is greater than Data Length (%d)\n", start,
-                static_cast<int>(record.size()));
-        return std::nullopt;
-    }
-    const woxByteSpan field = clampedSpan(record, static_cast<uint64_t>(start), static_cast<uint64_t>(length));
-    return isASCII() ? std::string(asText(field)) : woxUtils::XlateData(field);
+    const int length = text ? static_cast<int>(text->size()) : 0;
+    logText(LogFlag::General, " CTEL=>%s<(%s ) CTL=%04d", text ? text->c_str() : "", hex.c_str(), length);
 }
 
-int woxMMDDataParser::processCCP(woxByteSpan record, afp::LineDescriptor* descriptor, Group*& group) {
-    group = nullptr;
-    if (!descriptor || !activeDataMap_) return -1;
-    const bool tracing = logWants(LogFlag::General);
-    int link = descriptor->getNextCCPLND();
-    if (tracing && link != 0 && logCCPShortFormDetails_) {
-        logText(LogFlag::General, "\tShort form details\n");
-        logText(LogFlag::General, "\tCTEL => Comparison Text Extracted from current Line\n");
-        logText(LogFlag::General, "\tCTL  => Comparison Text Length\n");
-        logText(LogFlag::General, "\tCCT  => Comparison Type as in CCP\n");
-        logText(LogFlag::General, "\tCCPT => Comparison text as in CCP\n");
-        logText(LogFlag::General, "\tCurrent Line Descriptor(LND): %d\n", descriptor->getLineNumber());
-        logCCPShortFormDetails_ = false;
-    }
-
-    // A chain that links back ends at the first descriptor met twice, as one in which nothing matched.
-    std::vector<bool> visited(activeDataMap_->getLNDArrLen() + 1u, false);
-    while (link > 0) {
-        if (static_cast<size_t>(link) < visited.size()) {
-            if (visited[static_cast<size_t>(link)]) return 0;
-            visited[static_cast<size_t>(link)] = true;
-        }
-        logText(LogFlag::General, "\tCCP-Conditional Control Processing LND: %d\n", link);
-        afp::LineDescriptor* condition = activeDataMap_->getLineDescriptor(link);
-        if (!condition) {
-            logText(LogFlag::General,
-                    "\tWarning! Conditional Control Processing Line Descriptor (LND) \"%d\" not found\n", link);
-            return -1;
-        }
-        if (!condition->isFlagTurnedOn(afp::LineDescriptor::ConditionalProcessing)) {
-            logText(LogFlag::General,
-                    "\tWarning! Line Descriptor(LND) \"%d\" referred as Condition Control Processing (CCP) LND, but "
-                    "conditional processing flag is off in LND, anyway using it for CCP processing\n",
-                    link);
-        }
-        logText(LogFlag::General, "\tId=%04d", condition->getCCPId());
-        afp::ConditionalProcessingControl* control =
-            pageDefinition_ ? pageDefinition_->getConditionalProcessingControl(condition->getCCPId()) : nullptr;
-        if (!control) {
-            logText(LogFlag::General, "\n\tWarning! Conditional Control Processing not found. CCPID=\"%d\"\n",
-                    condition->getCCPId());
-            return -3;
-        }
-
-        const std::optional<std::string> text = extractText(activeDataMap_, condition, record);
-        const int length = text ? static_cast<int>(text->size()) : 0;
-        if (tracing) {
-            std::string hex;
-            char digits[4];
-            for (size_t i = 0; text && i < text->size() && i < kMostHexBytes; ++i) {
-                std::snprintf(digits, sizeof digits, " %02X", static_cast<uint8_t>((*text)[i]));
-                hex += digits;
-            }
-            logText(LogFlag::General, " CTEL=>%s<(%s ) CTL=%04d", text ? text->c_str() : "", hex.c_str(), length);
-        }
-        if (length < 1) {
-            logText(LogFlag::General,
-                    "\n\tWarning! Data used for Conditional Control Processing is null or empty. CCPID=%d LND=%d\n",
-                    condition->getCCPId(), link);
-            return -2;
-        }
-        group = control->doesConditionMatch(text->c_str(), length, nullptr, 0);
-        if (group) {
-            logText(LogFlag::General, " Result: Condition Match\n");
-            return 1;
-        }
-        logText(LogFlag::General, " Result: Condition failed\n");
-        link = condition->getNextCCPLND();
-    }
-    return 0;
-}
-
-void woxMMDDataParser::applyCCP(woxByteSpan record, const afp::LineDescriptor* descriptor, woxMMDPage* page,
-                                int& result, Group*& group) {
-    group = nullptr;
-    if (!descriptor || descriptor->getNextCCPLND() == 0) return;
-    result = processCCP(record, const_cast<afp::LineDescriptor*>(descriptor), group);
-    if (result >= 0 && group) doCCPAction(group, false, page);
-}
-
-int woxMMDDataParser::doCCPAction(Group* group, bool after, woxMMDPage* page) {
-    if (!group) return -1;
+/// When a group's maps are to be put in force, and which.
+void logCCPTiming(const Group& group) {
     using Timing = Group::TimingOfAction;
-    const Timing timing = group->getTimingOfAction();
-    const bool isBefore = timing == Timing::DEF || timing == Timing::AIBPCL || timing == Timing::ABPCSP;
-    const bool isAfter = timing == Timing::AIAPCL || timing == Timing::AAPCSP;
+    const Timing timing = group.getTimingOfAction();
     const char* mediumMapName =
-        group->getMediumMapAction() == Group::MediumMapAction::IMM ? orNullText(group->getMediumMapName()) : "(null)";
+        group.getMediumMapAction() == Group::MediumMapAction::IMM ? orNullText(group.getMediumMapName()) : "(null)";
     const char* dataMapName =
-        group->getDataMapAction() == Group::DataMapAction::IDM ? orNullText(group->getDataMapName()) : "(null)";
+        group.getDataMapAction() == Group::DataMapAction::IDM ? orNullText(group.getDataMapName()) : "(null)";
     switch (timing) {
     case Timing::DEF:
     case Timing::AIBPCL:
@@ -176,37 +70,159 @@ int woxMMDDataParser::doCCPAction(Group* group, bool after, woxMMDPage* page) {
                 mediumMapName, dataMapName);
         break;
     }
+}
+
+}  // namespace
+
+std::optional<std::string> woxMMDDataParser::extractText(const afp::DataMap* map, const afp::LineDescriptor* descriptor,
+                                                         woxByteSpan record) const {
+    if (!map || !descriptor) return std::nullopt;
+    const int length = descriptor->getDataLength();
+    if (length == 0) return std::nullopt;
+    int start = static_cast<int>(descriptor->getDataStart());
+
+    if (descriptor->isFlagTurnedOn(afp::LineDescriptor::FixedData)) {
+        const std::optional<std::string> fixed = woxMMDFormatter::fixedText(*map, start, length);
+        if (!fixed) return std::nullopt;
+        // The page definition holds its fixed text in EBCDIC.
+        return woxUtils::XlateData(asBytes(*fixed));
+    }
+
+    start += hasTRC() ? 2 : 1;
+    if (start > static_cast<int>(record.size())) {
+        logLine(LogFlag::General, "\tWarning! Data starting position (%d) is greater than Data Length (%d)\n", start,
+                static_cast<int>(record.size()));
+        return std::nullopt;
+    }
+    const woxByteSpan field = clampedSpan(record, static_cast<uint64_t>(start), static_cast<uint64_t>(length));
+    return isASCII() ? std::string(asText(field)) : woxUtils::XlateData(field);
+}
+
+int woxMMDDataParser::processCCP(woxByteSpan record, afp::LineDescriptor* descriptor, Group*& group) {
+    group = nullptr;
+    if (!descriptor || !activeDataMap_) return -1;
+    int link = descriptor->getNextCCPLND();
+    if (link != 0) logCCPLegendOnce(*descriptor);
+
+    // A chain that links back ends at the first descriptor met twice, as one in which nothing matched.
+    std::vector<bool> visited(activeDataMap_->getLNDArrLen() + 1u, false);
+    while (link > 0) {
+        if (static_cast<size_t>(link) < visited.size()) {
+            if (visited[static_cast<size_t>(link)]) return 0;
+            visited[static_cast<size_t>(link)] = true;
+        }
+        logText(LogFlag::General, "\tCCP-Conditional Control Processing LND: %d\n", link);
+        afp::LineDescriptor* condition = conditionDescriptor(link);
+        if (!condition) return -1;
+        afp::ConditionalProcessingControl* control = controlOf(*condition);
+        if (!control) return -3;
+
+        const std::optional<std::string> text = extractText(activeDataMap_, condition, record);
+        const int length = text ? static_cast<int>(text->size()) : 0;
+        if (logWants(LogFlag::General)) logComparisonText(text);
+        if (length < 1) {
+            logText(LogFlag::General,
+                    "\n\tWarning! Data used for Conditional Control Processing is null or empty. CCPID=%d LND=%d\n",
+                    condition->getCCPId(), link);
+            return -2;
+        }
+        group = control->doesConditionMatch(text->c_str(), length, nullptr, 0);
+        if (group) {
+            logText(LogFlag::General, " Result: Condition Match\n");
+            return 1;
+        }
+        logText(LogFlag::General, " Result: Condition failed\n");
+        link = condition->getNextCCPLND();
+    }
+    return 0;
+}
+
+void woxMMDDataParser::logCCPLegendOnce(const afp::LineDescriptor& descriptor) {
+    if (!logWants(LogFlag::General) || !logCCPShortFormDetails_) return;
+    logText(LogFlag::General, "\tShort form details\n");
+    logText(LogFlag::General, "\tCTEL => Comparison Text Extracted from current Line\n");
+    logText(LogFlag::General, "\tCTL  => Comparison Text Length\n");
+    logText(LogFlag::General, "\tCCT  => Comparison Type as in CCP\n");
+    logText(LogFlag::General, "\tCCPT => Comparison text as in CCP\n");
+    logText(LogFlag::General, "\tCurrent Line Descriptor(LND): %d\n", descriptor.getLineNumber());
+    logCCPShortFormDetails_ = false;
+}
+
+afp::LineDescriptor* woxMMDDataParser::conditionDescriptor(int link) const {
+    afp::LineDescriptor* condition = activeDataMap_->getLineDescriptor(link);
+    if (!condition) {
+        logText(LogFlag::General, "\tWarning! Conditional Control Processing Line Descriptor (LND) \"%d\" not found\n",
+                link);
+        return nullptr;
+    }
+    if (!condition->isFlagTurnedOn(afp::LineDescriptor::ConditionalProcessing)) {
+        logText(LogFlag::General,
+                "\tWarning! Line Descriptor(LND) \"%d\" referred as Condition Control Processing (CCP) LND, but "
+                "conditional processing flag is off in LND, anyway using it for CCP processing\n",
+                link);
+    }
+    return condition;
+}
+
+afp::ConditionalProcessingControl* woxMMDDataParser::controlOf(const afp::LineDescriptor& condition) const {
+    logText(LogFlag::General, "\tId=%04d", condition.getCCPId());
+    afp::ConditionalProcessingControl* control =
+        pageDefinition_ ? pageDefinition_->getConditionalProcessingControl(condition.getCCPId()) : nullptr;
+    if (!control) {
+        logText(LogFlag::General, "\n\tWarning! Conditional Control Processing not found. CCPID=\"%d\"\n",
+                condition.getCCPId());
+    }
+    return control;
+}
+
+void woxMMDDataParser::applyCCP(woxByteSpan record, const afp::LineDescriptor* descriptor, woxMMDPage* page,
+                                int& result, Group*& group) {
+    group = nullptr;
+    if (!descriptor || descriptor->getNextCCPLND() == 0) return;
+    result = processCCP(record, const_cast<afp::LineDescriptor*>(descriptor), group);
+    if (result >= 0 && group) doCCPAction(group, false, page);
+}
+
+int woxMMDDataParser::doCCPAction(Group* group, bool after, woxMMDPage* page) {
+    if (!group) return -1;
+    using Timing = Group::TimingOfAction;
+    const Timing timing = group->getTimingOfAction();
+    const bool isBefore = timing == Timing::DEF || timing == Timing::AIBPCL || timing == Timing::ABPCSP;
+    const bool isAfter = timing == Timing::AIAPCL || timing == Timing::AAPCSP;
+    logCCPTiming(*group);
     // The maps are chosen once, on the call that the timing names, so that "next" moves one map per match.
     if ((after && !isAfter) || (!after && !isBefore)) return 0;
-
-    woxGlobalRes& registry = theResources();
-    switch (group->getMediumMapAction()) {
-    case Group::MediumMapAction::IGN:
-    case Group::MediumMapAction::CCM: ccpMediumMap_ = activeMediumMap_; break;
-    case Group::MediumMapAction::IMM:
-        ccpMediumMap_ =
-            dynamic_cast<woxMediumMap*>(registry.get(group->getMediumMapName(), woxRes::ResType::MediumMap));
-        break;
-    case Group::MediumMapAction::IFM:
-        ccpMediumMap_ =
-            dynamic_cast<woxMediumMap*>(registry.getFirstRes(woxRes::ResType::MediumMap, woxResLocation::External));
-        break;
-    case Group::MediumMapAction::INM:
-        ccpMediumMap_ =
-            dynamic_cast<woxMediumMap*>(registry.getNextRes(woxRes::ResType::MediumMap, woxResLocation::External));
-        break;
-    }
-    switch (group->getDataMapAction()) {
-    case Group::DataMapAction::IGN:
-    case Group::DataMapAction::CCD: ccpDataMap_ = activeDataMap_; break;
-    case Group::DataMapAction::IDM:
-        ccpDataMap_ = pageDefinition_ ? pageDefinition_->getDataMap(group->getDataMapName()) : nullptr;
-        break;
-    case Group::DataMapAction::IFD: ccpDataMap_ = pageDefinition_ ? pageDefinition_->getFirstDataMap() : nullptr; break;
-    case Group::DataMapAction::IND: ccpDataMap_ = pageDefinition_ ? pageDefinition_->getNextDataMap() : nullptr; break;
-    }
+    ccpMediumMap_ = chosenMediumMap(*group);
+    ccpDataMap_ = chosenDataMap(*group);
     putMapsInForce(timing == Timing::ABPCSP, page);
     return 0;
+}
+
+woxMediumMap* woxMMDDataParser::chosenMediumMap(const Group& group) const {
+    woxGlobalRes& registry = theResources();
+    switch (group.getMediumMapAction()) {
+    case Group::MediumMapAction::IGN:
+    case Group::MediumMapAction::CCM: return activeMediumMap_;
+    case Group::MediumMapAction::IMM:
+        return dynamic_cast<woxMediumMap*>(registry.get(group.getMediumMapName(), woxRes::ResType::MediumMap));
+    case Group::MediumMapAction::IFM:
+        return dynamic_cast<woxMediumMap*>(registry.getFirstRes(woxRes::ResType::MediumMap, woxResLocation::External));
+    case Group::MediumMapAction::INM:
+        return dynamic_cast<woxMediumMap*>(registry.getNextRes(woxRes::ResType::MediumMap, woxResLocation::External));
+    }
+    return ccpMediumMap_;
+}
+
+afp::DataMap* woxMMDDataParser::chosenDataMap(const Group& group) const {
+    switch (group.getDataMapAction()) {
+    case Group::DataMapAction::IGN:
+    case Group::DataMapAction::CCD: return activeDataMap_;
+    case Group::DataMapAction::IDM:
+        return pageDefinition_ ? pageDefinition_->getDataMap(group.getDataMapName()) : nullptr;
+    case Group::DataMapAction::IFD: return pageDefinition_ ? pageDefinition_->getFirstDataMap() : nullptr;
+    case Group::DataMapAction::IND: return pageDefinition_ ? pageDefinition_->getNextDataMap() : nullptr;
+    }
+    return ccpDataMap_;
 }
 
 void woxMMDDataParser::putMapsInForce(bool resizesPage, woxMMDPage* page) {

@@ -353,30 +353,13 @@ void woxMMDFormatter::logFont(uint8_t id, bool fromTrc, uint8_t trc, const woxMa
 
 void woxMMDFormatter::createAndAddText(woxMappedRes* font, uint16_t flags, int x, int y, int inlineAngle,
                                        int baselineAngle) {
-    int start = static_cast<int>(currentLineDescriptor_->getDataStart());
     const int length = currentLineDescriptor_->getDataLength();
     if (length == 0) return;
-
     const bool fixed = flags & Flag::FixedData;
+    int start = static_cast<int>(currentLineDescriptor_->getDataStart());
+    if (!fixed) start += lineHasTRC_ ? 2 : 1;
     std::string text;
-    if (fixed) {
-        std::vector<uint8_t> buffer(static_cast<size_t>(length) + 1, 0);
-        const int copied = activeDataMap_->getFixedData(buffer.data(), start, length);
-        if (copied == -2) {
-            logLine(LogFlag::General,
-                    "\tWarning! Fixed Data starting position (%d) is greater than Fixed Data Length (%d)\n", start,
-                    activeDataMap_->getFDSize());
-            return;
-        }
-        if (copied < 0) {
-            logLine(LogFlag::General, "\tWarning! Fixed Data Buffer is null\n");
-            return;
-        }
-        text.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(copied));
-    } else {
-        start += lineHasTRC_ ? 2 : 1;
-        if (!recordSlice(currentLine_, start, length, text)) return;
-    }
+    if (!readFieldText(fixed, start, length, text)) return;
 
     auto object = std::make_unique<woxTextObject>();
     woxTextObject& placed = *object;
@@ -386,17 +369,7 @@ void woxMMDFormatter::createAndAddText(woxMappedRes* font, uint16_t flags, int x
     placed.setUnitsPerInch(activePage_->getResolution());
     placed.setXUnitBase(static_cast<uint8_t>(activePage_->getUnitBase()));
     placed.setSuppress(flags & Flag::Suppression);
-
-    woxColorSpace space = woxColorSpace::SOCA;
-    unsigned long color = woxOCAColor::Black;
-    if (flags & Flag::Color) {
-        wox::Drawable::ColorSpace given = wox::Drawable::ColorSpace::StandardOCA;
-        currentLineDescriptor_->getColorInfo(&given, &color);
-        const int number = static_cast<int>(given);
-        space = number >= 1 && number <= 5 ? static_cast<woxColorSpace>(number) : woxColorSpace::SOCA;
-    }
-    placed.setFGColorSpace(space);
-    placed.setForeColor(static_cast<long>(color));
+    setTextColor(placed, flags);
     placed.setAbsolutePos(static_cast<float>(x), static_cast<float>(y));
     placed.setIAbsolute(true);
     placed.setBAbsolute(true);
@@ -405,21 +378,56 @@ void woxMMDFormatter::createAndAddText(woxMappedRes* font, uint16_t flags, int x
     placed.setRotation(static_cast<float>(inlineAngle), woxGraphicObject::rotation::Clockwise);
     placed.setLPDCodePage(codePageRef_);
 
-    uint8_t localId = 0;
-    if (font) {
-        localId = font->getLocalID();
-    } else if (lineHasTRC_ && currentLine_.size() > 1) {
-        const uint8_t trc = currentLine_[1];
-        if (flags & Flag::NumericTRC) {
-            if (trc >= 0xF0 && trc <= 0xF3) localId = static_cast<uint8_t>(trc - 0xF0);
-        } else if (trc < 0x7F) {
-            localId = trc;
-        }
-    }
+    const uint8_t localId = fontLocalId(font, flags);
     placed.setCodedFontLocalId(localId);
     logLine(LogFlag::General, "\tText assigned with font local id %d (0x%02X)\n", localId, localId);
     activePage_->addObject(std::move(object));
     if (logWants(LogFlag::General)) traceText(text, x, y, fixed, start, length, inlineAngle);
+}
+
+bool woxMMDFormatter::readFieldText(bool fixed, int start, int length, std::string& text) const {
+    if (!fixed) return recordSlice(currentLine_, start, length, text);
+    std::optional<std::string> found = fixedText(*activeDataMap_, start, length);
+    if (!found) return false;
+    text = std::move(*found);
+    return true;
+}
+
+std::optional<std::string> woxMMDFormatter::fixedText(const wox::afp::DataMap& map, int start, int length) {
+    std::vector<uint8_t> buffer(static_cast<size_t>(length) + 1, 0);
+    const int copied = map.getFixedData(buffer.data(), start, length);
+    if (copied == -2) {
+        logLine(LogFlag::General,
+                "\tWarning! Fixed Data starting position (%d) is greater than Fixed Data Length (%d)\n", start,
+                map.getFDSize());
+        return std::nullopt;
+    }
+    if (copied < 0) {
+        logLine(LogFlag::General, "\tWarning! Fixed Data Buffer is null\n");
+        return std::nullopt;
+    }
+    return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(copied));
+}
+
+void woxMMDFormatter::setTextColor(woxTextObject& text, uint16_t flags) const {
+    woxColorSpace space = woxColorSpace::SOCA;
+    unsigned long color = woxOCAColor::Black;
+    if (flags & Flag::Color) {
+        wox::Drawable::ColorSpace given = wox::Drawable::ColorSpace::StandardOCA;
+        currentLineDescriptor_->getColorInfo(&given, &color);
+        const int number = static_cast<int>(given);
+        space = number >= 1 && number <= 5 ? static_cast<woxColorSpace>(number) : woxColorSpace::SOCA;
+    }
+    text.setFGColorSpace(space);
+    text.setForeColor(static_cast<long>(color));
+}
+
+uint8_t woxMMDFormatter::fontLocalId(const woxMappedRes* font, uint16_t flags) const {
+    if (font) return font->getLocalID();
+    if (!lineHasTRC_ || currentLine_.size() <= 1) return 0;
+    const uint8_t trc = currentLine_[1];
+    if (flags & Flag::NumericTRC) return trc >= 0xF0 && trc <= 0xF3 ? static_cast<uint8_t>(trc - 0xF0) : 0;
+    return trc < 0x7F ? trc : 0;
 }
 
 void woxMMDFormatter::traceText(std::string_view read, int x, int y, bool fixed, int start, int length,

@@ -3,6 +3,8 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/Parser/LPDParser/woxCarriageControlTable.h"
@@ -13,6 +15,7 @@ class woxLogStream;
 class woxIni;
 class woxMappedRes;
 class woxMMDPage;
+class woxTextObject;
 
 namespace wox::afp {
 class DataMap;
@@ -54,6 +57,10 @@ public:
     virtual int format(woxByteSpan record);
     virtual woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const = 0;
     virtual int getCurrentYPosition() const { return currentY_; }
+
+    /// The part of the data map's fixed text that a line descriptor places, as its bytes stand; nothing, logged, when
+    /// the map holds no such part.
+    static std::optional<std::string> fixedText(const wox::afp::DataMap& map, int start, int length);
 
     void initNewPage();
     /// Starts the page again.
@@ -100,6 +107,12 @@ private:
     woxMappedRes* findFont(uint8_t id);
     void logFont(uint8_t id, bool fromTrc, uint8_t trc, const woxMappedRes* font);
     void createAndAddText(woxMappedRes* font, uint16_t flags, int x, int y, int inlineAngle, int baselineAngle);
+    /// The field that the line descriptor places, from the record or from the data map's fixed text; false, logged,
+    /// when it lies outside them.
+    bool readFieldText(bool fixed, int start, int length, std::string& text) const;
+    void setTextColor(woxTextObject& text, uint16_t flags) const;
+    /// The font of the text, or else the one that the record's table reference character names.
+    uint8_t fontLocalId(const woxMappedRes* font, uint16_t flags) const;
     void addResources(int x, int y);
     void traceText(std::string_view read, int x, int y, bool fixed, int start, int length, int angle) const;
 

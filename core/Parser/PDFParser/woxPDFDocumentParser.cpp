@@ -21,7 +21,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
-#include "core/Program/Driver/woxSkarvel.h"
+#include "core/Parser/PDFParser/woxPDFRun.h"
 #include "deplibs/wox/common/woxText.h"
 #include "gdext/woxGDFreeType.h"
 #include "pdfext/woxXPDFParams.h"
@@ -122,6 +122,14 @@ int woxPDFDocumentParser::checkAndAbortProcessingPage(void* /*data*/) {
     return errorState.triggered ? 1 : 0;
 }
 
+int woxPDFRun::checkAndAbortProcessingPage(void* data) {
+    return woxPDFDocumentParser::checkAndAbortProcessingPage(data);
+}
+
+uint64_t woxPDFRun::getDocumentSerial() {
+    return woxPDFDocumentParser::getDocumentSerial();
+}
+
 void woxPDFDocumentParser::throwLibraryError(int code, const char* message, const char* location) {
     throw new woxException(kSourceFile, __LINE__, toNumber(ErrorId::PdfInputLibrary), woxException::Severity::Fatal,
                            true, code, message, location);
@@ -135,6 +143,15 @@ void woxPDFDocumentParser::checkLibraryError(const char* location) {
 
 void woxPDFDocumentParser::initialize() {
     if (initialized_) return;
+    startLibrary();
+    loadDocument();
+    readOutlinesAndInformation();
+    createPageParser();
+    document_.reset();
+    initialized_ = true;
+}
+
+void woxPDFDocumentParser::startLibrary() {
     resetErrorState();
     lastMessage.clear();
     xpdf_initializeLibrary();
@@ -148,7 +165,9 @@ void woxPDFDocumentParser::initialize() {
     params.setTempPath(ini.getTempPath());
     if (ini.isDevTest()) params.setDevTest(1);
     checkLibraryError("GlobalParams");
+}
 
+void woxPDFDocumentParser::loadDocument() {
     try {
         pdfDoc_ = openDocument();
         ++documentSerial;
@@ -177,17 +196,13 @@ void woxPDFDocumentParser::initialize() {
 
     setPageCount(pdfDoc_->getNumPages());
     checkLibraryError("PDFDoc->getNumPages()");
+}
 
-    try {
-        processOutlines();
-        processDocOpenAction();
-        docInfo_.processInfo(*pdfDoc_);
-        docInfo_.processMetaDataStream(*pdfDoc_);
-    } catch (woxException*) {
-        throw;
-    } catch (const char*) {
-        throw;
-    }
+void woxPDFDocumentParser::readOutlinesAndInformation() {
+    processOutlines();
+    processDocOpenAction();
+    docInfo_.processInfo(*pdfDoc_);
+    docInfo_.processMetaDataStream(*pdfDoc_);
     checkLibraryError("PDFDoc->processMetaDataStream()");
     if (getLogStream() && getLogStream()->wants(kPropertyLog)) logDocumentProperties(pdfDoc_.get());
 
@@ -195,17 +210,16 @@ void woxPDFDocumentParser::initialize() {
         throwLibraryError(-1, "Unsupported object (dynamic XFAForm) found, transformation aborted",
                           "PDFDocumentParser::initialize()");
     }
+}
 
-    device_ = std::make_unique<woxIPSOutputDev>(ini);
+void woxPDFDocumentParser::createPageParser() {
+    device_ = std::make_unique<woxIPSOutputDev>(theIni());
     device_->setLogStreamReference(getLogStream());
     device_->setSFMethodsFactory(getSFMethodsFactory());
     pageParser_ = std::make_unique<woxPDFPageParser>();
     pageParser_->setOutputDeviceReference(device_.get());
     pageParser_->setDocumentReference(pdfDoc_.get());
     pageParser_->setSFMethodsFactory(getSFMethodsFactory());
-
-    document_.reset();
-    initialized_ = true;
 }
 
 std::unique_ptr<PDFDoc> woxPDFDocumentParser::openDocument() {

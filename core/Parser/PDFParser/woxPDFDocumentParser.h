@@ -38,8 +38,8 @@ public:
     Type getType() const override { return Type::PDFDocument; }
     int open() override { return 0; }
 
-    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
-    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
+    std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver) override;
+    std::unique_ptr<woxDocument> parseNext(woxPageSink* driver) override;
 
     /// Opens the document once; later calls do nothing.
     void initialize();
@@ -98,6 +98,13 @@ private:
     static void checkLibraryError(const char* location);
     [[noreturn]] static void throwLibraryError(int code, const char* message, const char* location);
 
+    /// Sets the library up as the settings say.
+    void startLibrary();
+    /// Raises E231 for a document that the library cannot open.
+    void loadDocument();
+    /// Turns the outline into tags and the information into properties. Raises E231 for a dynamic XFA form.
+    void readOutlinesAndInformation();
+    void createPageParser();
     /// Null for an input of a kind that holds no PDF.
     std::unique_ptr<PDFDoc> openDocument();
 

@@ -22,7 +22,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "core/Parser/woxPageDisposition.h"
-#include "core/Program/Driver/woxSkarvel.h"
+#include "core/Parser/woxPageSink.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool endsPages(const woxException& caught) {
 
 }  // namespace
 
-std::unique_ptr<woxDocument> woxPDFDocumentParser::parseFirst(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxPDFDocumentParser::parseFirst(woxPageSink* driver) {
     trace("Begin: parseFirst");
     setDriver(driver);
     if (!initialized_) initialize();
@@ -62,7 +62,7 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parseFirst(woxSkarvel* driver
     return document;
 }
 
-std::unique_ptr<woxDocument> woxPDFDocumentParser::parseNext(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxPDFDocumentParser::parseNext(woxPageSink* driver) {
     trace("Begin: parseNext");
     setDriver(driver);
     if (errorState.triggered) {
@@ -164,7 +164,7 @@ void woxPDFDocumentParser::releaseRasterData(woxPDFPage& page) const {
 }
 
 void woxPDFDocumentParser::writeAtOnce(woxDocument& document, woxPage* page) {
-    if (woxSkarvel* driver = getDriver()) driver->writePage(&document, page);
+    if (woxPageSink* driver = getDriver()) driver->writePage(&document, page);
 }
 
 std::unique_ptr<woxDocument> woxPDFDocumentParser::parseAsOneDocument() {

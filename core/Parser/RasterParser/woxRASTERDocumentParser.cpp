@@ -14,7 +14,7 @@
 #include "core/DataStructures/Streams/woxStream.h"
 #include "core/Parser/RasterParser/woxRASTERPageParser.h"
 #include "core/Parser/woxPageDisposition.h"
-#include "core/Program/Driver/woxSkarvel.h"
+#include "core/Parser/woxPageSink.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
@@ -112,7 +112,7 @@ void woxRASTERDocumentParser::finalize() {
 
 // ---- The document loop
 
-std::unique_ptr<woxDocument> woxRASTERDocumentParser::parseFirst(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxRASTERDocumentParser::parseFirst(woxPageSink* driver) {
     const woxTraceScope trace("RASTERDocumentParser", "parseFirst");
     setDriver(driver);
     initialize();
@@ -121,7 +121,7 @@ std::unique_ptr<woxDocument> woxRASTERDocumentParser::parseFirst(woxSkarvel* dri
     return parse();
 }
 
-std::unique_ptr<woxDocument> woxRASTERDocumentParser::parseNext(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxRASTERDocumentParser::parseNext(woxPageSink* driver) {
     const woxTraceScope trace("RASTERDocumentParser", "parseNext");
     setDriver(driver);
     return moreDocuments_ ? parse() : nullptr;

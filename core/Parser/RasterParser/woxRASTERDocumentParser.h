@@ -23,8 +23,8 @@ public:
     woxRASTERDocumentParser();
     ~woxRASTERDocumentParser() override;
 
-    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
-    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
+    std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver) override;
+    std::unique_ptr<woxDocument> parseNext(woxPageSink* driver) override;
     int open() override { return 0; }
     Type getType() const override { return Type::RasterDocument; }
 

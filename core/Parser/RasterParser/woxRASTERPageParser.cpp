@@ -85,6 +85,35 @@ void logPageInformation(const _woxImgInfo& info, long pageNumber) {
     }
 }
 
+/// The image's units, as pels in its own resolution.
+void setUnitsInPels(woxImageObject& image, const _woxImgInfo& info) {
+    image.setUnitBase(kTenInches);
+    image.setXUnitBase(kTenInches);
+    image.setYUnitBase(kTenInches);
+    image.setXUnit(static_cast<uint16_t>(10 * info.xResolution));
+    image.setYUnit(static_cast<uint16_t>(10 * info.yResolution));
+    image.setXResol(static_cast<uint16_t>(10 * info.xResolution));
+    image.setYResol(static_cast<uint16_t>(10 * info.yResolution));
+    image.setSizeType(kSizeInPels);
+    image.setRefCoordinateSystem(0);
+}
+
+/// The transparent colour or index of the image, and the mask that an alpha channel or a mask makes.
+void setTransparency(woxImageObject& image, const _woxImgInfo& info, woxImgProcessor& processor) {
+    image.setTransparent(true);
+    image.setTransparencyType(info.transparencyType);
+    image.setTransparentColor(info.transparentColor);
+    image.setTransparentIndex(info.transparentColorIndex);
+    using enum WOXIMG_TRANSPARENCY_TYPE;
+    if ((info.transparencyType == Alpha || info.transparencyType == Mask) && processor.hasMask()) {
+        image.setMaskInfo(processor.getMaskInfo());
+        if (const _woxImgDIB* mask = processor.getMaskDIBData()) {
+            const woxByteSpan rows = mask->pixels();
+            image.setMaskBuffer(woxBytes(rows.begin(), rows.end()));
+        }
+    }
+}
+
 }  // namespace
 
 /// A page bitmap that "ScaleToSize" has resized, with the tile index it stands for.
@@ -292,30 +321,8 @@ void woxRASTERPageParser::addImageToPage(woxBytes data, woxImgPaletteSpan palett
         image->setTiled(true);
     }
 
-    image->setUnitBase(kTenInches);
-    image->setXUnitBase(kTenInches);
-    image->setYUnitBase(kTenInches);
-    image->setXUnit(static_cast<uint16_t>(10 * info->xResolution));
-    image->setYUnit(static_cast<uint16_t>(10 * info->yResolution));
-    image->setXResol(static_cast<uint16_t>(10 * info->xResolution));
-    image->setYResol(static_cast<uint16_t>(10 * info->yResolution));
-    image->setSizeType(kSizeInPels);
-    image->setRefCoordinateSystem(0);
-
-    if (info->transparent) {
-        image->setTransparent(true);
-        image->setTransparencyType(info->transparencyType);
-        image->setTransparentColor(info->transparentColor);
-        image->setTransparentIndex(info->transparentColorIndex);
-        using enum WOXIMG_TRANSPARENCY_TYPE;
-        if ((info->transparencyType == Alpha || info->transparencyType == Mask) && processor->hasMask()) {
-            image->setMaskInfo(processor->getMaskInfo());
-            if (const _woxImgDIB* mask = processor->getMaskDIBData()) {
-                const woxByteSpan rows = mask->pixels();
-                image->setMaskBuffer(woxBytes(rows.begin(), rows.end()));
-            }
-        }
-    }
+    setUnitsInPels(*image, *info);
+    if (info->transparent) setTransparency(*image, *info, *processor);
 
     woxMedia& media = page->getMedia();
     media.setColorDepth(image->getColorDepth());

@@ -9,6 +9,7 @@
 #include "core/Base/woxFormats.h"
 #include "core/DataStructures/Index/woxDocumentIndex.h"
 #include "core/Parser/woxDocumentParser.h"
+#include "core/Parser/woxPageSink.h"
 #include "core/Program/Driver/woxDocProperties.h"
 #include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/common/woxBytes.h"
@@ -37,7 +38,7 @@ class woxVisitorMethodsFactory;
 /// discard the unfinished output. The libraries that a run uses are process-wide, so there is one run at a time.
 ///
 /// The sources are in `Driver/`, one for each group of operations below.
-class woxSkarvel {
+class woxSkarvel final : public woxPageSink {
 public:
     using OPFileMode = FileCreationMode;
 
@@ -100,8 +101,8 @@ public:
     int process();
     /// `status` says whether the document, and with it perhaps the output file, ends here.
     int writeDocument(woxDocument* document, ParserStatus status);
-    /// For a parser: writes a page of an unfinished document at once, after any that lie before it. Gives 1.
-    int writePage(woxDocument* document, woxPage* page);
+    /// For a parser: writes a page of an unfinished document at once, after any that lie before it.
+    int writePage(woxDocument* document, woxPage* page) override;
     /// Begins the document in the output, unless it has begun or has no pages.
     void doDocStartup(woxDocument* document);
 

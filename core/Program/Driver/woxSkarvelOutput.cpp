@@ -13,6 +13,7 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/Parser/AFPParser/Resources/woxFormDefParser.h"
+#include "core/Program/Driver/woxDocLists.h"
 #include "core/Program/Driver/woxSkarvel.h"
 #include "core/Program/Reports/woxProtocol.h"
 #include "core/Program/Reports/woxStatistic.h"
@@ -125,8 +126,8 @@ void woxSkarvel::deliverOutput(const char* fileName, int pageCount, const woxDoc
                                        .size = documentBufferLength_,
                                        .pageCount = pageCount};
     const woxPropertiesList propertyList = ::createCPropertiesList(&properties);
-    const auto indexList = indexedDocument ? indexedDocument->createCIndexList() : nullptr;
-    const auto userDataList = indexedDocument ? indexedDocument->createCUserDataList() : nullptr;
+    const auto indexList = indexedDocument ? createCIndexList(*indexedDocument) : nullptr;
+    const auto userDataList = indexedDocument ? createCUserDataList(*indexedDocument) : nullptr;
     std::string name = indexedDocument ? orEmpty(indexedDocument->getDocName()) : sCheckInOutputFilename;
 
     _zul_DocumentObject document{.name = name.data(),

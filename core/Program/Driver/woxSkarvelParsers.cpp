@@ -32,7 +32,7 @@ const woxSpoolFileType* usableSpoolFileType() {
     woxIni& ini = theIni();
     if (!ini.isSectionLoaded(IniSection::SpoolFileType)) woxSkarvel::loadSpoolFileType(&ini);
 
-    const woxSpoolFileType* definition = ini.getSpoolFileType();
+    const woxSpoolFileType* definition = woxGlobalDSPool::getSingleton()->getSpoolFileType();
     switch (definition ? definition->getType() : CarriageControl::ASA) {
     case CarriageControl::ASCII:
     case CarriageControl::SCS:
@@ -93,8 +93,9 @@ void removeResourceCache(const std::string& directory) {
 void woxSkarvel::loadSpoolFileType(woxIni* ini) {
     if (!ini) return;
     ini->addSectionLoaded(IniSection::SpoolFileType);
-    if (const char* section = ini->getSFTSectionName())
-        ini->setSpoolFileType(woxSpoolFileTypeParser(*ini).parse(section));
+    if (const char* section = ini->getSFTSectionName()) {
+        woxGlobalDSPool::getSingleton()->setSpoolFileType(woxSpoolFileTypeParser(*ini).parse(section));
+    }
 }
 
 void woxSkarvel::chooseParser(const Source& source) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/Base/woxDiagnostics.h"
 #include "deplibs/wox/common/woxModcaIds.h"
@@ -20,7 +21,7 @@ void woxCheckoutStream::open() {
 void woxCheckoutStream::releaseDocument() {
     dropWindow();
     content_.setData({}, false);
-    if (getState()) getState()->setIndexList(nullptr);
+    if (getState()) getState()->setIndexList({});
     document_.reset();
 }
 
@@ -40,7 +41,11 @@ void woxCheckoutStream::beginDocument(woxCheckedOutDocument document) {
     setOffset(0);
     setIf5A();
     if (!getState()) setState(std::make_unique<woxStreamState>());
-    getState()->setIndexList(document_->indexList);
+    std::vector<woxStreamIndex> indexes;
+    for (const _zul_AttributeKeyValue* record = document_->indexList; record; record = record->next) {
+        indexes.push_back({record->key, record->value});
+    }
+    getState()->setIndexList(std::move(indexes));
 }
 
 void woxCheckoutStream::warnOfMissingDocument(const char* name) const {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
@@ -38,6 +39,21 @@ void guarded(const std::function<void()>& action) {
         action();
         return 0;
     });
+}
+
+/// The caller's record in the model's terms.
+woxUserTextRecord userTextOf(const _c_woxTextObject& text) {
+    std::optional<woxUserTextFont> font;
+    if (const _c_woxFontObject* given = text.font) {
+        font = {.name = given->name, .codePage = given->codePage, .width = given->width, .height = given->height};
+    }
+    return {.text = text.text,
+            .x = text.x,
+            .y = text.y,
+            .rotation = text.rotation,
+            .color = text.color,
+            .unitsPerInch = text.unitsPerInch,
+            .font = font};
 }
 
 char* translatePassword(woxNullableText (*translate)(const char*), const char* text) {
@@ -82,7 +98,10 @@ char* skarvel_decryptPassword(const char* text) {
 }
 
 void addText(int page, const _c_woxTextObject* text) {
-    guarded([=] { woxGlobalDSPool::getSingleton()->getPageTextList()->addText(page, text); });
+    guarded([=] {
+        woxPageTextList& list = *woxGlobalDSPool::getSingleton()->getPageTextList();
+        if (text) list.addText(page, userTextOf(*text));
+    });
 }
 
 int processPrimaryConfigProperties(const _zul_AttributeKeyValue* properties) {

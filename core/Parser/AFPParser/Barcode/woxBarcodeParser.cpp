@@ -37,6 +37,78 @@ int16_t readOffset(woxStructuredField& field) {
     return static_cast<int16_t>(readOrZero<uint32_t, 3>(field) & 0xFFFF);
 }
 
+/// Whether the data are translated to ASCII and their escape sequences processed.
+void readDataMatrixControl(woxStructuredField& in, wox2DDataMatrixBarcodeSymbol& symbol) {
+    constexpr uint8_t kTranslate = 0x80;
+    constexpr uint8_t kIgnoreEscapes = 0x40;
+    constexpr uint8_t kReservedControl = 0x3F;
+    const uint8_t control = readOrZero<uint8_t>(in);
+    logLine(LogFlag::Detail, "DataMatrix Flags: 0x%02X", control);
+    symbol.setEBCDIC2ASCII((control & kTranslate) != 0);
+    logLine(LogFlag::Detail, "%s",
+            symbol.isEBCDIC2ASCII() ? "Translate from EBCDIC to ASCII" : "No translation from EBCDIC to ASCII");
+    symbol.setProcessEscSeq((control & kIgnoreEscapes) == 0);
+    logLine(LogFlag::Detail, "%s", symbol.isProcessEscSeq() ? "Process Escape Sequences" : "Ignore Escape Sequences");
+    if (control & kReservedControl) logLine(LogFlag::Detail, "Reserved bits are not equal to zero");
+}
+
+void readDataMatrixSize(woxStructuredField& in, wox2DDataMatrixBarcodeSymbol& symbol) {
+    const uint16_t rowSize = readOrZero<uint16_t>(in);
+    symbol.setRowSize(rowSize);
+    logLine(LogFlag::Detail, "Desired Row Size: %d %s", rowSize,
+            rowSize == 0 ? "(An appropriate row size will be used based on the amount of symbol data)" : "");
+    const uint16_t rows = readOrZero<uint16_t>(in);
+    symbol.setRowCount(rows);
+    logLine(LogFlag::Detail, "Desired Number of Rows: %d %s", rows,
+            rows == 0 ? "(An appropriate number of rows will be used based on the amount of symbol data)" : "");
+    if (theIni().isDevTest()) printConsole("Desired Row Size X Number of Rows: %d x %d \n", rowSize, rows);
+}
+
+/// Where the symbol stands in a structured append sequence.
+void readStructuredSequence(woxStructuredField& in, wox2DDataMatrixBarcodeSymbol& symbol) {
+    const uint8_t sequence = readOrZero<uint8_t>(in);
+    symbol.setSeqIndicator(sequence);
+    logLine(LogFlag::Detail, "Structured Sequence Indicator: %d %s", sequence,
+            sequence == 0 ? "(Not part of any sequence)" : "");
+    const uint8_t count = readOrZero<uint8_t>(in);
+    symbol.setSeqCount(count);
+    logLine(LogFlag::Detail, "Structured Sequence Indicator Count: %d", count);
+    const uint8_t high = readOrZero<uint8_t>(in);
+    logLine(LogFlag::Detail, "Structured Sequence Identification(High Order Byte): 0x%02X", high);
+    const uint8_t low = readOrZero<uint8_t>(in);
+    logLine(LogFlag::Detail, "Structured Sequence Identification(Low Order Byte): 0x%02X", low);
+    symbol.setSeqId(static_cast<uint16_t>(high * 256 + low));
+}
+
+/// The standards that the symbol conforms to and what it encodes; the macro and the encodation are only logged.
+void readSpecialFunctions(woxStructuredField& in, wox2DDataMatrixBarcodeSymbol& symbol) {
+    constexpr uint8_t kUCCEAN = 0x80;
+    constexpr uint8_t kIndustry = 0x40;
+    constexpr uint8_t kReaderProgramming = 0x20;
+    constexpr uint8_t kMacro05 = 0x08;
+    constexpr uint8_t kMacro06 = 0x10;
+    constexpr uint8_t kEncodation = 0x07;
+    constexpr const char* kEncodations[] = {
+        "Device default (usually Auto encoding)", "ASCII", "C40", "Text", "X12", "EDIFACT", "Base 256", "Auto encoding",
+    };
+    const uint8_t special = readOrZero<uint8_t>(in);
+    logLine(LogFlag::Detail, "Special Function Flags: 0x%02X", special);
+    symbol.setUCCEANStd((special & kUCCEAN) != 0);
+    symbol.setIndustryStd((special & kIndustry) != 0);
+    symbol.setDataSymbol((special & kReaderProgramming) != 0);
+    if (!logWants(LogFlag::Detail)) return;
+    logLine(LogFlag::Detail, "Symbol conforms to UCC/EAN standards: %s", symbol.isUCCEANStd() ? "true" : "false");
+    logLine(LogFlag::Detail, "Symbol conforms to industry standards: %s", symbol.isIndustryStd() ? "true" : "false");
+    logLine(LogFlag::Detail, "%s",
+            symbol.isDataSymbol() ? "Symbol encodes a data symbol" : "Symbol encodes a message to reader system");
+    const uint8_t macro = special & (kMacro05 | kMacro06);
+    logLine(LogFlag::Detail, "%s",
+            macro == kMacro05   ? "Use 05 Macro Header/Trailer"
+            : macro == kMacro06 ? "Use 06 Macro Header/Trailer"
+                                : "No Header/Trailer instructions");
+    logLine(LogFlag::Detail, "Encodation scheme: %d (%s)", special & kEncodation, kEncodations[special & kEncodation]);
+}
+
 /// Symbologies whose data we cannot present.
 bool isUnsupported(BarcodeType type) {
     return type == BarcodeType::MaxiCode || type == BarcodeType::PDF417 || type == BarcodeType::QRCode;
@@ -157,22 +229,16 @@ void woxBarcodeParser::objectAreaPosition() {
     barcode_->setAbsoluteYPos(y);
     logLine(LogFlag::Detail, "Y axis origin of the object area (YoaOset) : %d (0x%x)", y, static_cast<uint16_t>(y));
 
-    const int xRotation = getAngleInDegress(readOrZero<uint16_t>(in));
-    if (xRotation == kIllegalAngle) {
-        logLineAt(LogFlag::Detail, in.getLastDataFileOffset(),
-                  "Warning! Illegal Value for object area's X axis rotation: %d", xRotation);
-    } else {
+    if (const int xRotation = readRotation(in, "object area's X axis rotation (XoaOrent) : %d degrees",
+                                           "Warning! Illegal Value for object area's X axis rotation: %d");
+        xRotation != kIllegalAngle) {
         barcode_->setIAxisRot(static_cast<uint16_t>(xRotation));
         barcode_->setRotation(static_cast<float>(xRotation), woxGraphicObject::rotation::Clockwise);
-        logLine(LogFlag::Detail, "object area's X axis rotation (XoaOrent) : %d degrees", xRotation);
     }
-    const int yRotation = getAngleInDegress(readOrZero<uint16_t>(in));
-    if (yRotation == kIllegalAngle) {
-        logLineAt(LogFlag::Detail, in.getLastDataFileOffset(),
-                  "Warning! Illegal Value for object area's Y axis rotation : %d", yRotation);
-    } else {
+    if (const int yRotation = readRotation(in, "object area's Y axis rotation (YoaOrent)  : %d degrees",
+                                           "Warning! Illegal Value for object area's Y axis rotation : %d");
+        yRotation != kIllegalAngle) {
         barcode_->setBAxisRot(static_cast<uint16_t>(yRotation));
-        logLine(LogFlag::Detail, "object area's Y axis rotation (YoaOrent)  : %d degrees", yRotation);
     }
     if (readOrZero<uint8_t>(in) != 0) warnLineAndLog(LogFlag::Detail, "Warning! Reseved bytes not equal to 0x00");
 
@@ -185,24 +251,25 @@ void woxBarcodeParser::objectAreaPosition() {
     logLine(LogFlag::Detail, "Y axis origin for object content (YocaOset): %d (0x%x)", contentY,
             static_cast<uint16_t>(contentY));
 
-    const int contentXRotation = getAngleInDegress(readOrZero<uint16_t>(in));
-    if (contentXRotation == kIllegalAngle) {
-        logLineAt(LogFlag::Detail, in.getLastDataFileOffset(),
-                  "Warning! Illegal Value for object content's  X axis rotation: %d", contentXRotation);
-    } else {
-        logLine(LogFlag::Detail, "object content's  X axis rotation (XocaOrent): %d degrees", contentXRotation);
-    }
-    const int contentYRotation = getAngleInDegress(readOrZero<uint16_t>(in));
-    if (contentYRotation == kIllegalAngle) {
-        logLineAt(LogFlag::Detail, in.getLastDataFileOffset(),
-                  "Warning! Illegal Value for object content's Y axis rotation: %d", contentYRotation);
-    } else {
-        logLine(LogFlag::Detail, "object content's Y axis rotation (YocaOrent) : %d degrees", contentYRotation);
-    }
+    // The content's rotations are only logged.
+    readRotation(in, "object content's  X axis rotation (XocaOrent): %d degrees",
+                 "Warning! Illegal Value for object content's  X axis rotation: %d");
+    readRotation(in, "object content's Y axis rotation (YocaOrent) : %d degrees",
+                 "Warning! Illegal Value for object content's Y axis rotation: %d");
 
     const uint8_t system = readOrZero<uint8_t>(in);
     barcode_->setRefCoordinateSystem(system);
     logLine(LogFlag::Detail, "Reference coordinate system (RefCSys) : %d", system);
+}
+
+int woxBarcodeParser::readRotation(woxStructuredField& in, const char* legal, const char* illegal) {
+    const int degrees = getAngleInDegress(readOrZero<uint16_t>(in));
+    if (degrees == kIllegalAngle) {
+        logLineAt(LogFlag::Detail, in.getLastDataFileOffset(), illegal, degrees);
+    } else {
+        logLine(LogFlag::Detail, legal, degrees);
+    }
+    return degrees;
 }
 
 void woxBarcodeParser::mapBarcodeObject() {
@@ -401,68 +468,11 @@ void woxBarcodeParser::readSymbolFlags(woxBarcodeSymbol& symbol) {
 }
 
 void woxBarcodeParser::parseDataMatrixData(wox2DDataMatrixBarcodeSymbol& symbol) {
-    constexpr uint8_t kTranslate = 0x80;
-    constexpr uint8_t kIgnoreEscapes = 0x40;
-    constexpr uint8_t kReservedControl = 0x3F;
-    constexpr uint8_t kUCCEAN = 0x80;
-    constexpr uint8_t kIndustry = 0x40;
-    constexpr uint8_t kReaderProgramming = 0x20;
-    constexpr uint8_t kMacro05 = 0x08;
-    constexpr uint8_t kMacro06 = 0x10;
-    constexpr uint8_t kEncodation = 0x07;
-    constexpr const char* kEncodations[] = {
-        "Device default (usually Auto encoding)", "ASCII", "C40", "Text", "X12", "EDIFACT", "Base 256", "Auto encoding",
-    };
-
     woxStructuredField& in = field();
-    const uint8_t control = readOrZero<uint8_t>(in);
-    logLine(LogFlag::Detail, "DataMatrix Flags: 0x%02X", control);
-    symbol.setEBCDIC2ASCII((control & kTranslate) != 0);
-    logLine(LogFlag::Detail, "%s",
-            symbol.isEBCDIC2ASCII() ? "Translate from EBCDIC to ASCII" : "No translation from EBCDIC to ASCII");
-    symbol.setProcessEscSeq((control & kIgnoreEscapes) == 0);
-    logLine(LogFlag::Detail, "%s", symbol.isProcessEscSeq() ? "Process Escape Sequences" : "Ignore Escape Sequences");
-    if (control & kReservedControl) logLine(LogFlag::Detail, "Reserved bits are not equal to zero");
-
-    const uint16_t rowSize = readOrZero<uint16_t>(in);
-    symbol.setRowSize(rowSize);
-    logLine(LogFlag::Detail, "Desired Row Size: %d %s", rowSize,
-            rowSize == 0 ? "(An appropriate row size will be used based on the amount of symbol data)" : "");
-    const uint16_t rows = readOrZero<uint16_t>(in);
-    symbol.setRowCount(rows);
-    logLine(LogFlag::Detail, "Desired Number of Rows: %d %s", rows,
-            rows == 0 ? "(An appropriate number of rows will be used based on the amount of symbol data)" : "");
-    if (theIni().isDevTest()) printConsole("Desired Row Size X Number of Rows: %d x %d \n", rowSize, rows);
-
-    const uint8_t sequence = readOrZero<uint8_t>(in);
-    symbol.setSeqIndicator(sequence);
-    logLine(LogFlag::Detail, "Structured Sequence Indicator: %d %s", sequence,
-            sequence == 0 ? "(Not part of any sequence)" : "");
-    const uint8_t count = readOrZero<uint8_t>(in);
-    symbol.setSeqCount(count);
-    logLine(LogFlag::Detail, "Structured Sequence Indicator Count: %d", count);
-    const uint8_t high = readOrZero<uint8_t>(in);
-    logLine(LogFlag::Detail, "Structured Sequence Identification(High Order Byte): 0x%02X", high);
-    const uint8_t low = readOrZero<uint8_t>(in);
-    logLine(LogFlag::Detail, "Structured Sequence Identification(Low Order Byte): 0x%02X", low);
-    symbol.setSeqId(static_cast<uint16_t>(high * 256 + low));
-
-    const uint8_t special = readOrZero<uint8_t>(in);
-    logLine(LogFlag::Detail, "Special Function Flags: 0x%02X", special);
-    symbol.setUCCEANStd((special & kUCCEAN) != 0);
-    symbol.setIndustryStd((special & kIndustry) != 0);
-    symbol.setDataSymbol((special & kReaderProgramming) != 0);
-    if (!logWants(LogFlag::Detail)) return;
-    logLine(LogFlag::Detail, "Symbol conforms to UCC/EAN standards: %s", symbol.isUCCEANStd() ? "true" : "false");
-    logLine(LogFlag::Detail, "Symbol conforms to industry standards: %s", symbol.isIndustryStd() ? "true" : "false");
-    logLine(LogFlag::Detail, "%s",
-            symbol.isDataSymbol() ? "Symbol encodes a data symbol" : "Symbol encodes a message to reader system");
-    const uint8_t macro = special & (kMacro05 | kMacro06);
-    logLine(LogFlag::Detail, "%s",
-            macro == kMacro05   ? "Use 05 Macro Header/Trailer"
-            : macro == kMacro06 ? "Use 06 Macro Header/Trailer"
-                                : "No Header/Trailer instructions");
-    logLine(LogFlag::Detail, "Encodation scheme: %d (%s)", special & kEncodation, kEncodations[special & kEncodation]);
+    readDataMatrixControl(in, symbol);
+    readDataMatrixSize(in, symbol);
+    readStructuredSequence(in, symbol);
+    readSpecialFunctions(in, symbol);
 }
 
 void woxBarcodeParser::logSymbolData(woxByteSpan raw, const std::string& translated,

@@ -50,6 +50,8 @@ private:
     void readEnvironmentField(woxStructuredField& field);
     void objectAreaDescriptor();
     void objectAreaPosition();
+    /// A rotation in degrees, or `kIllegalAngle`, logged as the one format or the other.
+    static int readRotation(woxStructuredField& in, const char* legal, const char* illegal);
     void mapBarcodeObject();
     void barcodeDataDescriptor();
     void logBarcodeType(uint8_t type) const;

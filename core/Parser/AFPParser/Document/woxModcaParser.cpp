@@ -113,7 +113,7 @@ void woxModcaParser::openInput() {
     pmIOStream->setSpoolStream(true);
 }
 
-std::unique_ptr<woxDocument> woxModcaParser::parseFirst(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxModcaParser::parseFirst(woxPageSink* driver) {
     const woxTraceScope trace("ModcaParser", "parseFirst");
     setDriver(driver);
     moreDocuments_ = true;
@@ -122,7 +122,7 @@ std::unique_ptr<woxDocument> woxModcaParser::parseFirst(woxSkarvel* driver) {
     return parse();
 }
 
-std::unique_ptr<woxDocument> woxModcaParser::parseNext(woxSkarvel* driver) {
+std::unique_ptr<woxDocument> woxModcaParser::parseNext(woxPageSink* driver) {
     const woxTraceScope trace("ModcaParser", "parseNext");
     setDriver(driver);
     return moreDocuments_ ? parse() : nullptr;
@@ -323,13 +323,14 @@ void woxModcaParser::beginDocument() {
 
 void woxModcaParser::addStreamIndexes() {
     const woxStreamState* state = pmIOStream->getState();
-    for (const auto* record = state ? state->getIndexList() : nullptr; record; record = record->next) {
-        if (!record->key) continue;
+    if (!state) return;
+    for (const auto& [key, value] : state->getIndexList()) {
+        if (!key) continue;
         auto attribute = std::make_unique<woxAttributeElement>();
-        attribute->setAttributeName(record->key);
-        attribute->setAttributeValue(record->value);
-        attribute->setEBCDICName(woxUtils::asciiToEBCDIC(record->key));
-        attribute->setEBCDICValue(woxUtils::asciiToEBCDIC(orEmpty(record->value)));
+        attribute->setAttributeName(key);
+        attribute->setAttributeValue(value);
+        attribute->setEBCDICName(woxUtils::asciiToEBCDIC(key));
+        attribute->setEBCDICValue(woxUtils::asciiToEBCDIC(orEmpty(value)));
         document_->addIndex(std::move(attribute));
     }
 }

@@ -47,8 +47,8 @@ public:
 
     /// Opens the input. A caller's stream stays the caller's.
     void initialize();
-    std::unique_ptr<woxDocument> parseFirst(woxSkarvel* driver) override;
-    std::unique_ptr<woxDocument> parseNext(woxSkarvel* driver) override;
+    std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver) override;
+    std::unique_ptr<woxDocument> parseNext(woxPageSink* driver) override;
 
     bool doesAFPDocumentIndexExist() const { return documentIndexExists_; }
     void setAFPDocumentIndexExist(bool exists) { documentIndexExists_ = exists; }

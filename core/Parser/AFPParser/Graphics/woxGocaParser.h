@@ -154,7 +154,10 @@ private:
 
     void commentDrawOrder(woxByteReader& order);
     void processColor(woxByteReader& order);
+    void fractionalLineWidth(woxByteReader& order);
     void lineWidth(bool fractional, float width);
+    void currentPosition(woxByteReader& order);
+    void extendedColor(woxByteReader& order);
     void lineType(uint8_t type);
     void arcParameters(woxByteReader& order);
     void patternSymbol(uint8_t symbol);
@@ -171,6 +174,7 @@ private:
     void beginArea(uint8_t flags);
     void endArea();
     SkipCount beginSegment(woxByteReader& order);
+    void logUnsupportedLongOrder(uint8_t code, const woxByteReader& order) const;
     void unknownDrawOrder(int code);
     /// Warns of what the object's own data left unfinished or we cannot draw, so that the run's status shows it.
     void reportUndrawnContent();

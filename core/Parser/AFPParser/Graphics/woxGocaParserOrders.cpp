@@ -69,6 +69,37 @@ uint8_t componentMask(uint8_t bits) {
     return bits >= kByteBits ? 0xFF : static_cast<uint8_t>((1u << bits) - 1);
 }
 
+/// How a colour space of Set Process Color is coded, and the bytes of its value.
+struct ColorLayout {
+    uint8_t code;
+    woxColorSpace space;
+    size_t valueSize;
+};
+
+const ColorLayout* colorLayoutOf(uint8_t code) {
+    static constexpr ColorLayout kLayouts[] = {
+        {0x01, woxColorSpace::RGB, 3},    {0x04, woxColorSpace::CMYK, 4}, {0x06, woxColorSpace::Highlight, 2},
+        {0x08, woxColorSpace::CIELab, 3}, {0x40, woxColorSpace::SOCA, 2},
+    };
+    const auto found = std::ranges::find(kLayouts, code, &ColorLayout::code);
+    return found == std::end(kLayouts) ? nullptr : found;
+}
+
+using ComponentMasks = uint8_t[4];
+
+/// The value of a colour, each component cut to the bits that its mask keeps; 0 for CIELAB, which is read and not used.
+unsigned long maskedColor(woxColorSpace space, woxByteSpan value, const ComponentMasks& masks) {
+    switch (space) {
+    case woxColorSpace::RGB: return (value[0] & masks[0]) | (value[1] & masks[1]) << 8 | (value[2] & masks[2]) << 16;
+    case woxColorSpace::CMYK:
+        return static_cast<unsigned long>(value[0] & masks[0]) << 24 | (value[1] & masks[1]) << 16 |
+               (value[2] & masks[2]) << 8 | (value[3] & masks[3]);
+    case woxColorSpace::Highlight:
+    case woxColorSpace::SOCA: return value[0] << 8 | value[1];
+    default: return 0;
+    }
+}
+
 const char* lineTypeName(uint8_t type) {
     static constexpr const char* kNames[] = {"Default ( Solid )",    "Dotted line",        "Short dashed line",
                                              "Dash-dot line",        "Double dotted line", "Long dashed line",
@@ -236,35 +267,12 @@ woxGocaParser::SkipCount woxGocaParser::longOrder(uint8_t code, woxByteReader& o
     case Comment: commentDrawOrder(order); break;
     case SegmentCharacteristics:
         logLine(LogFlag::Detail, "Segment characteristics not applicable for AFP GOCA");
-        logLine(LogFlag::Detail, "Unsupported Long format order 0x%02X: Length=%d", code,
-                static_cast<int>(order.remaining()));
+        logUnsupportedLongOrder(code, order);
         break;
-    case SetFractionalLineWidth: {
-        const uint8_t whole = order.u8();
-        const uint8_t fraction = order.u8();
-        if (isShortOrder(code, order)) break;
-        logLine(LogFlag::Detail, "Set fractional line width : %f Integer: 0x%02X Fractional: 0x%02X",
-                whole + fraction / 256.0, whole, fraction);
-        lineWidth(true, static_cast<float>(whole + fraction / 256.0));
-        break;
-    }
-    case SetCurrentPosition: {
-        const _woxFloatPoint point = readPoint(order);
-        if (isShortOrder(code, order)) break;
-        position_ = point;
-        logLine(LogFlag::Detail, "Set Current position: %li, %li", static_cast<long>(point.x),
-                static_cast<long>(point.y));
-        break;
-    }
+    case SetFractionalLineWidth: fractionalLineWidth(order); break;
+    case SetCurrentPosition: currentPosition(order); break;
     case SetArcParameters: arcParameters(order); break;
-    case SetExtendedColor: {
-        const uint16_t color = order.u16();
-        if (isShortOrder(code, order)) break;
-        current_.color = color;
-        setColorSpecSpace(woxColorSpace::SOCA);
-        logLine(LogFlag::Detail, "Set Extented Color(Color index value in OCA Table): 0x%x", color);
-        break;
-    }
+    case SetExtendedColor: extendedColor(order); break;
     case SetCharacterCell: charCellSize(order); break;
     case SetCharacterAngle: charAngle(order); break;
     case SetCharacterShear: logLine(LogFlag::Detail, "Char Shear Angle not applicable for AFP GOCA"); break;
@@ -295,8 +303,7 @@ woxGocaParser::SkipCount woxGocaParser::longOrder(uint8_t code, woxByteReader& o
     case SetProcessColor: processColor(order); break;
     default:
         if (isUnsupportedLongOrder(code)) {
-            logLine(LogFlag::Detail, "Unsupported Long format order 0x%02X: Length=%d", code,
-                    static_cast<int>(order.remaining()));
+            logUnsupportedLongOrder(code, order);
             if (isUndrawnFigureOrder(code)) ++undrawnFigures_;
         } else {
             unknownDrawOrder(code);
@@ -310,6 +317,11 @@ bool woxGocaParser::isShortOrder(uint8_t code, const woxByteReader& order) const
     if (!order.overran()) return false;
     logLine(LogFlag::Detail, "Error! Order 0x%02X is too short for its parameters, and is skipped", code);
     return true;
+}
+
+void woxGocaParser::logUnsupportedLongOrder(uint8_t code, const woxByteReader& order) const {
+    logLine(LogFlag::Detail, "Unsupported Long format order 0x%02X: Length=%d", code,
+            static_cast<int>(order.remaining()));
 }
 
 void woxGocaParser::unknownDrawOrder(int code) {
@@ -331,6 +343,30 @@ void woxGocaParser::commentDrawOrder(woxByteReader& order) {
 void woxGocaParser::lineWidth(bool fractional, float width) {
     current_.lineWidth = !fractional && width == 0 ? defaults_.lineWidth : width;
     if (!fractional) logLine(LogFlag::Detail, "Set line width : %f", current_.lineWidth);
+}
+
+void woxGocaParser::fractionalLineWidth(woxByteReader& order) {
+    const uint8_t whole = order.u8();
+    const uint8_t fraction = order.u8();
+    if (isShortOrder(static_cast<uint8_t>(GocaOrder::SetFractionalLineWidth), order)) return;
+    logLine(LogFlag::Detail, "Set fractional line width : %f Integer: 0x%02X Fractional: 0x%02X",
+            whole + fraction / 256.0, whole, fraction);
+    lineWidth(true, static_cast<float>(whole + fraction / 256.0));
+}
+
+void woxGocaParser::currentPosition(woxByteReader& order) {
+    const _woxFloatPoint point = readPoint(order);
+    if (isShortOrder(static_cast<uint8_t>(GocaOrder::SetCurrentPosition), order)) return;
+    position_ = point;
+    logLine(LogFlag::Detail, "Set Current position: %li, %li", static_cast<long>(point.x), static_cast<long>(point.y));
+}
+
+void woxGocaParser::extendedColor(woxByteReader& order) {
+    const uint16_t color = order.u16();
+    if (isShortOrder(static_cast<uint8_t>(GocaOrder::SetExtendedColor), order)) return;
+    current_.color = color;
+    setColorSpecSpace(woxColorSpace::SOCA);
+    logLine(LogFlag::Detail, "Set Extented Color(Color index value in OCA Table): 0x%x", color);
 }
 
 void woxGocaParser::lineType(uint8_t type) {
@@ -451,20 +487,7 @@ void woxGocaParser::processColor(woxByteReader& order) {
     if (order.u8() != 0) logLine(LogFlag::Detail, "Reserved Byte Not Zero");
     if (order.atEnd()) return;
     const uint8_t space = order.u8();
-
-    struct SpaceLayout {
-        uint8_t code;
-        woxColorSpace space;
-        size_t valueSize;
-    };
-    static constexpr SpaceLayout kLayouts[] = {
-        {0x01, woxColorSpace::RGB, 3},    {0x04, woxColorSpace::CMYK, 4}, {0x06, woxColorSpace::Highlight, 2},
-        {0x08, woxColorSpace::CIELab, 3}, {0x40, woxColorSpace::SOCA, 2},
-    };
-    const SpaceLayout* layout = nullptr;
-    for (const SpaceLayout& known : kLayouts) {
-        if (known.code == space) layout = &known;
-    }
+    const ColorLayout* layout = colorLayoutOf(space);
     if (layout) {
         setColorSpecSpace(layout->space);
     } else {
@@ -477,7 +500,7 @@ void woxGocaParser::processColor(woxByteReader& order) {
             logLine(LogFlag::Detail, "Reserved byte is not zero : 0x%02X", reserved);
         }
     }
-    uint8_t masks[4] = {};
+    ComponentMasks masks = {};
     for (uint8_t& mask : masks) {
         if (!order.atEnd()) mask = componentMask(order.u8());
     }
@@ -486,19 +509,7 @@ void woxGocaParser::processColor(woxByteReader& order) {
     if (!layout) {
         logLine(LogFlag::Detail, "Warning! Illegal Color value: 0x%x", space);
     } else if (order.remaining() >= layout->valueSize) {
-        const woxByteSpan value = order.take(layout->valueSize);
-        switch (layout->space) {
-        case woxColorSpace::RGB:
-            color = (value[0] & masks[0]) | (value[1] & masks[1]) << 8 | (value[2] & masks[2]) << 16;
-            break;
-        case woxColorSpace::CMYK:
-            color = static_cast<unsigned long>(value[0] & masks[0]) << 24 | (value[1] & masks[1]) << 16 |
-                    (value[2] & masks[2]) << 8 | (value[3] & masks[3]);
-            break;
-        case woxColorSpace::Highlight:
-        case woxColorSpace::SOCA: color = value[0] << 8 | value[1]; break;
-        default: break;  // CIELAB is read and not used
-        }
+        color = maskedColor(layout->space, order.take(layout->valueSize), masks);
         if (layout->space != woxColorSpace::CIELab) {
             setPPDefColor(color);
             setPPDefColorSpace(layout->space);

@@ -24,6 +24,25 @@ namespace {
 constexpr size_t kMaxStringLength = 255;
 constexpr int kFullTurn = 360;
 
+/// The text of the code points in the font's code page, or, for a double-byte font, its Unicode text with the default
+/// character for each one that Windows-1252 lacks.
+std::string textOf(woxByteSpan codePoints, const woxMappedRes& mapped) {
+    if (woxMapCodedFont* entry = mapped.getMapCodedFont()) {
+        if (std::optional<std::string> unicode = woxTextEncoding(entry, nullptr).translateUnicode(codePoints, "in PTX"))
+            return std::move(*unicode);
+    }
+    return woxTextEncoding::mapBytes(codePoints, mapped.getMappedCodePage());
+}
+
+void takeFontValues(woxTextObject& text, woxAFPFont& font) {
+    text.setCodePageName(font.getCodePageName());
+    if (font.isOutlineFont()) {
+        text.setCurrentFontWidth(font.getWidth());
+        text.setCurrentFontHeight(font.getHeight());
+    }
+    text.setCharRotation(font.getCharRotation());
+}
+
 }  // namespace
 
 void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
@@ -43,19 +62,9 @@ void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
     woxMappedRes* mapped = activeFont();
     const woxByteSpan codePoints = order.take(length);
 
-    woxAFPFont* font = nullptr;
-    woxCodePage* codePage = nullptr;
-    woxMapCodedFont* entry = nullptr;
-    if (mapped && mapped->getMappedResType() == woxRes::ResType::Font) {
-        font = dynamic_cast<woxAFPFont*>(mapped->getMappedRes());
-        codePage = mapped->getMappedCodePage();
-        entry = mapped->getMapCodedFont();
-    }
-
-    // Unicode text of a double-byte font, with the default character for each one that Windows-1252 lacks.
-    std::optional<std::string> unicode =
-        entry ? woxTextEncoding(entry, nullptr).translateUnicode(codePoints, "in PTX") : std::nullopt;
-    const std::string text = unicode ? std::move(*unicode) : woxTextEncoding::mapBytes(codePoints, codePage);
+    const bool isFont = mapped && mapped->getMappedResType() == woxRes::ResType::Font;
+    woxAFPFont* font = isFont ? dynamic_cast<woxAFPFont*>(mapped->getMappedRes()) : nullptr;
+    const std::string text = isFont ? textOf(codePoints, *mapped) : woxTextEncoding::mapBytes(codePoints, nullptr);
 
     const _woxFloatPoint mappedPosition = convertToAFPPoint(at);
     auto object = std::make_unique<woxTextObject>(
@@ -77,14 +86,7 @@ void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
     object->setIAxisRot(rotation);
     object->setRotation(rotation, woxGraphicObject::rotation::Clockwise);
     object->setContainerMedia(woxGraphicObject::MediaType::Graphics);
-    if (font) {
-        object->setCodePageName(font->getCodePageName());
-        if (font->isOutlineFont()) {
-            object->setCurrentFontWidth(font->getWidth());
-            object->setCurrentFontHeight(font->getHeight());
-        }
-        object->setCharRotation(font->getCharRotation());
-    }
+    if (font) takeFontValues(*object, *font);
     addObject(std::move(object));
 
     position_ = at;

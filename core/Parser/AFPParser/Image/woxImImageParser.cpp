@@ -31,6 +31,45 @@ const char* unitBaseName(uint8_t base) {
     return base == 0 ? "Ten inches" : "Ten centimeters";
 }
 
+/// What an IM Image Input Descriptor holds after its first reserved bytes and before its colour.
+struct InputDescriptor {
+    uint8_t xBase = 0, yBase = 0;
+    uint16_t xUnits = 0, yUnits = 0, xSize = 0, ySize = 0;
+    uint16_t reserved[3] = {};
+    uint16_t xCellSize = 0, yCellSize = 0, lastReserved = 0;
+};
+
+InputDescriptor readInputDescriptor(woxByteReader& data) {
+    InputDescriptor found;
+    found.xBase = data.u8();
+    found.yBase = data.u8();
+    found.xUnits = data.u16();
+    found.yUnits = data.u16();
+    found.xSize = data.u16();
+    found.ySize = data.u16();
+    for (uint16_t& reserved : found.reserved) reserved = data.u16();
+    found.xCellSize = data.u16();
+    found.yCellSize = data.u16();
+    found.lastReserved = data.u16();
+    return found;
+}
+
+void logInputDescriptor(const InputDescriptor& found) {
+    woxLogStream& log = theLog();
+    log.logInfo("Unit base for the image X axis (XBase) : %s", unitBaseName(found.xBase));
+    log.logInfo("Unit base for the image Y axis (YBase) : %s", unitBaseName(found.yBase));
+    log.logInfo("Image points per unit base for the image X-axis : %d", found.xUnits);
+    log.logInfo("Image points per unit base for the image Y-axis : %d", found.yUnits);
+    log.logInfo("Size of image in X direction (XSize) : %d", found.xSize);
+    log.logInfo("Size of image in Y direction (YSize) : %d", found.ySize);
+    if (found.reserved[0] != 0) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x00");
+    if (found.reserved[1] != 0) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x00");
+    if (found.reserved[2] != 0x2D00) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x2D00");
+    log.logInfo("Default size of image cell in X direction (XCSizeD) : %d", found.xCellSize);
+    log.logInfo("Default size of image cell in Y direction (YCSizeD) : %d", found.yCellSize);
+    if (found.lastReserved != 0x0001) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x0001");
+}
+
 }  // namespace
 
 woxImImageParser::woxImImageParser(const woxIni& settings) : woxAFPParser(settings), data_(settings) {
@@ -209,48 +248,35 @@ void woxImImageParser::ImImageObjectDescriptor() {
     logStructuredField("IID", "IM Image Input Descriptor");
     woxByteReader data(field().getBytes());
     checkIODReservedBytes(data);
-
-    const uint8_t xBase = data.u8();
-    const uint8_t yBase = data.u8();
-    const uint16_t xUnits = data.u16();
-    const uint16_t yUnits = data.u16();
-    const uint16_t xSize = data.u16();
-    const uint16_t ySize = data.u16();
-    const uint16_t reserved[] = {data.u16(), data.u16(), data.u16()};
-    const uint16_t xCellSize = data.u16();
-    const uint16_t yCellSize = data.u16();
-    const uint16_t lastReserved = data.u16();
+    const InputDescriptor found = readInputDescriptor(data);
     if (data.remaining() >= sizeof(uint16_t)) imageColor_ = data.u16();
 
-    image_->setXUnitBase(xBase);
-    image_->setYUnitBase(yBase);
-    image_->setXUnit(xUnits);
-    image_->setYUnit(yUnits);
-    image_->setXCSizeD(xCellSize);
-    image_->setYCSizeD(yCellSize);
-    if (logWants(LogFlag::Detail)) {
-        woxLogStream& log = theLog();
-        log.logInfo("Unit base for the image X axis (XBase) : %s", unitBaseName(xBase));
-        log.logInfo("Unit base for the image Y axis (YBase) : %s", unitBaseName(yBase));
-        log.logInfo("Image points per unit base for the image X-axis : %d", xUnits);
-        log.logInfo("Image points per unit base for the image Y-axis : %d", yUnits);
-        log.logInfo("Size of image in X direction (XSize) : %d", xSize);
-        log.logInfo("Size of image in Y direction (YSize) : %d", ySize);
-        if (reserved[0] != 0) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x00");
-        if (reserved[1] != 0) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x00");
-        if (reserved[2] != 0x2D00) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x2D00");
-        log.logInfo("Default size of image cell in X direction (XCSizeD) : %d", xCellSize);
-        log.logInfo("Default size of image cell in Y direction (YCSizeD) : %d", yCellSize);
-        if (lastReserved != 0x0001) log.logInfo("Warning! Reserved Bytes(2) not equal to 0x0001");
-    }
+    image_->setXUnitBase(found.xBase);
+    image_->setYUnitBase(found.yBase);
+    image_->setXUnit(found.xUnits);
+    image_->setYUnit(found.yUnits);
+    image_->setXCSizeD(found.xCellSize);
+    image_->setYCSizeD(found.yCellSize);
+    if (logWants(LogFlag::Detail)) logInputDescriptor(found);
 
-    if (xCellSize != 0 || yCellSize != 0) {
+    if (found.xCellSize != 0 || found.yCellSize != 0) {
         image_->setCelled(true);
     } else {
-        cell_.setCellSize(xSize, ySize);
+        cell_.setCellSize(found.xSize, found.ySize);
         cell_.setAbsolutePos(0, 0);
     }
+    applyImageColor();
 
+    // Units per inch, whatever the unit base: the raster has the page's resolution.
+    image_->setUnitsPerInch(static_cast<uint16_t>(found.xUnits / 10));
+    if (xOrigin_ != 0 || !pmIOStream || !pmIOStream->isResource()) {
+        image_->setAbsoluteXPos(xOrigin_);
+        image_->setAbsoluteYPos(yOrigin_);
+    }
+    image_->setSize(found.xSize, found.ySize);
+}
+
+void woxImImageParser::applyImageColor() {
     logImageColor(static_cast<long>(imageColor_));
     if (meansDefaultColor(imageColor_)) {
         image_->setPPDefColor(getPPDefColor());
@@ -261,14 +287,6 @@ void woxImImageParser::ImImageObjectDescriptor() {
         image_->setForeColor(static_cast<long>(imageColor_));
         image_->setFGColorSpace(woxColorSpace::SOCA);
     }
-
-    // Units per inch, whatever the unit base: the raster has the page's resolution.
-    image_->setUnitsPerInch(static_cast<uint16_t>(xUnits / 10));
-    if (xOrigin_ != 0 || !pmIOStream || !pmIOStream->isResource()) {
-        image_->setAbsoluteXPos(xOrigin_);
-        image_->setAbsoluteYPos(yOrigin_);
-    }
-    image_->setSize(xSize, ySize);
 }
 
 void woxImImageParser::ImImageObjectPosition() {

@@ -43,6 +43,8 @@ private:
     void ImImageObjectControl();
     void ImImageObjectDescriptor();
     void checkIODReservedBytes(woxByteReader& data) const;
+    /// The image's colour, or the one in force where it names the default.
+    void applyImageColor();
     void ImImageObjectPosition();
     void ImImageObjectData();
     /// Completes the pending cell with the data of its raster fields.

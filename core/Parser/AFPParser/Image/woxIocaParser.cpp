@@ -152,9 +152,16 @@ void woxIocaParser::objectAreaDescriptor() {
 void woxIocaParser::objectAreaPosition() {
     logStructuredField("OBP", "Object Area Position");
     woxByteReader data(field().getBytes());
+    readAreaPosition(data);
+    readContentPosition(data);
+    const uint8_t referenceSystem = data.u8();
+    image_->setRefCoordinateSystem(referenceSystem);
+    if (logWants(LogFlag::Detail)) theLog().logInfo("Reference coordinate system (RefCSys) : %d", referenceSystem);
+}
+
+void woxIocaParser::readAreaPosition(woxByteReader& data) {
     const bool detail = logWants(LogFlag::Detail);
     woxLogStream& log = theLog();
-
     const uint8_t positionId = data.u8();
     image_->setOAPosID(positionId);
     if (detail) log.logInfo("Object area position ID : %d (0x%x)", positionId, positionId);
@@ -171,53 +178,51 @@ void woxIocaParser::objectAreaPosition() {
         log.logInfo("X axis origin of the object area (XoaOset) : %d (0x%x)", x, static_cast<uint16_t>(x));
         log.logInfo("Y axis origin of the object area (YoaOset) : %d (0x%x)", y, static_cast<uint16_t>(y));
     }
-
-    const auto readOrientation = [&](const char* legal, const char* illegal) {
-        const uint64_t at = offsetOf(data);
-        const uint16_t code = data.u16();
-        const int degrees = getAngleInDegress(code);
-        if (degrees == kIllegalAngle) {
-            logLineAt(LogFlag::Detail, at, illegal, code);
-        } else if (detail) {
-            log.logInfo(legal, degrees);
-        }
-        return degrees;
-    };
-    if (const int degrees = readOrientation("object area's X axis rotation (XoaOrent) : %d degrees",
+    if (const int degrees = readOrientation(data, "object area's X axis rotation (XoaOrent) : %d degrees",
                                             "Warning! Illegal Value for object area's X axis rotation: %d");
         degrees != kIllegalAngle) {
         image_->setIAxisRot(static_cast<uint16_t>(degrees));
     }
-    if (const int degrees = readOrientation("object area's Y axis rotation (YoaOrent) : %d degrees",
+    if (const int degrees = readOrientation(data, "object area's Y axis rotation (YoaOrent) : %d degrees",
                                             "Warning! Illegal Value for object area's Y axis rotation : %d");
         degrees != kIllegalAngle) {
         image_->setBAxisRot(static_cast<uint16_t>(degrees));
     }
     if (data.u8() != 0) warnLineAndLog(LogFlag::Detail, "Warning! Reseved bytes not equal to 0x00");
+}
 
+void woxIocaParser::readContentPosition(woxByteReader& data) {
     data.skip(1);
     const int16_t contentX = data.s16();
     data.skip(1);
     const int16_t contentY = data.s16();
     image_->setXocaOset(contentX);
     image_->setYocaOset(contentY);
-    if (detail) {
-        log.logInfo("X axis origin for object content (XocaOset): %d (0x%x)", contentX,
-                    static_cast<uint16_t>(contentX));
-        log.logInfo("Y axis origin for object content (YocaOset): %d (0x%x)", contentY,
-                    static_cast<uint16_t>(contentY));
+    if (logWants(LogFlag::Detail)) {
+        theLog().logInfo("X axis origin for object content (XocaOset): %d (0x%x)", contentX,
+                         static_cast<uint16_t>(contentX));
+        theLog().logInfo("Y axis origin for object content (YocaOset): %d (0x%x)", contentY,
+                         static_cast<uint16_t>(contentY));
     }
     // An illegal rotation of the content is kept, as the 16 bits of -1.
     image_->setXocaOrent(
-        static_cast<uint16_t>(readOrientation("object content's  X axis rotation (XocaOrent): %d degrees",
+        static_cast<uint16_t>(readOrientation(data, "object content's  X axis rotation (XocaOrent): %d degrees",
                                               "Warning! Illegal Value for object content's  X axis rotation: %d")));
     image_->setYocaOrent(
-        static_cast<uint16_t>(readOrientation("object content's Y axis rotation (YocaOrent) : %d degrees",
+        static_cast<uint16_t>(readOrientation(data, "object content's Y axis rotation (YocaOrent) : %d degrees",
                                               "Warning! Illegal Value for object content's Y axis rotation: %d")));
+}
 
-    const uint8_t referenceSystem = data.u8();
-    image_->setRefCoordinateSystem(referenceSystem);
-    if (detail) log.logInfo("Reference coordinate system (RefCSys) : %d", referenceSystem);
+int woxIocaParser::readOrientation(woxByteReader& data, const char* legal, const char* illegal) const {
+    const uint64_t at = offsetOf(data);
+    const uint16_t code = data.u16();
+    const int degrees = getAngleInDegress(code);
+    if (degrees == kIllegalAngle) {
+        logLineAt(LogFlag::Detail, at, illegal, code);
+    } else if (logWants(LogFlag::Detail)) {
+        theLog().logInfo(legal, degrees);
+    }
+    return degrees;
 }
 
 void woxIocaParser::mapImageObject() {

@@ -35,6 +35,12 @@ private:
     void readEnvironmentField(woxStructuredField& field);
     void objectAreaDescriptor();
     void objectAreaPosition();
+    /// Where the object area lies on the page and how it is turned.
+    void readAreaPosition(woxByteReader& data);
+    /// Where the content lies in the object area and how it is turned.
+    void readContentPosition(woxByteReader& data);
+    /// A rotation in degrees, or `kIllegalAngle`, logged as the one format or the other.
+    int readOrientation(woxByteReader& data, const char* legal, const char* illegal) const;
     void mapImageObject();
     void imageDataDescriptor();
     void readSelfDefiningField(woxByteReader& data);

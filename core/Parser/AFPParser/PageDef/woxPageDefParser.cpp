@@ -143,6 +143,107 @@ void logConditions(const afp::ConditionalProcessingControl& control) {
     logLine(LogFlag::Detail, "%s", rule.c_str());
 }
 
+void logLineDescriptor(const afp::LineDescriptor& line, unsigned number) {
+    logLine(LogFlag::Detail, "LND Number: %u", number);
+    logLine(LogFlag::Detail, "Flags: 0x%04X", line.getFlags());
+    const auto logValue = [](const char* format, unsigned value) { logLine(LogFlag::Detail, format, value, value); };
+    logValue("Inline Position: %d (0x%04X)", line.getInlinePosition());
+    logLine(LogFlag::Detail, "Baseline Position: %d (0x%04X)", line.getBaselinePosition(),
+            line.getBaselinePosition() & 0xFFFF);
+    logValue("Text Orientation: %u (0x%08X)", line.getTextOrientation());
+    logValue("Font Local Id: %d (0x%02X)", line.getFontLocalId());
+    logValue("Channel Code: %d (0x%02X)", line.getChannelCode());
+    logValue("Next LND (if skipping): %d (0x%04X)", line.getNextSkipLND());
+    logValue("Next LND (if spacing): %d (0x%04X)", line.getNextSpaceLND());
+    logValue("Next LND (if reuse data): %d (0x%04X)", line.getNextReuseDataLND());
+    logLine(LogFlag::Detail, "Suppression Token Name: >%s<", orEmpty(line.getSuppressionTokenName()));
+    logValue("Shift Out Font Local Id: %d (0x%02X)", line.getShiftOutFontLocalId());
+    logValue("Data Start: %u (0x%08X)", line.getDataStart());
+    logValue("Data Length: %d (0x%04X)", line.getDataLength());
+    logValue("Text Color: %d (0x%04X)", line.getTextColor());
+    logValue("Next LND (if conditional processing): %d (0x%04X)", line.getNextCCPLND());
+    logValue("Suppage Id: %d (0x%02X)", line.getSuppageId());
+    logValue("Conditional Processing Id: %d (0x%04X)", line.getCCPId());
+}
+
+/// Reads what a conditional processing control holds before its repeating groups, and gives the number of groups
+/// that it states. The control counts the groups that it is given; the stated number is only logged.
+uint16_t readControlHead(woxByteReader& data, afp::ConditionalProcessingControl& control) {
+    if (data.remaining() >= 2) control.setCCPId(data.u16());
+    if (data.remaining() >= 2) control.setNextCCPId(data.u16());
+    if (data.remaining() >= 1) control.setCCPFlags(data.u8());
+    if (data.remaining() >= 1) {
+        if (const uint8_t reserved = data.u8(); reserved != 0) {
+            logLine(LogFlag::Detail, "Warning! Illegal reserved byte: 0x%x", reserved);
+        }
+    }
+    const uint16_t statedGroups = data.remaining() >= 2 ? data.u16() : 0;
+    control.setRGLength(data.remaining() >= 2 ? data.u16() : 0);
+    control.setComparisonStringLength(data.remaining() >= 2 ? data.u16() : 0);
+    return statedGroups;
+}
+
+void logControlHead(const afp::ConditionalProcessingControl& control, uint16_t statedGroups) {
+    const auto logValue = [](const char* format, unsigned value) { logLine(LogFlag::Detail, format, value, value); };
+    logValue("CCP Identifier: %d (0x%02X)", control.getCCPId());
+    logValue("Next CCP Identifier: %d (0x%02X)", control.getNextCCPId());
+    logValue("CCP Flags: %d (0x%02X)", control.getCCPFlags());
+    using Flags = afp::ConditionalProcessingControl::Flags;
+    if (control.getCCPFlags() & Flags::BeforeSubpage)
+        logLine(LogFlag::Detail, "\tRequires action before subpage boundary");
+    if (control.getCCPFlags() & Flags::AfterSubpage)
+        logLine(LogFlag::Detail, "\tRequires action after subpage boundary");
+    if (control.getCCPFlags() & Flags::SpaceAtTop)
+        logLine(LogFlag::Detail, "\tRequires spacing action at the top of a page");
+    logValue("Number of repeating groups: %d (0x%02X)", statedGroups);
+    logValue("Length of repeating group: %d (0x%02X)", control.getRGLength());
+    logValue("Length of comparison string: %d (0x%02X)", control.getComparisonStringLength());
+}
+
+/// Reads one repeating group of the length that the control states. A group too short for the stated comparison
+/// string shortens the control's comparison length to what it holds.
+Ref<afp::CCPRepeatingGroup> readRepeatingGroup(woxByteReader& data, afp::ConditionalProcessingControl& control) {
+    using Group = afp::CCPRepeatingGroup;
+    const size_t start = data.offset();
+    const uint16_t groupLength = control.getRGLength();
+    const auto group = make<Group>();
+    int left = groupLength;
+    const auto byte = [&] {
+        --left;
+        return data.u8();
+    };
+    const auto name = [&] {
+        if (data.remaining() < kFieldNameSize) return std::string();
+        left -= kFieldNameSize;
+        return nameOf(data.take(kFieldNameSize));
+    };
+    group->setTimingOfAction(Group::TimingOfAction{byte()});
+    group->setMediumMapAction(Group::MediumMapAction{byte()});
+    group->setMediumMapName(orNull(name()));
+    group->setDataMapAction(Group::DataMapAction{byte()});
+    group->setDataMapName(orNull(name()));
+    group->setComparison(Group::Comparison{byte()});
+
+    if (left > 0) {
+        int length = control.getComparisonStringLength();
+        if (left < length) {
+            logLine(LogFlag::Detail,
+                    "Warning! Mismatching comparison string length (%d) and repeating group remaining bytes "
+                    "length (%d), using later",
+                    length, left);
+            control.setComparisonStringLength(static_cast<uint16_t>(left));
+            length = left;
+        }
+        const woxByteSpan text = clampedSpan(data.rest(), 0, static_cast<uint64_t>(length));
+        data.skip(text.size());
+        group->setOriginalComparisonString(text);
+        group->setComparisonString(woxUtils::XlateData(text).c_str());
+    }
+    // What a group holds beyond its comparison string is padding, up to the length that the control states.
+    data.seek(std::max(data.offset(), start + groupLength));
+    return group;
+}
+
 }  // namespace
 
 woxPageDefParser::woxPageDefParser(const woxIni& settings) : woxResParser(settings) {}
@@ -357,30 +458,7 @@ void woxPageDefParser::processLineDescriptor() {
         parseTriplets(&field(), line);
     }
 
-    if (logWants(LogFlag::Detail)) {
-        logLine(LogFlag::Detail, "LND Number: %u", ++lineNumber_);
-        logLine(LogFlag::Detail, "Flags: 0x%04X", line->getFlags());
-        const auto logValue = [](const char* format, unsigned value) {
-            logLine(LogFlag::Detail, format, value, value);
-        };
-        logValue("Inline Position: %d (0x%04X)", line->getInlinePosition());
-        logLine(LogFlag::Detail, "Baseline Position: %d (0x%04X)", line->getBaselinePosition(),
-                line->getBaselinePosition() & 0xFFFF);
-        logValue("Text Orientation: %u (0x%08X)", line->getTextOrientation());
-        logValue("Font Local Id: %d (0x%02X)", line->getFontLocalId());
-        logValue("Channel Code: %d (0x%02X)", line->getChannelCode());
-        logValue("Next LND (if skipping): %d (0x%04X)", line->getNextSkipLND());
-        logValue("Next LND (if spacing): %d (0x%04X)", line->getNextSpaceLND());
-        logValue("Next LND (if reuse data): %d (0x%04X)", line->getNextReuseDataLND());
-        logLine(LogFlag::Detail, "Suppression Token Name: >%s<", orEmpty(line->getSuppressionTokenName()));
-        logValue("Shift Out Font Local Id: %d (0x%02X)", line->getShiftOutFontLocalId());
-        logValue("Data Start: %u (0x%08X)", line->getDataStart());
-        logValue("Data Length: %d (0x%04X)", line->getDataLength());
-        logValue("Text Color: %d (0x%04X)", line->getTextColor());
-        logValue("Next LND (if conditional processing): %d (0x%04X)", line->getNextCCPLND());
-        logValue("Suppage Id: %d (0x%02X)", line->getSuppageId());
-        logValue("Conditional Processing Id: %d (0x%04X)", line->getCCPId());
-    }
+    if (logWants(LogFlag::Detail)) logLineDescriptor(*line, ++lineNumber_);
     if (!dataMap_->addLineDescriptor(line)) {
         logLine(LogFlag::Detail, "Warning! More than %u Line Descriptors, ignored", afp::DataMap::kMostLineDescriptors);
     }
@@ -414,80 +492,9 @@ void woxPageDefParser::processConditionalProcessControl() {
     logStructuredField("CCP", "Conditional Processing Control");
     woxByteReader data(field().unreadBytes());
     const auto control = make<afp::ConditionalProcessingControl>();
-    if (data.remaining() >= 2) control->setCCPId(data.u16());
-    if (data.remaining() >= 2) control->setNextCCPId(data.u16());
-    if (data.remaining() >= 1) control->setCCPFlags(data.u8());
-    if (data.remaining() >= 1) {
-        if (const uint8_t reserved = data.u8(); reserved != 0) {
-            logLine(LogFlag::Detail, "Warning! Illegal reserved byte: 0x%x", reserved);
-        }
-    }
-    // The control counts the groups that it is given; the stated number is only logged.
-    const uint16_t statedGroups = data.remaining() >= 2 ? data.u16() : 0;
-    const uint16_t groupLength = data.remaining() >= 2 ? data.u16() : 0;
-    const uint16_t statedComparisonLength = data.remaining() >= 2 ? data.u16() : 0;
-    control->setRGLength(groupLength);
-    control->setComparisonStringLength(statedComparisonLength);
-
-    if (logWants(LogFlag::Detail)) {
-        const auto logValue = [](const char* format, unsigned value) {
-            logLine(LogFlag::Detail, format, value, value);
-        };
-        logValue("CCP Identifier: %d (0x%02X)", control->getCCPId());
-        logValue("Next CCP Identifier: %d (0x%02X)", control->getNextCCPId());
-        logValue("CCP Flags: %d (0x%02X)", control->getCCPFlags());
-        using Flags = afp::ConditionalProcessingControl::Flags;
-        if (control->getCCPFlags() & Flags::BeforeSubpage)
-            logLine(LogFlag::Detail, "\tRequires action before subpage boundary");
-        if (control->getCCPFlags() & Flags::AfterSubpage)
-            logLine(LogFlag::Detail, "\tRequires action after subpage boundary");
-        if (control->getCCPFlags() & Flags::SpaceAtTop)
-            logLine(LogFlag::Detail, "\tRequires spacing action at the top of a page");
-        logValue("Number of repeating groups: %d (0x%02X)", statedGroups);
-        logValue("Length of repeating group: %d (0x%02X)", groupLength);
-        logValue("Length of comparison string: %d (0x%02X)", statedComparisonLength);
-    }
-
-    while (!data.atEnd()) {
-        using Group = afp::CCPRepeatingGroup;
-        const size_t start = data.offset();
-        const auto group = make<Group>();
-        int left = groupLength;
-        const auto byte = [&] {
-            --left;
-            return data.u8();
-        };
-        const auto name = [&] {
-            if (data.remaining() < kFieldNameSize) return std::string();
-            left -= kFieldNameSize;
-            return nameOf(data.take(kFieldNameSize));
-        };
-        group->setTimingOfAction(Group::TimingOfAction{byte()});
-        group->setMediumMapAction(Group::MediumMapAction{byte()});
-        group->setMediumMapName(orNull(name()));
-        group->setDataMapAction(Group::DataMapAction{byte()});
-        group->setDataMapName(orNull(name()));
-        group->setComparison(Group::Comparison{byte()});
-
-        if (left > 0) {
-            int length = control->getComparisonStringLength();
-            if (left < length) {
-                logLine(LogFlag::Detail,
-                        "Warning! Mismatching comparison string length (%d) and repeating group remaining bytes "
-                        "length (%d), using later",
-                        length, left);
-                control->setComparisonStringLength(static_cast<uint16_t>(left));
-                length = left;
-            }
-            const woxByteSpan text = clampedSpan(data.rest(), 0, static_cast<uint64_t>(length));
-            data.skip(text.size());
-            group->setOriginalComparisonString(text);
-            group->setComparisonString(woxUtils::XlateData(text).c_str());
-        }
-        // What a group holds beyond its comparison string is padding, up to the length that the control states.
-        data.seek(std::max(data.offset(), start + groupLength));
-        control->addRepeatingGroup(group);
-    }
+    const uint16_t statedGroups = readControlHead(data, *control);
+    if (logWants(LogFlag::Detail)) logControlHead(*control, statedGroups);
+    while (!data.atEnd()) control->addRepeatingGroup(readRepeatingGroup(data, *control));
     if (logWants(LogFlag::Detail)) logConditions(*control);
     definition_->addConditionalProcessing(control);
 }

@@ -81,6 +81,30 @@ void logKeyword(const char* text, uint8_t parameter) {
     logLine(LogFlag::Content, text, parameter);
 }
 
+void logDuplexControl(uint8_t control) {
+    switch (control) {
+    case woxMediumModifications::kSimplex:
+        logKeyword("Keyword:0xF4, Duplex Control ID: 0x%x  ( Simplex )", control);
+        break;
+    case woxMediumModifications::kDuplex: logKeyword("Keyword:0xF4, Duplex Control: 0x%x  ( Duplex )", control); break;
+    case woxMediumModifications::kTumbleDuplex:
+        logKeyword("Keyword:0xF4, Duplex Control: 0x%x  ( Tumble Duplex)", control);
+        break;
+    default: logKeyword("Warning! Illegal duplex control value: 0x%x", control);
+    }
+}
+
+void logConstantFormsControl(uint8_t control) {
+    if (control == 0) {
+        logKeyword("Keyword:(0xF9, Constant Forms Control): 0x%x ( Present both Variable and Medium Overlay data )",
+                   control);
+    } else if (control == woxMediumModifications::kConstantForms) {
+        logKeyword("Keyword:(0x0xF9, Constant Forms Control): 0x%x ( Present Only Medium Overlay data )", control);
+    } else {
+        logKeyword("Warning! Unexpected Constant Forms Control: 0x%x", control);
+    }
+}
+
 }  // namespace
 
 void woxFormDefParser::Medium::copyTo(woxMediumMap& map) const {
@@ -482,33 +506,13 @@ void woxFormDefParser::readModificationKeyword(uint8_t keyword, woxByteReader& d
     case kDuplex: {
         const uint8_t control = data.u8();
         modifications.setDuplexControl(control);
-        switch (control) {
-        case woxMediumModifications::kSimplex:
-            logKeyword("Keyword:0xF4, Duplex Control ID: 0x%x  ( Simplex )", control);
-            break;
-        case woxMediumModifications::kDuplex:
-            logKeyword("Keyword:0xF4, Duplex Control: 0x%x  ( Duplex )", control);
-            break;
-        case woxMediumModifications::kTumbleDuplex:
-            logKeyword("Keyword:0xF4, Duplex Control: 0x%x  ( Tumble Duplex)", control);
-            break;
-        default: logKeyword("Warning! Illegal duplex control value: 0x%x", control);
-        }
+        logDuplexControl(control);
         break;
     }
     case kConstantForms: {
         const uint8_t control = data.u8();
         modifications.setConstantFormsControl(control);
-        if (control == 0) {
-            logKeyword(
-                "Keyword:(0xF9, Constant Forms Control): 0x%x ( Present both Variable and Medium Overlay "
-                "data )",
-                control);
-        } else if (control == woxMediumModifications::kConstantForms) {
-            logKeyword("Keyword:(0x0xF9, Constant Forms Control): 0x%x ( Present Only Medium Overlay data )", control);
-        } else {
-            logKeyword("Warning! Unexpected Constant Forms Control: 0x%x", control);
-        }
+        logConstantFormsControl(control);
         break;
     }
     case kNUp: {

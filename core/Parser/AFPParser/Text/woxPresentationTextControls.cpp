@@ -99,20 +99,8 @@ int woxPresentationTextParser::processControlSequence(woxPresentationControlSequ
     TextState& s = state_;
 
     switch (static_cast<Control>(code)) {
-    case Control::Overstrike:
-        assign(byteOf(in), s.overstrike);
-        assign(shortOf(in), s.overstrikeCharacter);
-        if (theIni().getOutputFormat() == OutputFormat::AFP) {
-            logLine(LogFlag::Any, "Over Strike Value %d", s.overstrike);
-        } else {
-            logLine(LogFlag::Content, "Warning! Overstrike: not processed");
-        }
-        break;
-    case Control::SetTextColor:
-        assign(shortOf(in), s.textColor);
-        setColorSpecSpace(woxColorSpace::SOCA);
-        logLine(LogFlag::Content, "Set Text Color: 0x%lx", s.textColor);
-        break;
+    case Control::Overstrike: overstrike(in); break;
+    case Control::SetTextColor: setTextColor(in); break;
     case Control::Underscore:
         assign(byteOf(in), s.underscore);
         logLine(LogFlag::Content, "UnderScore: 0x%x", s.underscore);
@@ -138,11 +126,7 @@ int woxPresentationTextParser::processControlSequence(woxPresentationControlSequ
     case Control::AbsoluteMoveBaseline: moveBaseline(in, false); break;
     case Control::RelativeMoveBaseline: moveBaseline(in, true); break;
     case Control::BeginLine: beginLine(); break;
-    case Control::TransparentData: {
-        const woxByteSpan text = in.getBytes(in.getAvailableBytesLength());
-        if (!text.empty()) createTextObject(text, s.suppressionActive, s.inlineOffset, s.baselineOffset);
-        break;
-    }
+    case Control::TransparentData: transparentData(in); break;
     case Control::DrawIAxisRule: drawRule(in, false); break;
     case Control::DrawBAxisRule: drawRule(in, true); break;
     case Control::RepeatString: repeatString(in); break;
@@ -155,6 +139,27 @@ int woxPresentationTextParser::processControlSequence(woxPresentationControlSequ
     }
     in.setProcess(true);
     return 0;
+}
+
+void woxPresentationTextParser::overstrike(woxPresentationControlSequence& sequence) {
+    assign(byteOf(sequence), state_.overstrike);
+    assign(shortOf(sequence), state_.overstrikeCharacter);
+    if (theIni().getOutputFormat() == OutputFormat::AFP) {
+        logLine(LogFlag::Any, "Over Strike Value %d", state_.overstrike);
+    } else {
+        logLine(LogFlag::Content, "Warning! Overstrike: not processed");
+    }
+}
+
+void woxPresentationTextParser::setTextColor(woxPresentationControlSequence& sequence) {
+    assign(shortOf(sequence), state_.textColor);
+    setColorSpecSpace(woxColorSpace::SOCA);
+    logLine(LogFlag::Content, "Set Text Color: 0x%lx", state_.textColor);
+}
+
+void woxPresentationTextParser::transparentData(woxPresentationControlSequence& sequence) {
+    const woxByteSpan text = sequence.getBytes(sequence.getAvailableBytesLength());
+    if (!text.empty()) createTextObject(text, state_.suppressionActive, state_.inlineOffset, state_.baselineOffset);
 }
 
 void woxPresentationTextParser::warnUnknownControl(uint8_t code) {

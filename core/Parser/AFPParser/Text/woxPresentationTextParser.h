@@ -152,6 +152,10 @@ private:
     size_t freeTextPiece();
 
     // The control sequences
+    void overstrike(woxPresentationControlSequence& sequence);
+    void setTextColor(woxPresentationControlSequence& sequence);
+    /// Text shown as it stands, without control sequences in it.
+    void transparentData(woxPresentationControlSequence& sequence);
     void moveInline(woxPresentationControlSequence& sequence, bool relative);
     void moveBaseline(woxPresentationControlSequence& sequence, bool relative);
     void beginLine();

@@ -251,6 +251,10 @@ private:
     /// EBCDIC, or else UTF-16BE. Throws a text when UTF-16BE has no CP1252 form.
     std::string decodeName(woxByteSpan name, bool isUTF16) const;
     void applyName(const std::string& name, woxByteSpan undecoded);
+    /// The names that index a document and tag its pages and groups.
+    void applyIndexingName(FQNType type, const std::string& name, woxByteSpan undecoded);
+    /// The names by which a data object refers to its resources.
+    void applyResourceReference(FQNType type, const std::string& name, woxByteSpan undecoded);
     void nameIndexedObject(const std::string& name, ObjectType type);
     void warnInvalidNameType(FQNType type) const;
     void objectClassification();

@@ -106,6 +106,33 @@ void woxTripletParser::applyName(const std::string& name, woxByteSpan undecoded)
         if (given && codedFont_) codedFont_->setFontFamilyName(text);
         break;
     case FQNType::Attribute:
+    case FQNType::ProcessElement:
+    case FQNType::BeginPageGroup:
+    case FQNType::BeginPage:
+    case FQNType::BeginMediumMap:
+    case FQNType::IndexElement: applyIndexingName(type, name, undecoded); break;
+    case FQNType::ResourceObject:
+    case FQNType::CodePage:
+    case FQNType::InternalResource:
+    case FQNType::OtherObjectData:
+    case FQNType::ExternalResource: applyResourceReference(type, name, undecoded); break;
+    case FQNType::FontTypeface:
+    case FQNType::ResourceHierarchy:
+    case FQNType::BeginResourceGroup:
+    case FQNType::BeginDocument:
+    case FQNType::CharacterSet:
+    case FQNType::CodedFont:
+    case FQNType::BeginDocumentIndex:
+    case FQNType::BeginOverlay: log("Name: %s", text); break;
+    default: warnInvalidNameType(type);
+    }
+}
+
+void woxTripletParser::applyIndexingName(FQNType type, const std::string& name, woxByteSpan undecoded) {
+    const char* text = name.c_str();
+    const bool given = !name.empty();
+    switch (type) {
+    case FQNType::Attribute:
         log("Attribute name: %s", text);
         if (given && attributeElement_) {
             attributeElement_->setAttributeName(text);
@@ -130,10 +157,21 @@ void woxTripletParser::applyName(const std::string& name, woxByteSpan undecoded)
         if (indexElement_) indexElement_->setMediumMapName(text);
         setMediumMapName(text);
         break;
+    case FQNType::IndexElement:
+        log("Index Element name: %s", text);
+        if (given && indexElement_) indexElement_->setIELName(text);
+        break;
+    default: break;
+    }
+}
+
+void woxTripletParser::applyResourceReference(FQNType type, const std::string& name, woxByteSpan undecoded) {
+    const char* text = name.c_str();
+    switch (type) {
     case FQNType::ResourceObject:
         log("Resource object reference: %s", text);
         if (dataResource_) dataResource_->externalName = name;
-        if (given) found_.fullyQualifiedName = text;
+        if (!name.empty()) found_.fullyQualifiedName = text;
         break;
     case FQNType::CodePage:
         log("Code page name reference: %s", text);
@@ -145,24 +183,12 @@ void woxTripletParser::applyName(const std::string& name, woxByteSpan undecoded)
         if (dataResource_) dataResource_->internalReference = std::to_string(localId);
         break;
     }
-    case FQNType::IndexElement:
-        log("Index Element name: %s", text);
-        if (given && indexElement_) indexElement_->setIELName(text);
-        break;
     case FQNType::OtherObjectData:
     case FQNType::ExternalResource:
         log("Data object external resource reference: %s", text);
         if (dataResource_) dataResource_->externalName = name;
         break;
-    case FQNType::FontTypeface:
-    case FQNType::ResourceHierarchy:
-    case FQNType::BeginResourceGroup:
-    case FQNType::BeginDocument:
-    case FQNType::CharacterSet:
-    case FQNType::CodedFont:
-    case FQNType::BeginDocumentIndex:
-    case FQNType::BeginOverlay: log("Name: %s", text); break;
-    default: warnInvalidNameType(type);
+    default: break;
     }
 }
 

@@ -66,6 +66,51 @@ const char* indexNameOf(const woxCharMetrics& character) {
     return character.getAliasId() ? character.getAliasId() : character.getId();
 }
 
+/// The character's entry of the index, its values rounded to the fields.
+wox::afp::_CharacterDetails detailsOf(const woxType3CharMetrics& character, const char* name) {
+    wox::afp::_CharacterDetails details;
+    details.gcgid = name;
+    details.ascender = rounded<int16_t>(character.getAscender());
+    details.descender = rounded<int16_t>(character.getDescender());
+    const int16_t ascender = details.ascender, descender = details.descender;
+    details.baselineOffset = ascender > 0    ? ascender
+                             : ascender == 0 ? clamped<int16_t>(-descender)
+                                             : std::max<int16_t>(ascender, clamped<int16_t>(-descender));
+    details.aSpace = rounded<int16_t>(character.getASpace());
+    details.bSpace = rounded<uint16_t>(character.getBSpace());
+    details.cSpace = rounded<int16_t>(character.getCSpace());
+    details.increment = rounded<uint16_t>(character.getWidth());
+    return details;
+}
+
+/// The characters in the order of the index, which `compare` gives; equal ones keep their order.
+std::vector<const woxCharMetrics*> inIndexOrder(const woxType3FontMetrics& metrics) {
+    std::vector<const woxCharMetrics*> characters;
+    characters.reserve(metrics.getCharMetricsArr().size());
+    for (const auto& character : metrics.getCharMetricsArr()) characters.push_back(character.get());
+    std::ranges::stable_sort(characters,
+                             [](const auto* a, const auto* b) { return woxAFPCSBuilder::compare(a, b) < 0; });
+    return characters;
+}
+
+/// The largest character box of the index, and whether every box has the size of the first.
+struct GlyphBoxes {
+    struct Box {
+        uint16_t width = 0, height = 0;
+    } largest, first;
+    bool uniform = true;
+
+    void add(uint16_t width, uint16_t height) {
+        largest.width = std::max(largest.width, width);
+        largest.height = std::max(largest.height, height);
+        if (first.width == 0 && first.height == 0) {
+            first = {width, height};
+        } else if (width != first.width || height != first.height) {
+            uniform = false;
+        }
+    }
+};
+
 }  // namespace
 
 int woxAFPCSBuilder::compare(const woxCharMetrics* a, const woxCharMetrics* b) {
@@ -150,18 +195,11 @@ void woxAFPCSBuilder::addFontIndex(const woxType3FontRepresentation* font, const
     if (metrics->getCharMetricsCount() == 0) failConversion(*font, "Character Metrics information not available");
     if (metrics->getFontGlyphCount() == 0) failConversion(*font, "Character Glyphs information not available");
 
-    std::vector<const woxCharMetrics*> characters;
-    characters.reserve(metrics->getCharMetricsArr().size());
-    for (const auto& character : metrics->getCharMetricsArr()) characters.push_back(character.get());
-    std::ranges::stable_sort(characters, [](const auto* a, const auto* b) { return compare(a, b) < 0; });
     if (tracing()) getLogStream()->log("\nFontIndex");
-
-    struct Box {
-        uint16_t width = 0, height = 0;
-    } largest, first;
-    bool uniformBox = true, indexed = false;
+    GlyphBoxes boxes;
+    bool indexed = false;
     const char* previousName = "";
-    for (const woxCharMetrics* slot : characters) {
+    for (const woxCharMetrics* slot : inIndexOrder(*metrics)) {
         const auto* character = dynamic_cast<const woxType3CharMetrics*>(slot);
         const woxFontGlyph* glyph = character ? metrics->getFontGlyph(character->getGlyphIndex()) : nullptr;
         const char* name = character ? indexNameOf(*character) : nullptr;
@@ -169,18 +207,8 @@ void woxAFPCSBuilder::addFontIndex(const woxType3FontRepresentation* font, const
         previousName = name;
         indexed = true;
 
-        wox::afp::_CharacterDetails details;
-        details.gcgid = name;
-        details.ascender = rounded<int16_t>(character->getAscender());
-        details.descender = rounded<int16_t>(character->getDescender());
+        wox::afp::_CharacterDetails details = detailsOf(*character, name);
         const int16_t ascender = details.ascender, descender = details.descender;
-        details.baselineOffset = ascender > 0    ? ascender
-                                 : ascender == 0 ? clamped<int16_t>(-descender)
-                                                 : std::max<int16_t>(ascender, clamped<int16_t>(-descender));
-        details.aSpace = rounded<int16_t>(character->getASpace());
-        details.bSpace = rounded<uint16_t>(character->getBSpace());
-        details.cSpace = rounded<int16_t>(character->getCSpace());
-        details.increment = rounded<uint16_t>(character->getWidth());
         characterSet->addGlyph({&details, nullptr, nullptr, nullptr}, patternOf(*glyph), glyph->getWidth(),
                                glyph->getHeight());
         if (tracing()) {
@@ -189,13 +217,7 @@ void woxAFPCSBuilder::addFontIndex(const woxType3FontRepresentation* font, const
                                 details.baselineOffset, glyph->getWidth(), glyph->getHeight());
         }
 
-        largest.width = std::max(largest.width, glyph->getWidth());
-        largest.height = std::max(largest.height, glyph->getHeight());
-        if (first.width == 0 && first.height == 0) {
-            first = {glyph->getWidth(), glyph->getHeight()};
-        } else if (glyph->getWidth() != first.width || glyph->getHeight() != first.height) {
-            uniformBox = false;
-        }
+        boxes.add(glyph->getWidth(), glyph->getHeight());
         running_.maxCharIncrement = std::max(running_.maxCharIncrement, details.increment);
         running_.maxAscender = std::max(running_.maxAscender, ascender);
         running_.maxDescender = std::max(running_.maxDescender, descender);
@@ -209,9 +231,9 @@ void woxAFPCSBuilder::addFontIndex(const woxType3FontRepresentation* font, const
 
     FontControl* control = characterSet->getFontControl();
     if (!control) return;
-    if (uniformBox) control->setFontUseFlags(control->getFontUseFlags() | kUniformCharacterBox);
-    control->setMaxCharBoxWidth(largest.width);
-    control->setMaxCharBoxHeight(largest.height);
+    if (boxes.uniform) control->setFontUseFlags(control->getFontUseFlags() | kUniformCharacterBox);
+    control->setMaxCharBoxWidth(boxes.largest.width);
+    control->setMaxCharBoxHeight(boxes.largest.height);
 }
 
 void woxAFPCSBuilder::addFontOrientation(const woxType3FontRepresentation* font, const woxType3FontMetrics* metrics,

@@ -28,6 +28,33 @@ woxBytes toBytes(const std::string& text) {
     return woxBytes(text.begin(), text.end());
 }
 
+/// The input as an AFP font; fails on anything else.
+const woxAFPFontRepresentation& afpFontOf(woxRepresentation* input) {
+    if (!input) throwMessage(ErrorId::NullFontRepresentation);
+    const auto* afp = dynamic_cast<const woxAFPFontRepresentation*>(input);
+    if (!afp || input->getType() != WOX_RT_AFP) {
+        const auto* named = dynamic_cast<const woxFontRepresentation*>(input);
+        fail(named && named->getName() ? named->getName() : "(null)", "Invalid input font representation");
+    }
+    return *afp;
+}
+
+/// The font's metrics, once it is known to have used characters from a first to a last.
+const woxAFPFontMetrics& checkedMetrics(const woxAFPFontRepresentation& font, const char* characterSet) {
+    if (font.getUsedCharIdArray().empty()) fail(characterSet, "GCGID array is empty");
+    if (font.getUsedCharCount() < 1) fail(characterSet, "GCGID array count is zero or negative");
+    const woxAFPFontMetrics* metrics = font.getAFPFontMetrics();
+    if (!metrics) fail(characterSet, "Font metrics is null");
+    const int first = font.getFirstUsedChar();
+    const int last = font.getLastUsedChar();
+    if (last < first) {
+        fail(characterSet, formatText("Code point of last character (%d) is less than the code point of first "
+                                      "character (%d)",
+                                      last, first));
+    }
+    return *metrics;
+}
+
 }  // namespace
 
 struct woxType3FontBuilder::FontValues {
@@ -53,38 +80,14 @@ std::string woxType3FontBuilder::toPDFName(std::string_view name) {
 }
 
 std::unique_ptr<woxRepresentation> woxType3FontBuilder::build(woxRepresentation* input) {
-    if (!input) throwMessage(ErrorId::NullFontRepresentation);
-    const auto* afp = dynamic_cast<const woxAFPFontRepresentation*>(input);
-    if (!afp || input->getType() != WOX_RT_AFP) {
-        const auto* named = dynamic_cast<const woxFontRepresentation*>(input);
-        fail(named && named->getName() ? named->getName() : "(null)", "Invalid input font representation");
-    }
-    const woxAFPFontRepresentation& font = *afp;
+    const woxAFPFontRepresentation& font = afpFontOf(input);
     const char* characterSet = characterSetNameOf(font);
-    const auto ids = font.getUsedCharIdArray();
-    if (ids.empty()) fail(characterSet, "GCGID array is empty");
-    if (font.getUsedCharCount() < 1) fail(characterSet, "GCGID array count is zero or negative");
-    const woxAFPFontMetrics* metrics = font.getAFPFontMetrics();
-    if (!metrics) fail(characterSet, "Font metrics is null");
+    const woxAFPFontMetrics& metrics = checkedMetrics(font, characterSet);
     const int first = font.getFirstUsedChar();
     const int last = font.getLastUsedChar();
-    if (last < first) {
-        fail(characterSet, formatText("Code point of last character (%d) is less than the code point of first "
-                                      "character (%d)",
-                                      last, first));
-    }
-
-    const bool relative = font.isRelativeMetricUnitBase();
-    int resolution = font.getShapeResolution();
-    if (resolution == 0 && !relative) resolution = font.getMetricResolution();
-    const float pointSize = static_cast<float>(font.getHeight()) / 10;
-    if (resolution <= 0) fail(characterSet, formatText("Invalid resolution (%d)", resolution));
-    // Without a size every length of the font would be infinite or turned around.
-    if (pointSize <= 0) fail(characterSet, formatText("Invalid font height (%d)", font.getHeight()));
-    const float scale = kGlyphUnitsPerInchAtOnePoint / (static_cast<float>(resolution) * pointSize);
-    horizontalScale_ = relative ? 1.0f : scale;
-    verticalScale_ = relative ? scale : 1.0f;
-    const FontValues values{font, *metrics, characterSet, pointSize, relative};
+    const FontValues values{font, metrics, characterSet, static_cast<float>(font.getHeight()) / 10,
+                            font.isRelativeMetricUnitBase()};
+    setScales(values);
 
     woxType3FontRepresentation::CharInfoArray procedures;
     std::vector<int16_t> widths(static_cast<size_t>(last - first + 1));
@@ -96,24 +99,12 @@ std::unique_ptr<woxRepresentation> woxType3FontBuilder::build(woxRepresentation*
 
         int width = 0;
         if (code == font.getSpaceCharCodePoint()) {
-            width = rounded(metrics->getSpaceCharacterIncrement() * horizontalScale_);
+            width = rounded(metrics.getSpaceCharacterIncrement() * horizontalScale_);
             if (width == 0) width = rounded(character->getWidth() * horizontalScale_);
             procedures.push_back(getSpaceCharInfo(width));
             buildEncodeStream(code, kSpaceGlyphName);
         } else {
-            unsigned increment =
-                metrics->isUniformCharIncrement() ? metrics->getCharacterIncrement() : character->getWidth();
-            if (!metrics->isUniformCharIncrement() && metrics->getCharacterIncrement() < increment) {
-                if (logWants(LogFlag::Detail)) {
-                    getLogStream()->log(
-                        "\n==>CS=%s, Font Index(FNI) Character Increment is greater than Maximum "
-                        "Character Increment given in Font Orientation(FNO). Using FNO value. "
-                        "GCGID=%s, FNIValue=%df, FNOValue=%d",
-                        characterSet, name.c_str(), increment, metrics->getCharacterIncrement());
-                }
-                increment = metrics->getCharacterIncrement();
-            }
-            width = rounded(increment * horizontalScale_);
+            width = rounded(characterIncrement(values, *character, name) * horizontalScale_);
             procedures.push_back(getCharInfo(values, *character, width));
             buildEncodeStream(code, orEmpty(character->getId()));
         }
@@ -130,6 +121,34 @@ std::unique_ptr<woxRepresentation> woxType3FontBuilder::build(woxRepresentation*
     result->setUsedCharWidthArray(std::move(widths));
     result->setEncodeStream(std::move(encodeStream_));
     return result;
+}
+
+void woxType3FontBuilder::setScales(const FontValues& values) {
+    const woxAFPFontRepresentation& font = values.font;
+    int resolution = font.getShapeResolution();
+    if (resolution == 0 && !values.relative) resolution = font.getMetricResolution();
+    if (resolution <= 0) fail(values.characterSet, formatText("Invalid resolution (%d)", resolution));
+    // Without a size every length of the font would be infinite or turned around.
+    if (values.pointSize <= 0) fail(values.characterSet, formatText("Invalid font height (%d)", font.getHeight()));
+    const float scale = kGlyphUnitsPerInchAtOnePoint / (static_cast<float>(resolution) * values.pointSize);
+    horizontalScale_ = values.relative ? 1.0f : scale;
+    verticalScale_ = values.relative ? scale : 1.0f;
+}
+
+unsigned woxType3FontBuilder::characterIncrement(const FontValues& values, const woxAFPCharMetrics& character,
+                                                 const std::string& name) const {
+    const woxAFPFontMetrics& metrics = values.metrics;
+    if (metrics.isUniformCharIncrement()) return metrics.getCharacterIncrement();
+    const unsigned increment = character.getWidth();
+    if (metrics.getCharacterIncrement() >= increment) return increment;
+    if (logWants(LogFlag::Detail)) {
+        getLogStream()->log(
+            "\n==>CS=%s, Font Index(FNI) Character Increment is greater than Maximum "
+            "Character Increment given in Font Orientation(FNO). Using FNO value. "
+            "GCGID=%s, FNIValue=%df, FNOValue=%d",
+            values.characterSet, name.c_str(), increment, metrics.getCharacterIncrement());
+    }
+    return metrics.getCharacterIncrement();
 }
 
 const woxAFPCharMetrics* woxType3FontBuilder::metricsFor(const FontValues& values, int code, std::string& name) const {

@@ -30,6 +30,12 @@ public:
 private:
     struct FontValues;
 
+    /// The scales from the font's units to 1000 per em, or a failure where its resolution or size is not positive.
+    void setScales(const FontValues& font);
+    /// The increment of a character other than the space, never more than the font's greatest.
+    unsigned characterIncrement(const FontValues& font, const woxAFPCharMetrics& character,
+                                const std::string& name) const;
+
     std::unique_ptr<_woxFontCharInfo> getCharInfo(const FontValues& font, const woxAFPCharMetrics& metrics,
                                                   int width) const;
     std::unique_ptr<_woxFontCharInfo> getSpaceCharInfo(int width) const;

@@ -10,9 +10,7 @@
 #include "core/Builder/Index/woxXMLIndexImplementor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
-#include "core/DataStructures/Document/woxUserData.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/Program/SDK/woxCListUserData.h"
 #include "tests/support/NullVisitor.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
@@ -54,7 +52,7 @@ protected:
 
     template <typename Writer>
     std::string fileBy() {
-        Writer writer;
+        Writer writer(theIni());
         writeWith(writer);
         return test::readFile(writer.getIndexFileName());
     }
@@ -77,7 +75,7 @@ TEST_F(IndexWriters, CsvFillsTheFirstOfEachKeywordInTheTemplateOnly) {
     afterGap.addIndex("a", "1");
     afterGap.addIndex("b", "2");
 
-    woxCSVIndexImplementor writer;
+    woxCSVIndexImplementor writer(theIni());
     writeWith(writer);
     EXPECT_EQ(test::readFile(dir / "a&b.c.csv"),
               "FILE_NAME;PAGE_GROUP_NAME;PAGE_NAME;INDEX;PAGE_COUNT;FILE_TYPE;FILE_SIZE;INDEX\r\n" + output +
@@ -145,7 +143,7 @@ TEST_F(IndexWriters, XmlOfBothKindsIsValidByTheShippedDocumentType) {
 
 TEST_F(IndexWriters, NoEntriesGiveNoFileAndNoAttributesOneBareRecord) {
     theIni().setIndexRecordStructure("PAGE_NAME;INDEX;FILE_SIZE");
-    woxCSVIndexImplementor writer;
+    woxCSVIndexImplementor writer(theIni());
     writeWith(writer);
     EXPECT_EQ(writer.getIndexFileName(), nullptr);
 
@@ -186,7 +184,7 @@ TEST_F(IndexWriters, CListOutlivesItsWriterAndCutsLongTexts) {
     addPage("P").addIndex("a", "1");
     woxIndexListHandle list;
     {
-        woxCListIndexImplementor writer;
+        woxCListIndexImplementor writer(theIni());
         writeWith(writer);
         list.reset(dynamic_cast<woxCListIndex&>(*writer.getIndex()).getIndexList());
     }
@@ -197,7 +195,7 @@ TEST_F(IndexWriters, CListOutlivesItsWriterAndCutsLongTexts) {
 
 TEST_F(IndexWriters, RdfDescriptionIsUtf8AndAbsentWithoutAttributes) {
     const auto description = [&] {
-        woxRDFDescriptionIndexImplementor writer;
+        woxRDFDescriptionIndexImplementor writer(theIni());
         writeWith(writer);
         return std::string(asText(dynamic_cast<woxRDFDescriptionIndex&>(*writer.getIndex()).bytes()));
     };
@@ -213,21 +211,6 @@ TEST_F(IndexWriters, RdfDescriptionIsUtf8AndAbsentWithoutAttributes) {
     woxAttributeElement* only = page.getFirstIndex();
     only->getParent()->remove(only->getPreviousNode(), only->getCurrentNode());
     EXPECT_EQ(description(), "");
-}
-
-TEST(CListUserData, NeverStatesMoreBytesThanThereAre) {
-    const unsigned char bytes[] = {1, 2, 3};
-    woxUserData held;
-    held.setData(bytes, 3);
-    woxUserData dropped = held;
-    dropped.setData(nullptr, 0);
-
-    woxCListUserData list;
-    list.add(&held);
-    list.add(&dropped);
-    EXPECT_EQ(list.getUserDataList()->length, 3U);
-    EXPECT_EQ(list.getUserDataList()->next->length, 0U);
-    EXPECT_EQ(list.getUserDataList()->next->next, nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Metadata/ContentTag.h"
 #include "core/Parser/woxDocumentParser.h"
+#include "core/Program/Driver/woxDocLists.h"
 #include "tests/core/DataStructures/Document/DocumentFixture.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(Document, AGapInTheIdsIsCountedAndLosesNoIndex) {
     EXPECT_EQ(document.getNextIndex(), nullptr);
 
     std::string pairs;
-    const auto list = document.createCIndexList();
+    const auto list = createCIndexList(document);
     for (const auto* node = list.get(); node; node = node->next) pairs += formatText("%s=%s;", node->key, node->value);
     EXPECT_EQ(pairs, "account=42;first=a;last=z;");
 }
@@ -207,11 +208,11 @@ TEST_F(Document, KeepsPropertiesAttachmentsAndUserData) {
     record->setData(asBytes("abc").data(), 3);
     document.addUserData(std::move(record));
     EXPECT_EQ(document.getUserData("other"), nullptr);
-    EXPECT_EQ(document.createCUserDataList()->length, 3U);
+    EXPECT_EQ(createCUserDataList(document)->length, 3U);
 
     document.getUserData("KEY")->setData(nullptr, 0);
     EXPECT_EQ(document.getFirstUserData()->getDataLength(), 3U);
-    EXPECT_EQ(document.createCUserDataList()->length, 0U);
+    EXPECT_EQ(createCUserDataList(document)->length, 0U);
 }
 
 using DocumentParser = test::PoolTest;

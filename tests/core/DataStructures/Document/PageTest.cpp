@@ -238,11 +238,8 @@ TEST(NOP, NeverOffersMoreBytesThanItHolds) {
 
 TEST_F(Page, UserTextsAreSortedBySelectorAndShareFonts) {
     woxPageTextList& list = *woxGlobalDSPool::getSingleton()->getPageTextList();
-    const auto add = [&](int selector, std::string text, std::string fontName, int height) {
-        std::string codePage = "WinAnsi";
-        _c_woxFontObject font{fontName.data(), nullptr, codePage.data(), 0, height};
-        const _c_woxTextObject record{text.data(), 10, 20, 90, 0xFF, 240, &font};
-        list.addText(selector, &record);
+    const auto add = [&](int selector, const char* text, const char* fontName, int height) {
+        list.addText(selector, {text, 10, 20, 90, 0xFF, 240, woxUserTextFont{fontName, "WinAnsi", 0, height}});
     };
     const auto textAt = [](const woxPage::ObjectList* objects, int position) {
         return static_cast<woxTextObject*>(objects->getElementAt(position));

@@ -78,8 +78,8 @@ protected:
 };
 
 TEST_F(FontMetric, WritesOneFileForTwoCodePagesAndReadsItBack) {
-    ASSERT_EQ(font.checkAndWriteQFM("C?H200A0", codePage("T1V10500").get(), nullptr), 0);
-    ASSERT_EQ(font.checkAndWriteQFM("C?H200A0", codePage("T1V10037", true).get(), nullptr), 0);
+    ASSERT_EQ(font.checkAndWriteQFM("C?H200A0", codePage("T1V10500").get(), nullptr, theIni()), 0);
+    ASSERT_EQ(font.checkAndWriteQFM("C?H200A0", codePage("T1V10037", true).get(), nullptr, theIni()), 0);
 
     const std::string file = test::readFile(dir / "C0H200A0.qfm");
     ASSERT_EQ(file.size(), 328 + 2 * 9 + 2 * kBlock);
@@ -111,9 +111,9 @@ TEST_F(FontMetric, WritesOneFileForTwoCodePagesAndReadsItBack) {
 }
 
 TEST_F(FontMetric, ReusesTheWidthsOfAKnownCodePage) {
-    ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10500").get(), nullptr), 0);
+    ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10500").get(), nullptr, theIni()), 0);
     woxAFPFont other("C0H200A0", nullptr);
-    ASSERT_EQ(other.checkAndWriteQFM("C0H200A0", codePage("T1V10500").get(), nullptr), 0);
+    ASSERT_EQ(other.checkAndWriteQFM("C0H200A0", codePage("T1V10500").get(), nullptr, theIni()), 0);
     EXPECT_EQ(other.getCharacterWidth(woxOrientation::Deg0)[kCodePointA], 133);
     EXPECT_EQ(other.getFontMetricRef(), font.getFontMetricRef());
     EXPECT_EQ(countIn(test::readFile(dir / "C0H200A0.qfm")), 1);
@@ -123,7 +123,7 @@ TEST_F(FontMetric, LongNamesUnderTheLaterVersion) {
     theIni().setWOXNOP(true);
     std::unique_ptr<woxCodePage> page = codePage("T1V10500");
     page->setPhysicalName("LATIN1-EBCDIC-CODE-PAGE");
-    ASSERT_EQ(font.checkAndWriteQFM("HELVETICA-ROMAN", page.get(), "WOX V1.1"), 0);
+    ASSERT_EQ(font.checkAndWriteQFM("HELVETICA-ROMAN", page.get(), "WOX V1.1", theIni()), 0);
 
     const std::string file = test::readFile(dir / "HELVETICA-ROMAN.qfm");
     ASSERT_EQ(file.size(), kHeaderEnd + 64 + kBlock);
@@ -135,11 +135,11 @@ TEST_F(FontMetric, LongNamesUnderTheLaterVersion) {
 }
 
 TEST_F(FontMetric, RejectsWhatCannotBeWritten) {
-    EXPECT_EQ(font.checkAndWriteQFM(nullptr, codePage("T1V10500").get(), nullptr), -1);
-    EXPECT_EQ(font.checkAndWriteQFM("C0H200A0", nullptr, nullptr), -1);
-    EXPECT_EQ(font.checkAndWriteQFM("C0H200A0", std::make_unique<woxCodePage>().get(), nullptr), -2);
+    EXPECT_EQ(font.checkAndWriteQFM(nullptr, codePage("T1V10500").get(), nullptr, theIni()), -1);
+    EXPECT_EQ(font.checkAndWriteQFM("C0H200A0", nullptr, nullptr, theIni()), -1);
+    EXPECT_EQ(font.checkAndWriteQFM("C0H200A0", std::make_unique<woxCodePage>().get(), nullptr, theIni()), -2);
 
-    woxQFMVisitor visitor;
+    woxQFMVisitor visitor(theIni());
     EXPECT_EQ(visitor.open("../x"), woxQFMVisitor::UnusableName);
     EXPECT_EQ(visitor.write(nullptr), woxQFMVisitor::NoRecord);
     woxTarnFontMetric metric;
@@ -167,14 +167,14 @@ TEST_F(FontMetric, AFailedWriteRaisesE075AndLeavesNoFile) {
     metric.setHeader(std::make_unique<_woxFontMetricHeader>());
     metric.addMappedCodePageName("T1V10500");
     metric.addCharWidthArray(std::make_unique<_woxCharWidthArray>());
-    EXPECT_THAT(test::messageThrownBy([&] { woxQFMVisitor().write(&metric); }),
+    EXPECT_THAT(test::messageThrownBy([&] { woxQFMVisitor(theIni()).write(&metric); }),
                 HasSubstr("E075: Unable to write data into the stream: File"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "C0FULL.qfm")));
 }
 
 TEST_F(FontMetric, ReaderRefusesFilesThatAreShorterThanTheyClaim) {
-    ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10500").get(), nullptr), 0);
-    ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10037").get(), nullptr), 0);
+    ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10500").get(), nullptr, theIni()), 0);
+    ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10037").get(), nullptr, theIni()), 0);
     const std::string whole = test::readFile(dir / "C0H200A0.qfm");
 
     // Cut inside the last block: the missing widths are 0.

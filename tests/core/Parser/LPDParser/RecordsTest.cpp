@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
@@ -33,7 +34,7 @@ void useRecords(RecordFormat format, int length, const char* codePage) {
     definition->setRecordFormat(format);
     definition->setRecordLength(length);
     definition->setCodePageFile(codePage);
-    theIni().setSpoolFileType(std::move(definition));
+    woxGlobalDSPool::getSingleton()->setSpoolFileType(std::move(definition));
     // Pages are bound to their fonts when they join the document.
     theResources().add(std::make_unique<woxAFPFont>(kDefaultResName));
 }

@@ -494,6 +494,24 @@ TEST(EmbeddedFonts, ACodeThatTheWidthsOfAFontOfOneByteCodesLeaveOutDoesNotMoveTh
     EXPECT_NEAR(test::rightmostInk(test::greyPdfPageOf(converter.dir / "back/widths.pdf")), end, 3);
 }
 
+TEST(EmbeddedFonts, EveryTextInTheProgramOfTheInputLogsThatProgramAsItsFont) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    test::PdfPageFile pdf;
+    const std::string file = std::to_string(pdf.addStream("/Length1 " + std::to_string(program.size()), program));
+    const std::string font = std::to_string(
+        pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Quill /FirstChar 32 /LastChar 126 /Widths " +
+                afmWidths(extFont("NimbusRoman-Italic.afm")) + " /Encoding /WinAnsiEncoding /FontDescriptor " +
+                descriptor(pdf, "ABCDEF+Quill", "/FontFile2 " + file + " 0 R") + " 0 R >>"));
+    // Of two sizes, so that the log names the font of each.
+    const std::string input = pdf.text("/Font << /F " + font + " 0 R >>",
+                                       "BT /F 30 Tf 10 140 Td (Paid 12) Tj ET BT /F 20 Tf 10 80 Td (Quill) Tj ET");
+    const test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-PDF", "-lf"}, "embedded.pdf").status, 0);
+    const std::string log = converter.logs();
+    EXPECT_EQ(occurrences(log, "-->UsedFont="), 2) << log;
+    EXPECT_EQ(occurrences(log, ", TT, Emb"), 2) << log;
+}
+
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {
     const std::string input = pageWithProgram(
         "Type1", "FontFile",

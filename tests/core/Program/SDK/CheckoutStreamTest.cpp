@@ -57,9 +57,9 @@ TEST_F(CheckoutStream, JoinsTheDocumentsThatExistAndStaysAtItsEnd) {
     const auto stream = streamOver({"one", "missing", "empty", "two"});
     stream->setProperty(woxStream::PROP_CONSOLE_LOG, "ON");
     EXPECT_EQ(stream->getByte(), 'A');
-    EXPECT_STREQ(stream->getState()->getIndexList()->value, "one");
+    EXPECT_STREQ(stream->getState()->getIndexList().at(0).value, "one");
     EXPECT_EQ(asText(stream->getBytes(2)), "BC");
-    EXPECT_STREQ(stream->getState()->getIndexList()->value, "two");
+    EXPECT_STREQ(stream->getState()->getIndexList().at(0).value, "two");
     EXPECT_EQ(stream->getOffset(), 1);
     EXPECT_EQ(console.take(),
               "Warning! Unable to retrieve document data for ID: missing\n"
@@ -67,7 +67,7 @@ TEST_F(CheckoutStream, JoinsTheDocumentsThatExistAndStaysAtItsEnd) {
 
     EXPECT_EQ(restOf(*stream, "I199"), "DE");
     EXPECT_EQ(restOf(*stream, "I199"), "");
-    EXPECT_EQ(stream->getState()->getIndexList(), nullptr);
+    EXPECT_TRUE(stream->getState()->getIndexList().empty());
 }
 
 TEST_F(CheckoutStream, LosesNoShortFirstDocumentToFormatDetection) {

@@ -4,7 +4,13 @@
 #include <string>
 
 #include "core/Base/woxIni.h"
+#include "core/DataStructures/Document/woxPageTextList.h"
+#include "core/DataStructures/Document/woxUserData.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Program/SDK/skarvel.h"
+#include "core/Program/SDK/woxCListUserData.h"
 #include "core/Program/SDK/woxSDKKernel.h"
 #include "tests/support/PoolTest.h"
 
@@ -57,6 +63,47 @@ TEST_F(SDKInterface, DecryptsWhatItEncrypted) {
     const std::unique_ptr<char[]> decrypted(skarvel_decryptPassword(encrypted.get()));
     EXPECT_STREQ(decrypted.get(), "a longer secret, with blanks");
     EXPECT_EQ(skarvel_encryptPassword(nullptr), nullptr);
+}
+
+TEST_F(SDKInterface, PutsTheTextsItIsGivenOnThePagesOfTheirSelector) {
+    char words[] = "Copy", name[] = "X0GT10", codePage[] = "T1V10500";
+    _c_woxFontObject font{name, nullptr, codePage, 7, 110};
+    const _c_woxTextObject withFont{words, 10, 20, 90, 0x0000FF, 240, &font};
+    const _c_woxTextObject plain{words, 0, 0, 0, 0, 1440, nullptr};
+    addText(5, &withFont);
+    addText(5, nullptr);
+    addText(5, &plain);
+
+    const auto* objects = woxGlobalDSPool::getSingleton()->getPageTextList()->getUserText(5)->getObjectList();
+    ASSERT_EQ(objects->getCount(), 2);
+    const auto& text = static_cast<const woxTextObject&>(*objects->getElementAt(0));
+    EXPECT_STREQ(text.getText(), "Copy");
+    EXPECT_EQ(text.getAbsolutePos(), (_woxFloatPoint{10, 20}));
+    EXPECT_EQ(text.getIAxisRot(), 90);
+    EXPECT_EQ(text.getForeColor(), 0x0000FF);
+    EXPECT_EQ(text.getUnitsPerInch(), 240);
+    woxAFPFont* afpFont = text.getAfpFont();
+    ASSERT_NE(afpFont, nullptr);
+    EXPECT_STREQ(afpFont->getAfpFontName(), "X0GT10");
+    EXPECT_EQ(afpFont->getWidth(), 7);
+    EXPECT_EQ(afpFont->getHeight(), 110);
+    EXPECT_STREQ(afpFont->getMappedCodePage()->getEncoding(), "T1V10500");
+    EXPECT_EQ(static_cast<const woxTextObject&>(*objects->getElementAt(1)).getAfpFont(), nullptr);
+}
+
+TEST(CListUserData, NeverStatesMoreBytesThanThereAre) {
+    const unsigned char bytes[] = {1, 2, 3};
+    woxUserData held;
+    held.setData(bytes, 3);
+    woxUserData dropped = held;
+    dropped.setData(nullptr, 0);
+
+    woxCListUserData list;
+    list.add(&held);
+    list.add(&dropped);
+    EXPECT_EQ(list.getUserDataList()->length, 3U);
+    EXPECT_EQ(list.getUserDataList()->next->length, 0U);
+    EXPECT_EQ(list.getUserDataList()->next->next, nullptr);
 }
 
 }  // namespace

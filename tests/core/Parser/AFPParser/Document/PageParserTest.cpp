@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/Parser/AFPParser/Document/woxAEGParser.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
+#include "core/Program/SDK/woxCheckoutStream.h"
+#include "core/Program/SDK/woxDocumentReader.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/StubResourceSource.h"
@@ -555,4 +559,47 @@ TEST_F(PageParserTest, KeepsTheAttributesOfAnEndedPageGroupOnlyForWhatReadsThemL
         EXPECT_EQ(seen, all);
         EXPECT_EQ(documentAttributes(), c.heldAtTheEnd);
     }
+}
+
+namespace {
+
+/// Hands out the one archived document, whose index list has an attribute and a node without a key.
+_zul_DocumentObject* archivedDocument(char* /*name*/) {
+    static const std::string input = field(FieldId::InvokeMediumMap, name("M1")) + afp::document(plainPage("P1"));
+    static char key[] = "Account", value[] = "AC42";
+    auto* document = static_cast<_zul_DocumentObject*>(std::calloc(1, sizeof(_zul_DocumentObject)));
+    document->data = static_cast<unsigned char*>(std::malloc(input.size()));
+    std::memcpy(document->data, input.data(), input.size());
+    document->length = input.size();
+    auto* keyless = static_cast<_zul_AttributeKeyValue*>(std::calloc(1, sizeof(_zul_AttributeKeyValue)));
+    keyless->value = value;
+    document->indexList = static_cast<_zul_AttributeKeyValue*>(std::malloc(sizeof(_zul_AttributeKeyValue)));
+    *document->indexList = {key, value, keyless};
+    return document;
+}
+
+}  // namespace
+
+TEST_F(PageParserTest, AnArchivedDocumentBringsTheIndexAttributesOfItsReader) {
+    zulDocumentReaderHandler = archivedDocument;
+    char documentName[] = "archived";
+    _zul_NameElement list{documentName, nullptr};
+    woxCheckoutStream stream(&list);
+    woxModcaParser& parser = theModcaParser();
+    parser.setFileName(documentName);
+    parser.setStreamType(woxStream::TYPE_CHECKOUT);
+    parser.setStream(&stream);
+
+    const std::unique_ptr<woxDocument> document = parser.parseFirst(nullptr);
+    zulDocumentReaderHandler = nullptr;
+    ASSERT_NE(document, nullptr);
+    const woxPagePageGroupIndex* index = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->getAFPIndex(
+        document->getDocName(), ObjectType::PageGroup);
+    ASSERT_NE(index, nullptr);
+    std::vector<std::string> attributes;
+    for (const woxAttributeElement* attribute : elementsOf(index->getAttributeList())) {
+        attributes.push_back(std::string(orEmpty(attribute->getAttributeName())) + "=" +
+                             orEmpty(attribute->getAttributeValue()));
+    }
+    EXPECT_EQ(attributes, std::vector<std::string>{"Account=AC42"});
 }

@@ -1,0 +1,74 @@
+#include "core/Builder/PDF/woxPDFEmbeddedFont.h"
+
+#include <algorithm>
+
+#include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
+
+using ProgramKind = woxPDFFontProgram::Kind;
+
+woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name,
+                                                   woxByteSpan program, ProgramKind kind,
+                                                   woxPDFInputFontMetrics metrics, const woxAFPFont& font)
+    : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)) {
+    font_.name = this->name();
+    font_.winAnsiBase = false;
+    zpdf::FontDescriptor descriptor = metrics_.descriptor(font);
+    if (kind == ProgramKind::Type1) {
+        if (const std::optional<zpdf::Rect> box = woxPDFFontProgram::boundingBoxOf(program)) {
+            descriptor.boundingBox = *box;
+        }
+        // A program that a PDF embedded is most often a subset, whose glyphs the descriptor must list.
+        for (const std::string& glyph : woxType1PFBParser::glyphNames(program)) descriptor.charSet += "/" + glyph;
+    }
+    descriptor.program = zpdf::addFontProgram(
+        file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF, program);
+    font_.descriptor = descriptor;
+}
+
+double woxPDFEmbeddedSimpleFont::encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) {
+    const auto code = static_cast<uint8_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 255));
+    codes += static_cast<char>(code);
+    auto [character, added] = font_.characters.try_emplace(code);
+    if (added) {
+        character->second.width = metrics_.widthOf(code).value_or(wanted);
+        character->second.glyphName = metrics_.glyphNameOf(code);
+    }
+    if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
+    return character->second.width;
+}
+
+std::optional<double> woxPDFEmbeddedSimpleFont::widthOf(const woxPDFGlyph& glyph) const {
+    return metrics_.widthOf(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 255));
+}
+
+void woxPDFEmbeddedSimpleFont::write(zpdf::File& file) {
+    if (font_.characters.empty()) font_.characters.try_emplace(' ');
+    zpdf::writeFont(file, object(), font_);
+}
+
+woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
+                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font)
+    : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)) {
+    font_.name = this->name();
+    font_.descriptor = metrics_.descriptor(font);
+    font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
+}
+
+double woxPDFEmbeddedCIDFont::encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) {
+    const auto cid = static_cast<uint16_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 0xFFFF));
+    codes += static_cast<char>(cid >> 8);
+    codes += static_cast<char>(cid & 0xFF);
+    auto [character, added] = font_.characters.try_emplace(cid);
+    if (added) character->second.width = metrics_.widthOf(cid).value_or(wanted);
+    if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
+    return character->second.width;
+}
+
+std::optional<double> woxPDFEmbeddedCIDFont::widthOf(const woxPDFGlyph& glyph) const {
+    return metrics_.widthOf(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 0xFFFF));
+}
+
+void woxPDFEmbeddedCIDFont::write(zpdf::File& file) {
+    if (font_.characters.empty()) font_.characters.try_emplace(0);
+    zpdf::writeFont(file, object(), font_);
+}

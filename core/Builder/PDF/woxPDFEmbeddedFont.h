@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "core/Builder/PDF/woxPDFFontProgram.h"
+#include "core/Builder/PDF/woxPDFInputFontMetrics.h"
+#include "core/Builder/PDF/woxPDFOutputFont.h"
+#include "deplibs/wox/common/woxBytes.h"
+
+class woxAFPFont;
+
+/// A program that a PDF embedded for a font, embedded again as it came. It shows the input's codes with the input's
+/// widths.
+class woxPDFEmbeddedFont : public woxPDFOutputFont {
+public:
+    bool drawsByCode() const override { return true; }
+
+protected:
+    woxPDFEmbeddedFont(zpdf::Ref object, std::string name, woxPDFInputFontMetrics metrics)
+        : woxPDFOutputFont(object, std::move(name)), metrics_(std::move(metrics)) {}
+
+    woxPDFInputFontMetrics metrics_;
+};
+
+/// A Type 1 program or a CFF program, bare or in an OpenType file, that a PDF embedded for a font of one byte per
+/// code. Each code of the input shows the glyph it showed there: the same code, under the glyph name that the input's
+/// encoding gave it, with the input's width.
+class woxPDFEmbeddedSimpleFont : public woxPDFEmbeddedFont {
+public:
+    woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
+                             woxPDFFontProgram::Kind kind, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
+
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
+    void write(zpdf::File& file) override;
+
+private:
+    zpdf::SimpleFont font_;
+};
+
+/// A CFF program, bare or in an OpenType file, that a PDF embedded for a CID-keyed font: the codes are the input's
+/// character ids, which name the same glyphs in the program, with the input's widths.
+class woxPDFEmbeddedCIDFont : public woxPDFEmbeddedFont {
+public:
+    woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
+                          woxPDFInputFontMetrics metrics, const woxAFPFont& font);
+
+    size_t codeSize() const override { return 2; }
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
+    void write(zpdf::File& file) override;
+
+private:
+    zpdf::CompositeFont font_;
+};

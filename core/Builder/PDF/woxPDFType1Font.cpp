@@ -1,0 +1,62 @@
+#include "core/Builder/PDF/woxPDFType1Font.h"
+
+#include <algorithm>
+
+#include "core/Builder/PDF/woxPDFFontProgram.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
+
+woxPDFType1Font::woxPDFType1Font(zpdf::File& file, zpdf::Ref object, const woxAFPFont& characterSet)
+    : woxPDFOutputFont(object, nameOf(characterSet)) {
+    const woxFontRepresentation& font = *characterSet.getIPFontRepresentation();
+    font_.name = name();
+    font_.winAnsiBase = false;
+    zpdf::FontDescriptor descriptor;
+    descriptor.italic = font.isItalic();
+    descriptor.bold = font.isBold();
+    descriptor.fixedPitch = font.isFixedPitch();
+    descriptor.symbolic = true;  // the codes are those of the AFP code page
+    descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::Type1, font.getData());
+    font_.descriptor = descriptor;
+    unitsPerEm_ = characterSet.isRelativeMetricUnitBase() ? std::max(1, font.getMetricResolution()) : 1000;
+}
+
+void woxPDFType1Font::update(const tagCODEPAGE_USEDCHAR& record) {
+    if (record.firstCode < 0) return;
+    for (int code = record.firstCode; code <= record.lastCode; ++code) {
+        const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(record.charMetrics[code]);
+        if (!metrics || font_.characters.contains(static_cast<uint16_t>(code))) continue;
+        zpdf::Character& character = font_.characters[static_cast<uint16_t>(code)];
+        character.glyphName = orEmpty(metrics->getPSName());
+        character.width = metrics->getWidth() * kUnitsPerEm / unitsPerEm_;
+    }
+}
+
+double woxPDFType1Font::encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) {
+    const auto code = static_cast<uint16_t>(std::clamp(glyph.codePoint, 0, 255));
+    codes += static_cast<char>(code);
+    auto [character, added] = font_.characters.try_emplace(code);
+    if (added) character->second.width = wanted;
+    if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
+    return character->second.width;
+}
+
+std::optional<double> woxPDFType1Font::widthOf(const woxPDFGlyph& glyph) const {
+    const auto found = font_.characters.find(static_cast<uint16_t>(glyph.codePoint));
+    if (glyph.codePoint < 0 || found == font_.characters.end()) return std::nullopt;
+    return found->second.width;
+}
+
+void woxPDFType1Font::write(zpdf::File& file) {
+    zpdf::writeFont(file, object(), font_);
+}
+
+std::string woxPDFType1Font::nameOf(const woxAFPFont& characterSet) {
+    const woxFontRepresentation& font = *characterSet.getIPFontRepresentation();
+    std::string name = woxPDFFontProgram::nameOf(font.getData());
+    if (name.empty()) name = font.getNameWithStyle();
+    return name.empty() ? orEmpty(characterSet.getCharacterSetName()) : name;
+}

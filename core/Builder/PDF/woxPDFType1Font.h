@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "core/Builder/PDF/woxPDFOutputFont.h"
+
+class woxAFPFont;
+struct tagCODEPAGE_USEDCHAR;
+
+/// An outline AFP character set under one code page: its Type 1 program, embedded as it is.
+class woxPDFType1Font : public woxPDFOutputFont {
+public:
+    woxPDFType1Font(zpdf::File& file, zpdf::Ref object, const woxAFPFont& characterSet);
+
+    /// Names the glyphs of codes that the record has learnt since.
+    void update(const tagCODEPAGE_USEDCHAR& record);
+
+    bool drawsByCode() const override { return true; }
+    double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
+    std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
+    void write(zpdf::File& file) override;
+
+private:
+    static std::string nameOf(const woxAFPFont& characterSet);
+
+    zpdf::SimpleFont font_;
+    int unitsPerEm_ = 1000;
+};
