@@ -144,7 +144,7 @@ int woxPresentationTextParser::processControlSequence(woxPresentationControlSequ
 void woxPresentationTextParser::overstrike(woxPresentationControlSequence& sequence) {
     assign(byteOf(sequence), state_.overstrike);
     assign(shortOf(sequence), state_.overstrikeCharacter);
-    if (theIni().getOutputFormat() == OutputFormat::AFP) {
+    if (settings().getOutputFormat() == OutputFormat::AFP) {
         logLine(LogFlag::Any, "Over Strike Value %d", state_.overstrike);
     } else {
         logLine(LogFlag::Content, "Warning! Overstrike: not processed");
