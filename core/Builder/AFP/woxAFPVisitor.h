@@ -23,6 +23,7 @@ class woxBufferStream;
 class woxCodePage;
 class woxCodePageConverter;
 class woxFontConverter;
+class woxIPSPage;
 class woxResOverlay;
 class woxResPSEG;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME;
@@ -177,6 +178,7 @@ private:
         bool generated = false;
     };
     void takePageGeometry(woxPage& page, MediumMapChoice& choice);
+    void takeIPSPageGeometry(woxIPSPage& page, MediumMapChoice& choice);
     void requireExpressibleExtents(const woxPage& page) const;
     void choosePageRotation(MediumMapChoice& choice);
     void switchPageGroup(woxPage& page);
@@ -206,12 +208,23 @@ private:
     /// At `x`, `y` in page units, the segment's axes turned clockwise by `rotation`.
     int addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y, uint16_t rotation = 0);
     int chkAndAddPageSegmentToResourceGroup(woxImageObject* image);
+    const char* cachedSegmentFile(const char* id);
+    /// Names the image's page segment by its cached file, else by the image's unique id.
+    std::string nameSegmentOf(woxImageObject& image, const char* cached, bool detail);
+    int addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail);
     const char* getResourceFilename(const char* id);
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
 
     // Rules and dashed lines
     void writeGOCALineObject(woxLineObject* line);
     void writeGOCADashedLineObject(woxLineObject* line);
+    /// A rule of no length and no width, which only moves the position.
+    void writeEmptyRule(woxLineObject& line);
+    /// From `start`, the position before the rule was placed.
+    void writeRule(woxLineObject& line, _woxFloatPoint start);
+    /// Where the rule ends, the position left as the rule leaves it.
+    _woxFloatPoint ruleEndOf(const woxLineObject& line, float s, _woxFloatPoint start);
+    class DashedLinePen;
     /// Draws the dashes that reach onto the page, and true when the line reaches beyond it. `lineWidth` is in the
     /// line's units, as its points.
     bool drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch, std::span<const float> dashes,
@@ -222,6 +235,15 @@ private:
     void writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header);
     void writeSFTextObject(woxTextObject* text);
     void writeRegularTextObject(woxTextObject* text);
+    /// A text of the regular writer; `start` places the first of a run.
+    wox::Ref<wox::afp::Text> regularText(const woxTextObject& text, wox::ResFont& font, const char* bytes,
+                                         size_t length, const wox::Placement* start);
+    void writeTextAsOne(const woxTextObject& text, const woxAFPFont& font, wox::afp::Text& out,
+                        const std::string& data);
+    void writeTextByCharacter(const woxTextObject& text, woxAFPFont& font, const de::tarn::ips::FontHeader& header,
+                              wox::afp::Text& out, const std::string& data);
+    woxAFPFont* takeFontOf(woxTextObject& text);
+    void writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity);
     void writeTextObjectWithWidthInfo(woxTextObject* text);
     void setTextColor(const woxTextObject& text, wox::afp::Text& out);
     /// The run in EBCDIC through the font's code page; empty when there is none.
@@ -272,11 +294,25 @@ private:
     void addGOCAPatternSymbolOrder(const woxAreaObject& area);
     void addOrder(wox::afp::GOCAOrder* order);
     int nearestTableColor(woxColorSpace space, unsigned long value, const char* kind);
+    _woxAFPColor presentationColorOf(woxColorSpace space, unsigned long value) const;
+    _woxAFPColor interchangeColorOf(const woxGraphicObject& object, woxColorSpace space, unsigned long value);
     void initializeRasterBlock(woxBeginControlObject* marker);
     void finalizeRasterBlock(woxEndControlObject* marker);
 
     // Images and containers
     wox::Ref<wox::afp::IOCAImage> createIOCAImage(woxImageObject* image, woxByteSpan data, bool scaleToPage);
+    void describeObjectArea(wox::afp::IOCAImage& made, const woxImageObject& image, float scale) const;
+    /// The image's size, brought to the page's resolution where the image is scaled to the page.
+    std::pair<uint16_t, uint16_t> areaSizeOf(woxImageObject& image, bool scaleToPage) const;
+    /// Describes the image data and gives the width written.
+    int describeImageData(wox::afp::IOCAImage& made, woxImageObject& image) const;
+    long bilevelColorOf(const woxImageObject& image) const;
+    void logIOCAImage(woxImageObject& image, const wox::afp::IOCAImage& made, int width, _woxFloatPoint at,
+                      int rotation);
+    void logSkippedImage(woxImageObject& image);
+    bool writeOnePixelAsRule(woxImageObject& image);
+    void includeAsPageSegment(woxImageObject& image);
+    void displayImageOfItsKind(woxImageObject& image);
     /// Places the IOCA image made of the image's output image data where the image is included.
     void addOutputImage(woxImageObject& image);
     wox::Ref<wox::afp::ImImage> createIMRasterImage(woxImageObject* image);

@@ -98,76 +98,93 @@ unsigned long rgbForMatching(const woxGraphicObject& object, woxColorSpace space
     }
 }
 
+_woxAFPColor standardColor(unsigned long value) {
+    return {Space::StandardOCA, value};
+}
+
+/// A standard colour without colour output: white and grey stay, any other becomes black.
+_woxAFPColor lightOrBlack(unsigned long value) {
+    return value == woxOCAColor::White || value == woxOCAColor::Gray ? standardColor(value)
+                                                                     : standardColor(woxOCAColor::Black);
+}
+
+/// A colour judged as the RGB value it stands for, without colour output: white, grey where the output has greys,
+/// else black.
+_woxAFPColor standardGreyOf(unsigned long rgb, bool bilevel) {
+    const bool grey =
+        rgb != 0 && !bilevel && (rgb & 0xFF) == ((rgb >> 8) & 0xFF) && (rgb & 0xFF) == ((rgb >> 16) & 0xFF);
+    if (rgb == 0xFFFFFF) return standardColor(woxOCAColor::White);
+    return standardColor(grey ? woxOCAColor::Gray : woxOCAColor::Black);
+}
+
 }  // namespace
 
 _woxAFPColor woxAFPVisitor::evaluateAFPColor(const woxGraphicObject& object) {
     const woxColorSpace space = object.getFGColorSpace();
-    unsigned long c = static_cast<unsigned long>(object.getForeColor());
-    const bool color = ini_->isColor();
-    const bool bilevel = ini_->getFormatType() == woxIni::kFormatTypeBW;
-    const bool is2 = complianceLevel_ == ComplianceLevel::ModcaIS2;
-    const auto oca = [](unsigned long value) { return _woxAFPColor{Space::StandardOCA, value}; };
-    const auto keepLightOrBlack = [&](unsigned long value) {
-        return value == woxOCAColor::White || value == woxOCAColor::Gray ? oca(value) : oca(woxOCAColor::Black);
-    };
+    const auto c = static_cast<unsigned long>(object.getForeColor());
     const bool known = space >= woxColorSpace::None && space <= woxColorSpace::SOCA;
     _woxAFPColor result;
-
     if (!known) {
         result = {Space::None, c};
     } else if (complianceLevel_ == ComplianceLevel::ModcaP) {
-        if (space == woxColorSpace::SOCA) {
-            result = color ? oca(c) : keepLightOrBlack(c);
-        } else if (space == woxColorSpace::None || color) {
-            result = {static_cast<Space>(space), c};
-        } else if (!bilevel) {
-            result = {Space::RGB, greyOf(space, c)};
-        } else if (space == woxColorSpace::RGB) {
-            result = c == 0xFFFFFF ? _woxAFPColor{Space::RGB, c} : oca(woxOCAColor::Black);
-        } else {
-            result = c == 0 ? _woxAFPColor{static_cast<Space>(space), 0} : oca(woxOCAColor::Black);
-        }
+        result = presentationColorOf(space, c);
     } else {
-        const bool soca = ini_->isIS2SOCAColorEnabled();
-        woxColorSpace effective = space;
-        if (!soca) {
-            if (space == woxColorSpace::None) {
-                effective = woxColorSpace::None;
-            } else if (space == woxColorSpace::RGB || space == woxColorSpace::CMYK) {
-                effective = woxColorSpace::Gray;  // marks the device default below
-            } else {
-                effective = woxColorSpace::SOCA;
-                c = woxOCAColor::PresentationDefault;
-            }
-        }
-        if (effective == woxColorSpace::Gray) {
-            result = oca(woxOCAColor::PresentationDefault);
-        } else if (effective == woxColorSpace::None) {
-            result = oca(!soca && is2 ? woxOCAColor::PresentationDefault : woxOCAColor::Black);
-        } else if (effective == woxColorSpace::SOCA) {
-            result = color ? oca(c) : keepLightOrBlack(c);
-        } else if (!color) {
-            // A colour of any other space is judged as the RGB value it stands for.
-            const unsigned long rgb = rgbForMatching(object, effective, c);
-            const bool grey =
-                rgb != 0 && !bilevel && (rgb & 0xFF) == ((rgb >> 8) & 0xFF) && (rgb & 0xFF) == ((rgb >> 16) & 0xFF);
-            result = rgb == 0xFFFFFF ? oca(woxOCAColor::White) : oca(grey ? woxOCAColor::Gray : woxOCAColor::Black);
-        } else if (ini_->isIS2AllowFullRangeOfColorsForPTOCA() && object.getType() == GraphObjectType::Line) {
-            result = {static_cast<Space>(effective), c};
-        } else if (effective == woxColorSpace::CMYK) {
-            result = oca(static_cast<unsigned long>(nearestTableColor(woxColorSpace::CMYK, c, "object")));
-        } else {
-            result = oca(static_cast<unsigned long>(
-                nearestTableColor(woxColorSpace::RGB, rgbForMatching(object, effective, c), "object")));
-        }
-        if (is2 && soca && !ini_->isIS2AllowFullRangeOfColorsForPTOCA() && result.space == Space::StandardOCA &&
-            result.value == woxOCAColor::White) {
-            result.value = woxOCAColor::Medium;
-        }
+        result = interchangeColorOf(object, space, c);
     }
     if (wantsGeneral()) {
         logIPColorSpace(&object);
         logOPColorSpace(static_cast<woxColorSpace>(result.space), result.value);
+    }
+    return result;
+}
+
+_woxAFPColor woxAFPVisitor::presentationColorOf(woxColorSpace space, unsigned long c) const {
+    const bool color = ini_->isColor();
+    if (space == woxColorSpace::SOCA) return color ? standardColor(c) : lightOrBlack(c);
+    if (space == woxColorSpace::None || color) return {static_cast<Space>(space), c};
+    if (ini_->getFormatType() != woxIni::kFormatTypeBW) return {Space::RGB, greyOf(space, c)};
+    if (space == woxColorSpace::RGB)
+        return c == 0xFFFFFF ? _woxAFPColor{Space::RGB, c} : standardColor(woxOCAColor::Black);
+    return c == 0 ? _woxAFPColor{static_cast<Space>(space), 0} : standardColor(woxOCAColor::Black);
+}
+
+// Without standard colours enabled, the interchange sets write the presentation device's default for a colour of any
+// space.
+_woxAFPColor woxAFPVisitor::interchangeColorOf(const woxGraphicObject& object, woxColorSpace space, unsigned long c) {
+    const bool color = ini_->isColor();
+    const bool soca = ini_->isIS2SOCAColorEnabled();
+    const bool is2 = complianceLevel_ == ComplianceLevel::ModcaIS2;
+    woxColorSpace effective = space;
+    if (!soca) {
+        if (space == woxColorSpace::None) {
+            effective = woxColorSpace::None;
+        } else if (space == woxColorSpace::RGB || space == woxColorSpace::CMYK) {
+            effective = woxColorSpace::Gray;  // marks the device default below
+        } else {
+            effective = woxColorSpace::SOCA;
+            c = woxOCAColor::PresentationDefault;
+        }
+    }
+    _woxAFPColor result;
+    if (effective == woxColorSpace::Gray) {
+        result = standardColor(woxOCAColor::PresentationDefault);
+    } else if (effective == woxColorSpace::None) {
+        result = standardColor(!soca && is2 ? woxOCAColor::PresentationDefault : woxOCAColor::Black);
+    } else if (effective == woxColorSpace::SOCA) {
+        result = color ? standardColor(c) : lightOrBlack(c);
+    } else if (!color) {
+        result = standardGreyOf(rgbForMatching(object, effective, c), ini_->getFormatType() == woxIni::kFormatTypeBW);
+    } else if (ini_->isIS2AllowFullRangeOfColorsForPTOCA() && object.getType() == GraphObjectType::Line) {
+        result = {static_cast<Space>(effective), c};
+    } else if (effective == woxColorSpace::CMYK) {
+        result = standardColor(static_cast<unsigned long>(nearestTableColor(woxColorSpace::CMYK, c, "object")));
+    } else {
+        result = standardColor(static_cast<unsigned long>(
+            nearestTableColor(woxColorSpace::RGB, rgbForMatching(object, effective, c), "object")));
+    }
+    if (is2 && soca && !ini_->isIS2AllowFullRangeOfColorsForPTOCA() && result.space == Space::StandardOCA &&
+        result.value == woxOCAColor::White) {
+        result.value = woxOCAColor::Medium;
     }
     return result;
 }

@@ -108,6 +108,16 @@ const char* inputTypeName(const woxIni& ini, const woxImageObject& image, const 
     }
 }
 
+/// Where an image that auto-rotation sets upright starts: its area, turned back, lies before its corner on the page.
+void turnBackOverArea(uint16_t rotation, float width, float height, float& x, float& y) {
+    switch (rotation) {
+    case 90: x -= width; break;
+    case 180: x -= width, y -= height; break;
+    case 270: y -= height; break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 void woxAFPVisitor::logImageDetails(const woxImageObject& image, const _woxImgInfo* input, const char* inputType,
@@ -155,63 +165,75 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
         return 0;
     }
     if (image->isIocaImage() && image->getImageBuffer().empty()) throwMissingImageData();
-    const _woxImgInfo* info = image->getIPImgInfo();
     if (hasImageTobeSkipped(*image)) {
-        if (wantsGeneral()) {
-            const bool ioca = image->getImageType() == WOXIMG_IMGTYPE::Ioca;
-            const tagSIZE size = image->getSize();
-            logInputImageDetails(nameOf(*image), static_cast<float>(image->getXSize()),
-                                 static_cast<float>(image->getYSize()), static_cast<float>(size.cx),
-                                 static_cast<float>(size.cy), image->getAbsoluteXPos(), image->getAbsoluteYPos(),
-                                 mappingOptionName(static_cast<uint8_t>(image->getMappingOption())), info,
-                                 static_cast<float>(10 * (ioca ? image->getUnitsPerInch() : pageResolution_)),
-                                 static_cast<float>(image->getUnitsPerInch()), inputTypeName(*ini_, *image, info), 0,
-                                 image->getIAxisRot());
-            log_->log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
-        }
+        if (wantsGeneral()) logSkippedImage(*image);
         return 0;
     }
-    if (info && info->width == 1 && info->height == 1) {
-        const std::optional<unsigned long> color = onePixelColor(*image);
-        const bool matches =
-            color && (complianceLevel_ != ComplianceLevel::ModcaIS2 ||
-                      woxUtils::getNearestSOCAColorFromRGB(ini_->getAFPColorTable(), woxRGB::unpack(*color), nullptr));
-        if (matches) {
-            writeImageAsLineObject(image, *color);
-            return 0;
-        }
-    }
+    if (writeOnePixelAsRule(*image)) return 0;
     // An image that cannot become a page segment is written where it stands, as an inline image of its kind is.
     if (!image->isInline() && canIncludePageSegments()) {
-        if (chkAndAddPageSegmentToResourceGroup(image) < 0) return 0;
-        const char* unique = image->getUniqueId() ? image->getUniqueId() : image->generateUniqueId();
-        const std::string name = std::string("S1") + orEmpty(unique);
-        const float s = scaleOf(*image);
-        afpPage_->includeObject(
-            wox::make<wox::afp::IncludePageSegment>(name.c_str(), saturatingCast<int16_t>(image->getIncludePos().x * s),
-                                                    saturatingCast<int16_t>(image->getIncludePos().y * s)));
+        includeAsPageSegment(*image);
         return 0;
     }
-    switch (image->getImageType()) {
-    case WOXIMG_IMGTYPE::Im: displayRasterImage(image); break;
+    displayImageOfItsKind(*image);
+    traceImage(*ini_, "End");
+    return 0;
+}
+
+void woxAFPVisitor::logSkippedImage(woxImageObject& image) {
+    const _woxImgInfo* info = image.getIPImgInfo();
+    const bool ioca = image.getImageType() == WOXIMG_IMGTYPE::Ioca;
+    const tagSIZE size = image.getSize();
+    logInputImageDetails(nameOf(image), static_cast<float>(image.getXSize()), static_cast<float>(image.getYSize()),
+                         static_cast<float>(size.cx), static_cast<float>(size.cy), image.getAbsoluteXPos(),
+                         image.getAbsoluteYPos(), mappingOptionName(static_cast<uint8_t>(image.getMappingOption())),
+                         info, static_cast<float>(10 * (ioca ? image.getUnitsPerInch() : pageResolution_)),
+                         static_cast<float>(image.getUnitsPerInch()), inputTypeName(*ini_, image, info), 0,
+                         image.getIAxisRot());
+    log_->log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
+}
+
+// An image of one pixel is a rule of its colour, where the interchange set IS/2 has a standard colour for it.
+bool woxAFPVisitor::writeOnePixelAsRule(woxImageObject& image) {
+    const _woxImgInfo* info = image.getIPImgInfo();
+    if (!info || info->width != 1 || info->height != 1) return false;
+    const std::optional<unsigned long> color = onePixelColor(image);
+    const bool matches =
+        color && (complianceLevel_ != ComplianceLevel::ModcaIS2 ||
+                  woxUtils::getNearestSOCAColorFromRGB(ini_->getAFPColorTable(), woxRGB::unpack(*color), nullptr));
+    if (matches) writeImageAsLineObject(&image, *color);
+    return matches;
+}
+
+void woxAFPVisitor::includeAsPageSegment(woxImageObject& image) {
+    if (chkAndAddPageSegmentToResourceGroup(&image) < 0) return;
+    const char* unique = image.getUniqueId() ? image.getUniqueId() : image.generateUniqueId();
+    const std::string name = std::string("S1") + orEmpty(unique);
+    const float s = scaleOf(image);
+    afpPage_->includeObject(
+        wox::make<wox::afp::IncludePageSegment>(name.c_str(), saturatingCast<int16_t>(image.getIncludePos().x * s),
+                                                saturatingCast<int16_t>(image.getIncludePos().y * s)));
+}
+
+void woxAFPVisitor::displayImageOfItsKind(woxImageObject& image) {
+    switch (image.getImageType()) {
+    case WOXIMG_IMGTYPE::Im: displayRasterImage(&image); break;
     case WOXIMG_IMGTYPE::Goca: break;
-    case WOXIMG_IMGTYPE::Ioca: displayIOCAImage(image); break;
+    case WOXIMG_IMGTYPE::Ioca: displayIOCAImage(&image); break;
     case WOXIMG_IMGTYPE::Jpeg:
     case WOXIMG_IMGTYPE::Tiff:
     case WOXIMG_IMGTYPE::Dib:
     case WOXIMG_IMGTYPE::Bmp:
     case WOXIMG_IMGTYPE::Pcx:
-    case WOXIMG_IMGTYPE::Gif: displayDIBImage(image); break;
+    case WOXIMG_IMGTYPE::Gif: displayDIBImage(&image); break;
     case WOXIMG_IMGTYPE::Png: throwMessage(ErrorId::UnsupportedImageCompression, "png", "png");
     default:
-        if (info) {
+        if (const _woxImgInfo* info = image.getIPImgInfo()) {
             throwMessage(ErrorId::UnsupportedImageCompression, woxImgProcessor::getCompressionName(info->compression),
                          woxImgProcessor::getImageTypeName(info->imageType));
         }
         throwMessage(ErrorId::UnsupportedImageCompression, "unknown", "unknown");
     }
-    traceImage(*ini_, "End");
-    return 0;
 }
 
 namespace {
@@ -382,97 +404,108 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
                                         .xRotation = xRotation,
                                         .yRotation = yRotation};
     auto made = wox::make<wox::afp::IOCAImage>(nameOf(*image), data, geometry);
-    made->setDescriptorPositionId(image->getDescriptorPosition() ? image->getDescriptorPosition() : 1);
-    made->setSizeType(image->getSizeType());
-    made->setXocPos(saturatingCast<int16_t>(static_cast<float>(image->getXocaOset()) * scale));
-    made->setYocPos(saturatingCast<int16_t>(static_cast<float>(image->getYocaOset()) * scale));
-    made->setOAPosID(image->getOAPosID() ? image->getOAPosID() : 1);
-
-    const _woxImgInfo* input = image->getIPImgInfo();
-    float fx = 1, fy = 1;
-    if (scaleToPage && input && input->xResolution > 0 && input->yResolution > 0) {
-        fx = static_cast<float>(pageResolution_) / static_cast<float>(input->xResolution);
-        fy = static_cast<float>(pageResolution_) / static_cast<float>(input->yResolution);
-    }
-    const auto xSize = saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cx) * fx));
-    const auto ySize = saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cy) * fy));
+    describeObjectArea(*made, *image, scale);
+    const auto [xSize, ySize] = areaSizeOf(*image, scaleToPage);
     made->setXoaSize(xSize);
     made->setYoaSize(ySize);
     if (autoRotate) {
         // The position is in the page's units and the area in the image's own, which an IOCA image keeps.
         const float areaToPage = ioca && units > 0 ? static_cast<float>(pageResolution_) * 10 / units : 1.0f;
-        const float width = static_cast<float>(xSize) * areaToPage;
-        const float height = static_cast<float>(ySize) * areaToPage;
-        switch (image->getIAxisRot()) {
-        case 90: x -= width; break;
-        case 180: x -= width, y -= height; break;
-        case 270: y -= height; break;
-        default: break;
-        }
+        turnBackOverArea(image->getIAxisRot(), static_cast<float>(xSize) * areaToPage,
+                         static_cast<float>(ySize) * areaToPage, x, y);
         made->setXPosition(afpImagePosition(x));
         made->setYPosition(afpImagePosition(y));
     }
-    const bool upright = image->getXocaOrent() == 0 && image->getYocaOrent() == 0;
-    made->setXocRot(upright ? 0 : image->getXocaOrent());
-    made->setYocRot(upright ? 90 : image->getYocaOrent());
-    made->setRefCSys(image->getRefCoordinateSystem());
-    made->setUnitBase(image->getUnitBase());
+    const int width = describeImageData(*made, *image);
+    made->setColor(image->getIOCA_FCNSET() == FunctionSet::Fs10 ? bilevelColorOf(*image) : image->getForeColor());
+    if (wantsGeneral()) logIOCAImage(*image, *made, width, {x, y}, xRotation);
+    return made;
+}
 
-    const FunctionSet functionSet = image->getIOCA_FCNSET();
-    const _woxImgInfo* output = image->getOPImgInfo();
-    int width = output ? output->width : image->getXSize();
+void woxAFPVisitor::describeObjectArea(wox::afp::IOCAImage& made, const woxImageObject& image, float scale) const {
+    made.setDescriptorPositionId(image.getDescriptorPosition() ? image.getDescriptorPosition() : 1);
+    made.setSizeType(image.getSizeType());
+    made.setXocPos(saturatingCast<int16_t>(static_cast<float>(image.getXocaOset()) * scale));
+    made.setYocPos(saturatingCast<int16_t>(static_cast<float>(image.getYocaOset()) * scale));
+    made.setOAPosID(image.getOAPosID() ? image.getOAPosID() : 1);
+    const bool upright = image.getXocaOrent() == 0 && image.getYocaOrent() == 0;
+    made.setXocRot(upright ? 0 : image.getXocaOrent());
+    made.setYocRot(upright ? 90 : image.getYocaOrent());
+    made.setRefCSys(image.getRefCoordinateSystem());
+    made.setUnitBase(image.getUnitBase());
+}
+
+std::pair<uint16_t, uint16_t> woxAFPVisitor::areaSizeOf(woxImageObject& image, bool scaleToPage) const {
+    const _woxImgInfo* input = image.getIPImgInfo();
+    float fx = 1, fy = 1;
+    if (scaleToPage && input && input->xResolution > 0 && input->yResolution > 0) {
+        fx = static_cast<float>(pageResolution_) / static_cast<float>(input->xResolution);
+        fy = static_cast<float>(pageResolution_) / static_cast<float>(input->yResolution);
+    }
+    return {saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image.getSize().cx) * fx)),
+            saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image.getSize().cy) * fy))};
+}
+
+int woxAFPVisitor::describeImageData(wox::afp::IOCAImage& made, woxImageObject& image) const {
+    const FunctionSet functionSet = image.getIOCA_FCNSET();
+    const _woxImgInfo* input = image.getIPImgInfo();
+    const _woxImgInfo* output = image.getOPImgInfo();
+    int width = output ? output->width : image.getXSize();
     if (output) {
-        made->setXResol(saturatingCast<uint16_t>(int64_t{output->xResolution} * 10));
-        made->setYResol(saturatingCast<uint16_t>(int64_t{output->yResolution} * 10));
-        made->setYSize(saturatingCast<uint16_t>(output->height));
+        made.setXResol(saturatingCast<uint16_t>(int64_t{output->xResolution} * 10));
+        made.setYResol(saturatingCast<uint16_t>(int64_t{output->yResolution} * 10));
+        made.setYSize(saturatingCast<uint16_t>(output->height));
     } else {
-        made->setXResol(input ? saturatingCast<uint16_t>(input->xResolution) : image->getXResol());
-        made->setYResol(input ? saturatingCast<uint16_t>(input->yResolution) : image->getYResol());
-        made->setYSize(image->getYSize());
+        made.setXResol(input ? saturatingCast<uint16_t>(input->xResolution) : image.getXResol());
+        made.setYResol(input ? saturatingCast<uint16_t>(input->yResolution) : image.getYResol());
+        made.setYSize(image.getYSize());
     }
     // Kept as readers of these files know it: a bilevel raster block is described a byte wider.
-    if (image->isRasterizedBlock() && functionSet == FunctionSet::Fs10) width = width - width % 8 + 8;
-    made->setXSize(saturatingCast<uint16_t>(width));
-    made->setIDDFunctinSet(true);
-    made->setIOCA_FCNSET(static_cast<uint8_t>(functionSet));
-    made->setMappingOption(wox::outputProfile().isIS2() ? 0x20 : static_cast<uint8_t>(image->getMappingOption()));
+    if (image.isRasterizedBlock() && functionSet == FunctionSet::Fs10) width = width - width % 8 + 8;
+    made.setXSize(saturatingCast<uint16_t>(width));
+    made.setIDDFunctinSet(true);
+    made.setIOCA_FCNSET(static_cast<uint8_t>(functionSet));
+    made.setMappingOption(wox::outputProfile().isIS2() ? 0x20 : static_cast<uint8_t>(image.getMappingOption()));
+    return width;
+}
 
-    long color = image->getForeColor();
-    if (functionSet == FunctionSet::Fs10) {
-        switch (image->getFGColorSpace()) {
-        case woxColorSpace::SOCA: break;
-        case woxColorSpace::RGB:
-        case woxColorSpace::CMYK: {
-            woxColor* const* table = ini_->getAFPColorTable();
-            woxColor* found = nullptr;
-            if (table) {
-                found = image->getFGColorSpace() == woxColorSpace::RGB
-                            ? woxUtils::getNearestSOCAColorFromRGB(table, woxRGB::unpack(color), nullptr)
-                            : woxUtils::getNearestSOCAColorFromCMYK(table, woxCMYK::unpack(color), nullptr);
-            }
-            color = found ? found->getSpotColorValue() : long{woxOCAColor::Gray};
-            break;
+// A bilevel image is drawn in a standard colour: the nearest one of the table to a colour of RGB or CMYK.
+long woxAFPVisitor::bilevelColorOf(const woxImageObject& image) const {
+    long color = image.getForeColor();
+    switch (image.getFGColorSpace()) {
+    case woxColorSpace::SOCA: break;
+    case woxColorSpace::RGB:
+    case woxColorSpace::CMYK: {
+        woxColor* const* table = ini_->getAFPColorTable();
+        woxColor* found = nullptr;
+        if (table) {
+            found = image.getFGColorSpace() == woxColorSpace::RGB
+                        ? woxUtils::getNearestSOCAColorFromRGB(table, woxRGB::unpack(color), nullptr)
+                        : woxUtils::getNearestSOCAColorFromCMYK(table, woxCMYK::unpack(color), nullptr);
         }
-        default: color = woxOCAColor::Gray; break;
-        }
-        color = monochrome(static_cast<int16_t>(color));
+        color = found ? found->getSpotColorValue() : long{woxOCAColor::Gray};
+        break;
     }
-    made->setColor(color);
-    if (wantsGeneral()) {
-        logImageDetails(*image, input, "IOCA",
-                        {.width = static_cast<float>(width),
-                         .height = static_cast<float>(output ? output->height : image->getYSize()),
-                         .areaWidth = static_cast<float>(xSize),
-                         .areaHeight = static_cast<float>(ySize),
-                         .x = x,
-                         .y = y,
-                         .mappingOption = made->getMappingOption(),
-                         .info = output,
-                         .compression = output ? woxImgProcessor::getCompressionName(output->compression) : "",
-                         .bitsPerPixel = output ? output->bitsPerPixel : 1,
-                         .rotation = xRotation});
+    default: color = woxOCAColor::Gray; break;
     }
-    return made;
+    return monochrome(static_cast<int16_t>(color));
+}
+
+void woxAFPVisitor::logIOCAImage(woxImageObject& image, const wox::afp::IOCAImage& made, int width, _woxFloatPoint at,
+                                 int rotation) {
+    const _woxImgInfo* output = image.getOPImgInfo();
+    logImageDetails(image, image.getIPImgInfo(), "IOCA",
+                    {.width = static_cast<float>(width),
+                     .height = static_cast<float>(output ? output->height : image.getYSize()),
+                     .areaWidth = static_cast<float>(made.getXoaSize()),
+                     .areaHeight = static_cast<float>(made.getYoaSize()),
+                     .x = at.x,
+                     .y = at.y,
+                     .mappingOption = made.getMappingOption(),
+                     .info = output,
+                     .compression = output ? woxImgProcessor::getCompressionName(output->compression) : "",
+                     .bitsPerPixel = output ? output->bitsPerPixel : 1,
+                     .rotation = rotation});
 }
 
 wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* image) {

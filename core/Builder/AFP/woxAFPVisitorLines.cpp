@@ -31,6 +31,25 @@ int16_t printable(int16_t value, int minimum) {
     return value;
 }
 
+/// Where and how a rule stands, in page units, before the page's turn.
+struct RulePlacement {
+    wox::Placement flags;
+    wox::afp::TextOrientation axes;
+    int16_t x, y, rx, ry;
+};
+
+RulePlacement rulePlacementOf(const woxLineObject& line, float s) {
+    return {.flags = {.xAbsolute = line.isIAbsolute(),
+                      .yAbsolute = line.isBAbsolute(),
+                      .xRelative = line.isIRelative(),
+                      .yRelative = line.isBRelative()},
+            .axes = {static_cast<int16_t>(line.getIAxisRot()), static_cast<int16_t>(line.getBAxisRot())},
+            .x = saturatingCast<int16_t>(line.getAbsoluteXPos() * s),
+            .y = saturatingCast<int16_t>(line.getAbsoluteYPos() * s),
+            .rx = saturatingCast<int16_t>(static_cast<float>(line.getRelativeXPos()) * s),
+            .ry = saturatingCast<int16_t>(static_cast<float>(line.getRelativeYPos()) * s)};
+}
+
 }  // namespace
 
 std::optional<woxAFPVisitor::DashStart> woxAFPVisitor::getStartDashLength(std::span<const float> dashes, int start) {
@@ -69,86 +88,84 @@ int woxAFPVisitor::writeLineObject(woxLineObject* line) {
     }
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     moveAbsolutePosition(line);
-    const float s = scaleOf(*line);
-    const auto x = saturatingCast<int16_t>(line->getAbsoluteXPos() * s);
-    const auto y = saturatingCast<int16_t>(line->getAbsoluteYPos() * s);
-    const auto rx = saturatingCast<int16_t>(static_cast<float>(line->getRelativeXPos()) * s);
-    const auto ry = saturatingCast<int16_t>(static_cast<float>(line->getRelativeYPos()) * s);
-    const wox::Placement flags{.xAbsolute = line->isIAbsolute(),
-                               .yAbsolute = line->isBAbsolute(),
-                               .xRelative = line->isIRelative(),
-                               .yRelative = line->isBRelative()};
-    const wox::afp::TextOrientation axes{static_cast<int16_t>(line->getIAxisRot()),
-                                         static_cast<int16_t>(line->getBAxisRot())};
-
     if (line->getLineLength() == 0 && line->getLineWidth() == 0) {
-        wox::Placement placement = flags;
-        placement.x = x;
-        placement.y = y;
-        auto rule = wox::make<wox::afp::Line>(0, 0, placement, axes, wox::Line::Direction::None);
-        rule->setRelXPosition(rx);
-        rule->setRelYPosition(ry);
-        addRule(rule);
-        line->setIncludePos(0, 0);
-        outOfPageBounds({0, 0}, {0, 0}, line->getIAxisRot(), "", line->getType());
-        return 0;
+        writeEmptyRule(*line);
+    } else {
+        writeRule(*line, start);
     }
+    return 0;
+}
 
+void woxAFPVisitor::writeEmptyRule(woxLineObject& line) {
+    const RulePlacement place = rulePlacementOf(line, scaleOf(line));
+    wox::Placement placement = place.flags;
+    placement.x = place.x;
+    placement.y = place.y;
+    auto rule = wox::make<wox::afp::Line>(0, 0, placement, place.axes, wox::Line::Direction::None);
+    rule->setRelXPosition(place.rx);
+    rule->setRelYPosition(place.ry);
+    addRule(rule);
+    line.setIncludePos(0, 0);
+    outOfPageBounds({0, 0}, {0, 0}, line.getIAxisRot(), "", line.getType());
+}
+
+// An inline rule leaves the position where the line began, a baseline rule where it was placed.
+_woxFloatPoint woxAFPVisitor::ruleEndOf(const woxLineObject& line, float s, _woxFloatPoint start) {
+    const _woxFloatPoint lineStart = coordinateSystem_->getNativePos();
+    if (line.isILine()) {
+        coordinateSystem_->incrementIValue(line.getLineLength() * s);
+    } else {
+        coordinateSystem_->incrementBValue(line.getLineLength() * s);
+    }
+    const _woxFloatPoint lineEnd = coordinateSystem_->getNativePos();
+    coordinateSystem_->setNativePos(line.isILine() ? start : lineStart);
+    return lineEnd;
+}
+
+void woxAFPVisitor::writeRule(woxLineObject& line, _woxFloatPoint start) {
+    const float s = scaleOf(line);
+    const RulePlacement place = rulePlacementOf(line, s);
     const int minimum = ini_->getPrintableLineWidth();
-    const auto length = printable(saturatingCast<int16_t>(line->getLineLength() * s), minimum);
-    float width = line->getLineWidth() * s;
+    const auto length = printable(saturatingCast<int16_t>(line.getLineLength() * s), minimum);
+    float width = line.getLineWidth() * s;
     if (width == 0) width = 1;
     const _woxFloatPoint lineStart = coordinateSystem_->getNativePos();
-    _woxFloatPoint lineEnd = lineStart;
-    const char* orientation = "";
-    auto direction = wox::Line::Direction::None;
-    if (line->isILine()) {
-        orientation = "I Line";
-        direction = wox::Line::Direction::Inline;
-        coordinateSystem_->incrementIValue(line->getLineLength() * s);
-        lineEnd = coordinateSystem_->getNativePos();
-        coordinateSystem_->setNativePos(start);
-    } else {
-        orientation = "B Line";
-        direction = wox::Line::Direction::Baseline;
-        coordinateSystem_->incrementBValue(line->getLineLength() * s);
-        lineEnd = coordinateSystem_->getNativePos();
-        coordinateSystem_->setNativePos(lineStart);
-    }
-    if (line->isSuppressed()) {
+    const _woxFloatPoint lineEnd = ruleEndOf(line, s, start);
+    if (line.isSuppressed()) {
         if (isLevelAll()) {
-            log_->log("\n @(%.2f,%.2f) Line Object is Skipped!", line->getAbsoluteXPos(), line->getAbsoluteYPos());
+            log_->log("\n @(%.2f,%.2f) Line Object is Skipped!", line.getAbsoluteXPos(), line.getAbsoluteYPos());
         }
-        return 0;
+        return;
     }
 
-    const auto [px, py] = placedByRotation(line->getIAxisRot(), line->getBAxisRot(), x, y,
+    const auto [px, py] = placedByRotation(line.getIAxisRot(), line.getBAxisRot(), place.x, place.y,
                                            saturatingCast<int16_t>(pageWidth_), saturatingCast<int16_t>(pageHeight_));
-    wox::Placement placement = flags;
+    wox::Placement placement = place.flags;
     placement.x = px;
     placement.y = py;
-    auto rule = wox::make<wox::afp::Line>(printable(saturatingCast<int16_t>(width), minimum), length, placement, axes,
-                                          direction);
-    const _woxAFPColor color = evaluateAFPColor(*line);
+    auto rule =
+        wox::make<wox::afp::Line>(printable(saturatingCast<int16_t>(width), minimum), length, placement, place.axes,
+                                  line.isILine() ? wox::Line::Direction::Inline : wox::Line::Direction::Baseline);
+    const _woxAFPColor color = evaluateAFPColor(line);
     rule->setColorSpace(color.space);
     rule->setColor(static_cast<long>(color.value));
-    rule->setRelXPosition(rx);
-    rule->setRelYPosition(ry);
+    rule->setRelXPosition(place.rx);
+    rule->setRelYPosition(place.ry);
     addRule(rule);
 
+    const char* orientation = line.isILine() ? "I Line" : "B Line";
     if (wantsGeneral()) {
-        logIPLineDetails(line, lineStart);
-        logOPLineDetails(line->isILine() ? "HLine" : "VLine", width, length, x, y);
-        orientation = line->isILine() ? "HLine" : "VLine";
+        logIPLineDetails(&line, lineStart);
+        logOPLineDetails(line.isILine() ? "HLine" : "VLine", width, length, place.x, place.y);
+        orientation = line.isILine() ? "HLine" : "VLine";
     }
     if (log_->wants(LogFlag::OutputWarnings) && rule->getWarnings()) {
         log_->log("\n  %s", rule->getWarnings());
         rule->setWarnings(nullptr);
     }
-    line->setIncludePos(0, 0);
-    outOfPageBounds({lineStart.x * s, lineStart.y * s}, {lineEnd.x * s, lineEnd.y * s}, line->getIAxisRot(),
-                    orientation, line->getType());
-    return 0;
+    line.setIncludePos(0, 0);
+    outOfPageBounds({lineStart.x * s, lineStart.y * s}, {lineEnd.x * s, lineEnd.y * s}, line.getIAxisRot(), orientation,
+                    line.getType());
 }
 
 void woxAFPVisitor::writeGOCALineObject(woxLineObject* line) {
@@ -285,30 +302,132 @@ struct DashWalk {
 
 }  // namespace
 
+/// Draws one dashed line as GOCA orders, walking its pattern from its start.
+class woxAFPVisitor::DashedLinePen {
+public:
+    DashedLinePen(woxAFPVisitor& visitor, _woxFloatPoint start, _woxFloatPoint end, double length, long unitsPerInch,
+                  DashWalk walk)
+        : visitor_(visitor),
+          start_(start),
+          end_(end),
+          length_(length),
+          unitsPerInch_(unitsPerInch),
+          walk_(walk),
+          run_(dashedRunOf(start, end)) {}
+
+    /// Draws the elements of the pattern from `onPage.from` to `onPage.to` and the rest of the line invisibly; true
+    /// when the line reaches beyond the stretch.
+    bool drawStretch(Stretch onPage, bool newLine) {
+        logRun(newLine);
+        _woxFloatPoint current = start_;
+        bool first = newLine;
+        if (onPage.from > 0) {
+            walk_.passTo(onPage.from, false);
+            if (walk_.from > 0) {
+                current = pointAt(walk_.from);
+                visitor_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
+                draw(start_, current, first);
+                first = false;
+            }
+        }
+        for (;;) {
+            const bool last = walk_.to >= length_;
+            const _woxFloatPoint next = last ? end_ : pointAt(walk_.to);
+            logDash(next, last);
+            visitor_.addGOCALineTypeOrder(walk_.dash ? wox::afp::SetLineTypeOrder::Solid
+                                                     : wox::afp::SetLineTypeOrder::Invisible);
+            draw(current, next, first);
+            first = false;
+            if (last) return onPage.from > 0;
+            current = next;
+            if (walk_.to >= onPage.to) {
+                finishInvisibly(current, false);
+                return true;
+            }
+            walk_.step();
+        }
+    }
+
+    /// Draws the line from `from` to its end as one invisible line, which leaves the line type as the pattern would.
+    void finishInvisibly(_woxFloatPoint from, bool first) {
+        walk_.passTo(length_, true);
+        visitor_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
+        draw(from, end_, first);
+        if (walk_.dash) visitor_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
+    }
+
+private:
+    void draw(_woxFloatPoint from, _woxFloatPoint to, bool first) {
+        if (first) {
+            visitor_.addGOCALineOrder(from, to, unitsPerInch_);
+        } else {
+            visitor_.addGOCALineAtCPOrder(from, to, unitsPerInch_);
+        }
+    }
+
+    _woxFloatPoint pointAt(double distance) const {
+        return _woxFloatPoint{static_cast<float>(start_.x + (end_.x - start_.x) / length_ * distance),
+                              static_cast<float>(start_.y + (end_.y - start_.y) / length_ * distance)};
+    }
+
+    bool logsDetail() const { return visitor_.ini_->isDevTest(); }
+    float angle() const { return static_cast<float>(run_.a == 0 || run_.b == 0 ? 0.0 : std::atan(run_.a / run_.b)); }
+
+    void logRun(bool newLine) const {
+        if (!logsDetail()) return;
+        woxLogStream& log = *visitor_.log_;
+        if (run_.straight) {
+            log.log("\n\t%s==> StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), StartLine=%s", run_.name, start_.x, start_.y,
+                    end_.x, end_.y, newLine ? "Y" : "N");
+            return;
+        }
+        log.log("\n\t%s==>, StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), Angle=%0.2f, Cos=%0.2f, Sin=%0.2f, StartLine=%s",
+                run_.name, start_.x, start_.y, end_.x, end_.y, angle(), std::cos(angle()), std::sin(angle()),
+                newLine ? "Y" : "N");
+    }
+
+    void logDash(_woxFloatPoint next, bool last) const {
+        if (!logsDetail()) return;
+        woxLogStream& log = *visitor_.log_;
+        const float dashLength = walk_.dashes[static_cast<size_t>(walk_.index)];
+        if (run_.straight) {
+            log.log("\n\t\tDashArrayIndex=%d, DashLen=%0.2f, NextPoint=%0.2f,%0.2f, LastPoint=%s", walk_.index,
+                    dashLength, next.x, next.y, last ? "Y" : "N");
+            return;
+        }
+        const auto hypotenuse = static_cast<float>(std::min(walk_.to, length_));
+        log.log(
+            "\n\t\tDashArrayIndex=%d, DashLen=%0.2f(%s), Hypotenuse=%0.2f Base=%02.f, OPSide=%0.2f "
+            "NextPoint=%0.2f,%0.2f, LastPoint=%s%s",
+            walk_.index, dashLength, walk_.dash ? "Dash" : "Gap", hypotenuse, std::cos(angle()) * hypotenuse,
+            std::sin(angle()) * hypotenuse, next.x, next.y, last ? "Y" : "N", run_.segmentEnd);
+    }
+
+    woxAFPVisitor& visitor_;
+    _woxFloatPoint start_, end_;
+    double length_;
+    long unitsPerInch_;
+    DashWalk walk_;
+    DashedRun run_;
+};
+
 bool woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch,
                                    std::span<const float> dashes, int startPosition, bool newLine, float lineWidth) {
     if ((start.y == end.y && start.x > end.x) || (start.x == end.x && start.y > end.y)) std::swap(start, end);
-    const auto draw = [&](_woxFloatPoint from, _woxFloatPoint to, bool first) {
-        if (first) {
-            addGOCALineOrder(from, to, unitsPerInch);
-        } else {
-            addGOCALineAtCPOrder(from, to, unitsPerInch);
-        }
-    };
     const std::optional<DashStart> place = getStartDashLength(dashes, startPosition);
-    const double dx = end.x - start.x, dy = end.y - start.y;
-    const double length = std::hypot(dx, dy);
+    const double length = std::hypot(end.x - start.x, end.y - start.y);
     if (!place || length == 0) {
         addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
-        draw(start, end, newLine);
+        if (newLine) {
+            addGOCALineOrder(start, end, unitsPerInch);
+        } else {
+            addGOCALineAtCPOrder(start, end, unitsPerInch);
+        }
         return false;
     }
     const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0);
-    DashWalk walk{dashes, period, place->index, place->dash, place->remaining};
-    const auto pointAt = [&](double distance) {
-        return _woxFloatPoint{static_cast<float>(start.x + dx / length * distance),
-                              static_cast<float>(start.y + dy / length * distance)};
-    };
+    DashedLinePen pen(*this, start, end, length, unitsPerInch,
+                      DashWalk{dashes, period, place->index, place->dash, place->remaining});
 
     // Dashes beyond the page cannot be seen, and a line far longer than the page would be cut into more of them than
     // memory holds. Only the dashes that reach onto the page, its edges widened by the line's width and one unit, are
@@ -323,64 +442,9 @@ bool woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, lon
     const bool advancing = std::ranges::all_of(dashes, [](float element) { return element >= 0; });
     const std::optional<Stretch> onPage =
         advancing ? stretchWithin(offset, {end.x + edge, end.y + edge}, length, corner) : Stretch{0, length};
-    const auto finishInvisibly = [&](_woxFloatPoint from, bool first) {
-        walk.passTo(length, true);
-        addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
-        draw(from, end, first);
-        if (walk.dash) addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
-    };
     if (!onPage) {
-        finishInvisibly(start, newLine);
+        pen.finishInvisibly(start, newLine);
         return true;
     }
-
-    const bool detail = ini_->isDevTest();
-    const DashedRun run = dashedRunOf(start, end);
-    const auto angle = static_cast<float>(run.a == 0 || run.b == 0 ? 0.0 : std::atan(run.a / run.b));
-    const float sine = std::sin(angle), cosine = std::cos(angle);
-    if (detail && run.straight) {
-        log_->log("\n\t%s==> StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), StartLine=%s", run.name, start.x, start.y, end.x,
-                  end.y, newLine ? "Y" : "N");
-    } else if (detail) {
-        log_->log(
-            "\n\t%s==>, StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), Angle=%0.2f, Cos=%0.2f, Sin=%0.2f, StartLine=%s",
-            run.name, start.x, start.y, end.x, end.y, angle, cosine, sine, newLine ? "Y" : "N");
-    }
-    _woxFloatPoint current = start;
-    bool first = newLine;
-    if (onPage->from > 0) {
-        walk.passTo(onPage->from, false);
-        if (walk.from > 0) {
-            current = pointAt(walk.from);
-            addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
-            draw(start, current, first);
-            first = false;
-        }
-    }
-    for (;;) {
-        const bool last = walk.to >= length;
-        const _woxFloatPoint next = last ? end : pointAt(walk.to);
-        const float dashLength = dashes[static_cast<size_t>(walk.index)];
-        if (detail && run.straight) {
-            log_->log("\n\t\tDashArrayIndex=%d, DashLen=%0.2f, NextPoint=%0.2f,%0.2f, LastPoint=%s", walk.index,
-                      dashLength, next.x, next.y, last ? "Y" : "N");
-        } else if (detail) {
-            const auto hypotenuse = static_cast<float>(std::min(walk.to, length));
-            log_->log(
-                "\n\t\tDashArrayIndex=%d, DashLen=%0.2f(%s), Hypotenuse=%0.2f Base=%02.f, OPSide=%0.2f "
-                "NextPoint=%0.2f,%0.2f, LastPoint=%s%s",
-                walk.index, dashLength, walk.dash ? "Dash" : "Gap", hypotenuse, cosine * hypotenuse, sine * hypotenuse,
-                next.x, next.y, last ? "Y" : "N", run.segmentEnd);
-        }
-        addGOCALineTypeOrder(walk.dash ? wox::afp::SetLineTypeOrder::Solid : wox::afp::SetLineTypeOrder::Invisible);
-        draw(current, next, first);
-        first = false;
-        if (last) return onPage->from > 0;
-        current = next;
-        if (walk.to >= onPage->to) {
-            finishInvisibly(current, false);
-            return true;
-        }
-        walk.step();
-    }
+    return pen.drawStretch(*onPage, newLine);
 }

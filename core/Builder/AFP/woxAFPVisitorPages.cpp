@@ -55,6 +55,13 @@ std::string mediumMapKey(const std::string& name) {
     return key.substr(first, key.find_last_not_of(' ') - first + 1);
 }
 
+/// The medium map that the page has in force: the one it names, else the one applied to it.
+std::string mediumMapOf(const woxPage& page, const char* active) {
+    if (!isNullOrEmpty(active)) return std::string(active);
+    if (const woxMediumMap* applied = page.getAppliedMediumMap()) return std::string(orEmpty(applied->getName()));
+    return std::string();
+}
+
 }  // namespace
 
 void woxAFPVisitor::initializePage(woxPage* page) {
@@ -106,26 +113,14 @@ void woxAFPVisitor::requireExpressibleExtents(const woxPage& page) const {
 }
 
 void woxAFPVisitor::takePageGeometry(woxPage& page, MediumMapChoice& choice) {
-    const auto mediumMapOf = [&](const char* active) {
-        if (!isNullOrEmpty(active)) return std::string(active);
-        if (const woxMediumMap* applied = page.getAppliedMediumMap()) return std::string(orEmpty(applied->getName()));
-        return std::string();
-    };
     woxMedia& media = page.getMedia();
-    const auto scaled = [&](int64_t resolution) {
-        const float factor = static_cast<float>(resolution) / static_cast<float>(orDefault(media.getResolution(), 1));
-        pageWidth_ = static_cast<int64_t>(static_cast<float>(media.getWidth()) * factor);
-        pageHeight_ = static_cast<int64_t>(static_cast<float>(media.getHeight()) * factor);
-        pageResolution_ = resolution;
-    };
-
     switch (page.getType()) {
     case woxPage::Type::Ptoca: {
         auto& afp = static_cast<woxPtocaPage&>(page);
         pageWidth_ = media.getWidth();
         pageHeight_ = media.getHeight();
         pageResolution_ = orDefault(media.getResolution(), kDefaultResolution);
-        choice.name = mediumMapOf(afp.getActiveMediumMapName());
+        choice.name = mediumMapOf(page, afp.getActiveMediumMapName());
         break;
     }
     case woxPage::Type::Tiff: {
@@ -135,36 +130,44 @@ void woxAFPVisitor::takePageGeometry(woxPage& page, MediumMapChoice& choice) {
         pageResolution_ = orDefault(tiff.getResolutionX(), kDefaultResolution);
         break;
     }
-    case woxPage::Type::IPS: {
-        const int64_t configured = ini_->getPageResolution();
-        switch (static_cast<woxIPSPage&>(page).getSubType()) {
-        case woxPage::Type::LineData:
-            scaled(orDefault(configured, kLineDataResolution));
-            choice.name = page.getActiveMediumMapName();
-            break;
-        case woxPage::Type::Raster: {
-            auto& raster = static_cast<woxRasterPage&>(page);
-            const float rx = static_cast<float>(orDefault(raster.getResolutionX(), kDefaultResolution));
-            const float ry = static_cast<float>(orDefault(raster.getResolutionY(), kDefaultResolution));
-            pageResolution_ = configured;
-            pageWidth_ =
-                static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getWidth()) / rx));
-            pageHeight_ =
-                static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getHeight()) / ry));
-            break;
-        }
-        case woxPage::Type::MixedMode:
-            scaled(orDefault(configured, kDefaultResolution));
-            choice.name = mediumMapOf(page.getActiveMediumMapName());
-            break;
-        default:
-            scaled(orDefault(configured, kDefaultResolution));
-            choice.name = page.getActiveMediumMapName();
-            break;
-        }
+    case woxPage::Type::IPS: takeIPSPageGeometry(static_cast<woxIPSPage&>(page), choice); break;
+    default: break;
+    }
+}
+
+// A page that the input's parsers built is measured anew at the configured resolution.
+void woxAFPVisitor::takeIPSPageGeometry(woxIPSPage& page, MediumMapChoice& choice) {
+    woxMedia& media = page.getMedia();
+    const auto scaled = [&](int64_t resolution) {
+        const float factor = static_cast<float>(resolution) / static_cast<float>(orDefault(media.getResolution(), 1));
+        pageWidth_ = static_cast<int64_t>(static_cast<float>(media.getWidth()) * factor);
+        pageHeight_ = static_cast<int64_t>(static_cast<float>(media.getHeight()) * factor);
+        pageResolution_ = resolution;
+    };
+    const int64_t configured = ini_->getPageResolution();
+    switch (page.getSubType()) {
+    case woxPage::Type::LineData:
+        scaled(orDefault(configured, kLineDataResolution));
+        choice.name = page.getActiveMediumMapName();
+        break;
+    case woxPage::Type::Raster: {
+        auto& raster = static_cast<woxRasterPage&>(page);
+        const float rx = static_cast<float>(orDefault(raster.getResolutionX(), kDefaultResolution));
+        const float ry = static_cast<float>(orDefault(raster.getResolutionY(), kDefaultResolution));
+        pageResolution_ = configured;
+        pageWidth_ = static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getWidth()) / rx));
+        pageHeight_ =
+            static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getHeight()) / ry));
         break;
     }
-    default: break;
+    case woxPage::Type::MixedMode:
+        scaled(orDefault(configured, kDefaultResolution));
+        choice.name = mediumMapOf(page, page.getActiveMediumMapName());
+        break;
+    default:
+        scaled(orDefault(configured, kDefaultResolution));
+        choice.name = page.getActiveMediumMapName();
+        break;
     }
 }
 

@@ -529,47 +529,8 @@ int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
         log_->log("Generated MD5 id %s for image %s", id, orEmpty(image->getImgName()));
     }
 
-    const char* cached = nullptr;
-    if (id) {
-        cached = getResourceFilename(id);
-        if (!cached) {
-            // List the directory again only when it has changed since the last listing.
-            std::string directory = orEmpty(ini_->getOutputFilePath());
-            woxUtils::checkAndAddSlash(directory);
-            struct stat status {};
-            const bool known = ::stat(directory.c_str(), &status) == 0;
-            if (!resourceCache_.listed || !known || status.st_mtim.tv_sec != resourceCache_.modified.tv_sec ||
-                status.st_mtim.tv_nsec != resourceCache_.modified.tv_nsec) {
-                resourceCache_.byExtension.clear();
-                resourceCache_.listed = true;
-                if (known) resourceCache_.modified = status.st_mtim;
-                if (auto names = woxUtils::listDirectory(directory.c_str())) {
-                    for (const std::string& file : *names) {
-                        if (file.size() < 3 || file.compare(0, 2, "S1") != 0 || file.find('.') == std::string::npos)
-                            continue;
-                        const std::string extension = lowerCase(orEmpty(woxUtils::getFileExtension(file.c_str())));
-                        resourceCache_.byExtension.try_emplace(extension, directory + file);
-                    }
-                }
-                cached = getResourceFilename(id);
-            }
-        }
-    }
-
-    std::string segmentName;
-    if (cached) {
-        segmentName = std::string(orEmpty(woxUtils::getFileNameOnly(cached, false).get())).substr(0, 8);
-        image->setUniqueId(segmentName.substr(std::min<size_t>(2, segmentName.size())).c_str());
-        image->setUniqueImgName(segmentName.c_str());
-    } else {
-        const char* unique = image->getUniqueId() ? image->getUniqueId() : image->generateUniqueId();
-        segmentName = std::string("S1") + orEmpty(unique);
-        image->setUniqueImgName(segmentName.c_str());
-        if (detail) {
-            log_->log("Warning! Unable to get page segment name from resource cache for image %s, using name %s",
-                      orEmpty(image->getImgName()), segmentName.c_str());
-        }
-    }
+    const char* cached = id ? cachedSegmentFile(id) : nullptr;
+    const std::string segmentName = nameSegmentOf(*image, cached, detail);
     if (hasResource(segmentName.c_str(), static_cast<int>(ResType::PageSegment))) return 0;
     if (detail) log_->log("Page segment %s not found in resource group, adding it now", segmentName.c_str());
     if (cached) {
@@ -579,18 +540,65 @@ int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
         if (detail) log_->log("Wrapped %s in page segment resource and added to resource group ", cached);
         return 0;
     }
+    return addSegmentOfImage(*image, segmentName, detail);
+}
+
+// A page segment file of the output directory that is named by the image's digest, as an earlier run left it.
+const char* woxAFPVisitor::cachedSegmentFile(const char* id) {
+    if (const char* cached = getResourceFilename(id)) return cached;
+    // List the directory again only when it has changed since the last listing.
+    std::string directory = orEmpty(ini_->getOutputFilePath());
+    woxUtils::checkAndAddSlash(directory);
+    struct stat status {};
+    const bool known = ::stat(directory.c_str(), &status) == 0;
+    if (resourceCache_.listed && known && status.st_mtim.tv_sec == resourceCache_.modified.tv_sec &&
+        status.st_mtim.tv_nsec == resourceCache_.modified.tv_nsec) {
+        return nullptr;
+    }
+    resourceCache_.byExtension.clear();
+    resourceCache_.listed = true;
+    if (known) resourceCache_.modified = status.st_mtim;
+    if (auto names = woxUtils::listDirectory(directory.c_str())) {
+        for (const std::string& file : *names) {
+            if (file.size() < 3 || file.compare(0, 2, "S1") != 0 || file.find('.') == std::string::npos) continue;
+            const std::string extension = lowerCase(orEmpty(woxUtils::getFileExtension(file.c_str())));
+            resourceCache_.byExtension.try_emplace(extension, directory + file);
+        }
+    }
+    return getResourceFilename(id);
+}
+
+std::string woxAFPVisitor::nameSegmentOf(woxImageObject& image, const char* cached, bool detail) {
+    std::string segmentName;
+    if (cached) {
+        segmentName = std::string(orEmpty(woxUtils::getFileNameOnly(cached, false).get())).substr(0, 8);
+        image.setUniqueId(segmentName.substr(std::min<size_t>(2, segmentName.size())).c_str());
+        image.setUniqueImgName(segmentName.c_str());
+        return segmentName;
+    }
+    const char* unique = image.getUniqueId() ? image.getUniqueId() : image.generateUniqueId();
+    segmentName = std::string("S1") + orEmpty(unique);
+    image.setUniqueImgName(segmentName.c_str());
+    if (detail) {
+        log_->log("Warning! Unable to get page segment name from resource cache for image %s, using name %s",
+                  orEmpty(image.getImgName()), segmentName.c_str());
+    }
+    return segmentName;
+}
+
+int woxAFPVisitor::addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail) {
     auto segment = wox::make<wox::afp::ResPageSegment>(segmentName.c_str(), currentPageNo_);
-    image->createOPImageForAFP();
-    const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(image, image->getOPImageBuffer(), true);
+    image.createOPImageForAFP();
+    const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(&image, image.getOPImageBuffer(), true);
     if (!made) return -4;
     // The segment is included at the image's include position, and is kept for every later use of the same image:
     // so the image lies at the segment's origin, less what it stands off from its include.
-    const float s = scaleOf(*image);
+    const float s = scaleOf(image);
     const auto within = [s](uint16_t placed, float include) {
         return afpImagePosition(std::max(0.0f, static_cast<float>(placed) - std::trunc(include * s)));
     };
-    made->setXPosition(within(made->getXPosition(), image->getIncludePos().x));
-    made->setYPosition(within(made->getYPosition(), image->getIncludePos().y));
+    made->setXPosition(within(made->getXPosition(), image.getIncludePos().x));
+    made->setYPosition(within(made->getYPosition(), image.getIncludePos().y));
     segment->addImage(made.get());
     resourceGroup_->addResource(segment, ResType::PageSegment, true);
     if (detail) log_->log("Created and added page segment %s to resource group ", segmentName.c_str());

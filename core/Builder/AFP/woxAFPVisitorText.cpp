@@ -546,20 +546,8 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
         return 0;
     }
     if (!afpPage_) return 0;
-    woxAFPFont* font = text->getAfpFont();
-    if (!font && text->getMappedFont()) {
-        font = dynamic_cast<woxAFPFont*>(text->getMappedFont()->getMappedRes());
-        if (font) text->setAfpFont(font);
-    }
+    woxAFPFont* font = takeFontOf(*text);
     if (!font) return 0;
-    assertTextForOutline(text, font);
-    if (tagWOX_PHYSICAL_FONT_FILE_NAME* entry = physicalEntryOf(*font)) {
-        if (entry->codedFontName) font->setCodedFontName(entry->codedFontName.get());
-        if (entry->characterSetName) font->setCharacterSetName(entry->characterSetName.get());
-        if (entry->codePageName) font->setCodePageName(entry->codePageName.get());
-        if (entry->codePage) font->setMappedCodePage(entry->codePage);
-    }
-    useCodePageOfMapping(*font, text->getMappedFont());
     if (isTextSuppresed(text) || text->getTextLen() == 0) return 0;
     const TextFidelity fidelity = ini_->getTextPresentationFidelity();
     // Only the writer of the input's own runs writes one without a font of the output.
@@ -568,40 +556,64 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
         return 0;
     }
     if (font->isDataObject()) reportReplacedFont(*font);
+    if (fontLog_) fontLog_->clear();
+    writeByFidelity(*text, *font, fidelity);
+    unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
+    if (unnamedFont_ && log_->wants(LogFlag::Font)) log_->logInputFontDetails(text, text->getMappedFont(), font);
+    logRun(*text, *font);
+    if (log_->wants(LogFlag::OutputWarnings) && fontLog_ && !fontLog_->empty()) log_->log("\n  %s", fontLog_->c_str());
+    return 0;
+}
 
-    const bool swapFlags = pageKind_ == woxPage::Type::Ptoca && !text->isSFObject() &&
-                           (text->getIAxisRot() == 90 || text->getIAxisRot() == 270);
+// The font of the run, which takes the names of its AFP resources at the run's size and the code page of the run's
+// mapping.
+woxAFPFont* woxAFPVisitor::takeFontOf(woxTextObject& text) {
+    woxAFPFont* font = text.getAfpFont();
+    if (!font && text.getMappedFont()) {
+        font = dynamic_cast<woxAFPFont*>(text.getMappedFont()->getMappedRes());
+        if (font) text.setAfpFont(font);
+    }
+    if (!font) return nullptr;
+    assertTextForOutline(&text, font);
+    if (tagWOX_PHYSICAL_FONT_FILE_NAME* entry = physicalEntryOf(*font)) {
+        if (entry->codedFontName) font->setCodedFontName(entry->codedFontName.get());
+        if (entry->characterSetName) font->setCharacterSetName(entry->characterSetName.get());
+        if (entry->codePageName) font->setCodePageName(entry->codePageName.get());
+        if (entry->codePage) font->setMappedCodePage(entry->codePage);
+    }
+    useCodePageOfMapping(*font, text.getMappedFont());
+    return font;
+}
+
+// A run of AFP input turned by a quarter has its absolute flags the other way round, for the time it is written.
+void woxAFPVisitor::writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity) {
+    const bool swapFlags = pageKind_ == woxPage::Type::Ptoca && !text.isSFObject() &&
+                           (text.getIAxisRot() == 90 || text.getIAxisRot() == 270);
     const auto swap = [&] {
-        const bool inlineAbsolute = text->isIAbsolute();
-        text->setIAbsolute(text->isBAbsolute());
-        text->setBAbsolute(inlineAbsolute);
+        const bool inlineAbsolute = text.isIAbsolute();
+        text.setIAbsolute(text.isBAbsolute());
+        text.setBAbsolute(inlineAbsolute);
     };
     if (swapFlags) swap();
-    if (fontLog_) fontLog_->clear();
     try {
         switch (fidelity) {
         case TextFidelity::OChar:
-            if (text->isSFObject()) {
-                writeSFTextObject(text);
-            } else if (usableHeader(headerOf(*font))) {
-                writeTextObjectWithWidthInfo(text);
+            if (text.isSFObject()) {
+                writeSFTextObject(&text);
+            } else if (usableHeader(headerOf(font))) {
+                writeTextObjectWithWidthInfo(&text);
             } else {
-                writeRegularTextObject(text);
+                writeRegularTextObject(&text);
             }
             break;
-        case TextFidelity::Text: writeTextObject(text, font, nullptr); break;
-        default: writeTextObject(text, font, headerOf(*font)); break;
+        case TextFidelity::Text: writeTextObject(&text, &font, nullptr); break;
+        default: writeTextObject(&text, &font, headerOf(font)); break;
         }
     } catch (...) {
         if (swapFlags) swap();
         throw;
     }
     if (swapFlags) swap();
-    unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
-    if (unnamedFont_ && log_->wants(LogFlag::Font)) log_->logInputFontDetails(text, text->getMappedFont(), font);
-    logRun(*text, *font);
-    if (log_->wants(LogFlag::OutputWarnings) && fontLog_ && !fontLog_->empty()) log_->log("\n  %s", fontLog_->c_str());
-    return 0;
 }
 
 woxAFPFont* woxAFPVisitor::characterSetResourceOf(const woxTextObject& text, woxAFPFont& font) const {
@@ -686,18 +698,6 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     wox::ResFont* resFont = getAFPResFont(font);
     if (!resFont) return;
 
-    const float s = scaleOf(*text);
-    const auto x0 = static_cast<float>(woxUtils::round(text->getAbsoluteXPos() * s));
-    const auto y0 = static_cast<float>(woxUtils::round(text->getAbsoluteYPos() * s));
-    const auto rx = saturatingCast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
-    const auto ry = saturatingCast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
-    const float v = text->getVariableSpaceIncrement() * s;
-    const float c = text->getInterCharacterIncrement() * s;
-    const bool identity = isIdentity(*font);
-    const bool builtIn = equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in");
-    const Spelling spelling(*text);
-    const size_t count = characterCount(*text, data.size(), identity);
-
     auto out = wox::make<wox::afp::Text>();
     out->setIOrientationDegrees(static_cast<int16_t>(text->getIAxisRot()));
     out->setBOrientationDegrees(static_cast<int16_t>(text->getBAxisRot()));
@@ -707,68 +707,91 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     out->setUnderScore(text->getUnderScore());
     out->setOverStrike(text->getOverStrike());
     out->setOverStrikeCharacter(text->getOverStrikeCharacter());
-
-    if (!header) {
-        const auto length = static_cast<uint16_t>(std::min(data.size(), spelling.begin(count)));
-        out->setText(data.data(), length);
-        out->setLength(length);
-        out->setXPositionIsAbsolute(text->isIAbsolute());
-        out->setYPositionIsAbsolute(text->isBAbsolute());
-        out->setXPositionIsRelative(text->isIRelative());
-        out->setYPositionIsRelative(text->isBRelative());
-        out->setRelXPosition(rx);
-        out->setRelYPosition(ry);
-        const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), x0, y0, pageWidth_, pageHeight_);
-        out->setAbsXPosition(x);
-        out->setAbsYPosition(y);
-        if (c >= 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
-        // The library holds the increment unsigned and reads its bits back as signed.
-        if (v != 0) out->setVariableSpaceIncrement(static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(v))));
-        addText(out);
-        collectWarnings(*out);
-        return;
+    if (header) {
+        writeTextByCharacter(*text, *font, *header, *out, data);
+    } else {
+        writeTextAsOne(*text, *font, *out, data);
     }
+}
 
-    out->setXPositionIsAbsolute(true);
-    out->setYPositionIsAbsolute(true);
-    float x = x0 + (text->isIRelative() ? rx : 0);
-    float y = y0 + (text->isBRelative() ? ry : 0);
-    const float p = pointSizeOf(*font);
-    const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
-    const std::string_view textBytes = presentedText(*text, spelling);
-    bool warned = false;
-    // The characters of a word go out in one text, which keeps the increment between them only where it is positive.
-    if (c > 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
+void woxAFPVisitor::writeTextAsOne(const woxTextObject& text, const woxAFPFont& font, wox::afp::Text& out,
+                                   const std::string& data) {
+    const float s = scaleOf(text);
+    const auto x0 = static_cast<float>(woxUtils::round(text.getAbsoluteXPos() * s));
+    const auto y0 = static_cast<float>(woxUtils::round(text.getAbsoluteYPos() * s));
+    const float v = text.getVariableSpaceIncrement() * s;
+    const float c = text.getInterCharacterIncrement() * s;
+    const size_t count = characterCount(text, data.size(), isIdentity(font));
+    const auto length = static_cast<uint16_t>(std::min(data.size(), Spelling(text).begin(count)));
+    out.setText(data.data(), length);
+    out.setLength(length);
+    out.setXPositionIsAbsolute(text.isIAbsolute());
+    out.setYPositionIsAbsolute(text.isBAbsolute());
+    out.setXPositionIsRelative(text.isIRelative());
+    out.setYPositionIsRelative(text.isBRelative());
+    out.setRelXPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeXPos()) * s));
+    out.setRelYPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeYPos()) * s));
+    const auto [x, y] = placed(text.getIAxisRot(), text.getBAxisRot(), x0, y0, pageWidth_, pageHeight_);
+    out.setAbsXPosition(x);
+    out.setAbsYPosition(y);
+    if (c >= 0) out.setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
+    // The library holds the increment unsigned and reads its bits back as signed.
+    if (v != 0) out.setVariableSpaceIncrement(static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(v))));
+    addText(&out);
+    collectWarnings(out);
+}
+
+// The characters of a word go out in one text, which keeps the increment between them only where it is positive.
+void woxAFPVisitor::writeTextByCharacter(const woxTextObject& text, woxAFPFont& font,
+                                         const de::tarn::ips::FontHeader& header, wox::afp::Text& out,
+                                         const std::string& data) {
+    const float s = scaleOf(text);
+    const auto rx = saturatingCast<int16_t>(static_cast<float>(text.getRelativeXPos()) * s);
+    const auto ry = saturatingCast<int16_t>(static_cast<float>(text.getRelativeYPos()) * s);
+    float x = static_cast<float>(woxUtils::round(text.getAbsoluteXPos() * s)) + (text.isIRelative() ? rx : 0);
+    float y = static_cast<float>(woxUtils::round(text.getAbsoluteYPos() * s)) + (text.isBRelative() ? ry : 0);
+    const float v = text.getVariableSpaceIncrement() * s;
+    const float c = text.getInterCharacterIncrement() * s;
+    const float p = pointSizeOf(font);
+    const bool identity = isIdentity(font);
+    const bool builtIn = equalsIgnoringCase(orEmpty(font.getEncoding()), "Built-in");
+    const Spelling spelling(text);
+    const std::string_view source(orEmpty(text.getOrgText()), text.getOrgBytes().size());
+    const std::string_view textBytes = presentedText(text, spelling);
+    out.setXPositionIsAbsolute(true);
+    out.setYPositionIsAbsolute(true);
+    if (c > 0) out.setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
     const float tolerance = c < 0 ? -1 : wordTolerance(p);
-    const std::string& face = standardFaceOf(*font);
+    const std::string& face = standardFaceOf(font);
+    bool warned = false;
     const auto put = [&](const char* byte, float atX, float atY, float distance) {
-        out->setText(byte, 1);
-        out->setLength(1);
-        const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
-        out->setAbsXPosition(px);
-        out->setAbsYPosition(py);
-        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance),
+        out.setText(byte, 1);
+        out.setLength(1);
+        const auto [px, py] = placedByInline(text.getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
+        out.setAbsXPosition(px);
+        out.setAbsYPosition(py);
+        putInWord(out, {atX, atY}, pastCharacter(text.getIAxisRot(), atX, atY, distance),
                   printedDistance(face, presentedCode(textBytes, data, byte), p, pageResolution_, c, distance),
                   tolerance);
-        if (!warned && out->getWarnings()) {
-            collectWarnings(*out);
+        if (!warned && out.getWarnings()) {
+            collectWarnings(out);
             warned = true;
         }
     };
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0, count = characterCount(text, data.size(), identity); i < count; ++i) {
         const size_t at = spelling.begin(i), letters = spelling.size(i);
         if (at + letters > data.size()) break;
         // A ligature is measured by its code in the input.
-        const bool fromSource = builtIn || text->isUsesCustomEnc() || letters > 1;
+        const bool fromSource = builtIn || text.isUsesCustomEnc() || letters > 1;
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
-        const float w = advanceOf(*header, code, face, presentedCode(textBytes, data, &data[at]), *text);
+        const float w = advanceOf(header, code, face, presentedCode(textBytes, data, &data[at]), text);
         if (at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace) {
             wordEnd_.reset();
-            advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
+            advance(text.getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
             continue;
         }
-        putCharacter(put, &data[at], textBytes.substr(std::min(at, textBytes.size()), letters), letters, *header,
-                     identity, w * s * p, text->getIAxisRot(), c, x, y);
+        putCharacter(put, &data[at], textBytes.substr(std::min(at, textBytes.size()), letters), letters, header,
+                     identity, w * s * p, text.getIAxisRot(), c, x, y);
     }
 }
 
@@ -799,45 +822,24 @@ void woxAFPVisitor::writeRegularTextObject(woxTextObject* text) {
     const float s = scaleOf(*text);
     const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), std::trunc(text->getAbsoluteXPos() * s),
                                std::trunc(text->getAbsoluteYPos() * s), pageWidth_, pageHeight_);
-    const auto rx = saturatingCast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
-    const auto ry = saturatingCast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
-    const auto v =
-        static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(text->getVariableSpaceIncrement() * s)));
+    const wox::Placement start{.x = x,
+                               .y = y,
+                               .xAbsolute = text->isIAbsolute(),
+                               .yAbsolute = text->isBAbsolute(),
+                               .xRelative = text->isIRelative(),
+                               .yRelative = text->isBRelative()};
     const float c = text->getInterCharacterIncrement() * s;
-    const auto make = [&, x = x, y = y](const char* bytes, size_t length, bool first) {
-        wox::Placement placement;
-        if (first) {
-            placement = {.x = x,
-                         .y = y,
-                         .xAbsolute = text->isIAbsolute(),
-                         .yAbsolute = text->isBAbsolute(),
-                         .xRelative = text->isIRelative(),
-                         .yRelative = text->isBRelative()};
-        }
-        auto out = wox::make<wox::afp::Text>(bytes, static_cast<uint16_t>(length), placement, axesOf(*text));
-        if (first) {
-            out->setRelXPosition(rx);
-            out->setRelYPosition(ry);
-        }
-        out->setVariableSpaceIncrement(v);
-        out->setUnderScore(text->getUnderScore());
-        out->setOverStrike(text->getOverStrike());
-        out->setOverStrikeCharacter(text->getOverStrikeCharacter());
-        setTextColor(*text, *out);
-        out->setEBCDICData(true);
-        out->setFont(font);
-        return out;
-    };
     if (c == 0) {
-        auto out = make(data.data(), data.size(), true);
+        auto out = regularText(*text, *font, data.data(), data.size(), &start);
         addText(out);
         collectWarnings(*out);
         return;
     }
+    // Each character is a text of its own, moved on by the increment; the fractions of a unit carry over.
     float carried = 0;
     bool warned = false;
     for (size_t i = 0; i < data.size(); ++i) {
-        auto out = make(&data[i], 1, i == 0);
+        auto out = regularText(*text, *font, &data[i], 1, i == 0 ? &start : nullptr);
         if (i > 0) {
             auto move = saturatingCast<int16_t>(std::trunc(c));
             if (c > 0) {
@@ -858,6 +860,26 @@ void woxAFPVisitor::writeRegularTextObject(woxTextObject* text) {
             warned = true;
         }
     }
+}
+
+wox::Ref<wox::afp::Text> woxAFPVisitor::regularText(const woxTextObject& text, wox::ResFont& font, const char* bytes,
+                                                    size_t length, const wox::Placement* start) {
+    const float s = scaleOf(text);
+    auto out = wox::make<wox::afp::Text>(bytes, static_cast<uint16_t>(length), start ? *start : wox::Placement{},
+                                         axesOf(text));
+    if (start) {
+        out->setRelXPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeXPos()) * s));
+        out->setRelYPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeYPos()) * s));
+    }
+    out->setVariableSpaceIncrement(
+        static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(text.getVariableSpaceIncrement() * s))));
+    out->setUnderScore(text.getUnderScore());
+    out->setOverStrike(text.getOverStrike());
+    out->setOverStrikeCharacter(text.getOverStrikeCharacter());
+    setTextColor(text, *out);
+    out->setEBCDICData(true);
+    out->setFont(&font);
+    return out;
 }
 
 void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
