@@ -1,8 +1,15 @@
 #include "core/Builder/AFP/woxAFPVisitor.h"
 
+#include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPGraphicsWriter.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <numeric>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
@@ -63,10 +70,54 @@ woxAFPVisitor::woxAFPVisitor() {
     memoryOutput_ = ini_->isMemoryOutputStream();
     resourceGroupMode_ = ini_->getResourceGroup();
     complianceLevel_ = complianceLevelOf(ini_->getAFPComplianceLevel());
+    context_ = std::unique_ptr<woxAFPPageContext>(new woxAFPPageContext{
+        .visitor = *this,
+        .ini = *ini_,
+        .log = *log_,
+        .coordinates = *coordinateSystem_,
+        .page = {.width = pageWidth_, .height = pageHeight_, .resolution = pageResolution_, .number = currentPageNo_},
+        .afpPage = afpPage_,
+        .inArea = inArea_,
+        .complianceLevel = complianceLevel_,
+        .resourceGroupMode = resourceGroupMode_});
+    colors_ = std::make_unique<woxAFPColors>(*context_);
+    graphics_ = std::make_unique<woxAFPGraphicsWriter>(*context_, *colors_);
     if (log_->wants(LogFlag::Font) && log_->wants(LogFlag::OutputWarnings)) fontLog_ = std::make_unique<std::string>();
 }
 
 woxAFPVisitor::~woxAFPVisitor() = default;
+
+_woxAFPColor woxAFPVisitor::evaluateAFPColor(const woxGraphicObject& object) {
+    return colors_->evaluate(object);
+}
+
+int woxAFPVisitor::writeLineObject(woxLineObject* line) {
+    return graphics_->writeLineObject(line);
+}
+
+void woxAFPVisitor::writeCurveObject(woxCurveObject* curve) {
+    graphics_->writeCurveObject(curve);
+}
+
+void woxAFPVisitor::addCurvePoint(float x, float y, bool connect) {
+    graphics_->addCurvePoint(x, y, connect);
+}
+
+int woxAFPVisitor::beginAreaObject(woxAreaObject* area) {
+    return graphics_->beginAreaObject(area);
+}
+
+void woxAFPVisitor::endAreaObject(woxAreaObject* area) {
+    graphics_->endAreaObject(area);
+}
+
+void woxAFPVisitor::beginControlObject(woxBeginControlObject* marker) {
+    graphics_->beginControlObject(marker);
+}
+
+void woxAFPVisitor::endControlObject(woxEndControlObject* marker) {
+    graphics_->endControlObject(marker);
+}
 
 bool woxAFPVisitor::wantsGeneral() const {
     return log_->wants(LogFlag::General);
@@ -88,8 +139,7 @@ void woxAFPVisitor::dropPageAndThrow(const char* message) {
 int woxAFPVisitor::initializeDoc(woxDocument* document) {
     if (!document) return -1;
     woxVisitor::initializeDoc(document);
-    goca_ = nullptr;
-    gocaCount_ = 0;
+    graphics_->forgetGraphics();
     resourceGroupName_ = document->getSimpleResourceGroupName();
     setUpLibraryLoggers();
     if (!spool_) openSpool(*document);
@@ -258,12 +308,7 @@ void woxAFPVisitor::writeNOP(woxNOP* nop, bool /*fromModel*/) {
 
 void woxAFPVisitor::finalizePage() {
     if (log_->wants(LogFlag::Font)) log_->log("\n\n");
-    goca_ = nullptr;
-    gocaCount_ = 0;
-    if (gocaOrderCount_ > 0 && isLevelAll()) {
-        log_->log("\n==>GOCA Order Count in Page=%d", gocaOrderCount_);
-        gocaOrderCount_ = 0;
-    }
+    graphics_->endPage();
     if (afpPage_) {
         if (ini_->getOPFileCreationMode() == FileCreationMode::DOC_COLD) {
             savePageAsFileObject();
@@ -316,8 +361,7 @@ void woxAFPVisitor::savePageAsFileObject() {
 }
 
 void woxAFPVisitor::finalizeDoc() {
-    goca_ = nullptr;
-    gocaCount_ = 0;
+    graphics_->forgetGraphics();
     woxVisitor::finalizeDoc();
 }
 
@@ -398,4 +442,23 @@ void woxAFPVisitor::cleanup() {
     }
     releaseSpool();
     resourceGroup_ = nullptr;
+}
+
+std::optional<woxAFPVisitor::DashStart> woxAFPVisitor::getStartDashLength(std::span<const float> dashes, int start) {
+    if (dashes.empty()) return std::nullopt;
+    // A pattern that never advances would loop for ever: such a line is drawn solid.
+    const float period = std::accumulate(dashes.begin(), dashes.end(), 0.0f);
+    if (period <= 0) return std::nullopt;
+    // Whole periods of a pattern that only advances change nothing. Walked element by element, a far start would take
+    // long, and beyond the precision of the sum for ever.
+    float position = static_cast<float>(std::max(start, 0));
+    const bool advancing = std::ranges::all_of(dashes, [](float length) { return length >= 0; });
+    if (advancing && position >= period) {
+        position = std::max(0.0f, position - std::floor(position / period - 1) * period);
+    }
+    float sum = 0;
+    for (size_t i = 0;; i = (i + 1) % dashes.size()) {
+        sum += dashes[i];
+        if (sum > position) return DashStart{sum - position, i % 2 == 0, static_cast<int>(i)};
+    }
 }

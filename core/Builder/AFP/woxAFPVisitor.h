@@ -19,6 +19,8 @@
 #include "deplibs/wox/libafp/Graphics/Orders.h"
 #include "deplibs/wox/libafp/Neutral/Drawable.h"
 
+class woxAFPColors;
+class woxAFPGraphicsWriter;
 class woxBufferStream;
 class woxCodePage;
 class woxCodePageConverter;
@@ -27,6 +29,7 @@ class woxIPSPage;
 class woxResOverlay;
 class woxResPSEG;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME;
+struct woxAFPPageContext;
 
 namespace de::tarn::ips {
 class FontHeader;
@@ -215,22 +218,6 @@ private:
     const char* getResourceFilename(const char* id);
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
 
-    // Rules and dashed lines
-    void writeGOCALineObject(woxLineObject* line);
-    void writeGOCADashedLineObject(woxLineObject* line);
-    /// A rule of no length and no width, which only moves the position.
-    void writeEmptyRule(woxLineObject& line);
-    /// From `start`, the position before the rule was placed.
-    void writeRule(woxLineObject& line, _woxFloatPoint start);
-    /// Where the rule ends, the position left as the rule leaves it.
-    _woxFloatPoint ruleEndOf(const woxLineObject& line, float s, _woxFloatPoint start);
-    class DashedLinePen;
-    /// Draws the dashes that reach onto the page, and true when the line reaches beyond it. `lineWidth` is in the
-    /// line's units, as its points.
-    bool drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch, std::span<const float> dashes,
-                        int startPosition, bool newLine, float lineWidth);
-    void addRule(wox::afp::Line* rule);
-
     // Text and fonts
     void writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header);
     void writeSFTextObject(woxTextObject* text);
@@ -286,18 +273,6 @@ private:
     void addBuiltResource(wox::afp::Resource* resource, int type);
 
     // Graphics and colours
-    void addGOCALineOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);
-    void addGOCALineAtCPOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);
-    void addGOCAColorOrder(woxColorSpace space, long value);
-    void addGOCALineWidthOrder(float width, long unitsPerInch);
-    void addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::eLineType type);
-    void addGOCAPatternSymbolOrder(const woxAreaObject& area);
-    void addOrder(wox::afp::GOCAOrder* order);
-    int nearestTableColor(woxColorSpace space, unsigned long value, const char* kind);
-    _woxAFPColor presentationColorOf(woxColorSpace space, unsigned long value) const;
-    _woxAFPColor interchangeColorOf(const woxGraphicObject& object, woxColorSpace space, unsigned long value);
-    void initializeRasterBlock(woxBeginControlObject* marker);
-    void finalizeRasterBlock(woxEndControlObject* marker);
 
     // Images and containers
     wox::Ref<wox::afp::IOCAImage> createIOCAImage(woxImageObject* image, woxByteSpan data, bool scaleToPage);
@@ -343,19 +318,16 @@ private:
     static constexpr const char* kOverlayCopiedWithout = "the overlay that includes it is copied without it";
     void reportObjectsLeftOutOfOverlay(const woxResOverlay* overlay);
     void reportObjectsLeftOutOfSegment(const char* name, int count);
-    int16_t monochrome(int16_t oca) const;
 
     bool wantsGeneral() const;
     bool isLevelAll() const;
     float scaleOf(const woxGraphicObject& object) const;
-    /// AFP holds a position in 16 bits. An object with points beyond them, in output units, is written at the end of
-    /// the range, off the page, and reported as beyond the page as every output reports such an object.
-    void reportBeyondAFPRange(std::span<const _woxFloatPoint> points, GraphObjectType type);
-    /// Reports the object whose points, in output units, are not all on the page.
-    void reportOutOfPageBounds(std::span<const _woxFloatPoint> points, GraphObjectType type);
     [[noreturn]] void dropPageAndThrow(const char* message);
 
     bool initialized_ = false;
+    std::unique_ptr<woxAFPPageContext> context_;
+    std::unique_ptr<woxAFPColors> colors_;
+    std::unique_ptr<woxAFPGraphicsWriter> graphics_;
     bool unnamedFont_ = false;
     bool memoryOutput_ = false;
     wox::Ref<wox::afp::Spool> spool_;
@@ -365,21 +337,12 @@ private:
     wox::Ref<wox::afp::PageGroup> pageGroup_;
     wox::afp::ResourceGroup* resourceGroup_ = nullptr;  ///< the spool's, or the shared one of the service pool
     wox::Ref<wox::afp::Page> afpPage_;
-    wox::Ref<wox::afp::LineAtCPOrder> curveOrder_;
-    wox::afp::GOCA* goca_ = nullptr;  ///< the page owns it
-    woxColorSpace lastColorSpace_ = woxColorSpace::None;
-    unsigned long lastColorValue_ = 0;
     uint32_t currentRotation_ = 0;
-    uint32_t gocaCount_ = 0;
-    woxAreaObject* clipArea_ = nullptr;
-    int32_t gocaOrderCount_ = 0;
     const char* resourceGroupMode_ = nullptr;  ///< the configuration's own text
     woxNullableText resourceGroupName_;
     std::string printFile_;     ///< empty for standard output and memory
     std::string resourceFile_;  ///< written by this output's own resource group; empty for a shared one
     ComplianceLevel complianceLevel_ = ComplianceLevel::ModcaP;
-    bool rasterArea_ = false;
-    bool inRasterBlock_ = false;
     std::unique_ptr<std::string> fontLog_;
     woxPage::Type pageKind_ = woxPage::Type::None;
     wox::afp::ResFormMap* rotationFormMap_ = nullptr;  ///< owned by the resource group

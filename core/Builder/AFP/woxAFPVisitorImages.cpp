@@ -4,6 +4,8 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxCell.h"
@@ -156,7 +158,7 @@ bool woxAFPVisitor::hasImageTobeSkipped(const woxImageObject& image) const {
 
 int woxAFPVisitor::writeImageObject(woxImageObject* image) {
     traceImage(*ini_, "Begin");
-    if (!image || rasterArea_ || inRasterBlock_ || image->hasTobeRasterized() || !afpPage_) return 0;
+    if (!image || context_->isRasterized() || image->hasTobeRasterized() || !afpPage_) return 0;
     if (image->isSuppressed()) {
         if (isLevelAll()) {
             log_->log("\n @(%.2f,%.2f) Name=\"%s\" Type=\"Image Object\" is Skipped!", image->getAbsoluteXPos(),
@@ -329,7 +331,7 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
                                                                     static_cast<int16_t>(image->getBAxisRot())},
                                           wox::Line::Direction::Inline);
     if (complianceLevel_ == ComplianceLevel::ModcaIS2) {
-        int oca = nearestTableColor(woxColorSpace::RGB, color, "image object");
+        int oca = colors_->nearestTableColor(woxColorSpace::RGB, color, "image object");
         if (oca == woxOCAColor::White) oca = woxOCAColor::Medium;
         rule->setColorSpace(wox::Drawable::ColorSpace::StandardOCA);
         rule->setColor(oca);
@@ -337,7 +339,7 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
         rule->setColorSpace(wox::Drawable::ColorSpace::RGB);
         rule->setColor(static_cast<long>(color));
     }
-    addRule(rule);
+    context_->addLine(rule);
 }
 
 uint16_t afpImagePosition(double position) {
@@ -488,7 +490,7 @@ long woxAFPVisitor::bilevelColorOf(const woxImageObject& image) const {
     }
     default: color = woxOCAColor::Gray; break;
     }
-    return monochrome(static_cast<int16_t>(color));
+    return colors_->monochrome(static_cast<int16_t>(color));
 }
 
 void woxAFPVisitor::logIOCAImage(woxImageObject& image, const wox::afp::IOCAImage& made, int width, _woxFloatPoint at,
@@ -529,7 +531,7 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* i
         }
     }
     copyIMSizes(*image, *made);
-    made->setColor(monochrome(static_cast<int16_t>(image->getForeColor())));
+    made->setColor(colors_->monochrome(static_cast<int16_t>(image->getForeColor())));
     if (wantsGeneral()) logIMImage(*image, "IM Raster", *made);
     return made;
 }
@@ -561,12 +563,12 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* 
     const char* name = !isNullOrEmpty(image->getImgName()) ? image->getImgName() : image->getUniqueImgName();
     auto made = wox::make<wox::afp::ImImage>(name, image->getImageBuffer(), geometry);
     copyIMSizes(*image, *made);
-    const long c = monochrome(static_cast<int16_t>(image->getForeColor()));
+    const long c = colors_->monochrome(static_cast<int16_t>(image->getForeColor()));
     // A standard colour keeps its value, as it does for raster images.
     if (image->getFGColorSpace() == woxColorSpace::SOCA) {
         made->setColor(c);
     } else {
-        made->setColor(nearestTableColor(woxColorSpace::RGB, static_cast<unsigned long>(c), "object"));
+        made->setColor(colors_->nearestTableColor(woxColorSpace::RGB, static_cast<unsigned long>(c), "object"));
     }
     if (wantsGeneral()) logIMImage(*image, "GOCA", *made);
     return made;

@@ -6,6 +6,8 @@
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/AFP/woxAFPGraphicsWriter.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -67,13 +69,8 @@ std::string mediumMapOf(const woxPage& page, const char* active) {
 void woxAFPVisitor::initializePage(woxPage* page) {
     woxVisitor::initializePage(page);
     if (!page) return;
-    goca_ = nullptr;
-    gocaCount_ = 0;
     ++currentPageNo_;
-    clipArea_ = nullptr;
-    gocaOrderCount_ = 0;
-    rasterArea_ = false;
-    inRasterBlock_ = false;
+    graphics_->beginPage();
     pageKind_ = page->getType();
 
     MediumMapChoice choice;

@@ -9,6 +9,8 @@
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/Builder/PDF/woxPDFFonts.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
@@ -541,7 +543,7 @@ void woxAFPVisitor::addText(wox::afp::Text* text) {
 
 int woxAFPVisitor::writeTextObject(woxTextObject* text) {
     if (!text) return 0;
-    if (rasterArea_ || inRasterBlock_ || text->hasTobeRasterized()) {
+    if (context_->isRasterized() || text->hasTobeRasterized()) {
         if (log_->wants(LogFlag::Font)) logTextObject(text);
         return 0;
     }

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/Builder/AFP/woxAFPGraphicsWriter.h"
+
+#include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
-#include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libafp/General/Error.h"
@@ -52,42 +56,16 @@ RulePlacement rulePlacementOf(const woxLineObject& line, float s) {
 
 }  // namespace
 
-std::optional<woxAFPVisitor::DashStart> woxAFPVisitor::getStartDashLength(std::span<const float> dashes, int start) {
-    if (dashes.empty()) return std::nullopt;
-    // A pattern that never advances would loop for ever: such a line is drawn solid.
-    const float period = std::accumulate(dashes.begin(), dashes.end(), 0.0f);
-    if (period <= 0) return std::nullopt;
-    // Whole periods of a pattern that only advances change nothing. Walked element by element, a far start would take
-    // long, and beyond the precision of the sum for ever.
-    float position = static_cast<float>(std::max(start, 0));
-    const bool advancing = std::ranges::all_of(dashes, [](float length) { return length >= 0; });
-    if (advancing && position >= period) {
-        position = std::max(0.0f, position - std::floor(position / period - 1) * period);
-    }
-    float sum = 0;
-    for (size_t i = 0;; i = (i + 1) % dashes.size()) {
-        sum += dashes[i];
-        if (sum > position) return DashStart{sum - position, i % 2 == 0, static_cast<int>(i)};
-    }
-}
-
-void woxAFPVisitor::addRule(wox::afp::Line* rule) {
-    try {
-        afpPage_->addLine(rule);
-    } catch (wox::Error* caught) {
-        std::unique_ptr<wox::Error> error(caught);
-        dropPageAndThrow(error->getErrorMsg());
-    }
-}
-
-int woxAFPVisitor::writeLineObject(woxLineObject* line) {
-    if (!line || line->isRemoved() || rasterArea_ || inRasterBlock_ || line->hasTobeRasterized() || !afpPage_) return 0;
+int woxAFPGraphicsWriter::writeLineObject(woxLineObject* line) {
+    if (!line || line->isRemoved() || context_.rasterArea || context_.inRasterBlock || line->hasTobeRasterized() ||
+        !context_.afpPage)
+        return 0;
     if (line->isGOCALine()) {
         writeGOCALineObject(line);
         return 0;
     }
-    const _woxFloatPoint start = coordinateSystem_->getNativePos();
-    moveAbsolutePosition(line);
+    const _woxFloatPoint start = context_.coordinates.getNativePos();
+    context_.visitor.moveAbsolutePosition(line);
     if (line->getLineLength() == 0 && line->getLineWidth() == 0) {
         writeEmptyRule(*line);
     } else {
@@ -96,87 +74,88 @@ int woxAFPVisitor::writeLineObject(woxLineObject* line) {
     return 0;
 }
 
-void woxAFPVisitor::writeEmptyRule(woxLineObject& line) {
-    const RulePlacement place = rulePlacementOf(line, scaleOf(line));
+void woxAFPGraphicsWriter::writeEmptyRule(woxLineObject& line) {
+    const RulePlacement place = rulePlacementOf(line, context_.scaleOf(line));
     wox::Placement placement = place.flags;
     placement.x = place.x;
     placement.y = place.y;
     auto rule = wox::make<wox::afp::Line>(0, 0, placement, place.axes, wox::Line::Direction::None);
     rule->setRelXPosition(place.rx);
     rule->setRelYPosition(place.ry);
-    addRule(rule);
+    context_.addLine(rule);
     line.setIncludePos(0, 0);
-    outOfPageBounds({0, 0}, {0, 0}, line.getIAxisRot(), "", line.getType());
+    context_.visitor.outOfPageBounds({0, 0}, {0, 0}, line.getIAxisRot(), "", line.getType());
 }
 
 // An inline rule leaves the position where the line began, a baseline rule where it was placed.
-_woxFloatPoint woxAFPVisitor::ruleEndOf(const woxLineObject& line, float s, _woxFloatPoint start) {
-    const _woxFloatPoint lineStart = coordinateSystem_->getNativePos();
+_woxFloatPoint woxAFPGraphicsWriter::ruleEndOf(const woxLineObject& line, float s, _woxFloatPoint start) {
+    const _woxFloatPoint lineStart = context_.coordinates.getNativePos();
     if (line.isILine()) {
-        coordinateSystem_->incrementIValue(line.getLineLength() * s);
+        context_.coordinates.incrementIValue(line.getLineLength() * s);
     } else {
-        coordinateSystem_->incrementBValue(line.getLineLength() * s);
+        context_.coordinates.incrementBValue(line.getLineLength() * s);
     }
-    const _woxFloatPoint lineEnd = coordinateSystem_->getNativePos();
-    coordinateSystem_->setNativePos(line.isILine() ? start : lineStart);
+    const _woxFloatPoint lineEnd = context_.coordinates.getNativePos();
+    context_.coordinates.setNativePos(line.isILine() ? start : lineStart);
     return lineEnd;
 }
 
-void woxAFPVisitor::writeRule(woxLineObject& line, _woxFloatPoint start) {
-    const float s = scaleOf(line);
+void woxAFPGraphicsWriter::writeRule(woxLineObject& line, _woxFloatPoint start) {
+    const float s = context_.scaleOf(line);
     const RulePlacement place = rulePlacementOf(line, s);
-    const int minimum = ini_->getPrintableLineWidth();
+    const int minimum = ini_.getPrintableLineWidth();
     const auto length = printable(saturatingCast<int16_t>(line.getLineLength() * s), minimum);
     float width = line.getLineWidth() * s;
     if (width == 0) width = 1;
-    const _woxFloatPoint lineStart = coordinateSystem_->getNativePos();
+    const _woxFloatPoint lineStart = context_.coordinates.getNativePos();
     const _woxFloatPoint lineEnd = ruleEndOf(line, s, start);
     if (line.isSuppressed()) {
-        if (isLevelAll()) {
-            log_->log("\n @(%.2f,%.2f) Line Object is Skipped!", line.getAbsoluteXPos(), line.getAbsoluteYPos());
+        if (context_.isLevelAll()) {
+            log_.log("\n @(%.2f,%.2f) Line Object is Skipped!", line.getAbsoluteXPos(), line.getAbsoluteYPos());
         }
         return;
     }
 
-    const auto [px, py] = placedByRotation(line.getIAxisRot(), line.getBAxisRot(), place.x, place.y,
-                                           saturatingCast<int16_t>(pageWidth_), saturatingCast<int16_t>(pageHeight_));
+    const auto [px, py] =
+        placedByRotation(line.getIAxisRot(), line.getBAxisRot(), place.x, place.y,
+                         saturatingCast<int16_t>(context_.page.width), saturatingCast<int16_t>(context_.page.height));
     wox::Placement placement = place.flags;
     placement.x = px;
     placement.y = py;
     auto rule =
         wox::make<wox::afp::Line>(printable(saturatingCast<int16_t>(width), minimum), length, placement, place.axes,
                                   line.isILine() ? wox::Line::Direction::Inline : wox::Line::Direction::Baseline);
-    const _woxAFPColor color = evaluateAFPColor(line);
+    const _woxAFPColor color = colors_.evaluate(line);
     rule->setColorSpace(color.space);
     rule->setColor(static_cast<long>(color.value));
     rule->setRelXPosition(place.rx);
     rule->setRelYPosition(place.ry);
-    addRule(rule);
+    context_.addLine(rule);
 
     const char* orientation = line.isILine() ? "I Line" : "B Line";
-    if (wantsGeneral()) {
-        logIPLineDetails(&line, lineStart);
-        logOPLineDetails(line.isILine() ? "HLine" : "VLine", width, length, place.x, place.y);
+    if (context_.wantsGeneral()) {
+        context_.visitor.logIPLineDetails(&line, lineStart);
+        context_.visitor.logOPLineDetails(line.isILine() ? "HLine" : "VLine", width, length, place.x, place.y);
         orientation = line.isILine() ? "HLine" : "VLine";
     }
-    if (log_->wants(LogFlag::OutputWarnings) && rule->getWarnings()) {
-        log_->log("\n  %s", rule->getWarnings());
+    if (log_.wants(LogFlag::OutputWarnings) && rule->getWarnings()) {
+        log_.log("\n  %s", rule->getWarnings());
         rule->setWarnings(nullptr);
     }
     line.setIncludePos(0, 0);
-    outOfPageBounds({lineStart.x * s, lineStart.y * s}, {lineEnd.x * s, lineEnd.y * s}, line.getIAxisRot(), orientation,
-                    line.getType());
+    context_.visitor.outOfPageBounds({lineStart.x * s, lineStart.y * s}, {lineEnd.x * s, lineEnd.y * s},
+                                     line.getIAxisRot(), orientation, line.getType());
 }
 
-void woxAFPVisitor::writeGOCALineObject(woxLineObject* line) {
+void woxAFPGraphicsWriter::writeGOCALineObject(woxLineObject* line) {
     if (!line) return;
     if (line->isSuppressed()) {
-        if (isLevelAll()) {
-            log_->log("\n @(%.2f,%.2f) GOCA Line Object is Skipped!", line->getAbsoluteXPos(), line->getAbsoluteYPos());
+        if (context_.isLevelAll()) {
+            log_.log("\n @(%.2f,%.2f) GOCA Line Object is Skipped!", line->getAbsoluteXPos(), line->getAbsoluteYPos());
         }
         return;
     }
-    if (!inArea_) {
+    if (!context_.inArea) {
         addGOCAColorOrder(line->getFGColorSpace(), line->getForeColor());
         addGOCALineWidthOrder(line->getLineWidth(), line->getUnitsPerInch());
     }
@@ -186,7 +165,7 @@ void woxAFPVisitor::writeGOCALineObject(woxLineObject* line) {
         writeGOCADashedLineObject(line);
         return;
     }
-    const float s = scaleOf(*line);
+    const float s = context_.scaleOf(*line);
     reportBeyondAFPRange(std::array{_woxFloatPoint{start.x * s, start.y * s}, _woxFloatPoint{end.x * s, end.y * s}},
                          line->getType());
     if (line->isConsecutive()) {
@@ -194,18 +173,18 @@ void woxAFPVisitor::writeGOCALineObject(woxLineObject* line) {
     } else {
         addGOCALineOrder(start, end, line->getUnitsPerInch());
     }
-    if (wantsGeneral()) {
+    if (context_.wantsGeneral()) {
         const char* orientation = line->isILine() ? "HLine" : "VLine";
         const float length = line->isILine() ? end.x - start.x : end.y - start.y;
-        const auto resolution = static_cast<float>(pageResolution_);
-        logGOCAIPLineObjectDetails(line->getLineWidth(), length, start.x, start.y, end.x, end.y, orientation,
-                                   resolution, line->getLineType());
-        logGOCAOPLineObjectDetails(line->getLineWidth(), length, start.x, start.y, end.x, end.y, orientation,
-                                   resolution, line->getLineType());
+        const auto resolution = static_cast<float>(context_.page.resolution);
+        context_.visitor.logGOCAIPLineObjectDetails(line->getLineWidth(), length, start.x, start.y, end.x, end.y,
+                                                    orientation, resolution, line->getLineType());
+        context_.visitor.logGOCAOPLineObjectDetails(line->getLineWidth(), length, start.x, start.y, end.x, end.y,
+                                                    orientation, resolution, line->getLineType());
     }
 }
 
-void woxAFPVisitor::writeGOCADashedLineObject(woxLineObject* line) {
+void woxAFPGraphicsWriter::writeGOCADashedLineObject(woxLineObject* line) {
     const std::span<const float> dashes = line->getDashArray();
     if (dashes.empty()) return;
     const _woxFloatPoint start = line->getAbsolutePos();
@@ -213,17 +192,17 @@ void woxAFPVisitor::writeGOCADashedLineObject(woxLineObject* line) {
     const bool cut = drawDashedLine(start, end, line->getUnitsPerInch(), dashes, line->getDashStartPos(),
                                     !line->isConsecutive(), std::fabs(line->getLineWidth()));
     if (cut) {
-        const float s = scaleOf(*line);
+        const float s = context_.scaleOf(*line);
         reportOutOfPageBounds(
             std::array{_woxFloatPoint{start.x * s, start.y * s}, _woxFloatPoint{end.x * s, end.y * s}},
             line->getType());
     }
-    if (wantsGeneral()) {
-        const float mm = 25.4f / static_cast<float>(pageResolution_ ? pageResolution_ : 1);
-        log_->log("\n==>Line StartPos=(X:%0.2f[%0.2fmm], Y:%0.2f[%0.2fmm] )", start.x, start.x * mm, start.y,
-                  start.y * mm);
-        log_->log("\n-->Line StartPos=(X:%0.2f[%0.2fmm], Y:%0.2f[%0.2fmm] )", start.x, start.x * mm, start.y,
-                  start.y * mm);
+    if (context_.wantsGeneral()) {
+        const float mm = 25.4f / static_cast<float>(context_.page.resolution ? context_.page.resolution : 1);
+        log_.log("\n==>Line StartPos=(X:%0.2f[%0.2fmm], Y:%0.2f[%0.2fmm] )", start.x, start.x * mm, start.y,
+                 start.y * mm);
+        log_.log("\n-->Line StartPos=(X:%0.2f[%0.2fmm], Y:%0.2f[%0.2fmm] )", start.x, start.x * mm, start.y,
+                 start.y * mm);
     }
 }
 
@@ -303,11 +282,11 @@ struct DashWalk {
 }  // namespace
 
 /// Draws one dashed line as GOCA orders, walking its pattern from its start.
-class woxAFPVisitor::DashedLinePen {
+class woxAFPGraphicsWriter::DashedLinePen {
 public:
-    DashedLinePen(woxAFPVisitor& visitor, _woxFloatPoint start, _woxFloatPoint end, double length, long unitsPerInch,
-                  DashWalk walk)
-        : visitor_(visitor),
+    DashedLinePen(woxAFPGraphicsWriter& writer, _woxFloatPoint start, _woxFloatPoint end, double length,
+                  long unitsPerInch, DashWalk walk)
+        : writer_(writer),
           start_(start),
           end_(end),
           length_(length),
@@ -325,7 +304,7 @@ public:
             walk_.passTo(onPage.from, false);
             if (walk_.from > 0) {
                 current = pointAt(walk_.from);
-                visitor_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
+                writer_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
                 draw(start_, current, first);
                 first = false;
             }
@@ -334,8 +313,8 @@ public:
             const bool last = walk_.to >= length_;
             const _woxFloatPoint next = last ? end_ : pointAt(walk_.to);
             logDash(next, last);
-            visitor_.addGOCALineTypeOrder(walk_.dash ? wox::afp::SetLineTypeOrder::Solid
-                                                     : wox::afp::SetLineTypeOrder::Invisible);
+            writer_.addGOCALineTypeOrder(walk_.dash ? wox::afp::SetLineTypeOrder::Solid
+                                                    : wox::afp::SetLineTypeOrder::Invisible);
             draw(current, next, first);
             first = false;
             if (last) return onPage.from > 0;
@@ -351,17 +330,17 @@ public:
     /// Draws the line from `from` to its end as one invisible line, which leaves the line type as the pattern would.
     void finishInvisibly(_woxFloatPoint from, bool first) {
         walk_.passTo(length_, true);
-        visitor_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
+        writer_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Invisible);
         draw(from, end_, first);
-        if (walk_.dash) visitor_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
+        if (walk_.dash) writer_.addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
     }
 
 private:
     void draw(_woxFloatPoint from, _woxFloatPoint to, bool first) {
         if (first) {
-            visitor_.addGOCALineOrder(from, to, unitsPerInch_);
+            writer_.addGOCALineOrder(from, to, unitsPerInch_);
         } else {
-            visitor_.addGOCALineAtCPOrder(from, to, unitsPerInch_);
+            writer_.addGOCALineAtCPOrder(from, to, unitsPerInch_);
         }
     }
 
@@ -370,12 +349,12 @@ private:
                               static_cast<float>(start_.y + (end_.y - start_.y) / length_ * distance)};
     }
 
-    bool logsDetail() const { return visitor_.ini_->isDevTest(); }
+    bool logsDetail() const { return writer_.ini_.isDevTest(); }
     float angle() const { return static_cast<float>(run_.a == 0 || run_.b == 0 ? 0.0 : std::atan(run_.a / run_.b)); }
 
     void logRun(bool newLine) const {
         if (!logsDetail()) return;
-        woxLogStream& log = *visitor_.log_;
+        woxLogStream& log = writer_.log_;
         if (run_.straight) {
             log.log("\n\t%s==> StartPos=(%.2f,%.2f), EndPos=(%.2f,%.2f), StartLine=%s", run_.name, start_.x, start_.y,
                     end_.x, end_.y, newLine ? "Y" : "N");
@@ -388,7 +367,7 @@ private:
 
     void logDash(_woxFloatPoint next, bool last) const {
         if (!logsDetail()) return;
-        woxLogStream& log = *visitor_.log_;
+        woxLogStream& log = writer_.log_;
         const float dashLength = walk_.dashes[static_cast<size_t>(walk_.index)];
         if (run_.straight) {
             log.log("\n\t\tDashArrayIndex=%d, DashLen=%0.2f, NextPoint=%0.2f,%0.2f, LastPoint=%s", walk_.index,
@@ -403,7 +382,7 @@ private:
             std::sin(angle()) * hypotenuse, next.x, next.y, last ? "Y" : "N", run_.segmentEnd);
     }
 
-    woxAFPVisitor& visitor_;
+    woxAFPGraphicsWriter& writer_;
     _woxFloatPoint start_, end_;
     double length_;
     long unitsPerInch_;
@@ -411,10 +390,11 @@ private:
     DashedRun run_;
 };
 
-bool woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch,
-                                   std::span<const float> dashes, int startPosition, bool newLine, float lineWidth) {
+bool woxAFPGraphicsWriter::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch,
+                                          std::span<const float> dashes, int startPosition, bool newLine,
+                                          float lineWidth) {
     if ((start.y == end.y && start.x > end.x) || (start.x == end.x && start.y > end.y)) std::swap(start, end);
-    const std::optional<DashStart> place = getStartDashLength(dashes, startPosition);
+    const std::optional<woxAFPVisitor::DashStart> place = woxAFPVisitor::getStartDashLength(dashes, startPosition);
     const double length = std::hypot(end.x - start.x, end.y - start.y);
     if (!place || length == 0) {
         addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Solid);
@@ -433,11 +413,12 @@ bool woxAFPVisitor::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, lon
     // memory holds. Only the dashes that reach onto the page, its edges widened by the line's width and one unit, are
     // drawn; the parts of the line before and after them become one invisible line each, which keeps the current
     // position, the shape of an area and the line type after the line as they would be.
-    const float s = unitsPerInch ? static_cast<float>(pageResolution_) / static_cast<float>(unitsPerInch) : 1.0f;
+    const float s =
+        unitsPerInch ? static_cast<float>(context_.page.resolution) / static_cast<float>(unitsPerInch) : 1.0f;
     const float edge = lineWidth + 1 / s;
     const _woxFloatPoint offset{start.x + edge, start.y + edge};
-    const _woxFloatPoint corner{static_cast<float>(pageWidth_) / s + 2 * edge,
-                                static_cast<float>(pageHeight_) / s + 2 * edge};
+    const _woxFloatPoint corner{static_cast<float>(context_.page.width) / s + 2 * edge,
+                                static_cast<float>(context_.page.height) / s + 2 * edge};
     // Only a pattern that never walks back can be passed over by distance.
     const bool advancing = std::ranges::all_of(dashes, [](float element) { return element >= 0; });
     const std::optional<Stretch> onPage =
