@@ -5,6 +5,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/Page/Page.h"
@@ -43,4 +44,9 @@ void woxAFPPageContext::addImage(wox::Image* image) {
         std::unique_ptr<wox::Error> error(caught);
         dropPageAndThrow(error->getErrorMsg());
     }
+}
+
+void woxAFPPageContext::reportUnwrittenContainer(const char* name, const char* reason) {
+    warnLineAndLog(LogFlag::Detail, "Warning! Object container %s is not written: %s", name ? name : "null", reason);
+    theResources().countUndrawnObject();
 }

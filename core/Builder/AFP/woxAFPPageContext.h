@@ -56,4 +56,10 @@ struct woxAFPPageContext {
     [[noreturn]] void dropPageAndThrow(const char* message);
     void addLine(wox::afp::Line* rule);
     void addImage(wox::Image* image);
+
+    /// The output lacks an object container that a page or an overlay includes: told, and counted for the run's status.
+    static void reportUnwrittenContainer(const char* name, const char* reason);
+    static constexpr const char* kNoContainersInInterchangeSets = "the interchange set has no object containers";
+    static constexpr const char* kContainerDataNotWritable = "its data cannot be written into AFP";
+    static constexpr const char* kOverlayCopiedWithout = "the overlay that includes it is copied without it";
 };

@@ -3,6 +3,7 @@
 #include "core/Builder/AFP/woxAFPColors.h"
 #include "core/Builder/AFP/woxAFPGraphicsWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPResourceGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,7 @@ woxAFPVisitor::woxAFPVisitor() {
         .resourceGroupMode = resourceGroupMode_});
     colors_ = std::make_unique<woxAFPColors>(*context_);
     graphics_ = std::make_unique<woxAFPGraphicsWriter>(*context_, *colors_);
+    resources_ = std::make_unique<woxAFPResourceGroup>(*context_, spool_, afpDocument_);
     if (log_->wants(LogFlag::Font) && log_->wants(LogFlag::OutputWarnings)) fontLog_ = std::make_unique<std::string>();
 }
 
@@ -140,7 +142,7 @@ int woxAFPVisitor::initializeDoc(woxDocument* document) {
     if (!document) return -1;
     woxVisitor::initializeDoc(document);
     graphics_->forgetGraphics();
-    resourceGroupName_ = document->getSimpleResourceGroupName();
+    resources_->setName(document->getSimpleResourceGroupName());
     setUpLibraryLoggers();
     if (!spool_) openSpool(*document);
     initialized_ = true;
@@ -376,7 +378,7 @@ void woxAFPVisitor::releaseSpool() {
 
 void woxAFPVisitor::finishSpool() {
     spool_->finalize();
-    if (resourceGroup_ && equalsIgnoringCase(resourceGroupMode_, "n")) resourceGroup_->close();
+    resources_->closeOwn();
     if (memoryOutput_ && memoryStream_) {
         const woxByteSpan bytes = memoryStream_->getData();
         setOutputBufferLength(static_cast<long>(bytes.size()));
@@ -385,7 +387,7 @@ void woxAFPVisitor::finishSpool() {
 }
 
 void woxAFPVisitor::removeUnfinishedFiles() {
-    woxUtils::removeOwnFile(std::exchange(resourceFile_, {}));
+    resources_->removeFile();
     woxUtils::removeOwnFile(std::exchange(printFile_, {}));
 }
 
@@ -393,12 +395,12 @@ void woxAFPVisitor::cleanupAbortedOutput() {
     // An aborted print file is finished and kept with its resources, unless a failed write has cut it.
     const auto release = [this] {
         releaseSpool();
-        resourceGroup_ = nullptr;
+        resources_->release();
     };
     const bool cut = spool_ && spool_->hasFailed();
     try {
         if (spool_) spool_->finalize();
-        if (resourceGroup_) resourceGroup_->close();
+        resources_->close();
     } catch (...) {
         release();
         removeUnfinishedFiles();
@@ -409,7 +411,7 @@ void woxAFPVisitor::cleanupAbortedOutput() {
         removeUnfinishedFiles();
     } else if (ini_->isStdout()) {
         // Nothing is left here to use the resources.
-        woxUtils::removeOwnFile(std::exchange(resourceFile_, {}));
+        resources_->removeFile();
     }
 }
 
@@ -425,9 +427,9 @@ void woxAFPVisitor::cleanup() {
     }
     // A failure here, a full disk above all, must not pass for a finished file: clean up, then pass it on.
     const auto abandon = [this] {
-        if (resourceGroup_ && equalsIgnoringCase(resourceGroupMode_, "n")) resourceGroup_->close();
+        resources_->closeOwn();
         releaseSpool();
-        resourceGroup_ = nullptr;
+        resources_->release();
         removeUnfinishedFiles();
     };
     try {
@@ -441,7 +443,7 @@ void woxAFPVisitor::cleanup() {
         throw;
     }
     releaseSpool();
-    resourceGroup_ = nullptr;
+    resources_->release();
 }
 
 std::optional<woxAFPVisitor::DashStart> woxAFPVisitor::getStartDashLength(std::span<const float> dashes, int start) {

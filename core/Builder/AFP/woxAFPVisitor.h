@@ -21,6 +21,7 @@
 
 class woxAFPColors;
 class woxAFPGraphicsWriter;
+class woxAFPResourceGroup;
 class woxBufferStream;
 class woxCodePage;
 class woxCodePageConverter;
@@ -188,34 +189,14 @@ private:
     void invokeMediumMap(const MediumMapChoice& choice);
     void addPageTags(woxPage& page);
 
-    // Resource group, form map and medium maps
-    void chkAndCreateResourceGroup();
-    wox::afp::ResFormMap* chkAndcreatePageRotationFormMap();
-    void chkAndAddRotationMediumMap(wox::afp::ResFormMap* formMap, _eRotation rotation);
-    static const char* getMediumMapName(_eRotation rotation);
-    int addFormdefToResourceGroup(const char* mediumMapName);
-    /// Copies a file into the resource group as a resource of that name and type, with Begin and End Resource.
-    void addFileResource(const char* name, int type, const char* path, const char* fileFailure,
-                         const char* resourceFailure);
-    bool hasResource(const char* name, int type) const;
-    /// Whether a resource's file is there to be copied. The library copies a missing file as an empty resource,
-    /// which a printer would take in place of the one in its own library.
-    static bool isCopyableFile(const char* path);
-
     // References, page segments and overlays
-    int addOverlayToResourceGroup(woxIncludedRes* resource);
-    int addPageSegmentToResourceGroup(woxIncludedRes* resource);
-    int addFileOfIncludeToResourceGroup(woxIncludedRes* resource, int type, const char* fileFailure,
-                                        const char* resourceFailure);
     void createAndAddPageSegmentToResourceGroup(woxIncludedRes* resource);
     /// At `x`, `y` in page units, the segment's axes turned clockwise by `rotation`.
     int addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y, uint16_t rotation = 0);
     int chkAndAddPageSegmentToResourceGroup(woxImageObject* image);
-    const char* cachedSegmentFile(const char* id);
     /// Names the image's page segment by its cached file, else by the image's unique id.
     std::string nameSegmentOf(woxImageObject& image, const char* cached, bool detail);
     int addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail);
-    const char* getResourceFilename(const char* id);
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
 
     // Text and fonts
@@ -269,8 +250,6 @@ private:
                       woxCodePageConverter& codePages);
     /// Names each glyph of a Type 3 font "ZULIDnnn", in the font's character set and in its code page alike.
     void fillValidGCGID(woxFontRepresentation* representation, woxCodePage* codePage);
-    /// Adds a resource that was built here, with Begin and End Resource, unless one of its name and type is there.
-    void addBuiltResource(wox::afp::Resource* resource, int type);
 
     // Graphics and colours
 
@@ -311,12 +290,6 @@ private:
                          const OutputImageLog& output);
     void logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made);
     void addImage(wox::Image* image);
-    /// The output lacks an object container that a page or an overlay includes: told, and counted for the run's status.
-    void reportUnwrittenContainer(const char* name, const char* reason);
-    static constexpr const char* kNoContainersInInterchangeSets = "the interchange set has no object containers";
-    static constexpr const char* kContainerDataNotWritable = "its data cannot be written into AFP";
-    static constexpr const char* kOverlayCopiedWithout = "the overlay that includes it is copied without it";
-    void reportObjectsLeftOutOfOverlay(const woxResOverlay* overlay);
     void reportObjectsLeftOutOfSegment(const char* name, int count);
 
     bool wantsGeneral() const;
@@ -328,6 +301,7 @@ private:
     std::unique_ptr<woxAFPPageContext> context_;
     std::unique_ptr<woxAFPColors> colors_;
     std::unique_ptr<woxAFPGraphicsWriter> graphics_;
+    std::unique_ptr<woxAFPResourceGroup> resources_;
     bool unnamedFont_ = false;
     bool memoryOutput_ = false;
     wox::Ref<wox::afp::Spool> spool_;
@@ -335,27 +309,16 @@ private:
     wox::DataStream* dataStream_ = nullptr;    ///< the spool's
     wox::afp::Document* afpDocument_ = nullptr;
     wox::Ref<wox::afp::PageGroup> pageGroup_;
-    wox::afp::ResourceGroup* resourceGroup_ = nullptr;  ///< the spool's, or the shared one of the service pool
     wox::Ref<wox::afp::Page> afpPage_;
     uint32_t currentRotation_ = 0;
     const char* resourceGroupMode_ = nullptr;  ///< the configuration's own text
-    woxNullableText resourceGroupName_;
-    std::string printFile_;     ///< empty for standard output and memory
-    std::string resourceFile_;  ///< written by this output's own resource group; empty for a shared one
+    std::string printFile_;                    ///< empty for standard output and memory
     ComplianceLevel complianceLevel_ = ComplianceLevel::ModcaP;
     std::unique_ptr<std::string> fontLog_;
     woxPage::Type pageKind_ = woxPage::Type::None;
-    wox::afp::ResFormMap* rotationFormMap_ = nullptr;  ///< owned by the resource group
     woxAFPFont* lastLoggedFont_ = nullptr;
     int lastLoggedFontId_ = -1;
 
-    /// The "S1*.*" files of the output path, by extension, listed again only when the directory changed.
-    struct ResourceCache {
-        std::unordered_map<std::string, std::string> byExtension;
-        std::timespec modified{};
-        bool listed = false;
-    };
-    ResourceCache resourceCache_;
     /// Whether the file of a font resource is there to be copied, by path.
     struct PathHash {
         using is_transparent = void;

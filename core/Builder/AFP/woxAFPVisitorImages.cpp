@@ -6,6 +6,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPColors.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPResourceGroup.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxCell.h"
@@ -574,14 +575,10 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* 
     return made;
 }
 
-void woxAFPVisitor::reportUnwrittenContainer(const char* name, const char* reason) {
-    warnLineAndLog(LogFlag::Detail, "Warning! Object container %s is not written: %s", name ? name : "null", reason);
-    theResources().countUndrawnObject();
-}
-
 // A container whose data was saved to disk is the input's own, whose data this output cannot write either.
 int woxAFPVisitor::writeExtContainerObject(woxContainerObject* container) {
-    if (container && afpPage_) reportUnwrittenContainer(container->getName(), kContainerDataNotWritable);
+    if (container && afpPage_)
+        context_->reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
     return 0;
 }
 
@@ -590,11 +587,11 @@ int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
     // Only a container that a script made is included by its name; the data of one that the input holds would have
     // to be written onto the page, which this output cannot do.
     if (!container->isSFObject()) {
-        reportUnwrittenContainer(container->getName(), kContainerDataNotWritable);
+        context_->reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
         return 0;
     }
     if (complianceLevel_ != ComplianceLevel::ModcaP) {
-        reportUnwrittenContainer(container->getName(), kNoContainersInInterchangeSets);
+        context_->reportUnwrittenContainer(container->getName(), woxAFPPageContext::kNoContainersInInterchangeSets);
         return 0;
     }
     const float s = container->getUnitsPerInch() ? scaleOf(*container) : 1.0f;

@@ -8,6 +8,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPGraphicsWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPResourceGroup.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -192,16 +193,14 @@ void woxAFPVisitor::choosePageRotation(MediumMapChoice& choice) {
     if (target == 0) {
         if (currentRotation_ != 0) {
             currentRotation_ = 0;
-            choice = {getMediumMapName(_eRotation::Deg0), true};
+            choice = {woxAFPResourceGroup::getMediumMapName(_eRotation::Deg0), true};
         }
         return;
     }
     if (currentRotation_ == static_cast<uint32_t>(target)) return;
-    if (!resourceGroup_) chkAndCreateResourceGroup();
-    if (!rotationFormMap_) rotationFormMap_ = chkAndcreatePageRotationFormMap();
-    chkAndAddRotationMediumMap(rotationFormMap_, static_cast<_eRotation>(target));
+    resources_->addRotationMediumMap(static_cast<_eRotation>(target));
     currentRotation_ = static_cast<uint32_t>(target);
-    choice = {getMediumMapName(static_cast<_eRotation>(target)), true};
+    choice = {woxAFPResourceGroup::getMediumMapName(static_cast<_eRotation>(target)), true};
 }
 
 void woxAFPVisitor::switchPageGroup(woxPage& page) {
@@ -234,7 +233,7 @@ void woxAFPVisitor::invokeMediumMap(const MediumMapChoice& choice) {
     if (mediumMapKey(choice.name).empty()) return;
     const char* name = choice.name.c_str();
     int result = 0;
-    if (!equalsIgnoringCase(resourceGroupMode_, "0")) result = addFormdefToResourceGroup(name);
+    if (!equalsIgnoringCase(resourceGroupMode_, "0")) result = resources_->addFormdefToResourceGroup(name);
     if (result < 0 && !choice.generated) {
         if (isLevelAll()) log_->log("Warning! Unable to add Invoke Medium Map for %s, rc=%d", name, result);
         return;

@@ -8,6 +8,8 @@
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPResourceGroup.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Content/woxAFPObject.h"
 #include "core/DataStructures/Document/woxListWalk.h"
@@ -37,59 +39,6 @@
 namespace {
 
 using ResType = wox::afp::ResourceGroup::ResType;
-using wox::afp::MediumDescriptor;
-using wox::afp::PagePosition2;
-
-/// The page-rotation form map. It keeps which rotations it holds, so that a later output file that shares the
-/// resource group adds what it needs to the same form map.
-class woxRotationFormMap : public wox::afp::ResFormMap {
-public:
-    using ResFormMap::ResFormMap;
-    uint8_t rotationFlags = 0;  ///< 1 for 90, 2 for 180, 4 for 270
-};
-
-uint8_t rotationFlag(_eRotation rotation) {
-    switch (rotation) {
-    case _eRotation::Deg90: return 1;
-    case _eRotation::Deg180: return 2;
-    case _eRotation::Deg270: return 4;
-    default: return 0;
-    }
-}
-
-PagePosition2::ePageOrientation orientationOf(_eRotation rotation) {
-    switch (rotation) {
-    case _eRotation::Deg90: return PagePosition2::Turned90;
-    case _eRotation::Deg180: return PagePosition2::Turned180;
-    case _eRotation::Deg270: return PagePosition2::Turned270;
-    default: return PagePosition2::Upright;
-    }
-}
-
-constexpr wox::afp::Descriptor::Measures kRotationMedium{0, 0, 14400, 14400, 0, 0};
-
-template <typename Settings>
-void describeMedium(Settings& settings, _eRotation rotation) {
-    settings.createAndSetPagePosition2();
-    settings.addPGP2RepeatingGroup({.orientation = orientationOf(rotation)});
-    settings.createAndSetMediumDescriptor(kRotationMedium, 0, MediumDescriptor::eOrientation{});
-}
-
-wox::Ref<wox::afp::MediumMap> rotationMediumMap(_eRotation rotation, const char* name) {
-    auto map = wox::make<wox::afp::MediumMap>(name);
-    describeMedium(*map, rotation);
-    map->createAndSetMediumCopyCount();
-    map->addMCCRepeatingGroup(1, 1, 1);
-    map->createAndAddMediumModificationControl(1);
-    return map;
-}
-
-std::string trimmed(const char* text) {
-    std::string value = orEmpty(text);
-    const size_t first = value.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return value.substr(first, value.find_last_not_of(' ') - first + 1);
-}
 
 wox::afp::IncludeObject::ObjectType libraryObjectType(IOBObjIdentifier type) {
     using Library = wox::afp::IncludeObject::ObjectType;
@@ -104,11 +53,6 @@ wox::afp::IncludeObject::ObjectType libraryObjectType(IOBObjIdentifier type) {
     case 18: return Library::PCLPage;
     default: return Library::None;
     }
-}
-
-/// Whether a resource came inline with the input or from a script, and so exists nowhere else.
-bool isHeldByTheInputOnly(const woxRes* resource) {
-    return resource && (resource->isSFResource() || resource->isInline());
 }
 
 /// Turned by a quarter, a half or three quarters.
@@ -131,157 +75,6 @@ void placeInSegment(wox::Image& made, _woxFloatPoint include, uint16_t rotation,
 }
 
 }  // namespace
-
-bool woxAFPVisitor::isCopyableFile(const char* path) {
-    std::error_code error;
-    return !isNullOrEmpty(path) && std::filesystem::is_regular_file(path, error);
-}
-
-bool woxAFPVisitor::hasResource(const char* name, int type) const {
-    return resourceGroup_ && resourceGroup_->isResourceFound(name, static_cast<ResType>(type));
-}
-
-void woxAFPVisitor::chkAndCreateResourceGroup() {
-    if (resourceGroup_ || equalsIgnoringCase(resourceGroupMode_, "0")) return;
-    if (equalsIgnoringCase(resourceGroupMode_, "1")) {
-        woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
-        if (wox::afp::Spool* shared = pool.getAFPLibResourceSpool()) {
-            resourceGroup_ = shared->getResourceGroup();
-        } else {
-            auto spool = std::make_unique<wox::afp::Spool>();
-            spool->set5A(ini_->isAFPOutput5AEnabled());
-            const char* base = isNullOrEmpty(resourceGroupName_.get()) ? nullptr : resourceGroupName_.get();
-            if (!base && afpDocument_) base = afpDocument_->getName();
-            const std::string name =
-                std::string(orEmpty(ini_->getOutputFilePath())) + (base ? base : "skarvel") + ".rgp";
-            auto file = std::make_unique<woxFileStream>();
-            file->setName(name.c_str());
-            spool->initialize();
-            auto group = wox::make<wox::afp::ResourceGroup>(std::make_unique<wox::DataStream>(std::move(file)));
-            group->setName(afpDocument_ ? afpDocument_->getName() : nullptr);
-            group->open();
-            spool->setResourceGroup(group);
-            resourceGroup_ = group;
-            pool.setAFPLibResourceSpool(std::move(spool));
-        }
-        rotationFormMap_ = nullptr;
-        if (resourceGroup_) return;
-    }
-
-    std::unique_ptr<wox::DataStream> stream;
-    const char* groupName = afpDocument_ ? afpDocument_->getName() : nullptr;
-    std::string path;
-    if (!isNullOrEmpty(resourceGroupName_.get())) {
-        path = std::string(orEmpty(ini_->getOutputFilePath())) + resourceGroupName_.get() + ".rgp";
-        groupName = resourceGroupName_.get();
-    } else if (const char* output = getOutputFileName(); !isNullOrEmpty(output)) {
-        path = output;
-        if (path.size() >= 4 && equalsIgnoringCase(path.substr(path.size() - 4).c_str(), ".afp")) {
-            path.replace(path.size() - 3, 3, "rgp");
-        } else {
-            path += ".rgp";
-        }
-    }
-    resourceFile_ = path;
-    if (!path.empty()) {
-        auto file = std::make_unique<woxFileStream>();
-        file->setName(path.c_str());
-        stream = std::make_unique<wox::DataStream>(std::move(file));
-    }
-    auto group = wox::make<wox::afp::ResourceGroup>(std::move(stream));
-    group->setName(groupName);
-    group->open();
-    rotationFormMap_ = nullptr;
-    resourceGroup_ = group;
-    if (spool_) spool_->setResourceGroup(group);
-}
-
-const char* woxAFPVisitor::getMediumMapName(_eRotation rotation) {
-    switch (rotation) {
-    case _eRotation::Deg0: return "PGROT000";
-    case _eRotation::Deg90: return "PGROT090";
-    case _eRotation::Deg180: return "PGROT180";
-    case _eRotation::Deg270: return "PGROT270";
-    default: return "";
-    }
-}
-
-wox::afp::ResFormMap* woxAFPVisitor::chkAndcreatePageRotationFormMap() {
-    if (rotationFormMap_ || !resourceGroup_) return rotationFormMap_;
-    // A group shared by the output files of the run keeps the form map that an earlier file made.
-    if (auto* shared = resourceGroup_->getResource(kRotationFormMapName, ResType::FormMap)) {
-        rotationFormMap_ = dynamic_cast<woxRotationFormMap*>(shared);
-        return rotationFormMap_;
-    }
-    if (isLevelAll()) log_->log("Creating formdef for page rotation");
-    auto form = wox::make<woxRotationFormMap>(kRotationFormMapName);
-    form->initialize();
-    resourceGroup_->addResource(form, ResType::FormMap, true);
-    if (wox::afp::DocumentEnvironmentGroup* environment = form->getDocumentEnvironmentGroup()) {
-        describeMedium(*environment, _eRotation::Deg0);
-    }
-    form->addMediumMap(rotationMediumMap(_eRotation::Deg0, getMediumMapName(_eRotation::Deg0)));
-    if (isLevelAll()) log_->log("Created formdef for page rotation successfully");
-    rotationFormMap_ = form;
-    return rotationFormMap_;
-}
-
-void woxAFPVisitor::chkAndAddRotationMediumMap(wox::afp::ResFormMap* formMap, _eRotation rotation) {
-    const auto id = reinterpret_cast<uintptr_t>(formMap) & 0xFFFF;
-    if (isLevelAll()) {
-        log_->log("Creating medium map for needed page rotation (%d) to add on formdef (%d)",
-                  static_cast<int>(rotation), static_cast<int>(id));
-    }
-    auto* form = dynamic_cast<woxRotationFormMap*>(formMap);
-    if (!form) return;
-    const uint8_t flag = rotationFlag(rotation);
-    if (flag == 0 || (form->rotationFlags & flag) != 0) {
-        if (isLevelAll()) {
-            log_->log("Medium map for needed page rotation (%d) already exists on formdef (%d)",
-                      static_cast<int>(rotation), static_cast<int>(id));
-        }
-        return;
-    }
-    form->rotationFlags |= flag;
-    form->addMediumMap(rotationMediumMap(rotation, getMediumMapName(rotation)));
-    if (isLevelAll()) {
-        log_->log("Created medium map for needed page rotation (%d) and added on formdef (%d)",
-                  static_cast<int>(rotation), static_cast<int>(id));
-    }
-}
-
-void woxAFPVisitor::addFileResource(const char* name, int type, const char* path, const char* fileFailure,
-                                    const char* resourceFailure) {
-    auto file = wox::make<wox::FileObject>(path, false);
-    if (!file) throw fileFailure;
-    auto resource = wox::make<wox::afp::Resource>();
-    if (!resource) throw resourceFailure;
-    resource->setName(name);
-    resource->add(file);
-    resourceGroup_->addResource(resource, static_cast<ResType>(type), true);
-}
-
-int woxAFPVisitor::addFormdefToResourceGroup(const char* mediumMapName) {
-    if (!mediumMapName) return -1;
-    const std::string name = trimmed(mediumMapName);
-    if (name.empty()) return -2;
-    if (!resourceGroup_) chkAndCreateResourceGroup();
-    if (!resourceGroup_) return -3;
-    woxGlobalRes* registry = woxGlobalDSPool::getSingleton()->getGlobalRes();
-    auto* map =
-        registry ? dynamic_cast<woxMediumMap*>(registry->get(name.c_str(), woxRes::ResType::MediumMap)) : nullptr;
-    if (!map) return -4;
-    woxFORMDEF* form = map->getParent();
-    if (!form) return -5;
-    if (hasResource(form->getName(), static_cast<int>(ResType::FormMap))) return 0;
-    if (!isCopyableFile(form->getPhysicalName())) return -6;
-    addFileResource(form->getName(), static_cast<int>(ResType::FormMap), form->getPhysicalName(),
-                    "Unable to allocate file object for FormDef resource",
-                    "Unable to allocate resource object for FormDef resource");
-    return 1;
-}
-
-// ---- References -----------------------------------------------------------------------------------------------------
 
 void woxAFPVisitor::completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale) {
     include.setXOrientation(static_cast<int16_t>(resource.getXOrientation()));
@@ -316,7 +109,7 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
     switch (resource->getResType()) {
     case woxRes::ResType::Overlay:
         if (wantsGeneral()) logContainerBegin(resource);
-        addOverlayToResourceGroup(resource);
+        resources_->addOverlayToResourceGroup(resource);
         include =
             wox::make<wox::afp::IncludePageOverlay>(name, x, y, static_cast<int16_t>(resource->getXOrientation()));
         break;
@@ -330,7 +123,7 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         if (ini_->isAFPOutputTransformPSEGImages()) {
             createAndAddPageSegmentToResourceGroup(resource);
         } else {
-            addPageSegmentToResourceGroup(resource);
+            resources_->addPageSegmentToResourceGroup(resource);
         }
         // An Include Page Segment places its segment upright, so a turned one needs an Include Object.
         if (isQuarterTurn(resource->getXOrientation())) {
@@ -343,9 +136,9 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         woxRes* included = resource->getIncludeRes();
         // A container that came inline with the input exists nowhere else: an include of it would name an
         // object that no printer or reader can find, so its content is written onto the page instead.
-        if (isHeldByTheInputOnly(included)) return kExpandResource;
+        if (resources_->isHeldByTheInputOnly(included)) return kExpandResource;
         if (complianceLevel_ != ComplianceLevel::ModcaP) {
-            reportUnwrittenContainer(name, kNoContainersInInterchangeSets);
+            context_->reportUnwrittenContainer(name, woxAFPPageContext::kNoContainersInInterchangeSets);
             return 1;
         }
         if (wantsGeneral()) logContainerBegin(resource);
@@ -364,14 +157,14 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
 int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
     if (!resource) return -1;
     switch (resource->getResType()) {
-    case woxRes::ResType::Overlay: addOverlayToResourceGroup(resource); break;
+    case woxRes::ResType::Overlay: resources_->addOverlayToResourceGroup(resource); break;
     case woxRes::ResType::PageSegment:
         // The interchange sets have no page segments: their images were put on the page instead.
         if (complianceLevel_ != ComplianceLevel::ModcaP) break;
         if (ini_->isAFPOutputTransformPSEGImages()) {
             createAndAddPageSegmentToResourceGroup(resource);
         } else {
-            addPageSegmentToResourceGroup(resource);
+            resources_->addPageSegmentToResourceGroup(resource);
         }
         break;
     default: break;
@@ -391,52 +184,13 @@ int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
     return 0;
 }
 
-int woxAFPVisitor::addFileOfIncludeToResourceGroup(woxIncludedRes* resource, int type, const char* fileFailure,
-                                                   const char* resourceFailure) {
-    woxRes* included = resource ? resource->getIncludeRes() : nullptr;
-    if (!included || !included->isFound()) return -1;
-    const std::string name = trimmed(included->getName() ? included->getName() : resource->getResName());
-    if (name.empty()) return -1;
-    if (!resourceGroup_) chkAndCreateResourceGroup();
-    if (!resourceGroup_) return -2;
-    if (hasResource(name.c_str(), type)) return 0;
-    if (!isCopyableFile(included->getPhysicalName())) return -3;
-    addFileResource(name.c_str(), type, included->getPhysicalName(), fileFailure, resourceFailure);
-    return 1;
-}
-
-int woxAFPVisitor::addOverlayToResourceGroup(woxIncludedRes* resource) {
-    const int added = addFileOfIncludeToResourceGroup(resource, static_cast<int>(ResType::Overlay),
-                                                      "Unable to allocate file object for overlay resource",
-                                                      "Unable to allocate resource object for Overlay resource");
-    if (added == 1) reportObjectsLeftOutOfOverlay(dynamic_cast<const woxResOverlay*>(resource->getIncludeRes()));
-    return added;
-}
-
-// The overlay is copied as the input has it, and so names the object containers and images of the input's resource
-// group, which the resource file cannot hold: a reader of the output would miss them.
-void woxAFPVisitor::reportObjectsLeftOutOfOverlay(const woxResOverlay* overlay) {
-    if (!overlay) return;
-    for (woxIncludedRes* entry : elementsOf(overlay->getInclResList())) {
-        if (entry->getResType() == woxRes::ResType::ObjectContainer && isHeldByTheInputOnly(entry->getIncludeRes())) {
-            reportUnwrittenContainer(entry->getResName(), kOverlayCopiedWithout);
-        }
-    }
-}
-
-int woxAFPVisitor::addPageSegmentToResourceGroup(woxIncludedRes* resource) {
-    return addFileOfIncludeToResourceGroup(resource, static_cast<int>(ResType::PageSegment),
-                                           "Unable to allocate file object for page segment resource",
-                                           "Unable to allocate resource object for page segment resource");
-}
-
 void woxAFPVisitor::createAndAddPageSegmentToResourceGroup(woxIncludedRes* resource) {
     woxRes* included = resource ? resource->getIncludeRes() : nullptr;
     if (!included || !included->isFound()) return;
-    if (!resourceGroup_) chkAndCreateResourceGroup();
+    resources_->open();
     const char* name = resource->getResName();
     int page = 0;
-    if (resourceGroup_ && resourceGroup_->isResourceFound(name, ResType::PageSegment, &page)) {
+    if (resources_->group() && resources_->group()->isResourceFound(name, ResType::PageSegment, &page)) {
         if (wantsGeneral()) log_->log("\nPage segment %s already logged in page %d", wox::orNullText(name), page);
         return;
     }
@@ -465,7 +219,7 @@ void woxAFPVisitor::createAndAddPageSegmentToResourceGroup(woxIncludedRes* resou
             added = true;
         }
     }
-    if (added && resourceGroup_) resourceGroup_->addResource(segment, ResType::PageSegment, true);
+    if (added && resources_->group()) resources_->group()->addResource(segment, ResType::PageSegment, true);
     reportObjectsLeftOutOfSegment(name, leftOut);
 }
 
@@ -509,17 +263,9 @@ void woxAFPVisitor::reportObjectsLeftOutOfSegment(const char* name, int count) {
     for (int i = 0; i < count; ++i) theResources().countUndrawnObject();
 }
 
-const char* woxAFPVisitor::getResourceFilename(const char* id) {
-    if (!id || !resourceCache_.listed) return nullptr;
-    const std::string key = lowerCase(id);
-    const auto found = resourceCache_.byExtension.find(key);
-    return found == resourceCache_.byExtension.end() ? nullptr : found->second.c_str();
-}
-
 int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
     if (!image) return -1;
-    if (!resourceGroup_) chkAndCreateResourceGroup();
-    if (!resourceGroup_) return -2;
+    if (!resources_->open()) return -2;
     const bool detail = ini_->isDevTest() && log_->wants(LogFlag::OutputWarnings);
     if (!image->getMD5Id()) image->generateMD5Id();
     const char* id = image->getMD5Id();
@@ -529,43 +275,18 @@ int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
         log_->log("Generated MD5 id %s for image %s", id, orEmpty(image->getImgName()));
     }
 
-    const char* cached = id ? cachedSegmentFile(id) : nullptr;
+    const char* cached = id ? resources_->cachedSegmentFile(id) : nullptr;
     const std::string segmentName = nameSegmentOf(*image, cached, detail);
-    if (hasResource(segmentName.c_str(), static_cast<int>(ResType::PageSegment))) return 0;
+    if (resources_->hasResource(segmentName.c_str(), static_cast<int>(ResType::PageSegment))) return 0;
     if (detail) log_->log("Page segment %s not found in resource group, adding it now", segmentName.c_str());
     if (cached) {
-        addFileResource(segmentName.c_str(), static_cast<int>(ResType::PageSegment), cached,
-                        "Unable to allocate file object for page segment resource",
-                        "Unable to allocate resource object for page segment resource");
+        resources_->addFileResource(segmentName.c_str(), static_cast<int>(ResType::PageSegment), cached,
+                                    "Unable to allocate file object for page segment resource",
+                                    "Unable to allocate resource object for page segment resource");
         if (detail) log_->log("Wrapped %s in page segment resource and added to resource group ", cached);
         return 0;
     }
     return addSegmentOfImage(*image, segmentName, detail);
-}
-
-// A page segment file of the output directory that is named by the image's digest, as an earlier run left it.
-const char* woxAFPVisitor::cachedSegmentFile(const char* id) {
-    if (const char* cached = getResourceFilename(id)) return cached;
-    // List the directory again only when it has changed since the last listing.
-    std::string directory = orEmpty(ini_->getOutputFilePath());
-    woxUtils::checkAndAddSlash(directory);
-    struct stat status {};
-    const bool known = ::stat(directory.c_str(), &status) == 0;
-    if (resourceCache_.listed && known && status.st_mtim.tv_sec == resourceCache_.modified.tv_sec &&
-        status.st_mtim.tv_nsec == resourceCache_.modified.tv_nsec) {
-        return nullptr;
-    }
-    resourceCache_.byExtension.clear();
-    resourceCache_.listed = true;
-    if (known) resourceCache_.modified = status.st_mtim;
-    if (auto names = woxUtils::listDirectory(directory.c_str())) {
-        for (const std::string& file : *names) {
-            if (file.size() < 3 || file.compare(0, 2, "S1") != 0 || file.find('.') == std::string::npos) continue;
-            const std::string extension = lowerCase(orEmpty(woxUtils::getFileExtension(file.c_str())));
-            resourceCache_.byExtension.try_emplace(extension, directory + file);
-        }
-    }
-    return getResourceFilename(id);
 }
 
 std::string woxAFPVisitor::nameSegmentOf(woxImageObject& image, const char* cached, bool detail) {
@@ -600,7 +321,7 @@ int woxAFPVisitor::addSegmentOfImage(woxImageObject& image, const std::string& s
     made->setXPosition(within(made->getXPosition(), image.getIncludePos().x));
     made->setYPosition(within(made->getYPosition(), image.getIncludePos().y));
     segment->addImage(made.get());
-    resourceGroup_->addResource(segment, ResType::PageSegment, true);
+    resources_->group()->addResource(segment, ResType::PageSegment, true);
     if (detail) log_->log("Created and added page segment %s to resource group ", segmentName.c_str());
     return 0;
 }

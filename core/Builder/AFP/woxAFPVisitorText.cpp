@@ -11,6 +11,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPColors.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPResourceGroup.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/Builder/PDF/woxPDFFonts.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
@@ -1012,17 +1013,16 @@ void woxAFPVisitor::addFontFiles(woxAFPFont& font) {
         // their fonts again and again, so each path is looked at once.
         auto known = fontFileCopyable_.find(std::string_view(file.path));
         if (known == fontFileCopyable_.end())
-            known = fontFileCopyable_.emplace(file.path, isCopyableFile(file.path)).first;
+            known = fontFileCopyable_.emplace(file.path, resources_->isCopyableFile(file.path)).first;
         if (!known->second) continue;
-        if (!resourceGroup_) chkAndCreateResourceGroup();
-        if (!resourceGroup_) return;
-        if (hasResource(file.name, static_cast<int>(file.type))) continue;
+        if (!resources_->open()) return;
+        if (resources_->hasResource(file.name, static_cast<int>(file.type))) continue;
         const std::string what =
             std::string(file.kind) + " (" + file.name + ") resource at woxAFPVisitor::writeTextObject";
         const std::string fileFailure = "Unable to allocate file object for " + what;
         const std::string resourceFailure = "Unable to allocate " + what;
-        addFileResource(file.name, static_cast<int>(file.type), file.path, fileFailure.c_str(),
-                        resourceFailure.c_str());
+        resources_->addFileResource(file.name, static_cast<int>(file.type), file.path, fileFailure.c_str(),
+                                    resourceFailure.c_str());
     }
 }
 
@@ -1067,29 +1067,23 @@ void woxAFPVisitor::addType3Font(woxFontRepresentation& representation, woxCodeP
         fillValidGCGID(&representation, &codePage);
     }
     const char* characterSetName = representation.getUniqueId() ? representation.getUniqueId() : "(null)";
-    if (!hasResource(characterSetName, static_cast<int>(ResType::CharacterSet))) {
+    if (!resources_->hasResource(characterSetName, static_cast<int>(ResType::CharacterSet))) {
         const std::unique_ptr<woxRepresentation> built = fonts.convert(&representation, WOX_RT_AFP_CHARSET);
         if (auto* converted = dynamic_cast<woxAFPCSRepresentation*>(built.get())) {
             const wox::Ref<wox::afp::ResCharacterSet> characterSet = converted->getResCharacterSet();
             converted->setResCharacterSetToNULL();
-            addBuiltResource(characterSet, static_cast<int>(ResType::CharacterSet));
+            resources_->addBuiltResource(characterSet, static_cast<int>(ResType::CharacterSet));
         }
     }
     const char* codePageName = codePage.getCodePageName() ? codePage.getCodePageName() : "(null)";
-    if (!hasResource(codePageName, static_cast<int>(ResType::CodePage))) {
+    if (!resources_->hasResource(codePageName, static_cast<int>(ResType::CodePage))) {
         const std::unique_ptr<woxRepresentation> built = codePages.convert(&codePage, WOX_RT_AFP_CODEPAGE);
         if (auto* converted = dynamic_cast<woxAFPCPRepresentation*>(built.get())) {
             const wox::Ref<wox::afp::ResCodePage> page = converted->getResCodePage();
             converted->setResCodePageToNULL();
-            addBuiltResource(page, static_cast<int>(ResType::CodePage));
+            resources_->addBuiltResource(page, static_cast<int>(ResType::CodePage));
         }
     }
-}
-
-void woxAFPVisitor::addBuiltResource(wox::afp::Resource* resource, int type) {
-    if (!resource) return;
-    chkAndCreateResourceGroup();
-    if (resourceGroup_) resourceGroup_->addResource(resource, static_cast<ResType>(type), true);
 }
 
 void woxAFPVisitor::fillValidGCGID(woxFontRepresentation* representation, woxCodePage* codePage) {
