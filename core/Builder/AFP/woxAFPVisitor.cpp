@@ -2,6 +2,7 @@
 
 #include "core/Builder/AFP/woxAFPColors.h"
 #include "core/Builder/AFP/woxAFPGraphicsWriter.h"
+#include "core/Builder/AFP/woxAFPImageWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
 
@@ -84,6 +85,7 @@ woxAFPVisitor::woxAFPVisitor() {
     colors_ = std::make_unique<woxAFPColors>(*context_);
     graphics_ = std::make_unique<woxAFPGraphicsWriter>(*context_, *colors_);
     resources_ = std::make_unique<woxAFPResourceGroup>(*context_, spool_, afpDocument_);
+    images_ = std::make_unique<woxAFPImageWriter>(*context_, *colors_, *resources_);
     if (log_->wants(LogFlag::Font) && log_->wants(LogFlag::OutputWarnings)) fontLog_ = std::make_unique<std::string>();
 }
 
@@ -119,6 +121,34 @@ void woxAFPVisitor::beginControlObject(woxBeginControlObject* marker) {
 
 void woxAFPVisitor::endControlObject(woxEndControlObject* marker) {
     graphics_->endControlObject(marker);
+}
+
+int woxAFPVisitor::writeImageObject(woxImageObject* image) {
+    return images_->writeImageObject(image);
+}
+
+void woxAFPVisitor::displayIOCAImage(woxImageObject* image) {
+    images_->displayIOCAImage(image);
+}
+
+void woxAFPVisitor::displayRasterImage(woxImageObject* image) {
+    images_->displayRasterImage(image);
+}
+
+void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
+    images_->displayDIBImage(image);
+}
+
+int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
+    return images_->writeIntContainerObject(container);
+}
+
+int woxAFPVisitor::writeExtContainerObject(woxContainerObject* container) {
+    return images_->writeExtContainerObject(container);
+}
+
+bool woxAFPVisitor::isProcessable(const _woxImgInfo* info) {
+    return woxAFPImageWriter::isProcessable(info);
 }
 
 bool woxAFPVisitor::wantsGeneral() const {

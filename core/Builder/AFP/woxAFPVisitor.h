@@ -21,6 +21,7 @@
 
 class woxAFPColors;
 class woxAFPGraphicsWriter;
+class woxAFPImageWriter;
 class woxAFPResourceGroup;
 class woxBufferStream;
 class woxCodePage;
@@ -190,13 +191,6 @@ private:
     void addPageTags(woxPage& page);
 
     // References, page segments and overlays
-    void createAndAddPageSegmentToResourceGroup(woxIncludedRes* resource);
-    /// At `x`, `y` in page units, the segment's axes turned clockwise by `rotation`.
-    int addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y, uint16_t rotation = 0);
-    int chkAndAddPageSegmentToResourceGroup(woxImageObject* image);
-    /// Names the image's page segment by its cached file, else by the image's unique id.
-    std::string nameSegmentOf(woxImageObject& image, const char* cached, bool detail);
-    int addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail);
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
 
     // Text and fonts
@@ -253,45 +247,6 @@ private:
 
     // Graphics and colours
 
-    // Images and containers
-    wox::Ref<wox::afp::IOCAImage> createIOCAImage(woxImageObject* image, woxByteSpan data, bool scaleToPage);
-    void describeObjectArea(wox::afp::IOCAImage& made, const woxImageObject& image, float scale) const;
-    /// The image's size, brought to the page's resolution where the image is scaled to the page.
-    std::pair<uint16_t, uint16_t> areaSizeOf(woxImageObject& image, bool scaleToPage) const;
-    /// Describes the image data and gives the width written.
-    int describeImageData(wox::afp::IOCAImage& made, woxImageObject& image) const;
-    long bilevelColorOf(const woxImageObject& image) const;
-    void logIOCAImage(woxImageObject& image, const wox::afp::IOCAImage& made, int width, _woxFloatPoint at,
-                      int rotation);
-    void logSkippedImage(woxImageObject& image);
-    bool writeOnePixelAsRule(woxImageObject& image);
-    void includeAsPageSegment(woxImageObject& image);
-    void displayImageOfItsKind(woxImageObject& image);
-    /// Places the IOCA image made of the image's output image data where the image is included.
-    void addOutputImage(woxImageObject& image);
-    wox::Ref<wox::afp::ImImage> createIMRasterImage(woxImageObject* image);
-    wox::Ref<wox::afp::ImImage> createIMRasterImage2(woxImageObject* image);
-    void writeImageAsLineObject(woxImageObject* image, unsigned long color);
-    std::optional<unsigned long> onePixelColor(woxImageObject& image);
-    bool hasImageTobeSkipped(const woxImageObject& image) const;
-    /// Whether an image can be placed as a page segment of the resource group. The interchange set IS/2 has no Include
-    /// Page Segment, and without a resource group the segment would exist nowhere: the include would place nothing.
-    bool canIncludePageSegments() const;
-    /// What the image log tells of an image as written.
-    struct OutputImageLog {
-        float width = 0, height = 0, areaWidth = 0, areaHeight = 0, x = 0, y = 0;
-        uint8_t mappingOption = 0;
-        const _woxImgInfo* info = nullptr;
-        const char* compression = "";
-        int bitsPerPixel = 1;
-        int rotation = 0;
-    };
-    void logImageDetails(const woxImageObject& image, const _woxImgInfo* input, const char* inputType,
-                         const OutputImageLog& output);
-    void logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made);
-    void addImage(wox::Image* image);
-    void reportObjectsLeftOutOfSegment(const char* name, int count);
-
     bool wantsGeneral() const;
     bool isLevelAll() const;
     float scaleOf(const woxGraphicObject& object) const;
@@ -302,6 +257,7 @@ private:
     std::unique_ptr<woxAFPColors> colors_;
     std::unique_ptr<woxAFPGraphicsWriter> graphics_;
     std::unique_ptr<woxAFPResourceGroup> resources_;
+    std::unique_ptr<woxAFPImageWriter> images_;
     bool unnamedFont_ = false;
     bool memoryOutput_ = false;
     wox::Ref<wox::afp::Spool> spool_;

@@ -8,6 +8,7 @@
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/AFP/woxAFPImageWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
@@ -61,19 +62,6 @@ bool isQuarterTurn(uint16_t degrees) {
     return isRightAngle(orientation) && orientation != woxOrientation::Deg0;
 }
 
-/// Places an image of a page segment that is written onto the page, the segment at `include` in page units and
-/// turned by `rotation`. `unitsPerPageUnit` converts the page's units into those of the image's position.
-void placeInSegment(wox::Image& made, _woxFloatPoint include, uint16_t rotation, float unitsPerPageUnit) {
-    // The image's own place is within the segment, in its own units, and turns with the segment.
-    const _woxFloatPoint own{static_cast<float>(made.getXPosition()) / unitsPerPageUnit,
-                             static_cast<float>(made.getYPosition()) / unitsPerPageUnit};
-    const _woxFloatPoint at = includedAt(include, own, rotation).value_or(include);
-    made.setXPosition(afpImagePosition(std::max(at.x, 0.0f) * unitsPerPageUnit));
-    made.setYPosition(afpImagePosition(std::max(at.y, 0.0f) * unitsPerPageUnit));
-    made.setXRotation(turnedBy(made.getXRotation(), rotation));
-    made.setYRotation(turnedBy(made.getYRotation(), rotation));
-}
-
 }  // namespace
 
 void woxAFPVisitor::completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale) {
@@ -115,13 +103,13 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         break;
     case woxRes::ResType::PageSegment:
         if (complianceLevel_ != ComplianceLevel::ModcaP) {
-            addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y,
-                                        resource->getXOrientation());
+            images_->addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y,
+                                                 resource->getXOrientation());
             return 1;
         }
         if (wantsGeneral()) logContainerBegin(resource);
         if (ini_->isAFPOutputTransformPSEGImages()) {
-            createAndAddPageSegmentToResourceGroup(resource);
+            images_->createAndAddPageSegmentToResourceGroup(resource);
         } else {
             resources_->addPageSegmentToResourceGroup(resource);
         }
@@ -162,7 +150,7 @@ int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
         // The interchange sets have no page segments: their images were put on the page instead.
         if (complianceLevel_ != ComplianceLevel::ModcaP) break;
         if (ini_->isAFPOutputTransformPSEGImages()) {
-            createAndAddPageSegmentToResourceGroup(resource);
+            images_->createAndAddPageSegmentToResourceGroup(resource);
         } else {
             resources_->addPageSegmentToResourceGroup(resource);
         }
@@ -181,148 +169,6 @@ int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
         useCodePageOfMapping(*font, resource);
         getAFPResFont(font);
     }
-    return 0;
-}
-
-void woxAFPVisitor::createAndAddPageSegmentToResourceGroup(woxIncludedRes* resource) {
-    woxRes* included = resource ? resource->getIncludeRes() : nullptr;
-    if (!included || !included->isFound()) return;
-    resources_->open();
-    const char* name = resource->getResName();
-    int page = 0;
-    if (resources_->group() && resources_->group()->isResourceFound(name, ResType::PageSegment, &page)) {
-        if (wantsGeneral()) log_->log("\nPage segment %s already logged in page %d", wox::orNullText(name), page);
-        return;
-    }
-    auto segment = wox::make<wox::afp::ResPageSegment>(name, currentPageNo_);
-    bool added = false;
-    int leftOut = 0;
-    if (auto* objects =
-            dynamic_cast<woxResPSEG*>(included) ? static_cast<woxResPSEG*>(included)->getObjectList() : nullptr) {
-        for (woxGraphicObject* object : *objects) {
-            if (object->getType() != GraphObjectType::Image) {
-                ++leftOut;
-                continue;
-            }
-            auto* image = static_cast<woxImageObject*>(object);
-            wox::Ref<wox::Image> made;
-            switch (image->getImageType()) {
-            case WOXIMG_IMGTYPE::Im: made = createIMRasterImage(image); break;
-            case WOXIMG_IMGTYPE::Goca: made = createIMRasterImage2(image); break;
-            default:
-                image->createOPImageForAFP();
-                made = createIOCAImage(image, image->getOPImageBuffer(), true);
-                break;
-            }
-            if (!made) continue;
-            segment->addImage(made.get());
-            added = true;
-        }
-    }
-    if (added && resources_->group()) resources_->group()->addResource(segment, ResType::PageSegment, true);
-    reportObjectsLeftOutOfSegment(name, leftOut);
-}
-
-int woxAFPVisitor::addPageSegmentObjectsToPage(woxResPSEG* segment, float x, float y, uint16_t rotation) {
-    if (!afpPage_ || !segment) return -1;
-    const _woxFloatPoint include{std::max(x, 0.0f), std::max(y, 0.0f)};
-    auto* objects = segment->getObjectList();
-    if (!objects) return -2;
-    int leftOut = 0;
-    for (woxGraphicObject* object : *objects) {
-        if (object->getType() != GraphObjectType::Image) {
-            ++leftOut;
-            continue;
-        }
-        auto* image = static_cast<woxImageObject*>(object);
-        wox::Ref<wox::Image> made;
-        float unitsPerPageUnit = 1;
-        if (image->getImageType() == WOXIMG_IMGTYPE::Im || image->getImageType() == WOXIMG_IMGTYPE::Goca) {
-            made =
-                image->getImageType() == WOXIMG_IMGTYPE::Im ? createIMRasterImage(image) : createIMRasterImage2(image);
-            if (made && made->getXUnit() > 0 && pageResolution_ > 0) {
-                unitsPerPageUnit = static_cast<float>(made->getXUnit()) / 10 / static_cast<float>(pageResolution_);
-            }
-        } else {
-            image->createOPImageForAFP();
-            made = createIOCAImage(image, image->getOPImageBuffer(), false);
-        }
-        if (!made) continue;
-        placeInSegment(*made, include, rotation, unitsPerPageUnit);
-        addImage(made.get());
-    }
-    reportObjectsLeftOutOfSegment(segment->getName(), leftOut);
-    return 0;
-}
-
-// Only the images of a segment are rewritten; its graphics and bar codes are lost, and the run says so.
-void woxAFPVisitor::reportObjectsLeftOutOfSegment(const char* name, int count) {
-    if (count <= 0) return;
-    warnLineAndLog(LogFlag::General, "Warning! Page segment %s: %d objects other than images are not written",
-                   orEmpty(name), count);
-    for (int i = 0; i < count; ++i) theResources().countUndrawnObject();
-}
-
-int woxAFPVisitor::chkAndAddPageSegmentToResourceGroup(woxImageObject* image) {
-    if (!image) return -1;
-    if (!resources_->open()) return -2;
-    const bool detail = ini_->isDevTest() && log_->wants(LogFlag::OutputWarnings);
-    if (!image->getMD5Id()) image->generateMD5Id();
-    const char* id = image->getMD5Id();
-    if (!id && log_->wants(LogFlag::OutputWarnings)) {
-        log_->log("Warning! Unable to generate MD5 id for image %s", orEmpty(image->getImgName()));
-    } else if (id && detail) {
-        log_->log("Generated MD5 id %s for image %s", id, orEmpty(image->getImgName()));
-    }
-
-    const char* cached = id ? resources_->cachedSegmentFile(id) : nullptr;
-    const std::string segmentName = nameSegmentOf(*image, cached, detail);
-    if (resources_->hasResource(segmentName.c_str(), static_cast<int>(ResType::PageSegment))) return 0;
-    if (detail) log_->log("Page segment %s not found in resource group, adding it now", segmentName.c_str());
-    if (cached) {
-        resources_->addFileResource(segmentName.c_str(), static_cast<int>(ResType::PageSegment), cached,
-                                    "Unable to allocate file object for page segment resource",
-                                    "Unable to allocate resource object for page segment resource");
-        if (detail) log_->log("Wrapped %s in page segment resource and added to resource group ", cached);
-        return 0;
-    }
-    return addSegmentOfImage(*image, segmentName, detail);
-}
-
-std::string woxAFPVisitor::nameSegmentOf(woxImageObject& image, const char* cached, bool detail) {
-    std::string segmentName;
-    if (cached) {
-        segmentName = std::string(orEmpty(woxUtils::getFileNameOnly(cached, false).get())).substr(0, 8);
-        image.setUniqueId(segmentName.substr(std::min<size_t>(2, segmentName.size())).c_str());
-        image.setUniqueImgName(segmentName.c_str());
-        return segmentName;
-    }
-    const char* unique = image.getUniqueId() ? image.getUniqueId() : image.generateUniqueId();
-    segmentName = std::string("S1") + orEmpty(unique);
-    image.setUniqueImgName(segmentName.c_str());
-    if (detail) {
-        log_->log("Warning! Unable to get page segment name from resource cache for image %s, using name %s",
-                  orEmpty(image.getImgName()), segmentName.c_str());
-    }
-    return segmentName;
-}
-
-int woxAFPVisitor::addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail) {
-    auto segment = wox::make<wox::afp::ResPageSegment>(segmentName.c_str(), currentPageNo_);
-    image.createOPImageForAFP();
-    const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(&image, image.getOPImageBuffer(), true);
-    if (!made) return -4;
-    // The segment is included at the image's include position, and is kept for every later use of the same image:
-    // so the image lies at the segment's origin, less what it stands off from its include.
-    const float s = scaleOf(image);
-    const auto within = [s](uint16_t placed, float include) {
-        return afpImagePosition(std::max(0.0f, static_cast<float>(placed) - std::trunc(include * s)));
-    };
-    made->setXPosition(within(made->getXPosition(), image.getIncludePos().x));
-    made->setYPosition(within(made->getYPosition(), image.getIncludePos().y));
-    segment->addImage(made.get());
-    resources_->group()->addResource(segment, ResType::PageSegment, true);
-    if (detail) log_->log("Created and added page segment %s to resource group ", segmentName.c_str());
     return 0;
 }
 

@@ -1,12 +1,18 @@
 #include <cstdio>
 
-#include "core/Base/woxColor.h"
-#include "core/Base/woxDiagnostics.h"
-#include "core/Base/woxLogStream.h"
-#include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPImageWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Base/woxColor.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxCell.h"
@@ -123,53 +129,50 @@ void turnBackOverArea(uint16_t rotation, float width, float height, float& x, fl
 
 }  // namespace
 
-void woxAFPVisitor::logImageDetails(const woxImageObject& image, const _woxImgInfo* input, const char* inputType,
-                                    const OutputImageLog& output) {
+woxAFPImageWriter::woxAFPImageWriter(woxAFPPageContext& context, woxAFPColors& colors, woxAFPResourceGroup& resources)
+    : context_(context), colors_(colors), resources_(resources), ini_(context.ini), log_(context.log) {}
+
+void woxAFPImageWriter::logImageDetails(const woxImageObject& image, const _woxImgInfo* input, const char* inputType,
+                                        const OutputImageLog& output) {
     const tagSIZE size = image.getSize();
     const auto units = static_cast<float>(image.getUnitsPerInch());
-    logInputImageDetails(nameOf(image), static_cast<float>(image.getXSize()), static_cast<float>(image.getYSize()),
-                         static_cast<float>(size.cx), static_cast<float>(size.cy), image.getAbsoluteXPos(),
-                         image.getAbsoluteYPos(), mappingOptionName(static_cast<uint8_t>(image.getMappingOption())),
-                         input, units, units, inputType, 0, image.getIAxisRot());
-    const auto resolution = static_cast<float>(pageResolution_);
-    logOutputImageDetails(nameOf(image), output.width, output.height, output.areaWidth, output.areaHeight, output.x,
-                          output.y, mappingOptionName(output.mappingOption), output.info ? output.info : input,
-                          resolution, resolution, output.compression, output.bitsPerPixel, 0, output.rotation);
+    context_.visitor.logInputImageDetails(nameOf(image), static_cast<float>(image.getXSize()),
+                                          static_cast<float>(image.getYSize()), static_cast<float>(size.cx),
+                                          static_cast<float>(size.cy), image.getAbsoluteXPos(), image.getAbsoluteYPos(),
+                                          mappingOptionName(static_cast<uint8_t>(image.getMappingOption())), input,
+                                          units, units, inputType, 0, image.getIAxisRot());
+    const auto resolution = static_cast<float>(context_.page.resolution);
+    context_.visitor.logOutputImageDetails(
+        nameOf(image), output.width, output.height, output.areaWidth, output.areaHeight, output.x, output.y,
+        mappingOptionName(output.mappingOption), output.info ? output.info : input, resolution, resolution,
+        output.compression, output.bitsPerPixel, 0, output.rotation);
 }
 
-void woxAFPVisitor::addImage(wox::Image* image) {
-    try {
-        afpPage_->addImage(image);
-    } catch (wox::Error* caught) {
-        std::unique_ptr<wox::Error> error(caught);
-        dropPageAndThrow(error->getErrorMsg());
-    }
+bool woxAFPImageWriter::canIncludePageSegments() const {
+    return context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaIS2 &&
+           !equalsIgnoringCase(context_.resourceGroupMode, "0");
 }
 
-bool woxAFPVisitor::canIncludePageSegments() const {
-    return complianceLevel_ != ComplianceLevel::ModcaIS2 && !equalsIgnoringCase(resourceGroupMode_, "0");
-}
-
-bool woxAFPVisitor::hasImageTobeSkipped(const woxImageObject& image) const {
+bool woxAFPImageWriter::hasImageTobeSkipped(const woxImageObject& image) const {
     const _woxImgInfo* info = const_cast<woxImageObject&>(image).getIPImgInfo();
     if (!info) return false;
-    const _woxFloatPoint limit = ini_->getSkipImageSize();
+    const _woxFloatPoint limit = ini_.getSkipImageSize();
     return static_cast<float>(info->width) <= limit.x && static_cast<float>(info->height) <= limit.y;
 }
 
-int woxAFPVisitor::writeImageObject(woxImageObject* image) {
-    traceImage(*ini_, "Begin");
-    if (!image || context_->isRasterized() || image->hasTobeRasterized() || !afpPage_) return 0;
+int woxAFPImageWriter::writeImageObject(woxImageObject* image) {
+    traceImage(ini_, "Begin");
+    if (!image || context_.isRasterized() || image->hasTobeRasterized() || !context_.afpPage) return 0;
     if (image->isSuppressed()) {
-        if (isLevelAll()) {
-            log_->log("\n @(%.2f,%.2f) Name=\"%s\" Type=\"Image Object\" is Skipped!", image->getAbsoluteXPos(),
-                      image->getAbsoluteYPos(), image->getImgName() ? image->getImgName() : "null");
+        if (context_.isLevelAll()) {
+            log_.log("\n @(%.2f,%.2f) Name=\"%s\" Type=\"Image Object\" is Skipped!", image->getAbsoluteXPos(),
+                     image->getAbsoluteYPos(), image->getImgName() ? image->getImgName() : "null");
         }
         return 0;
     }
     if (image->isIocaImage() && image->getImageBuffer().empty()) throwMissingImageData();
     if (hasImageTobeSkipped(*image)) {
-        if (wantsGeneral()) logSkippedImage(*image);
+        if (context_.wantsGeneral()) logSkippedImage(*image);
         return 0;
     }
     if (writeOnePixelAsRule(*image)) return 0;
@@ -179,56 +182,56 @@ int woxAFPVisitor::writeImageObject(woxImageObject* image) {
         return 0;
     }
     displayImageOfItsKind(*image);
-    traceImage(*ini_, "End");
+    traceImage(ini_, "End");
     return 0;
 }
 
-void woxAFPVisitor::logSkippedImage(woxImageObject& image) {
+void woxAFPImageWriter::logSkippedImage(woxImageObject& image) {
     const _woxImgInfo* info = image.getIPImgInfo();
     const bool ioca = image.getImageType() == WOXIMG_IMGTYPE::Ioca;
     const tagSIZE size = image.getSize();
-    logInputImageDetails(nameOf(image), static_cast<float>(image.getXSize()), static_cast<float>(image.getYSize()),
-                         static_cast<float>(size.cx), static_cast<float>(size.cy), image.getAbsoluteXPos(),
-                         image.getAbsoluteYPos(), mappingOptionName(static_cast<uint8_t>(image.getMappingOption())),
-                         info, static_cast<float>(10 * (ioca ? image.getUnitsPerInch() : pageResolution_)),
-                         static_cast<float>(image.getUnitsPerInch()), inputTypeName(*ini_, image, info), 0,
-                         image.getIAxisRot());
-    log_->log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
+    context_.visitor.logInputImageDetails(
+        nameOf(image), static_cast<float>(image.getXSize()), static_cast<float>(image.getYSize()),
+        static_cast<float>(size.cx), static_cast<float>(size.cy), image.getAbsoluteXPos(), image.getAbsoluteYPos(),
+        mappingOptionName(static_cast<uint8_t>(image.getMappingOption())), info,
+        static_cast<float>(10 * (ioca ? image.getUnitsPerInch() : context_.page.resolution)),
+        static_cast<float>(image.getUnitsPerInch()), inputTypeName(ini_, image, info), 0, image.getIAxisRot());
+    log_.log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
 }
 
 // An image of one pixel is a rule of its colour, where the interchange set IS/2 has a standard colour for it.
-bool woxAFPVisitor::writeOnePixelAsRule(woxImageObject& image) {
+bool woxAFPImageWriter::writeOnePixelAsRule(woxImageObject& image) {
     const _woxImgInfo* info = image.getIPImgInfo();
     if (!info || info->width != 1 || info->height != 1) return false;
     const std::optional<unsigned long> color = onePixelColor(image);
     const bool matches =
-        color && (complianceLevel_ != ComplianceLevel::ModcaIS2 ||
-                  woxUtils::getNearestSOCAColorFromRGB(ini_->getAFPColorTable(), woxRGB::unpack(*color), nullptr));
+        color && (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaIS2 ||
+                  woxUtils::getNearestSOCAColorFromRGB(ini_.getAFPColorTable(), woxRGB::unpack(*color), nullptr));
     if (matches) writeImageAsLineObject(&image, *color);
     return matches;
 }
 
-void woxAFPVisitor::includeAsPageSegment(woxImageObject& image) {
+void woxAFPImageWriter::includeAsPageSegment(woxImageObject& image) {
     if (chkAndAddPageSegmentToResourceGroup(&image) < 0) return;
     const char* unique = image.getUniqueId() ? image.getUniqueId() : image.generateUniqueId();
     const std::string name = std::string("S1") + orEmpty(unique);
-    const float s = scaleOf(image);
-    afpPage_->includeObject(
+    const float s = context_.scaleOf(image);
+    context_.afpPage->includeObject(
         wox::make<wox::afp::IncludePageSegment>(name.c_str(), saturatingCast<int16_t>(image.getIncludePos().x * s),
                                                 saturatingCast<int16_t>(image.getIncludePos().y * s)));
 }
 
-void woxAFPVisitor::displayImageOfItsKind(woxImageObject& image) {
+void woxAFPImageWriter::displayImageOfItsKind(woxImageObject& image) {
     switch (image.getImageType()) {
-    case WOXIMG_IMGTYPE::Im: displayRasterImage(&image); break;
+    case WOXIMG_IMGTYPE::Im: context_.visitor.displayRasterImage(&image); break;
     case WOXIMG_IMGTYPE::Goca: break;
-    case WOXIMG_IMGTYPE::Ioca: displayIOCAImage(&image); break;
+    case WOXIMG_IMGTYPE::Ioca: context_.visitor.displayIOCAImage(&image); break;
     case WOXIMG_IMGTYPE::Jpeg:
     case WOXIMG_IMGTYPE::Tiff:
     case WOXIMG_IMGTYPE::Dib:
     case WOXIMG_IMGTYPE::Bmp:
     case WOXIMG_IMGTYPE::Pcx:
-    case WOXIMG_IMGTYPE::Gif: displayDIBImage(&image); break;
+    case WOXIMG_IMGTYPE::Gif: context_.visitor.displayDIBImage(&image); break;
     case WOXIMG_IMGTYPE::Png: throwMessage(ErrorId::UnsupportedImageCompression, "png", "png");
     default:
         if (const _woxImgInfo* info = image.getIPImgInfo()) {
@@ -268,7 +271,7 @@ std::optional<unsigned long> firstPixelColor(int bits, woxImgPaletteSpan palette
 // The colour of the one pixel. A bitmap is read as it stands: a header, for depths up to 8 a palette of blue, green,
 // red and a spare byte, then the pixels; a one-bit bitmap is drawn in the foreground colour. Any other image is decoded
 // first. What cannot be read, or is shorter than it claims, gives none, and the image is written as it is.
-std::optional<unsigned long> woxAFPVisitor::onePixelColor(woxImageObject& image) {
+std::optional<unsigned long> woxAFPImageWriter::onePixelColor(woxImageObject& image) {
     const _woxImgInfo* info = image.getIPImgInfo();
     if (!info) return std::nullopt;
     std::optional<unsigned long> value;
@@ -300,16 +303,16 @@ std::optional<unsigned long> woxAFPVisitor::onePixelColor(woxImageObject& image)
             return std::nullopt;
         }
     }
-    if (value && !ini_->isColor()) value = woxColor::RGB2GS(*value) * 0x010101UL;
+    if (value && !ini_.isColor()) value = woxColor::RGB2GS(*value) * 0x010101UL;
     return value;
 }
 
-void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long color) {
-    const float s = scaleOf(*image);
+void woxAFPImageWriter::writeImageAsLineObject(woxImageObject* image, unsigned long color) {
+    const float s = context_.scaleOf(*image);
     const _woxFloatPoint at = image->isInline() ? image->getAbsolutePos() : image->getIncludePos();
     const auto x = saturatingCast<int16_t>(at.x * s);
     const auto y = saturatingCast<int16_t>(at.y * s);
-    const int minimum = ini_->getPrintableLineWidth();
+    const int minimum = ini_.getPrintableLineWidth();
     const auto atLeast = [minimum](int16_t value) {
         if (value >= 0 && value < minimum) return saturatingCast<int16_t>(minimum);
         if (value < 0 && value > -minimum) return saturatingCast<int16_t>(-minimum);
@@ -319,11 +322,11 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
     const auto thickness = atLeast(saturatingCast<int16_t>(static_cast<float>(image->getSize().cy) * s));
     int16_t px = x, py = y;
     switch (image->getIAxisRot()) {
-    case 90: px = y, py = saturatingCast<int16_t>(pageWidth_ - (x + thickness)); break;
+    case 90: px = y, py = saturatingCast<int16_t>(context_.page.width - (x + thickness)); break;
     case 180:
-        px = saturatingCast<int16_t>(pageWidth_ - (x - length)), py = saturatingCast<int16_t>(y + thickness);
+        px = saturatingCast<int16_t>(context_.page.width - (x - length)), py = saturatingCast<int16_t>(y + thickness);
         break;
-    case 270: px = saturatingCast<int16_t>(pageHeight_ - y), py = x; break;
+    case 270: px = saturatingCast<int16_t>(context_.page.height - y), py = x; break;
     default: break;
     }
     auto rule = wox::make<wox::afp::Line>(thickness, length,
@@ -331,8 +334,8 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
                                           wox::afp::TextOrientation{static_cast<int16_t>(image->getIAxisRot()),
                                                                     static_cast<int16_t>(image->getBAxisRot())},
                                           wox::Line::Direction::Inline);
-    if (complianceLevel_ == ComplianceLevel::ModcaIS2) {
-        int oca = colors_->nearestTableColor(woxColorSpace::RGB, color, "image object");
+    if (context_.complianceLevel == woxAFPVisitor::ComplianceLevel::ModcaIS2) {
+        int oca = colors_.nearestTableColor(woxColorSpace::RGB, color, "image object");
         if (oca == woxOCAColor::White) oca = woxOCAColor::Medium;
         rule->setColorSpace(wox::Drawable::ColorSpace::StandardOCA);
         rule->setColor(oca);
@@ -340,30 +343,30 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
         rule->setColorSpace(wox::Drawable::ColorSpace::RGB);
         rule->setColor(static_cast<long>(color));
     }
-    context_->addLine(rule);
+    context_.addLine(rule);
 }
 
 uint16_t afpImagePosition(double position) {
     return static_cast<uint16_t>(saturatingCast<int16_t>(position));
 }
 
-void woxAFPVisitor::addOutputImage(woxImageObject& image) {
+void woxAFPImageWriter::addOutputImage(woxImageObject& image) {
     const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(&image, image.getOPImageBuffer(), true);
     if (!made) return;
-    const bool ownUnits = image.getImageType() == WOXIMG_IMGTYPE::Ioca && pageResolution_ > 0;
+    const bool ownUnits = image.getImageType() == WOXIMG_IMGTYPE::Ioca && context_.page.resolution > 0;
     moveToContainerInclude(*made, image,
-                           ownUnits ? static_cast<float>(image.getUnitsPerInch()) / pageResolution_ : 1.0f);
-    addImage(made.get());
+                           ownUnits ? static_cast<float>(image.getUnitsPerInch()) / context_.page.resolution : 1.0f);
+    context_.addImage(made.get());
 }
 
-void woxAFPVisitor::displayIOCAImage(woxImageObject* image) {
-    if (!image || !afpPage_) return;
+void woxAFPImageWriter::displayIOCAImage(woxImageObject* image) {
+    if (!image || !context_.afpPage) return;
     image->createOPImageForAFP();
     addOutputImage(*image);
 }
 
-void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
-    if (!image || !afpPage_) return;
+void woxAFPImageWriter::displayDIBImage(woxImageObject* image) {
+    if (!image || !context_.afpPage) return;
     image->createOPImageForAFP();
     const _woxImgInfo* output = image->getOPImgInfo();
     if (!output) return;
@@ -376,26 +379,27 @@ void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
     addOutputImage(*image);
 }
 
-void woxAFPVisitor::displayRasterImage(woxImageObject* image) {
-    if (!image || !afpPage_) return;
+void woxAFPImageWriter::displayRasterImage(woxImageObject* image) {
+    if (!image || !context_.afpPage) return;
     const wox::Ref<wox::afp::ImImage> made = createIMRasterImage(image);
     if (!made) return;
-    moveToContainerInclude(*made, *image,
-                           pageResolution_ > 0 ? static_cast<float>(image->getXUnit()) / 10 / pageResolution_ : 1.0f);
-    addImage(made.get());
+    moveToContainerInclude(
+        *made, *image,
+        context_.page.resolution > 0 ? static_cast<float>(image->getXUnit()) / 10 / context_.page.resolution : 1.0f);
+    context_.addImage(made.get());
 }
 
-wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* image, woxByteSpan data,
-                                                             bool scaleToPage) {
+wox::Ref<wox::afp::IOCAImage> woxAFPImageWriter::createIOCAImage(woxImageObject* image, woxByteSpan data,
+                                                                 bool scaleToPage) {
     if (!image) return nullptr;
     const bool ioca = image->getImageType() == WOXIMG_IMGTYPE::Ioca;
     if (ioca) scaleToPage = false;
-    const auto units = saturatingCast<uint16_t>((ioca ? image->getUnitsPerInch() : pageResolution_) * 10);
-    const float scale = scaleToPage ? scaleOf(*image) : 1.0f;
+    const auto units = saturatingCast<uint16_t>((ioca ? image->getUnitsPerInch() : context_.page.resolution) * 10);
+    const float scale = scaleToPage ? context_.scaleOf(*image) : 1.0f;
     float x = image->getAbsoluteXPos() * scale;
     float y = image->getAbsoluteYPos() * scale;
     auto xRotation = image->getIAxisRot(), yRotation = image->getBAxisRot();
-    const bool autoRotate = ini_->isAutoRotateImage() && xRotation != 0 && xRotation != 360;
+    const bool autoRotate = ini_.isAutoRotateImage() && xRotation != 0 && xRotation != 360;
     if (autoRotate) xRotation = 0, yRotation = 90;
 
     const wox::Image::Geometry geometry{.xPosition = afpImagePosition(x),
@@ -413,7 +417,7 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     made->setYoaSize(ySize);
     if (autoRotate) {
         // The position is in the page's units and the area in the image's own, which an IOCA image keeps.
-        const float areaToPage = ioca && units > 0 ? static_cast<float>(pageResolution_) * 10 / units : 1.0f;
+        const float areaToPage = ioca && units > 0 ? static_cast<float>(context_.page.resolution) * 10 / units : 1.0f;
         turnBackOverArea(image->getIAxisRot(), static_cast<float>(xSize) * areaToPage,
                          static_cast<float>(ySize) * areaToPage, x, y);
         made->setXPosition(afpImagePosition(x));
@@ -421,11 +425,11 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
     }
     const int width = describeImageData(*made, *image);
     made->setColor(image->getIOCA_FCNSET() == FunctionSet::Fs10 ? bilevelColorOf(*image) : image->getForeColor());
-    if (wantsGeneral()) logIOCAImage(*image, *made, width, {x, y}, xRotation);
+    if (context_.wantsGeneral()) logIOCAImage(*image, *made, width, {x, y}, xRotation);
     return made;
 }
 
-void woxAFPVisitor::describeObjectArea(wox::afp::IOCAImage& made, const woxImageObject& image, float scale) const {
+void woxAFPImageWriter::describeObjectArea(wox::afp::IOCAImage& made, const woxImageObject& image, float scale) const {
     made.setDescriptorPositionId(image.getDescriptorPosition() ? image.getDescriptorPosition() : 1);
     made.setSizeType(image.getSizeType());
     made.setXocPos(saturatingCast<int16_t>(static_cast<float>(image.getXocaOset()) * scale));
@@ -438,18 +442,18 @@ void woxAFPVisitor::describeObjectArea(wox::afp::IOCAImage& made, const woxImage
     made.setUnitBase(image.getUnitBase());
 }
 
-std::pair<uint16_t, uint16_t> woxAFPVisitor::areaSizeOf(woxImageObject& image, bool scaleToPage) const {
+std::pair<uint16_t, uint16_t> woxAFPImageWriter::areaSizeOf(woxImageObject& image, bool scaleToPage) const {
     const _woxImgInfo* input = image.getIPImgInfo();
     float fx = 1, fy = 1;
     if (scaleToPage && input && input->xResolution > 0 && input->yResolution > 0) {
-        fx = static_cast<float>(pageResolution_) / static_cast<float>(input->xResolution);
-        fy = static_cast<float>(pageResolution_) / static_cast<float>(input->yResolution);
+        fx = static_cast<float>(context_.page.resolution) / static_cast<float>(input->xResolution);
+        fy = static_cast<float>(context_.page.resolution) / static_cast<float>(input->yResolution);
     }
     return {saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image.getSize().cx) * fx)),
             saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image.getSize().cy) * fy))};
 }
 
-int woxAFPVisitor::describeImageData(wox::afp::IOCAImage& made, woxImageObject& image) const {
+int woxAFPImageWriter::describeImageData(wox::afp::IOCAImage& made, woxImageObject& image) const {
     const FunctionSet functionSet = image.getIOCA_FCNSET();
     const _woxImgInfo* input = image.getIPImgInfo();
     const _woxImgInfo* output = image.getOPImgInfo();
@@ -473,13 +477,13 @@ int woxAFPVisitor::describeImageData(wox::afp::IOCAImage& made, woxImageObject& 
 }
 
 // A bilevel image is drawn in a standard colour: the nearest one of the table to a colour of RGB or CMYK.
-long woxAFPVisitor::bilevelColorOf(const woxImageObject& image) const {
+long woxAFPImageWriter::bilevelColorOf(const woxImageObject& image) const {
     long color = image.getForeColor();
     switch (image.getFGColorSpace()) {
     case woxColorSpace::SOCA: break;
     case woxColorSpace::RGB:
     case woxColorSpace::CMYK: {
-        woxColor* const* table = ini_->getAFPColorTable();
+        woxColor* const* table = ini_.getAFPColorTable();
         woxColor* found = nullptr;
         if (table) {
             found = image.getFGColorSpace() == woxColorSpace::RGB
@@ -491,11 +495,11 @@ long woxAFPVisitor::bilevelColorOf(const woxImageObject& image) const {
     }
     default: color = woxOCAColor::Gray; break;
     }
-    return colors_->monochrome(static_cast<int16_t>(color));
+    return colors_.monochrome(static_cast<int16_t>(color));
 }
 
-void woxAFPVisitor::logIOCAImage(woxImageObject& image, const wox::afp::IOCAImage& made, int width, _woxFloatPoint at,
-                                 int rotation) {
+void woxAFPImageWriter::logIOCAImage(woxImageObject& image, const wox::afp::IOCAImage& made, int width,
+                                     _woxFloatPoint at, int rotation) {
     const _woxImgInfo* output = image.getOPImgInfo();
     logImageDetails(image, image.getIPImgInfo(), "IOCA",
                     {.width = static_cast<float>(width),
@@ -511,7 +515,7 @@ void woxAFPVisitor::logIOCAImage(woxImageObject& image, const wox::afp::IOCAImag
                      .rotation = rotation});
 }
 
-wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* image) {
+wox::Ref<wox::afp::ImImage> woxAFPImageWriter::createIMRasterImage(woxImageObject* image) {
     if (!image) return {};
     woxLinkedList<woxCell>* cells = image->getCellList();
     if (!cells || cells->getCount() == 0) return {};
@@ -532,12 +536,12 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* i
         }
     }
     copyIMSizes(*image, *made);
-    made->setColor(colors_->monochrome(static_cast<int16_t>(image->getForeColor())));
-    if (wantsGeneral()) logIMImage(*image, "IM Raster", *made);
+    made->setColor(colors_.monochrome(static_cast<int16_t>(image->getForeColor())));
+    if (context_.wantsGeneral()) logIMImage(*image, "IM Raster", *made);
     return made;
 }
 
-void woxAFPVisitor::logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made) {
+void woxAFPImageWriter::logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made) {
     constexpr int kUnknownResolution = 72;
     _woxImgInfo info;
     info.width = static_cast<int>(image.getSize().cx);
@@ -558,43 +562,43 @@ void woxAFPVisitor::logIMImage(const woxImageObject& image, const char* inputTyp
                      .rotation = made.getXRotation()});
 }
 
-wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* image) {
+wox::Ref<wox::afp::ImImage> woxAFPImageWriter::createIMRasterImage2(woxImageObject* image) {
     if (!image) return {};
     const wox::Image::Geometry geometry = imGeometryOf(*image);
     const char* name = !isNullOrEmpty(image->getImgName()) ? image->getImgName() : image->getUniqueImgName();
     auto made = wox::make<wox::afp::ImImage>(name, image->getImageBuffer(), geometry);
     copyIMSizes(*image, *made);
-    const long c = colors_->monochrome(static_cast<int16_t>(image->getForeColor()));
+    const long c = colors_.monochrome(static_cast<int16_t>(image->getForeColor()));
     // A standard colour keeps its value, as it does for raster images.
     if (image->getFGColorSpace() == woxColorSpace::SOCA) {
         made->setColor(c);
     } else {
-        made->setColor(colors_->nearestTableColor(woxColorSpace::RGB, static_cast<unsigned long>(c), "object"));
+        made->setColor(colors_.nearestTableColor(woxColorSpace::RGB, static_cast<unsigned long>(c), "object"));
     }
-    if (wantsGeneral()) logIMImage(*image, "GOCA", *made);
+    if (context_.wantsGeneral()) logIMImage(*image, "GOCA", *made);
     return made;
 }
 
 // A container whose data was saved to disk is the input's own, whose data this output cannot write either.
-int woxAFPVisitor::writeExtContainerObject(woxContainerObject* container) {
-    if (container && afpPage_)
-        context_->reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
+int woxAFPImageWriter::writeExtContainerObject(woxContainerObject* container) {
+    if (container && context_.afpPage)
+        context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
     return 0;
 }
 
-int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
-    if (!container || !afpPage_) return 0;
+int woxAFPImageWriter::writeIntContainerObject(woxContainerObject* container) {
+    if (!container || !context_.afpPage) return 0;
     // Only a container that a script made is included by its name; the data of one that the input holds would have
     // to be written onto the page, which this output cannot do.
     if (!container->isSFObject()) {
-        context_->reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
+        context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
         return 0;
     }
-    if (complianceLevel_ != ComplianceLevel::ModcaP) {
-        context_->reportUnwrittenContainer(container->getName(), woxAFPPageContext::kNoContainersInInterchangeSets);
+    if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
+        context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kNoContainersInInterchangeSets);
         return 0;
     }
-    const float s = container->getUnitsPerInch() ? scaleOf(*container) : 1.0f;
+    const float s = container->getUnitsPerInch() ? context_.scaleOf(*container) : 1.0f;
     auto include = wox::make<wox::afp::IncludeObject>(container->getName() ? container->getName() : "null",
                                                       saturatingCast<int16_t>(container->getIncludePos().x),
                                                       saturatingCast<int16_t>(container->getIncludePos().y), 0);
@@ -625,11 +629,11 @@ int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
     include->setXoaSize(saturatingCast<uint16_t>(container->getSize().cx));
     include->setYoaSize(saturatingCast<uint16_t>(container->getSize().cy));
     include->setSizeType(2);
-    afpPage_->includeObject(include);
+    context_.afpPage->includeObject(include);
     return 0;
 }
 
-bool woxAFPVisitor::isProcessable(const _woxImgInfo* info) {
+bool woxAFPImageWriter::isProcessable(const _woxImgInfo* info) {
     if (!info) return false;
     switch (info->compression) {
     case WOXIMG_COMPRESSION::Uncompressed: return info->bitsPerPixel == 1;
