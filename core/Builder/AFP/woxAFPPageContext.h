@@ -43,6 +43,7 @@ struct woxAFPPageContext {
     bool& inArea;
     const ComplianceLevel complianceLevel;
     const char* const resourceGroupMode;  ///< the configuration's own text
+    woxPage::Type pageKind = woxPage::Type::None;
     /// What comes within a rasterised area or clip is drawn into an image by the input's rasteriser, not here.
     bool rasterArea = false;
     bool inRasterBlock = false;

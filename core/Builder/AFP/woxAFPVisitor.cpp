@@ -1,10 +1,12 @@
 #include "core/Builder/AFP/woxAFPVisitor.h"
 
 #include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPFontResources.h"
 #include "core/Builder/AFP/woxAFPGraphicsWriter.h"
 #include "core/Builder/AFP/woxAFPImageWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
+#include "core/Builder/AFP/woxAFPTextWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +88,8 @@ woxAFPVisitor::woxAFPVisitor() {
     graphics_ = std::make_unique<woxAFPGraphicsWriter>(*context_, *colors_);
     resources_ = std::make_unique<woxAFPResourceGroup>(*context_, spool_, afpDocument_);
     images_ = std::make_unique<woxAFPImageWriter>(*context_, *colors_, *resources_);
-    if (log_->wants(LogFlag::Font) && log_->wants(LogFlag::OutputWarnings)) fontLog_ = std::make_unique<std::string>();
+    fonts_ = std::make_unique<woxAFPFontResources>(*context_, *resources_);
+    text_ = std::make_unique<woxAFPTextWriter>(*context_, *colors_, *fonts_);
 }
 
 woxAFPVisitor::~woxAFPVisitor() = default;
@@ -121,6 +124,14 @@ void woxAFPVisitor::beginControlObject(woxBeginControlObject* marker) {
 
 void woxAFPVisitor::endControlObject(woxEndControlObject* marker) {
     graphics_->endControlObject(marker);
+}
+
+int woxAFPVisitor::writeTextObject(woxTextObject* text) {
+    return text_->writeTextObject(text);
+}
+
+void woxAFPVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
+    text_->logFontDetails(text, mappedFont, font, presented, currentFontHeight_);
 }
 
 int woxAFPVisitor::writeImageObject(woxImageObject* image) {
@@ -350,7 +361,7 @@ void woxAFPVisitor::finalizePage() {
             afpPage_.reset();
         }
     }
-    pageKind_ = woxPage::Type::None;
+    context_->pageKind = woxPage::Type::None;
     if (wantsGeneral() && currentPage_) logContainerEnd(currentPage_);
 }
 
@@ -450,7 +461,7 @@ void woxAFPVisitor::cleanup() {
     if (isExceptionProcess()) return cleanupAbortedOutput();
     if (!spool_) return;
     try {
-        addGlobalFonts();
+        fonts_->addGlobalFonts();
     } catch (woxException* caught) {
         std::unique_ptr<woxException> ignored(caught);
     } catch (...) {

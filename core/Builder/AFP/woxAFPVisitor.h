@@ -21,7 +21,9 @@
 
 class woxAFPColors;
 class woxAFPGraphicsWriter;
+class woxAFPFontResources;
 class woxAFPImageWriter;
+class woxAFPTextWriter;
 class woxAFPResourceGroup;
 class woxBufferStream;
 class woxCodePage;
@@ -193,60 +195,6 @@ private:
     // References, page segments and overlays
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
 
-    // Text and fonts
-    void writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header);
-    void writeSFTextObject(woxTextObject* text);
-    void writeRegularTextObject(woxTextObject* text);
-    /// A text of the regular writer; `start` places the first of a run.
-    wox::Ref<wox::afp::Text> regularText(const woxTextObject& text, wox::ResFont& font, const char* bytes,
-                                         size_t length, const wox::Placement* start);
-    void writeTextAsOne(const woxTextObject& text, const woxAFPFont& font, wox::afp::Text& out,
-                        const std::string& data);
-    void writeTextByCharacter(const woxTextObject& text, woxAFPFont& font, const de::tarn::ips::FontHeader& header,
-                              wox::afp::Text& out, const std::string& data);
-    woxAFPFont* takeFontOf(woxTextObject& text);
-    void writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity);
-    void writeTextObjectWithWidthInfo(woxTextObject* text);
-    void setTextColor(const woxTextObject& text, wox::afp::Text& out);
-    /// The run in EBCDIC through the font's code page; empty when there is none.
-    std::string getEBCDIC(const woxTextObject& text);
-    /// The name under which the output maps the font's code page.
-    const char* outputCodePageName(const woxAFPFont& font, const woxCodePage& codePage) const;
-    /// The output lacks a text run: counted for the run's status, and told once for each font and reason.
-    void reportUnwrittenText(const woxAFPFont& font, const char* reason);
-    /// Once for each font, and counted among what the input's pages lose.
-    void reportReplacedFont(woxAFPFont& font);
-    static constexpr const char* kNoOutputFont = "the font has no AFP resources at its size";
-    static constexpr const char* kNoCodePage = "the font has no code page for its Unicode text";
-    void addText(wox::afp::Text* text);
-    /// Adds one character at `at`, before placement on the page, to the word of the character before it where it
-    /// follows that one within the tolerance and the printer's pen does not run past it; `next` is where a following
-    /// character would follow it, and `printed` how far the printer moves its pen on past it.
-    void putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float printed, float tolerance);
-    /// The standard PDF font whose widths the output font has by the naming of AFP fonts ("Helvetica" for CZH200);
-    /// empty where its name tells none.
-    const std::string& standardFaceOf(woxAFPFont& font);
-    /// How far in output units a character may stand from where the one before it ends and be of its word.
-    float wordTolerance(float points) const;
-    void collectWarnings(const wox::Drawable& item);
-    void logRun(woxTextObject& text, woxAFPFont& font);
-    void noteOutputFont(woxTextObject& text, woxAFPFont& font);
-    /// The font that holds the used characters of the run's character set.
-    woxAFPFont* characterSetResourceOf(const woxTextObject& text, woxAFPFont& font) const;
-    void useCodePageOfMapping(woxAFPFont& font, const woxMappedRes* mapping);
-    wox::ResFont* getAFPResFont(woxAFPFont* font);
-    wox::ResFont* getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FONT_FILE_NAME* entry);
-    void addFontFiles(woxAFPFont& font);
-    void addGlobalFonts();
-    void addGlobalType3Fonts();
-    /// Adds the character set and code page of one Type 3 font, unless the group holds them.
-    void addType3Font(woxFontRepresentation& representation, woxCodePage& codePage, woxFontConverter& fonts,
-                      woxCodePageConverter& codePages);
-    /// Names each glyph of a Type 3 font "ZULIDnnn", in the font's character set and in its code page alike.
-    void fillValidGCGID(woxFontRepresentation* representation, woxCodePage* codePage);
-
-    // Graphics and colours
-
     bool wantsGeneral() const;
     bool isLevelAll() const;
     float scaleOf(const woxGraphicObject& object) const;
@@ -258,7 +206,8 @@ private:
     std::unique_ptr<woxAFPGraphicsWriter> graphics_;
     std::unique_ptr<woxAFPResourceGroup> resources_;
     std::unique_ptr<woxAFPImageWriter> images_;
-    bool unnamedFont_ = false;
+    std::unique_ptr<woxAFPFontResources> fonts_;
+    std::unique_ptr<woxAFPTextWriter> text_;
     bool memoryOutput_ = false;
     wox::Ref<wox::afp::Spool> spool_;
     woxBufferStream* memoryStream_ = nullptr;  ///< under the spool's data stream, in memory mode
@@ -270,34 +219,4 @@ private:
     const char* resourceGroupMode_ = nullptr;  ///< the configuration's own text
     std::string printFile_;                    ///< empty for standard output and memory
     ComplianceLevel complianceLevel_ = ComplianceLevel::ModcaP;
-    std::unique_ptr<std::string> fontLog_;
-    woxPage::Type pageKind_ = woxPage::Type::None;
-    woxAFPFont* lastLoggedFont_ = nullptr;
-    int lastLoggedFontId_ = -1;
-
-    /// Whether the file of a font resource is there to be copied, by path.
-    struct PathHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
-    };
-    std::unordered_map<std::string, bool, PathHash, std::equal_to<>> fontFileCopyable_;
-    /// The last character that the writers of single characters put, and where its word goes on.
-    struct WordEnd {
-        const wox::ResFont* font = nullptr;
-        float fontSize = 0;
-        wox::Drawable::ColorSpace colorSpace{};
-        long color = 0;
-        int16_t inlineDegrees = 0, baselineDegrees = 0;
-        uint8_t underscore = 0, overstrike = 0;
-        uint16_t overstrikeCharacter = 0;
-        int16_t increment = 0;
-        _woxFloatPoint next{};
-        _woxFloatPoint printed{};  ///< Where the printer's pen stands after the character.
-        float tolerance = 0;
-    };
-    std::optional<WordEnd> wordEnd_;
-    /// By the coded font or character set name of an output font.
-    std::unordered_map<std::string, std::string> standardFaces_;
-    /// The reasons, each followed by the font's name, of the runs told of as unwritten.
-    std::unordered_set<std::string> unwrittenTextTold_;
 };

@@ -72,7 +72,7 @@ void woxAFPVisitor::initializePage(woxPage* page) {
     if (!page) return;
     ++currentPageNo_;
     graphics_->beginPage();
-    pageKind_ = page->getType();
+    context_->pageKind = page->getType();
 
     MediumMapChoice choice;
     takePageGeometry(*page, choice);

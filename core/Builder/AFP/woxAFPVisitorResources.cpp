@@ -8,6 +8,7 @@
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/AFP/woxAFPFontResources.h"
 #include "core/Builder/AFP/woxAFPImageWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
@@ -166,8 +167,8 @@ int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
                      ? dynamic_cast<woxAFPFont*>(resource->getMappedRes())
                      : nullptr;
     if (font) {
-        useCodePageOfMapping(*font, resource);
-        getAFPResFont(font);
+        fonts_->useCodePageOfMapping(*font, resource);
+        fonts_->getAFPResFont(font);
     }
     return 0;
 }
