@@ -11,6 +11,7 @@
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPSpool.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Resources/woxFORMDEF.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -85,9 +86,8 @@ std::string trimmed(const char* text) {
 }  // namespace
 
 /// Whether a resource came inline with the input or from a script, and so exists nowhere else.
-woxAFPResourceGroup::woxAFPResourceGroup(woxAFPPageContext& context, wox::Ref<wox::afp::Spool>& spool,
-                                         wox::afp::Document*& document)
-    : context_(context), ini_(context.ini), log_(context.log), spool_(spool), document_(document) {}
+woxAFPResourceGroup::woxAFPResourceGroup(woxAFPPageContext& context, woxAFPSpool& spool)
+    : context_(context), ini_(context.ini), log_(context.log), spool_(spool) {}
 
 wox::afp::ResourceGroup* woxAFPResourceGroup::open() {
     chkAndCreateResourceGroup();
@@ -135,14 +135,14 @@ void woxAFPResourceGroup::chkAndCreateResourceGroup() {
             auto spool = std::make_unique<wox::afp::Spool>();
             spool->set5A(ini_.isAFPOutput5AEnabled());
             const char* base = isNullOrEmpty(resourceGroupName_.get()) ? nullptr : resourceGroupName_.get();
-            if (!base && document_) base = document_->getName();
+            if (!base && spool_.document()) base = spool_.document()->getName();
             const std::string name =
                 std::string(orEmpty(ini_.getOutputFilePath())) + (base ? base : "skarvel") + ".rgp";
             auto file = std::make_unique<woxFileStream>();
             file->setName(name.c_str());
             spool->initialize();
             auto group = wox::make<wox::afp::ResourceGroup>(std::make_unique<wox::DataStream>(std::move(file)));
-            group->setName(document_ ? document_->getName() : nullptr);
+            group->setName(spool_.document() ? spool_.document()->getName() : nullptr);
             group->open();
             spool->setResourceGroup(group);
             resourceGroup_ = group;
@@ -153,7 +153,7 @@ void woxAFPResourceGroup::chkAndCreateResourceGroup() {
     }
 
     std::unique_ptr<wox::DataStream> stream;
-    const char* groupName = document_ ? document_->getName() : nullptr;
+    const char* groupName = spool_.document() ? spool_.document()->getName() : nullptr;
     std::string path;
     if (!isNullOrEmpty(resourceGroupName_.get())) {
         path = std::string(orEmpty(ini_.getOutputFilePath())) + resourceGroupName_.get() + ".rgp";
@@ -177,7 +177,7 @@ void woxAFPResourceGroup::chkAndCreateResourceGroup() {
     group->open();
     rotationFormMap_ = nullptr;
     resourceGroup_ = group;
-    if (spool_) spool_->setResourceGroup(group);
+    if (wox::afp::Spool* file = spool_.spool()) file->setResourceGroup(group);
 }
 
 const char* woxAFPResourceGroup::getMediumMapName(_eRotation rotation) {

@@ -8,6 +8,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libafp/General/Object.h"
 
+class woxAFPSpool;
 class woxIncludedRes;
 class woxIni;
 class woxLogStream;
@@ -16,11 +17,9 @@ class woxResOverlay;
 struct woxAFPPageContext;
 
 namespace wox::afp {
-class Document;
 class ResFormMap;
 class Resource;
 class ResourceGroup;
-class Spool;
 }  // namespace wox::afp
 
 /// The resource group of one AFP print file and what goes into it: the form definitions, overlays, page segments and
@@ -31,7 +30,7 @@ class Spool;
 /// first wants it.
 class woxAFPResourceGroup {
 public:
-    woxAFPResourceGroup(woxAFPPageContext& context, wox::Ref<wox::afp::Spool>& spool, wox::afp::Document*& document);
+    woxAFPResourceGroup(woxAFPPageContext& context, woxAFPSpool& spool);
 
     /// The name that a document gives its resource group; none for one named after the output file.
     void setName(woxNullableText name) { resourceGroupName_ = std::move(name); }
@@ -80,8 +79,7 @@ private:
     woxAFPPageContext& context_;
     woxIni& ini_;
     woxLogStream& log_;
-    wox::Ref<wox::afp::Spool>& spool_;
-    wox::afp::Document*& document_;
+    woxAFPSpool& spool_;
     wox::afp::ResourceGroup* resourceGroup_ = nullptr;  ///< the spool's, or the shared one of the service pool
     woxNullableText resourceGroupName_;
     std::string resourceFile_;                         ///< written by this output's own group; empty for a shared one

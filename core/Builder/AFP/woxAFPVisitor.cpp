@@ -6,6 +6,7 @@
 #include "core/Builder/AFP/woxAFPImageWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
+#include "core/Builder/AFP/woxAFPSpool.h"
 #include "core/Builder/AFP/woxAFPTextWriter.h"
 
 #include <algorithm>
@@ -47,23 +48,10 @@ WOX_POOL_KEPT_SERVICE(wox::ConsoleLogger, AFPLibConsoleLogger, kConsoleLoggerSlo
 
 namespace {
 
-constexpr uint16_t kDefaultCodePageId = 500;
-constexpr size_t kBufferStreamSize = 1024;
-
 woxAFPVisitor::ComplianceLevel complianceLevelOf(const char* text) {
     if (equalsIgnoringCase(text, "modcais1")) return woxAFPVisitor::ComplianceLevel::ModcaIS1;
     if (equalsIgnoringCase(text, "modcais2")) return woxAFPVisitor::ComplianceLevel::ModcaIS2;
     return woxAFPVisitor::ComplianceLevel::ModcaP;
-}
-
-/// A comment whose text the library writes in EBCDIC.
-wox::Ref<wox::afp::NoOperation> comment(std::string_view text) {
-    return wox::make<wox::afp::NoOperation>(asBytes(text));
-}
-
-std::string ebcdic(const char* text) {
-    const woxBytes bytes = woxUtils::asciiToEBCDIC(orEmpty(text));
-    return std::string(asText(bytes));
 }
 
 }  // namespace
@@ -71,7 +59,6 @@ std::string ebcdic(const char* text) {
 woxAFPVisitor::woxAFPVisitor() {
     setVisitorType("afp");
     pageWidth_ = pageHeight_ = 0;
-    memoryOutput_ = ini_->isMemoryOutputStream();
     resourceGroupMode_ = ini_->getResourceGroup();
     complianceLevel_ = complianceLevelOf(ini_->getAFPComplianceLevel());
     context_ = std::unique_ptr<woxAFPPageContext>(new woxAFPPageContext{
@@ -86,7 +73,8 @@ woxAFPVisitor::woxAFPVisitor() {
         .resourceGroupMode = resourceGroupMode_});
     colors_ = std::make_unique<woxAFPColors>(*context_);
     graphics_ = std::make_unique<woxAFPGraphicsWriter>(*context_, *colors_);
-    resources_ = std::make_unique<woxAFPResourceGroup>(*context_, spool_, afpDocument_);
+    spool_ = std::make_unique<woxAFPSpool>(*context_);
+    resources_ = std::make_unique<woxAFPResourceGroup>(*context_, *spool_);
     images_ = std::make_unique<woxAFPImageWriter>(*context_, *colors_, *resources_);
     fonts_ = std::make_unique<woxAFPFontResources>(*context_, *resources_);
     text_ = std::make_unique<woxAFPTextWriter>(*context_, *colors_, *fonts_);
@@ -185,7 +173,7 @@ int woxAFPVisitor::initializeDoc(woxDocument* document) {
     graphics_->forgetGraphics();
     resources_->setName(document->getSimpleResourceGroupName());
     setUpLibraryLoggers();
-    if (!spool_) openSpool(*document);
+    if (!spool_->isOpen()) spool_->open(*document);
     initialized_ = true;
     return 0;
 }
@@ -216,122 +204,6 @@ void woxAFPVisitor::setUpLibraryLoggers() {
     wox::DataPool::getSingleton()->attachLogger(console);
 }
 
-uint16_t woxAFPVisitor::documentCodePageId() const {
-    const woxMappingDef* mapping = woxGlobalDSPool::getSingleton()->getMappingDef();
-    const FOCA_CODEPAGEMAP* entry = mapping ? mapping->getCodePage(ini_->getDefaultAFPCodePage(), false) : nullptr;
-    if (!entry) return kDefaultCodePageId;
-    return static_cast<uint16_t>(std::strtoul(entry->cpgid.c_str(), nullptr, 10));
-}
-
-void woxAFPVisitor::openSpool(woxDocument& document) {
-    spool_ = wox::make<wox::afp::Spool>();
-    spool_->set5A(ini_->isAFPOutput5AEnabled());
-
-    wox::OutputProfile& profile = wox::outputProfile();
-    profile.setActiveComplianceLevel(static_cast<wox::OutputProfile::eComplianceLevel>(complianceLevel_));
-    if (complianceLevel_ != ComplianceLevel::ModcaP) {
-        if (ini_->isIS2ForcePTValueControlEnabled()) profile.setForcePTIValueControlEnabled(true);
-        if (ini_->isIS2AllowFullRangeOfColorsForPTOCA()) profile.setAllowFullRangeOfColorsForPTOCA(true);
-        if (ini_->isIS2AllowFullRangeOfColorsForGOCA()) profile.setAllowFullRangeOfColorsForGOCA(true);
-    }
-
-    std::unique_ptr<woxStream> stream;
-    if (memoryOutput_) {
-        auto buffer = std::make_unique<woxBufferStream>(kBufferStreamSize);
-        memoryStream_ = buffer.get();
-        stream = std::move(buffer);
-    } else {
-        printFile_ = ini_->isStdout() ? "" : orEmpty(getOutputFileName());
-        auto file = std::make_unique<woxFileStream>();
-        file->setName(ini_->isStdout() ? "stdout" : printFile_.c_str());
-        stream = std::move(file);
-    }
-    auto data = std::make_unique<wox::DataStream>(std::move(stream));
-    dataStream_ = data.get();
-    spool_->attachOutputStream(std::move(data));
-
-    wox::TranslationTable& table = wox::translationTable();
-    table.fillASCIITable(woxUtils::getASCIICodePage(), 255);
-    table.fillEBCDICTable(woxUtils::getEBCDICCodePage(), 255);
-    spool_->initialize();
-
-    const auto afp = wox::make<wox::afp::Document>(document.getDocName());
-    afpDocument_ = afp;
-    if (!ini_->isAFPOutputWriteBDTEDT()) {
-        afpDocument_->skipBDT();
-        afpDocument_->skipEDT();
-    }
-    afpDocument_->setCPGID(documentCodePageId());
-    spool_->addDocument(afpDocument_);
-
-    if (!ini_->hasDevTestLevel(DevTestLevel::NoAFPComments)) addInfoComments(afpDocument_, &document);
-    addDocumentComments(afpDocument_, &document);
-
-    const FileCreationMode mode = ini_->getOPFileCreationMode();
-    if (complianceLevel_ == ComplianceLevel::ModcaP &&
-        (mode == FileCreationMode::DOC_INDEX || mode == FileCreationMode::DOC_COLD)) {
-        pageGroup_ = wox::make<wox::afp::PageGroup>(std::to_string(document.getId()).c_str());
-        if (!ini_->isAFPOutputWriteBNGENG()) {
-            pageGroup_->skipBNG();
-            pageGroup_->skipENG();
-        }
-        afpDocument_->addPageGroup(pageGroup_);
-        addDocIndexToPageGroup(&document);
-    }
-}
-
-void woxAFPVisitor::addInfoComments(wox::afp::Document* afp, woxDocument* document) {
-    if (!afp) return;
-    const auto line = [](const char* label, std::string_view value) {
-        char text[1536];
-        std::snprintf(text, sizeof text, "%-14s: %.*s", label, static_cast<int>(value.size()), value.data());
-        return std::string(text);
-    };
-    const std::string version = orEmpty(ini_->getSkarvelVersion());
-    const std::string producer =
-        version == "2.2" ? std::string("2.2, ") + wox::getVersion() : version + ", " + wox::getVersion();
-    char now[64];
-    const std::time_t clock = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&clock, &local);
-    std::strftime(now, sizeof now, "%d/%m/%Y %H:%M:%S", &local);
-    const uint32_t id = document ? document->getId() : 0;
-
-    const std::string lines[] = {
-        line("Producer", producer),
-        line("Notice", "Written by Skarvel. The content belongs to its owner."),
-        line("Creation Date", now),
-        line("Spool Name", orEmpty(document ? document->getInputFilename() : nullptr)),
-        line("Doc Id", std::to_string(id == 0 ? 1 : id)),
-        line("Creator", orEmpty(ini_->getCreator())),
-        line("Title", orEmpty(ini_->getTitle())),
-        line("Subject", orEmpty(ini_->getSubject())),
-        line("Keywords", orEmpty(ini_->getKeywords())),
-    };
-    for (const std::string& text : lines) afp->addNoOperation(comment(text));
-}
-
-void woxAFPVisitor::addDocumentComments(wox::afp::Document* afp, woxDocument* document) {
-    if (!afp || !document) return;
-    for (woxComment* entry = document->getFirstComment(); entry; entry = document->getNextComment()) {
-        if (const char* value = entry->getValue()) afp->addNoOperation(comment(value));
-    }
-}
-
-void woxAFPVisitor::addDocIndexToPageGroup(woxDocument* document) {
-    if (!document || !pageGroup_) return;
-    woxGlobalAFPIndex* index = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex();
-    if (!index) return;
-    for (woxPagePageGroupIndex* entry = index->getFirstDocIndex(); entry; entry = index->getNextDocIndex()) {
-        for (woxAttributeElement* attribute = entry->getFirstAttributeElement(); attribute;
-             attribute = entry->getNextAttributeElement()) {
-            pageGroup_->addTagLogicalElement(wox::make<wox::afp::TagLogicalElement>(
-                ebcdic(attribute->getAttributeName()).c_str(), ebcdic(attribute->getAttributeValue()).c_str(),
-                static_cast<int>(attribute->getLevelNumber()), static_cast<int>(attribute->getSequenceNumber())));
-        }
-    }
-}
-
 void woxAFPVisitor::writeNOP(woxNOP* nop, bool /*fromModel*/) {
     // The stated length may exceed the bytes held, and a record without bytes has nothing to write.
     const woxByteSpan bytes = nop ? nop->ebcdicBytes() : woxByteSpan();
@@ -340,11 +212,7 @@ void woxAFPVisitor::writeNOP(woxNOP* nop, bool /*fromModel*/) {
     record->setEBCDICTranslationEncoding(false);
     if (afpPage_) {
         afpPage_->addNoOperation(record);
-    } else if (pageGroup_) {
-        pageGroup_->addNoOperation(record);
-    } else if (afpDocument_) {
-        afpDocument_->addNoOperation(record);
-    } else if (spool_) {
+    } else {
         spool_->addNoOperation(record);
     }
 }
@@ -354,23 +222,13 @@ void woxAFPVisitor::finalizePage() {
     graphics_->endPage();
     if (afpPage_) {
         if (ini_->getOPFileCreationMode() == FileCreationMode::DOC_COLD) {
-            savePageAsFileObject();
+            spool_->parkPage(afpPage_, parkedPageName());
         } else {
-            addToOpenContainer(afpPage_);
-            spool_->flush(dataStream_, spool_->getWriteControlFlags(), nullptr);
-            afpPage_.reset();
+            spool_->streamPage(afpPage_);
         }
     }
     context_->pageKind = woxPage::Type::None;
     if (wantsGeneral() && currentPage_) logContainerEnd(currentPage_);
-}
-
-void woxAFPVisitor::addToOpenContainer(wox::afp::Page* page) {
-    if (pageGroup_) {
-        pageGroup_->addPage(page);
-    } else if (afpDocument_) {
-        afpDocument_->addPage(page);
-    }
 }
 
 std::string woxAFPVisitor::parkedPageName() const {
@@ -380,29 +238,6 @@ std::string woxAFPVisitor::parkedPageName() const {
     return name;
 }
 
-void woxAFPVisitor::savePageAsFileObject() {
-    if (!afpPage_) return;
-    const std::string name = parkedPageName();
-    const woxUnfinished::Hold held;
-    {
-        auto file = std::make_unique<woxFileStream>();
-        file->setName(name.c_str());
-        wox::DataStream stream(std::move(file));
-        stream.open();
-        afpPage_->write(&stream, spool_->getWriteControlFlags(), nullptr);
-        stream.close();
-    }
-    // The file object removes it once it is copied into the output; a stopped run removes it too.
-    if (!ini_->isDevTest()) woxUnfinished::add(name);
-    const auto parked = wox::make<wox::FileObject>(name.c_str(), !ini_->isDevTest());
-    if (pageGroup_) {
-        pageGroup_->addFileObject(parked);
-    } else if (afpDocument_) {
-        afpDocument_->addFileObject(parked);
-    }
-    afpPage_.reset();
-}
-
 void woxAFPVisitor::finalizeDoc() {
     graphics_->forgetGraphics();
     woxVisitor::finalizeDoc();
@@ -410,26 +245,18 @@ void woxAFPVisitor::finalizeDoc() {
 
 void woxAFPVisitor::releaseSpool() {
     afpPage_.reset();
-    pageGroup_.reset();
-    afpDocument_ = nullptr;
-    dataStream_ = nullptr;
-    memoryStream_ = nullptr;
-    spool_.reset();
+    spool_->release();
 }
 
 void woxAFPVisitor::finishSpool() {
     spool_->finalize();
     resources_->closeOwn();
-    if (memoryOutput_ && memoryStream_) {
-        const woxByteSpan bytes = memoryStream_->getData();
-        setOutputBufferLength(static_cast<long>(bytes.size()));
-        setOutputBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    }
+    spool_->handOverMemoryOutput();
 }
 
 void woxAFPVisitor::removeUnfinishedFiles() {
     resources_->removeFile();
-    woxUtils::removeOwnFile(std::exchange(printFile_, {}));
+    spool_->removeFile();
 }
 
 void woxAFPVisitor::cleanupAbortedOutput() {
@@ -438,9 +265,9 @@ void woxAFPVisitor::cleanupAbortedOutput() {
         releaseSpool();
         resources_->release();
     };
-    const bool cut = spool_ && spool_->hasFailed();
+    const bool cut = spool_->hasFailed();
     try {
-        if (spool_) spool_->finalize();
+        spool_->finalize();
         resources_->close();
     } catch (...) {
         release();
@@ -459,7 +286,7 @@ void woxAFPVisitor::cleanupAbortedOutput() {
 void woxAFPVisitor::cleanup() {
     const woxScopeExit closed([this] { initialized_ = false; });
     if (isExceptionProcess()) return cleanupAbortedOutput();
-    if (!spool_) return;
+    if (!spool_->isOpen()) return;
     try {
         fonts_->addGlobalFonts();
     } catch (woxException* caught) {

@@ -25,6 +25,7 @@ class woxAFPFontResources;
 class woxAFPImageWriter;
 class woxAFPTextWriter;
 class woxAFPResourceGroup;
+class woxAFPSpool;
 class woxBufferStream;
 class woxCodePage;
 class woxCodePageConverter;
@@ -164,14 +165,7 @@ public:
 private:
     // Document structure
     void setUpLibraryLoggers();
-    void openSpool(woxDocument& document);
-    uint16_t documentCodePageId() const;
-    void addInfoComments(wox::afp::Document* afp, woxDocument* document);
-    void addDocumentComments(wox::afp::Document* afp, woxDocument* document);
     void addPageComments(wox::afp::Page* afp, woxPage* page);
-    void addDocIndexToPageGroup(woxDocument* document);
-    void savePageAsFileObject();
-    void addToOpenContainer(wox::afp::Page* page);
     void finishSpool();
     void releaseSpool();
     /// After a failed finish: neither a cut print file nor its resource file is left behind.
@@ -188,7 +182,6 @@ private:
     void takeIPSPageGeometry(woxIPSPage& page, MediumMapChoice& choice);
     void requireExpressibleExtents(const woxPage& page) const;
     void choosePageRotation(MediumMapChoice& choice);
-    void switchPageGroup(woxPage& page);
     void invokeMediumMap(const MediumMapChoice& choice);
     void addPageTags(woxPage& page);
 
@@ -204,19 +197,13 @@ private:
     std::unique_ptr<woxAFPPageContext> context_;
     std::unique_ptr<woxAFPColors> colors_;
     std::unique_ptr<woxAFPGraphicsWriter> graphics_;
+    std::unique_ptr<woxAFPSpool> spool_;
     std::unique_ptr<woxAFPResourceGroup> resources_;
     std::unique_ptr<woxAFPImageWriter> images_;
     std::unique_ptr<woxAFPFontResources> fonts_;
     std::unique_ptr<woxAFPTextWriter> text_;
-    bool memoryOutput_ = false;
-    wox::Ref<wox::afp::Spool> spool_;
-    woxBufferStream* memoryStream_ = nullptr;  ///< under the spool's data stream, in memory mode
-    wox::DataStream* dataStream_ = nullptr;    ///< the spool's
-    wox::afp::Document* afpDocument_ = nullptr;
-    wox::Ref<wox::afp::PageGroup> pageGroup_;
     wox::Ref<wox::afp::Page> afpPage_;
     uint32_t currentRotation_ = 0;
     const char* resourceGroupMode_ = nullptr;  ///< the configuration's own text
-    std::string printFile_;                    ///< empty for standard output and memory
     ComplianceLevel complianceLevel_ = ComplianceLevel::ModcaP;
 };

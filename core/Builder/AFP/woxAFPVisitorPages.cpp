@@ -9,6 +9,7 @@
 #include "core/Builder/AFP/woxAFPGraphicsWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
+#include "core/Builder/AFP/woxAFPSpool.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxMedia.h"
@@ -89,7 +90,7 @@ void woxAFPVisitor::initializePage(woxPage* page) {
     const FileCreationMode mode = ini_->getOPFileCreationMode();
     if (complianceLevel_ == ComplianceLevel::ModcaP &&
         (mode == FileCreationMode::DOC || mode == FileCreationMode::ALL)) {
-        switchPageGroup(*page);
+        spool_->switchPageGroup(page->getPageGroupName());
     }
     invokeMediumMap(choice);
     addPageTags(*page);
@@ -203,32 +204,6 @@ void woxAFPVisitor::choosePageRotation(MediumMapChoice& choice) {
     choice = {woxAFPResourceGroup::getMediumMapName(static_cast<_eRotation>(target)), true};
 }
 
-void woxAFPVisitor::switchPageGroup(woxPage& page) {
-    const char* current = pageGroup_ ? pageGroup_->getName() : nullptr;
-    const char* wanted = page.getPageGroupName();
-    const bool same = current && wanted && equalsIgnoringCase(current, wanted);
-    if (same || (!current && !wanted)) return;
-
-    if (pageGroup_) {
-        pageGroup_->finalize();
-        pageGroup_.reset();
-    }
-    if (!wanted) return;
-    pageGroup_ = wox::make<wox::afp::PageGroup>(wanted);
-    if (!ini_->isAFPOutputWriteBNGENG()) {
-        pageGroup_->skipBNG();
-        pageGroup_->skipENG();
-    }
-    afpDocument_->addPageGroup(pageGroup_);
-    woxGlobalAFPIndex* index = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex();
-    woxPagePageGroupIndex* entry = index ? index->getDocIndex(wanted, ObjectType::PageGroup) : nullptr;
-    if (!entry) return;
-    for (woxAttributeElement* attribute = entry->getFirstAttributeElement(); attribute;
-         attribute = entry->getNextAttributeElement()) {
-        pageGroup_->addTagLogicalElement(tagOf(*attribute));
-    }
-}
-
 void woxAFPVisitor::invokeMediumMap(const MediumMapChoice& choice) {
     if (mediumMapKey(choice.name).empty()) return;
     const char* name = choice.name.c_str();
@@ -238,11 +213,7 @@ void woxAFPVisitor::invokeMediumMap(const MediumMapChoice& choice) {
         if (isLevelAll()) log_->log("Warning! Unable to add Invoke Medium Map for %s, rc=%d", name, result);
         return;
     }
-    if (pageGroup_) {
-        pageGroup_->addInvokeMediumMap(name);
-    } else if (afpDocument_) {
-        afpDocument_->addInvokeMediumMap(name);
-    } else if (isLevelAll()) {
+    if (!spool_->addInvokeMediumMap(name) && isLevelAll()) {
         log_->log("Warning! Unable to add Invoke Medium Map for %s since no page group or document exist", name);
     }
 }
@@ -250,7 +221,7 @@ void woxAFPVisitor::invokeMediumMap(const MediumMapChoice& choice) {
 void woxAFPVisitor::addPageTags(woxPage& page) {
     for (woxAttributeElement* attribute = page.getFirstIndex(); attribute; attribute = page.getNextIndex()) {
         if (attribute->getIndexedObjectType() == ObjectType::PageGroup) {
-            if (pageGroup_) pageGroup_->addTagLogicalElement(tagOf(*attribute));
+            spool_->addPageGroupTag(tagOf(*attribute));
         } else {
             afpPage_->addTaglogicalElement(tagOf(*attribute));
         }
