@@ -5,6 +5,7 @@
 #include "core/Builder/AFP/woxAFPGraphicsWriter.h"
 #include "core/Builder/AFP/woxAFPImageWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPPageSetup.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
 #include "core/Builder/AFP/woxAFPSpool.h"
 #include "core/Builder/AFP/woxAFPTextWriter.h"
@@ -30,6 +31,7 @@
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Document.h"
@@ -47,6 +49,8 @@ WOX_POOL_KEPT_SERVICE(wox::FileLogger, AFPLibFileLogger, kFileLoggerSlot);
 WOX_POOL_KEPT_SERVICE(wox::ConsoleLogger, AFPLibConsoleLogger, kConsoleLoggerSlot);
 
 namespace {
+
+constexpr uint8_t kTenInches = 0;
 
 woxAFPVisitor::ComplianceLevel complianceLevelOf(const char* text) {
     if (equalsIgnoringCase(text, "modcais1")) return woxAFPVisitor::ComplianceLevel::ModcaIS1;
@@ -75,6 +79,8 @@ woxAFPVisitor::woxAFPVisitor() {
     graphics_ = std::make_unique<woxAFPGraphicsWriter>(*context_, *colors_);
     spool_ = std::make_unique<woxAFPSpool>(*context_);
     resources_ = std::make_unique<woxAFPResourceGroup>(*context_, *spool_);
+    pages_ =
+        std::make_unique<woxAFPPageSetup>(*context_, *spool_, *resources_, pageWidth_, pageHeight_, pageResolution_);
     images_ = std::make_unique<woxAFPImageWriter>(*context_, *colors_, *resources_);
     fonts_ = std::make_unique<woxAFPFontResources>(*context_, *resources_);
     text_ = std::make_unique<woxAFPTextWriter>(*context_, *colors_, *fonts_);
@@ -202,6 +208,34 @@ void woxAFPVisitor::setUpLibraryLoggers() {
     wox::ConsoleLogger* console = pool.getAFPLibConsoleLogger();
     console->setLogLevel(levels & ~LogLevel::Info);
     wox::DataPool::getSingleton()->attachLogger(console);
+}
+
+void woxAFPVisitor::initializePage(woxPage* page) {
+    woxVisitor::initializePage(page);
+    if (!page) return;
+    ++currentPageNo_;
+    graphics_->beginPage();
+    context_->pageKind = page->getType();
+    const woxAFPPageSetup::MediumMapChoice choice = pages_->measure(*page);
+
+    afpPage_ = wox::make<wox::afp::Page>(page->getName(), kTenInches, saturatingCast<uint16_t>(10 * pageResolution_),
+                                         saturatingCast<uint16_t>(pageWidth_), saturatingCast<uint16_t>(pageHeight_));
+    coordinateSystem_->setResolution(static_cast<uint16_t>(pageResolution_));
+    setCoordinateSystemAxisOrigin();
+
+    const FileCreationMode mode = ini_->getOPFileCreationMode();
+    if (complianceLevel_ == ComplianceLevel::ModcaP &&
+        (mode == FileCreationMode::DOC || mode == FileCreationMode::ALL)) {
+        spool_->switchPageGroup(page->getPageGroupName());
+    }
+    pages_->invokeMediumMap(choice);
+    pages_->addPageTags(*page);
+    pages_->addPageComments(*page);
+    if (wantsGeneral()) logContainerBegin(page);
+}
+
+void woxAFPVisitor::setCoordinateSystemAxisOrigin() {
+    coordinateSystem_->setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
 }
 
 void woxAFPVisitor::writeNOP(woxNOP* nop, bool /*fromModel*/) {

@@ -24,13 +24,13 @@ class woxAFPGraphicsWriter;
 class woxAFPFontResources;
 class woxAFPImageWriter;
 class woxAFPTextWriter;
+class woxAFPPageSetup;
 class woxAFPResourceGroup;
 class woxAFPSpool;
 class woxBufferStream;
 class woxCodePage;
 class woxCodePageConverter;
 class woxFontConverter;
-class woxIPSPage;
 class woxResOverlay;
 class woxResPSEG;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME;
@@ -165,25 +165,12 @@ public:
 private:
     // Document structure
     void setUpLibraryLoggers();
-    void addPageComments(wox::afp::Page* afp, woxPage* page);
     void finishSpool();
     void releaseSpool();
     /// After a failed finish: neither a cut print file nor its resource file is left behind.
     void removeUnfinishedFiles();
     void cleanupAbortedOutput();
     std::string parkedPageName() const;
-
-    // Page start
-    struct MediumMapChoice {
-        std::string name;
-        bool generated = false;
-    };
-    void takePageGeometry(woxPage& page, MediumMapChoice& choice);
-    void takeIPSPageGeometry(woxIPSPage& page, MediumMapChoice& choice);
-    void requireExpressibleExtents(const woxPage& page) const;
-    void choosePageRotation(MediumMapChoice& choice);
-    void invokeMediumMap(const MediumMapChoice& choice);
-    void addPageTags(woxPage& page);
 
     // References, page segments and overlays
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
@@ -199,11 +186,11 @@ private:
     std::unique_ptr<woxAFPGraphicsWriter> graphics_;
     std::unique_ptr<woxAFPSpool> spool_;
     std::unique_ptr<woxAFPResourceGroup> resources_;
+    std::unique_ptr<woxAFPPageSetup> pages_;
     std::unique_ptr<woxAFPImageWriter> images_;
     std::unique_ptr<woxAFPFontResources> fonts_;
     std::unique_ptr<woxAFPTextWriter> text_;
     wox::Ref<wox::afp::Page> afpPage_;
-    uint32_t currentRotation_ = 0;
     const char* resourceGroupMode_ = nullptr;  ///< the configuration's own text
     ComplianceLevel complianceLevel_ = ComplianceLevel::ModcaP;
 };

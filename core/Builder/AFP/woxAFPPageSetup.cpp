@@ -1,38 +1,31 @@
+#include "core/Builder/AFP/woxAFPPageSetup.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "core/Base/woxDiagnostics.h"
-#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
-#include "core/Builder/AFP/woxAFPGraphicsWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
 #include "core/Builder/AFP/woxAFPSpool.h"
-#include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Document/woxTiffPage.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
-#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/DataStructures/Index/woxPagePageGroupIndex.h"
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
-#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libafp/Document/Document.h"
-#include "deplibs/wox/libafp/Document/PageGroup.h"
 #include "deplibs/wox/libafp/Page/Page.h"
-#include "deplibs/wox/libafp/Resources/ResourceGroup.h"
 
 namespace {
 
 constexpr int64_t kDefaultResolution = 240;
 constexpr int64_t kLineDataResolution = 72;
-constexpr uint8_t kTenInches = 0;
 // The page descriptor and the text controls of MO:DCA hold page extents and positions in 15 bits.
 constexpr int64_t kLargestExtent = INT16_MAX;
 
@@ -68,65 +61,55 @@ std::string mediumMapOf(const woxPage& page, const char* active) {
 
 }  // namespace
 
-void woxAFPVisitor::initializePage(woxPage* page) {
-    woxVisitor::initializePage(page);
-    if (!page) return;
-    ++currentPageNo_;
-    graphics_->beginPage();
-    context_->pageKind = page->getType();
+woxAFPPageSetup::woxAFPPageSetup(woxAFPPageContext& context, woxAFPSpool& spool, woxAFPResourceGroup& resources,
+                                 int64_t& width, int64_t& height, int64_t& resolution)
+    : context_(context),
+      ini_(context.ini),
+      log_(context.log),
+      spool_(spool),
+      resources_(resources),
+      width_(width),
+      height_(height),
+      resolution_(resolution) {}
 
+woxAFPPageSetup::MediumMapChoice woxAFPPageSetup::measure(woxPage& page) {
     MediumMapChoice choice;
-    takePageGeometry(*page, choice);
-    pageWidth_ = std::max<int64_t>(pageWidth_, static_cast<int64_t>(page->getMediumWidth()));
-    pageHeight_ = std::max<int64_t>(pageHeight_, static_cast<int64_t>(page->getMediumHeight()));
-    requireExpressibleExtents(*page);
-    if (choice.name.empty()) choosePageRotation(choice);
-
-    afpPage_ = wox::make<wox::afp::Page>(page->getName(), kTenInches, saturatingCast<uint16_t>(10 * pageResolution_),
-                                         saturatingCast<uint16_t>(pageWidth_), saturatingCast<uint16_t>(pageHeight_));
-    coordinateSystem_->setResolution(static_cast<uint16_t>(pageResolution_));
-    setCoordinateSystemAxisOrigin();
-
-    const FileCreationMode mode = ini_->getOPFileCreationMode();
-    if (complianceLevel_ == ComplianceLevel::ModcaP &&
-        (mode == FileCreationMode::DOC || mode == FileCreationMode::ALL)) {
-        spool_->switchPageGroup(page->getPageGroupName());
-    }
-    invokeMediumMap(choice);
-    addPageTags(*page);
-    addPageComments(afpPage_, page);
-    if (wantsGeneral()) logContainerBegin(page);
+    takePageGeometry(page, choice);
+    width_ = std::max<int64_t>(width_, static_cast<int64_t>(page.getMediumWidth()));
+    height_ = std::max<int64_t>(height_, static_cast<int64_t>(page.getMediumHeight()));
+    requireExpressibleExtents(page);
+    if (choice.name.empty()) choosePageRotation(choice, page);
+    return choice;
 }
 
 // A page of AFP input keeps the extents it came with; any other page is measured anew at the output resolution,
 // and one that AFP cannot hold would come out cut or wrapped.
-void woxAFPVisitor::requireExpressibleExtents(const woxPage& page) const {
+void woxAFPPageSetup::requireExpressibleExtents(const woxPage& page) const {
     if (page.getType() == woxPage::Type::Ptoca) return;
-    if (pageWidth_ <= kLargestExtent && pageHeight_ <= kLargestExtent) return;
-    throwMessage(
-        ErrorId::AfpLibrary,
-        formatText("Page %s of %lld x %lld units at %lld units per inch exceeds the %lld units that an AFP "
-                   "page can hold in each direction",
-                   orEmpty(page.getName()), static_cast<long long>(pageWidth_), static_cast<long long>(pageHeight_),
-                   static_cast<long long>(pageResolution_), static_cast<long long>(kLargestExtent)));
+    if (width_ <= kLargestExtent && height_ <= kLargestExtent) return;
+    throwMessage(ErrorId::AfpLibrary,
+                 formatText("Page %s of %lld x %lld units at %lld units per inch exceeds the %lld units that an AFP "
+                            "page can hold in each direction",
+                            orEmpty(page.getName()), static_cast<long long>(width_), static_cast<long long>(height_),
+                            static_cast<long long>(resolution_), static_cast<long long>(kLargestExtent)));
 }
 
-void woxAFPVisitor::takePageGeometry(woxPage& page, MediumMapChoice& choice) {
+void woxAFPPageSetup::takePageGeometry(woxPage& page, MediumMapChoice& choice) {
     woxMedia& media = page.getMedia();
     switch (page.getType()) {
     case woxPage::Type::Ptoca: {
         auto& afp = static_cast<woxPtocaPage&>(page);
-        pageWidth_ = media.getWidth();
-        pageHeight_ = media.getHeight();
-        pageResolution_ = orDefault(media.getResolution(), kDefaultResolution);
+        width_ = media.getWidth();
+        height_ = media.getHeight();
+        resolution_ = orDefault(media.getResolution(), kDefaultResolution);
         choice.name = mediumMapOf(page, afp.getActiveMediumMapName());
         break;
     }
     case woxPage::Type::Tiff: {
         auto& tiff = static_cast<woxTiffPage&>(page);
-        pageWidth_ = tiff.getWidth();
-        pageHeight_ = tiff.getHeight();
-        pageResolution_ = orDefault(tiff.getResolutionX(), kDefaultResolution);
+        width_ = tiff.getWidth();
+        height_ = tiff.getHeight();
+        resolution_ = orDefault(tiff.getResolutionX(), kDefaultResolution);
         break;
     }
     case woxPage::Type::IPS: takeIPSPageGeometry(static_cast<woxIPSPage&>(page), choice); break;
@@ -135,15 +118,15 @@ void woxAFPVisitor::takePageGeometry(woxPage& page, MediumMapChoice& choice) {
 }
 
 // A page that the input's parsers built is measured anew at the configured resolution.
-void woxAFPVisitor::takeIPSPageGeometry(woxIPSPage& page, MediumMapChoice& choice) {
+void woxAFPPageSetup::takeIPSPageGeometry(woxIPSPage& page, MediumMapChoice& choice) {
     woxMedia& media = page.getMedia();
     const auto scaled = [&](int64_t resolution) {
         const float factor = static_cast<float>(resolution) / static_cast<float>(orDefault(media.getResolution(), 1));
-        pageWidth_ = static_cast<int64_t>(static_cast<float>(media.getWidth()) * factor);
-        pageHeight_ = static_cast<int64_t>(static_cast<float>(media.getHeight()) * factor);
-        pageResolution_ = resolution;
+        width_ = static_cast<int64_t>(static_cast<float>(media.getWidth()) * factor);
+        height_ = static_cast<int64_t>(static_cast<float>(media.getHeight()) * factor);
+        resolution_ = resolution;
     };
-    const int64_t configured = ini_->getPageResolution();
+    const int64_t configured = ini_.getPageResolution();
     switch (page.getSubType()) {
     case woxPage::Type::LineData:
         scaled(orDefault(configured, kLineDataResolution));
@@ -153,10 +136,9 @@ void woxAFPVisitor::takeIPSPageGeometry(woxIPSPage& page, MediumMapChoice& choic
         auto& raster = static_cast<woxRasterPage&>(page);
         const float rx = static_cast<float>(orDefault(raster.getResolutionX(), kDefaultResolution));
         const float ry = static_cast<float>(orDefault(raster.getResolutionY(), kDefaultResolution));
-        pageResolution_ = configured;
-        pageWidth_ = static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getWidth()) / rx));
-        pageHeight_ =
-            static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getHeight()) / ry));
+        resolution_ = configured;
+        width_ = static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getWidth()) / rx));
+        height_ = static_cast<int64_t>(static_cast<float>(configured) * (static_cast<float>(media.getHeight()) / ry));
         break;
     }
     case woxPage::Type::MixedMode:
@@ -170,14 +152,14 @@ void woxAFPVisitor::takeIPSPageGeometry(woxIPSPage& page, MediumMapChoice& choic
     }
 }
 
-void woxAFPVisitor::choosePageRotation(MediumMapChoice& choice) {
-    int wanted = static_cast<int>(ini_->getPageRotation());
-    if (isLevelAll()) log_->log("Configuring rotation (%d) for page", wanted);
-    const int scripted = currentPage_ ? currentPage_->getRotationFromSF() : woxPage::kNoRotation;
+void woxAFPPageSetup::choosePageRotation(MediumMapChoice& choice, const woxPage& page) {
+    int wanted = static_cast<int>(ini_.getPageRotation());
+    if (context_.isLevelAll()) log_.log("Configuring rotation (%d) for page", wanted);
+    const int scripted = page.getRotationFromSF();
     if (scripted == 90 || scripted == 180 || scripted == 270 || scripted == 362 || scripted == 363) {
-        if (isLevelAll()) {
-            log_->log("Configured rotation (%d) is overwritten by scripting facility rotation set on page (%d)", wanted,
-                      scripted);
+        if (context_.isLevelAll()) {
+            log_.log("Configured rotation (%d) is overwritten by scripting facility rotation set on page (%d)", wanted,
+                     scripted);
         }
         wanted = scripted;
     }
@@ -187,8 +169,8 @@ void woxAFPVisitor::choosePageRotation(MediumMapChoice& choice) {
     case 90:
     case 180:
     case 270: target = wanted; break;
-    case static_cast<int>(_eRotation::Portrait): target = pageWidth_ > pageHeight_ ? 90 : 0; break;
-    case static_cast<int>(_eRotation::Landscape): target = pageHeight_ > pageWidth_ ? 90 : 0; break;
+    case static_cast<int>(_eRotation::Portrait): target = width_ > height_ ? 90 : 0; break;
+    case static_cast<int>(_eRotation::Landscape): target = height_ > width_ ? 90 : 0; break;
     default: return;
     }
     if (target == 0) {
@@ -199,44 +181,41 @@ void woxAFPVisitor::choosePageRotation(MediumMapChoice& choice) {
         return;
     }
     if (currentRotation_ == static_cast<uint32_t>(target)) return;
-    resources_->addRotationMediumMap(static_cast<_eRotation>(target));
+    resources_.addRotationMediumMap(static_cast<_eRotation>(target));
     currentRotation_ = static_cast<uint32_t>(target);
     choice = {woxAFPResourceGroup::getMediumMapName(static_cast<_eRotation>(target)), true};
 }
 
-void woxAFPVisitor::invokeMediumMap(const MediumMapChoice& choice) {
+void woxAFPPageSetup::invokeMediumMap(const MediumMapChoice& choice) {
     if (mediumMapKey(choice.name).empty()) return;
     const char* name = choice.name.c_str();
     int result = 0;
-    if (!equalsIgnoringCase(resourceGroupMode_, "0")) result = resources_->addFormdefToResourceGroup(name);
+    if (!equalsIgnoringCase(context_.resourceGroupMode, "0")) result = resources_.addFormdefToResourceGroup(name);
     if (result < 0 && !choice.generated) {
-        if (isLevelAll()) log_->log("Warning! Unable to add Invoke Medium Map for %s, rc=%d", name, result);
+        if (context_.isLevelAll()) log_.log("Warning! Unable to add Invoke Medium Map for %s, rc=%d", name, result);
         return;
     }
-    if (!spool_->addInvokeMediumMap(name) && isLevelAll()) {
-        log_->log("Warning! Unable to add Invoke Medium Map for %s since no page group or document exist", name);
+    if (!spool_.addInvokeMediumMap(name) && context_.isLevelAll()) {
+        log_.log("Warning! Unable to add Invoke Medium Map for %s since no page group or document exist", name);
     }
 }
 
-void woxAFPVisitor::addPageTags(woxPage& page) {
+void woxAFPPageSetup::addPageTags(woxPage& page) {
     for (woxAttributeElement* attribute = page.getFirstIndex(); attribute; attribute = page.getNextIndex()) {
         if (attribute->getIndexedObjectType() == ObjectType::PageGroup) {
-            spool_->addPageGroupTag(tagOf(*attribute));
+            spool_.addPageGroupTag(tagOf(*attribute));
         } else {
-            afpPage_->addTaglogicalElement(tagOf(*attribute));
+            context_.afpPage->addTaglogicalElement(tagOf(*attribute));
         }
     }
 }
 
-void woxAFPVisitor::addPageComments(wox::afp::Page* afp, woxPage* page) {
-    if (!afp || !page) return;
-    for (woxComment* entry = page->getFirstComment(); entry; entry = page->getNextComment()) {
+void woxAFPPageSetup::addPageComments(woxPage& page) {
+    wox::afp::Page* afp = context_.afpPage;
+    if (!afp) return;
+    for (woxComment* entry = page.getFirstComment(); entry; entry = page.getNextComment()) {
         if (const char* value = entry->getValue()) {
             afp->addNoOperation(wox::make<wox::afp::NoOperation>(asBytes(std::string_view(value))));
         }
     }
-}
-
-void woxAFPVisitor::setCoordinateSystemAxisOrigin() {
-    coordinateSystem_->setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
 }
