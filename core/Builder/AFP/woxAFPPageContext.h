@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/DataStructures/Document/woxPage.h"
 
 class woxCoordinateSystem;
 class woxGraphicObject;

@@ -20,6 +20,7 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
@@ -63,8 +64,6 @@ woxAFPVisitor::ComplianceLevel complianceLevelOf(const char* text) {
 woxAFPVisitor::woxAFPVisitor() {
     setVisitorType("afp");
     pageWidth_ = pageHeight_ = 0;
-    resourceGroupMode_ = ini_->getResourceGroup();
-    complianceLevel_ = complianceLevelOf(ini_->getAFPComplianceLevel());
     context_ = std::unique_ptr<woxAFPPageContext>(new woxAFPPageContext{
         .visitor = *this,
         .ini = *ini_,
@@ -73,8 +72,8 @@ woxAFPVisitor::woxAFPVisitor() {
         .page = {.width = pageWidth_, .height = pageHeight_, .resolution = pageResolution_, .number = currentPageNo_},
         .afpPage = afpPage_,
         .inArea = inArea_,
-        .complianceLevel = complianceLevel_,
-        .resourceGroupMode = resourceGroupMode_});
+        .complianceLevel = complianceLevelOf(ini_->getAFPComplianceLevel()),
+        .resourceGroupMode = ini_->getResourceGroup()});
     colors_ = std::make_unique<woxAFPColors>(*context_);
     graphics_ = std::make_unique<woxAFPGraphicsWriter>(*context_, *colors_);
     spool_ = std::make_unique<woxAFPSpool>(*context_);
@@ -156,23 +155,6 @@ bool woxAFPVisitor::isProcessable(const _woxImgInfo* info) {
     return woxAFPImageWriter::isProcessable(info);
 }
 
-bool woxAFPVisitor::wantsGeneral() const {
-    return log_->wants(LogFlag::General);
-}
-
-bool woxAFPVisitor::isLevelAll() const {
-    return log_->isLevelAll();
-}
-
-float woxAFPVisitor::scaleOf(const woxGraphicObject& object) const {
-    return object.scaleTo(static_cast<float>(pageResolution_));
-}
-
-void woxAFPVisitor::dropPageAndThrow(const char* message) {
-    afpPage_.reset();
-    throwMessage(ErrorId::AfpLibrary, orEmpty(message));
-}
-
 int woxAFPVisitor::initializeDoc(woxDocument* document) {
     if (!document) return -1;
     woxVisitor::initializeDoc(document);
@@ -224,14 +206,14 @@ void woxAFPVisitor::initializePage(woxPage* page) {
     setCoordinateSystemAxisOrigin();
 
     const FileCreationMode mode = ini_->getOPFileCreationMode();
-    if (complianceLevel_ == ComplianceLevel::ModcaP &&
+    if (context_->complianceLevel == ComplianceLevel::ModcaP &&
         (mode == FileCreationMode::DOC || mode == FileCreationMode::ALL)) {
         spool_->switchPageGroup(page->getPageGroupName());
     }
     pages_->invokeMediumMap(choice);
     pages_->addPageTags(*page);
     pages_->addPageComments(*page);
-    if (wantsGeneral()) logContainerBegin(page);
+    if (context_->wantsGeneral()) logContainerBegin(page);
 }
 
 void woxAFPVisitor::setCoordinateSystemAxisOrigin() {
@@ -262,7 +244,7 @@ void woxAFPVisitor::finalizePage() {
         }
     }
     context_->pageKind = woxPage::Type::None;
-    if (wantsGeneral() && currentPage_) logContainerEnd(currentPage_);
+    if (context_->wantsGeneral() && currentPage_) logContainerEnd(currentPage_);
 }
 
 std::string woxAFPVisitor::parkedPageName() const {

@@ -1,65 +1,28 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
-#include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
-#include "core/DataStructures/Document/woxPage.h"
 #include "deplibs/wox/libafp/General/Object.h"
-#include "deplibs/wox/libafp/Graphics/Orders.h"
 #include "deplibs/wox/libafp/Neutral/Drawable.h"
 
 class woxAFPColors;
-class woxAFPGraphicsWriter;
 class woxAFPFontResources;
+class woxAFPGraphicsWriter;
 class woxAFPImageWriter;
-class woxAFPTextWriter;
 class woxAFPPageSetup;
 class woxAFPResourceGroup;
 class woxAFPSpool;
-class woxBufferStream;
-class woxCodePage;
-class woxCodePageConverter;
-class woxFontConverter;
-class woxResOverlay;
-class woxResPSEG;
-struct tagWOX_PHYSICAL_FONT_FILE_NAME;
+class woxAFPTextWriter;
 struct woxAFPPageContext;
 
-namespace de::tarn::ips {
-class FontHeader;
-}
-
-namespace wox {
-class DataStream;
-class Image;
-class ResFont;
-}  // namespace wox
-
 namespace wox::afp {
-class Document;
-class GOCA;
-class ImImage;
-class Line;
 class IncludeObject;
-class IOCAImage;
 class Page;
-class PageGroup;
-class ResFormMap;
-class Resource;
-class ResourceGroup;
-class Spool;
-class Text;
 }  // namespace wox::afp
 
 /// An image's position for the AFP library, which holds it in an unsigned field with the bits of the signed position.
@@ -80,8 +43,10 @@ struct _woxAFPColor {
 /// only the page being built; in the DOC_COLD mode pages are parked in temporary files and copied in by `cleanup`,
 /// which finishes the file and passes on whatever failed while doing so.
 ///
-/// The page content is written by the operations of the topic files: page start, resources and references, rules,
-/// text and fonts, graphics and colours, images. Outside a page (`afpPage_` null) every object writer does nothing.
+/// This class keeps the life cycle and the references to resources. The work is done by collaborators that share one
+/// `woxAFPPageContext`: the print file (`woxAFPSpool`), the resource group, the page setup, and the writers of
+/// graphics, images and text, with the colours and fonts they use. Outside a page (`afpPage_` null) every object
+/// writer does nothing.
 class woxAFPVisitor : public woxVisitor {
 public:
     enum class ComplianceLevel : uint32_t { ModcaP = 2, ModcaIS1 = 3, ModcaIS2 = 4 };
@@ -150,7 +115,7 @@ public:
     int writeExtContainerObject(woxContainerObject* container) override;
     bool isProcessable(const _woxImgInfo* info) override;
 
-    // Colours, public for the writers of rules, text and images.
+    // Colours
     _woxAFPColor evaluateAFPColor(const woxGraphicObject& object);
 
     /// Where a dash pattern stands at a position: what is left of the element, whether it is a dash, its index.
@@ -172,13 +137,8 @@ private:
     void cleanupAbortedOutput();
     std::string parkedPageName() const;
 
-    // References, page segments and overlays
+    // References
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
-
-    bool wantsGeneral() const;
-    bool isLevelAll() const;
-    float scaleOf(const woxGraphicObject& object) const;
-    [[noreturn]] void dropPageAndThrow(const char* message);
 
     bool initialized_ = false;
     std::unique_ptr<woxAFPPageContext> context_;
@@ -191,6 +151,4 @@ private:
     std::unique_ptr<woxAFPFontResources> fonts_;
     std::unique_ptr<woxAFPTextWriter> text_;
     wox::Ref<wox::afp::Page> afpPage_;
-    const char* resourceGroupMode_ = nullptr;  ///< the configuration's own text
-    ComplianceLevel complianceLevel_ = ComplianceLevel::ModcaP;
 };

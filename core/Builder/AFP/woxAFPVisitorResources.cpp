@@ -6,6 +6,7 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPFontResources.h"
@@ -97,18 +98,18 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
 
     switch (resource->getResType()) {
     case woxRes::ResType::Overlay:
-        if (wantsGeneral()) logContainerBegin(resource);
+        if (context_->wantsGeneral()) logContainerBegin(resource);
         resources_->addOverlayToResourceGroup(resource);
         include =
             wox::make<wox::afp::IncludePageOverlay>(name, x, y, static_cast<int16_t>(resource->getXOrientation()));
         break;
     case woxRes::ResType::PageSegment:
-        if (complianceLevel_ != ComplianceLevel::ModcaP) {
+        if (context_->complianceLevel != ComplianceLevel::ModcaP) {
             images_->addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y,
                                                  resource->getXOrientation());
             return 1;
         }
-        if (wantsGeneral()) logContainerBegin(resource);
+        if (context_->wantsGeneral()) logContainerBegin(resource);
         if (ini_->isAFPOutputTransformPSEGImages()) {
             images_->createAndAddPageSegmentToResourceGroup(resource);
         } else {
@@ -126,11 +127,11 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         // A container that came inline with the input exists nowhere else: an include of it would name an
         // object that no printer or reader can find, so its content is written onto the page instead.
         if (resources_->isHeldByTheInputOnly(included)) return kExpandResource;
-        if (complianceLevel_ != ComplianceLevel::ModcaP) {
+        if (context_->complianceLevel != ComplianceLevel::ModcaP) {
             context_->reportUnwrittenContainer(name, woxAFPPageContext::kNoContainersInInterchangeSets);
             return 1;
         }
-        if (wantsGeneral()) logContainerBegin(resource);
+        if (context_->wantsGeneral()) logContainerBegin(resource);
         include = wox::make<wox::afp::IncludeObject>(name, x, y, 0);
         if (!include) throw "Unable to allocate memory for Include Object at writeObjectReference";
         include->setObjectType(libraryObjectType(resource->getObjectType()));
@@ -139,7 +140,7 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
     default: return 1;
     }
     completeInclude(*include, *resource, scale);
-    if (wantsGeneral()) logContainerEnd(resource);
+    if (context_->wantsGeneral()) logContainerEnd(resource);
     return 1;
 }
 
@@ -149,7 +150,7 @@ int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
     case woxRes::ResType::Overlay: resources_->addOverlayToResourceGroup(resource); break;
     case woxRes::ResType::PageSegment:
         // The interchange sets have no page segments: their images were put on the page instead.
-        if (complianceLevel_ != ComplianceLevel::ModcaP) break;
+        if (context_->complianceLevel != ComplianceLevel::ModcaP) break;
         if (ini_->isAFPOutputTransformPSEGImages()) {
             images_->createAndAddPageSegmentToResourceGroup(resource);
         } else {
@@ -176,7 +177,7 @@ int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
 void woxAFPVisitor::writeAFPObject(woxAFPObject* object) {
     if (!object) return;
     if (object->isSuppressed()) {
-        if (isLevelAll()) {
+        if (context_->isLevelAll()) {
             log_->log("\n @(%.2f,%.2f) AFP Object is Skipped!", object->getAbsoluteXPos(), object->getAbsoluteYPos());
         }
         return;
