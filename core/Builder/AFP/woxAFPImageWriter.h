@@ -20,6 +20,10 @@ class woxResPSEG;
 struct _woxImgInfo;
 struct woxAFPPageContext;
 
+namespace wox {
+class Image;
+}
+
 namespace wox::afp {
 class ImImage;
 class IOCAImage;
@@ -75,6 +79,9 @@ private:
     /// Page Segment, and without a resource group the segment would exist nowhere: the include would place nothing.
     bool canIncludePageSegments() const;
 
+    /// An image of a page segment: IM and GOCA images as IM images, any other as an IOCA image of its output image
+    /// data.
+    wox::Ref<wox::Image> imageOfSegment(woxImageObject& image, bool scaleToPage);
     int chkAndAddPageSegmentToResourceGroup(woxImageObject* image);
     /// Names the image's page segment by its cached file, else by the image's unique id.
     std::string nameSegmentOf(woxImageObject& image, const char* cached, bool detail);

@@ -39,6 +39,14 @@ void placeInSegment(wox::Image& made, _woxFloatPoint include, uint16_t rotation,
 
 }  // namespace
 
+wox::Ref<wox::Image> woxAFPImageWriter::imageOfSegment(woxImageObject& image, bool scaleToPage) {
+    switch (image.getImageType()) {
+    case WOXIMG_IMGTYPE::Im: return createIMRasterImage(&image);
+    case WOXIMG_IMGTYPE::Goca: return createIMRasterImage2(&image);
+    default: image.createOPImageForAFP(); return createIOCAImage(&image, image.getOPImageBuffer(), scaleToPage);
+    }
+}
+
 void woxAFPImageWriter::createAndAddPageSegmentToResourceGroup(woxIncludedRes* resource) {
     woxRes* included = resource ? resource->getIncludeRes() : nullptr;
     if (!included || !included->isFound()) return;
@@ -60,16 +68,7 @@ void woxAFPImageWriter::createAndAddPageSegmentToResourceGroup(woxIncludedRes* r
                 ++leftOut;
                 continue;
             }
-            auto* image = static_cast<woxImageObject*>(object);
-            wox::Ref<wox::Image> made;
-            switch (image->getImageType()) {
-            case WOXIMG_IMGTYPE::Im: made = createIMRasterImage(image); break;
-            case WOXIMG_IMGTYPE::Goca: made = createIMRasterImage2(image); break;
-            default:
-                image->createOPImageForAFP();
-                made = createIOCAImage(image, image->getOPImageBuffer(), true);
-                break;
-            }
+            const wox::Ref<wox::Image> made = imageOfSegment(*static_cast<woxImageObject*>(object), true);
             if (!made) continue;
             segment->addImage(made.get());
             added = true;
@@ -91,20 +90,14 @@ int woxAFPImageWriter::addPageSegmentObjectsToPage(woxResPSEG* segment, float x,
             continue;
         }
         auto* image = static_cast<woxImageObject*>(object);
-        wox::Ref<wox::Image> made;
-        float unitsPerPageUnit = 1;
-        if (image->getImageType() == WOXIMG_IMGTYPE::Im || image->getImageType() == WOXIMG_IMGTYPE::Goca) {
-            made =
-                image->getImageType() == WOXIMG_IMGTYPE::Im ? createIMRasterImage(image) : createIMRasterImage2(image);
-            if (made && made->getXUnit() > 0 && context_.page.resolution > 0) {
-                unitsPerPageUnit =
-                    static_cast<float>(made->getXUnit()) / 10 / static_cast<float>(context_.page.resolution);
-            }
-        } else {
-            image->createOPImageForAFP();
-            made = createIOCAImage(image, image->getOPImageBuffer(), false);
-        }
+        const wox::Ref<wox::Image> made = imageOfSegment(*image, false);
         if (!made) continue;
+        // An IM image keeps its own units; an IOCA image was made in the page's.
+        const bool im = image->getImageType() == WOXIMG_IMGTYPE::Im || image->getImageType() == WOXIMG_IMGTYPE::Goca;
+        float unitsPerPageUnit = 1;
+        if (im && made->getXUnit() > 0 && context_.page.resolution > 0) {
+            unitsPerPageUnit = static_cast<float>(made->getXUnit()) / 10 / static_cast<float>(context_.page.resolution);
+        }
         placeInSegment(*made, include, rotation, unitsPerPageUnit);
         context_.addImage(made.get());
     }

@@ -33,17 +33,6 @@ int64_t orDefault(int64_t resolution, int64_t fallback) {
     return resolution > 0 ? resolution : fallback;
 }
 
-std::string ebcdic(const char* text) {
-    const woxBytes bytes = woxUtils::asciiToEBCDIC(orEmpty(text));
-    return std::string(asText(bytes));
-}
-
-wox::Ref<wox::afp::TagLogicalElement> tagOf(const woxAttributeElement& attribute) {
-    return wox::make<wox::afp::TagLogicalElement>(
-        ebcdic(attribute.getAttributeName()).c_str(), ebcdic(attribute.getAttributeValue()).c_str(),
-        static_cast<int>(attribute.getLevelNumber()), static_cast<int>(attribute.getSequenceNumber()));
-}
-
 /// The first eight characters, without the spaces around them.
 std::string mediumMapKey(const std::string& name) {
     std::string key = name.substr(0, 8);
@@ -203,9 +192,9 @@ void woxAFPPageSetup::invokeMediumMap(const MediumMapChoice& choice) {
 void woxAFPPageSetup::addPageTags(woxPage& page) {
     for (woxAttributeElement* attribute = page.getFirstIndex(); attribute; attribute = page.getNextIndex()) {
         if (attribute->getIndexedObjectType() == ObjectType::PageGroup) {
-            spool_.addPageGroupTag(tagOf(*attribute));
+            spool_.addPageGroupTag(woxAFPSpool::tagOf(*attribute));
         } else {
-            context_.afpPage->addTaglogicalElement(tagOf(*attribute));
+            context_.afpPage->addTaglogicalElement(woxAFPSpool::tagOf(*attribute));
         }
     }
 }

@@ -42,18 +42,18 @@ std::string ebcdic(const char* text) {
     return std::string(asText(bytes));
 }
 
-wox::Ref<wox::afp::TagLogicalElement> tagOf(const woxAttributeElement& attribute) {
-    return wox::make<wox::afp::TagLogicalElement>(
-        ebcdic(attribute.getAttributeName()).c_str(), ebcdic(attribute.getAttributeValue()).c_str(),
-        static_cast<int>(attribute.getLevelNumber()), static_cast<int>(attribute.getSequenceNumber()));
-}
-
 }  // namespace
 
 woxAFPSpool::woxAFPSpool(woxAFPPageContext& context)
     : context_(context), ini_(context.ini), memoryOutput_(context.ini.isMemoryOutputStream()) {}
 
 woxAFPSpool::~woxAFPSpool() = default;
+
+wox::Ref<wox::afp::TagLogicalElement> woxAFPSpool::tagOf(const woxAttributeElement& attribute) {
+    return wox::make<wox::afp::TagLogicalElement>(
+        ebcdic(attribute.getAttributeName()).c_str(), ebcdic(attribute.getAttributeValue()).c_str(),
+        static_cast<int>(attribute.getLevelNumber()), static_cast<int>(attribute.getSequenceNumber()));
+}
 
 uint16_t woxAFPSpool::documentCodePageId() const {
     const woxMappingDef* mapping = woxGlobalDSPool::getSingleton()->getMappingDef();

@@ -4,6 +4,7 @@
 
 #include "deplibs/wox/libafp/General/Object.h"
 
+class woxAttributeElement;
 class woxBufferStream;
 class woxDocument;
 class woxIni;
@@ -48,6 +49,8 @@ public:
     void addPageGroupTag(wox::afp::TagLogicalElement* tag);
     /// Into the page group, the document or the spool, whichever is innermost.
     void addNoOperation(wox::afp::NoOperation* record);
+    /// The tag of an attribute of the index, in EBCDIC.
+    static wox::Ref<wox::afp::TagLogicalElement> tagOf(const woxAttributeElement& attribute);
     /// Writes the finished page out and lets it go.
     void streamPage(wox::Ref<wox::afp::Page>& page);
     /// Parks the finished page in the file of that name, for the spool to copy in, and lets it go.
