@@ -6,6 +6,7 @@
 #include "core/Builder/AFP/woxAFPImageWriter.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPPageSetup.h"
+#include "core/Builder/AFP/woxAFPReferenceWriter.h"
 #include "core/Builder/AFP/woxAFPResourceGroup.h"
 #include "core/Builder/AFP/woxAFPSpool.h"
 #include "core/Builder/AFP/woxAFPTextWriter.h"
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <numeric>
 #include <utility>
 
@@ -23,27 +22,15 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/DataStructures/Content/woxAFPObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
-#include "core/DataStructures/Fonts/woxMappingDef.h"
-#include "core/DataStructures/Index/woxAttributeElement.h"
-#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/DataStructures/Index/woxPagePageGroupIndex.h"
-#include "core/DataStructures/Metadata/Comment.h"
-#include "core/DataStructures/Streams/woxBufferStream.h"
-#include "core/DataStructures/Streams/woxFileStream.h"
 #include "deplibs/wox/common/woxChecked.h"
-#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libafp/Document/Document.h"
-#include "deplibs/wox/libafp/Document/PageGroup.h"
-#include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/General/Logger.h"
-#include "deplibs/wox/libafp/Neutral/FileObject.h"
 #include "deplibs/wox/libafp/Page/Page.h"
-#include "deplibs/wox/libafp/Resources/ResourceGroup.h"
 
 // The loggers of the AFP library, which the AFP output makes on first use and which live as long as the pool.
 WOX_POOL_KEPT_SERVICE(wox::FileLogger, AFPLibFileLogger, kFileLoggerSlot);
@@ -83,6 +70,7 @@ woxAFPVisitor::woxAFPVisitor() {
     images_ = std::make_unique<woxAFPImageWriter>(*context_, *colors_, *resources_);
     fonts_ = std::make_unique<woxAFPFontResources>(*context_, *resources_);
     text_ = std::make_unique<woxAFPTextWriter>(*context_, *colors_, *fonts_);
+    references_ = std::make_unique<woxAFPReferenceWriter>(*context_, *resources_, *images_, *fonts_);
 }
 
 woxAFPVisitor::~woxAFPVisitor() = default;
@@ -125,6 +113,18 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
 
 void woxAFPVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
     text_->logFontDetails(text, mappedFont, font, presented, currentFontHeight_);
+}
+
+int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) {
+    return references_->writeObjectReference(resource, fromMediumMap);
+}
+
+int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
+    return references_->writeIndirectObjectReference(resource);
+}
+
+int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
+    return references_->writeIndirectObjectReference(resource);
 }
 
 int woxAFPVisitor::writeImageObject(woxImageObject* image) {
@@ -346,5 +346,22 @@ std::optional<woxAFPVisitor::DashStart> woxAFPVisitor::getStartDashLength(std::s
     for (size_t i = 0;; i = (i + 1) % dashes.size()) {
         sum += dashes[i];
         if (sum > position) return DashStart{sum - position, i % 2 == 0, static_cast<int>(i)};
+    }
+}
+
+void woxAFPVisitor::writeAFPObject(woxAFPObject* object) {
+    if (!object) return;
+    if (object->isSuppressed()) {
+        if (context_->isLevelAll()) {
+            log_->log("\n @(%.2f,%.2f) AFP Object is Skipped!", object->getAbsoluteXPos(), object->getAbsoluteYPos());
+        }
+        return;
+    }
+    if (!afpPage_) return;
+    for (const woxBytes& stored : object->getSFIList()) {
+        if (stored.size() < 2) continue;
+        auto field = wox::make<wox::afp::StructuredField>();
+        field->setData(stored);
+        afpPage_->addStructuredField(field, wox::Position::Back);
     }
 }

@@ -15,15 +15,15 @@ class woxAFPFontResources;
 class woxAFPGraphicsWriter;
 class woxAFPImageWriter;
 class woxAFPPageSetup;
+class woxAFPReferenceWriter;
 class woxAFPResourceGroup;
 class woxAFPSpool;
 class woxAFPTextWriter;
 struct woxAFPPageContext;
 
 namespace wox::afp {
-class IncludeObject;
 class Page;
-}  // namespace wox::afp
+}
 
 /// An image's position for the AFP library, which holds it in an unsigned field with the bits of the signed position.
 /// A position beyond 16 bits stays at the end of the range, off the page.
@@ -137,9 +137,6 @@ private:
     void cleanupAbortedOutput();
     std::string parkedPageName() const;
 
-    // References
-    void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
-
     bool initialized_ = false;
     std::unique_ptr<woxAFPPageContext> context_;
     std::unique_ptr<woxAFPColors> colors_;
@@ -150,5 +147,6 @@ private:
     std::unique_ptr<woxAFPImageWriter> images_;
     std::unique_ptr<woxAFPFontResources> fonts_;
     std::unique_ptr<woxAFPTextWriter> text_;
+    std::unique_ptr<woxAFPReferenceWriter> references_;
     wox::Ref<wox::afp::Page> afpPage_;
 };

@@ -1,3 +1,5 @@
+#include "core/Builder/AFP/woxAFPReferenceWriter.h"
+
 #include <sys/stat.h>
 
 #include <cmath>
@@ -66,7 +68,12 @@ bool isQuarterTurn(uint16_t degrees) {
 
 }  // namespace
 
-void woxAFPVisitor::completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale) {
+woxAFPReferenceWriter::woxAFPReferenceWriter(woxAFPPageContext& context, woxAFPResourceGroup& resources,
+                                             woxAFPImageWriter& images, woxAFPFontResources& fonts)
+    : context_(context), ini_(context.ini), resources_(resources), images_(images), fonts_(fonts) {}
+
+void woxAFPReferenceWriter::completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource,
+                                            float scale) {
     include.setXOrientation(static_cast<int16_t>(resource.getXOrientation()));
     include.setYOrientation(static_cast<int16_t>(resource.getYOrientation()));
     include.setXOriginOfObjectContent(
@@ -82,15 +89,15 @@ void woxAFPVisitor::completeInclude(wox::afp::IncludeObject& include, const woxI
     include.setXoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cx));
     include.setYoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cy));
     include.setSizeType(2);
-    afpPage_->includeObject(&include);
+    context_.afpPage->includeObject(&include);
 }
 
-int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) {
-    if (!afpPage_) return -1;
+int woxAFPReferenceWriter::writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) {
+    if (!context_.afpPage) return -1;
     if (fromMediumMap) return 1;
     if (!resource) return -1;
     const float scale =
-        resource->getResolution() ? static_cast<float>(pageResolution_) / resource->getResolution() : 1.0f;
+        resource->getResolution() ? static_cast<float>(context_.page.resolution) / resource->getResolution() : 1.0f;
     const auto x = saturatingCast<int16_t>(resource->getIncludePos().x * scale);
     const auto y = saturatingCast<int16_t>(resource->getIncludePos().y * scale);
     const char* name = resource->getResName();
@@ -98,22 +105,22 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
 
     switch (resource->getResType()) {
     case woxRes::ResType::Overlay:
-        if (context_->wantsGeneral()) logContainerBegin(resource);
-        resources_->addOverlayToResourceGroup(resource);
+        if (context_.wantsGeneral()) context_.visitor.logContainerBegin(resource);
+        resources_.addOverlayToResourceGroup(resource);
         include =
             wox::make<wox::afp::IncludePageOverlay>(name, x, y, static_cast<int16_t>(resource->getXOrientation()));
         break;
     case woxRes::ResType::PageSegment:
-        if (context_->complianceLevel != ComplianceLevel::ModcaP) {
-            images_->addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y,
-                                                 resource->getXOrientation());
+        if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
+            images_.addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y,
+                                                resource->getXOrientation());
             return 1;
         }
-        if (context_->wantsGeneral()) logContainerBegin(resource);
-        if (ini_->isAFPOutputTransformPSEGImages()) {
-            images_->createAndAddPageSegmentToResourceGroup(resource);
+        if (context_.wantsGeneral()) context_.visitor.logContainerBegin(resource);
+        if (ini_.isAFPOutputTransformPSEGImages()) {
+            images_.createAndAddPageSegmentToResourceGroup(resource);
         } else {
-            resources_->addPageSegmentToResourceGroup(resource);
+            resources_.addPageSegmentToResourceGroup(resource);
         }
         // An Include Page Segment places its segment upright, so a turned one needs an Include Object.
         if (isQuarterTurn(resource->getXOrientation())) {
@@ -126,12 +133,12 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
         woxRes* included = resource->getIncludeRes();
         // A container that came inline with the input exists nowhere else: an include of it would name an
         // object that no printer or reader can find, so its content is written onto the page instead.
-        if (resources_->isHeldByTheInputOnly(included)) return kExpandResource;
-        if (context_->complianceLevel != ComplianceLevel::ModcaP) {
-            context_->reportUnwrittenContainer(name, woxAFPPageContext::kNoContainersInInterchangeSets);
+        if (resources_.isHeldByTheInputOnly(included)) return woxVisitor::kExpandResource;
+        if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
+            context_.reportUnwrittenContainer(name, woxAFPPageContext::kNoContainersInInterchangeSets);
             return 1;
         }
-        if (context_->wantsGeneral()) logContainerBegin(resource);
+        if (context_.wantsGeneral()) context_.visitor.logContainerBegin(resource);
         include = wox::make<wox::afp::IncludeObject>(name, x, y, 0);
         if (!include) throw "Unable to allocate memory for Include Object at writeObjectReference";
         include->setObjectType(libraryObjectType(resource->getObjectType()));
@@ -140,21 +147,21 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
     default: return 1;
     }
     completeInclude(*include, *resource, scale);
-    if (context_->wantsGeneral()) logContainerEnd(resource);
+    if (context_.wantsGeneral()) context_.visitor.logContainerEnd(resource);
     return 1;
 }
 
-int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
+int woxAFPReferenceWriter::writeIndirectObjectReference(woxIncludedRes* resource) {
     if (!resource) return -1;
     switch (resource->getResType()) {
-    case woxRes::ResType::Overlay: resources_->addOverlayToResourceGroup(resource); break;
+    case woxRes::ResType::Overlay: resources_.addOverlayToResourceGroup(resource); break;
     case woxRes::ResType::PageSegment:
         // The interchange sets have no page segments: their images were put on the page instead.
-        if (context_->complianceLevel != ComplianceLevel::ModcaP) break;
-        if (ini_->isAFPOutputTransformPSEGImages()) {
-            images_->createAndAddPageSegmentToResourceGroup(resource);
+        if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) break;
+        if (ini_.isAFPOutputTransformPSEGImages()) {
+            images_.createAndAddPageSegmentToResourceGroup(resource);
         } else {
-            resources_->addPageSegmentToResourceGroup(resource);
+            resources_.addPageSegmentToResourceGroup(resource);
         }
         break;
     default: break;
@@ -162,31 +169,14 @@ int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
     return 0;
 }
 
-int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
+int woxAFPReferenceWriter::writeIndirectObjectReference(woxMappedRes* resource) {
     if (!resource) return -1;
     auto* font = resource->getMappedResType() == woxRes::ResType::Font
                      ? dynamic_cast<woxAFPFont*>(resource->getMappedRes())
                      : nullptr;
     if (font) {
-        fonts_->useCodePageOfMapping(*font, resource);
-        fonts_->getAFPResFont(font);
+        fonts_.useCodePageOfMapping(*font, resource);
+        fonts_.getAFPResFont(font);
     }
     return 0;
-}
-
-void woxAFPVisitor::writeAFPObject(woxAFPObject* object) {
-    if (!object) return;
-    if (object->isSuppressed()) {
-        if (context_->isLevelAll()) {
-            log_->log("\n @(%.2f,%.2f) AFP Object is Skipped!", object->getAbsoluteXPos(), object->getAbsoluteYPos());
-        }
-        return;
-    }
-    if (!afpPage_) return;
-    for (const woxBytes& stored : object->getSFIList()) {
-        if (stored.size() < 2) continue;
-        auto field = wox::make<wox::afp::StructuredField>();
-        field->setData(stored);
-        afpPage_->addStructuredField(field, wox::Position::Back);
-    }
 }
