@@ -184,7 +184,7 @@ TEST_F(RasterOutput, DrawsAScriptTextOfATypeThreeFontInTheSubstituteFont) {
 
 TEST_F(RasterOutput, DrawsTextOfTheNextInputOfAMergeInThatInputsCoordinateSystem) {
     theIni().setFormatType("PNG");
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     // The coordinate system ends with the parser of an input; a merge starts the visitor again for the next one.
     woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_COORDINATE_SYSTEM);
     visitor.initialize();
