@@ -69,7 +69,7 @@ int woxPDFPage::findBoundingBox() {
         if (object->getType() == GraphObjectType::Text) bindTextWithFont(static_cast<woxTextObject*>(object));
         if (object->getType() == GraphObjectType::Area) {
             const auto orders =
-                static_cast<unsigned>(static_cast<woxAreaObject*>(object)->getGOCAObjectCount(theIni()));
+                static_cast<unsigned>(static_cast<woxAreaObject*>(object)->getGOCAObjectCount(settings_));
             pageOrders += orders;
             if (!object->hasTobeRasterized()) setGOCAObjectCount(getGOCAObjectCount() + orders);
         }
