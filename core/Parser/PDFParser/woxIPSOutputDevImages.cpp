@@ -406,7 +406,7 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
 
 std::unique_ptr<woxImageObject> woxIPSOutputDev::newImageObject(const ImageFields& fields, woxBytes dib) {
     const uint16_t resolution = pdfPage_->getResolution();
-    auto image = std::make_unique<woxImageObject>();
+    auto image = std::make_unique<woxImageObject>(theIni());
     image->setImgName(fields.name.c_str());
     image->setUniqueImgName(fields.name.c_str());
     image->setImageType(WOXIMG_IMGTYPE::Dib);
