@@ -52,6 +52,7 @@ woxGlobalDSPool::~woxGlobalDSPool() {
                                      DS_CODE128_IMPLEMENTOR,
                                      DS_CODE39_IMPLEMENTOR,
                                      DS_DATAMATRIX_IMPLEMENTOR,
+                                     kSpoolFileTypeSlot,
                                      DS_INI,
                                      DS_LOG_STREAM,
                                      DS_AFPLIB_RESOURCE_SPOOL,

@@ -40,18 +40,19 @@ class woxMappingDef;
 class woxMMDDataParser;
 class woxModcaParser;
 class woxObjectContainerParser;
-class woxOpensslHandler;
 class woxOverlayParser;
 class woxPageDefParser;
 class woxPageOffset;
 class woxPageParser;
 class woxPageTextList;
+class woxPasswordCipher;
 class woxPDFDocumentParser;
 class woxPresentationTextParser;
 class woxPSEGParser;
 class woxRASTERDocumentParser;
 class woxResGroupParser;
 class woxResourceNameMapper;
+class woxSpoolFileType;
 class woxTiffParser;
 class woxTripletParser;
 
@@ -74,7 +75,9 @@ class Spool;
 ///
 ///     WOX_POOL_SERVICE(woxGocaParser, GOCAParser, DS_GOCA_PARSER);
 ///
-/// A service that the pool only keeps and never creates uses `WOX_POOL_KEPT_SERVICE` in the same way.
+/// A service that the pool only keeps and never creates uses `WOX_POOL_KEPT_SERVICE` in the same way. One that reads
+/// the settings uses `WOX_POOL_CONFIGURED_SERVICE`: it is made with the pool's and keeps them, so they are not to be
+/// replaced while it lives.
 class woxGlobalDSPool {
 public:
     enum woxDSType : int {
@@ -215,13 +218,18 @@ public:
     void setRASTERDocumentParser(std::unique_ptr<woxRASTERDocumentParser> service);
     woxPageDefParser* getPageDefParser();
     void setPageDefParser(std::unique_ptr<woxPageDefParser> service);
-    woxOpensslHandler* getOpensslHandler();
-    void setOpensslHandler(std::unique_ptr<woxOpensslHandler> service);
+    /// The OpenSSL handler unless another cipher has been set.
+    woxPasswordCipher* getPasswordCipher();
+    void setPasswordCipher(std::unique_ptr<woxPasswordCipher> service);
 
     /// The parser for the carriage control of the spool file type. Null when that section is not loaded or when
     /// mixed-mode data cannot have its carriage control.
     woxMMDDataParser* getMMDDocumentParser();
     void setMMDDocumentParser(std::unique_ptr<woxMMDDataParser> service);
+
+    /// Only kept: null until the driver reads the section of the spool file type that the settings name.
+    woxSpoolFileType* getSpoolFileType();
+    void setSpoolFileType(std::unique_ptr<woxSpoolFileType> service);
 
     // These three are only kept: null until the AFP output sets them.
     wox::afp::Spool* getAFPLibResourceSpool();
@@ -264,6 +272,7 @@ private:
     static constexpr int kImageIdTableSlot = DS_OPENSSL_HANDLER + 1;
     static constexpr int kFileLoggerSlot = kImageIdTableSlot + 1;
     static constexpr int kConsoleLoggerSlot = kFileLoggerSlot + 1;
+    static constexpr int kSpoolFileTypeSlot = kConsoleLoggerSlot + 1;
 
     static woxGlobalDSPool* create();
     woxGlobalDSPool();
@@ -296,7 +305,7 @@ private:
     // Nothing here is shared: a shared_ptr is used because it can destroy a type that the pool never sees.
     std::vector<std::shared_ptr<woxIOStream>> ioStreams_;
     std::vector<std::shared_ptr<woxFontRepresentation>> fontRepresentations_;
-    std::array<std::shared_ptr<void>, kConsoleLoggerSlot + 1> slots_;
+    std::array<std::shared_ptr<void>, kSpoolFileTypeSlot + 1> slots_;
 };
 
 #define WOX_POOL_SETTER(Class, Name, slot)                            \
@@ -309,6 +318,12 @@ private:
     Class* woxGlobalDSPool::get##Name() {   \
         return findOrCreate<Class>(slot);   \
     }                                       \
+    WOX_POOL_SETTER(Class, Name, slot)
+
+#define WOX_POOL_CONFIGURED_SERVICE(Class, Name, slot)                                             \
+    Class* woxGlobalDSPool::get##Name() {                                                          \
+        return slots_[slot] ? find<Class>(slot) : store(slot, std::make_unique<Class>(*getIni())); \
+    }                                                                                              \
     WOX_POOL_SETTER(Class, Name, slot)
 
 #define WOX_POOL_KEPT_SERVICE(Class, Name, slot) \

@@ -20,7 +20,6 @@ class woxColor;
 class woxFilenamePattern;
 class woxLogicalLocation;
 class woxPDFOutConfig;
-class woxSpoolFileType;
 enum class WOXIMG_DITHER : int;
 enum class WOXIMG_ENCODETYPE : int;
 enum class WOXIMG_IPM : int;
@@ -104,10 +103,15 @@ public:
     bool isZULServer() const { return server_; }
     void setZULServer(bool on) { server_ = memoryOutputStream_ = on; }
 
+    /// The running program's name, version and build, and its "major.minor.patch", which settings made from now on
+    /// take as their version texts and title. The program's entries give them; both must last for the process.
+    static void setVersions(const char* running, const char* build);
     const char* getSkarvelVersion() const { return skarvelVersion_.get(); }
     void setSkarvelVersion(const char* text) { skarvelVersion_ = setMutator(text); }
     const char* getLibafpVersion() const { return libafpVersion_.get(); }
     void setLibafpVersion(const char* text) { libafpVersion_ = setMutator(text); }
+    /// "major.minor.patch".
+    const char* getBuildVersion() const { return buildVersion_.get(); }
     const char* getCommandLineArguments() const { return commandLineArguments_.get(); }
     void setCommandLineArguments(const char* text) { commandLineArguments_ = setMutator(text); }
     const char* getTransformationProfile() const { return transformationProfile_.get(); }
@@ -277,8 +281,6 @@ public:
 
     const char* getSFTSectionName() const { return sftSectionName_.get(); }
     void setSFTSectionName(const char* text) { sftSectionName_ = setMutator(text); }
-    woxSpoolFileType* getSpoolFileType() const { return spoolFileType_.get(); }
-    void setSpoolFileType(std::unique_ptr<woxSpoolFileType> definition);
 
     // ---- Scripts ---------------------------------------------------------------------------------------------------
 
@@ -833,6 +835,7 @@ private:
     bool server_ = false;
     woxNullableText skarvelVersion_;
     woxNullableText libafpVersion_;
+    woxNullableText buildVersion_;
     woxNullableText commandLineArguments_;
     woxNullableText transformationProfile_;
     woxNullableText alias_ = "None";
@@ -890,7 +893,6 @@ private:
     const char* indexFormat_ = "xml";
     woxNullableText indexRecordStructure_ = "PAGE_GROUP_NAME,PAGE_NAME,PAGE_COUNT,FILE_NAME,FILE_TYPE,INDEX,FILE_SIZE";
     woxNullableText sftSectionName_;
-    std::unique_ptr<woxSpoolFileType> spoolFileType_;
 
     woxNullableText scriptFilename_ = "skarvel.pm";
     woxNullableText scriptArgs_;

@@ -9,11 +9,6 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
-class woxAFPFont;
-class woxMappedRes;
-class woxTextObject;
-struct tagCODEPAGE_USEDCHAR;
-
 /// What the user wants logged, with the "LoggingLevel" token that asks for it.
 enum class LogFlag : uint32_t {
     None = 0,
@@ -106,36 +101,6 @@ public:
                    const char* details);
     void logSFInfo(int level, uint64_t offset, uint16_t id, const char* details);
 
-    // The font of a text: "==>" for what the input asks for, "-->" for what the output uses. The caller tests the
-    // log flags. Every pointer may be null; the "default" values describe the font that an output falls back on.
-
-    void logInputFontDetails(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font);
-    void logOutputFontDetails(bool presented, woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font,
-                              int defaultHeight, const char* defaultFont, const char* defaultTypeface,
-                              const char* defaultKind, tagCODEPAGE_USEDCHAR* record);
-
-    /// The descriptions alone, by the font's representation and by the output format.
-    void logInputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record,
-                      bool omitType3Id);
-    void logOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
-                       const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
-                       tagCODEPAGE_USEDCHAR* record);
-    void logAFPInputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record,
-                         bool omitType3Id);
-    void logPDFInputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, bool omitType3Id);
-    /// Line data has no fonts of its own to describe.
-    void logLPDInputFont(woxTextObject*, woxMappedRes*, woxAFPFont*, tagCODEPAGE_USEDCHAR*, bool) {}
-    void logAFPOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record);
-    void logPDFOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
-                          const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
-                          tagCODEPAGE_USEDCHAR* record);
-    void logRasterOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
-                             const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
-                             tagCODEPAGE_USEDCHAR* record);
-    void logFontWeightAndSlant(woxAFPFont* font);
-    /// Set while `logInputFontDetails` writes.
-    void setInputFont(bool inputFont) { inputFont_ = inputFont; }
-
     const char* getSpaceBuffer() const { return indentation_.orElse(""); }
     void setSpaceBuffer(const char* indentation) { indentation_ = indentation; }
     int getLevelToShift() const { return indentationLevel_; }
@@ -156,7 +121,6 @@ private:
     void put(std::string_view text);
 
     LogFlag flags_ = LogFlag::None;
-    bool inputFont_ = false;
     bool flushEachWrite_ = false;
     woxNullableText indentation_;
     int indentationLevel_ = 0;

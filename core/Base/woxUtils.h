@@ -302,8 +302,11 @@ public:
 
     // ---- Input formats. One that the user configured is given without a look at the data.
 
+    /// As much of the data as the recognition looks at.
+    static constexpr long kFormatWindow = 1024;
     /// Text, line data and mixed-mode data are never recognised.
     static _woxFileFormat getFileFormat(woxByteSpan data);
+    // These two read the file or stream, and are defined beside the streams.
     /// Unknown for "stdin" and for anything but a regular file. File errors throw `woxException*`.
     static _woxFileFormat getFileFormat(const char* fileName);
     /// Opens the stream if need be and keeps its offset. Warns and gives Unknown when the header cannot be read.

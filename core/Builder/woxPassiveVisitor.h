@@ -51,5 +51,5 @@ public:
     bool isProcessable(const _woxImgInfo*) override { return false; }
 
 protected:
-    woxPassiveVisitor() = default;
+    woxPassiveVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {}
 };

@@ -43,6 +43,7 @@ class woxLogStream;
 class woxMappedRes;
 class woxMarkerObject;
 class woxNOP;
+class woxOutputCounts;
 class woxPage;
 class woxPartialArcObject;
 class woxRes;
@@ -98,7 +99,7 @@ public:
 
     // Life cycle
 
-    /// Takes configuration, log and coordinate system from the service pool.
+    /// Takes log and coordinate system from the service pool.
     virtual void initialize();
     /// Whether a document is open in the output.
     virtual bool isInitialized() = 0;
@@ -410,7 +411,8 @@ public:
     void logTextObject(woxTextObject* text);
 
 protected:
-    woxVisitor();
+    /// Both must outlive the visitor.
+    woxVisitor(woxIni& settings, woxOutputCounts& counts);
 
     woxIni* ini_ = nullptr;
     woxLogStream* log_ = nullptr;
@@ -440,6 +442,8 @@ protected:
     woxAFPFont* currentAFPFont_ = nullptr;
 
 private:
+    woxOutputCounts& counts_;
+
     void nameOutputOfPages(woxDocument& document);
     void nameOutputOfDocument(woxDocument& document);
     void refuseToOverwriteInput(const std::string& path) const;

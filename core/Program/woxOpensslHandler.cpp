@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <climits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,14 @@
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxHandles.h"
 
-WOX_POOL_SERVICE(woxOpensslHandler, OpensslHandler, DS_OPENSSL_HANDLER);
+woxPasswordCipher* woxGlobalDSPool::getPasswordCipher() {
+    if (!slots_[DS_OPENSSL_HANDLER]) {
+        store<woxPasswordCipher>(DS_OPENSSL_HANDLER, std::make_unique<woxOpensslHandler>());
+    }
+    return find<woxPasswordCipher>(DS_OPENSSL_HANDLER);
+}
+
+WOX_POOL_SETTER(woxPasswordCipher, PasswordCipher, DS_OPENSSL_HANDLER);
 
 namespace {
 
@@ -48,8 +56,8 @@ std::optional<woxBytes> runCipher(Direction direction, std::string_view key, std
     return output;
 }
 
-const woxOpensslHandler& pooledHandler() {
-    return *woxGlobalDSPool::getSingleton()->getOpensslHandler();
+const woxPasswordCipher& pooledCipher() {
+    return *woxGlobalDSPool::getSingleton()->getPasswordCipher();
 }
 
 }  // namespace
@@ -68,10 +76,18 @@ woxNullableText woxOpensslHandler::decryptAES(const char* key, const char* iv, c
     return std::string(asText(*password));
 }
 
+woxNullableText woxOpensslHandler::encrypt(const char* password) const {
+    return encryptAES(theIni().getPasswordKey(), theIni().getPasswordIV(), password);
+}
+
+woxNullableText woxOpensslHandler::decrypt(const char* text) const {
+    return decryptAES(theIni().getPasswordKey(), theIni().getPasswordIV(), text);
+}
+
 woxNullableText encryptConfiguredPassword(const char* password) {
-    return pooledHandler().encryptAES(theIni().getPasswordKey(), theIni().getPasswordIV(), password);
+    return pooledCipher().encrypt(password);
 }
 
 woxNullableText decryptConfiguredPassword(const char* text) {
-    return pooledHandler().decryptAES(theIni().getPasswordKey(), theIni().getPasswordIV(), text);
+    return pooledCipher().decrypt(text);
 }

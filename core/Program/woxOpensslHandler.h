@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/Base/Config/woxPasswordCipher.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 /// Turns the passwords of the configuration into their stored form and back: AES in CFB-128 mode, written as
-/// hexadecimal digits in groups of eight.
-class woxOpensslHandler {
+/// hexadecimal digits in groups of eight. The service pool makes one when it is first asked for its password cipher.
+class woxOpensslHandler : public woxPasswordCipher {
 public:
     woxOpensslHandler() { loadOpenssl(); }
-    ~woxOpensslHandler() { unloadOpenssl(); }
+    ~woxOpensslHandler() override { unloadOpenssl(); }
 
     // OpenSSL sets itself up on first use. It is never shut down, because an SDK caller may run again in this process.
     void loadOpenssl() { loaded_ = true; }
@@ -19,10 +20,13 @@ public:
     /// Skips whatever is no hexadecimal digit.
     woxNullableText decryptAES(const char* key, const char* iv, const char* text) const;
 
+    woxNullableText encrypt(const char* password) const override;
+    woxNullableText decrypt(const char* text) const override;
+
 private:
     bool loaded_ = false;
 };
 
-/// The same with the pool's handler and the settings "PasswordKey" and "PasswordIV".
+/// The same with the pool's password cipher.
 woxNullableText encryptConfiguredPassword(const char* password);
 woxNullableText decryptConfiguredPassword(const char* text);

@@ -1,5 +1,7 @@
 #include "core/Program/woxVersion.h"
 
+#include "core/Base/woxIni.h"
+
 #define SKARVEL_MAJOR "5"
 #define SKARVEL_MINOR "0"
 #define SKARVEL_PATCH "83"
@@ -14,3 +16,16 @@ const char sSkarvel_Version[] = "Skarvel " SKARVEL_BUILD;
 const char sSkarvelSDK_Version[] = "Skarvel SDK " SKARVEL_BUILD;
 
 const char* pcVersionString = sSkarvelSDK_Version;
+
+void setRunningVersion(const char* version) {
+    pcVersionString = version;
+    woxIni::setVersions(version, kBuildVersion);
+}
+
+namespace {
+
+// Settings made before an entry names the program are the SDK's. (A program that links nothing of this file, as some
+// test programs do, leaves the settings without version texts.)
+[[maybe_unused]] const bool kSDKVersionsGiven = (woxIni::setVersions(sSkarvelSDK_Version, kBuildVersion), true);
+
+}  // namespace

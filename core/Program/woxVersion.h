@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Base/Config/woxProductNotice.h"
+
 /// "major.minor.patch".
 extern const char kBuildVersion[];
 extern const char kMajorRelease[];
@@ -12,7 +14,5 @@ extern const char sSkarvelSDK_Version[];
 
 /// The one of the two that is running: the SDK's, until the program entry says otherwise.
 extern const char* pcVersionString;
-
-// The maker's lines in the usage text and in the reports.
-inline constexpr char kProductNotice[] = "Copyright (c) the Skarvel authors. All rights reserved.";
-inline constexpr char kProductSupport[] = "For support, write to support@skarvel.example";
+/// Makes one of the two the running one, for the SDK's answers and for the settings made from now on.
+void setRunningVersion(const char* version);

@@ -20,6 +20,7 @@
 #include "core/DataStructures/Script/woxScriptExecutor.h"
 #include "core/DataStructures/Script/woxVisitorMethodsFactory.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 
@@ -288,7 +289,7 @@ TEST_F(Objects, UndecodableContainerDataEndTheCallbackWithTheModelsError) {
 }
 
 TEST_F(Objects, RemovedObjectsReachNoScript) {
-    woxHTMLVisitor visitor;
+    woxHTMLVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.setScriptHandlerRef(executor.getVisitorMethodsFactory());
 
     woxLineObject line;
@@ -312,7 +313,7 @@ TEST_F(Objects, RemovedObjectsReachNoScript) {
 }
 
 TEST_F(Objects, WriteCallbacksSeeTheOutputPositionInThePhaseOfTheirKind) {
-    woxHTMLVisitor visitor;
+    woxHTMLVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.setScriptHandlerRef(executor.getVisitorMethodsFactory());
     visitor.setCoordinateSystemAxisOrigin();
 

@@ -3,13 +3,11 @@
 #include "core/Base/Config/woxFilenamePattern.h"
 #include "core/Base/Config/woxIniWords.h"
 #include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/Config/woxScriptUnit.h"
 #include "core/Base/woxColor.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxLogicalLocation.h"
 #include "core/Base/woxUtils.h"
-#include "core/DataStructures/Script/zulsfUnitBase.h"
-#include "core/Parser/LPDParser/woxSpoolFileType.h"
-#include "core/Program/woxVersion.h"
 #include "deplibs/wox/common/woxText.h"
 
 using namespace settingText;
@@ -27,6 +25,10 @@ constexpr Named<DevTestLevel> kDevTestTokens[] = {
     {"256,", DevTestLevel::SkipFS45Images},
 };
 
+/// What the program's entry gave last.
+constinit const char* runningVersion = nullptr;
+constinit const char* buildVersion = nullptr;
+
 constexpr Named<_zulsf_UnitBase> kScriptUnits[] = {
     {"mm", _zulsf_UnitBase::Millimetres},
     {"inch", _zulsf_UnitBase::Inches},
@@ -34,8 +36,14 @@ constexpr Named<_zulsf_UnitBase> kScriptUnits[] = {
 
 }  // namespace
 
+void woxIni::setVersions(const char* running, const char* build) {
+    runningVersion = running;
+    buildVersion = build;
+}
+
 woxIni::woxIni() {
-    skarvelVersion_ = libafpVersion_ = title_ = pcVersionString;
+    skarvelVersion_ = libafpVersion_ = title_ = runningVersion;
+    buildVersion_ = buildVersion;
     defaultAFPCodePage_ = kDefaultCodePage;
     setFormatType("G4_FAX");
     setScriptUnitBase("Pixel");
@@ -238,10 +246,6 @@ void woxIni::setIndexFormat(const char* text) {
         printConsole("Warning! Invalid Index Format %s - Using Default Format xml \n",
                      lowerCase(orEmpty(text)).c_str());
     }
-}
-
-void woxIni::setSpoolFileType(std::unique_ptr<woxSpoolFileType> definition) {
-    spoolFileType_ = std::move(definition);
 }
 
 // Scripts

@@ -1,15 +1,12 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
-#include "core/DataStructures/Streams/woxFileStream.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
@@ -17,9 +14,6 @@
 namespace {
 
 using Format = _woxFileFormat;
-
-constexpr int kHeaderSize = 80;
-constexpr long kMarkupWindow = 1024;
 
 struct FormatName {
     Format format;
@@ -58,31 +52,11 @@ Format imageFormat(woxByteSpan data) {
 }
 
 Format markupFormat(woxByteSpan data) {
-    const std::string_view window = asText(data).substr(0, kMarkupWindow);
+    const std::string_view window = asText(data).substr(0, woxUtils::kFormatWindow);
     const std::string text = lowerCase(window.substr(0, window.find('\0')));
     if (text.find("<html") != std::string::npos) return Format::HTML;
     if (text.find("<xml") != std::string::npos) return Format::XML;
     return Format::Unknown;
-}
-
-/// Whether the action ran without a program exception, which has reported itself.
-bool succeeds(auto action) {
-    try {
-        action();
-        return true;
-    } catch (woxException* caught) {
-        const std::unique_ptr<woxException> reported(caught);
-        return false;
-    }
-}
-
-woxBytes readHeader(woxStream& stream) {
-    if (stream.getOffset() != 0) stream.setOffset(0);
-    if (stream.getType() != woxStream::TYPE_CHECKOUT) return stream.getBytes(kHeaderSize);
-
-    // A check-out stream cannot come back to a document once it has read beyond it.
-    const woxByteSpan header = clampedSpan(stream.peek(), 0, kHeaderSize);
-    return {header.begin(), header.end()};
 }
 
 }  // namespace
@@ -96,33 +70,6 @@ _woxFileFormat woxUtils::getFileFormat(woxByteSpan data) {
     if (asText(data).starts_with("%PDF-")) return Format::PDF;
     const Format image = imageFormat(data);
     return image != Format::Unknown ? image : markupFormat(data);
-}
-
-_woxFileFormat woxUtils::getFileFormat(const char* fileName) {
-    const bool standardInput = equalsIgnoringCase(fileName, "stdin");
-    if (!fileName || (!standardInput && !isFileExists(fileName, nullptr))) return Format::Unknown;
-    if (standardInput && !theIni().isDefault(UserSetting::InputFormat)) return getFileFormat(woxByteSpan());
-    woxFileStream file(standardInput ? "stdin" : fileName);
-    file.open();
-    return getFileFormat(file.getBytes(static_cast<int>(std::min(file.getDataLen(), kMarkupWindow))));
-}
-
-_woxFileFormat woxUtils::getFileFormat(woxStream* stream) {
-    if (!stream) return Format::Unknown;
-
-    std::optional<long> offset;
-    woxBytes header;
-    const bool read = succeeds([&] {
-        if (!stream->isOpen()) stream->open();
-        offset = stream->getOffset();
-        header = readHeader(*stream);
-    });
-    const bool restored = offset && succeeds([&] { stream->setOffset(*offset); });
-    if (read && restored) return getFileFormat(header);
-
-    printUnlessQuiet("Warning! Unable to read header details from %s\n",
-                     stream->getName() ? stream->getName() : "null");
-    return Format::Unknown;
 }
 
 const char* woxUtils::getFileFormatAsString(_woxFileFormat format) {

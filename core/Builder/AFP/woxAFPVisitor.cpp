@@ -57,7 +57,7 @@ std::string ebcdic(const char* text) {
 
 }  // namespace
 
-woxAFPVisitor::woxAFPVisitor() {
+woxAFPVisitor::woxAFPVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
     setVisitorType("afp");
     pageWidth_ = pageHeight_ = 0;
     memoryOutput_ = ini_->isMemoryOutputStream();

@@ -78,7 +78,7 @@ public:
     enum class ComplianceLevel : uint32_t { ModcaP = 2, ModcaIS1 = 3, ModcaIS2 = 4 };
     static constexpr const char* kRotationFormMapName = "TARNFORM";
 
-    woxAFPVisitor();
+    woxAFPVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxAFPVisitor() override;
 
     // Life cycle

@@ -16,6 +16,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -598,7 +599,7 @@ int woxAFPVisitor::writeTextObject(woxTextObject* text) {
     }
     if (swapFlags) swap();
     unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
-    if (unnamedFont_ && log_->wants(LogFlag::Font)) log_->logInputFontDetails(text, text->getMappedFont(), font);
+    if (unnamedFont_ && log_->wants(LogFlag::Font)) logInputFontDetails(*log_, text, text->getMappedFont(), font);
     logRun(*text, *font);
     if (log_->wants(LogFlag::OutputWarnings) && fontLog_ && !fontLog_->empty()) log_->log("\n  %s", fontLog_->c_str());
     return 0;
@@ -658,7 +659,7 @@ void woxAFPVisitor::noteOutputFont(woxTextObject& text, woxAFPFont& font) {
 }
 
 void woxAFPVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
-    if (!unnamedFont_) log_->logInputFontDetails(text, mappedFont, font);
+    if (!unnamedFont_) logInputFontDetails(*log_, text, mappedFont, font);
     if (!presented) return;
     woxAFPFont* characterSet = text && font ? characterSetResourceOf(*text, *font) : nullptr;
     tagCODEPAGE_USEDCHAR* record = nullptr;
@@ -675,8 +676,8 @@ void woxAFPVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont
         record = getCodePageUsedCharObj(text, characterSet, false);
     }
     const char* fallback = font ? nullptr : "Helvetica";
-    log_->logOutputFontDetails(true, text, mappedFont, font, currentFontHeight_, fallback, fallback, getVisitorType(),
-                               record);
+    logOutputFontDetails(*log_, *ini_, text, mappedFont, font,
+                         {currentFontHeight_, fallback, fallback, getVisitorType()}, record);
 }
 
 void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header) {

@@ -27,7 +27,8 @@ int suggestedColumns(int length) {
 
 }  // namespace
 
-woxASCIIVisitor::woxASCIIVisitor() : toStandardOutput_(ini_->isStdout()), informationMode_(ini_->isAsciiInfo()) {
+woxASCIIVisitor::woxASCIIVisitor(woxIni& settings, woxOutputCounts& counts)
+    : woxPassiveVisitor(settings, counts), toStandardOutput_(ini_->isStdout()), informationMode_(ini_->isAsciiInfo()) {
     setVisitorType("txt");
     setCoordinateSystemAxisOrigin();
 }

@@ -20,7 +20,7 @@
 /// runs meet, and prints the values that it suggests for "MaxCols" and "MaxRows".
 class woxASCIIVisitor final : public woxPassiveVisitor {
 public:
-    woxASCIIVisitor();
+    woxASCIIVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxASCIIVisitor() override;
 
     bool isInitialized() override { return initialized_; }

@@ -13,6 +13,7 @@
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
@@ -406,7 +407,7 @@ std::string woxASCIIVisitor::optimizePageBuffer() {
 }
 
 void woxASCIIVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
-    log_->logInputFontDetails(text, mappedFont, font);
+    logInputFontDetails(*log_, text, mappedFont, font);
     if (presented && font) getCodePageUsedCharObj(text, font->getCharacterSetFont(), true);
 }
 

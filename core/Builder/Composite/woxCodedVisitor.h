@@ -9,8 +9,8 @@ class woxCodedVisitor final : public woxCompositeVisitor {
 public:
     enum class Rasterising { Blocks, WholePages };
 
-    explicit woxCodedVisitor(Rasterising rasterising = Rasterising::Blocks)
-        : woxCompositeVisitor(Drawing::BothEngines), rasterising_(rasterising) {}
+    woxCodedVisitor(woxIni& settings, woxOutputCounts& counts, Rasterising rasterising = Rasterising::Blocks)
+        : woxCompositeVisitor(Drawing::BothEngines, settings, counts), rasterising_(rasterising) {}
 
     void initializePage(woxPage* page) override;
     void finalizePage() override;

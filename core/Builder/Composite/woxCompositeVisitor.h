@@ -151,7 +151,8 @@ public:
 protected:
     enum class Drawing { BothEngines, RasterEngineOnly };
 
-    explicit woxCompositeVisitor(Drawing drawing) : drawing_(drawing) {}
+    woxCompositeVisitor(Drawing drawing, woxIni& settings, woxOutputCounts& counts)
+        : woxVisitor(settings, counts), drawing_(drawing) {}
 
     std::unique_ptr<woxVisitor> output_;
     std::unique_ptr<woxVisitor> raster_;

@@ -8,7 +8,8 @@
 /// the page content reaches the output engine as objects.
 class woxNonCodedVisitor final : public woxCompositeVisitor {
 public:
-    woxNonCodedVisitor() : woxCompositeVisitor(Drawing::RasterEngineOnly) {}
+    woxNonCodedVisitor(woxIni& settings, woxOutputCounts& counts)
+        : woxCompositeVisitor(Drawing::RasterEngineOnly, settings, counts) {}
 
     /// The engine then keeps its page images instead of writing files.
     void setRasterEngine(std::unique_ptr<woxVisitor> engine) override;

@@ -1,6 +1,6 @@
 #include "core/Builder/HTML/woxHTMLVisitor.h"
 
-woxHTMLVisitor::woxHTMLVisitor() {
+woxHTMLVisitor::woxHTMLVisitor(woxIni& settings, woxOutputCounts& counts) : woxScriptVisitor(settings, counts) {
     setVisitorType("html");
 }
 

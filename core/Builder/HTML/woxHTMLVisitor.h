@@ -5,7 +5,7 @@
 /// HTML output: the visitor script writes it, always with the page's top left corner as the origin.
 class woxHTMLVisitor final : public woxScriptVisitor {
 public:
-    woxHTMLVisitor();
+    woxHTMLVisitor(woxIni& settings, woxOutputCounts& counts);
 
     /// The script is not asked.
     void setCoordinateSystemAxisOrigin() override;

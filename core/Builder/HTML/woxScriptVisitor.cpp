@@ -74,7 +74,7 @@ std::vector<int> lostCharactersOf(const woxTextObject& text) {
 
 }  // namespace
 
-woxScriptVisitor::woxScriptVisitor() {
+woxScriptVisitor::woxScriptVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
     setVisitorType("script");
 }
 

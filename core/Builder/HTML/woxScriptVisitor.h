@@ -14,7 +14,7 @@ class woxVisitorMethodsFactory;
 /// container holds its own native position. The object gets its earlier position back when the callback returns.
 class woxScriptVisitor : public woxVisitor {
 public:
-    woxScriptVisitor();
+    woxScriptVisitor(woxIni& settings, woxOutputCounts& counts);
 
     void setScriptHandlerRef(woxVisitorMethodsFactory* factory) { factory_ = factory; }
     woxVisitorMethodsFactory* getScriptHandlerRef() const { return factory_; }

@@ -9,7 +9,7 @@
 #include "core/Builder/Index/woxRDFDescriptionIndexImplementor.h"
 #include "deplibs/wox/common/woxText.h"
 
-woxPDFAVisitor::woxPDFAVisitor() {
+woxPDFAVisitor::woxPDFAVisitor(woxIni& settings, woxOutputCounts& counts) : woxPDFVisitor(settings, counts) {
     setVisitorType("pdfa");
 }
 

@@ -13,7 +13,7 @@ class woxRDFDescriptionIndexImplementor;
 /// written.
 class woxPDFAVisitor : public woxPDFVisitor {
 public:
-    woxPDFAVisitor();
+    woxPDFAVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxPDFAVisitor() override;
 
     static constexpr char kProfileFile[] = "pdf/sRGB.icc";

@@ -13,6 +13,7 @@
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -371,16 +372,16 @@ void woxPDFTextWriter::writeCentred(const std::string& fontName, std::string_vie
     content.showText(codes);
 }
 
-void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
+void woxPDFTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool) {
     if (!logWants(LogFlag::Font) || !text) return;
     woxLogStream& log = theLog();
-    log.logInputFontDetails(text, mappedFont, font);
+    logInputFontDetails(log, text, mappedFont, font);
     woxAFPFont* characterSet = font && font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
     tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(text, characterSet, false);
     // Without a font the text is shown in the default face, which the log names twice.
     const char* fallback = font ? nullptr : "Helvetica";
-    log.logOutputFontDetails(presented, text, mappedFont, font, text->getCurrentFontHeight(), fallback, fallback, "SF",
-                             record);
+    logOutputFontDetails(log, theIni(), text, mappedFont, font,
+                         {text->getCurrentFontHeight(), fallback, fallback, "SF"}, record);
 }
 
 void woxPDFTextWriter::forgetResources() {

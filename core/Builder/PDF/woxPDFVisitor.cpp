@@ -14,6 +14,7 @@
 
 #include "core/Base/Config/woxPDFAttachments.h"
 #include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/Config/woxPasswordCipher.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxException.h"
 #include "core/Base/woxGlobalDSPool.h"
@@ -32,7 +33,6 @@
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Index/woxPagePageGroupIndex.h"
 #include "core/DataStructures/Metadata/Comment.h"
-#include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/Output.h"
@@ -51,7 +51,8 @@ std::optional<zpdf::Version> versionOf(const woxPDFOutConfig& config) {
 /// The signing password is stored encrypted; its clear form is kept once it has been decrypted.
 zpdf::Signature signatureOf(woxPDFOutConfig& config) {
     if (!config.getSignDecryptedPassword()) {
-        const std::unique_ptr<char[]> clear(skarvel_decryptPassword(config.getSignEncryptedPassword()));
+        const woxNullableText clear =
+            woxGlobalDSPool::getSingleton()->getPasswordCipher()->decrypt(config.getSignEncryptedPassword());
         if (!clear) throwMessage(ErrorId::CryptLibrary, "OpenSSL", "Password decryption failed.");
         config.setSignDecryptedPassword(clear.get());
     }
@@ -64,7 +65,7 @@ zpdf::Signature signatureOf(woxPDFOutConfig& config) {
 
 }  // namespace
 
-woxPDFVisitor::woxPDFVisitor() {
+woxPDFVisitor::woxPDFVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
     setVisitorType("pdf");
     setCoordinateSystemAxisOrigin();
 }

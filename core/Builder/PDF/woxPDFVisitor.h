@@ -30,7 +30,7 @@ class woxPDFTextWriter;
 /// keeps the life cycle, positions objects and translates the failures of the writing library.
 class woxPDFVisitor : public woxVisitor {
 public:
-    woxPDFVisitor();
+    woxPDFVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxPDFVisitor() override;
 
     /// Switches PDF/UA output on: the document is tagged and all its fonts are embedded.

@@ -79,7 +79,8 @@ struct woxXPDFSplashVisitor::DeviceSlot {
     uint64_t documentSerial = 0;
 };
 
-woxXPDFSplashVisitor::woxXPDFSplashVisitor() {
+woxXPDFSplashVisitor::woxXPDFSplashVisitor(woxIni& settings, woxOutputCounts& counts)
+    : woxPassiveVisitor(settings, counts) {
     resetErrorState();
 }
 

@@ -46,7 +46,7 @@ public:
     /// The bitmap kinds: 1, 8 and 24 bits per pixel.
     enum class PageBMPType : int { Monochrome = 0, Grey = 1, Colour = 2 };
 
-    woxXPDFSplashVisitor();
+    woxXPDFSplashVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxXPDFSplashVisitor() override;
 
     // The error state of the process

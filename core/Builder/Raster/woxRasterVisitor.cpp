@@ -18,6 +18,7 @@
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -46,7 +47,7 @@ WOXIMG_ROTATION toLibraryRotation(int degrees) {
 
 }  // namespace
 
-woxRasterVisitor::woxRasterVisitor() {
+woxRasterVisitor::woxRasterVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
     implementor_ = getRMImp();
     setVisitorType("Raster");
 }
@@ -365,14 +366,13 @@ std::unique_ptr<woxVisitor::ObjectList> woxRasterVisitor::processAndFetchPageAsI
 
 void woxRasterVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool logOutput) {
     if (!text || !log_) return;
-    log_->logInputFontDetails(text, mappedFont, font);
+    logInputFontDetails(*log_, text, mappedFont, font);
     if (!logOutput) return;
     woxAFPFont* characterSet = font ? font->getCharacterSetFont() : nullptr;
     // Logging raises nothing: a text without a record is reported in the default font.
     tagCODEPAGE_USEDCHAR* record = characterSet ? getCodePageUsedCharObj(text, characterSet, false) : nullptr;
     if (characterSet && record && record->outputFontType != WOX_OP_FONT_TYPE::DefaultFont) {
-        log_->logOutputFontDetails(false, text, mappedFont, font, currentFontHeight_, nullptr, nullptr, nullptr,
-                                   record);
+        logOutputFontDetails(*log_, *ini_, text, mappedFont, font, {.height = currentFontHeight_}, record);
         return;
     }
     // The text was drawn in the default font.
@@ -384,6 +384,6 @@ void woxRasterVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedF
                        : fallback                                    ? orEmpty(fallback->getPCFontName())
                                                                      : "";
     if (record && !record->outputFontFileName.empty()) kind = "TT";
-    log_->logOutputFontDetails(false, text, mappedFont, font, 100, file,
-                               fallback ? orEmpty(fallback->getAfpFontName()) : "Helvetica", kind, record);
+    logOutputFontDetails(*log_, *ini_, text, mappedFont, font,
+                         {100, file, fallback ? orEmpty(fallback->getAfpFontName()) : "Helvetica", kind}, record);
 }

@@ -32,7 +32,7 @@ struct _ScaleSize;
 /// as an image object.
 class woxRasterVisitor : public woxVisitor {
 public:
-    woxRasterVisitor();
+    woxRasterVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxRasterVisitor() override;
 
     void setSkipPageContent(bool skip) override { skipPageContent_ = skip; }

@@ -17,7 +17,8 @@
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 
-woxSimpleRasterVisitor::woxSimpleRasterVisitor() {
+woxSimpleRasterVisitor::woxSimpleRasterVisitor(woxIni& settings, woxOutputCounts& counts)
+    : woxPassiveVisitor(settings, counts) {
     setVisitorType("SimpleRaster");
 }
 

@@ -12,7 +12,7 @@
 /// stands for each page, passing compressed data through where the output can take it unchanged.
 class woxSimpleRasterVisitor : public woxPassiveVisitor {
 public:
-    woxSimpleRasterVisitor();
+    woxSimpleRasterVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxSimpleRasterVisitor() override;
 
     bool isInitialized() override { return initialized_; }

@@ -10,9 +10,9 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
+#include "core/Builder/woxOutputCounts.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Resources/woxPageOffset.h"
-#include "core/Program/Reports/woxStatistic.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ woxMallocHandle<char> mallocCopy(const char* data, long length) {
 
 }  // namespace
 
-woxVisitor::woxVisitor() {
+woxVisitor::woxVisitor(woxIni& settings, woxOutputCounts& counts) : ini_(&settings), counts_(counts) {
     setMemAllocExcpMsg(nullptr);
     woxVisitor::initialize();
 }
@@ -36,7 +36,6 @@ woxVisitor::woxVisitor() {
 woxVisitor::~woxVisitor() = default;
 
 void woxVisitor::initialize() {
-    ini_ = &theIni();
     log_ = &theLog();
     coordinateSystem_ = &theCoordinateSystem();
     if (ini_->isCustomer(switches::kTransparent)) transparent_ = true;
@@ -52,7 +51,7 @@ int woxVisitor::initializeDoc(woxDocument* document) {
     documentName_ = document->getDocName();
     inputFileName_ = document->getInputFilename();
     outputFileNumber_ = document->getId();
-    if (operationMode_ == OperationMode::OutputEngine) woxStatistic::setDocumentCounter(woxStatistic::kAddOne);
+    if (operationMode_ == OperationMode::OutputEngine) counts_.setDocumentCounter(woxOutputCounts::kAddOne);
     if (documentName_ && ini_->isSinglePageOutput()) {
         nameOutputOfPages(*document);
     } else if (documentName_) {
@@ -66,8 +65,8 @@ int woxVisitor::initializeDoc(woxDocument* document) {
 
 void woxVisitor::initializePage(woxPage* page) {
     if (operationMode_ == OperationMode::OutputEngine) {
-        woxStatistic::setTotalPageCount(woxStatistic::kAddOne);
-        if (ini_->isSinglePageOutput()) woxStatistic::incrementOutputFileCount();
+        counts_.setTotalPageCount(woxOutputCounts::kAddOne);
+        if (ini_->isSinglePageOutput()) counts_.incrementOutputFileCount();
     }
 
     forgetOutputFont();

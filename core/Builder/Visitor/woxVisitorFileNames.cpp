@@ -7,10 +7,10 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/Visitor/woxNameSet.h"
+#include "core/Builder/woxOutputCounts.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPage.h"
-#include "core/Program/Reports/woxStatistic.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ void woxVisitor::nameOutputOfPages(woxDocument& document) {
 
 void woxVisitor::nameOutputOfDocument(woxDocument& document) {
     const FileCreationMode mode = ini_->getOPFileCreationMode();
-    const bool alreadyCounted = mode == DOC_MERGE && woxStatistic::getTotalOutputFileCount() > 0;
-    if (operationMode_ == OperationMode::OutputEngine && !alreadyCounted) woxStatistic::incrementOutputFileCount();
+    const bool alreadyCounted = mode == DOC_MERGE && counts_.getTotalOutputFileCount() > 0;
+    if (operationMode_ == OperationMode::OutputEngine && !alreadyCounted) counts_.incrementOutputFileCount();
     if (document.getOutputFilename()) return setOutputFileName(document.getOutputFilename());
 
     const woxNullableText name =

@@ -5,6 +5,7 @@
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "deplibs/wox/common/woxChecked.h"
@@ -48,9 +49,8 @@ void woxVisitor::logTextObject(woxTextObject* text) {
     if (record) markAsRasterized(*record, *font);
 
     if (const int localId = localIdOf(*text); localId != currentFontLocalMapId_) {
-        log_->logInputFontDetails(text, text->getMappedFont(), font);
-        log_->logOutputFontDetails(true, text, text->getMappedFont(), font, currentFontHeight_, nullptr, nullptr,
-                                   nullptr, record);
+        logInputFontDetails(*log_, text, text->getMappedFont(), font);
+        logOutputFontDetails(*log_, *ini_, text, text->getMappedFont(), font, {.height = currentFontHeight_}, record);
         currentFontLocalMapId_ = localId;
     }
 

@@ -5,7 +5,6 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Resources/woxResContent.h"
-#include "core/Program/woxVersion.h"
 
 woxResGOCA::woxResGOCA(const char* name) : woxRes(ResType::GOCA, name) {
     setMediaType(mediaType::GOCA);
@@ -17,7 +16,7 @@ void woxResGOCA::write(woxVisitor* visitor, _woxFloatPoint position) {
         writeResourceObjects(*this, getObjectList(), visitor, position);
     } else {
         logLine(LogFlag::Detail, "Warning! GOCA not yet supported for TIFF/JPEG output in %s V%s\n",
-                theIni().isSDKProcess() ? "Skarvel SDK" : "Skarvel", kBuildVersion);
+                theIni().isSDKProcess() ? "Skarvel SDK" : "Skarvel", orEmpty(theIni().getBuildVersion()));
     }
 }
 

@@ -19,6 +19,7 @@ public:
     static constexpr int kHelpShown = -2;
     static constexpr int kUnknownValuedOption = -2;
     static constexpr int kVersionShown = -3;
+    /// The caller shows the versions of the components: the parser does not know them.
     static constexpr int kComponentVersionsShown = -4;
     static constexpr int kUnknownFlag = -5;
     static constexpr int kPasswordShown = -5;

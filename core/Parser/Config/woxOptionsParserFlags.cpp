@@ -3,7 +3,6 @@
 #include "core/Base/woxIni.h"
 #include "core/Parser/Config/woxOptionTable.h"
 #include "core/Parser/Config/woxOptionsParser.h"
-#include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {
@@ -148,9 +147,7 @@ int woxOptionsParser::showInformation(std::string_view flag) const {
         printConsole("\nRunning %s\n", ini_.getSkarvelVersion());
         return kVersionShown;
     }
-    if (equalsIgnoringCase(flag, "vall")) {
-        printConsole("\nRunning %s", skarvel_getVersionAll());
-        return kComponentVersionsShown;
-    }
+    // The program knows its components and prints them.
+    if (equalsIgnoringCase(flag, "vall")) return kComponentVersionsShown;
     return kSuccess;
 }

@@ -1,7 +1,7 @@
+#include "core/Base/Config/woxProductNotice.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Parser/Config/woxOptionsParser.h"
-#include "core/Program/woxVersion.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <type_traits>
 
 #include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/Config/woxPasswordCipher.h"
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Parser/Config/woxOptionTable.h"
 #include "core/Parser/Config/woxOptionsParser.h"
-#include "core/Program/woxOpensslHandler.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 
@@ -357,10 +358,11 @@ std::vector<std::string_view> woxOptionsParser::valuedOptionNames() {
 }
 
 void woxOptionsParser::printEncryptedPassword(const char* password) const {
-    const woxNullableText encrypted = encryptConfiguredPassword(password);
+    const woxPasswordCipher& cipher = *woxGlobalDSPool::getSingleton()->getPasswordCipher();
+    const woxNullableText encrypted = cipher.encrypt(password);
     if (!encrypted) return;
     printConsole("Encrypted Password: %s\n", encrypted.get());
-    if (ini_.isDevTest() && decryptConfiguredPassword(encrypted.get()) == password) {
+    if (ini_.isDevTest() && cipher.decrypt(encrypted.get()) == password) {
         printConsole("Decrypted Password: ***\n");
     }
 }

@@ -4,10 +4,13 @@
 
 #include "core/Base/Config/woxSettingText.h"
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 using namespace settingText;
+
+WOX_POOL_KEPT_SERVICE(woxSpoolFileType, SpoolFileType, kSpoolFileTypeSlot);
 
 namespace {
 

@@ -86,7 +86,8 @@ unsigned long packedRGB(const DrawnColor& drawn, const char* label) {
 woxIPSOutputDev::woxIPSOutputDev(const woxIni& ini)
     : type3_(std::make_unique<woxIPSType3Fonts>(*this, ini)),
       fonts_(std::make_unique<woxIPSFontSetup>(*this, ini, *type3_)),
-      text_(std::make_unique<woxIPSTextRuns>(*this, ini, *fonts_, *type3_)) {}
+      text_(std::make_unique<woxIPSTextRuns>(*this, ini, *fonts_, *type3_)),
+      settings_(ini) {}
 
 woxIPSOutputDev::~woxIPSOutputDev() = default;
 
@@ -111,16 +112,6 @@ void woxIPSOutputDev::countUnsupported(const char* what) {
     }
 }
 
-bool woxIPSOutputDev::admitsImage(Object* ref, int width, int height, uint64_t rowBytes) {
-    if (width < 1 || height < 1 || !pdfPage_) return true;
-    const std::string page = formatText("page %d", static_cast<int>(pdfPage_->getParseId()));
-    if (pdfimage::admitsBitmap(pdfimage::imageLabel(pdfimage::objectNumberOf(ref)), width, height, rowBytes,
-                               page.c_str()))
-        return true;
-    ++unsupportedObjects_;
-    return false;
-}
-
 // ---- Page
 
 void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
@@ -130,8 +121,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
             if (logsInfo()) logStream_->log("\r\n");
             return;
         }
-        const woxIni& ini = theIni();
-        const auto resolution = static_cast<int>(ini.getIPSPageResolution());
+        const auto resolution = static_cast<int>(settings_.getIPSPageResolution());
         Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
         if (!catalog) {
             if (logsInfo()) logStream_->log("Document Catalog is NULL\r\n");
@@ -166,22 +156,16 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         if (sfMethodsFactory_) sfMethodsFactory_->initializePage(static_cast<woxIPSPage*>(pdfPage_));
 
         text_->beginPage();
-        dashArray_.clear();
-        dashPhase_ = 0;
-        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-        state->getClipBBox(&xMin, &yMin, &xMax, &yMax);
-        clipBox_ = {xMin, yMin, xMax, yMax};
-        // Objects of the page before stay with it; nothing of a clip is carried over.
-        clipBeginObject_ = nullptr;
-        clipAreaOpen_ = false;
+        paths_.startPage();
+        clip_.startPage(state);
     });
 }
 
 void woxIPSOutputDev::endPage() {
     failure_.guard([&] {
         if (logsInfo()) logStream_->log("End page\r\n");
-        if (inShading_) setInShading(0);
-        chkAndEndClipping();
+        if (shading_.inShading()) shading_.setInShading(0);
+        clip_.chkAndEndClipping();
         text_->endPage();
     });
 }
@@ -221,61 +205,23 @@ std::string woxIPSOutputDev::getXObjectResourceName(const Object* ref) const {
 // ---- Graphics state
 
 void woxIPSOutputDev::saveState(GfxState* state) {
-    failure_.guard([&] {
-        if (!state || !theIni().isDevTest() || !logStream_) return;
-        double box[4];
-        state->getClipBBox(&box[0], &box[1], &box[2], &box[3]);
-        logStream_->log("gsscbx> %0.2f, %0.2f, %0.2f, %0.2f\r\n", box[0], box[1], box[2], box[3]);
-    });
+    failure_.guard([&] { clip_.logSavedState(state); });
 }
 
 void woxIPSOutputDev::restoreState(GfxState* state) {
     failure_.guard([&] {
         // The library restores the state that a shading began in as soon as the shading is drawn.
-        if (inShading_) setInShading(0);
+        if (shading_.inShading()) shading_.setInShading(0);
         if (!state) return;
         // The dash of the restored state holds again; the library does not say so by itself.
-        readLineDash(state);
-        if (clipBeginObject_ || clipAreaOpen_) {
-            // The clip in force ends with the state that set it, which shows in a changed clip box.
-            std::array<double, 4> box{};
-            state->getClipBBox(&box[0], &box[1], &box[2], &box[3]);
-            if (box != clipBox_) {
-                clipBox_ = box;
-                chkAndEndClipping();
-            }
-        }
-        if (theIni().isDevTest() && logStream_) {
-            logStream_->log("grscbx> %0.2f, %0.2f, %0.2f, %0.2f, ClipOn=%s\r\n", clipBox_[0], clipBox_[1], clipBox_[2],
-                            clipBox_[3], clipAreaOpen_ ? "yes" : "no");
-        }
+        paths_.readLineDash(state);
+        clip_.restoreState(state);
     });
-}
-
-double woxIPSOutputDev::readLineDash(GfxState* state) {
-    double phase = 0;
-    const std::vector<double>& lengths = state->getLineDash(&phase);
-    dashArray_.clear();
-    for (double length : lengths) dashArray_.push_back(state->transformWidth(length));
-    dashPhase_ = state->transformWidth(phase);
-    return phase;
 }
 
 void woxIPSOutputDev::updateLineDash(GfxState* state) {
     failure_.guard([&] {
-        if (!state) return;
-        const double phase = readLineDash(state);
-        if (dashArray_.empty() || !logsInfo()) return;
-        std::string line = "LineDashPattern: DashArray=(";
-        char number[64];
-        for (size_t i = 0; i < dashArray_.size(); ++i) {
-            std::snprintf(number, sizeof number, "%.2f%s", dashArray_[i], i + 1 < dashArray_.size() ? " " : "");
-            line += number;
-        }
-        // The log shows the phase as the PDF gives it, beside the lengths on the page.
-        std::snprintf(number, sizeof number, ") SP=%.2f", phase);
-        line += number;
-        logStream_->log("%s\r\n", line.c_str());
+        if (state) paths_.updateLineDash(state);
     });
 }
 

@@ -467,7 +467,7 @@ bool woxIPSTextRuns::mustPrepareForRasterization(const std::string& typeface, co
                                                  bool italic, int height, woxColorSpace space, unsigned long color) {
     const woxIni& ini = ini_;
     const bool devTest = ini.isDevTest();
-    if (device_.clipBeginObject_) {
+    if (device_.clip_.hasBeginObject()) {
         if (devTest) logDevTestText("\tPrepare font for Rasterization since clipping on.\n");
         return true;
     }

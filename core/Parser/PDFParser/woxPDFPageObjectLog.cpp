@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -45,75 +46,63 @@ const char* yesOrNo(bool value) {
     return value ? "Y" : "N";
 }
 
+/// What the line says of an object of its kind, and what stands before its box and before its raster flag.
+struct Kind {
+    std::string what;
+    const char* beforeBox = ", ";
+    const char* beforeRaster = ", ";
+};
+
+/// Nothing for a kind that the log does not describe.
+std::optional<Kind> kindOf(woxGraphicObject* object) {
+    switch (object->getType()) {
+    case GraphObjectType::Text: {
+        const char* text = static_cast<woxTextObject*>(object)->getText();
+        return Kind{formatted(">%s<", text ? text : "(null)"), " ", " "};
+    }
+    case GraphObjectType::Line: {
+        const auto* line = static_cast<woxLineObject*>(object);
+        return Kind{formatted(">%sLine< Width=%.2f, Length=%0.2f", line->isILine() ? "H" : "V",
+                              static_cast<double>(line->getLineWidth()), static_cast<double>(line->getLineLength()))};
+    }
+    case GraphObjectType::Image: {
+        const auto* image = static_cast<woxImageObject*>(object);
+        return Kind{
+            formatted(">Image< Name:%s, PW=%.2f, PH=%.2f, Rot=%d", image->getImgName() ? image->getImgName() : "NULL",
+                      static_cast<double>(image->getSize().cx), static_cast<double>(image->getSize().cy),
+                      static_cast<int>(image->getRotation())),
+            ", ", ","};
+    }
+    case GraphObjectType::Area: {
+        auto* area = static_cast<woxAreaObject*>(object);
+        return Kind{formatted(">Area< Color=%X, FT=%s, RectWithMinSize=%s", static_cast<unsigned>(area->getForeColor()),
+                              fillTypeName(area->getFillType()), yesOrNo(area->isPathRectWithMinSize()))};
+    }
+    case GraphObjectType::BeginControl:
+        return Kind{formatted(">ClipArea< Color=%X", static_cast<unsigned>(object->getForeColor()))};
+    case GraphObjectType::Reference: {
+        const auto* reference = static_cast<woxReferenceObject*>(object);
+        return Kind{formatted(
+            ">Reference(ImageObject)< PW=%.2f, PH=%.2f, Rot=%d", static_cast<double>(reference->getObjectSize().x),
+            static_cast<double>(reference->getObjectSize().y), static_cast<int>(reference->getRotation()))};
+    }
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string woxPDFPage::getObjectLogInfo(woxGraphicObject* object) {
     if (!object) return {};
-    const _BBox* box = object->getBBox();
-    const float x = object->getAbsoluteXPos();
-    const float y = object->getAbsoluteYPos();
+    const std::optional<Kind> kind = kindOf(object);
+    if (!kind) return {};
     const char* raster = yesOrNo(object->hasTobeRasterized());
-    const float left = box ? box->min.x : 0, top = box ? box->min.y : 0;
-    const float right = box ? box->max.x : 0, bottom = box ? box->max.y : 0;
-
-    switch (object->getType()) {
-    case GraphObjectType::Text: {
-        const char* text = static_cast<woxTextObject*>(object)->getText();
-        if (!text) text = "(null)";
-        return box ? formatted("@(%.2f,%.2f)>%s< TL=(%.2f,%.2f), BR=(%.2f,%.2f), RF=%s", x, y, text, left, top, right,
-                               bottom, raster)
-                   : formatted("@(%.2f,%.2f)>%s< RF=%s", x, y, text, raster);
+    const std::string line =
+        formatted("@(%.2f,%.2f)", object->getAbsoluteXPos(), object->getAbsoluteYPos()) + kind->what;
+    if (const _BBox* box = object->getBBox()) {
+        return line + kind->beforeBox +
+               formatted("TL=(%.2f,%.2f), BR=(%.2f,%.2f), RF=%s", box->min.x, box->min.y, box->max.x, box->max.y,
+                         raster);
     }
-    case GraphObjectType::Line: {
-        const auto* line = static_cast<woxLineObject*>(object);
-        const char* direction = line->isILine() ? "H" : "V";
-        const double width = line->getLineWidth(), length = line->getLineLength();
-        return box ? formatted("@(%.2f,%.2f)>%sLine< Width=%.2f, Length=%0.2f, TL=(%.2f,%.2f), BR=(%.2f,%.2f), RF=%s",
-                               x, y, direction, width, length, left, top, right, bottom, raster)
-                   : formatted("@(%.2f,%.2f)>%sLine< Width=%.2f, Length=%0.2f, RF=%s", x, y, direction, width, length,
-                               raster);
-    }
-    case GraphObjectType::Image: {
-        const auto* image = static_cast<woxImageObject*>(object);
-        const char* name = image->getImgName() ? image->getImgName() : "NULL";
-        const auto width = static_cast<double>(image->getSize().cx), height = static_cast<double>(image->getSize().cy);
-        const int rotation = static_cast<int>(image->getRotation());
-        return box ? formatted(
-                         "@(%.2f,%.2f)>Image< Name:%s, PW=%.2f, PH=%.2f, Rot=%d, TL=(%.2f,%.2f), "
-                         "BR=(%.2f,%.2f), RF=%s",
-                         x, y, name, width, height, rotation, left, top, right, bottom, raster)
-                   : formatted("@(%.2f,%.2f)>Image< Name:%s, PW=%.2f, PH=%.2f, Rot=%d,RF=%s", x, y, name, width, height,
-                               rotation, raster);
-    }
-    case GraphObjectType::Area: {
-        auto* area = static_cast<woxAreaObject*>(object);
-        const auto color = static_cast<unsigned>(area->getForeColor());
-        const char* fill = fillTypeName(area->getFillType());
-        const char* minSize = yesOrNo(area->isPathRectWithMinSize());
-        return box ? formatted(
-                         "@(%.2f,%.2f)>Area< Color=%X, FT=%s, RectWithMinSize=%s, TL=(%.2f,%.2f), "
-                         "BR=(%.2f,%.2f), RF=%s",
-                         x, y, color, fill, minSize, left, top, right, bottom, raster)
-                   : formatted("@(%.2f,%.2f)>Area< Color=%X, FT=%s, RectWithMinSize=%s, RF=%s", x, y, color, fill,
-                               minSize, raster);
-    }
-    case GraphObjectType::BeginControl: {
-        const auto color = static_cast<unsigned>(object->getForeColor());
-        return box ? formatted("@(%.2f,%.2f)>ClipArea< Color=%X, TL=(%.2f,%.2f), BR=(%.2f,%.2f), RF=%s", x, y, color,
-                               left, top, right, bottom, raster)
-                   : formatted("@(%.2f,%.2f)>ClipArea< Color=%X, RF=%s", x, y, color, raster);
-    }
-    case GraphObjectType::Reference: {
-        const auto* reference = static_cast<woxReferenceObject*>(object);
-        const double width = reference->getObjectSize().x, height = reference->getObjectSize().y;
-        const int rotation = static_cast<int>(reference->getRotation());
-        return box ? formatted(
-                         "@(%.2f,%.2f)>Reference(ImageObject)< PW=%.2f, PH=%.2f, Rot=%d, TL=(%.2f,%.2f), "
-                         "BR=(%.2f,%.2f), RF=%s",
-                         x, y, width, height, rotation, left, top, right, bottom, raster)
-                   : formatted("@(%.2f,%.2f)>Reference(ImageObject)< PW=%.2f, PH=%.2f, Rot=%d, RF=%s", x, y, width,
-                               height, rotation, raster);
-    }
-    default: return {};
-    }
+    return line + kind->beforeRaster + "RF=" + raster;
 }

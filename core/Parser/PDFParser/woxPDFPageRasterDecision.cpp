@@ -76,6 +76,29 @@ _BBox clipPathBox(const woxAreaObject& area) {
     return {area.getMinPoint(), area.getMaxPoint()};
 }
 
+/// Whether the content lies within the clip path's box, or within it grown by the tolerance: the clip then cuts
+/// nothing away. `trace` is the log of developer test mode, or null.
+bool clipHoldsContent(const _BBox& path, const IntBox& inner, float tolerance, woxLogStream* trace) {
+    if (IntBox(path).contains(inner)) {
+        if (trace) trace->log("%s", "\n\tClip Area Content is completely within Clip Box. Rasterization not done.");
+        return true;
+    }
+    const _BBox grown{{path.min.x - tolerance, path.min.y - tolerance},
+                      {path.max.x + tolerance, path.max.y + tolerance}};
+    if (trace) {
+        trace->log("\n\tNewClipPathBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f", grown.min.x, grown.min.y, grown.max.x,
+                   grown.max.y);
+    }
+    if (!IntBox(grown).contains(inner)) return false;
+    if (trace) {
+        trace->log(
+            "\n\tClip Area Content is completely within New Clip Path Box created with tolerance %0.2f "
+            "of in output resolution. Rasterization not done.",
+            tolerance);
+    }
+    return true;
+}
+
 /// The PDF outputs embed the program that the input embedded, which shows the text's glyphs whatever characters
 /// they stand for.
 bool keepsOwnProgram(const woxAFPFont* font) {
@@ -339,27 +362,7 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
         return true;
     }
     const IntBox p(path), inner(c);
-    if (p.contains(inner)) {
-        note("\n\tClip Area Content is completely within Clip Box. Rasterization not done.");
-        return false;
-    }
-
-    const float tolerance = clipTolerance();
-    const _BBox grown{{path.min.x - tolerance, path.min.y - tolerance},
-                      {path.max.x + tolerance, path.max.y + tolerance}};
-    if (devTest) {
-        logStream_->log("\n\tNewClipPathBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f", grown.min.x, grown.min.y, grown.max.x,
-                        grown.max.y);
-    }
-    if (IntBox(grown).contains(inner)) {
-        if (devTest) {
-            logStream_->log(
-                "\n\tClip Area Content is completely within New Clip Path Box created with tolerance %0.2f "
-                "of in output resolution. Rasterization not done.",
-                tolerance);
-        }
-        return false;
-    }
+    if (clipHoldsContent(path, inner, clipTolerance(), devTest ? logStream_ : nullptr)) return false;
     if (static_cast<int>(c.max.x - c.min.x) < 1 || static_cast<int>(c.max.y - c.min.y) < 1) {
         note("\n\tClip Area Content width or height is zero. Rasterization not done.");
         return false;

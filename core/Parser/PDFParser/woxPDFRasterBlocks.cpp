@@ -235,6 +235,35 @@ std::unique_ptr<woxLinkedList<_RBBox>> woxPDFRasterBlocks::findRasterBlocks(int 
 
 woxPDFRasterBlocks::Blocks woxPDFRasterBlocks::findNonOverlappingRasterBlocks(const std::vector<Item>& items,
                                                                               _BBox* area) {
+    chainInOrder(items);
+    Blocks blocks;
+    for (size_t core = first_; core != kNone;) {
+        Node& node = nodes_[core];
+        if (!node.item.box || !node.item.object->hasTobeRasterized()) {
+            core = node.next;
+            continue;
+        }
+        woxGraphicObject* object = node.item.object;
+        std::unique_ptr<_RBBox> block = growBlock(core);
+        const size_t next = node.next;
+        remove(core);
+        core = next;
+        if (block->objectCount == 1 && isBlankText(object)) {
+            log("\nRasterBlock is not considered since it has only one blank text");
+            continue;
+        }
+        keepGrownBlock(std::move(block), blocks, area);
+    }
+    nodes_.clear();
+    if (blocks.empty()) return blocks;
+
+    log("\nNumber of RasterBlocks before deleting embedded Blocks: %zu", blocks.size());
+    chkAndDeleteEmbeddedRasterBlocks(blocks);
+    log("\nNumber of RasterBlocks after deleting embedded Blocks: %zu", blocks.size());
+    return blocks;
+}
+
+void woxPDFRasterBlocks::chainInOrder(const std::vector<Item>& items) {
     // Equal boxes keep page order in both sortings.
     std::vector<Item> sorted(items);
     std::stable_sort(sorted.begin(), sorted.end(), isBeforeTopLeft);
@@ -249,63 +278,47 @@ woxPDFRasterBlocks::Blocks woxPDFRasterBlocks::findNonOverlappingRasterBlocks(co
     std::stable_sort(byBottom_.begin(), byBottom_.end(),
                      [&](size_t a, size_t b) { return isBeforeBottomRight(nodes_[a].item, nodes_[b].item); });
     firstByBottom_ = 0;
+}
 
-    Blocks blocks;
-    for (size_t core = first_; core != kNone;) {
-        Node& node = nodes_[core];
-        if (!node.item.box || !node.item.object->hasTobeRasterized()) {
-            core = node.next;
-            continue;
-        }
-        woxGraphicObject* object = node.item.object;
-        const std::string description = traces() ? page_.describe(object) : std::string();
-        log("\nEvaluating non-overlapping boundary for core raster block having following content");
-        log("\n%s", description.c_str());
-        logText_ = "\n\t" + description;
+std::unique_ptr<_RBBox> woxPDFRasterBlocks::growBlock(size_t core) {
+    Node& node = nodes_[core];
+    woxGraphicObject* object = node.item.object;
+    const std::string description = traces() ? page_.describe(object) : std::string();
+    log("\nEvaluating non-overlapping boundary for core raster block having following content");
+    log("\n%s", description.c_str());
+    logText_ = "\n\t" + description;
 
-        pruneAbove(core);
-        auto block = std::make_unique<_RBBox>();
-        block->objectCount = 1;
-        block->uniqueColor = !page_.isShading(object);
-        block->socaColor = page_.isSOCAColor(object);
-        block->colorSpace = object->getFGColorSpace();
-        block->colorValue = static_cast<unsigned long>(object->getForeColor());
-        while (mergeOverlapedBBox(core, *block) > 0) {
-        }
-        block->bbox = *node.item.box;
-        const size_t next = node.next;
-        remove(core);
-        core = next;
-
-        if (block->objectCount == 1 && isBlankText(object)) {
-            log("\nRasterBlock is not considered since it has only one blank text");
-            continue;
-        }
-        checkAndAdjustRBBoundaryWithinPage(*block);
-        if (blocks.empty()) {
-            *area = *block->bbox;
-        } else {
-            widen(*area, *block->bbox);
-        }
-        page_.chkSkipObjects(block.get());
-        log("\nEvaluated non-overlapping boundary for core raster block");
-        log("\nId=%zu, UniqueColor=%s, SOCAColor=%s, TL:(%.2f,%.2f), BR:(%.2f,%.2f), Colorspace=%s, Color=0x%08lX",
-            blocks.size() + 1, block->uniqueColor ? "Y" : "N", block->socaColor ? "Y" : "N", block->bbox->min.x,
-            block->bbox->min.y, block->bbox->max.x, block->bbox->max.y, rasterBlockColorSpaceName(block->colorSpace),
-            block->colorValue);
-        if (traces() && !logText_.empty()) {
-            theLog().log("\nContent that occur within newly evaluated non-overlapping boundary");
-            theLog().logRaw(logText_.c_str());
-        }
-        blocks.push_back(std::move(block));
+    pruneAbove(core);
+    auto block = std::make_unique<_RBBox>();
+    block->objectCount = 1;
+    block->uniqueColor = !page_.isShading(object);
+    block->socaColor = page_.isSOCAColor(object);
+    block->colorSpace = object->getFGColorSpace();
+    block->colorValue = static_cast<unsigned long>(object->getForeColor());
+    while (mergeOverlapedBBox(core, *block) > 0) {
     }
-    nodes_.clear();
-    if (blocks.empty()) return blocks;
+    block->bbox = *node.item.box;
+    return block;
+}
 
-    log("\nNumber of RasterBlocks before deleting embedded Blocks: %zu", blocks.size());
-    chkAndDeleteEmbeddedRasterBlocks(blocks);
-    log("\nNumber of RasterBlocks after deleting embedded Blocks: %zu", blocks.size());
-    return blocks;
+void woxPDFRasterBlocks::keepGrownBlock(std::unique_ptr<_RBBox> block, Blocks& blocks, _BBox* area) {
+    checkAndAdjustRBBoundaryWithinPage(*block);
+    if (blocks.empty()) {
+        *area = *block->bbox;
+    } else {
+        widen(*area, *block->bbox);
+    }
+    page_.chkSkipObjects(block.get());
+    log("\nEvaluated non-overlapping boundary for core raster block");
+    log("\nId=%zu, UniqueColor=%s, SOCAColor=%s, TL:(%.2f,%.2f), BR:(%.2f,%.2f), Colorspace=%s, Color=0x%08lX",
+        blocks.size() + 1, block->uniqueColor ? "Y" : "N", block->socaColor ? "Y" : "N", block->bbox->min.x,
+        block->bbox->min.y, block->bbox->max.x, block->bbox->max.y, rasterBlockColorSpaceName(block->colorSpace),
+        block->colorValue);
+    if (traces() && !logText_.empty()) {
+        theLog().log("\nContent that occur within newly evaluated non-overlapping boundary");
+        theLog().logRaw(logText_.c_str());
+    }
+    blocks.push_back(std::move(block));
 }
 
 woxPDFRasterBlocks::Blocks woxPDFRasterBlocks::findSimpleRasterBlocks(const std::vector<Item>& items, bool sorted,

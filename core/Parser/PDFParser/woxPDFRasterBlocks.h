@@ -89,6 +89,12 @@ private:
     bool traces() const { return logging_.devTest || logging_.all; }
 
     Blocks findNonOverlappingRasterBlocks(const std::vector<Item>& items, _BBox* area);
+    /// Chains the items in top-left order, each node knowing its place in the bottom-right order.
+    void chainInOrder(const std::vector<Item>& items);
+    /// The block that grows from the core over what overlaps it or lies near it, until a pass merges nothing more.
+    std::unique_ptr<_RBBox> growBlock(size_t core);
+    /// Cuts a grown block to the page, widens `area` by it and keeps it.
+    void keepGrownBlock(std::unique_ptr<_RBBox> block, Blocks& blocks, _BBox* area);
     Blocks findSimpleRasterBlocks(const std::vector<Item>& items, bool sorted, _BBox* area);
     /// Keeps a finished block, unless it holds nothing but one blank text.
     void addRasterBlock(std::unique_ptr<_RBBox> block, bool onlyBlank, Blocks& blocks, _BBox* area);

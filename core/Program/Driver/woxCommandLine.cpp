@@ -29,8 +29,10 @@ void printBanner(const woxIni& ini) {
         printConsole("\nRunning %s\n%s\n%s\n\n", ini.getSkarvelVersion(), kProductNotice, kProductSupport);
 }
 
-/// The options were a question that has been answered, or a mistake.
-int statusOfStopped(const woxOptionsParser& options) {
+/// The options were a question that has been answered, or a mistake. The versions of the components are the program's
+/// to show: the options parser does not know them.
+int statusOfStopped(const woxOptionsParser& options, int result) {
+    if (result == woxOptionsParser::kComponentVersionsShown) printConsole("\nRunning %s", skarvel_getVersionAll());
     return options.stoppedOnUnknownOption() ? kStatusRefused : 0;
 }
 
@@ -57,13 +59,17 @@ int run(int argc, const char* const* argv) {
         return kStatusRefused;
     }
     // A lone question needs no ini file.
-    if (argc == 2 && options.processForFlagOptions() < 0) return statusOfStopped(options);
+    if (argc == 2) {
+        if (const int result = options.processForFlagOptions(); result < 0) return statusOfStopped(options, result);
+    }
 
     woxIni& ini = theIni();
     ini.setProductType(ProductType::CommandLine);
     options.parsePrimaryConfigOptions();
     readIniFile(ini, argv[0]);
-    if (options.parse() != woxOptionsParser::kSuccess) return statusOfStopped(options);
+    if (const int result = options.parse(); result != woxOptionsParser::kSuccess) {
+        return statusOfStopped(options, result);
+    }
 
     printBanner(ini);
     const bool usable = ini.validateSelf();
@@ -87,14 +93,14 @@ int _skarvel_m(int argc, const char* const* argv) {
 
     tStart = std::time(nullptr);
     initSDKProcess();
-    pcVersionString = sSkarvel_Version;
+    setRunningVersion(sSkarvel_Version);
     try {
         const int status = run(argc, argv);
         deleteAllObjects();
         return status;
     } catch (...) {
         const int status = abandonRun(woxFailure::caught(), pmsInputFileName.get(), false);
-        pcVersionString = sSkarvelSDK_Version;
+        setRunningVersion(sSkarvelSDK_Version);
         return status;
     }
 }

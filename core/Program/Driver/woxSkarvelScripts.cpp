@@ -7,6 +7,7 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Script/woxScriptExecutor.h"
 #include "core/Program/Driver/woxSkarvel.h"
+#include "core/Program/Reports/woxStatistic.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void woxSkarvel::endDocumentInScript(woxDocument& document) {
 }
 
 std::unique_ptr<woxVisitor> woxSkarvel::createHTMLEngine() {
-    auto engine = std::make_unique<woxHTMLVisitor>();
+    auto engine = std::make_unique<woxHTMLVisitor>(theIni(), woxStatistic::outputCounts());
     // A script that cannot be set up ends the run: an HTML output without its script would be empty.
     if (!visitorMethodsFactory_) {
         if (const int result = createVisitorExecutor(&theIni()); result < 0) {

@@ -16,6 +16,7 @@
 #include "core/Builder/Raster/woxSimpleRasterVisitor.h"
 #include "core/Program/Driver/woxFailures.h"
 #include "core/Program/Driver/woxSkarvel.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {
@@ -40,18 +41,20 @@ bool drawsPagesWhole(OutputFormat format) {
 
 std::unique_ptr<woxVisitor> createPDFEngine(bool archival, bool accessible) {
     std::unique_ptr<woxPDFVisitor> engine =
-        archival ? std::make_unique<woxPDFAVisitor>() : std::make_unique<woxPDFVisitor>();
+        archival ? std::make_unique<woxPDFAVisitor>(theIni(), woxStatistic::outputCounts())
+                 : std::make_unique<woxPDFVisitor>(theIni(), woxStatistic::outputCounts());
     engine->setUniversalAccessibility(accessible);
     return engine;
 }
 
 std::unique_ptr<woxVisitor> createRasterVisitor(bool simple) {
-    if (simple) return std::make_unique<woxSimpleRasterVisitor>();
-    return std::make_unique<woxRasterVisitor>();
+    if (simple) return std::make_unique<woxSimpleRasterVisitor>(theIni(), woxStatistic::outputCounts());
+    return std::make_unique<woxRasterVisitor>(theIni(), woxStatistic::outputCounts());
 }
 
 std::unique_ptr<woxVisitor> createPDFRasterizer() {
-    return allocateOrThrow<woxXPDFSplashVisitor>("Unable to allocate raster engine for coded visitor");
+    return allocateOrThrow<woxXPDFSplashVisitor>("Unable to allocate raster engine for coded visitor", theIni(),
+                                                 woxStatistic::outputCounts());
 }
 
 template <typename WholeFile, typename SinglePages>
@@ -82,10 +85,10 @@ void woxSkarvel::checkAndCreateVisitor() {
 
     if (ini.isCodedOutput()) {
         const bool pdfInput = ini.getInputFormat() == _woxFileFormat::PDF;
-        auto composite = allocateOrThrow<woxCodedVisitor>("Unable to allocate coded visitor",
-                                                          pdfInput && drawsPagesWhole(output)
-                                                              ? woxCodedVisitor::Rasterising::WholePages
-                                                              : woxCodedVisitor::Rasterising::Blocks);
+        auto composite = allocateOrThrow<woxCodedVisitor>(
+            "Unable to allocate coded visitor", theIni(), woxStatistic::outputCounts(),
+            pdfInput && drawsPagesWhole(output) ? woxCodedVisitor::Rasterising::WholePages
+                                                : woxCodedVisitor::Rasterising::Blocks);
         wayOut = "End(E4)";
         composite->setOutputEngine(
             require(createOutputEngine(output, false), "Unable to allocate output engine for coded visitor"));
@@ -95,7 +98,8 @@ void woxSkarvel::checkAndCreateVisitor() {
         }
         setVisitor(std::move(composite));
     } else {
-        auto composite = allocateOrThrow<woxNonCodedVisitor>("Unable to allocate non coded visitor");
+        auto composite = allocateOrThrow<woxNonCodedVisitor>("Unable to allocate non coded visitor", theIni(),
+                                                             woxStatistic::outputCounts());
         wayOut = "End(E4)";
         const bool simple = ini.getOPFileCreationMode() != OPFileMode::DOC_COLD;
         composite->setOutputEngine(
@@ -110,8 +114,8 @@ void woxSkarvel::checkAndCreateVisitor() {
 std::unique_ptr<woxVisitor> woxSkarvel::createOutputEngine(OutputFormat format, bool simple) {
     using enum OutputFormat;
     switch (format) {
-    case AFP: return std::make_unique<woxAFPVisitor>();
-    case ASCII: return std::make_unique<woxASCIIVisitor>();
+    case AFP: return std::make_unique<woxAFPVisitor>(theIni(), woxStatistic::outputCounts());
+    case ASCII: return std::make_unique<woxASCIIVisitor>(theIni(), woxStatistic::outputCounts());
     case HTML: return createHTMLEngine();
     case PDF: return createPDFEngine(false, false);
     case PDFA: return createPDFEngine(true, false);

@@ -62,3 +62,20 @@ void woxStatistic::callHandler() const {
     };
     invokeStatisticsHandlerCallback(&statistics);
 }
+
+namespace {
+
+class StatisticCounts final : public woxOutputCounts {
+public:
+    void setDocumentCounter(int count) override { woxStatistic::setDocumentCounter(count); }
+    void setTotalPageCount(int count) override { woxStatistic::setTotalPageCount(count); }
+    void incrementOutputFileCount() override { woxStatistic::incrementOutputFileCount(); }
+    int getTotalOutputFileCount() const override { return woxStatistic::getTotalOutputFileCount(); }
+};
+
+}  // namespace
+
+woxOutputCounts& woxStatistic::outputCounts() {
+    static StatisticCounts counts;
+    return counts;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Builder/woxOutputCounts.h"
 #include "core/Program/Reports/woxProcessInfo.h"
 
 /// The process-wide counts of pages, documents and files, and their report "stat_<date>_<time>.txt".
@@ -13,7 +14,10 @@ public:
     void write();
 
     /// The argument with which `setTotalPageCount` and `setDocumentCounter` count one more.
-    static constexpr int kAddOne = -1;
+    static constexpr int kAddOne = woxOutputCounts::kAddOne;
+
+    /// These counts, as the outputs keep them up.
+    static woxOutputCounts& outputCounts();
 
     // These three count one more.
     static void setProcessedPageCount() { ++iProcessedPageCount; }

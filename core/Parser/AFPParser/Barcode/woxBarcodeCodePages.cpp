@@ -174,7 +174,7 @@ int woxBarcodeParser::fillCodePageArray(BarcodeType type) {
 
     const bool fromFile =
         chosen.cpgid != kNoCodePage &&
-        woxCodePage::fillCodePageArray(codePage_.data(), theIni().getCodePagePath(), chosen.cpgid) == 1;
+        woxCodePage::fillCodePageArray(codePage_.data(), settings().getCodePagePath(), chosen.cpgid) == 1;
     if (!fromFile) {
         const CodePageTable* table = builtInTable(chosen.cpgid);
         const uint8_t* source = table ? table->data() : woxUtils::getASCIICodePage();

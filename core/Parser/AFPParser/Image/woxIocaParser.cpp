@@ -13,7 +13,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxIocaParser, IocaParser, DS_IOCA_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxIocaParser, IocaParser, DS_IOCA_PARSER);
 
 namespace {
 
@@ -50,7 +50,7 @@ void woxIocaParser::initialize() {
 std::unique_ptr<woxImageObject> woxIocaParser::parse(woxStructuredField* beginImage) {
     const woxTraceScope trace("IocaParser", "parse", DevTestLevel::ContentTrace);
     initialize();
-    image_ = std::make_unique<woxImageObject>(theIni());
+    image_ = std::make_unique<woxImageObject>(settings());
     image_->setImageType(WOXIMG_IMGTYPE::Ioca);
     setSFIBlock(beginImage);
     const woxScopeExit forget([this] { data_.clear(); });

@@ -66,6 +66,15 @@ TEST(Run, LogsEachAnnouncedPageOnALineOfItsOwn) {
     EXPECT_EQ(pages, 6u);
 }
 
+TEST(Run, NamesTheProgramAndTheComponentsItIsMadeOf) {
+    const test::Converter converter;
+    const test::ProcessResult version = converter.run({"-v"});
+    EXPECT_THAT(version.out + version.err, StartsWith("\nRunning Skarvel v"));
+    const test::ProcessResult components = converter.run({"-vall"});
+    EXPECT_THAT(components.out + components.err,
+                AllOf(StartsWith("\nRunning Skarvel v"), HasSubstr("Script Library"), HasSubstr("OpenSSL Library")));
+}
+
 TEST(Run, EndsWithAFailingStatusOnlyForAMistake) {
     const test::Converter converter;
     for (const char* answer : {"-h", "-?", "-v", "-vall", "-epwd:secret"}) {

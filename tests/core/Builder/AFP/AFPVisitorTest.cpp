@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -110,7 +111,7 @@ protected:
 };
 
 TEST_F(AFPOutput, WritesADocumentOfPagesWithItsInformationComments) {
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const auto fields = write(visitor, 2, [](woxVisitor&) {});
     ASSERT_FALSE(fields.empty());
     EXPECT_EQ(bytes.front(), '\x5A');
@@ -127,7 +128,7 @@ TEST_F(AFPOutput, WritesADocumentOfPagesWithItsInformationComments) {
 TEST_F(AFPOutput, LeavesOutTheSwitchedOffBracketsAndPrefixes) {
     theIni().setAFPOutputFlags("off,off,off,off");
     theIni().setOPFileCreationMode("DOC_INDEX");
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const auto fields = write(visitor, 1, [](woxVisitor&) {});
     EXPECT_NE(bytes.front(), '\x5A');
     EXPECT_EQ(countOf(fields, FieldId::BeginDocument), 0u);
@@ -142,12 +143,12 @@ TEST_F(AFPOutput, GivesInMemoryTheBytesThatItWritesToAFile) {
     rule.setIAbsolute(true);
     rule.setBAbsolute(true);
     const auto draw = [&](woxVisitor& v) { v.writeLineObject(&rule); };
-    woxAFPVisitor toFile;
+    woxAFPVisitor toFile{theIni(), woxStatistic::outputCounts()};
     write(toFile, 2, draw);
     const std::string written = bytes;
 
     theIni().setMemoryOutputStream(true);
-    woxAFPVisitor toMemory;
+    woxAFPVisitor toMemory{theIni(), woxStatistic::outputCounts()};
     toMemory.initializeDoc(&document);
     for (int i = 0; i < 2; ++i) {
         toMemory.initializePage(&pages[i]);
@@ -170,7 +171,7 @@ TEST_F(AFPOutput, GivesInMemoryTheBytesThatItWritesToAFile) {
 TEST_F(AFPOutput, WritesEveryCharacterOfATwoByteRunByItsWidths) {
     // A font of PDF input with two-byte codes: its presented text has one byte for each character.
     theIni().setTextPresentationFidelity("OChar");
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     woxAFPFont font("C0TEST00", "T1TEST00");
     font.setEncoding("Identity-H");
     font.setHeight(100);
@@ -201,7 +202,7 @@ TEST_F(AFPOutput, WritesEveryCharacterOfATwoByteRunByItsWidths) {
 
 // A raster font has glyphs of one size: text of another that it has no resources for is not written, but told of.
 TEST_F(AFPOutput, TellsOfTextInARasterFontThatHasNoResourcesAtItsSize) {
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     woxAFPFont font("C0TEST00", "T1TEST00");
     font.setHeight(120);
     font.setPhysicalFileName(100, nullptr, "C0TEST00", "T1TEST00", nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -245,7 +246,7 @@ TEST_F(AFPOutput, DrawsAOnePixelImageAsARuleOfItsColourOnceItIsDecoded) {
     };
 
     const auto green = onePixel(test::outputOf({"convert", "-size", "1x1", "xc:#00FF00", "gif:-"}));
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeImageObject(green.get()); });
     EXPECT_EQ(countOf(fields, FieldId::BeginImageObject), 0u);
     const auto text = test::dataOf(fields, FieldId::PresentationTextData);
@@ -255,7 +256,7 @@ TEST_F(AFPOutput, DrawsAOnePixelImageAsARuleOfItsColourOnceItIsDecoded) {
 
     // One that cannot be decoded is written as any other image, which reports what is wrong with it.
     const auto broken = onePixel("GIF89a");
-    woxAFPVisitor other;
+    woxAFPVisitor other{theIni(), woxStatistic::outputCounts()};
     other.initializeDoc(&document);
     other.initializePage(&pages[0]);
     EXPECT_THAT(test::messageThrownBy([&] { other.writeImageObject(broken.get()); }), HasSubstr("E013"));
@@ -278,7 +279,7 @@ protected:
 
     /// Writes the image on a page and gives the fields of the output and of its resource file.
     std::pair<std::vector<test::WalkedField>, std::string> writeImage() {
-        woxAFPVisitor visitor;
+        woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
         auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeImageObject(&image); });
         std::string resources = path;
         resources.replace(resources.size() - 3, 3, "rgp");
@@ -321,7 +322,7 @@ TEST_F(AFPOutputOfSharedImage, IsWrittenOnThePageWhereNoPageSegmentCanHoldIt) {
         SCOPED_TRACE(std::string(c.level) + ", resource group " + c.resourceGroup);
         theIni().setAFPComplianceLevel(c.level);
         theIni().setResourceGroup(c.resourceGroup);
-        woxAFPVisitor visitor;
+        woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
         const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeImageObject(&image); });
         EXPECT_EQ(countOf(fields, FieldId::IncludePageSegment), 0u);
         EXPECT_EQ(countOf(fields, FieldId::BeginImageObject), 1u);
@@ -333,7 +334,7 @@ TEST_F(AFPOutputOfSharedImage, IsWrittenOnThePageWhereNoPageSegmentCanHoldIt) {
 }
 
 TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.initializeDoc(&document);
     woxNOP nop;
     nop.setEBCDICValue(woxBytes{0xC1, 0xC2});
@@ -349,7 +350,7 @@ TEST_F(AFPOutput, PassesANOPBeforeThePageToTheDocumentByteForByte) {
 
 TEST_F(AFPOutput, InvokesARotationMediumMapOnceAndPutsItsFormMapInTheResourceFile) {
     theIni().setPageRotation("90");
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const auto fields = write(visitor, 3, [](woxVisitor&) {});
     EXPECT_EQ(countOf(fields, FieldId::InvokeMediumMap), 1u);
     EXPECT_THAT(test::dataOf(fields, FieldId::InvokeMediumMap).front(), HasSubstr("\xD7\xC7\xD9\xD6\xE3\xF0\xF9\xF0"));
@@ -369,7 +370,7 @@ TEST_F(AFPOutput, SharesOneRotationFormMapWithEveryMediumMapThatTheOutputFilesOf
     for (const char* rotation : {"90", "180", "90"}) {
         SCOPED_TRACE(rotation);
         theIni().setPageRotation(rotation);
-        woxAFPVisitor visitor;
+        woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
         EXPECT_EQ(countOf(write(visitor, 1, [](woxVisitor&) {}), FieldId::InvokeMediumMap), 1u);
     }
     // As the driver does at the end of the input.
@@ -390,7 +391,7 @@ TEST_F(AFPOutput, SharesOneRotationFormMapWithEveryMediumMapThatTheOutputFilesOf
 TEST_F(AFPOutput, WithoutResourceGroupStillInvokesTheMediumMapAndWritesNoFile) {
     theIni().setPageRotation("90");
     theIni().setResourceGroup("0");
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const auto fields = write(visitor, 1, [](woxVisitor&) {});
     EXPECT_EQ(countOf(fields, FieldId::InvokeMediumMap), 1u);
     std::string resources = path;
@@ -421,7 +422,7 @@ TEST_F(AFPOutput, InvokesANamedMediumMapOnlyWhenItsFormDefinitionCanBeCopied) {
         theResources().add(std::move(map));
         pages[0].setActiveMediumMapName(c.map);
 
-        woxAFPVisitor visitor;
+        woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
         const auto fields = write(visitor, 1, [](woxVisitor&) {});
         EXPECT_EQ(countOf(fields, FieldId::InvokeMediumMap), c.fileThere ? 1u : 0u);
         std::string resources = path;
@@ -433,7 +434,7 @@ TEST_F(AFPOutput, InvokesANamedMediumMapOnlyWhenItsFormDefinitionCanBeCopied) {
 }
 
 TEST_F(AFPOutput, PlacesATurnedRuleFromTheOtherCorner) {
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     woxLineObject rule({100, 50}, 10, 480, woxOCAColor::Black, true);
     rule.setUnitsPerInch(240);
     rule.setIAbsolute(true);
@@ -483,7 +484,7 @@ TEST_F(AFPOutput, PutsTheType3FontsOfItsTextIntoTheResourceFileWithMadeUpGlyphId
         runs[i].setIAbsolute(true);
         runs[i].setBAbsolute(true);
     }
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     write(visitor, 1, [&](woxVisitor& v) {
         for (woxTextObject& run : runs) v.writeTextObject(&run);
     });
@@ -523,14 +524,14 @@ TEST_F(AFPOutput, WritesTheObjectsOfARasterBlockAsTheyAreAndReportsTheBlockOnlyT
         v.endControlObject(&end);
     };
 
-    woxAFPVisitor plain;
+    woxAFPVisitor plain{theIni(), woxStatistic::outputCounts()};
     const auto bare =
         test::dataOf(write(plain, 1, [&](woxVisitor& v) { v.writeLineObject(&rule); }), FieldId::PresentationTextData);
     for (const bool developer : {false, true}) {
         SCOPED_TRACE(developer);
         theIni().setDevTest(developer);
         startLog("1");
-        woxAFPVisitor visitor;
+        woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
         EXPECT_EQ(test::dataOf(write(visitor, 1, block), FieldId::PresentationTextData), bare);
         const std::string log = finishLog();
         const auto count = [&](const char* line) {
@@ -548,7 +549,7 @@ TEST_F(AFPOutput, LogsThroughTheObjectLibraryInEveryRunOfTheProgram) {
         SCOPED_TRACE(run);
         wox::initializeLibrary();
         startLog("1,INFO");
-        woxAFPVisitor visitor;
+        woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
         write(visitor, 1, [](woxVisitor&) {});
         EXPECT_THAT(finishLog(), HasSubstr("[AFPout] INFO    : Begin Document"));
         // As the program does at the end of each run.
@@ -558,7 +559,7 @@ TEST_F(AFPOutput, LogsThroughTheObjectLibraryInEveryRunOfTheProgram) {
 
 TEST_F(AFPOutput, AFullDiskIsAnError) {
     std::filesystem::create_symlink("/dev/full", dir.path() + "/bills.afp");
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.initializeDoc(&document);
     for (int i = 0; i < 3; ++i) {
         visitor.initializePage(&pages[0]);
@@ -577,7 +578,7 @@ TEST_F(AFPOutput, SamplesABezierCurveIntoOneMoveAndSixtyThreeLinePoints) {
     area.setUnitsPerInch(240);
     woxCurveObject curve;
     makeBezier(curve, {_woxFloatPoint{100, 100}, {200, 400}, {400, 400}, {500, 100}});
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string orders = graphicsOfArea(visitor, area, [&](woxVisitor& v) { v.writeCurveObject(&curve); });
     // Set Current Position, then Line at Current Position with 63 points of four bytes.
     EXPECT_EQ(orders.find(std::string("\x21\x04", 2)), orders.rfind(std::string("\x21\x04", 2)));
@@ -595,7 +596,7 @@ TEST_F(AFPOutput, HoldsALineWidthBeyondItsByteAtTheEndOfTheByte) {
     line.setAbsolutePos(100, 100);
     line.setLineTo(200, 300);
 
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     // Set Fractional Line Width with the whole multiplier at 255, where a cast would have wrapped it.
     EXPECT_THAT(graphicsOfArea(visitor, area, [&](woxVisitor& v) { v.writeLineObject(&line); }),
                 HasSubstr(test::hex("1102 FF")));
@@ -618,7 +619,7 @@ TEST_F(AFPOutput, KeepsWhatLiesBeyondSixteenBitsOffThePageAndReportsIt) {
     rule.setBAbsolute(true);
 
     startLog("2");
-    woxAFPVisitor visitor;
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const auto fields = write(visitor, 1, [&](woxVisitor& v) {
         v.beginAreaObject(&area);
         v.writeLineObject(&line);
@@ -677,7 +678,7 @@ TEST_F(AFPOutput, GivesTextTheColourThatTheComplianceLevelAllows) {
         theIni().setAFPComplianceLevel(c.level);
         theIni().setColor(c.color);
         theIni().processAFPColors();
-        woxAFPVisitor visitor;
+        woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
         woxTextObject text;
         text.setFGColorSpace(c.space);
         text.setForeColor(static_cast<long>(c.value));

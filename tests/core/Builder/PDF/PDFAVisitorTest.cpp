@@ -9,10 +9,12 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 
@@ -49,7 +51,7 @@ protected:
 };
 
 TEST_F(PDFAOutput, ConformsToPDFA1bWithEmbeddedFontsAndAnOutputIntent) {
-    woxPDFAVisitor visitor;
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeSample(visitor);
 
     EXPECT_EQ(pdfA1bFindings(path), "");
@@ -68,7 +70,7 @@ TEST_F(PDFAOutput, ConformsToPDFA1bWithEmbeddedFontsAndAnOutputIntent) {
 }
 
 TEST_F(PDFAOutput, TheMetadataAgreesWithTheInformationAndNamesTheStandard) {
-    woxPDFAVisitor visitor;
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeSample(visitor);
     const std::string xmp = metadataOf(path);
     EXPECT_THAT(xmp, HasSubstr("<pdfaid:part>1</pdfaid:part>"));
@@ -86,7 +88,7 @@ TEST_F(PDFAOutput, DescribesTheIndexesWithTheirExtensionSchema) {
     auto entries = std::make_unique<woxIndexEntryList>(true);
     entries->add(std::move(entry));
     woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->setDocIndexList(std::move(entries));
-    woxPDFAVisitor visitor;
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeSample(visitor);
     const std::string xmp = metadataOf(path);
     EXPECT_THAT(xmp, HasSubstr("<pdfaSchema:prefix>zul</pdfaSchema:prefix>"));
@@ -121,9 +123,9 @@ TEST_F(PDFAOutput, EmbedsLZWImageDataAsFlateWithTheSamePixels) {
             container.setAbsolutePos(240, 240);
             return writeOnePage(visitor, [&](woxVisitor& v) { v.writeContainerObject(&container); });
         };
-        woxPDFVisitor plainVisitor;
+        woxPDFVisitor plainVisitor{theIni(), woxStatistic::outputCounts()};
         const std::string plain = write(plainVisitor, "plain.pdf");
-        woxPDFAVisitor archiveVisitor;
+        woxPDFAVisitor archiveVisitor{theIni(), woxStatistic::outputCounts()};
         const std::string archive = write(archiveVisitor, "archive.pdf");
         ASSERT_FALSE(plain.empty());
         ASSERT_FALSE(archive.empty());
@@ -156,7 +158,7 @@ TEST_F(PDFAOutput, EmbedsLZWImageDataAsFlateWithTheSamePixels) {
 
 TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
     theIni().setINIFilePath(dir.path().c_str());
-    woxPDFAVisitor visitor;
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
     EXPECT_THAT(test::messageThrownBy([&] { visitor.initializeDoc(&document); }), HasSubstr("E098"));
     EXPECT_FALSE(visitor.isInitialized());
     visitor.setExceptionProcess(true);

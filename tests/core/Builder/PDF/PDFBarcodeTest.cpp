@@ -3,10 +3,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Barcode/wox2DDataMatrixBarcodeSymbol.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Barcode/woxLinearBarcodeSymbols.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 
 namespace {
@@ -59,7 +61,7 @@ TEST_F(PDFBarcodes, LinearSymbolsAreReadBackWithTheirReadableText) {
         SCOPED_TRACE(data);
         auto barcode = type == BarcodeType::Code39 ? barcodeOf<woxCODE39BarcodeSymbol>(type, data)
                                                    : barcodeOf<woxCODE128BarcodeSymbol>(type, data);
-        woxPDFVisitor visitor;
+        woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
         const std::string path = writeBarcode(visitor, *barcode);
         test::outputOf({"qpdf", "--check", path});
         EXPECT_EQ(read(path, "zbarimg"), data + "\n");
@@ -95,7 +97,7 @@ TEST_F(PDFBarcodes, ATurnedSymbolTurnsClockwiseAboutTheOriginOfItsArea) {
         auto barcode = barcodeOf<woxCODE128BarcodeSymbol>(BarcodeType::Code128, "Turn-1");
         barcode->setIAxisRot(c.turn);
         barcode->setNativeAbsPos(1020, 1320);
-        woxPDFVisitor visitor;
+        woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
         const std::string path = writeBarcode(visitor, *barcode);
         test::outputOf({"qpdf", "--check", path});
         EXPECT_EQ(read(path, "zbarimg"), "Turn-1\n");
@@ -107,7 +109,7 @@ TEST_F(PDFBarcodes, ATurnedSymbolTurnsClockwiseAboutTheOriginOfItsArea) {
 
 TEST_F(PDFBarcodes, DataMatrixIsReadBackAndSharedUnderItsName) {
     auto barcode = barcodeOf<wox2DDataMatrixBarcodeSymbol>(BarcodeType::DataMatrix, "Invoice 4711");
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeBarcode(visitor, *barcode);
     test::outputOf({"qpdf", "--check", path});
     EXPECT_EQ(read(path, "dmtxread"), "Invoice 4711");
@@ -116,14 +118,14 @@ TEST_F(PDFBarcodes, DataMatrixIsReadBackAndSharedUnderItsName) {
 TEST_F(PDFBarcodes, SymbolsWithoutPrintDataOrNotPresentDrawNothing) {
     auto barcode = barcodeOf<woxCODE39BarcodeSymbol>(BarcodeType::Code39, "HIDDEN");
     barcode->getBarcodeSymbolsList()->getElementAt(0)->setPresentSymbol(false);
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeBarcode(visitor, *barcode);
     EXPECT_EQ(read(path, "zbarimg"), "");
 }
 
 TEST_F(PDFBarcodes, PDFAEmbedsTheFontOfTheReadableText) {
     auto barcode = barcodeOf<woxCODE128BarcodeSymbol>(BarcodeType::Code128, "A-1");
-    woxPDFAVisitor visitor;
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeBarcode(visitor, *barcode);
     EXPECT_THAT(test::outputOf({"pdffonts", path}), HasSubstr("NimbusMonoPS-Regular"));
     EXPECT_EQ(pdfA1bFindings(path), "");

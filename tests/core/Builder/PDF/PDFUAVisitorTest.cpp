@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Metadata/woxContentBlock.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 #include "tests/support/Converter.h"
 #include "tests/support/PdfText.h"
@@ -64,7 +66,7 @@ protected:
 };
 
 TEST_F(PDFUAOutput, BuildsTheStructureFromTheTagsAndTurnsUntaggedTextIntoParagraphs) {
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.setUniversalAccessibility(true);
     const std::string path = writeTaggedPage(visitor);
     test::outputOf({"qpdf", "--check", path});
@@ -87,14 +89,14 @@ TEST_F(PDFUAOutput, BuildsTheStructureFromTheTagsAndTurnsUntaggedTextIntoParagra
 }
 
 TEST_F(PDFUAOutput, AnUntaggedDocumentHasNoStructure) {
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeTaggedPage(visitor);
     EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"}),
                 Not(HasSubstr("StructTreeRoot")));
 }
 
 TEST_F(PDFUAOutput, PDFAWithUniversalAccessibilityIsTaggedAndStaysPDFA) {
-    woxPDFAVisitor visitor;
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.setUniversalAccessibility(true);
     const std::string path = writeTaggedPage(visitor);
     EXPECT_THAT(test::outputOf({"pdfinfo", "-struct-text", path}), HasSubstr("H1"));

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/Base/Config/woxPDFOutConfig.h"
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Builder/PDF/woxPDFAVisitor.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
@@ -13,6 +14,7 @@
 #include "core/DataStructures/Fonts/woxGCGID2UnicodeDef.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Metadata/Comment.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "core/Program/SDK/skarvel.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
@@ -27,7 +29,7 @@ using test::PDFOutput;
 
 TEST_F(PDFOutput, WritesSearchableTextInAStandardFont) {
     loseCharacterSet();
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = placedRun(240, 480);
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
 
@@ -41,7 +43,7 @@ TEST_F(PDFOutput, WritesSearchableTextInAStandardFont) {
 }
 
 TEST_F(PDFOutput, PlacesTextAtItsPositionInEveryOrientation) {
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     std::vector<std::unique_ptr<woxTextObject>> runs;
     for (const uint16_t rotation : {0, 90, 180, 270}) runs.push_back(placedRun(1020, 1320, rotation));
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) {
@@ -55,7 +57,7 @@ TEST_F(PDFOutput, PlacesTextAtItsPositionInEveryOrientation) {
 }
 
 TEST_F(PDFOutput, TheTextAdvancesByTheWidthsOfTheAFPFont) {
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto first = placedRun(240, 480);
     auto second = run("\xC1", "A");  // placed where the first ends
     second->setCurrentFontHeight(120);
@@ -83,7 +85,7 @@ TEST_F(PDFOutput, ATextInANamedFontAdvancesByTheWidthsOfTheStandardFontThatShows
         woxAFPFont named("C0X20000", nullptr);
         named.setFontTypeFaceName(c.typeface);
         named.setBold(c.bold);
-        woxPDFVisitor visitor;
+        woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
         auto text = placedRun(240, 480);
         text->setAfpFont(&named);
         writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
@@ -93,7 +95,7 @@ TEST_F(PDFOutput, ATextInANamedFontAdvancesByTheWidthsOfTheStandardFontThatShows
 }
 
 TEST_F(PDFOutput, DrawsRulesAndBoxesInGrey) {
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     woxLineObject rule({240, 240}, 10, 480, woxOCAColor::Red, true);
     rule.setIAbsolute(true);
     rule.setBAbsolute(true);
@@ -124,7 +126,7 @@ TEST_F(PDFOutput, DrawsEachRuleAsOneRectangleWhereItsAxesMeetSquarely) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.inlineAxis << "/" << c.baselineAxis << (c.alongInline ? " I" : " B"));
-        woxPDFVisitor visitor;
+        woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
         woxLineObject rule({480, 480}, 12, 240, woxOCAColor::Black, c.alongInline);
         rule.setIAbsolute(true);
         rule.setBAbsolute(true);
@@ -141,7 +143,7 @@ TEST_F(PDFOutput, DrawsEachRuleAsOneRectangleWhereItsAxesMeetSquarely) {
 TEST_F(PDFOutput, DrawsArcsOnTheEllipseThatTheirAxisVectorsAndMultiplierGive) {
     // The axis points are vectors from the centre, y up, that the multiplier stretches: here 72 by 36 points about
     // the middle of the sheet, (306, 396).
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     woxFullArcObject full({1020, 1320}, {0, 60}, {120, 0}, 2, LineType::Solid, 1, 0, {}, {});
     woxPartialArcObject quarter({1020, 1320}, {0, 60}, {120, 0}, {240, 240}, 0, 90, 2, LineType::Solid, 1, 0, {}, {});
     for (woxGraphicObject* arc : {static_cast<woxGraphicObject*>(&full), static_cast<woxGraphicObject*>(&quarter)}) {
@@ -160,7 +162,7 @@ TEST_F(PDFOutput, DrawsArcsOnTheEllipseThatTheirAxisVectorsAndMultiplierGive) {
 }
 
 TEST_F(PDFOutput, AnAbortedRunLeavesNoFile) {
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = placedRun(240, 480);
     visitor.initializeDoc(&document);
     visitor.initializePage(&page);
@@ -174,7 +176,7 @@ TEST_F(PDFOutput, AnAbortedRunLeavesNoFile) {
 
 TEST_F(PDFOutput, HandsTheFileOverInMemory) {
     theIni().setMemoryOutputStream(true);
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = placedRun(240, 480);
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -211,7 +213,7 @@ std::vector<std::string> inkOf(const std::string& pbm) {
 TEST_F(PDFOutput, DrawsARasterCharacterSetAsAType3FontWithItsExactBitmaps) {
     const std::vector<std::string> picture = {"##..##", "#.##.#", ".####.", "#....#", "######"};
     load(test::AfpFontBuilder::raster("C0H20000", {{"LA020000", 8, picture, "A"}, {"SP010000", 7, {"."}}}));
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = run("\xC1\x40\xC1", "A A");
     text->setIAbsolute(true);
     text->setBAbsolute(true);
@@ -232,8 +234,8 @@ TEST_F(PDFOutput, DrawsARasterCharacterSetAsAType3FontWithItsExactBitmaps) {
 }
 
 TEST_F(PDFOutput, EnginesNameTheirType) {
-    EXPECT_STREQ(woxPDFVisitor().getVisitorType(), "pdf");
-    EXPECT_STREQ(woxPDFAVisitor().getVisitorType(), "pdfa");
+    EXPECT_STREQ(woxPDFVisitor(theIni(), woxStatistic::outputCounts()).getVisitorType(), "pdf");
+    EXPECT_STREQ(woxPDFAVisitor(theIni(), woxStatistic::outputCounts()).getVisitorType(), "pdfa");
 }
 
 }  // namespace
@@ -245,7 +247,7 @@ using test::PDFOutput;
 TEST_F(PDFOutput, EmbedsTheDocumentsAttachments) {
     const std::string terms = dir.write("terms.txt", "Terms and conditions");
     document.addAttachment(terms.c_str(), "Our terms", "Supplement", "text/plain");
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = placedRun(240, 480);
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) {
         v.writeTextObject(text.get());
@@ -261,7 +263,7 @@ TEST_F(PDFOutput, EmbedsTheDocumentsAttachments) {
 
 TEST_F(PDFOutput, AnAttachmentThatCannotBeReadFailsTheFile) {
     document.addAttachment((dir / "missing.txt").c_str(), "Gone", nullptr, nullptr);
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.initializeDoc(&document);
     EXPECT_THAT(test::messageThrownBy([&] { visitor.writeAttachments(&document); }), HasSubstr("E098"));
     visitor.setExceptionProcess(true);
@@ -282,7 +284,7 @@ TEST_F(PDFOutput, SignsTheFileWithADetachedSignature) {
     config.setSignEncryptedPassword(stored.get());
     config.setSignReason("Issued");
 
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = placedRun(240, 480);
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
     const std::string signatures = test::run({"pdfsig", path}).out;
@@ -312,7 +314,7 @@ TEST_F(PDFOutput, EmbedsTheType1FilesThatStandForANamedFont) {
     woxAFPFont named("C0X20000", nullptr);
     named.setAfpFontName("Brand");
     named.setFontTypeFaceName("Brand");
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = placedRun(240, 480);
     text->setAfpFont(&named);
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
@@ -359,7 +361,7 @@ TEST_F(PDFOutput, DrawsEachChunkOfACIDKeyedCharacterSetWithTheProgramOfItsSubset
     text->setAbsolutePos(240, 480);
     text->setCurrentFontHeight(120);
     text->fillCodePageUsedChar();
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
 
     test::outputOf({"qpdf", "--check", path});
@@ -377,7 +379,7 @@ TEST_F(PDFOutput, DrawsEachChunkOfACIDKeyedCharacterSetWithTheProgramOfItsSubset
 TEST_F(PDFOutput, WritesTheCommentsOfTheDocumentAndItsPagesAsCommentsOfTheFile) {
     document.addComment(std::make_unique<woxComment>("Run 7 of the night"));
     page.addComment(std::make_unique<woxComment>("First line\nstartxref 0"));
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = placedRun(240, 480);
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
 
@@ -409,7 +411,7 @@ TEST_F(PDFOutput, BookmarksPointAtThePageThatHoldsThemAndNestIndexRecordsByLevel
         record->setLevelNumber(level);
         second.addIndex(std::move(record));
     }
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.initializeDoc(&document);
     for (woxPage* each : {static_cast<woxPage*>(&page), static_cast<woxPage*>(&second)}) {
         visitor.initializePage(each);
@@ -440,7 +442,7 @@ TEST_F(PDFOutput, EncryptsWithTheKeyLengthAndPermissionsOfTheSettings) {
     for (const Case& c : {Case{"owner,user,40,1|3", "R = 2"}, Case{"owner,user,128,1|3", "R = 3"}}) {
         SCOPED_TRACE(c.setting);
         theIni().loadPDFSecurityOptions(c.setting);
-        woxPDFVisitor visitor;
+        woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
         auto text = placedRun(240, 480);
         const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
         const std::string shown = test::outputOf({"qpdf", "--password=user", "--show-encryption", path});
@@ -460,7 +462,7 @@ using test::PDFOutput;
 
 TEST_F(PDFOutput, LogsTheFontOfATextOnceAndEachText) {
     loseCharacterSet();
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto first = placedRun(240, 480);
     auto second = placedRun(240, 720);
     const std::string log = logOf("FONT", [&] {
@@ -486,7 +488,7 @@ TEST_F(PDFOutput, ARenderingRuleOfTheMappingPutsAMappedFontInThePlaceOfTheCharac
     // Without the rule this character set is drawn as a Type 3 font with its own bitmaps.
     theMappingDef().add(tagCHARSET_RENDERING{"C0H*", WOX_MD_CSR_FLAG::Embed});
     load(test::AfpFontBuilder::raster("C0H20000", {{"LA020000", 8, {"##"}, "A"}, {"LB020000", 8, {"##"}, "B"}}));
-    woxPDFVisitor visitor;
+    woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
     auto text = placedRun(240, 480);
     const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
     const std::string fonts = test::outputOf({"pdffonts", path});

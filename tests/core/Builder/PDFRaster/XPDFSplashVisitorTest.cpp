@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/Builder/Composite/woxCodedVisitor.h"
@@ -108,7 +109,7 @@ protected:
     woxPDFDocumentParser parser;
     woxPDFPage page{0, 0, 0};
     woxDocument document;
-    woxXPDFSplashVisitor visitor;
+    woxXPDFSplashVisitor visitor{theIni(), woxStatistic::outputCounts()};
 };
 
 TEST_F(PDFRaster, RendersASliceOnePixelLargerThanItsRectangle) {
@@ -391,9 +392,9 @@ TEST_F(PDFRaster, CodedAFPOutputShowsTheRasterBlocksAsImages) {
     addBlock({{290, 90}, {410, 210}});
     woxDocument named("page", woxDocument::kParsedDocType);
 
-    woxCodedVisitor coded;
-    coded.setOutputEngine(std::make_unique<woxAFPVisitor>());
-    coded.setRasterEngine(std::make_unique<woxXPDFSplashVisitor>());
+    woxCodedVisitor coded{theIni(), woxStatistic::outputCounts()};
+    coded.setOutputEngine(std::make_unique<woxAFPVisitor>(theIni(), woxStatistic::outputCounts()));
+    coded.setRasterEngine(std::make_unique<woxXPDFSplashVisitor>(theIni(), woxStatistic::outputCounts()));
     coded.initialize();
     coded.initializeDoc(&named);
     coded.initializePage(&page);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -80,7 +81,7 @@ TEST_F(RasterOutput, WritesAWhiteLetterPageOfTheConfiguredSizeAndCompression) {
     };
     for (const Case& c : {Case{"G4", "CCITT Group 4"}, Case{"LZW", "LZW"}, Case{"PACK", "PackBits"}}) {
         theIni().setFormatType(c.formatType);
-        woxRasterVisitor visitor;
+        woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
         const std::string path = writePages(visitor, 3, [](woxVisitor&) {});
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         const std::string info = test::outputOf({"tiffinfo", path});
@@ -94,7 +95,7 @@ TEST_F(RasterOutput, WritesAWhiteLetterPageOfTheConfiguredSizeAndCompression) {
 
 TEST_F(RasterOutput, DrawsRulesAndTextInk) {
     theIni().setFormatType("PNG");
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     woxLineObject rule({240, 240}, 24, 480, woxOCAColor::Black, true);
     rule.setIAbsolute(true);
     rule.setBAbsolute(true);
@@ -140,7 +141,7 @@ TEST_F(RasterOutput, FillsAnAreaInItsPatternAndABoxThatAsksForIt) {
         areas.back()->addObject(box(240 + 360 * static_cast<float>(areas.size() - 1), 0));
     }
     const std::unique_ptr<woxBoxObject> filled = box(240 + 360 * 4, woxBoxObject::kFillInterior);
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
         for (const auto& area : areas) area->write(&v);
         filled->write(&v);
@@ -159,7 +160,7 @@ TEST_F(RasterOutput, FillsAnAreaInItsPatternAndABoxThatAsksForIt) {
 
 TEST_F(RasterOutput, DrawsTextWhoseCharacterSetHasAFontMetricFileInTheSubstituteFont) {
     theIni().setFormatType("PNG");
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     // As the binding of a coded font to its character set copies the flag.
     characterSet->setFontMetricExist(true);
     codedFont->setFontMetricExist(true);
@@ -171,7 +172,7 @@ TEST_F(RasterOutput, DrawsTextWhoseCharacterSetHasAFontMetricFileInTheSubstitute
 
 TEST_F(RasterOutput, DrawsAScriptTextOfATypeThreeFontInTheSubstituteFont) {
     theIni().setFormatType("PNG");
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     codedFont->setFontType(de::tarn::ips::FONT_TYPE::Type3);
     characterSet->setCharSetFound(false);
     auto text = placedRun(240, 600);
@@ -183,7 +184,7 @@ TEST_F(RasterOutput, DrawsAScriptTextOfATypeThreeFontInTheSubstituteFont) {
 
 TEST_F(RasterOutput, DrawsTextOfTheNextInputOfAMergeInThatInputsCoordinateSystem) {
     theIni().setFormatType("PNG");
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     // The coordinate system ends with the parser of an input; a merge starts the visitor again for the next one.
     woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_COORDINATE_SYSTEM);
     visitor.initialize();
@@ -198,7 +199,7 @@ TEST_F(RasterOutput, DrawsTextOfTheNextInputOfAMergeInThatInputsCoordinateSystem
 TEST_F(RasterOutput, BilevelPagesKeepBlackSolidAndColouredTextWhole) {
     theIni().setOutputFormat("TIFF");
     theIni().setFormatType("G4");
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     woxLineObject rule({240, 240}, 24, 480, woxOCAColor::Black, true);
     rule.setIAbsolute(true);
     rule.setBAbsolute(true);
@@ -233,7 +234,7 @@ TEST_F(RasterOutput, BilevelPagesKeepBlackSolidAndColouredTextWhole) {
 TEST_F(RasterOutput, BilevelPagesDrawThinColouredLinesSolidAndKeepTheShadeOfWideBands) {
     theIni().setOutputFormat("TIFF");
     theIni().setFormatType("G4");
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const auto coloured = [](woxLineObject& line, woxOCAColor::Value colour) {
         line.setIAbsolute(true);
         line.setBAbsolute(true);
@@ -295,7 +296,7 @@ TEST_F(RasterOutput, AnOutlineFontConvertedAgainForNewGlyphsDrawsThemFromTheNewF
     };
     auto first = placed("\xC1", "A", 240);
     auto second = placed("\xC2", "B", 1200);
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
         first->fillCodePageUsedChar();
         v.writeTextObject(first.get());
@@ -367,7 +368,7 @@ protected:
         made->setBAxisRot(static_cast<uint16_t>((rotation + 90) % 360));
         made->setCurrentFontHeight(100);
         made->fillCodePageUsedChar();
-        woxRasterVisitor visitor;
+        woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
         return writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(made.get()); });
     }
 
@@ -394,7 +395,7 @@ TEST_F(RasterCharacterSet, TurnsItsGlyphsWithTheText) {
 
 TEST_F(RasterCharacterSet, WithoutARecordOfItsCharactersTheTextFails) {
     auto made = run("\xC1", "A");
-    woxRasterVisitor visitor;
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
     visitor.initializeDoc(&document);
     visitor.setPageCount(1);
     visitor.initializePage(&page);
@@ -429,7 +430,7 @@ protected:
         made->setInterCharacterIncrement(adjustment);
         made->setVariableSpaceIncrement(spaceIncrement);
         made->fillCodePageUsedChar();
-        woxRasterVisitor visitor;
+        woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
         const std::string path = writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(made.get()); });
         const Ink ink = inkOf(path);
         std::filesystem::remove(path);

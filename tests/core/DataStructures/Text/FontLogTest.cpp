@@ -1,3 +1,4 @@
+#include "core/DataStructures/Fonts/woxFontLog.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
 
 namespace test {
@@ -14,14 +15,14 @@ protected:
     }
 
     std::string input(woxAFPFont* font) {
-        return logOf("FONT", [&] { theLog().logInputFontDetails(pdfRun("A").get(), &mapped, font); });
+        return logOf("FONT", [&] { logInputFontDetails(theLog(), pdfRun("A").get(), &mapped, font); });
     }
 
     std::string output(OutputFormat format, woxAFPFont* font) {
         theIni().setOutputFormat(format);
         return logOf("FONT", [&] {
-            theLog().logOutputFontDetails(true, pdfRun("A").get(), &mapped, font, 100, "Helvetica", "Helvetica", "SF",
-                                          &record);
+            logOutputFontDetails(theLog(), theIni(), pdfRun("A").get(), &mapped, font,
+                                 {100, "Helvetica", "Helvetica", "SF"}, &record);
         });
     }
 

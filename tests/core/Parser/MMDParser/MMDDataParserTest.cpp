@@ -1,3 +1,4 @@
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 
 #include <gmock/gmock.h>
@@ -140,7 +141,7 @@ protected:
         definition->setRecordFormat(format);
         definition->setRecordLength(80);
         definition->setCodePageFile(codePage);
-        theIni().setSpoolFileType(std::move(definition));
+        woxGlobalDSPool::getSingleton()->setSpoolFileType(std::move(definition));
         theIni().addSectionLoaded(IniSection::SpoolFileType);
     }
 

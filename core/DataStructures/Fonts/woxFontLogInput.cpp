@@ -1,5 +1,6 @@
-#include "core/Base/woxFontLogWords.h"
 #include "core/Base/woxLogStream.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
+#include "core/DataStructures/Fonts/woxFontLogWords.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
@@ -107,35 +108,29 @@ struct AFPInputDescription {
     }
 };
 
-}  // namespace
+void logPDFInputFont(woxLogStream& log, woxTextObject* text, woxAFPFont* font, bool asRequested) {
+    constexpr int kDefaultHeight = -10;
 
-void woxLogStream::logInputFontDetails(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font) {
-    inputFont_ = true;
-    const woxScopeExit reset([this] { inputFont_ = false; });
-    log("\n==>");
-    logInputFont(text, mapped, font, nullptr, true);
+    if (!text || !font) return;
+    const char* typeface = font->getFontTypeFaceName();
+    if (isNullOrEmpty(typeface)) typeface = font->getAfpFontName();
+    log.log("TF=%s, W=%s, ", orEmpty(typeface), fontLog::weight(*font).c_str());
+
+    const int height = text->getCurrentFontHeight();
+    height == kDefaultHeight ? log.log("S=10.00(D)") : log.log("S=%.2f", height == 0 ? 1.0 : height / 10.0);
+    log.log("%s", describePDFFontType(font->getFontType()));
+    if (asRequested && !font->isType3() && font->getEncoding()) log.log(", ENC=%s", font->getEncoding());
+    if (font->isFontEmbeded()) log.log(", Emb");
 }
 
-void woxLogStream::logInputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font,
-                                tagCODEPAGE_USEDCHAR* record, bool omitType3Id) {
-    if (!font || !font->getIPFontRepresentation()) return;
-
-    switch (font->getIPFontRepresentation()->getType()) {
-    case WOX_RT_AFP:
-    case WOX_RT_AFP_CHARSET:
-    case WOX_RT_AFP_CODEPAGE: return logAFPInputFont(text, mapped, font, record, omitType3Id);
-    default: return logPDFInputFont(text, mapped, font, omitType3Id);
-    }
-}
-
-void woxLogStream::logAFPInputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font,
-                                   tagCODEPAGE_USEDCHAR* record, bool omitType3Id) {
-    if (!font) return log(fontLog::kUndefinedFont);
+void logAFPInputFont(woxLogStream& log, woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font,
+                     tagCODEPAGE_USEDCHAR* record, bool omitType3Id, bool asRequested) {
+    if (!font) return log.log(fontLog::kUndefinedFont);
     if (!text) return;
     const woxAFPFont* characterSet = font->getCharacterSetFont();
-    if (!characterSet) return log("CharacterSet resource is NULL");
+    if (!characterSet) return log.log("CharacterSet resource is NULL");
 
-    const AFPInputDescription description{*this, *text, mapped, *font, *characterSet, inputFont_};
+    const AFPInputDescription description{log, *text, mapped, *font, *characterSet, asRequested};
     const bool showNames = !fontLog::isRasterized(*characterSet, record);
     if (characterSet->hasRepresentation(WOX_RT_TYPE3)) {
         if (showNames && !omitType3Id) description.writeType3Id();
@@ -143,22 +138,27 @@ void woxLogStream::logAFPInputFont(woxTextObject* text, woxMappedRes* mapped, wo
         if (showNames) description.writeResourceNames();
         description.writeGlobalIds();
     }
-    log("TF=%s, W=%s, S=%s%s", fontLog::typeface(description.typeface()), fontLog::weight(*characterSet).c_str(),
-        fontLog::size(description.height()).c_str(), description.technology());
+    log.log("TF=%s, W=%s, S=%s%s", fontLog::typeface(description.typeface()), fontLog::weight(*characterSet).c_str(),
+            fontLog::size(description.height()).c_str(), description.technology());
     description.writeCodePage();
 }
 
-void woxLogStream::logPDFInputFont(woxTextObject* text, woxMappedRes*, woxAFPFont* font, bool) {
-    constexpr int kDefaultHeight = -10;
+/// The description alone, by the font's representation.
+void logInputFont(woxLogStream& log, woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font,
+                  tagCODEPAGE_USEDCHAR* record, bool omitType3Id, bool asRequested) {
+    if (!font || !font->getIPFontRepresentation()) return;
 
-    if (!text || !font) return;
-    const char* typeface = font->getFontTypeFaceName();
-    if (isNullOrEmpty(typeface)) typeface = font->getAfpFontName();
-    log("TF=%s, W=%s, ", orEmpty(typeface), fontLog::weight(*font).c_str());
+    switch (font->getIPFontRepresentation()->getType()) {
+    case WOX_RT_AFP:
+    case WOX_RT_AFP_CHARSET:
+    case WOX_RT_AFP_CODEPAGE: return logAFPInputFont(log, text, mapped, font, record, omitType3Id, asRequested);
+    default: return logPDFInputFont(log, text, font, asRequested);
+    }
+}
 
-    const int height = text->getCurrentFontHeight();
-    height == kDefaultHeight ? log("S=10.00(D)") : log("S=%.2f", height == 0 ? 1.0 : height / 10.0);
-    log("%s", describePDFFontType(font->getFontType()));
-    if (inputFont_ && !font->isType3() && font->getEncoding()) log(", ENC=%s", font->getEncoding());
-    if (font->isFontEmbeded()) log(", Emb");
+}  // namespace
+
+void logInputFontDetails(woxLogStream& log, woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font) {
+    log.log("\n==>");
+    logInputFont(log, text, mapped, font, nullptr, true, true);
 }

@@ -1,18 +1,11 @@
-// Images of a PDF page: each one becomes a bitmap held by an image object, placed on the page as it stands or, when
-// the PDF shares it, registered once and placed by a reference for each use.
-
-#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxIPSImageConverter.h"
 
 #include <Dict.h>
-#include <GfxState.h>
-#include <Object.h>
-#include <Stream.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,7 +19,8 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
-#include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "core/Parser/PDFParser/woxIPSClip.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxImageDecoderRoute.h"
@@ -153,33 +147,166 @@ void unpackRow(const uint8_t* packed, int values, int bits, uint8_t* out) {
     }
 }
 
+/// A bitmap being made: header, colour table and rows in one block.
+struct Bitmap {
+    Layout layout;
+    int height = 0;
+    size_t rowsBytes = 0;
+    woxBytes dib;
+
+    _woxRGBQuad* palette() { return reinterpret_cast<_woxRGBQuad*>(dib.data() + kHeaderBytes); }
+    uint8_t* rows() { return dib.data() + kHeaderBytes + layout.paletteBytes; }
+};
+
+/// The bitmap with its header and a cleared table and rows; nothing when its size is beyond the bound.
+std::optional<Bitmap> newBitmap(const Layout& layout, int height, uint16_t resolution) {
+    const std::optional<uint64_t> boundedRows = boundedBitmapBytes(layout.rowBytes, height);
+    if (!boundedRows) return std::nullopt;
+    Bitmap bitmap{layout, height, static_cast<size_t>(*boundedRows), {}};
+    bitmap.dib.assign(kHeaderBytes + layout.paletteBytes + bitmap.rowsBytes, 0);
+    writeHeader(bitmap.dib.data(), layout.paddedWidth, height, layout.planes, layout.bitsPerPixel, bitmap.rowsBytes,
+                pelsPerMetre(resolution));
+    return bitmap;
+}
+
+/// The table of a stencil: white, then the fill colour.
+void stencilTable(_woxRGBQuad* palette, woxGraphicObject::woxColorSpace space, unsigned long fill) {
+    palette[0] = {255, 255, 255, 255};
+    const unsigned long rgb = space == woxGraphicObject::woxColorSpace::CMYK ? woxColor::CMYK2RGB(fill) : fill;
+    palette[1].blue = static_cast<uint8_t>(rgb >> 16);
+    palette[1].green = static_cast<uint8_t>(rgb >> 8);
+    palette[1].red = static_cast<uint8_t>(rgb);
+}
+
+/// Turns a two-entry table that does not begin with white, unless the decode is inverted; whether it was turned.
+bool turnToWhiteFirst(_woxRGBQuad* palette, bool invert) {
+    if (invert || (palette[0].blue == 255 && palette[0].green == 255 && palette[0].red == 255)) return false;
+    std::swap(palette[0].blue, palette[1].blue);
+    std::swap(palette[0].green, palette[1].green);
+    std::swap(palette[0].red, palette[1].red);
+    return true;
+}
+
+/// One-bit rows as they are read, complemented where asked; the pad columns are shown as part of the padded width,
+/// so they take entry 0, the white or lighter one, whichever way the table was turned.
+void finishOneBitRows(Bitmap& bitmap, bool complement) {
+    uint8_t* rows = bitmap.rows();
+    const Layout& layout = bitmap.layout;
+    const auto clearPad = static_cast<uint8_t>(0xFF << layout.padBits);
+    for (size_t i = 0; i < bitmap.rowsBytes; ++i) {
+        if (complement) rows[i] = static_cast<uint8_t>(~rows[i]);
+        if (layout.padBits && (i + 1) % layout.rowBytes == 0) rows[i] &= clearPad;
+    }
+}
+
+/// Clears the pad half of the last byte of each four-bit row of an odd width.
+void clearFourBitPad(Bitmap& bitmap, int width) {
+    if (width % 2 == 0) return;
+    uint8_t* rows = bitmap.rows();
+    for (size_t i = bitmap.layout.rowBytes - 1; i < bitmap.rowsBytes; i += bitmap.layout.rowBytes) rows[i] &= 0xF0;
+}
+
+/// Converts the samples row by row through the colour map, which applies the decode array; the bitmap is then
+/// plain. Whether the data ran out before the last row.
+bool convertRows(Stream* source, GfxImageColorMap* colorMap, int width, Bitmap& bitmap) {
+    const int bits = colorMap->getBits();
+    const int comps = colorMap->getNumPixelComps();
+    const size_t packedRow = (static_cast<size_t>(width) * comps * bits + 7) / 8;
+    const size_t rowBytes = bitmap.layout.rowBytes;
+    woxBytes packed(packedRow);
+    woxBytes samples(static_cast<size_t>(width) * comps);
+    for (int row = 0; row < bitmap.height; ++row) {
+        if (readDecoded(source, packed.data(), packedRow) < packedRow) return true;
+        unpackRow(packed.data(), width * comps, bits, samples.data());
+        uint8_t* out = bitmap.rows() + rowBytes * static_cast<size_t>(row);
+        if (bitmap.layout.kind == RowKind::Indexed8) {
+            std::memcpy(out, samples.data(), static_cast<size_t>(width));
+            continue;
+        }
+        for (int col = 0; col < width; ++col) {
+            GfxRGB rgb;
+            colorMap->getRGB(samples.data() + static_cast<size_t>(col) * comps, &rgb);
+            out[3 * col] = colToByte(rgb.r);
+            out[3 * col + 1] = colToByte(rgb.g);
+            out[3 * col + 2] = colToByte(rgb.b);
+        }
+    }
+    return false;
+}
+
+/// What decoding left: whether the data ran out, and how the rows are to be read.
+struct Decoded {
+    bool partial = false;
+    WOXIMG_PHOTOMETRIC photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
+};
+
+/// Decodes the image's samples into the bitmap's rows, as its layout asks.
+Decoded decodeRows(Stream* str, int objectId, GfxImageColorMap* colorMap, int width, Bitmap& bitmap) {
+    Decoded decoded;
+    try {
+        std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
+        Stream* source = routed ? routed.get() : str;
+        source->reset();
+        switch (bitmap.layout.kind) {
+        case RowKind::Packed1:
+            decoded.partial = readDecoded(source, bitmap.rows(), bitmap.rowsBytes) < bitmap.rowsBytes;
+            break;
+        case RowKind::Packed4:
+            decoded.partial = readDecoded(source, bitmap.rows(), bitmap.rowsBytes) < bitmap.rowsBytes;
+            clearFourBitPad(bitmap, width);
+            break;
+        case RowKind::Copied:
+            decoded.partial = readDecoded(source, bitmap.rows(), bitmap.rowsBytes) < bitmap.rowsBytes;
+            if (bitmap.layout.bitsPerPixel != 8) decoded.photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+            break;
+        case RowKind::Indexed8: decoded.partial = convertRows(source, colorMap, width, bitmap); break;
+        case RowKind::RGB24:
+            decoded.partial = convertRows(source, colorMap, width, bitmap);
+            decoded.photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+            break;
+        }
+    } catch (woxException*) {
+        throw;
+    } catch (const char*) {
+        throw;
+    } catch (...) {
+        throw "Unhandled exception from libXPDF while parsing Image Object";
+    }
+    return decoded;
+}
+
+struct Trims {
+    int left = 0, top = 0;
+};
+
+/// The samples of the image cut away where a use of it lands left of or above the page, at (x, y) with the size
+/// drawn; none without the image's description.
+Trims trimsOf(woxImageObject& image, double x, double y, float width, float height) {
+    Trims trims;
+    if (const _woxImgInfo* info = image.getIPImgInfo()) {
+        woxIPSImageConverter::findImageTrimValues(info->width, info->height, static_cast<float>(x),
+                                                  static_cast<float>(y), width, height, &trims.left, &trims.top);
+    }
+    return trims;
+}
+
 }  // namespace
+
+woxIPSImageConverter::woxIPSImageConverter(woxIPSOutputDev& device, const woxIni& settings, woxIPSClip& clip)
+    : device_(device), settings_(settings), clip_(clip) {}
+
+bool woxIPSImageConverter::logsInfo() const {
+    return device_.logsInfo();
+}
 
 // ---- Entry points
 
-void woxIPSOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
-                                    bool /*interpolate*/, bool inlineImg) {
-    failure_.guard(
-        [&] { drawImageGuarded(state, ref, str, width, height, nullptr, nullptr, inlineImg, invert, true); });
-}
-
-void woxIPSOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                GfxImageColorMap* colorMap, bool /*interpolate*/, const int* maskColors,
-                                bool inlineImg) {
-    failure_.guard([&] {
-        if (!pdfPage_) return;
-        drawImageGuarded(state, ref, str, width, height, colorMap, maskColors, inlineImg, isInvertedDecode(colorMap),
-                         false);
-    });
-}
-
-void woxIPSOutputDev::drawImageGuarded(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                       GfxImageColorMap* colorMap, const int* maskColors, bool inlineImg, bool invert,
-                                       bool isMask) {
-    const woxIni& ini = theIni();
-    if (ini.hasDevTestLevel(DevTestLevel::SkipPDFContent)) return;
-    const bool asInline = inlineImg && !ini.isAFPOutputForcePDFImageAsPSEG();
-    if (logsInfo()) logImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask, inlineImg, false);
+void woxIPSImageConverter::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                     GfxImageColorMap* colorMap, const int* maskColors, bool inlineImg, bool invert,
+                                     bool isMask) {
+    if (settings_.hasDevTestLevel(DevTestLevel::SkipPDFContent)) return;
+    const bool asInline = inlineImg && !settings_.isAFPOutputForcePDFImageAsPSEG();
+    if (logsInfo()) logImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask, inlineImg);
     // Before either road, so that a shared image too is left out rather than failed. Both roads drop an image off
     // the page before they allocate anything.
     const bool offPage = state && isOffPage(state->getCTM());
@@ -190,42 +317,53 @@ void woxIPSOutputDev::drawImageGuarded(GfxState* state, Object* ref, Stream* str
         createAndAddGlobalImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask);
 }
 
-void woxIPSOutputDev::createAndAddImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                        GfxImageColorMap* colorMap, const int* maskColors, bool invert, bool isMask) {
-    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !pdfPage_) return;
+bool woxIPSImageConverter::admitsImage(Object* ref, int width, int height, uint64_t rowBytes) {
+    woxPDFPage* page = device_.getPageReference();
+    if (width < 1 || height < 1 || !page) return true;
+    const std::string pageLabel = formatText("page %d", static_cast<int>(page->getParseId()));
+    if (pdfimage::admitsBitmap(pdfimage::imageLabel(objectNumberOf(ref)), width, height, rowBytes, pageLabel.c_str()))
+        return true;
+    device_.countLeftOut();
+    return false;
+}
+
+void woxIPSImageConverter::createAndAddImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                             GfxImageColorMap* colorMap, const int* maskColors, bool invert,
+                                             bool isMask) {
+    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !device_.getPageReference()) return;
     if (isOffPage(state->getCTM())) return;
     auto image = createImageObject(state, ref, str, width, height, colorMap, maskColors, invert, isMask);
     if (image) addImageAsInlineToPage(std::move(image), state);
 }
 
-void woxIPSOutputDev::createAndAddGlobalImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                              GfxImageColorMap* colorMap, const int* maskColors, bool invert,
-                                              bool isMask) {
-    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !pdfPage_) return;
+void woxIPSImageConverter::createAndAddGlobalImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                                   GfxImageColorMap* colorMap, const int* maskColors, bool invert,
+                                                   bool isMask) {
+    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !device_.getPageReference()) return;
     placeSharedImage(
         state, ref, isMask,
         [&] { return createImageObject(state, ref, str, width, height, colorMap, maskColors, invert, isMask); },
         "Unable to allocate image in woxIPSOutputDev::createAndAddGlobalImage");
 }
 
-void woxIPSOutputDev::placeSharedImage(GfxState* state, Object* ref, bool stencil,
-                                       const std::function<std::unique_ptr<woxImageObject>()>& make,
-                                       const char* failure) {
+std::string woxIPSImageConverter::registryKeyOf(int objectId) {
+    if (objectId >= 0) return std::to_string(objectId);
+    if (inlineImageCount_ > kInlineImageLimit - 1) throwMessage(ErrorId::TooManyInlineImages, kInlineImageLimit);
+    char name[32];
+    std::snprintf(name, sizeof name, "ILM%5d", inlineImageCount_++);
+    return name;
+}
+
+void woxIPSImageConverter::placeSharedImage(GfxState* state, Object* ref, bool stencil,
+                                            const std::function<std::unique_ptr<woxImageObject>()>& make,
+                                            const char* failure) {
     const int objectId = objectNumberOf(ref);
-    std::string key;
-    if (objectId >= 0) {
-        key = std::to_string(objectId);
-    } else {
-        if (inlineImageCount_ > kInlineImageLimit - 1) throwMessage(ErrorId::TooManyInlineImages, kInlineImageLimit);
-        char name[32];
-        std::snprintf(name, sizeof name, "ILM%5d", inlineImageCount_++);
-        key = name;
-    }
+    const std::string key = registryKeyOf(objectId);
     if (isOffPage(state->getCTM())) return;
 
     // A use that reaches left of or above the page shows a cut of the image, which is made for it alone.
     const Orientation wanted = orientationOf(state->getCTM());
-    if (reachesBeforeThePage(state->getCTM(), wanted) && !theIni().isAFPOutputForcePDFImageAsPSEG()) {
+    if (reachesBeforeThePage(state->getCTM(), wanted) && !settings_.isAFPOutputForcePDFImageAsPSEG()) {
         std::unique_ptr<woxImageObject> made = make();
         if (!made) throw failure;
         made->setObjectId(objectId);
@@ -237,9 +375,9 @@ void woxIPSOutputDev::placeSharedImage(GfxState* state, Object* ref, bool stenci
 
     // One registered image serves every use with its orientation and stencil colour. A use that differs gets an
     // image of its own under the key with a running suffix; the first keeps the plain key.
-    woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
+    woxColorSpace space = woxColorSpace::RGB;
     unsigned long fill = 0;
-    if (stencil) getColorInfo(state, &space, &fill, true, false);
+    if (stencil) device_.getColorInfo(state, &space, &fill, true, false);
     const auto matches = [&](woxImageObject* image) {
         const bool sameColor = !stencil || (image->getFGColorSpace() == space &&
                                             static_cast<unsigned long>(image->getForeColor()) == fill);
@@ -260,137 +398,79 @@ void woxIPSOutputDev::placeSharedImage(GfxState* state, Object* ref, bool stenci
         made->setInline(false);
         made->setUniqueImgName(useKey.c_str());
         image = registry.addImage(std::move(made));
-        pdfPage_->setColorDepth(image->getColorDepth());
+        device_.getPageReference()->setColorDepth(image->getColorDepth());
     }
     addImageAsRefToPage(image, state);
 }
 
 // ---- The image object
 
-std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* state, Object* ref, Stream* str, int width,
-                                                                   int height, GfxImageColorMap* colorMap,
-                                                                   const int* maskColors, bool invert, bool isMask) {
-    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !pdfPage_) return nullptr;
+std::string woxIPSImageConverter::imageNameOf(Dict* dict, Object* ref) const {
+    std::string name;
+    if (settings_.getOPFileCreationMode() != FileCreationMode::DOC_MERGE) name = dictNameOf(dict);
+    if (name.empty() && settings_.getOPFileCreationMode() != FileCreationMode::DOC_MERGE) {
+        name = device_.getXObjectResourceName(ref);
+    }
+    if (name.empty()) name = woxUtils::getUniqueImageId();
+    return name;
+}
+
+woxIPSImageConverter::Placement woxIPSImageConverter::placementOf(GfxState* state) {
+    Placement placed;
+    const double* ctm = state->getCTM();
+    placed.orientation = orientationOf(ctm);
+    getPosAndPresentationSize(ctm, placed.orientation.rotation, &placed.x, &placed.y, &placed.presentedWidth,
+                              &placed.presentedHeight);
+    device_.getColorInfo(state, &placed.space, &placed.fill, true, false);
+    return placed;
+}
+
+std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState* state, Object* ref, Stream* str,
+                                                                        int width, int height,
+                                                                        GfxImageColorMap* colorMap,
+                                                                        const int* maskColors, bool invert,
+                                                                        bool isMask) {
+    woxPDFPage* page = device_.getPageReference();
+    if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !page) return nullptr;
     Dict* dict = str->getDict();
     if (!dict) return nullptr;
-    const woxIni& ini = theIni();
     const int objectId = objectNumberOf(ref);
-
-    std::string name;
-    if (ini.getOPFileCreationMode() != FileCreationMode::DOC_MERGE) name = dictNameOf(dict);
-    if (name.empty() && ini.getOPFileCreationMode() != FileCreationMode::DOC_MERGE) name = getXObjectResourceName(ref);
-    if (name.empty()) name = woxUtils::getUniqueImageId();
+    const std::string name = imageNameOf(dict, ref);
     const std::string filter = filterNameOf(dict);
+    const Placement placed = placementOf(state);
 
-    const double* ctm = state->getCTM();
-    const Orientation orientation = orientationOf(ctm);
-    double x = 0, y = 0;
-    float presentedWidth = 0, presentedHeight = 0;
-    getPosAndPresentationSize(ctm, orientation.rotation, &x, &y, &presentedWidth, &presentedHeight);
-    woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
-    unsigned long fill = 0;
-    getColorInfo(state, &space, &fill, true, false);
-    const uint16_t resolution = pdfPage_->getResolution();
-
-    const Layout layout = layoutOf(colorMap, width);
-    const std::optional<uint64_t> boundedRows = boundedBitmapBytes(layout.rowBytes, height);
-    if (!boundedRows) return nullptr;
-    const auto rowsBytes = static_cast<size_t>(*boundedRows);
-    woxBytes dib(kHeaderBytes + layout.paletteBytes + rowsBytes, 0);
-    uint8_t* header = dib.data();
-    writeHeader(header, layout.paddedWidth, height, layout.planes, layout.bitsPerPixel, rowsBytes,
-                pelsPerMetre(resolution));
-    auto* palette = reinterpret_cast<_woxRGBQuad*>(header + kHeaderBytes);
+    std::optional<Bitmap> bitmap = newBitmap(layoutOf(colorMap, width), height, page->getResolution());
+    if (!bitmap) return nullptr;
+    const Layout& layout = bitmap->layout;
     const int entries = static_cast<int>(layout.paletteBytes / 4);
-    if (entries > 0) getColorTable(colorMap, invert, fill, palette, entries);
-    uint8_t* rows = header + kHeaderBytes + layout.paletteBytes;
-
-    WOXIMG_PHOTOMETRIC photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
-    bool partial = false;
-    try {
-        std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
-        Stream* source = routed ? routed.get() : str;
-        source->reset();
-        const int bits = colorMap ? colorMap->getBits() : 1;
-        const int comps = colorMap ? colorMap->getNumPixelComps() : 1;
-        const size_t packedRow = (static_cast<size_t>(width) * comps * bits + 7) / 8;
-
-        if (layout.kind == RowKind::Packed1 || layout.kind == RowKind::Packed4 || layout.kind == RowKind::Copied) {
-            partial = readDecoded(source, rows, rowsBytes) < rowsBytes;
-        }
-        if (layout.kind == RowKind::Packed1) {
-            bool whiteFirst = true;
-            if (!colorMap) {
-                palette[0] = {255, 255, 255, 255};
-                const unsigned long rgb =
-                    space == woxGraphicObject::woxColorSpace::CMYK ? woxColor::CMYK2RGB(fill) : fill;
-                palette[1].blue = static_cast<uint8_t>(rgb >> 16);
-                palette[1].green = static_cast<uint8_t>(rgb >> 8);
-                palette[1].red = static_cast<uint8_t>(rgb);
-            } else if (!invert && !(palette[0].blue == 255 && palette[0].green == 255 && palette[0].red == 255)) {
-                std::swap(palette[0].blue, palette[1].blue);
-                std::swap(palette[0].green, palette[1].green);
-                std::swap(palette[0].red, palette[1].red);
-                whiteFirst = false;
-            }
-            const bool complement = !whiteFirst || (isMask && !invert);
-            // The pad columns are shown as part of the padded width, so they take entry 0, the white or lighter
-            // one, whichever way the palette was turned.
-            const auto clearPad = static_cast<uint8_t>(0xFF << layout.padBits);
-            for (size_t i = 0; i < rowsBytes; ++i) {
-                if (complement) rows[i] = static_cast<uint8_t>(~rows[i]);
-                if (layout.padBits && (i + 1) % layout.rowBytes == 0) rows[i] &= clearPad;
-            }
-        } else if (layout.kind == RowKind::Packed4) {
-            if (width % 2) {
-                for (size_t i = layout.rowBytes - 1; i < rowsBytes; i += layout.rowBytes) rows[i] &= 0xF0;
-            }
-        } else if (layout.kind == RowKind::Copied) {
-            if (layout.bitsPerPixel != 8) photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
-        } else {
-            // Converted through the colour map, which applies the decode array; the bitmap is then plain.
-            woxBytes packed(packedRow);
-            woxBytes samples(static_cast<size_t>(width) * comps);
-            for (int row = 0; row < height; ++row) {
-                if (readDecoded(source, packed.data(), packedRow) < packedRow) {
-                    partial = true;
-                    break;
-                }
-                unpackRow(packed.data(), width * comps, bits, samples.data());
-                uint8_t* out = rows + layout.rowBytes * static_cast<size_t>(row);
-                if (layout.kind == RowKind::Indexed8) {
-                    std::memcpy(out, samples.data(), static_cast<size_t>(width));
-                    continue;
-                }
-                for (int col = 0; col < width; ++col) {
-                    GfxRGB rgb;
-                    colorMap->getRGB(samples.data() + static_cast<size_t>(col) * comps, &rgb);
-                    out[3 * col] = colToByte(rgb.r);
-                    out[3 * col + 1] = colToByte(rgb.g);
-                    out[3 * col + 2] = colToByte(rgb.b);
-                }
-            }
-            if (layout.kind == RowKind::RGB24) photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
-        }
-    } catch (woxException*) {
-        throw;
-    } catch (const char*) {
-        throw;
-    } catch (...) {
-        throw "Unhandled exception from libXPDF while parsing Image Object";
+    if (entries > 0) getColorTable(colorMap, bitmap->palette(), entries);
+    bool complement = false;
+    if (layout.kind == RowKind::Packed1) {
+        if (!colorMap) stencilTable(bitmap->palette(), placed.space, placed.fill);
+        const bool whiteFirst = !colorMap || !turnToWhiteFirst(bitmap->palette(), invert);
+        complement = !whiteFirst || (isMask && !invert);
     }
-    if (partial && logsInfo()) {
-        logStream_->logInfo("Warning! PDF Page %d: Image %s: Incorrect image data found, decoded partially.",
-                            static_cast<int>(pdfPage_->getParseId()), name.c_str());
+    const Decoded decoded = decodeRows(str, objectId, colorMap, width, *bitmap);
+    if (layout.kind == RowKind::Packed1) finishOneBitRows(*bitmap, complement);
+    if (decoded.partial && logsInfo()) {
+        device_.getLogStreamReference()->logInfo(
+            "Warning! PDF Page %d: Image %s: Incorrect image data found, decoded partially.",
+            static_cast<int>(page->getParseId()), name.c_str());
     }
+    writeDebugDIB(formatText("_p%d_O%d_", static_cast<int>(page->getParseId()), objectId) + safeForFileName(name),
+                  bitmap->dib);
 
-    writeDebugDIB(formatText("_p%d_O%d_", static_cast<int>(pdfPage_->getParseId()), objectId) + safeForFileName(name),
-                  dib);
-
-    const ImageFields fields{
-        name,  orientation, {0, 0}, presentedWidth, presentedHeight, layout.paddedWidth, height, layout.bitsPerPixel,
-        space, fill};
-    auto image = newImageObject(fields, std::move(dib));
+    const ImageFields fields{name,
+                             placed.orientation,
+                             {0, 0},
+                             placed.presentedWidth,
+                             placed.presentedHeight,
+                             layout.paddedWidth,
+                             height,
+                             layout.bitsPerPixel,
+                             placed.space,
+                             placed.fill};
+    auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
     // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
@@ -399,14 +479,15 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageObject(GfxState* sta
                     layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown);
     // The output description is left to the output's own preparation, which makes it together with its pixels: a
     // description without them would read as an image that has nothing to show.
-    image->setPhotometric(photometric);
+    image->setPhotometric(decoded.photometric);
     if (maskColors) image->setMaskType(woxImageObject::MaskType::ColorKey);
     return image;
 }
 
-std::unique_ptr<woxImageObject> woxIPSOutputDev::newImageObject(const ImageFields& fields, woxBytes dib) {
-    const uint16_t resolution = pdfPage_->getResolution();
-    auto image = std::make_unique<woxImageObject>(theIni());
+std::unique_ptr<woxImageObject> woxIPSImageConverter::newImageObject(const ImageFields& fields, woxBytes dib) {
+    woxPDFPage* page = device_.getPageReference();
+    const uint16_t resolution = page->getResolution();
+    auto image = std::make_unique<woxImageObject>(settings_);
     image->setImgName(fields.name.c_str());
     image->setUniqueImgName(fields.name.c_str());
     image->setImageType(WOXIMG_IMGTYPE::Dib);
@@ -433,7 +514,7 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::newImageObject(const ImageField
         image->setFGColorSpace(fields.space);
         image->setForeColor(static_cast<long>(fields.fill));
     }
-    pdfPage_->setColorDepth(image->getColorDepth());
+    page->setColorDepth(image->getColorDepth());
     image->setMappingOption(woxMappingOption::ScaleToFill);
     const AxisRotation axes = axesOf(fields.orientation.rotation);
     image->setIAxisRot(axes.inlineAxis);
@@ -442,21 +523,20 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::newImageObject(const ImageField
     return image;
 }
 
-void woxIPSOutputDev::writeDebugDIB(const std::string& nameAfterInput, woxByteSpan dib) const {
-    const woxIni& ini = theIni();
-    if (!ini.isDevTest() || !ini.getOutputFilePath()) return;
-    const char* input = document_ ? document_->getInputFilename() : nullptr;
+void woxIPSImageConverter::writeDebugDIB(const std::string& nameAfterInput, woxByteSpan dib) const {
+    if (!settings_.isDevTest() || !settings_.getOutputFilePath()) return;
+    const woxDocument* document = device_.document_;
+    const char* input = document ? document->getInputFilename() : nullptr;
     const woxNullableText base = woxUtils::getFileNameOnly(input ? input : "", false);
     const std::string path =
-        std::string(ini.getOutputFilePath()) + (base.get() ? base.get() : "") + nameAfterInput + ".dib";
+        std::string(settings_.getOutputFilePath()) + (base.get() ? base.get() : "") + nameAfterInput + ".dib";
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(dib.data(), 1, dib.size(), file);
         std::fclose(file);
     }
 }
 
-int woxIPSOutputDev::getColorTable(GfxImageColorMap* colorMap, bool /*invert*/, unsigned long /*color*/,
-                                   _woxRGBQuad* table, int maxEntries) {
+int woxIPSImageConverter::getColorTable(GfxImageColorMap* colorMap, _woxRGBQuad* table, int maxEntries) {
     if (!colorMap || !colorMap->getColorSpace() || !table) return -1;
     GfxColorSpace* space = colorMap->getColorSpace();
     const int mode = space->getMode();
@@ -475,8 +555,8 @@ int woxIPSOutputDev::getColorTable(GfxImageColorMap* colorMap, bool /*invert*/, 
         // left black.
         if (colorMap->getNumPixelComps() != 1) {
             if (logsInfo()) {
-                logStream_->log("Warning! \"%s\" Colorspace not yet supported\n",
-                                GfxColorSpace::getColorSpaceModeName(mode));
+                device_.getLogStreamReference()->log("Warning! \"%s\" Colorspace not yet supported\n",
+                                                     GfxColorSpace::getColorSpaceModeName(mode));
             }
             return -1;
         }
@@ -506,17 +586,18 @@ int woxIPSOutputDev::getColorTable(GfxImageColorMap* colorMap, bool /*invert*/, 
     return 0;
 }
 
-void woxIPSOutputDev::logImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                               GfxImageColorMap* colorMap, const int* maskColors, bool invert, bool isMask,
-                               bool inlineImg, bool /*explicitMask*/) {
-    if (!logStream_) return;
+void woxIPSImageConverter::logImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                    GfxImageColorMap* colorMap, const int* maskColors, bool invert, bool isMask,
+                                    bool inlineImg) {
+    woxLogStream* log = device_.getLogStreamReference();
+    if (!log) return;
     if (!str) {
-        logStream_->log("    Warning! Datastream is null, unable to extract image details");
+        log->log("    Warning! Datastream is null, unable to extract image details");
         return;
     }
     Dict* dict = str->getDict();
     if (!dict) {
-        logStream_->log("    Warning! Image dictionary is null, unable to extract image details");
+        log->log("    Warning! Image dictionary is null, unable to extract image details");
         return;
     }
     const std::string name = dictNameOf(dict);
@@ -526,10 +607,10 @@ void woxIPSOutputDev::logImage(GfxState* state, Object* ref, Stream* str, int wi
         bits = colorMap->getBits();
         comps = colorMap->getNumPixelComps();
     } else {
-        logStream_->log("    Warning! Color map table is null\r\n");
+        log->log("    Warning! Color map table is null\r\n");
     }
     if (!state) {
-        logStream_->log("    Warning! GFX state is null, unable to extract image details");
+        log->log("    Warning! GFX state is null, unable to extract image details");
         return;
     }
     const double* ctm = state->getCTM();
@@ -541,28 +622,28 @@ void woxIPSOutputDev::logImage(GfxState* state, Object* ref, Stream* str, int wi
     findImageTrimValues(width, height, static_cast<float>(x), static_cast<float>(y), presentedWidth, presentedHeight,
                         &leftTrim, &topTrim);
 
-    logStream_->log("  @(%.2f, %.2f)Img(%s), ", ctm[4], ctm[5], name.empty() ? "null" : name.c_str());
+    log->log("  @(%.2f, %.2f)Img(%s), ", ctm[4], ctm[5], name.empty() ? "null" : name.c_str());
     const int objectId = objectNumberOf(ref);
     if (objectId >= 0)
-        logStream_->log("OID=%d, F=%s", objectId, filter.c_str());
+        log->log("OID=%d, F=%s", objectId, filter.c_str());
     else
-        logStream_->log("F=%s", filter.c_str());
-    logStream_->log(", W=%d, H=%d, PW=%.2f, PH=%.2f", width, height, presentedWidth, presentedHeight);
-    logStream_->log(", BPC=%d, CPP=%d, BPP=%d", bits, comps, bits * comps);
-    if (orientation.rotation > 0) logStream_->log(", Rot=%d", orientation.rotation);
-    if (invert) logStream_->log(", Inv");
-    if (isMask) logStream_->log(", Mask");
-    if (inlineImg) logStream_->log(", Inline");
-    if (leftTrim > 0) logStream_->log(", LeftTrim=%d", leftTrim);
-    if (topTrim > 0) logStream_->log(", TopTrim=%d", topTrim);
-    if (maskColors) logStream_->log(", ColorKeyMask=Y");
-    logStream_->log("\r\n");
+        log->log("F=%s", filter.c_str());
+    log->log(", W=%d, H=%d, PW=%.2f, PH=%.2f", width, height, presentedWidth, presentedHeight);
+    log->log(", BPC=%d, CPP=%d, BPP=%d", bits, comps, bits * comps);
+    if (orientation.rotation > 0) log->log(", Rot=%d", orientation.rotation);
+    if (invert) log->log(", Inv");
+    if (isMask) log->log(", Mask");
+    if (inlineImg) log->log(", Inline");
+    if (leftTrim > 0) log->log(", LeftTrim=%d", leftTrim);
+    if (topTrim > 0) log->log(", TopTrim=%d", topTrim);
+    if (maskColors) log->log(", ColorKeyMask=Y");
+    log->log("\r\n");
 }
 
 // ---- Placement
 
-void woxIPSOutputDev::getPosAndPresentationSize(const double* ctm, int rotation, double* x, double* y, float* width,
-                                                float* height) const {
+void woxIPSImageConverter::getPosAndPresentationSize(const double* ctm, int rotation, double* x, double* y,
+                                                     float* width, float* height) const {
     const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3], e = ctm[4], f = ctm[5];
     const double cx = c + e, cy = d + f;
     double p = 0, q = 0;
@@ -608,15 +689,15 @@ void woxIPSOutputDev::getPosAndPresentationSize(const double* ctm, int rotation,
         *y = mirror == 1 ? f : f - h;
         break;
     }
-    if (pdfPage_) {
-        const tagSIZE page = pdfPage_->getSize();
-        if (*x >= 0 && *x > page.cx) *x = static_cast<double>(page.cx);
-        if (*y >= 0 && *y > page.cy) *y = static_cast<double>(page.cy);
+    if (const woxPDFPage* page = device_.getPageReference()) {
+        const tagSIZE size = page->getSize();
+        if (*x >= 0 && *x > size.cx) *x = static_cast<double>(size.cx);
+        if (*y >= 0 && *y > size.cy) *y = static_cast<double>(size.cy);
     }
 }
 
-void woxIPSOutputDev::findImageTrimValues(int imageWidth, int imageHeight, float x, float y, float width, float height,
-                                          int* leftTrim, int* topTrim) {
+void woxIPSImageConverter::findImageTrimValues(int imageWidth, int imageHeight, float x, float y, float width,
+                                               float height, int* leftTrim, int* topTrim) {
     int left = 0, top = 0;
     if (static_cast<int>(x) < 0 && width > 0) {
         left = static_cast<int>(woxUtils::round(static_cast<float>(imageWidth * std::fabs(x) / width)));
@@ -630,7 +711,7 @@ void woxIPSOutputDev::findImageTrimValues(int imageWidth, int imageHeight, float
     }
 }
 
-bool woxIPSOutputDev::reachesBeforeThePage(const double* ctm, const Orientation& orientation) const {
+bool woxIPSImageConverter::reachesBeforeThePage(const double* ctm, const Orientation& orientation) const {
     if (orientation.rotation != 0 || orientation.flip != woxImgFlip::None) return false;
     double x = 0, y = 0;
     float width = 0, height = 0;
@@ -638,18 +719,20 @@ bool woxIPSOutputDev::reachesBeforeThePage(const double* ctm, const Orientation&
     return static_cast<int>(x) < 0 || static_cast<int>(y) < 0;
 }
 
-bool woxIPSOutputDev::isOffPage(const double* ctm) const {
-    if (!pdfPage_) return false;
+bool woxIPSImageConverter::isOffPage(const double* ctm) const {
+    const woxPDFPage* pdfPage = device_.getPageReference();
+    if (!pdfPage) return false;
     const double xs[4] = {ctm[4], ctm[0] + ctm[4], ctm[2] + ctm[4], ctm[0] + ctm[2] + ctm[4]};
     const double ys[4] = {ctm[5], ctm[1] + ctm[5], ctm[3] + ctm[5], ctm[1] + ctm[3] + ctm[5]};
-    const tagSIZE page = pdfPage_->getSize();
+    const tagSIZE page = pdfPage->getSize();
     return *std::max_element(xs, xs + 4) <= 0 || *std::max_element(ys, ys + 4) <= 0 ||
            *std::min_element(xs, xs + 4) >= static_cast<double>(page.cx) ||
            *std::min_element(ys, ys + 4) >= static_cast<double>(page.cy);
 }
 
-void woxIPSOutputDev::addImageAsInlineToPage(std::unique_ptr<woxImageObject> image, GfxState* state) {
-    if (!image || !state || !pdfPage_) return;
+void woxIPSImageConverter::addImageAsInlineToPage(std::unique_ptr<woxImageObject> image, GfxState* state) {
+    woxPDFPage* page = device_.getPageReference();
+    if (!image || !state || !page) return;
     double x = 0, y = 0;
     float width = 0, height = 0;
     getPosAndPresentationSize(state->getCTM(), image->getIAxisRot(), &x, &y, &width, &height);
@@ -658,23 +741,19 @@ void woxIPSOutputDev::addImageAsInlineToPage(std::unique_ptr<woxImageObject> ima
     image->setAbsoluteYPos(static_cast<float>(std::max(iy, 0)));
     image->setSize(static_cast<long>(width), static_cast<long>(height));
     if (ix < 0 || iy < 0) {
-        int left = 0, top = 0;
-        if (const _woxImgInfo* info = image->getIPImgInfo()) {
-            findImageTrimValues(info->width, info->height, static_cast<float>(x), static_cast<float>(y), width, height,
-                                &left, &top);
-        }
-        image->setLeftTrim(left);
-        image->setTopTrim(top);
-        if (left > 0 || top > 0) cropToTrims(*image);
+        const Trims trims = trimsOf(*image, x, y, width, height);
+        image->setLeftTrim(trims.left);
+        image->setTopTrim(trims.top);
+        if (trims.left > 0 || trims.top > 0) cropToTrims(*image);
     }
-    pdfPage_->addObject(std::move(image));
+    page->addObject(std::move(image));
     noteImageInClip();
 }
 
 // Only the AFP output cuts the trims off an image, and every other output would show the whole image from the edge
 // of the page on. An upright image is therefore cut here, once for all outputs; its stored bytes show what was cut
 // off and go. A turned or mirrored one keeps its trims.
-void woxIPSOutputDev::cropToTrims(woxImageObject& image) {
+void woxIPSImageConverter::cropToTrims(woxImageObject& image) {
     if (image.getIAxisRot() != 0 || image.getFlip() != woxImgFlip::None) return;
     const _woxImgInfo* info = image.getIPImgInfo();
     if (!info) return;
@@ -691,9 +770,10 @@ void woxIPSOutputDev::cropToTrims(woxImageObject& image) {
     image.setTopTrim(0);
 }
 
-void woxIPSOutputDev::addImageAsRefToPage(woxImageObject* image, GfxState* state) {
-    if (!image || !state || !pdfPage_) return;
-    const uint16_t resolution = pdfPage_->getResolution();
+void woxIPSImageConverter::addImageAsRefToPage(woxImageObject* image, GfxState* state) {
+    woxPDFPage* page = device_.getPageReference();
+    if (!image || !state || !page) return;
+    const uint16_t resolution = page->getResolution();
     double x = 0, y = 0;
     float width = 0, height = 0;
     getPosAndPresentationSize(state->getCTM(), image->getIAxisRot(), &x, &y, &width, &height);
@@ -707,18 +787,14 @@ void woxIPSOutputDev::addImageAsRefToPage(woxImageObject* image, GfxState* state
     reference->setObjectSize({width, height});
     reference->setPresentationMedia(woxGraphicObject::MediaType::Page);
     if (static_cast<int>(x) < 0 || static_cast<int>(y) < 0) {
-        int left = 0, top = 0;
-        if (const _woxImgInfo* info = image->getIPImgInfo()) {
-            findImageTrimValues(info->width, info->height, static_cast<float>(x), static_cast<float>(y), width, height,
-                                &left, &top);
-        }
-        reference->setLeftTrim(left);
-        reference->setTopTrim(top);
+        const Trims trims = trimsOf(*image, x, y, width, height);
+        reference->setLeftTrim(trims.left);
+        reference->setTopTrim(trims.top);
     }
-    pdfPage_->addObject(std::move(reference));
+    page->addObject(std::move(reference));
     noteImageInClip();
 }
 
-void woxIPSOutputDev::noteImageInClip() {
-    drewInsideClip(ControlFlag::OnlyText);
+void woxIPSImageConverter::noteImageInClip() {
+    clip_.drewInsideClip(ControlFlag::OnlyText);
 }

@@ -1,8 +1,10 @@
 #include "core/Base/woxDiagnostics.h"
-#include "core/Base/woxFontLogWords.h"
 #include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Fonts/woxFontLog.h"
+#include "core/DataStructures/Fonts/woxFontLogWords.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
@@ -51,7 +53,7 @@ const char* describeOrigin(PhysicalFile::Origin origin) {
 
 void logTypeface(woxLogStream& log, woxAFPFont& font) {
     log.log("TF=%s", fontLog::typeface(font.getFontTypeFaceName()));
-    log.logFontWeightAndSlant(&font);
+    log.log(", W=%s, S=%s", fontLog::weight(font).c_str(), fontLog::size(font.getHeight()).c_str());
 }
 
 void logCodePageName(woxLogStream& log, const woxAFPFont& font, const char* name) {
@@ -103,10 +105,11 @@ bool usesDefaultFont(const woxAFPFont* font, const Record* record) {
     return !font || (record && record->outputFontType == WOX_OP_FONT_TYPE::DefaultFont);
 }
 
-void logDefaultFont(woxLogStream& log, int height, const char* usedFont, const char* typeface, const char* kind) {
-    const FOCA_CODEPAGEMAP* entry = theMappingDef().getCodePage(theIni().getDefaultAFPCodePage(), true);
-    log.log("UsedFont=%s, TF=%s(D), W=M, S=%.2f, %s,  ACP=INI:%s, ENC=Ansi", orEmpty(usedFont), orEmpty(typeface),
-            height / 10.0, kind, entry ? (entry->cpgid + ".cp").c_str() : "");
+void logDefaultFont(woxLogStream& log, const char* defaultCodePage, const woxFallbackFont& fallback) {
+    const FOCA_CODEPAGEMAP* entry = theMappingDef().getCodePage(defaultCodePage, true);
+    log.log("UsedFont=%s, TF=%s(D), W=M, S=%.2f, %s,  ACP=INI:%s, ENC=Ansi", orEmpty(fallback.name),
+            orEmpty(fallback.typeface), fallback.height / 10.0, fallback.kind,
+            entry ? (entry->cpgid + ".cp").c_str() : "");
 }
 
 const char* describeProgramType(woxAFPFont::FONT_TYPE type) {
@@ -194,77 +197,47 @@ private:
     const Record& record_;
 };
 
-}  // namespace
-
-void woxLogStream::logOutputFontDetails(bool, woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font,
-                                        int defaultHeight, const char* defaultFont, const char* defaultTypeface,
-                                        const char* defaultKind, Record* record) {
-    log("\n-->");
-    logOutputFont(text, mapped, font, defaultHeight, defaultFont, defaultTypeface, defaultKind, record);
-}
-
-void woxLogStream::logOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
-                                 const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
-                                 Record* record) {
-    const OutputFormat format = theIni().getOutputFormat();
-    if (format == OutputFormat::AFP) {
-        logAFPOutputFont(text, mapped, font, record);
-    } else if (isPDFOutput(format)) {
-        logPDFOutputFont(text, mapped, font, defaultHeight, defaultFont, defaultTypeface, defaultKind, record);
-    } else if (isRasterOutput(format) || format == OutputFormat::BMP) {
-        logRasterOutputFont(text, mapped, font, defaultHeight, defaultFont, defaultTypeface, defaultKind, record);
-    }
-}
-
-void woxLogStream::logFontWeightAndSlant(woxAFPFont* font) {
-    if (font) log(", W=%s, S=%s", fontLog::weight(*font).c_str(), fontLog::size(font->getHeight()).c_str());
-}
-
-void woxLogStream::logAFPOutputFont(woxTextObject* text, woxMappedRes*, woxAFPFont* font, Record* record) {
-    if (!font) return log(fontLog::kUndefinedFont);
+void logAFPOutputFont(woxLogStream& log, woxTextObject* text, woxAFPFont* font, Record* record) {
+    if (!font) return log.log(fontLog::kUndefinedFont);
     if (!text) return;
 
     if (fontLog::isRasterized(*font, record)) {
-        if (const char* file = font->getFontProgramFile()) log("UsedFont=%s", file);
-        log(", ");
-        logTypeface(*this, *font);
-        return log(", RI");
+        if (const char* file = font->getFontProgramFile()) log.log("UsedFont=%s", file);
+        log.log(", ");
+        logTypeface(log, *font);
+        return log.log(", RI");
     }
 
     const PhysicalFile* entry = font->getPhysicalFileName(static_cast<float>(font->getHeight()));
     if (font->hasRepresentation(WOX_RT_TYPE3)) {
-        logBuiltCharacterSet(*this, *font, entry);
+        logBuiltCharacterSet(log, *font, entry);
     } else {
-        logMappedCharacterSet(*this, font, entry);
+        logMappedCharacterSet(log, font, entry);
     }
-    logActualCodePage(*this, entry ? entry->codePage : nullptr);
+    logActualCodePage(log, entry ? entry->codePage : nullptr);
 }
 
-void woxLogStream::logPDFOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
-                                    const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
-                                    Record* record) {
-    if (usesDefaultFont(font, record))
-        return logDefaultFont(*this, defaultHeight, defaultFont, defaultTypeface, defaultKind);
+void logPDFOutputFont(woxLogStream& log, const woxIni& settings, woxTextObject* text, woxMappedRes* mapped,
+                      woxAFPFont* font, const woxFallbackFont& fallback, Record* record) {
+    if (usesDefaultFont(font, record)) return logDefaultFont(log, settings.getDefaultAFPCodePage(), fallback);
     if (!record) return;
 
-    const UsedFontDescription description(*this, *font, *record);
+    const UsedFontDescription description(log, *font, *record);
     description.writeFont(description.usedFont(font->getCharacterSetName()));
     description.writeCodePage(text, mapped);
 
     const woxAFPFont& characterSet = description.characterSet();
     const char* codePageName = mapped ? mapped->getCodePageName() : characterSet.getCodePageName();
-    log(", ENC=%s", description.ownGlyphs() ? codePageName : characterSet.getEncoding());
+    log.log(", ENC=%s", description.ownGlyphs() ? codePageName : characterSet.getEncoding());
 }
 
-void woxLogStream::logRasterOutputFont(woxTextObject* text, woxMappedRes* mapped, woxAFPFont* font, int defaultHeight,
-                                       const char* defaultFont, const char* defaultTypeface, const char* defaultKind,
-                                       Record* record) {
+void logRasterOutputFont(woxLogStream& log, const woxIni& settings, woxTextObject* text, woxMappedRes* mapped,
+                         woxAFPFont* font, const woxFallbackFont& fallback, Record* record) {
     using enum WOX_OP_FONT_TYPE;
-    if (usesDefaultFont(font, record))
-        return logDefaultFont(*this, defaultHeight, defaultFont, defaultTypeface, defaultKind);
+    if (usesDefaultFont(font, record)) return logDefaultFont(log, settings.getDefaultAFPCodePage(), fallback);
     if (!record) return;
 
-    const UsedFontDescription description(*this, *font, *record);
+    const UsedFontDescription description(log, *font, *record);
     const de::tarn::ips::FontResource* resource = font->getFontResource();
     bool saidRaster = false;
     if (resource && resource->getHeader()) {
@@ -278,7 +251,7 @@ void woxLogStream::logRasterOutputFont(woxTextObject* text, woxMappedRes* mapped
             description.usedFont(byTypeface ? font->getFontTypeFaceName() : font->getCharacterSetName()));
         saidRaster = record->outputFontType == Type3 || record->outputFontType == Raster;
     }
-    if (description.ownGlyphs() && !saidRaster) log(", RF");
+    if (description.ownGlyphs() && !saidRaster) log.log(", RF");
     if (font->isType3()) return;
 
     const char* encoding = description.writeCodePage(text, mapped);
@@ -287,5 +260,20 @@ void woxLogStream::logRasterOutputFont(woxTextObject* text, woxMappedRes* mapped
             description.isReferenced() || description.isEmbedded() || (description.ownGlyphs() && resource);
         encoding = fromFile ? description.characterSet().getEncoding() : description.characterSet().getCodePageName();
     }
-    log(", ENC=%s", encoding);
+    log.log(", ENC=%s", encoding);
+}
+
+}  // namespace
+
+void logOutputFontDetails(woxLogStream& log, const woxIni& settings, woxTextObject* text, woxMappedRes* mapped,
+                          woxAFPFont* font, const woxFallbackFont& fallback, Record* record) {
+    log.log("\n-->");
+    const OutputFormat format = settings.getOutputFormat();
+    if (format == OutputFormat::AFP) {
+        logAFPOutputFont(log, text, font, record);
+    } else if (isPDFOutput(format)) {
+        logPDFOutputFont(log, settings, text, mapped, font, fallback, record);
+    } else if (isRasterOutput(format) || format == OutputFormat::BMP) {
+        logRasterOutputFont(log, settings, text, mapped, font, fallback, record);
+    }
 }

@@ -1,18 +1,19 @@
 // The still encoded bytes of a PDF image, handed to its image object so that an output can write a JPEG, CCITT,
 // Flate, LZW or JBIG2 image as the file stores it instead of encoding the bitmap again.
 
-#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxIPSImageConverter.h"
 
 #include <Object.h>
 #include <Stream.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/common/woxText.h"
@@ -102,20 +103,10 @@ Compression ccittCompression(int k) {
     return k > 0 ? Compression::G3_2D : Compression::G4;
 }
 
-}  // namespace
-
-void woxIPSOutputDev::passEncodedData(Stream* decoder, const std::string& filter, int width, int height, bool invert,
-                                      woxImageObject& image, bool handOverBytes) {
-    if (filter.empty()) return;
-    image.setInputCompression(filter.c_str());
-    const Filter kind = filterOf(filter);
-    if (!handOverBytes || kind == Filter::None || !decoder) return;
-    if (kind == Filter::JBIG2 && hasJBIG2Globals(decoder)) return;
-    Stream* stored = storedStreamBelow(decoder);
-    if (!stored) return;
+/// The bytes of a stored stream, read from its start; nothing where the file holds fewer than it states.
+std::optional<woxBytes> storedBytes(Stream* stored) {
     const int64_t length = woxPDFStream(stored).getLength();
-    if (length <= 0) return;
-
+    if (length <= 0) return std::nullopt;
     woxBytes bytes(static_cast<size_t>(length));
     stored->reset();
     size_t done = 0;
@@ -125,55 +116,76 @@ void woxIPSOutputDev::passEncodedData(Stream* decoder, const std::string& filter
         if (got <= 0) break;
         done += static_cast<size_t>(got);
     }
-    // Bytes missing from the file would be passed on as a broken image; the bitmap alone is sound.
-    if (done < bytes.size()) return;
+    if (done < bytes.size()) return std::nullopt;
+    return bytes;
+}
 
-    image.setCompressedData(std::move(bytes));
+/// How the encoded bytes are to be decoded: the compression, the photometric value and the parameters the file gave.
+void describeEncoding(_woxImgInfo& info, Filter kind, const woxPDFStream& parameters, bool invert) {
+    switch (kind) {
+    case Filter::CCITT: {
+        info.compression = ccittCompression(parameters.getIntProperty("k"));
+        // Black-is-1 and an inverted decode each turn the image round; both together leave it as it is.
+        const bool blackIs1 = parameters.getBoolProperty("blackis1") != 0;
+        info.photometric = blackIs1 != invert ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero;
+        addParameters(info, parameters, kCCITTParameters);
+        break;
+    }
+    case Filter::LZW:
+        info.compression = Compression::Lzw;
+        info.predictor = parameters.getIntProperty("predictor");
+        addParameters(info, parameters, kPredictorParameters);
+        addParameter(info, parameters, kEarlyChange);
+        break;
+    case Filter::DCT:
+        info.compression = Compression::Jpeg;
+        if (parameters.isDecodeParmFound(DecodeParms::ColorTransform) == 1) {
+            info.predictor = parameters.getIntProperty("colorxform");
+            addParameter(info, parameters, kColorTransform);
+        }
+        break;
+    case Filter::Flate:
+        info.compression = Compression::AdobeDeflate;
+        if (info.bitsPerPixel == 1) {
+            info.photometric = invert ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero;
+        }
+        addParameters(info, parameters, kPredictorParameters);
+        break;
+    case Filter::JBIG2: info.compression = Compression::Jbig; break;
+    case Filter::None: break;
+    }
+}
+
+}  // namespace
+
+void woxIPSImageConverter::passEncodedData(Stream* decoder, const std::string& filter, int width, int height,
+                                           bool invert, woxImageObject& image, bool handOverBytes) {
+    if (filter.empty()) return;
+    image.setInputCompression(filter.c_str());
+    const Filter kind = filterOf(filter);
+    if (!handOverBytes || kind == Filter::None || !decoder) return;
+    if (kind == Filter::JBIG2 && hasJBIG2Globals(decoder)) return;
+    Stream* stored = storedStreamBelow(decoder);
+    if (!stored) return;
+    // Bytes missing from the file would be passed on as a broken image; the bitmap alone is sound.
+    std::optional<woxBytes> bytes = storedBytes(stored);
+    if (!bytes) return;
+
+    image.setCompressedData(std::move(*bytes));
     image.setCompressedDataInfo(image.getIPImgInfo());
     if (_woxImgInfo* info = image.getCompressedDataInfo()) {
-        const woxPDFStream parameters(decoder);
         info->width = width;
         info->height = height;
-        switch (kind) {
-        case Filter::CCITT: {
-            info->compression = ccittCompression(parameters.getIntProperty("k"));
-            // Black-is-1 and an inverted decode each turn the image round; both together leave it as it is.
-            const bool blackIs1 = parameters.getBoolProperty("blackis1") != 0;
-            info->photometric = blackIs1 != invert ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero;
-            addParameters(*info, parameters, kCCITTParameters);
-            break;
-        }
-        case Filter::LZW:
-            info->compression = Compression::Lzw;
-            info->predictor = parameters.getIntProperty("predictor");
-            addParameters(*info, parameters, kPredictorParameters);
-            addParameter(*info, parameters, kEarlyChange);
-            break;
-        case Filter::DCT:
-            info->compression = Compression::Jpeg;
-            if (parameters.isDecodeParmFound(DecodeParms::ColorTransform) == 1) {
-                info->predictor = parameters.getIntProperty("colorxform");
-                addParameter(*info, parameters, kColorTransform);
-            }
-            break;
-        case Filter::Flate:
-            info->compression = Compression::AdobeDeflate;
-            if (info->bitsPerPixel == 1) {
-                info->photometric = invert ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero;
-            }
-            addParameters(*info, parameters, kPredictorParameters);
-            break;
-        case Filter::JBIG2: info->compression = Compression::Jbig; break;
-        case Filter::None: break;
-        }
+        describeEncoding(*info, kind, woxPDFStream(decoder), invert);
     }
+    writeEncodedDump(image);
+}
 
-    const woxIni& ini = theIni();
-    if (ini.isDevTest() && ini.getOutputFilePath()) {
-        const std::string path =
-            formatText("%s/pg%04d_%s.dat", ini.getOutputFilePath(), static_cast<int>(pdfPage_->getParseId()),
-                       pdfimage::safeForFileName(orEmpty(image.getImgName())).c_str());
-        // A dump that cannot be written is left out.
-        (void)woxUtils::writeFile(path.c_str(), image.getCompressedData());
-    }
+void woxIPSImageConverter::writeEncodedDump(const woxImageObject& image) const {
+    if (!settings_.isDevTest() || !settings_.getOutputFilePath()) return;
+    const std::string path = formatText("%s/pg%04d_%s.dat", settings_.getOutputFilePath(),
+                                        static_cast<int>(device_.getPageReference()->getParseId()),
+                                        pdfimage::safeForFileName(orEmpty(image.getImgName())).c_str());
+    // A dump that cannot be written is left out.
+    (void)woxUtils::writeFile(path.c_str(), image.getCompressedData());
 }

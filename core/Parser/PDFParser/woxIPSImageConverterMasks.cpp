@@ -2,7 +2,7 @@
 // stencil mask is left out and the image drawn alone, while a soft mask is composited at once over white paper, and
 // the opaque result becomes an ordinary bitmap image.
 
-#include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxIPSImageConverter.h"
 
 #include <Dict.h>
 #include <GfxState.h>
@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 
-#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
@@ -261,49 +261,97 @@ const char* colorSpaceModeName(int mode) {
     return mode >= 0 && mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "";
 }
 
+/// Composites an image with its soft mask over white paper, row by row.
+class Composite {
+public:
+    Composite(GfxState* state, GfxImageColorMap* colorMap, int width)
+        : layout_(layoutFor(colorMap)),
+          colours_(colorMap, layout_.raster),
+          compositor_{layout_.raster, state->getBlendMode(), blendOverWhite(state->getBlendMode()),
+                      std::clamp(static_cast<int>(std::lround(state->getFillOpacity() * 255)), 0, 255)},
+          width_(width) {}
+
+    const RasterLayout& layout() const { return layout_; }
+    /// The width that the bitmap states: one-bit rows fill whole bytes.
+    int dibWidth() const { return layout_.raster == Raster::Mono1 ? (width_ + 7) / 8 * 8 : width_; }
+    size_t rowBytes() const { return compositeRowBytes(layout_, width_); }
+    size_t paletteBytes() const { return static_cast<size_t>(layout_.paletteEntries) * 4; }
+
+    /// Fills `height` rows; `maskLevels`, where given, gets the mask's grey level of each pixel.
+    void fill(ImageStream& image, MaskRows& mask, int height, uint8_t* rows, uint8_t* maskLevels) const {
+        const size_t pixelBytes = colours_.bytesPerPixel();
+        woxBytes composite(static_cast<size_t>(width_) * pixelBytes);
+        for (int row = 0; row < height; ++row) {
+            const unsigned char* samples = image.getLine();
+            const uint8_t* alpha = mask.row(row);
+            if (samples) {
+                colours_.row(samples, width_, composite.data());
+            } else {
+                std::fill(composite.begin(), composite.end(), layout_.raster == Raster::CMYK8 ? 0 : kWhite);
+            }
+            for (int col = 0; col < width_; ++col) compositor_.apply(composite.data() + col * pixelBytes, alpha[col]);
+            uint8_t* out = rows + rowBytes() * static_cast<size_t>(row);
+            if (layout_.raster == Raster::Mono1)
+                packMono(composite.data(), width_, row, out);
+            else
+                std::memcpy(out, composite.data(), rowBytes());
+            if (maskLevels) std::memcpy(maskLevels + static_cast<size_t>(row) * width_, alpha, width_);
+        }
+    }
+
+private:
+    RasterLayout layout_;
+    ImageColours colours_;
+    Compositor compositor_;
+    int width_;
+};
+
+/// The composite's bitmap with its grey palette; nothing when its size is beyond the bound.
+std::optional<woxBytes> compositeBitmap(const Composite& composite, int height, uint16_t resolution) {
+    const RasterLayout& layout = composite.layout();
+    const std::optional<uint64_t> boundedRows = boundedBitmapBytes(composite.rowBytes(), height);
+    if (!boundedRows) return std::nullopt;
+    const auto rowsBytes = static_cast<size_t>(*boundedRows);
+    woxBytes dib(kHeaderBytes + composite.paletteBytes() + rowsBytes, 0);
+    pdfimage::writeHeader(dib.data(), composite.dibWidth(), height, layout.planes, layout.bitsPerPixel, rowsBytes,
+                          pdfimage::pelsPerMetre(resolution));
+    // A plain grey palette: the composite holds grey levels, and one bit is white (0) or black (1).
+    auto* palette = reinterpret_cast<_woxRGBQuad*>(dib.data() + kHeaderBytes);
+    for (int i = 0; i < layout.paletteEntries; ++i) {
+        const auto level = static_cast<uint8_t>(layout.raster == Raster::Mono1 ? kWhite * (1 - i) : i);
+        palette[i] = {level, level, level, 0};
+    }
+    return dib;
+}
+
 }  // namespace
 
 // ---- Explicit masks
 
-void woxIPSOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                      GfxImageColorMap* colorMap, bool interpolate, Stream* /*maskStr*/,
-                                      int /*maskWidth*/, int /*maskHeight*/, bool /*maskInvert*/,
-                                      bool /*maskInterpolate*/) {
-    failure_.guard([&] {
-        ++unsupportedObjects_;
-        if (logStream_ && (logFlags_ & kInputWarnings) != 0) {
-            Dict* dict = str ? str->getDict() : nullptr;
-            if (!dict) {
-                logStream_->log("    Warning! Image dictionary is null, unable to extract image details");
-                return;
-            }
-            const std::string name = dictNameOf(dict);
-            logStream_->log("Warning! Unsupported object. T=Image, Name=%s, Image has explicit mask.\n",
-                            name.empty() ? "null" : name.c_str());
-        }
-        // The mask is not applied: the image is drawn alone, as an image of the file and therefore shared.
-        drawImage(state, ref, str, width, height, colorMap, interpolate, nullptr, false);
-    });
+bool woxIPSImageConverter::leaveOutExplicitMask(Stream* str) {
+    device_.countLeftOut();
+    woxLogStream* log = device_.getLogStreamReference();
+    if (!log || (device_.logFlags_ & kInputWarnings) == 0) return true;
+    Dict* dict = str ? str->getDict() : nullptr;
+    if (!dict) {
+        log->log("    Warning! Image dictionary is null, unable to extract image details");
+        return false;
+    }
+    const std::string name = dictNameOf(dict);
+    log->log("Warning! Unsupported object. T=Image, Name=%s, Image has explicit mask.\n",
+             name.empty() ? "null" : name.c_str());
+    return true;
 }
 
 // ---- Soft masks
 
-void woxIPSOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
-                                          int maskHeight, GfxImageColorMap* maskColorMap, bool /*maskInterpolate*/) {
-    failure_.guard([&] {
-        drawSoftMaskedImageGuarded(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
-                                   maskHeight, maskColorMap);
-    });
-}
-
-void woxIPSOutputDev::drawSoftMaskedImageGuarded(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                                 GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
-                                                 int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap) {
-    if (!pdfPage_ || !state || !str || width < 1 || height < 1) return;
+void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                               GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
+                                               int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap) {
+    if (!device_.getPageReference() || !state || !str || width < 1 || height < 1) return;
     const bool invert = pdfimage::isInvertedDecode(colorMap);
     if (logsInfo()) {
-        logImage(state, ref, str, width, height, colorMap, nullptr, invert, false, false, false);
+        logImage(state, ref, str, width, height, colorMap, nullptr, invert, false, false);
         logSoftMaskImage(state, str, maskStr, maskWidth, maskHeight, maskColorMap);
     }
     // The composite is held whole; the mask is read row by row, but every one of its samples is decoded. An image
@@ -323,7 +371,7 @@ void woxIPSOutputDev::drawSoftMaskedImageGuarded(GfxState* state, Object* ref, S
         if (image) image->setMaskType(woxImageObject::MaskType::Soft);
         return image;
     };
-    if (!theIni().isAFPOutputForcePDFImageAsPSEG()) {
+    if (!settings_.isAFPOutputForcePDFImageAsPSEG()) {
         // Composited for this use alone, so never shared.
         if (isOffPage(state->getCTM())) return;
         if (std::unique_ptr<woxImageObject> image = make()) addImageAsInlineToPage(std::move(image), state);
@@ -332,101 +380,53 @@ void woxIPSOutputDev::drawSoftMaskedImageGuarded(GfxState* state, Object* ref, S
     placeSharedImage(state, ref, false, make, "Unable to allocate image in woxIPSOutputDev::drawSoftMaskedImage");
 }
 
-std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageHavingSM(GfxState* state, Object* ref, Stream* str,
-                                                                     int width, int height, GfxImageColorMap* colorMap,
-                                                                     bool invert, Stream* maskStr, int maskWidth,
-                                                                     int maskHeight, GfxImageColorMap* maskColorMap,
-                                                                     bool /*interpolate*/) {
-    if (!state || !str || !colorMap || !colorMap->getColorSpace() || width < 1 || height < 1 || !pdfPage_) {
-        return nullptr;
-    }
+std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
+    GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap, bool invert,
+    Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool /*interpolate*/) {
+    woxPDFPage* page = device_.getPageReference();
+    if (!state || !str || !colorMap || !colorMap->getColorSpace() || width < 1 || height < 1 || !page) return nullptr;
     Dict* dict = str->getDict();
     if (!dict) return nullptr;
     const int objectId = pdfimage::objectNumberOf(ref);
     std::string name = dictNameOf(dict);
     if (name.empty()) name = woxUtils::getUniqueImageId();
     const std::string filter = filterNameOf(dict);
+    const Placement placed = placementOf(state);
 
-    const double* ctm = state->getCTM();
-    const pdfimage::Orientation orientation = pdfimage::orientationOf(ctm);
-    double x = 0, y = 0;
-    float presentedWidth = 0, presentedHeight = 0;
-    getPosAndPresentationSize(ctm, orientation.rotation, &x, &y, &presentedWidth, &presentedHeight);
-    woxGraphicObject::woxColorSpace space = woxGraphicObject::woxColorSpace::RGB;
-    unsigned long fill = 0;
-    getColorInfo(state, &space, &fill, true, false);
-    const uint16_t resolution = pdfPage_->getResolution();
-
-    const RasterLayout layout = layoutFor(colorMap);
-    const ImageColours colours(colorMap, layout.raster);
-    const Compositor compositor{layout.raster, state->getBlendMode(), blendOverWhite(state->getBlendMode()),
-                                std::clamp(static_cast<int>(std::lround(state->getFillOpacity() * 255)), 0, 255)};
-    const int dibWidth = layout.raster == Raster::Mono1 ? (width + 7) / 8 * 8 : width;
-    const size_t rowBytes = compositeRowBytes(layout, width);
-    const std::optional<uint64_t> boundedRows = boundedBitmapBytes(rowBytes, height);
-    if (!boundedRows) return nullptr;
-    const auto rowsBytes = static_cast<size_t>(*boundedRows);
-    const size_t paletteBytes = static_cast<size_t>(layout.paletteEntries) * 4;
-    woxBytes dib(kHeaderBytes + paletteBytes + rowsBytes, 0);
-    pdfimage::writeHeader(dib.data(), dibWidth, height, layout.planes, layout.bitsPerPixel, rowsBytes,
-                          pdfimage::pelsPerMetre(resolution));
-    // A plain grey palette: the composite holds grey levels, and one bit is white (0) or black (1).
-    auto* palette = reinterpret_cast<_woxRGBQuad*>(dib.data() + kHeaderBytes);
-    for (int i = 0; i < layout.paletteEntries; ++i) {
-        const auto level = static_cast<uint8_t>(layout.raster == Raster::Mono1 ? kWhite * (1 - i) : i);
-        palette[i] = {level, level, level, 0};
-    }
-    uint8_t* rows = dib.data() + kHeaderBytes + paletteBytes;
-
+    const Composite composite(state, colorMap, width);
+    std::optional<woxBytes> dib = compositeBitmap(composite, height, page->getResolution());
+    if (!dib) return nullptr;
     // The mask's dump holds a byte for each pixel, which a one-bit composite may not afford.
-    const bool devTest = theIni().isDevTest() && boundedBitmapBytes(width, height);
-    woxBytes maskDump;
-    if (devTest) maskDump.resize(static_cast<size_t>(width) * height);
+    const bool devTest = settings_.isDevTest() && boundedBitmapBytes(width, height);
+    woxBytes maskLevels(devTest ? static_cast<size_t>(width) * height : 0);
     {
         MaskRows mask(maskStr, maskWidth, maskHeight, maskColorMap, width, height);
         std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
         ImageStream image(routed ? routed.get() : str, width, colorMap->getNumPixelComps(), colorMap->getBits());
         image.reset();
-        const size_t pixelBytes = colours.bytesPerPixel();
-        woxBytes composite(static_cast<size_t>(width) * pixelBytes);
-        for (int row = 0; row < height; ++row) {
-            const unsigned char* samples = image.getLine();
-            const uint8_t* alpha = mask.row(row);
-            if (samples) {
-                colours.row(samples, width, composite.data());
-            } else {
-                std::fill(composite.begin(), composite.end(), layout.raster == Raster::CMYK8 ? 0 : kWhite);
-            }
-            for (int col = 0; col < width; ++col) compositor.apply(composite.data() + col * pixelBytes, alpha[col]);
-            uint8_t* out = rows + rowBytes * static_cast<size_t>(row);
-            if (layout.raster == Raster::Mono1)
-                packMono(composite.data(), width, row, out);
-            else
-                std::memcpy(out, composite.data(), rowBytes);
-            if (devTest) std::memcpy(maskDump.data() + static_cast<size_t>(row) * width, alpha, width);
-        }
+        composite.fill(image, mask, height, dib->data() + kHeaderBytes + composite.paletteBytes(),
+                       devTest ? maskLevels.data() : nullptr);
         image.close();
     }
-
     const std::string dumpName =
-        formatText("_p%d_%d_O", static_cast<int>(pdfPage_->getParseId()), objectId) + pdfimage::safeForFileName(name);
-    if (devTest) {
-        woxBytes maskDIB(kHeaderBytes + 1024 + maskDump.size(), 0);
-        pdfimage::writeHeader(maskDIB.data(), width, height, 1, 8, maskDump.size(), pdfimage::pelsPerMetre(resolution));
-        auto* grey = reinterpret_cast<_woxRGBQuad*>(maskDIB.data() + kHeaderBytes);
-        for (int i = 0; i < 256; ++i)
-            grey[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
-        std::memcpy(maskDIB.data() + kHeaderBytes + 1024, maskDump.data(), maskDump.size());
-        writeDebugDIB(dumpName + "_mask", maskDIB);
-    }
-    writeDebugDIB(dumpName, dib);
+        formatText("_p%d_%d_O", static_cast<int>(page->getParseId()), objectId) + pdfimage::safeForFileName(name);
+    if (devTest) writeMaskDump(dumpName + "_mask", width, height, maskLevels);
+    writeDebugDIB(dumpName, *dib);
 
-    const _woxFloatPoint position{static_cast<float>(std::max(static_cast<int>(x), 0)),
-                                  static_cast<float>(std::max(static_cast<int>(y), 0))};
-    const ImageFields fields{
-        name,  orientation, position, presentedWidth, presentedHeight, dibWidth, height, layout.bitsPerPixel,
-        space, fill};
-    auto made = newImageObject(fields, std::move(dib));
+    const RasterLayout& layout = composite.layout();
+    const _woxFloatPoint position{static_cast<float>(std::max(static_cast<int>(placed.x), 0)),
+                                  static_cast<float>(std::max(static_cast<int>(placed.y), 0))};
+    const ImageFields fields{name,
+                             placed.orientation,
+                             position,
+                             placed.presentedWidth,
+                             placed.presentedHeight,
+                             composite.dibWidth(),
+                             height,
+                             layout.bitsPerPixel,
+                             placed.space,
+                             placed.fill};
+    auto made = newImageObject(fields, std::move(*dib));
     // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
     made->setPhotometric(layout.bitsPerPixel >= 24 ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero);
     // The composite is not what the encoded bytes show, and no output would apply the mask to them.
@@ -434,20 +434,33 @@ std::unique_ptr<woxImageObject> woxIPSOutputDev::createImageHavingSM(GfxState* s
     return made;
 }
 
-void woxIPSOutputDev::logSoftMaskImage(GfxState* state, Stream* str, Stream* maskStr, int maskWidth, int maskHeight,
-                                       GfxImageColorMap* maskColorMap) {
-    if (!logStream_) return;
+void woxIPSImageConverter::writeMaskDump(const std::string& dumpName, int width, int height,
+                                         const woxBytes& levels) const {
+    woxBytes maskDIB(kHeaderBytes + 1024 + levels.size(), 0);
+    pdfimage::writeHeader(maskDIB.data(), width, height, 1, 8, levels.size(),
+                          pdfimage::pelsPerMetre(device_.getPageReference()->getResolution()));
+    auto* grey = reinterpret_cast<_woxRGBQuad*>(maskDIB.data() + kHeaderBytes);
+    for (int i = 0; i < 256; ++i)
+        grey[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
+    std::memcpy(maskDIB.data() + kHeaderBytes + 1024, levels.data(), levels.size());
+    writeDebugDIB(dumpName, maskDIB);
+}
+
+void woxIPSImageConverter::logSoftMaskImage(GfxState* state, Stream* str, Stream* maskStr, int maskWidth,
+                                            int maskHeight, GfxImageColorMap* maskColorMap) {
+    woxLogStream* log = device_.getLogStreamReference();
+    if (!log) return;
     if (!maskStr) {
-        logStream_->log("    Warning! Mask Image Datastream is null, unable to extract mask image details");
+        log->log("    Warning! Mask Image Datastream is null, unable to extract mask image details");
         return;
     }
     if (!str || !str->getDict()) {
-        logStream_->log("    Warning! Mask Image Parent dictionary is null, unable to extract mask image details");
+        log->log("    Warning! Mask Image Parent dictionary is null, unable to extract mask image details");
         return;
     }
     Dict* maskDict = maskStr->getDict();
     if (!maskDict) {
-        logStream_->log("    Warning! Mask Image dictionary is null, unable to extract mask image details");
+        log->log("    Warning! Mask Image dictionary is null, unable to extract mask image details");
         return;
     }
     const std::string name = dictNameOf(maskDict);
@@ -465,13 +478,13 @@ void woxIPSOutputDev::logSoftMaskImage(GfxState* state, Stream* str, Stream* mas
         bits = maskColorMap->getBits();
         comps = maskColorMap->getNumPixelComps();
     } else {
-        logStream_->log("    Warning! Mask Image Color map table is null\r\n");
+        log->log("    Warning! Mask Image Color map table is null\r\n");
     }
     // Blanks as wide as the position that begins the image's line, so that the mask lines up under it.
     const double* ctm = state ? state->getCTM() : nullptr;
     const std::string indent(formatText("  @(%.2f, %.2f)", ctm ? ctm[4] : 0.0, ctm ? ctm[5] : 0.0).size(), ' ');
-    logStream_->log("%ssmk(%s), %sF=%s, W=%d, H=%d, BPC=%d, CPP=%d, BPP=%d, S=%s", indent.c_str(),
-                    name.empty() ? "null" : name.c_str(), "", filter.empty() ? "null" : filter.c_str(), maskWidth,
-                    maskHeight, bits, comps, bits * comps, spaceName.c_str());
-    logStream_->log("\r\n");
+    log->log("%ssmk(%s), %sF=%s, W=%d, H=%d, BPC=%d, CPP=%d, BPP=%d, S=%s", indent.c_str(),
+             name.empty() ? "null" : name.c_str(), "", filter.empty() ? "null" : filter.c_str(), maskWidth, maskHeight,
+             bits, comps, bits * comps, spaceName.c_str());
+    log->log("\r\n");
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <GfxState.h>
+
+#include <array>
+
+#include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
+
+class woxIni;
+class woxIPSOutputDev;
+class woxIPSPathConverter;
+
+/// The clip in force on a page that `woxIPSOutputDev` draws: a begin control object that carries the clip path as an
+/// area, the objects drawn while it holds, and an end control object. At most one clip is open; a new one ends it
+/// first, and so does the restore of the state that set it. The page owns the control objects.
+class woxIPSClip {
+public:
+    woxIPSClip(woxIPSOutputDev& device, const woxIni& settings);
+    woxIPSClip(const woxIPSClip&) = delete;
+    woxIPSClip& operator=(const woxIPSClip&) = delete;
+
+    /// Nothing of a clip is carried over from the page before; the state's clip box is the one in force.
+    void startPage(GfxState* state);
+    /// Ends the open clip and begins one from the state's current path, whose subpaths `paths` converts.
+    void begin(GfxState* state, woxAreaObject::eFillType fillType, woxIPSPathConverter& paths);
+    /// Begins a clip from the state's current path: a begin control object that carries the path as an area.
+    void renderClipPath(GfxState* state, woxAreaObject::eFillType fillType, woxIPSPathConverter& paths);
+    /// Ends the open clip, if any, by an end control object.
+    void chkAndEndClipping();
+    /// A diagnostic for developers: the clip box of the state being saved.
+    void logSavedState(GfxState* state) const;
+    /// The clip in force ends with the state that set it, which shows in a changed clip box.
+    void restoreState(GfxState* state);
+    /// Tells the open clip that something of these kinds is drawn inside it.
+    void drewInsideClip(ControlFlag flags);
+    /// Whether a begin control object of a clip is on the page and not yet ended.
+    bool hasBeginObject() const { return clipBeginObject_ != nullptr; }
+
+private:
+    /// Puts the begin object of a new clip on the page; its area is made by the caller.
+    woxBeginControlObject& addBeginObject(uint16_t resolution);
+    /// Bounds the clip's area by the state's clip box, which the library has intersected with the new path.
+    void boundByClipBox(GfxState* state, woxBeginControlObject& begin, woxAreaObject& area);
+
+    woxIPSOutputDev& device_;
+    const woxIni& settings_;
+    bool clipAreaOpen_ = false;
+    /// The begin object of the clip in force, owned by the page; null while none is open.
+    woxBeginControlObject* clipBeginObject_ = nullptr;
+    std::array<double, 4> clipBox_{};
+};

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <GfxState.h>
+#include <Object.h>
+#include <Stream.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/DataStructures/Content/woxGraphicObject.h"
+#include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "deplibs/wox/common/woxBitmapHeader.h"
+#include "deplibs/wox/common/woxBytes.h"
+
+class woxIni;
+class woxImageObject;
+class woxIPSClip;
+class woxIPSOutputDev;
+
+/// The images of a page that `woxIPSOutputDev` draws. Each one becomes a bitmap held by an image object, placed on the
+/// page as it stands or, when the PDF shares it, registered once in the resource registry and placed by a reference
+/// for each use. A soft mask is composited at once over white paper; an explicit stencil mask is left out and the
+/// image drawn alone. Where an output can copy them, the still encoded bytes go with the bitmap.
+class woxIPSImageConverter {
+public:
+    using woxColorSpace = woxGraphicObject::woxColorSpace;
+
+    woxIPSImageConverter(woxIPSOutputDev& device, const woxIni& settings, woxIPSClip& clip);
+    woxIPSImageConverter(const woxIPSImageConverter&) = delete;
+    woxIPSImageConverter& operator=(const woxIPSImageConverter&) = delete;
+
+    /// An image or a stencil mask, inline in the content stream or an XObject.
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   const int* maskColors, bool inlineImg, bool invert, bool isMask);
+    /// Counts the explicit mask of an image, which is not applied; false where the image is not drawn either.
+    bool leaveOutExplicitMask(Stream* str);
+    void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                             int maskHeight, GfxImageColorMap* maskColorMap);
+
+    /// Where the unit square lands in device pels: the top left corner for the rotation and the size drawn.
+    void getPosAndPresentationSize(const double* ctm, int rotation, double* x, double* y, float* width,
+                                   float* height) const;
+    /// The samples cut away left of and above the page; both stay untouched when there is nothing to cut.
+    static void findImageTrimValues(int imageWidth, int imageHeight, float x, float y, float width, float height,
+                                    int* leftTrim, int* topTrim);
+    /// Counts the images without reference that were registered.
+    int getInlineImageCount() const { return inlineImageCount_; }
+    void setInlineImageCount(int count) { inlineImageCount_ = count; }
+
+private:
+    /// An image of the content stream, as an image object of the page.
+    void createAndAddImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                           const int* maskColors, bool invert, bool isMask);
+    /// An image shared through the resource registry, converted once and referred to by each use.
+    void createAndAddGlobalImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                 GfxImageColorMap* colorMap, const int* maskColors, bool invert, bool isMask);
+    /// Registers the image that `make` makes under its key, or finds it there, and places a reference to it.
+    void placeSharedImage(GfxState* state, Object* ref, bool stencil,
+                          const std::function<std::unique_ptr<woxImageObject>()>& make, const char* failure);
+    /// The key of the image in the registry: its object number, or a running name for an inline image.
+    std::string registryKeyOf(int objectId);
+
+    /// Null when there is nothing to draw; the caller owns the result.
+    std::unique_ptr<woxImageObject> createImageObject(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                                      GfxImageColorMap* colorMap, const int* maskColors, bool invert,
+                                                      bool isMask);
+    /// The name that the image object takes: the dictionary's, else the resources', else a unique one.
+    std::string imageNameOf(Dict* dict, Object* ref) const;
+    /// The image composited with its soft mask over white paper, as a bitmap image object; null without a dictionary.
+    std::unique_ptr<woxImageObject> createImageHavingSM(GfxState* state, Object* ref, Stream* str, int width,
+                                                        int height, GfxImageColorMap* colorMap, bool invert,
+                                                        Stream* maskStr, int maskWidth, int maskHeight,
+                                                        GfxImageColorMap* maskColorMap, bool interpolate);
+    /// In developer test mode: the soft mask, a grey level for each pixel of the image, as a bitmap file.
+    void writeMaskDump(const std::string& dumpName, int width, int height, const woxBytes& levels) const;
+
+    /// Where and how an image is drawn, and the fill colour that a stencil takes.
+    struct Placement {
+        pdfimage::Orientation orientation;
+        double x = 0, y = 0;
+        float presentedWidth = 0, presentedHeight = 0;
+        woxColorSpace space = woxColorSpace::RGB;
+        unsigned long fill = 0;
+    };
+    Placement placementOf(GfxState* state);
+    /// What every bitmap image object of the device is given.
+    struct ImageFields {
+        std::string name;
+        pdfimage::Orientation orientation;
+        _woxFloatPoint position;
+        float presentedWidth, presentedHeight;
+        int dibWidth, dibHeight, bitsPerPixel;
+        woxColorSpace space;
+        unsigned long fill;
+    };
+    std::unique_ptr<woxImageObject> newImageObject(const ImageFields& fields, woxBytes dib);
+    /// In developer test mode: the bitmap as a file of the output path, named after the input and then as given.
+    void writeDebugDIB(const std::string& nameAfterInput, woxByteSpan dib) const;
+
+    /// Hands the still encoded bytes of a single stored stream to the image object, with their description, where
+    /// an output can copy them. The filter name is recorded in any case; without `handOverBytes` nothing else is.
+    void passEncodedData(Stream* decoder, const std::string& filter, int width, int height, bool invert,
+                         woxImageObject& image, bool handOverBytes);
+    /// In developer test mode: the encoded bytes handed over, as a file of the output path.
+    void writeEncodedDump(const woxImageObject& image) const;
+
+    /// Fills a bitmap colour table from the colour map: 0, or -1 when no table could be made.
+    int getColorTable(GfxImageColorMap* colorMap, _woxRGBQuad* table, int maxEntries);
+    void logImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                  const int* maskColors, bool invert, bool isMask, bool inlineImg);
+    void logSoftMaskImage(GfxState* state, Stream* str, Stream* maskStr, int maskWidth, int maskHeight,
+                          GfxImageColorMap* maskColorMap);
+    /// Whether the bitmap of an image, `height` rows of `rowBytes`, stays within the limit; one that does not is
+    /// reported, counted as unsupported and left out.
+    bool admitsImage(Object* ref, int width, int height, uint64_t rowBytes);
+
+    /// Whether the image's box in device space lies wholly outside the page.
+    bool isOffPage(const double* ctm) const;
+    /// Whether an upright image starts left of or above the page, so that its trims would be set.
+    bool reachesBeforeThePage(const double* ctm, const pdfimage::Orientation& orientation) const;
+    void addImageAsInlineToPage(std::unique_ptr<woxImageObject> image, GfxState* state);
+    void addImageAsRefToPage(woxImageObject* image, GfxState* state);
+    /// Cuts the trims off an upright image, which then has none.
+    static void cropToTrims(woxImageObject& image);
+    void noteImageInClip();
+    bool logsInfo() const;
+
+    woxIPSOutputDev& device_;
+    const woxIni& settings_;
+    woxIPSClip& clip_;
+    int inlineImageCount_ = 0;
+};
