@@ -167,7 +167,7 @@ TEST_F(ImageObject, IsSavedBilevelOrGrayWithBlackStillBlack) {
                                fileImage(convert({"-", "png24:-"}, gray), true)};
     const std::string path = dir / "saved";
     for (const char* color : {"on", "off"}) {
-        configure({{"Color", color}});
+        theIni().setColor(color);
         for (const ImagePtr& image : images) {
             for (const char* format : {"png", "jpeg", "gif", "tiff", "TIF:G3", "tiff:lzw", "tiff:jpg"}) {
                 SCOPED_TRACE(formatText("%s of kind %d, colour %s", format, toNumber(image->getImageType()), color));
