@@ -34,7 +34,7 @@ public:
     ~woxBarcodeObject() override;
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Barcode; }
     const woxIni& settings() const { return settings_; }

@@ -52,7 +52,7 @@ public:
     ~woxContainerObject() override;
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Container; }
     const woxIni& settings() const { return settings_; }
