@@ -210,11 +210,11 @@ TEST_F(CodePage, ReplacesTheProgramsTranslationOnlyWithAWholeFile) {
 
 TEST_F(CodePage, TheGlyphTableKeepsTheFirstValidValue) {
     woxGCGID2UnicodeDef& table = *woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
-    table.load();
+    table.load(theIni());
     EXPECT_FALSE(table.isLoaded());
 
     dir.write("gcgid2unicode.def", ";x=1\n SP010000 = 0020 ; space\nSP010000=00A0\nA=12345\nB=\nC=00G1\nD 0041\n");
-    table.load();
+    table.load(theIni());
     EXPECT_TRUE(table.isLoaded());
     EXPECT_EQ(table.getUnicodeValue("sp010000"), 0x20);
     for (const char* name : {"A", "B", "C", "D", ";x"}) EXPECT_EQ(table.getUnicodeValue(name), -1) << name;

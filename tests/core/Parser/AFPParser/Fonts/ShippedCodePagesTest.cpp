@@ -111,7 +111,7 @@ TEST_F(ShippedCodePages, TheBlankGoesBackToTheSpace) {
 
 TEST_F(ShippedCodePages, TheGlyphTableAgreesWithTheCodePages) {
     woxGCGID2UnicodeDef& table = *woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
-    table.load();
+    table.load(theIni());
     ASSERT_TRUE(table.isLoaded());
 
     std::istringstream lines(readFile(path + "500.cp"));
