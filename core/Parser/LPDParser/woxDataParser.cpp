@@ -80,9 +80,10 @@ void woxDataParser::initialize() {
 
 void woxDataParser::loadCodePage() {
     codePage_.setCodePageName(codePageName_.get());
-    codePage_.setCodePagePath(theIni().getCodePagePath());
+    const woxIni& settings = theIni();
+    codePage_.setCodePagePath(settings.getCodePagePath());
     codePage_.setCPGID(codePageName_.get());
-    codePage_.mapCodePage(false);
+    codePage_.mapCodePage(false, settings);
 }
 
 int woxDataParser::open() {

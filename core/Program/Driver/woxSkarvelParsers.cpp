@@ -24,7 +24,7 @@ using CarriageControl = woxSpoolFileType::CarriageControlType;
 void loadFontMapping(const woxIni& settings) {
     if (theMappingDef().isOpen()) return;
     theMappingDef().load(settings);
-    woxCodePage::fillCodePageArray(woxUtils::getASCIICodePage(), settings.getDefaultAFPCodePage());
+    woxCodePage::fillCodePageArray(woxUtils::getASCIICodePage(), settings.getDefaultAFPCodePage(), settings);
 }
 
 /// Null when the configuration names none. Raises E107 for a carriage control that no parser reads.
