@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     theIni().setQuiet("on");
     theIni().setINIFileName(path.c_str());
     fuzz::ignoringInputErrors([] {
-        woxSpoolFileTypeParser parser;
+        woxSpoolFileTypeParser parser(theIni());
         theIni().setSpoolFileType(parser.parse("Report"));
         theIni().addSectionLoaded(IniSection::SpoolFileType);
         theIni().validateSelf();

@@ -75,7 +75,9 @@ class Spool;
 ///
 ///     WOX_POOL_SERVICE(woxGocaParser, GOCAParser, DS_GOCA_PARSER);
 ///
-/// A service that the pool only keeps and never creates uses `WOX_POOL_KEPT_SERVICE` in the same way.
+/// A service that the pool only keeps and never creates uses `WOX_POOL_KEPT_SERVICE` in the same way. One that reads
+/// the settings uses `WOX_POOL_CONFIGURED_SERVICE`: it is made with the pool's and keeps them, so they are not to be
+/// replaced while it lives.
 class woxGlobalDSPool {
 public:
     enum woxDSType : int {
@@ -316,6 +318,12 @@ private:
     Class* woxGlobalDSPool::get##Name() {   \
         return findOrCreate<Class>(slot);   \
     }                                       \
+    WOX_POOL_SETTER(Class, Name, slot)
+
+#define WOX_POOL_CONFIGURED_SERVICE(Class, Name, slot)                                             \
+    Class* woxGlobalDSPool::get##Name() {                                                          \
+        return slots_[slot] ? find<Class>(slot) : store(slot, std::make_unique<Class>(*getIni())); \
+    }                                                                                              \
     WOX_POOL_SETTER(Class, Name, slot)
 
 #define WOX_POOL_KEPT_SERVICE(Class, Name, slot) \

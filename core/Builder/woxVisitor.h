@@ -410,6 +410,11 @@ public:
     /// Also marks the text's used-character record as handled, and raises E095 when there is none.
     void logTextObject(woxTextObject* text);
 
+    /// The settings the visitor was built with, and the coordinate system of the input being written, for the
+    /// model's objects as they write themselves.
+    const woxIni& settings() const { return *ini_; }
+    woxCoordinateSystem& coordinateSystem() const { return *coordinateSystem_; }
+
 protected:
     /// Both must outlive the visitor.
     woxVisitor(woxIni& settings, woxOutputCounts& counts);

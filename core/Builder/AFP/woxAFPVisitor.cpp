@@ -1,34 +1,36 @@
 #include "core/Builder/AFP/woxAFPVisitor.h"
 
+#include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPFontResources.h"
+#include "core/Builder/AFP/woxAFPGraphicsWriter.h"
+#include "core/Builder/AFP/woxAFPImageWriter.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPPageSetup.h"
+#include "core/Builder/AFP/woxAFPReferenceWriter.h"
+#include "core/Builder/AFP/woxAFPResourceGroup.h"
+#include "core/Builder/AFP/woxAFPSpool.h"
+#include "core/Builder/AFP/woxAFPTextWriter.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
+#include <numeric>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/DataStructures/Content/woxAFPObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
-#include "core/DataStructures/Fonts/woxMappingDef.h"
-#include "core/DataStructures/Index/woxAttributeElement.h"
-#include "core/DataStructures/Index/woxGlobalAFPIndex.h"
-#include "core/DataStructures/Index/woxPagePageGroupIndex.h"
-#include "core/DataStructures/Metadata/Comment.h"
-#include "core/DataStructures/Streams/woxBufferStream.h"
-#include "core/DataStructures/Streams/woxFileStream.h"
-#include "deplibs/wox/common/woxPendingFile.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libafp/Document/Document.h"
-#include "deplibs/wox/libafp/Document/PageGroup.h"
-#include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/General/Logger.h"
-#include "deplibs/wox/libafp/Neutral/FileObject.h"
 #include "deplibs/wox/libafp/Page/Page.h"
-#include "deplibs/wox/libafp/Resources/ResourceGroup.h"
 
 // The loggers of the AFP library, which the AFP output makes on first use and which live as long as the pool.
 WOX_POOL_KEPT_SERVICE(wox::FileLogger, AFPLibFileLogger, kFileLoggerSlot);
@@ -36,8 +38,7 @@ WOX_POOL_KEPT_SERVICE(wox::ConsoleLogger, AFPLibConsoleLogger, kConsoleLoggerSlo
 
 namespace {
 
-constexpr uint16_t kDefaultCodePageId = 500;
-constexpr size_t kBufferStreamSize = 1024;
+constexpr uint8_t kTenInches = 0;
 
 woxAFPVisitor::ComplianceLevel complianceLevelOf(const char* text) {
     if (equalsIgnoringCase(text, "modcais1")) return woxAFPVisitor::ComplianceLevel::ModcaIS1;
@@ -45,54 +46,122 @@ woxAFPVisitor::ComplianceLevel complianceLevelOf(const char* text) {
     return woxAFPVisitor::ComplianceLevel::ModcaP;
 }
 
-/// A comment whose text the library writes in EBCDIC.
-wox::Ref<wox::afp::NoOperation> comment(std::string_view text) {
-    return wox::make<wox::afp::NoOperation>(asBytes(text));
-}
-
-std::string ebcdic(const char* text) {
-    const woxBytes bytes = woxUtils::asciiToEBCDIC(orEmpty(text));
-    return std::string(asText(bytes));
-}
-
 }  // namespace
 
 woxAFPVisitor::woxAFPVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
     setVisitorType("afp");
     pageWidth_ = pageHeight_ = 0;
-    memoryOutput_ = ini_->isMemoryOutputStream();
-    resourceGroupMode_ = ini_->getResourceGroup();
-    complianceLevel_ = complianceLevelOf(ini_->getAFPComplianceLevel());
-    if (log_->wants(LogFlag::Font) && log_->wants(LogFlag::OutputWarnings)) fontLog_ = std::make_unique<std::string>();
+    context_ = std::unique_ptr<woxAFPPageContext>(new woxAFPPageContext{
+        .visitor = *this,
+        .ini = *ini_,
+        .log = *log_,
+        .coordinateSystem = coordinateSystem_,
+        .page = {.width = pageWidth_, .height = pageHeight_, .resolution = pageResolution_, .number = currentPageNo_},
+        .afpPage = afpPage_,
+        .inArea = inArea_,
+        .complianceLevel = complianceLevelOf(ini_->getAFPComplianceLevel()),
+        .resourceGroupMode = ini_->getResourceGroup()});
+    colors_ = std::make_unique<woxAFPColors>(*context_);
+    graphics_ = std::make_unique<woxAFPGraphicsWriter>(*context_, *colors_);
+    spool_ = std::make_unique<woxAFPSpool>(*context_);
+    resources_ = std::make_unique<woxAFPResourceGroup>(*context_, *spool_);
+    pages_ =
+        std::make_unique<woxAFPPageSetup>(*context_, *spool_, *resources_, pageWidth_, pageHeight_, pageResolution_);
+    images_ = std::make_unique<woxAFPImageWriter>(*context_, *colors_, *resources_);
+    fonts_ = std::make_unique<woxAFPFontResources>(*context_, *resources_);
+    text_ = std::make_unique<woxAFPTextWriter>(*context_, *colors_, *fonts_);
+    references_ = std::make_unique<woxAFPReferenceWriter>(*context_, *resources_, *images_, *fonts_);
 }
 
 woxAFPVisitor::~woxAFPVisitor() = default;
 
-bool woxAFPVisitor::wantsGeneral() const {
-    return log_->wants(LogFlag::General);
+_woxAFPColor woxAFPVisitor::evaluateAFPColor(const woxGraphicObject& object) {
+    return colors_->evaluate(object);
 }
 
-bool woxAFPVisitor::isLevelAll() const {
-    return log_->isLevelAll();
+int woxAFPVisitor::writeLineObject(woxLineObject* line) {
+    return graphics_->writeLineObject(line);
 }
 
-float woxAFPVisitor::scaleOf(const woxGraphicObject& object) const {
-    return object.scaleTo(static_cast<float>(pageResolution_));
+void woxAFPVisitor::writeCurveObject(woxCurveObject* curve) {
+    graphics_->writeCurveObject(curve);
 }
 
-void woxAFPVisitor::dropPageAndThrow(const char* message) {
-    afpPage_.reset();
-    throwMessage(ErrorId::AfpLibrary, orEmpty(message));
+void woxAFPVisitor::addCurvePoint(float x, float y, bool connect) {
+    graphics_->addCurvePoint(x, y, connect);
+}
+
+int woxAFPVisitor::beginAreaObject(woxAreaObject* area) {
+    return graphics_->beginAreaObject(area);
+}
+
+void woxAFPVisitor::endAreaObject(woxAreaObject* area) {
+    graphics_->endAreaObject(area);
+}
+
+void woxAFPVisitor::beginControlObject(woxBeginControlObject* marker) {
+    graphics_->beginControlObject(marker);
+}
+
+void woxAFPVisitor::endControlObject(woxEndControlObject* marker) {
+    graphics_->endControlObject(marker);
+}
+
+int woxAFPVisitor::writeTextObject(woxTextObject* text) {
+    return text_->writeTextObject(text);
+}
+
+void woxAFPVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
+    text_->logFontDetails(text, mappedFont, font, presented, currentFontHeight_);
+}
+
+int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) {
+    return references_->writeObjectReference(resource, fromMediumMap);
+}
+
+int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
+    return references_->writeIndirectObjectReference(resource);
+}
+
+int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
+    return references_->writeIndirectObjectReference(resource);
+}
+
+int woxAFPVisitor::writeImageObject(woxImageObject* image) {
+    return images_->writeImageObject(image);
+}
+
+void woxAFPVisitor::displayIOCAImage(woxImageObject* image) {
+    images_->displayIOCAImage(image);
+}
+
+void woxAFPVisitor::displayRasterImage(woxImageObject* image) {
+    images_->displayRasterImage(image);
+}
+
+void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
+    images_->displayDIBImage(image);
+}
+
+int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
+    return images_->writeIntContainerObject(container);
+}
+
+int woxAFPVisitor::writeExtContainerObject(woxContainerObject* container) {
+    return images_->writeExtContainerObject(container);
+}
+
+bool woxAFPVisitor::isProcessable(const _woxImgInfo* info) {
+    return woxAFPImageWriter::isProcessable(info);
 }
 
 int woxAFPVisitor::initializeDoc(woxDocument* document) {
     if (!document) return -1;
     woxVisitor::initializeDoc(document);
-    goca_ = nullptr;
-    gocaCount_ = 0;
-    resourceGroupName_ = document->getSimpleResourceGroupName();
+    graphics_->forgetGraphics();
+    resources_->setName(document->getSimpleResourceGroupName());
     setUpLibraryLoggers();
-    if (!spool_) openSpool(*document);
+    if (!spool_->isOpen()) spool_->open(*document);
     initialized_ = true;
     return 0;
 }
@@ -123,120 +192,32 @@ void woxAFPVisitor::setUpLibraryLoggers() {
     wox::DataPool::getSingleton()->attachLogger(console);
 }
 
-uint16_t woxAFPVisitor::documentCodePageId() const {
-    const woxMappingDef* mapping = woxGlobalDSPool::getSingleton()->getMappingDef();
-    const FOCA_CODEPAGEMAP* entry = mapping ? mapping->getCodePage(ini_->getDefaultAFPCodePage(), false) : nullptr;
-    if (!entry) return kDefaultCodePageId;
-    return static_cast<uint16_t>(std::strtoul(entry->cpgid.c_str(), nullptr, 10));
-}
+void woxAFPVisitor::initializePage(woxPage* page) {
+    woxVisitor::initializePage(page);
+    if (!page) return;
+    ++currentPageNo_;
+    graphics_->beginPage();
+    context_->pageKind = page->getType();
+    const woxAFPPageSetup::MediumMapChoice choice = pages_->measure(*page);
 
-void woxAFPVisitor::openSpool(woxDocument& document) {
-    spool_ = wox::make<wox::afp::Spool>();
-    spool_->set5A(ini_->isAFPOutput5AEnabled());
-
-    wox::OutputProfile& profile = wox::outputProfile();
-    profile.setActiveComplianceLevel(static_cast<wox::OutputProfile::eComplianceLevel>(complianceLevel_));
-    if (complianceLevel_ != ComplianceLevel::ModcaP) {
-        if (ini_->isIS2ForcePTValueControlEnabled()) profile.setForcePTIValueControlEnabled(true);
-        if (ini_->isIS2AllowFullRangeOfColorsForPTOCA()) profile.setAllowFullRangeOfColorsForPTOCA(true);
-        if (ini_->isIS2AllowFullRangeOfColorsForGOCA()) profile.setAllowFullRangeOfColorsForGOCA(true);
-    }
-
-    std::unique_ptr<woxStream> stream;
-    if (memoryOutput_) {
-        auto buffer = std::make_unique<woxBufferStream>(kBufferStreamSize);
-        memoryStream_ = buffer.get();
-        stream = std::move(buffer);
-    } else {
-        printFile_ = ini_->isStdout() ? "" : orEmpty(getOutputFileName());
-        auto file = std::make_unique<woxFileStream>();
-        file->setName(ini_->isStdout() ? "stdout" : printFile_.c_str());
-        stream = std::move(file);
-    }
-    auto data = std::make_unique<wox::DataStream>(std::move(stream));
-    dataStream_ = data.get();
-    spool_->attachOutputStream(std::move(data));
-
-    wox::TranslationTable& table = wox::translationTable();
-    table.fillASCIITable(woxUtils::getASCIICodePage(), 255);
-    table.fillEBCDICTable(woxUtils::getEBCDICCodePage(), 255);
-    spool_->initialize();
-
-    const auto afp = wox::make<wox::afp::Document>(document.getDocName());
-    afpDocument_ = afp;
-    if (!ini_->isAFPOutputWriteBDTEDT()) {
-        afpDocument_->skipBDT();
-        afpDocument_->skipEDT();
-    }
-    afpDocument_->setCPGID(documentCodePageId());
-    spool_->addDocument(afpDocument_);
-
-    if (!ini_->hasDevTestLevel(DevTestLevel::NoAFPComments)) addInfoComments(afpDocument_, &document);
-    addDocumentComments(afpDocument_, &document);
+    afpPage_ = wox::make<wox::afp::Page>(page->getName(), kTenInches, saturatingCast<uint16_t>(10 * pageResolution_),
+                                         saturatingCast<uint16_t>(pageWidth_), saturatingCast<uint16_t>(pageHeight_));
+    coordinateSystem_->setResolution(static_cast<uint16_t>(pageResolution_));
+    setCoordinateSystemAxisOrigin();
 
     const FileCreationMode mode = ini_->getOPFileCreationMode();
-    if (complianceLevel_ == ComplianceLevel::ModcaP &&
-        (mode == FileCreationMode::DOC_INDEX || mode == FileCreationMode::DOC_COLD)) {
-        pageGroup_ = wox::make<wox::afp::PageGroup>(std::to_string(document.getId()).c_str());
-        if (!ini_->isAFPOutputWriteBNGENG()) {
-            pageGroup_->skipBNG();
-            pageGroup_->skipENG();
-        }
-        afpDocument_->addPageGroup(pageGroup_);
-        addDocIndexToPageGroup(&document);
+    if (context_->complianceLevel == ComplianceLevel::ModcaP &&
+        (mode == FileCreationMode::DOC || mode == FileCreationMode::ALL)) {
+        spool_->switchPageGroup(page->getPageGroupName());
     }
+    pages_->invokeMediumMap(choice);
+    pages_->addPageTags(*page);
+    pages_->addPageComments(*page);
+    if (context_->wantsGeneral()) logContainerBegin(page);
 }
 
-void woxAFPVisitor::addInfoComments(wox::afp::Document* afp, woxDocument* document) {
-    if (!afp) return;
-    const auto line = [](const char* label, std::string_view value) {
-        char text[1536];
-        std::snprintf(text, sizeof text, "%-14s: %.*s", label, static_cast<int>(value.size()), value.data());
-        return std::string(text);
-    };
-    const std::string version = orEmpty(ini_->getSkarvelVersion());
-    const std::string producer =
-        version == "2.2" ? std::string("2.2, ") + wox::getVersion() : version + ", " + wox::getVersion();
-    char now[64];
-    const std::time_t clock = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&clock, &local);
-    std::strftime(now, sizeof now, "%d/%m/%Y %H:%M:%S", &local);
-    const uint32_t id = document ? document->getId() : 0;
-
-    const std::string lines[] = {
-        line("Producer", producer),
-        line("Notice", "Written by Skarvel. The content belongs to its owner."),
-        line("Creation Date", now),
-        line("Spool Name", orEmpty(document ? document->getInputFilename() : nullptr)),
-        line("Doc Id", std::to_string(id == 0 ? 1 : id)),
-        line("Creator", orEmpty(ini_->getCreator())),
-        line("Title", orEmpty(ini_->getTitle())),
-        line("Subject", orEmpty(ini_->getSubject())),
-        line("Keywords", orEmpty(ini_->getKeywords())),
-    };
-    for (const std::string& text : lines) afp->addNoOperation(comment(text));
-}
-
-void woxAFPVisitor::addDocumentComments(wox::afp::Document* afp, woxDocument* document) {
-    if (!afp || !document) return;
-    for (woxComment* entry = document->getFirstComment(); entry; entry = document->getNextComment()) {
-        if (const char* value = entry->getValue()) afp->addNoOperation(comment(value));
-    }
-}
-
-void woxAFPVisitor::addDocIndexToPageGroup(woxDocument* document) {
-    if (!document || !pageGroup_) return;
-    woxGlobalAFPIndex* index = woxGlobalDSPool::getSingleton()->getGlobalAFPIndex();
-    if (!index) return;
-    for (woxPagePageGroupIndex* entry = index->getFirstDocIndex(); entry; entry = index->getNextDocIndex()) {
-        for (woxAttributeElement* attribute = entry->getFirstAttributeElement(); attribute;
-             attribute = entry->getNextAttributeElement()) {
-            pageGroup_->addTagLogicalElement(wox::make<wox::afp::TagLogicalElement>(
-                ebcdic(attribute->getAttributeName()).c_str(), ebcdic(attribute->getAttributeValue()).c_str(),
-                static_cast<int>(attribute->getLevelNumber()), static_cast<int>(attribute->getSequenceNumber())));
-        }
-    }
+void woxAFPVisitor::setCoordinateSystemAxisOrigin() {
+    coordinateSystem_->setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
 }
 
 void woxAFPVisitor::writeNOP(woxNOP* nop, bool /*fromModel*/) {
@@ -247,42 +228,23 @@ void woxAFPVisitor::writeNOP(woxNOP* nop, bool /*fromModel*/) {
     record->setEBCDICTranslationEncoding(false);
     if (afpPage_) {
         afpPage_->addNoOperation(record);
-    } else if (pageGroup_) {
-        pageGroup_->addNoOperation(record);
-    } else if (afpDocument_) {
-        afpDocument_->addNoOperation(record);
-    } else if (spool_) {
+    } else {
         spool_->addNoOperation(record);
     }
 }
 
 void woxAFPVisitor::finalizePage() {
     if (log_->wants(LogFlag::Font)) log_->log("\n\n");
-    goca_ = nullptr;
-    gocaCount_ = 0;
-    if (gocaOrderCount_ > 0 && isLevelAll()) {
-        log_->log("\n==>GOCA Order Count in Page=%d", gocaOrderCount_);
-        gocaOrderCount_ = 0;
-    }
+    graphics_->endPage();
     if (afpPage_) {
         if (ini_->getOPFileCreationMode() == FileCreationMode::DOC_COLD) {
-            savePageAsFileObject();
+            spool_->parkPage(afpPage_, parkedPageName());
         } else {
-            addToOpenContainer(afpPage_);
-            spool_->flush(dataStream_, spool_->getWriteControlFlags(), nullptr);
-            afpPage_.reset();
+            spool_->streamPage(afpPage_);
         }
     }
-    pageKind_ = woxPage::Type::None;
-    if (wantsGeneral() && currentPage_) logContainerEnd(currentPage_);
-}
-
-void woxAFPVisitor::addToOpenContainer(wox::afp::Page* page) {
-    if (pageGroup_) {
-        pageGroup_->addPage(page);
-    } else if (afpDocument_) {
-        afpDocument_->addPage(page);
-    }
+    context_->pageKind = woxPage::Type::None;
+    if (context_->wantsGeneral() && currentPage_) logContainerEnd(currentPage_);
 }
 
 std::string woxAFPVisitor::parkedPageName() const {
@@ -292,69 +254,37 @@ std::string woxAFPVisitor::parkedPageName() const {
     return name;
 }
 
-void woxAFPVisitor::savePageAsFileObject() {
-    if (!afpPage_) return;
-    const std::string name = parkedPageName();
-    const woxUnfinished::Hold held;
-    {
-        auto file = std::make_unique<woxFileStream>();
-        file->setName(name.c_str());
-        wox::DataStream stream(std::move(file));
-        stream.open();
-        afpPage_->write(&stream, spool_->getWriteControlFlags(), nullptr);
-        stream.close();
-    }
-    // The file object removes it once it is copied into the output; a stopped run removes it too.
-    if (!ini_->isDevTest()) woxUnfinished::add(name);
-    const auto parked = wox::make<wox::FileObject>(name.c_str(), !ini_->isDevTest());
-    if (pageGroup_) {
-        pageGroup_->addFileObject(parked);
-    } else if (afpDocument_) {
-        afpDocument_->addFileObject(parked);
-    }
-    afpPage_.reset();
-}
-
 void woxAFPVisitor::finalizeDoc() {
-    goca_ = nullptr;
-    gocaCount_ = 0;
+    graphics_->forgetGraphics();
     woxVisitor::finalizeDoc();
 }
 
 void woxAFPVisitor::releaseSpool() {
     afpPage_.reset();
-    pageGroup_.reset();
-    afpDocument_ = nullptr;
-    dataStream_ = nullptr;
-    memoryStream_ = nullptr;
-    spool_.reset();
+    spool_->release();
 }
 
 void woxAFPVisitor::finishSpool() {
     spool_->finalize();
-    if (resourceGroup_ && equalsIgnoringCase(resourceGroupMode_, "n")) resourceGroup_->close();
-    if (memoryOutput_ && memoryStream_) {
-        const woxByteSpan bytes = memoryStream_->getData();
-        setOutputBufferLength(static_cast<long>(bytes.size()));
-        setOutputBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    }
+    resources_->closeOwn();
+    spool_->handOverMemoryOutput();
 }
 
 void woxAFPVisitor::removeUnfinishedFiles() {
-    woxUtils::removeOwnFile(std::exchange(resourceFile_, {}));
-    woxUtils::removeOwnFile(std::exchange(printFile_, {}));
+    resources_->removeFile();
+    spool_->removeFile();
 }
 
 void woxAFPVisitor::cleanupAbortedOutput() {
     // An aborted print file is finished and kept with its resources, unless a failed write has cut it.
     const auto release = [this] {
         releaseSpool();
-        resourceGroup_ = nullptr;
+        resources_->release();
     };
-    const bool cut = spool_ && spool_->hasFailed();
+    const bool cut = spool_->hasFailed();
     try {
-        if (spool_) spool_->finalize();
-        if (resourceGroup_) resourceGroup_->close();
+        spool_->finalize();
+        resources_->close();
     } catch (...) {
         release();
         removeUnfinishedFiles();
@@ -365,25 +295,25 @@ void woxAFPVisitor::cleanupAbortedOutput() {
         removeUnfinishedFiles();
     } else if (ini_->isStdout()) {
         // Nothing is left here to use the resources.
-        woxUtils::removeOwnFile(std::exchange(resourceFile_, {}));
+        resources_->removeFile();
     }
 }
 
 void woxAFPVisitor::cleanup() {
     const woxScopeExit closed([this] { initialized_ = false; });
     if (isExceptionProcess()) return cleanupAbortedOutput();
-    if (!spool_) return;
+    if (!spool_->isOpen()) return;
     try {
-        addGlobalFonts();
+        fonts_->addGlobalFonts();
     } catch (woxException* caught) {
         std::unique_ptr<woxException> ignored(caught);
     } catch (...) {
     }
     // A failure here, a full disk above all, must not pass for a finished file: clean up, then pass it on.
     const auto abandon = [this] {
-        if (resourceGroup_ && equalsIgnoringCase(resourceGroupMode_, "n")) resourceGroup_->close();
+        resources_->closeOwn();
         releaseSpool();
-        resourceGroup_ = nullptr;
+        resources_->release();
         removeUnfinishedFiles();
     };
     try {
@@ -397,5 +327,41 @@ void woxAFPVisitor::cleanup() {
         throw;
     }
     releaseSpool();
-    resourceGroup_ = nullptr;
+    resources_->release();
+}
+
+std::optional<woxAFPVisitor::DashStart> woxAFPVisitor::getStartDashLength(std::span<const float> dashes, int start) {
+    if (dashes.empty()) return std::nullopt;
+    // A pattern that never advances would loop for ever: such a line is drawn solid.
+    const float period = std::accumulate(dashes.begin(), dashes.end(), 0.0f);
+    if (period <= 0) return std::nullopt;
+    // Whole periods of a pattern that only advances change nothing. Walked element by element, a far start would take
+    // long, and beyond the precision of the sum for ever.
+    float position = static_cast<float>(std::max(start, 0));
+    const bool advancing = std::ranges::all_of(dashes, [](float length) { return length >= 0; });
+    if (advancing && position >= period) {
+        position = std::max(0.0f, position - std::floor(position / period - 1) * period);
+    }
+    float sum = 0;
+    for (size_t i = 0;; i = (i + 1) % dashes.size()) {
+        sum += dashes[i];
+        if (sum > position) return DashStart{sum - position, i % 2 == 0, static_cast<int>(i)};
+    }
+}
+
+void woxAFPVisitor::writeAFPObject(woxAFPObject* object) {
+    if (!object) return;
+    if (object->isSuppressed()) {
+        if (context_->isLevelAll()) {
+            log_->log("\n @(%.2f,%.2f) AFP Object is Skipped!", object->getAbsoluteXPos(), object->getAbsoluteYPos());
+        }
+        return;
+    }
+    if (!afpPage_) return;
+    for (const woxBytes& stored : object->getSFIList()) {
+        if (stored.size() < 2) continue;
+        auto field = wox::make<wox::afp::StructuredField>();
+        field->setData(stored);
+        afpPage_->addStructuredField(field, wox::Position::Back);
+    }
 }

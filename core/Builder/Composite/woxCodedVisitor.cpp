@@ -34,7 +34,7 @@ void woxCodedVisitor::finalizePage() {
     if (pageDrawnWhole_) output_->setSkipPageContent(false);
     for (woxGraphicObject* image : elementsOf(images.get())) {
         if (!image) continue;
-        if (pageDrawnWhole_) image->fixAbsPosition();
+        if (pageDrawnWhole_) image->fixAbsPosition(*coordinateSystem_);
         image->write(output_.get());
     }
     images.reset();

@@ -39,7 +39,7 @@ void woxNonCodedVisitor::finalizePage() {
         output_->setCoordinateSystemAxisOrigin();
         for (woxGraphicObject* image : elementsOf(images.get())) {
             if (!image) continue;
-            image->fixAbsPosition();
+            image->fixAbsPosition(*coordinateSystem_);
             image->write(output_.get());
         }
         images.reset();

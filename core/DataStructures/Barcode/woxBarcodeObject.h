@@ -32,7 +32,7 @@ public:
     ~woxBarcodeObject() override;
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Barcode; }
 

@@ -50,7 +50,7 @@ public:
     ~woxContainerObject() override;
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Container; }
     /// `format` is a word such as "png" or "tif:lzw". 0, also for what is no image; -1 without a file name; -3 when

@@ -17,7 +17,7 @@ public:
     woxAFPObject(FieldList fields, uint32_t totalLength) : fields_(std::move(fields)), totalLength_(totalLength) {}
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::AFP; }
 

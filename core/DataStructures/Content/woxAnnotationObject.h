@@ -13,7 +13,7 @@ public:
                         int32_t flags);
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Annotation; }
 

@@ -25,13 +25,12 @@ constexpr int64_t kOrdersPerField = 2;
 constexpr int kObjectsOfOneSegment = 3;
 constexpr size_t kMaxUniqueColors = 0xFFFFFF;
 
-woxGOCAOrderCount ordersOf(const woxGraphicObject& object, bool filled) {
+woxGOCAOrderCount ordersOf(const woxGraphicObject& object, bool filled, int curveSampling) {
     const auto bracketIf = [filled](bool marked) { return filled && marked ? kAreaBracket : woxGOCAOrderCount(); };
 
     switch (object.getType()) {
     case GraphObjectType::Line: return static_cast<const woxLineObject&>(object).getGOCAOrderCount();
-    case GraphObjectType::Curve:
-        return static_cast<const woxCurveObject&>(object).getGOCAOrderCount(theIni().getCurveSamplingFactor());
+    case GraphObjectType::Curve: return static_cast<const woxCurveObject&>(object).getGOCAOrderCount(curveSampling);
     case GraphObjectType::BeginControl:
         return bracketIf(
             hasAny(static_cast<const woxBeginControlObject&>(object).getFlags(), ControlFlag::FirstSubpath));
@@ -94,27 +93,27 @@ void woxAreaObject::write(woxVisitor* visitor) {
     visitor->endAreaObject(this);
 }
 
-void woxAreaObject::fixAbsPosition() {
+void woxAreaObject::fixAbsPosition(woxCoordinateSystem& coordinates) {
     if (!objects_) return;
     for (woxGraphicObject* object : *objects_) {
         if (!object) continue;
         object->setPresentationMedia(MediaType::Graphics);
-        object->fixAbsPosition();
+        object->fixAbsPosition(coordinates);
     }
 }
 
-int woxAreaObject::getGOCAObjectCount() {
-    if (!gocaObjectCount_) gocaObjectCount_ = objects_ ? countGOCAObjects() : 0;
+int woxAreaObject::getGOCAObjectCount(const woxIni& settings) {
+    if (!gocaObjectCount_) gocaObjectCount_ = objects_ ? countGOCAObjects(settings) : 0;
     return *gocaObjectCount_;
 }
 
-int woxAreaObject::countGOCAObjects() const {
+int woxAreaObject::countGOCAObjects(const woxIni& settings) const {
     woxGOCAOrderCount count = kAreaOverhead;
     for (const woxGraphicObject* object : *objects_) {
-        if (object) count += ordersOf(*object, fillType_ != eFillType::None);
+        if (object) count += ordersOf(*object, fillType_ != eFillType::None, settings.getCurveSamplingFactor());
     }
 
-    const bool interchangeSet2 = equalsIgnoringCase(orEmpty(theIni().getAFPComplianceLevel()), "modcais2");
+    const bool interchangeSet2 = equalsIgnoringCase(orEmpty(settings.getAFPComplianceLevel()), "modcais2");
     count.bytes += colorOrderBytes(getFGColorSpace(), interchangeSet2);
     if (lineWidth_ != 0) count += {.orders = 1, .bytes = interchangeSet2 ? 2 : 4};
 
@@ -122,10 +121,10 @@ int woxAreaObject::countGOCAObjects() const {
     return saturatingCast<int>(static_cast<double>(count.orders + fields * kOrdersPerField));
 }
 
-bool woxAreaObject::hasObjectTobeRasterized(int extraObjectCount) {
-    const int limit = theIni().getMaxVectorObjects();
+bool woxAreaObject::hasObjectTobeRasterized(int extraObjectCount, const woxIni& settings) {
+    const int limit = settings.getMaxVectorObjects();
     if (limit == 0) return true;
-    if (limit != kNoLimit && int64_t{getGOCAObjectCount()} + extraObjectCount > limit) return true;
+    if (limit != kNoLimit && int64_t{getGOCAObjectCount(settings)} + extraObjectCount > limit) return true;
     if (!objects_) return true;
 
     if (subPathCount_ == 1) {

@@ -7,6 +7,8 @@
 #include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 
+class woxIni;
+
 /// The objects that make up one shape: a GOCA area, or a PDF path that is filled, stroked or used as a clip. It owns
 /// them, and writes them between the visitor's `beginAreaObject` and `endAreaObject`.
 class woxAreaObject : public woxGraphicObject {
@@ -20,7 +22,7 @@ public:
                   PatternSymbolType patternSymbol, ColorMixType patternForeMix, ColorMixType patternBackMix);
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override;
+    void fixAbsPosition(woxCoordinateSystem& coordinates) override;
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Area; }
 
@@ -29,9 +31,9 @@ public:
     woxLinkedList<woxGraphicObject>* getObjectList() const { return objects_.get(); }
 
     /// The GOCA objects that the AFP output needs for the area. It is counted once, so ask when the area is complete.
-    int getGOCAObjectCount();
+    int getGOCAObjectCount(const woxIni& settings);
     /// Whether an area of PDF input is to be rasterised when that many other GOCA objects come with it.
-    bool hasObjectTobeRasterized(int extraObjectCount);
+    bool hasObjectTobeRasterized(int extraObjectCount, const woxIni& settings);
     /// The distinct colours of the area and its objects, up to a limit; -1 for a negative limit but `kNoLimit`.
     int getUniqueColorsCount(int limit) const;
 
@@ -78,7 +80,7 @@ public:
     void setShading(bool shading) { shading_ = shading; }
 
 private:
-    int countGOCAObjects() const;
+    int countGOCAObjects(const woxIni& settings) const;
 
     std::unique_ptr<woxLinkedList<woxGraphicObject>> objects_;
     std::optional<int> gocaObjectCount_;

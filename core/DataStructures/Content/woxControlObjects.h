@@ -29,7 +29,7 @@ WOX_FLAG_ENUM(ControlFlag);
 class woxBeginControlObject : public woxGraphicObject {
 public:
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::BeginControl; }
 
@@ -72,7 +72,7 @@ private:
 class woxEndControlObject : public woxGraphicObject {
 public:
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::EndControl; }
 

@@ -14,7 +14,7 @@ public:
     };
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     GraphObjectType getType() const override { return GraphObjectType::Curve; }
 
     CurveType getCurveType() const { return curveType_; }

@@ -9,6 +9,7 @@
 #include "core/DataStructures/Content/woxGraphicTypes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxCoordinateSystem;
 class woxRes;
 class woxVisitor;
 
@@ -31,7 +32,7 @@ public:
     /// Calls the visitor's operation for this kind of object.
     virtual void write(woxVisitor* visitor) = 0;
     /// Turns the parsed inline/baseline position into an output position, where the kind needs that.
-    virtual void fixAbsPosition() = 0;
+    virtual void fixAbsPosition(woxCoordinateSystem& coordinates) = 0;
     /// Stores the bounding box, if the kind has one.
     virtual void findBBox() = 0;
     virtual GraphObjectType getType() const = 0;

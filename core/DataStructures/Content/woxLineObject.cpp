@@ -43,10 +43,9 @@ void woxLineObject::write(woxVisitor* visitor) {
     visitor->writeLineObject(this);
 }
 
-void woxLineObject::fixAbsPosition() {
+void woxLineObject::fixAbsPosition(woxCoordinateSystem& coordinates) {
     if (gocaLine_ || (!isIAbsolute() && !isBAbsolute())) return;
 
-    woxCoordinateSystem& coordinates = theCoordinateSystem();
     coordinates.setAxisRotations(getIAxisRot(), getBAxisRot());
     const _woxFloatPoint native = coordinates.translatePoint(getAbsolutePos());
     setAbsolutePos(toRuleCoordinate(native.x), toRuleCoordinate(native.y));

@@ -43,7 +43,7 @@ public:
     woxLineObject(LineType type, float width, long color, ColorMixType foreMix, ColorMixType backMix);
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override;
+    void fixAbsPosition(woxCoordinateSystem& coordinates) override;
     /// From width and length alone, also for a GOCA line or a shape.
     void findBBox() override;
     GraphObjectType getType() const override { return GraphObjectType::Line; }

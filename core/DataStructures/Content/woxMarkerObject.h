@@ -12,7 +12,7 @@ public:
                     ColorMixType foreMix, ColorMixType backMix);
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Marker; }
 

@@ -2,15 +2,16 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
+#include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "deplibs/wox/common/woxChecked.h"
 
 namespace {
 
 /// Whether the image's output, as it is placed now, is cropped or turned and so of no use to another placement.
-bool hasSpecialOutput(const woxImageObject& image) {
+bool hasSpecialOutput(const woxImageObject& image, const woxIni& settings) {
     const bool rotated = image.getIAxisRot() != 0 && image.getIAxisRot() != 360;
-    return image.getLeftTrim() > 0 || image.getTopTrim() > 0 || (rotated && theIni().isAutoRotateImage());
+    return image.getLeftTrim() > 0 || image.getTopTrim() > 0 || (rotated && settings.isAutoRotateImage());
 }
 
 void dropOutput(woxImageObject& image) {
@@ -46,9 +47,9 @@ void woxReferenceObject::write(woxVisitor* visitor) {
     }
 
     auto& image = static_cast<woxImageObject&>(*object_);
-    if (hasSpecialOutput(image)) dropOutput(image);
+    if (hasSpecialOutput(image, visitor->settings())) dropOutput(image);
     place(image);
-    if (hasSpecialOutput(image)) {
+    if (hasSpecialOutput(image, visitor->settings())) {
         writeWithOwnOutput(image, *visitor);
     } else {
         image.write(visitor);

@@ -16,7 +16,7 @@ class woxImageObject;
 class woxReferenceObject : public woxGraphicObject {
 public:
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override;
     GraphObjectType getType() const override { return GraphObjectType::Reference; }
 

@@ -108,7 +108,7 @@ void woxReferenceObjectList::writePlaced(woxGraphicObject& object, woxVisitor& v
     // A nested inclusion is positioned in the units of this one.
     const woxGraphicObject& measured =
         object.getType() == GraphObjectType::ReferenceList ? *this : std::as_const(object);
-    const float scale = measured.scaleTo(theCoordinateSystem().getResolution());
+    const float scale = measured.scaleTo(visitor.coordinateSystem().getResolution());
     const _woxFloatPoint own = object.getIncludePos();
     object.setIncludePos(own.x * scale + getIncludePos().x, own.y * scale + getIncludePos().y);
     // Both axes turn, or the points of graphics, which each axis places, would leave the inclusion.
@@ -131,7 +131,7 @@ void woxReferenceObjectList::logBegin(woxVisitor& visitor) const {
     const auto* overlay = dynamic_cast<const woxMedia*>(getParent());
     const uint16_t resolution = overlay && getPresentationMedia() == MediaType::Overlay
                                     ? overlay->getResolution()
-                                    : theCoordinateSystem().getResolution();
+                                    : visitor.coordinateSystem().getResolution();
     visitor.logContainerBegin(getParent(), getIncludePos(), resolution, false);
 }
 

@@ -17,7 +17,7 @@ public:
     void initialize();
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::ReferenceList; }
 

@@ -6,7 +6,7 @@
 class woxTiffObject : public woxGraphicObject {
 public:
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Tiff; }
 

@@ -2,12 +2,12 @@
 
 #include "core/Builder/woxVisitor.h"
 
-void woxFormPage::fixAbsolutePosition() {
-    fixResourcePositions(getScriptIncludedResList());
-    fixResourcePositions(getMediumInclResList());
-    fixIncludedResPositions();
-    setUpCoordinateSystem();
-    fixObjectPositions();
+void woxFormPage::fixAbsolutePosition(woxCoordinateSystem& coordinates) {
+    fixResourcePositions(getScriptIncludedResList(), coordinates);
+    fixResourcePositions(getMediumInclResList(), coordinates);
+    fixIncludedResPositions(coordinates);
+    setUpCoordinateSystem(coordinates);
+    fixObjectPositions(coordinates);
 }
 
 void woxFormPage::writeMediumOverlays(woxVisitor* visitor) {

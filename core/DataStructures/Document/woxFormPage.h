@@ -6,7 +6,7 @@
 /// overlays and lie at the medium offset.
 class woxFormPage : public woxIPSPage {
 public:
-    void fixAbsolutePosition() override;
+    void fixAbsolutePosition(woxCoordinateSystem& coordinates) override;
     void writeMediumOverlays(woxVisitor* visitor);
 
 protected:

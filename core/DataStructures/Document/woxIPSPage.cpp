@@ -70,10 +70,10 @@ const char* woxIPSPage::writePage(woxVisitor* visitor) {
     if (!visitor->isInitialized()) return "End3";
 
     writePageStart(*visitor);
-    fixAbsolutePosition();
+    fixAbsolutePosition(visitor->coordinateSystem());
     visitor->setCoordinateSystemAxisOrigin();
     visitor->writeWatermark();
-    theCoordinateSystem().setResolution(getResolution());
+    visitor->coordinateSystem().setResolution(getResolution());
 
     writeScriptIncludedResources(visitor);
     writeObjects(getBelowSFObjectsList(), *visitor);
@@ -100,11 +100,11 @@ void woxIPSPage::writeScriptIncludedResources(woxVisitor* visitor) {
     if (visitor) writeResources(getScriptIncludedResList(), *visitor, false);
 }
 
-void woxIPSPage::fixAbsolutePosition() {
-    fixResourcePositions(getScriptIncludedResList());
-    fixIncludedResPositions();
-    setUpCoordinateSystem();
-    fixObjectPositions();
+void woxIPSPage::fixAbsolutePosition(woxCoordinateSystem& coordinates) {
+    fixResourcePositions(getScriptIncludedResList(), coordinates);
+    fixIncludedResPositions(coordinates);
+    setUpCoordinateSystem(coordinates);
+    fixObjectPositions(coordinates);
 }
 
 void woxIPSPage::setMetainfoTagList(std::shared_ptr<woxTagList> list) {

@@ -29,7 +29,7 @@ public:
     void bindTextObjects() override;
 
     /// Also sets the pool's coordinate system up for this page.
-    virtual void fixAbsolutePosition();
+    virtual void fixAbsolutePosition(woxCoordinateSystem& coordinates);
     void writeIncludedResources(woxVisitor* visitor);
     void writeScriptIncludedResources(woxVisitor* visitor);
 

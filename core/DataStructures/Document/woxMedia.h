@@ -292,10 +292,10 @@ protected:
 
     // For the pages. Each list may be null.
 
-    static void fixResourcePositions(IncludedResList* entries);
-    void fixIncludedResPositions();
-    void setUpCoordinateSystem() const;
-    void fixObjectPositions();
+    static void fixResourcePositions(IncludedResList* entries, woxCoordinateSystem& coordinates);
+    void fixIncludedResPositions(woxCoordinateSystem& coordinates);
+    void setUpCoordinateSystem(woxCoordinateSystem& system) const;
+    void fixObjectPositions(woxCoordinateSystem& coordinates);
     static void writeObjects(const ObjectList* objects, woxVisitor& visitor);
     void writeResources(const IncludedResList* entries, woxVisitor& visitor, bool mediumLevel);
 

@@ -158,36 +158,35 @@ woxRes* woxMedia::getNextMediumMapRes(ResType type) {
     return type == ResType::Overlay ? getNextResource(type, &mediumOverlayCursor_, mediumResources_.get()) : nullptr;
 }
 
-void woxMedia::fixResourcePositions(IncludedResList* entries) {
+void woxMedia::fixResourcePositions(IncludedResList* entries, woxCoordinateSystem& coordinates) {
     for (woxIncludedRes* entry : elementsOf(entries)) {
-        if (woxRes* resource = resourceOf(entry)) resource->fixAbsPosition();
+        if (woxRes* resource = resourceOf(entry)) resource->fixAbsPosition(coordinates);
     }
 }
 
-void woxMedia::fixIncludedResPositions() {
+void woxMedia::fixIncludedResPositions(woxCoordinateSystem& coordinates) {
     for (woxIncludedRes* entry : elementsOf(includedResources_.get())) {
         woxRes* resource = resourceOf(entry);
         if (!resource) continue;
         if (resource->getType() == ResType::PageSegment) {
             static_cast<woxResPSEG*>(resource)->setContainerResolution(resolution_);
         }
-        resource->fixAbsPosition();
+        resource->fixAbsPosition(coordinates);
     }
 }
 
-void woxMedia::setUpCoordinateSystem() const {
-    woxCoordinateSystem& system = theCoordinateSystem();
+void woxMedia::setUpCoordinateSystem(woxCoordinateSystem& system) const {
     system.setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
     system.setIExtent(size_.cx);
     system.setBExtent(size_.cy);
     system.setResolution(resolution_);
 }
 
-void woxMedia::fixObjectPositions() {
+void woxMedia::fixObjectPositions(woxCoordinateSystem& coordinates) {
     for (woxGraphicObject* object : elementsOf(objects_.get())) {
         if (!object) continue;
         object->setPresentationMedia(woxGraphicObject::MediaType::Page);
-        object->fixAbsPosition();
+        object->fixAbsPosition(coordinates);
     }
 }
 

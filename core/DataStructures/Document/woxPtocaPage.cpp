@@ -42,8 +42,8 @@ void woxPtocaPage::write(woxVisitor* visitor) {
 
     writePageStart(*visitor);
     visitor->writeWatermark();
-    fixAbsolutePosition();
-    widenExtentsToMedium();
+    fixAbsolutePosition(visitor->coordinateSystem());
+    widenExtentsToMedium(visitor->coordinateSystem());
     visitor->setCoordinateSystemAxisOrigin();
     writeLayers(*visitor);
     writeContentBlocks(*visitor);
@@ -53,19 +53,19 @@ void woxPtocaPage::write(woxVisitor* visitor) {
     setFlushed(true);
 }
 
-void woxPtocaPage::fixAbsolutePosition() {
-    fixResourcePositions(getScriptIncludedResList());
-    fixResourcePositions(getMediumInclResList());
-    fixIncludedResPositions();
-    setUpCoordinateSystem();
-    fixObjectPositions();
+void woxPtocaPage::fixAbsolutePosition(woxCoordinateSystem& coordinates) {
+    fixResourcePositions(getScriptIncludedResList(), coordinates);
+    fixResourcePositions(getMediumInclResList(), coordinates);
+    fixIncludedResPositions(coordinates);
+    setUpCoordinateSystem(coordinates);
+    fixObjectPositions(coordinates);
 }
 
-void woxPtocaPage::widenExtentsToMedium() const {
+void woxPtocaPage::widenExtentsToMedium(woxCoordinateSystem& coordinates) const {
     const auto width = saturatingCast<long>(getMediumWidth());
     const auto height = saturatingCast<long>(getMediumHeight());
-    if (width > getWidth()) theCoordinateSystem().setIExtent(width);
-    if (height > getHeight()) theCoordinateSystem().setBExtent(height);
+    if (width > getWidth()) coordinates.setIExtent(width);
+    if (height > getHeight()) coordinates.setBExtent(height);
 }
 
 void woxPtocaPage::writeLayers(woxVisitor& visitor) {

@@ -24,7 +24,7 @@ public:
     using woxPage::deleteObjects;
 
     /// Also sets the pool's coordinate system up for this page.
-    void fixAbsolutePosition();
+    void fixAbsolutePosition(woxCoordinateSystem& coordinates);
     void writeMediumOverlays(woxVisitor* visitor);
     void writeIncludedRes(woxVisitor* visitor);
     void writeScriptIncludedResources(woxVisitor* visitor);
@@ -44,7 +44,7 @@ public:
     bool hasTLEs() const { return tleCount_ > 0; }
 
 private:
-    void widenExtentsToMedium() const;
+    void widenExtentsToMedium(woxCoordinateSystem& coordinates) const;
     void writeLayers(woxVisitor& visitor);
     void recordSinglePageOutput(woxVisitor& visitor);
 

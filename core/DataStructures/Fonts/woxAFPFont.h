@@ -57,7 +57,7 @@ public:
 
     std::string toString() override;
     void write(woxVisitor*, _woxFloatPoint) override {}
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}
 
     // ---- The representation

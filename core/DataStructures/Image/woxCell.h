@@ -23,7 +23,7 @@ public:
     woxCell& operator=(const woxCell&) = delete;
 
     void write(woxVisitor* visitor) override;
-    void fixAbsPosition() override { setInAbsPosition(true); }
+    void fixAbsPosition(woxCoordinateSystem&) override { setInAbsPosition(true); }
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Cell; }
 

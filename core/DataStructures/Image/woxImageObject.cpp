@@ -27,7 +27,7 @@ void woxImageObject::write(woxVisitor* visitor) {
     if (isSuppressed() || isTrimmedAway()) return;
 
     if (getPresentationMedia() == MediaType::Page) {
-        positionInPage();
+        positionInPage(visitor->coordinateSystem());
     } else {
         positionInPage(getParent(), nullptr);
     }
@@ -52,7 +52,7 @@ const char* woxImageObject::skipMessage() const {
     return nullptr;
 }
 
-void woxImageObject::fixAbsPosition() {
+void woxImageObject::fixAbsPosition(woxCoordinateSystem&) {
     // Merged cells keep their extent, since the rows of the raster have that length.
     if (!cellsProcessed_ || !cells_) fullSize_ = size_;
     if (!cellsProcessed_) {

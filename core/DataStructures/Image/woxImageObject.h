@@ -46,7 +46,7 @@ public:
 
     void write(woxVisitor* visitor) override;
     /// Settles the full size and merges the cells.
-    void fixAbsPosition() override;
+    void fixAbsPosition(woxCoordinateSystem& coordinates) override;
     void findBBox() override;
     GraphObjectType getType() const override { return GraphObjectType::Image; }
 
@@ -102,7 +102,7 @@ public:
 
     /// Each sets the native position: for an image of the page itself, for one that a resource holds, and for the
     /// last step from a resource to its page. The second goes on through the including overlays to the page.
-    void positionInPage();
+    void positionInPage(const woxCoordinateSystem& coordinates);
     void positionInPage(woxRes* holder, woxRes* including);
     void positionInPage(woxMedia* page, woxRes* holder);
 

@@ -40,9 +40,9 @@ bool isPage(const woxMedia& media) {
 
 }  // namespace
 
-void woxImageObject::positionInPage() {
+void woxImageObject::positionInPage(const woxCoordinateSystem& coordinates) {
     _woxFloatPoint position = getAbsolutePos();
-    if (isRasterOfCells()) position = scaled(position, scaleTo(theCoordinateSystem().getResolution()));
+    if (isRasterOfCells()) position = scaled(position, scaleTo(coordinates.getResolution()));
     if (isGocaImage()) position = includedAt(getIncludePos(), position, getIAxisRot()).value_or(_woxFloatPoint());
     setNativeAbsPos(position);
 }

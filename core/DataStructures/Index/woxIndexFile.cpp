@@ -8,7 +8,6 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
-#include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
@@ -23,8 +22,8 @@ void woxIndexFile::setPDFFileName(const char* path) {
     pdfFileName_ = slash ? slash + 1 : path;
 }
 
-void woxIndexFile::setIndexFilePath() {
-    indexFilePath_ = theIni().getIndexFilePath();
+void woxIndexFile::setIndexFilePath(const char* directory) {
+    indexFilePath_ = directory;
 }
 
 INDEXRECORD* woxIndexFile::newIndexRecord() {

@@ -50,8 +50,8 @@ public:
     const char* getDocumentIndexFile() const { return documentIndexFile_.get(); }
     void setDocumentIndexFile(const char* name) { documentIndexFile_ = name; }
     const char* getIndexFilePath() const { return indexFilePath_.get(); }
-    /// Takes the path from the configuration.
-    void setIndexFilePath();
+    /// The directory the index files are written to, ending in its separator.
+    void setIndexFilePath(const char* directory);
     /// The field names of a line, separated by the record delimiter.
     const char* getIndexRecordStructure() const { return recordStructure_.get(); }
     void setIndexRecordStructure(const char* structure) { recordStructure_ = structure; }

@@ -11,6 +11,6 @@ public:
 
     std::string toString() override { return listingHead(); }
     void write(woxVisitor*, _woxFloatPoint) override {}
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}
 };

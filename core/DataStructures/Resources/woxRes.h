@@ -6,6 +6,7 @@
 #include "core/Base/woxGeometry.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxCoordinateSystem;
 class woxMedia;
 class woxVisitor;
 
@@ -58,7 +59,7 @@ public:
     virtual std::string toString();
     /// Writes the content at a point.
     virtual void write(woxVisitor* visitor, _woxFloatPoint position) = 0;
-    virtual void fixAbsPosition() = 0;
+    virtual void fixAbsPosition(woxCoordinateSystem& coordinates) = 0;
     /// Announces the resources that the content refers to.
     virtual void writeObjectReference(woxVisitor* visitor) = 0;
 

@@ -33,13 +33,13 @@ void writeResourceObjects(woxRes& resource, const woxLinkedList<woxGraphicObject
 }
 
 void fixResourceObjects(const woxLinkedList<woxGraphicObject>* objects, woxGraphicObject::MediaType media,
-                        uint16_t containerResolution) {
+                        woxCoordinateSystem& coordinates, uint16_t containerResolution) {
     if (!objects) return;
     for (woxGraphicObject* object : *objects) {
         if (!object) continue;
         object->setPresentationMedia(media);
         if (containerResolution != 0) object->setContainerResolution(containerResolution);
-        object->fixAbsPosition();
+        object->fixAbsPosition(coordinates);
     }
 }
 

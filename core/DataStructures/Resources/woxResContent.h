@@ -11,7 +11,7 @@ void writeResourceObjects(woxRes& resource, const woxLinkedList<woxGraphicObject
 
 /// Tells each object what holds it, and has it fix its position. A container resolution of 0 is not passed on.
 void fixResourceObjects(const woxLinkedList<woxGraphicObject>* objects, woxGraphicObject::MediaType media,
-                        uint16_t containerResolution = 0);
+                        woxCoordinateSystem& coordinates, uint16_t containerResolution = 0);
 
 /// The first node from this one on whose object is of that kind and not removed.
 woxNode<woxGraphicObject>* findObjectNode(woxNode<woxGraphicObject>* node, GraphObjectType type);

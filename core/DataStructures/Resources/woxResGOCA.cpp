@@ -4,6 +4,7 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
+#include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Resources/woxResContent.h"
 
 woxResGOCA::woxResGOCA(const char* name) : woxRes(ResType::GOCA, name) {
@@ -11,17 +12,18 @@ woxResGOCA::woxResGOCA(const char* name) : woxRes(ResType::GOCA, name) {
 }
 
 void woxResGOCA::write(woxVisitor* visitor, _woxFloatPoint position) {
-    const OutputFormat format = theIni().getOutputFormat();
+    const woxIni& settings = visitor->settings();
+    const OutputFormat format = settings.getOutputFormat();
     if (isPDFOutput(format) || hasAny(format, OutputFormat::TIFF | OutputFormat::JPEG)) {
         writeResourceObjects(*this, getObjectList(), visitor, position);
     } else {
         logLine(LogFlag::Detail, "Warning! GOCA not yet supported for TIFF/JPEG output in %s V%s\n",
-                theIni().isSDKProcess() ? "Skarvel SDK" : "Skarvel", orEmpty(theIni().getBuildVersion()));
+                settings.isSDKProcess() ? "Skarvel SDK" : "Skarvel", orEmpty(settings.getBuildVersion()));
     }
 }
 
-void woxResGOCA::fixAbsPosition() {
-    fixResourceObjects(getObjectList(), woxGraphicObject::MediaType::Graphics);
+void woxResGOCA::fixAbsPosition(woxCoordinateSystem& coordinates) {
+    fixResourceObjects(getObjectList(), woxGraphicObject::MediaType::Graphics, coordinates);
 }
 
 void woxResGOCA::addObject(std::unique_ptr<woxGraphicObject> object) {

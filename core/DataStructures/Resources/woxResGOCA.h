@@ -13,7 +13,7 @@ public:
 
     /// Only for PDF, TIFF and JPEG output.
     void write(woxVisitor* visitor, _woxFloatPoint position) override;
-    void fixAbsPosition() override;
+    void fixAbsPosition(woxCoordinateSystem& coordinates) override;
     void writeObjectReference(woxVisitor*) override {}
     const char* getPtocaMediaName() const override { return getName(); }
     /// Unlike other media it neither numbers the object nor follows its colour depth.

@@ -22,9 +22,9 @@ void woxResObjectContainer::write(woxVisitor* visitor, _woxFloatPoint position) 
     writeResourceObjects(*this, getObjectList(), visitor, position);
 }
 
-void woxResObjectContainer::fixAbsPosition() {
+void woxResObjectContainer::fixAbsPosition(woxCoordinateSystem& coordinates) {
     setObjectFixed();
-    fixResourceObjects(getObjectList(), woxGraphicObject::MediaType::ObjectContainer);
+    fixResourceObjects(getObjectList(), woxGraphicObject::MediaType::ObjectContainer, coordinates);
 }
 
 woxGraphicObject* woxResObjectContainer::getFirstContainer() {

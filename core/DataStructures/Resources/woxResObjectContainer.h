@@ -11,7 +11,7 @@ public:
 
     std::string toString() override;
     void write(woxVisitor* visitor, _woxFloatPoint position) override;
-    void fixAbsPosition() override;
+    void fixAbsPosition(woxCoordinateSystem& coordinates) override;
 
     woxGraphicObject* getFirstObject() const { return firstNode() ? firstNode()->getInfo() : nullptr; }
     /// A walk over the container objects that are not removed.

@@ -1,6 +1,7 @@
 #include "core/DataStructures/Resources/woxResOverlay.h"
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
@@ -36,29 +37,28 @@ std::string woxResOverlay::toString() {
            newLine + "Included Resources=" + listEntries(getInclResList()) + "\r\n";
 }
 
-void woxResOverlay::fixAbsPosition() {
+void woxResOverlay::fixAbsPosition(woxCoordinateSystem& coordinates) {
     if (isAbsolutePositionFixed()) return;
     const Visit visit(*this);
     if (visit.isCircular()) return;
 
     for (woxIncludedRes* entry : elementsOf(getInclResList())) {
-        if (woxRes* resource = entry->getIncludeRes()) fixIncluded(*resource);
+        if (woxRes* resource = entry->getIncludeRes()) fixIncluded(*resource, coordinates);
     }
 
-    woxCoordinateSystem& coordinates = theCoordinateSystem();
     coordinates.setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
     coordinates.setIExtent(getWidth());
     coordinates.setBExtent(getHeight());
     coordinates.setResolution(getResolution());
-    fixResourceObjects(getObjectList(), MediaKind::Overlay, getResolution());
+    fixResourceObjects(getObjectList(), MediaKind::Overlay, coordinates, getResolution());
     setAbsolutePositionFixed(true);
 }
 
-void woxResOverlay::fixIncluded(woxRes& resource) {
+void woxResOverlay::fixIncluded(woxRes& resource, woxCoordinateSystem& coordinates) {
     if (resource.getType() == ResType::PageSegment) {
         static_cast<woxResPSEG&>(resource).setContainerResolution(getResolution());
     }
-    resource.fixAbsPosition();
+    resource.fixAbsPosition(coordinates);
 }
 
 void woxResOverlay::write(woxVisitor* visitor, _woxFloatPoint position) {
@@ -79,16 +79,17 @@ void woxResOverlay::writeIncludedRes(woxVisitor* visitor, _woxFloatPoint) {
 }
 
 void woxResOverlay::writeInclusions(woxVisitor* visitor) {
-    const uint16_t resolution = theCoordinateSystem().getResolution();
+    woxCoordinateSystem& coordinates = visitor->coordinateSystem();
+    const uint16_t resolution = coordinates.getResolution();
     for (woxIncludedRes* entry : elementsOf(getInclResList())) {
         woxRes* resource = entry->getIncludeRes();
         if (!resource) continue;
-        if (resource->getType() != ResType::Overlay) fixIncluded(*resource);
+        if (resource->getType() != ResType::Overlay) fixIncluded(*resource, coordinates);
         entry->setParent(this);
         entry->write(visitor, false);
         entry->setParent(nullptr);
     }
-    theCoordinateSystem().setResolution(resolution);
+    coordinates.setResolution(resolution);
 }
 
 void woxResOverlay::writeObjects(woxVisitor* visitor, _woxFloatPoint position) {

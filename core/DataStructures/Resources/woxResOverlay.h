@@ -14,7 +14,7 @@ public:
     /// What the overlay includes is written at its own include position, to which `position` is not added.
     void write(woxVisitor* visitor, _woxFloatPoint position) override;
     /// Acts only once.
-    void fixAbsPosition() override;
+    void fixAbsPosition(woxCoordinateSystem& coordinates) override;
     void writeObjectReference(woxVisitor* visitor) override;
     const char* getPtocaMediaName() const override { return getName(); }
 
@@ -28,5 +28,5 @@ public:
 private:
     void writeInclusions(woxVisitor* visitor);
     void writeObjects(woxVisitor* visitor, _woxFloatPoint position);
-    void fixIncluded(woxRes& resource);
+    void fixIncluded(woxRes& resource, woxCoordinateSystem& coordinates);
 };

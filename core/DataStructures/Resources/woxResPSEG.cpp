@@ -23,8 +23,8 @@ void woxResPSEG::write(woxVisitor* visitor, _woxFloatPoint position) {
     writeResourceObjects(*this, getObjectList(), visitor, position);
 }
 
-void woxResPSEG::fixAbsPosition() {
-    fixResourceObjects(getObjectList(), woxGraphicObject::MediaType::PageSegment, containerResolution_);
+void woxResPSEG::fixAbsPosition(woxCoordinateSystem& coordinates) {
+    fixResourceObjects(getObjectList(), woxGraphicObject::MediaType::PageSegment, coordinates, containerResolution_);
     setObjectFixed();
 }
 

@@ -14,7 +14,7 @@ public:
     std::string toString() override { return listingHead(); }
     /// Warns and writes nothing before `fixAbsPosition`.
     void write(woxVisitor* visitor, _woxFloatPoint position) override;
-    void fixAbsPosition() override;
+    void fixAbsPosition(woxCoordinateSystem& coordinates) override;
     void bind() {}
 
     /// The object's place in the list becomes its sequence id.

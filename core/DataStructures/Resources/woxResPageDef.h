@@ -21,7 +21,7 @@ public:
 
     std::string toString() override { return {}; }
     void write(woxVisitor*, _woxFloatPoint) override {}
-    void fixAbsPosition() override {}
+    void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}
 
     wox::afp::ResPageDefinition* getResPageDefinition() const { return definition_.get(); }

@@ -142,16 +142,15 @@ void woxTextObject::writeChunks(woxVisitor* visitor) {
         text_ = chunk.codes;
         fontSubsetId_ = chunk.fontSubsetId;
         writeWhole(visitor);
-        Placement(theCoordinateSystem().getNativePos()).applyTo(*this);
+        Placement(visitor->coordinateSystem().getNativePos()).applyTo(*this);
     }
 }
 
-void woxTextObject::fixAbsPosition() {
+void woxTextObject::fixAbsPosition(woxCoordinateSystem& system) {
     const bool iAbsolute = isIAbsolute();
     const bool bAbsolute = isBAbsolute();
     if (isSFObject() || getContainerMedia() == MediaType::Graphics || (!iAbsolute && !bAbsolute)) return;
 
-    woxCoordinateSystem& system = theCoordinateSystem();
     system.setAxisRotations(getIAxisRot(), getBAxisRot());
     const _woxFloatPoint position = system.translatePoint(getAbsolutePos());
     setAbsolutePos(toTextPosition(position.x), toTextPosition(position.y));

@@ -53,7 +53,7 @@ public:
     void write(woxVisitor* visitor) override;
     /// Writes each chunk as if it were the whole run, going on where the output ended the one before.
     void writeChunks(woxVisitor* visitor);
-    void fixAbsPosition() override;
+    void fixAbsPosition(woxCoordinateSystem& coordinates) override;
     /// Stores nothing without a font. Raises E232 for a run that must be rasterised and has no font file.
     void findBBox() override;
     GraphObjectType getType() const override { return GraphObjectType::Text; }

@@ -7,7 +7,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 
-woxAFPParser::woxAFPParser() {
+woxAFPParser::woxAFPParser(const woxIni& settings) : settings_(settings) {
     setLogStream(&theLog());
 }
 

@@ -20,6 +20,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxAttributeElement;
+class woxIni;
 class woxPtocaMedia;
 class woxPtocaPage;
 class woxTripletParser;
@@ -31,6 +32,8 @@ struct _NoOperationData {
 };
 
 /// The base of every parser of AFP data. It fetches structured fields and has the steps that recur in reading them.
+/// It reads the settings that it is made with, which must outlive it: those of the pool for the parsers that the pool
+/// makes, those of its maker for the rest.
 ///
 /// The *current field* is the reader's one record, which the next read overwrites, whichever parser makes it. A
 /// typical parser reads:
@@ -62,7 +65,7 @@ public:
 
     static constexpr int kIllegalAngle = -1;
 
-    woxAFPParser();
+    explicit woxAFPParser(const woxIni& settings);
     /// Takes the pool's triplet parser and the resource date along.
     ~woxAFPParser() override;
 
@@ -94,7 +97,7 @@ public:
     /// Gets each NOP that `getSFIBlock` passes over, as the current field. This one logs it and drops it.
     virtual void noOperation() { readNoOperation(); }
     /// Defines a resource alias if the text is such a definition, and else keeps the record for the next page.
-    static void processNoOperationData(_NoOperationData data);
+    void processNoOperationData(_NoOperationData data) const;
 
     /// Eight digits, or null.
     static const char* getResourceDate() { return pmsResourceDate.get(); }
@@ -148,6 +151,7 @@ public:
     void parseObjectContainer(woxPtocaMedia* media, woxStructuredField* begin);
 
 protected:
+    const woxIni& settings() const { return settings_; }
     woxStructuredField& field() const { return *field_; }
     /// The pool's. Do not keep it: it goes with any AFP parser that is deleted.
     static woxTripletParser& triplets();
@@ -192,6 +196,7 @@ private:
     static inline woxNullableText pmsResourceDate;
     static inline int iLastOvlNrThe = 0;
 
+    const woxIni& settings_;
     woxStructuredField* field_ = nullptr;
     unsigned long defaultColor_ = 0;
     woxColorSpace colorSpecSpace_ = woxColorSpace::SOCA;

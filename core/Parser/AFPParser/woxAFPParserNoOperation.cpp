@@ -75,14 +75,14 @@ std::optional<_NoOperationData> woxAFPParser::readNoOperation() {
         logHexLines(theLog(), bytes);
         theLog().logInfo("%s", data.text.c_str());
     }
-    if (data.text.size() >= kDateMarker.size() + kDateLength && theIni().isCustomer(switches::kPellora)) {
+    if (data.text.size() >= kDateMarker.size() + kDateLength && settings().isCustomer(switches::kPellora)) {
         extractTimeStamp(data.text);
     }
     return data;
 }
 
-void woxAFPParser::processNoOperationData(_NoOperationData data) {
-    if (theIni().isWOXNOP() && data.text.find(kAliasMarker) != std::string::npos) {
+void woxAFPParser::processNoOperationData(_NoOperationData data) const {
+    if (settings().isWOXNOP() && data.text.find(kAliasMarker) != std::string::npos) {
         defineAlias(data.text.substr(std::min(data.text.size(), kAliasMarker.size() + 1)));
     } else {
         keepNoOperation(std::move(data));

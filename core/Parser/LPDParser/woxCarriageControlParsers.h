@@ -8,7 +8,7 @@
 /// ASA codes: '1' skips to channel 1 before printing. Also serves Siemens machine codes.
 class woxASADataParser : public woxDataParser {
 public:
-    woxASADataParser() { initCarriageControlValueArray(); }
+    explicit woxASADataParser(const woxIni& settings) : woxDataParser(settings) { initCarriageControlValueArray(); }
     bool isNewPage(_woxDataLine* line) override;
 
 protected:
@@ -18,7 +18,9 @@ protected:
 /// Machine codes: X'8B' skips to channel 1 before printing, X'89' after.
 class woxMachineCodeDataParser : public woxDataParser {
 public:
-    woxMachineCodeDataParser() { initCarriageControlValueArray(); }
+    explicit woxMachineCodeDataParser(const woxIni& settings) : woxDataParser(settings) {
+        initCarriageControlValueArray();
+    }
     bool isNewPage(_woxDataLine* line) override;
 
 protected:
@@ -28,7 +30,7 @@ protected:
 /// The whole input is one page.
 class woxS1PDataParser : public woxDataParser {
 public:
-    woxS1PDataParser() { initCarriageControlValueArray(); }
+    explicit woxS1PDataParser(const woxIni& settings) : woxDataParser(settings) { initCarriageControlValueArray(); }
     bool isNewPage(_woxDataLine*) override { return false; }
 
 protected:
@@ -38,7 +40,9 @@ protected:
 /// A page begins with every record that begins with the given bytes. They stay the spool file type's.
 class woxHexIDDataParser : public woxDataParser {
 public:
-    explicit woxHexIDDataParser(woxByteSpan hexId) : hexId_(hexId) { initCarriageControlValueArray(); }
+    woxHexIDDataParser(const woxIni& settings, woxByteSpan hexId) : woxDataParser(settings), hexId_(hexId) {
+        initCarriageControlValueArray();
+    }
     bool isNewPage(_woxDataLine* line) override;
 
 protected:
@@ -51,7 +55,7 @@ private:
 /// The script's `isNewPage` decides for each record: drop it, begin a page with it, or with the next one.
 class woxSFDataParser : public woxDataParser {
 public:
-    woxSFDataParser() {
+    explicit woxSFDataParser(const woxIni& settings) : woxDataParser(settings) {
         initCarriageControlValueArray();
         newPageAfterLine_ = false;
     }

@@ -43,7 +43,7 @@ size_t lengthBeforeClosingZeros(woxByteSpan record) {
 
 }  // namespace
 
-woxDataParser::woxDataParser() = default;
+woxDataParser::woxDataParser(const woxIni& settings) : settings_(settings) {}
 
 woxDataParser::~woxDataParser() {
     close();
@@ -72,18 +72,17 @@ void woxDataParser::initialize() {
 
     line_ = std::make_unique<_woxDataLine>();
 
-    startPageId_ = theIni().getStartPageId();
-    quiet_ = theIni().isQuiet();
+    startPageId_ = settings().getStartPageId();
+    quiet_ = settings().isQuiet();
     newPageAfterLine_ = false;
     open();
 }
 
 void woxDataParser::loadCodePage() {
     codePage_.setCodePageName(codePageName_.get());
-    const woxIni& settings = theIni();
-    codePage_.setCodePagePath(settings.getCodePagePath());
+    codePage_.setCodePagePath(settings().getCodePagePath());
     codePage_.setCPGID(codePageName_.get());
-    codePage_.mapCodePage(false, settings);
+    codePage_.mapCodePage(false, settings());
 }
 
 int woxDataParser::open() {
@@ -256,7 +255,7 @@ void woxDataParser::createNewDocument() {
 }
 
 void woxDataParser::parseDocument() {
-    const int lastDocument = theIni().getEndDocumentID();
+    const int lastDocument = settings().getEndDocumentID();
     if (lastDocument > 0 && documentCount_ >= lastDocument) {
         currentDocument_.reset();
         pendingPage_.reset();
@@ -397,7 +396,7 @@ void woxDataParser::endInput(std::unique_ptr<woxException> end, bool first) {
     if (end->is(InfoId::EndOfSpool) || end->is(InfoId::ReadBeyondBounds)) {
         setParserStatus(ParserStatus::EndOfInput | ParserStatus::DocumentEnded);
         if (!quiet_ && end->is(InfoId::EndOfSpool)) {
-            if (theIni().isStdin()) {
+            if (settings().isStdin()) {
                 printConsole(first ? "End of processing Stdin \n" : "End of processing Stdin\n");
             } else if (getFileName()) {
                 printConsole("End of File - %s\n", getFileName());

@@ -13,6 +13,7 @@
 
 class woxDocument;
 class woxException;
+class woxIni;
 class woxIPSLPDPage;
 class woxIPSPage;
 class woxPage;
@@ -54,7 +55,8 @@ class woxDataParser : public woxDocumentParser {
 public:
     using RecordFormat = woxSpoolFileType::RecordFormat;
 
-    woxDataParser();
+    /// The settings are read as the input is, and must outlive the parser.
+    explicit woxDataParser(const woxIni& settings);
     ~woxDataParser() override;
 
     std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver) override;
@@ -97,6 +99,7 @@ public:
     void setCC(bool present) { cc_ = present; }
 
 protected:
+    const woxIni& settings() const { return settings_; }
     virtual void initCarriageControlValueArray() = 0;
 
     /// Reads the next record into `line` in the record format of the spool file type. A delimited record keeps a
@@ -131,6 +134,8 @@ protected:
     std::unique_ptr<woxDocument> currentDocument_;
 
 private:
+    const woxIni& settings_;
+
     void loadCodePage();
     void readDelimited(_woxDataLine& line, int64_t limit, bool keepDelimiter);
     [[noreturn]] void reportReadFailure(std::unique_ptr<woxException> failure) const;

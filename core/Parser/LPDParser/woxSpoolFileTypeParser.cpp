@@ -4,13 +4,13 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 
-woxSpoolFileTypeParser::woxSpoolFileTypeParser() {
+woxSpoolFileTypeParser::woxSpoolFileTypeParser(const woxIni& settings) : settings_(settings) {
     setLogStream(&theLog());
 }
 
 void woxSpoolFileTypeParser::initialize() {
-    setINIFileName(theIni().getINIFileName());
-    setINIFilePath(theIni().getINIFilePath());
+    setINIFileName(settings_.getINIFileName());
+    setINIFilePath(settings_.getINIFilePath());
     open();
     initialized_ = true;
 }

@@ -29,7 +29,7 @@ WOX_POOL_SETTER(woxMMDDataParser, MMDDocumentParser, DS_MMD_DOCUMENT_PARSER);
 
 woxMMDDataParser* woxGlobalDSPool::getMMDDocumentParser() {
     if (!slots_[DS_MMD_DOCUMENT_PARSER]) {
-        std::unique_ptr<woxMMDDataParser> parser = createMMDDataParser();
+        std::unique_ptr<woxMMDDataParser> parser = createMMDDataParser(*getIni());
         if (!parser) return nullptr;
         store(DS_MMD_DOCUMENT_PARSER, std::move(parser));
     }
@@ -44,29 +44,28 @@ bool sameName(const char* first, const char* second) {
     return equalsIgnoringCase(orEmpty(first), orEmpty(second));
 }
 
-bool returnsEachPage() {
-    return theIni().getOPFileCreationMode() == FileCreationMode::PAGE || theIni().isImmediatePageWrite();
+bool returnsEachPage(const woxIni& settings) {
+    return settings.getOPFileCreationMode() == FileCreationMode::PAGE || settings.isImmediatePageWrite();
 }
 
 }  // namespace
 
-std::unique_ptr<woxMMDDataParser> createMMDDataParser() {
+std::unique_ptr<woxMMDDataParser> createMMDDataParser(const woxIni& settings) {
     using CarriageControl = woxSpoolFileType::CarriageControlType;
-    const woxIni& ini = theIni();
-    if (!ini.isSectionLoaded(IniSection::SpoolFileType)) return nullptr;
+    if (!settings.isSectionLoaded(IniSection::SpoolFileType)) return nullptr;
     const woxSpoolFileType* type = woxGlobalDSPool::getSingleton()->getSpoolFileType();
     switch (type ? type->getType() : CarriageControl::ASA) {
-    case CarriageControl::MachineCode: return std::make_unique<woxMMDMachineCodeDataParser>();
-    case CarriageControl::SiemensMachineCode: return std::make_unique<woxMMDSiemensMachineCodeDataParser>();
+    case CarriageControl::MachineCode: return std::make_unique<woxMMDMachineCodeDataParser>(settings);
+    case CarriageControl::SiemensMachineCode: return std::make_unique<woxMMDSiemensMachineCodeDataParser>(settings);
     case CarriageControl::ASCII:
     case CarriageControl::SCS:
     case CarriageControl::IBM1403:
     case CarriageControl::IBMPrinter: return nullptr;
-    default: return std::make_unique<woxMMDASADataParser>();
+    default: return std::make_unique<woxMMDASADataParser>(settings);
     }
 }
 
-woxMMDDataParser::woxMMDDataParser() {
+woxMMDDataParser::woxMMDDataParser(const woxIni& settings) : woxDataParser(settings) {
     keepResourceRegistry();
 }
 
@@ -76,7 +75,7 @@ woxMMDDataParser::~woxMMDDataParser() = default;
 
 void woxMMDDataParser::parseDocument() {
     setMediumMapInvoked(false);
-    const int lastDocument = theIni().getEndDocumentID();
+    const int lastDocument = settings().getEndDocumentID();
     if (lastDocument > 0 && getDocumentCount() >= lastDocument) {
         heldPages_.clear();
         currentDocument_.reset();
@@ -86,7 +85,7 @@ void woxMMDDataParser::parseDocument() {
     addPageList(std::exchange(heldPages_, {}));
     prepareFormatter();
 
-    const bool eachPage = returnsEachPage();
+    const bool eachPage = returnsEachPage(settings());
     for (std::unique_ptr<woxMMDPage> page = nextPage(); page; page = nextPage()) {
         if (skipPage(getPageCount())) continue;
         page->setParseId(static_cast<uint32_t>(getPageCount()));

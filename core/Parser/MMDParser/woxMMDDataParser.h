@@ -41,7 +41,7 @@ public:
     /// Texts thrown when the parser cannot go on.
     static constexpr const char* kNoDataMap = "NULL stream or formatter or active data map at MMD parser";
 
-    woxMMDDataParser();
+    explicit woxMMDDataParser(const woxIni& settings);
     ~woxMMDDataParser() override;
 
     Type getType() const override { return Type::MixedMode; }
@@ -162,19 +162,25 @@ private:
 
 class woxMMDASADataParser : public woxMMDDataParser {
 public:
-    woxMMDASADataParser() { initCarriageControlValueArray(); }
+    explicit woxMMDASADataParser(const woxIni& settings) : woxMMDDataParser(settings) {
+        initCarriageControlValueArray();
+    }
     int getCarriageControlType() const override { return 0; }
 
 protected:
     void initCarriageControlValueArray() override;
     bool isNewPage(_woxDataLine* line) override;
     int isEndPage(_woxDataLine* line, const wox::afp::LineDescriptor* descriptor) override;
-    std::unique_ptr<woxMMDFormatter> createFormatter() override { return std::make_unique<woxMMDASAFormatter>(); }
+    std::unique_ptr<woxMMDFormatter> createFormatter() override {
+        return std::make_unique<woxMMDASAFormatter>(settings());
+    }
 };
 
 class woxMMDMachineCodeDataParser : public woxMMDDataParser {
 public:
-    woxMMDMachineCodeDataParser() { initCarriageControlValueArray(); }
+    explicit woxMMDMachineCodeDataParser(const woxIni& settings) : woxMMDDataParser(settings) {
+        initCarriageControlValueArray();
+    }
     int getCarriageControlType() const override { return 1; }
 
 protected:
@@ -182,21 +188,23 @@ protected:
     bool isNewPage(_woxDataLine* line) override;
     int isEndPage(_woxDataLine* line, const wox::afp::LineDescriptor* descriptor) override;
     std::unique_ptr<woxMMDFormatter> createFormatter() override {
-        return std::make_unique<woxMMDMachineCodeFormatter>();
+        return std::make_unique<woxMMDMachineCodeFormatter>(settings());
     }
 };
 
 class woxMMDSiemensMachineCodeDataParser : public woxMMDMachineCodeDataParser {
 public:
-    woxMMDSiemensMachineCodeDataParser() { initCarriageControlValueArray(); }
+    explicit woxMMDSiemensMachineCodeDataParser(const woxIni& settings) : woxMMDMachineCodeDataParser(settings) {
+        initCarriageControlValueArray();
+    }
 
 protected:
     void initCarriageControlValueArray() override;
     std::unique_ptr<woxMMDFormatter> createFormatter() override {
-        return std::make_unique<woxMMDSiemensMachineCodeFormatter>();
+        return std::make_unique<woxMMDSiemensMachineCodeFormatter>(settings());
     }
 };
 
-/// The parser for the spool file type that the configuration has loaded; null when none is or when mixed-mode data
-/// cannot have its carriage control.
-std::unique_ptr<woxMMDDataParser> createMMDDataParser();
+/// The parser for the spool file type that the settings have loaded, which reads them; null when none is or when
+/// mixed-mode data cannot have its carriage control.
+std::unique_ptr<woxMMDDataParser> createMMDDataParser(const woxIni& settings);

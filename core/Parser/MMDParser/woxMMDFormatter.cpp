@@ -70,7 +70,7 @@ bool recordSlice(woxByteSpan record, int start, int length, std::string& text) {
 
 }  // namespace
 
-woxMMDFormatter::woxMMDFormatter() {
+woxMMDFormatter::woxMMDFormatter(const woxIni& settings) : settings_(settings) {
     initNewPage();
 }
 
@@ -443,7 +443,7 @@ void woxMMDFormatter::traceText(std::string_view read, int x, int y, bool fixed,
     woxTextEncoding::standInForCharactersWithoutCode(text);
     logLine(LogFlag::General, "\t>%s<@(%d, %d), %sDataStart=%d, DataLen=%d,Rotation=%d\n", text.c_str(), x, y,
             fixed ? "FD, " : "", start, length, angle);
-    if (!theIni().isDevTest()) return;
+    if (!settings_.isDevTest()) return;
     std::string upper;
     std::string lower;
     for (const char byte : read.substr(0, kMostTracedBytes)) {

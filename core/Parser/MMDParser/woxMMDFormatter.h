@@ -12,6 +12,7 @@
 
 class woxCodePage;
 class woxLogStream;
+class woxIni;
 class woxMappedRes;
 class woxMMDPage;
 class woxTextObject;
@@ -47,7 +48,8 @@ public:
 /// carriage-control byte and decides how spacing after printing moves the next line.
 class woxMMDFormatter : public woxFormatter {
 public:
-    woxMMDFormatter();
+    /// The settings must outlive the formatter.
+    explicit woxMMDFormatter(const woxIni& settings);
 
     /// A formatter is always called with a line.
     int format() override { return -1; }
@@ -114,6 +116,7 @@ private:
     void addResources(int x, int y);
     void traceText(std::string_view read, int x, int y, bool fixed, int start, int length, int angle) const;
 
+    const woxIni& settings_;
     woxMMDPage* activePage_ = nullptr;
     woxByteSpan currentLine_;
     bool lineHasTRC_ = false;
@@ -129,6 +132,7 @@ private:
 /// ASA characters: the byte says how to move before the line is printed.
 class woxMMDASAFormatter : public woxMMDFormatter {
 public:
+    using woxMMDFormatter::woxMMDFormatter;
     int getType() const override { return 1; }
     woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const override;
 };
@@ -136,6 +140,7 @@ public:
 /// Machine code: the byte moves before printing, or after it, which moves the base of the next record.
 class woxMMDMachineCodeFormatter : public woxMMDFormatter {
 public:
+    using woxMMDFormatter::woxMMDFormatter;
     int getType() const override { return 2; }
     woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const override;
 
@@ -147,6 +152,7 @@ protected:
 /// Siemens machine code: spacing after printing places the line where the spacing ends.
 class woxMMDSiemensMachineCodeFormatter : public woxMMDFormatter {
 public:
+    using woxMMDFormatter::woxMMDFormatter;
     int getType() const override { return 3; }
     woxCarriageControl getSkipSpaceChannelCode(uint8_t byte) const override;
 

@@ -117,13 +117,13 @@ void woxPDFPage::deleteObjects(_obj_category category) {
     dropAnalysis();
 }
 
-void woxPDFPage::fixAbsolutePosition() {
-    fixResourcePositions(getScriptIncludedResList());
-    fixIncludedResPositions();
-    setUpCoordinateSystem();
+void woxPDFPage::fixAbsolutePosition(woxCoordinateSystem& coordinates) {
+    fixResourcePositions(getScriptIncludedResList(), coordinates);
+    fixIncludedResPositions(coordinates);
+    setUpCoordinateSystem(coordinates);
     for (woxGraphicObject* object : elementsOf(getObjectList())) {
         if (!object) continue;
         object->setPresentationMedia(woxGraphicObject::MediaType::Page);
-        if (object->getType() == GraphObjectType::Image) object->fixAbsPosition();
+        if (object->getType() == GraphObjectType::Image) object->fixAbsPosition(coordinates);
     }
 }

@@ -108,7 +108,7 @@ public:
     /// Categories All and Content also drop the PDF fonts and the analysis' lists.
     void deleteObjects(_obj_category category) override;
     /// Only images need their positions fixed: every other object of PDF input is placed absolutely.
-    void fixAbsolutePosition() override;
+    void fixAbsolutePosition(woxCoordinateSystem& coordinates) override;
 
     // ---- The raster decision
 

@@ -68,7 +68,8 @@ int woxPDFPage::findBoundingBox() {
         }
         if (object->getType() == GraphObjectType::Text) bindTextWithFont(static_cast<woxTextObject*>(object));
         if (object->getType() == GraphObjectType::Area) {
-            const auto orders = static_cast<unsigned>(static_cast<woxAreaObject*>(object)->getGOCAObjectCount());
+            const auto orders =
+                static_cast<unsigned>(static_cast<woxAreaObject*>(object)->getGOCAObjectCount(theIni()));
             pageOrders += orders;
             if (!object->hasTobeRasterized()) setGOCAObjectCount(getGOCAObjectCount() + orders);
         }

@@ -200,7 +200,7 @@ bool woxPDFPage::hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& fo
 }
 
 bool woxPDFPage::hasAreaTobeRasterized(woxAreaObject* area) {
-    return area && area->hasObjectTobeRasterized(static_cast<int>(getGOCAObjectCount()));
+    return area && area->hasObjectTobeRasterized(static_cast<int>(getGOCAObjectCount()), theIni());
 }
 
 bool woxPDFPage::hasImageTobeRasterized(woxImageObject* image) const {

@@ -42,13 +42,13 @@ const woxSpoolFileType* usableSpoolFileType() {
     }
 }
 
-std::unique_ptr<woxDocumentParser> createLineDataParser(const woxSpoolFileType* definition) {
+std::unique_ptr<woxDocumentParser> createLineDataParser(const woxIni& settings, const woxSpoolFileType* definition) {
     switch (definition ? definition->getType() : CarriageControl::ASA) {
-    case CarriageControl::MachineCode: return std::make_unique<woxMachineCodeDataParser>();
-    case CarriageControl::S1P: return std::make_unique<woxS1PDataParser>();
-    case CarriageControl::HexId: return std::make_unique<woxHexIDDataParser>(definition->getHexIdCC());
-    case CarriageControl::SF: return std::make_unique<woxSFDataParser>();
-    default: return std::make_unique<woxASADataParser>();
+    case CarriageControl::MachineCode: return std::make_unique<woxMachineCodeDataParser>(settings);
+    case CarriageControl::S1P: return std::make_unique<woxS1PDataParser>(settings);
+    case CarriageControl::HexId: return std::make_unique<woxHexIDDataParser>(settings, definition->getHexIdCC());
+    case CarriageControl::SF: return std::make_unique<woxSFDataParser>(settings);
+    default: return std::make_unique<woxASADataParser>(settings);
     }
 }
 
@@ -94,7 +94,7 @@ void woxSkarvel::loadSpoolFileType(woxIni* ini) {
     if (!ini) return;
     ini->addSectionLoaded(IniSection::SpoolFileType);
     if (const char* section = ini->getSFTSectionName()) {
-        woxGlobalDSPool::getSingleton()->setSpoolFileType(woxSpoolFileTypeParser().parse(section));
+        woxGlobalDSPool::getSingleton()->setSpoolFileType(woxSpoolFileTypeParser(*ini).parse(section));
     }
 }
 
@@ -132,7 +132,7 @@ void woxSkarvel::prepareLineDataParser(const Source& source) {
     // Only a script can tell where the pages and documents of line data begin.
     if (theIni().getOPFileCreationMode() != OPFileMode::DOC_COLD) refuseInputFormat(inputFormat_);
 
-    lineDataParser_ = createLineDataParser(definition);
+    lineDataParser_ = createLineDataParser(theIni(), definition);
     attachSource(*lineDataParser_, source);
     nameParser(*parser_, getInputFilename());
     if (source.type == woxStream::TYPE_STREAM) return parseExternalFile(ExternalFile::FormDef, parser_, source.formDef);

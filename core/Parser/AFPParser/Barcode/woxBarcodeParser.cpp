@@ -16,7 +16,7 @@
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxBarcodeParser, BarcodeParser, DS_BARCODE_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxBarcodeParser, BarcodeParser, DS_BARCODE_PARSER);
 
 namespace {
 
@@ -395,7 +395,7 @@ void woxBarcodeParser::barcodeSymbolData() {
     if (isUnsupported(type)) {
         constexpr const char* kUnsupported = "Barcode Type: 0x%X(%s) not supported";
         // AFP output copies the overlay that holds the object, so the printer draws the symbol.
-        if (hasAny(theIni().getOutputFormat(), OutputFormat::AFP))
+        if (hasAny(settings().getOutputFormat(), OutputFormat::AFP))
             return logLine(LogFlag::Detail, kUnsupported, static_cast<unsigned>(type), barcode_->getTypeAsString());
         // The page goes on without the symbol, and the run must not look complete.
         theResources().countUndrawnObject();
@@ -477,7 +477,7 @@ void woxBarcodeParser::parseDataMatrixData(wox2DDataMatrixBarcodeSymbol& symbol)
 
 void woxBarcodeParser::logSymbolData(woxByteSpan raw, const std::string& translated,
                                      const wox2DDataMatrixBarcodeSymbol* matrix) const {
-    const bool devTest = theIni().isDevTest();
+    const bool devTest = settings().isDevTest();
     if (!logWants(LogFlag::Detail) && !devTest) return;
 
     // Each line is cut at 1024 characters.

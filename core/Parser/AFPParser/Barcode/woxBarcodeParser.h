@@ -23,6 +23,8 @@ class wox2DDataMatrixBarcodeSymbol;
 /// The pool's instance serves the whole run; the object it builds is the caller's.
 class woxBarcodeParser : public woxAFPParser {
 public:
+    using woxAFPParser::woxAFPParser;
+
     /// The code page of a symbology that has none of its own.
     static constexpr int kNoCodePage = 0;
 

@@ -9,7 +9,7 @@
 #include "core/DataStructures/Document/woxPtocaMedia.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 
-WOX_POOL_SERVICE(woxAEGParser, AEGParser, DS_AEG_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxAEGParser, AEGParser, DS_AEG_PARSER);
 
 namespace {
 

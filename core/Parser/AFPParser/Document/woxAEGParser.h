@@ -15,6 +15,8 @@ struct _wox_MDRRepeatingGroup;
 /// media. What else a group may hold is only checked and logged.
 class woxAEGParser : public woxAFPParser {
 public:
+    using woxAFPParser::woxAFPParser;
+
     Type getType() const override { return Type::ActiveEnvironmentGroup; }
     int getLevelToShift() const override { return level_; }
 

@@ -120,7 +120,7 @@ bool woxAEGParser::takesFonts() const {
 void woxAEGParser::addFont(std::unique_ptr<woxMappedRes> font) {
     if (!takesFonts()) return;
     const woxMapCodedFont* entry = font->getMapCodedFont();
-    if (entry && theIni().getOutputFormat() == OutputFormat::ASCII) {
+    if (entry && settings().getOutputFormat() == OutputFormat::ASCII) {
         media_->setMinFontValues(entry->getFontWidth(), entry->getFontHeight());
     }
     media_->addMappedRes(std::move(font));

@@ -9,7 +9,7 @@
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxHandles.h"
 
-WOX_POOL_SERVICE(woxAFPDocumentIndexParser, DocumentIndexParser, DS_DOCUMENT_INDEX_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxAFPDocumentIndexParser, DocumentIndexParser, DS_DOCUMENT_INDEX_PARSER);
 
 namespace {
 

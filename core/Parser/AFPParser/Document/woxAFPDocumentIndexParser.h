@@ -10,6 +10,8 @@ class woxStream;
 /// Each `parse` gives 0 when it met a Begin Document Index, and else -1. The end of a file ends the index too.
 class woxAFPDocumentIndexParser : public woxAFPParser {
 public:
+    using woxAFPParser::woxAFPParser;
+
     static constexpr int kNoIndex = -1;
 
     Type getType() const override { return Type::DocumentIndex; }

@@ -19,7 +19,7 @@
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxHandles.h"
 
-WOX_POOL_SERVICE(woxModcaParser, ModcaParser, DS_MODCA_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxModcaParser, ModcaParser, DS_MODCA_PARSER);
 
 namespace {
 
@@ -27,17 +27,17 @@ woxGlobalDSPool& pool() {
     return *woxGlobalDSPool::getSingleton();
 }
 
-bool scriptSplitsDocuments() {
-    return theIni().getOPFileCreationMode() == FileCreationMode::DOC_COLD && !theIni().isAutoSplit();
+bool scriptSplitsDocuments(const woxIni& settings) {
+    return settings.getOPFileCreationMode() == FileCreationMode::DOC_COLD && !settings.isAutoSplit();
 }
 
-bool indexSplitsDocuments() {
-    const FileCreationMode mode = theIni().getOPFileCreationMode();
-    return mode == FileCreationMode::DOC_INDEX || (mode == FileCreationMode::DOC_COLD && theIni().isAutoSplit());
+bool indexSplitsDocuments(const woxIni& settings) {
+    const FileCreationMode mode = settings.getOPFileCreationMode();
+    return mode == FileCreationMode::DOC_INDEX || (mode == FileCreationMode::DOC_COLD && settings.isAutoSplit());
 }
 
-void announceEndOfFile(const char* fileName) {
-    if (theIni().isStdin()) {
+void announceEndOfFile(const woxIni& settings, const char* fileName) {
+    if (settings.isStdin()) {
         printUnlessQuiet("End of processing Stdin \n");
     } else if (fileName) {
         printUnlessQuiet("End of File - %s\n", fileName);
@@ -52,7 +52,7 @@ woxModcaParser& theModcaParser() {
     return *pool().getModcaParser();
 }
 
-woxModcaParser::woxModcaParser() {
+woxModcaParser::woxModcaParser(const woxIni& settings) : woxAFPParser(settings) {
     setParserStatus(ParserStatus::InProgress);
 }
 
@@ -146,7 +146,7 @@ std::unique_ptr<woxDocument> woxModcaParser::parse() {
     giveUpInput.dismiss();
 
     setMediumMapInvoked(false);
-    if (scriptSplitsDocuments() && isDocumentSkipped()) document_->deleteAllPages();
+    if (scriptSplitsDocuments(settings()) && isDocumentSkipped()) document_->deleteAllPages();
     return std::move(document_);
 }
 
@@ -163,9 +163,9 @@ void woxModcaParser::readDocument() {
     document_->setCPGID(cpgid_);
     document_->setCCSID(ccsid_);
 
-    if (scriptSplitsDocuments()) {
+    if (scriptSplitsDocuments(settings())) {
         parseSFDocument(first);
-    } else if (indexSplitsDocuments()) {
+    } else if (indexSplitsDocuments(settings())) {
         parseIndexedDocument(first);
     } else {
         parseOneDoc(first);
@@ -186,7 +186,7 @@ void woxModcaParser::recoverFrom(std::unique_ptr<woxException> exception) {
     if (exception->isEndOfInput() || exception->is(InfoId::ReadBeyondBounds)) {
         endInput(*exception);
     } else if (exception->is(InfoId::RequestedPagesParsed)) {
-        if (scriptSplitsDocuments()) initializeDocForScript();
+        if (scriptSplitsDocuments(settings())) initializeDocForScript();
         setParserStatus(ParserStatus::PageLimit);
     } else if (exception->is(InfoId::RequestedDocumentsParsed)) {
         setParserStatus(ParserStatus::DocumentLimit);
@@ -212,9 +212,9 @@ void woxModcaParser::endInput(const woxException& end) {
     if (last.isAfp() || last.getSFTypeID() != 0) {
         warnLineAndLog(LogFlag::General, "Warning! The input ends inside a structured field");
     }
-    if (scriptSplitsDocuments()) initializeDocForScript();
+    if (scriptSplitsDocuments(settings())) initializeDocForScript();
     setParserStatus(ParserStatus::EndOfInput);
-    if (end.isEndOfInput()) announceEndOfFile(getFileName());
+    if (end.isEndOfInput()) announceEndOfFile(settings(), getFileName());
 }
 
 std::optional<ErrorId> woxModcaParser::checkSpoolBegEndSFI() const {

@@ -38,7 +38,7 @@ WOX_FLAG_ENUM(FoundField);
 /// returned. The parser serves one input, and takes the pool's other AFP parsers along when it is deleted.
 class woxModcaParser : public woxAFPParser, public woxDocumentParser {
 public:
-    woxModcaParser();
+    explicit woxModcaParser(const woxIni& settings);
     ~woxModcaParser() override;
 
     Type getType() const override { return Type::Modca; }

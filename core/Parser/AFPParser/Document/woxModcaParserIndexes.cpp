@@ -104,7 +104,7 @@ void woxModcaParser::clearDocIndexes() {
 }
 
 bool woxModcaParser::onlyBookmarksReadEndedGroupIndexes() const {
-    const woxIni& ini = theIni();
+    const woxIni& ini = settings();
     return isPDFOutput(ini.getOutputFormat()) && ini.isPDFBookMarkOn() && !getSFMethodsFactory();
 }
 
@@ -123,7 +123,7 @@ bool woxModcaParser::readsEndedGroupIndexes() const {
     // The bookmarks of a PDF take the attributes at the next page, and a script may walk the list at any time. The
     // other outputs read a group's attributes while its pages are written. The index writers, the SDK and the
     // archival metadata read the list only where the input is cut into documents by page group or by script.
-    const woxIni& ini = theIni();
+    const woxIni& ini = settings();
     const OutputFormat format = ini.getOutputFormat();
     return (isPDFOutput(format) && ini.isPDFBookMarkOn()) || format == OutputFormat::HTML || getSFMethodsFactory();
 }

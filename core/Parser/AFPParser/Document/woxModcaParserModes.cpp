@@ -15,8 +15,8 @@ namespace {
 
 constexpr uint32_t kNextPageId = 0;
 
-bool returnsEachPage() {
-    return theIni().getOPFileCreationMode() == FileCreationMode::PAGE || theIni().isImmediatePageWrite();
+bool returnsEachPage(const woxIni& settings) {
+    return settings.getOPFileCreationMode() == FileCreationMode::PAGE || settings.isImmediatePageWrite();
 }
 
 bool dropsIndexedPage(int answer) {
@@ -54,7 +54,7 @@ void woxModcaParser::addPageList(PageList pages) {
 }
 
 void woxModcaParser::countDocument() {
-    const int last = theIni().getEndDocumentID();
+    const int last = settings().getEndDocumentID();
     if (last >= 1 && documentCount_ >= last) {
         heldOverPages_.clear();
         throwMessage(InfoId::RequestedDocumentsParsed);
@@ -63,7 +63,7 @@ void woxModcaParser::countDocument() {
 }
 
 bool woxModcaParser::isDocumentSkipped() const {
-    return documentCount_ < theIni().getStartDocumentID();
+    return documentCount_ < settings().getStartDocumentID();
 }
 
 int woxModcaParser::runPageScript(woxPtocaPage& page) {
@@ -89,7 +89,7 @@ void woxModcaParser::parseOneDoc(woxStructuredField* first) {
         switch (id) {
         case FieldId::BeginPageGroup:
             pageGroupInOneDoc(&field(), readPage);
-            return returnsEachPage() || hasEnded() ? Reading::Stops : Reading::GoesOn;
+            return returnsEachPage(settings()) || hasEnded() ? Reading::Stops : Reading::GoesOn;
         case FieldId::BeginPage:
         case FieldId::BeginOverlay: return addPageInOneDoc(id);
         case FieldId::TagLogicalElement: processStrayTagLogicalElement(); return Reading::GoesOn;
@@ -103,7 +103,7 @@ void woxModcaParser::pageGroupInOneDoc(woxStructuredField* begin, const std::fun
     pageGroup(begin, readPage);
     // The group's pages have gone to the output, and its attributes with them. A spool of one document and many
     // groups would otherwise keep the attributes of them all to its end.
-    if (pageGroupDepth_ != 0 || !returnsEachPage()) return;
+    if (pageGroupDepth_ != 0 || !returnsEachPage(settings())) return;
     if (!readsEndedGroupIndexes()) return clearDocIndexes();
     if (onlyBookmarksReadEndedGroupIndexes()) forgetBookmarkedDocIndexes();
 }
@@ -113,7 +113,7 @@ woxModcaParser::Reading woxModcaParser::addPageInOneDoc(FieldId begin) {
     if (pages.empty()) return Reading::GoesOn;
 
     addPageList(std::move(pages));
-    if (!returnsEachPage()) return Reading::GoesOn;
+    if (!returnsEachPage(settings())) return Reading::GoesOn;
     pageSinceEntriesForgotten_ = true;
     setParserStatus(ParserStatus::PageComplete);
     return Reading::Stops;

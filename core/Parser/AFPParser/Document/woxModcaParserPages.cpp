@@ -110,8 +110,8 @@ bool woxModcaParser::countPage(const char* kind) {
     setPageCount(getPageCount() + 1);
     checkUserReqPages();
 
-    const bool wanted = getPageCount() >= theIni().getStartPageId();
-    if (wanted && documentCount_ + 1 >= theIni().getStartDocumentID()) {
+    const bool wanted = getPageCount() >= settings().getStartPageId();
+    if (wanted && documentCount_ + 1 >= settings().getStartDocumentID()) {
         printUnlessQuiet("Parsing %s %ld\n", kind, getPageCount());
     }
     logLine(LogFlag::General, "Parsing %s %ld\n", kind, getPageCount());
@@ -211,7 +211,7 @@ woxModcaParser::PageList woxModcaParser::getQualifiedPages(std::unique_ptr<woxPt
         setMediumExtent(*side, medium, extent);
     }
 
-    if (theIni().isSkipPage() && theIni().getSkipObjSize() != 0 && front.isEmpty()) {
+    if (settings().isSkipPage() && settings().getSkipObjSize() != 0 && front.isEmpty()) {
         // Its index goes with it, or the next page of that name would get it.
         checkPageIndexed(front);
         return {};

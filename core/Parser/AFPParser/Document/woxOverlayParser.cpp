@@ -15,7 +15,7 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxOverlayParser, OverlayParser, DS_OVERLAY_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxOverlayParser, OverlayParser, DS_OVERLAY_PARSER);
 
 namespace {
 
@@ -41,7 +41,7 @@ std::optional<_woxFloatPoint> lastTextPosition() {
 }  // namespace
 
 void woxOverlayParser::initialize() {
-    prepare(objectType::Overlay, theIni().getOverLayExtension());
+    prepare(objectType::Overlay, settings().getOverLayExtension());
 }
 
 std::unique_ptr<woxRes> woxOverlayParser::parse(const char* name, ResLocation location, const char* physicalName) {

@@ -11,6 +11,8 @@ class woxResOverlay;
 /// that includes it is.
 class woxOverlayParser : public woxResParser {
 public:
+    using woxResParser::woxResParser;
+
     int getLevelToShift() const override { return level_; }
     void setLevelToShift(int level) { level_ = level; }
 

@@ -23,7 +23,7 @@
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "deplibs/wox/common/woxHandles.h"
 
-WOX_POOL_SERVICE(woxPageParser, PageParser, DS_PAGE_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxPageParser, PageParser, DS_PAGE_PARSER);
 
 namespace {
 
@@ -31,8 +31,8 @@ woxGlobalDSPool& pool() {
     return *woxGlobalDSPool::getSingleton();
 }
 
-bool writesAfp() {
-    return hasAny(theIni().getOutputFormat(), OutputFormat::AFP);
+bool writesAfp(const woxIni& settings) {
+    return hasAny(settings.getOutputFormat(), OutputFormat::AFP);
 }
 
 void logOverlayOrientation(uint16_t orientation) {
@@ -47,7 +47,7 @@ void logOverlayOrientation(uint16_t orientation) {
 
 }  // namespace
 
-woxPageParser::woxPageParser() = default;
+woxPageParser::woxPageParser(const woxIni& settings) : woxAFPParser(settings) {}
 woxPageParser::~woxPageParser() = default;
 
 void woxPageParser::noOperation() {
@@ -101,13 +101,14 @@ void woxPageParser::readField(woxStructuredField& field) {
     case FieldId::TagLogicalElement: return parseTagLogicalElement();
     case FieldId::BeginIMImage: return parseImImage();
     case FieldId::BeginObjectContainer:
-        return writesAfp() ? readObjectContainer(page_.get(), &field) : parseObjectContainer(page_.get(), &field);
+        return writesAfp(settings()) ? readObjectContainer(page_.get(), &field)
+                                     : parseObjectContainer(page_.get(), &field);
     case FieldId::BeginPresentationText: return addPresentationText(*page_, field, textConditions_.get());
     case FieldId::BeginGraphicsObject:
-        return writesAfp() ? readGraphicsObject(page_.get(), &field) : parseGraphicsObject();
+        return writesAfp(settings()) ? readGraphicsObject(page_.get(), &field) : parseGraphicsObject();
     case FieldId::BeginActiveEnvironmentGroup: return activeEnvironmentGroup();
     case FieldId::BeginBarCodeObject:
-        return writesAfp() ? readBarCodeObject(page_.get(), &field) : addBarCodeObject(*page_, field);
+        return writesAfp(settings()) ? readBarCodeObject(page_.get(), &field) : addBarCodeObject(*page_, field);
     case FieldId::BeginImageObject: return parseIocaImage();
     case FieldId::EndPage: return endPage();
     case FieldId::IncludePageSegment: return includePageSegment();
@@ -177,7 +178,7 @@ void woxPageParser::parseImImage() {
     parser.setPageResolution(page_->getResolution());
     const auto images = parser.parse(&field());
     // The list owns its images, so for this customer they go with it.
-    if (!theIni().isCustomer("HOLM_ROSTEN")) addImageList(*images);
+    if (!settings().isCustomer("HOLM_ROSTEN")) addImageList(*images);
     setPPDefColor(parser.getPPDefColor());
     setPPDefColorSpace(parser.getPPDefColorSpace());
 }

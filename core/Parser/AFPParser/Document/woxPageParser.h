@@ -13,7 +13,7 @@ class woxSFMethodsFactory;
 /// The script's `initializePage` runs once for each page: after the active environment group, or else at the end.
 class woxPageParser : public woxAFPParser {
 public:
-    woxPageParser();
+    explicit woxPageParser(const woxIni& settings);
     ~woxPageParser() override;
 
     Type getType() const override { return Type::Page; }

@@ -16,7 +16,7 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
-WOX_POOL_SERVICE(woxGocaParser, GOCAParser, DS_GOCA_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxGocaParser, GOCAParser, DS_GOCA_PARSER);
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kMappingRGLength = 5;
 
 }  // namespace
 
-woxGocaParser::woxGocaParser() = default;
+woxGocaParser::woxGocaParser(const woxIni& settings) : woxResParser(settings), imageSpool_(settings) {}
 woxGocaParser::~woxGocaParser() = default;
 
 bool woxGocaParser::isSFTypeMatching(unsigned int typeId) const {
@@ -62,7 +62,7 @@ void woxGocaParser::initialize() {
     resource_.reset();
     setResName(nullptr);
     setResPhysicalName(nullptr);
-    const float factor = theIni().getGOCALineWidthFactor();
+    const float factor = settings().getGOCALineWidthFactor();
     lineWidthFactor_ = factor > 0 ? factor : kDefaultLineWidthFactor;
     graphicsData_.reset();
 }

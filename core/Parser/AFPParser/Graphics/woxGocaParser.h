@@ -63,7 +63,7 @@ public:
         int height = 0;
     };
 
-    woxGocaParser();
+    explicit woxGocaParser(const woxIni& settings);
     ~woxGocaParser() override;
 
     Type getType() const override { return Type::AFP; }

@@ -12,7 +12,7 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "deplibs/wox/common/woxHandles.h"
 
-WOX_POOL_SERVICE(woxImImageParser, ImImageParser, DS_IMIMAGE_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxImImageParser, ImImageParser, DS_IMIMAGE_PARSER);
 
 namespace {
 
@@ -72,7 +72,7 @@ void logInputDescriptor(const InputDescriptor& found) {
 
 }  // namespace
 
-woxImImageParser::woxImImageParser() {
+woxImImageParser::woxImImageParser(const woxIni& settings) : woxAFPParser(settings), data_(settings) {
     initialize();
 }
 
@@ -372,7 +372,7 @@ void woxImImageParser::addCellToImage() {
 
     auto cell = std::make_unique<woxCell>(cell_);
     const char* name = image_->getImgName();
-    if (theIni().isCustomer("KORVANE") && name && theIni().isInPKEYParam(name)) {
+    if (settings().isCustomer("KORVANE") && name && settings().isInPKEYParam(name)) {
         // Cells of equal sizes are shared by size alone, at the user's request.
         woxGlobalRes& registry = theResources();
         woxCell* shared = registry.getCell(cell_.getCellSize(), cell_.getFillRectSize(), data.size());

@@ -19,7 +19,7 @@ class woxImageObject;
 /// gives the parser the page's presentation default colour first, which an image of the default colour takes.
 class woxImImageParser : public woxAFPParser {
 public:
-    woxImImageParser();
+    explicit woxImImageParser(const woxIni& settings);
     ~woxImImageParser() override;
 
     Type getType() const override { return Type::ImImage; }

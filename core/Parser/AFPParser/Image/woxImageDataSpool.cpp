@@ -26,7 +26,7 @@ bool isPlainWord(std::string_view name) {
 }  // namespace
 
 void woxImageDataSpool::append(woxByteSpan bytes, const char* name) {
-    if (!file_ && size_ + bytes.size() > theIni().getImageMaxCacheSize()) spill(name);
+    if (!file_ && size_ + bytes.size() > settings_.getImageMaxCacheSize()) spill(name);
     if (file_) {
         write(bytes);
     } else {
@@ -36,7 +36,7 @@ void woxImageDataSpool::append(woxByteSpan bytes, const char* name) {
 }
 
 void woxImageDataSpool::spill(const char* name) {
-    const char* directory = orEmpty(theIni().getTempPath());
+    const char* directory = orEmpty(settings_.getTempPath());
     const std::string_view suffix = isPlainWord(orEmpty(name)) ? std::string_view(name) : std::string_view();
     std::optional<woxTempFile> created = woxTempFile::create(directory, suffix);
     if (!created) {

@@ -7,6 +7,8 @@
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxTempFile.h"
 
+class woxIni;
+
 /// The data of one image, or one image cell, while its fields come in.
 ///
 /// It stays in memory while it fits the configured image cache ("ImageMaxCacheSize"). From the bytes that would
@@ -15,6 +17,9 @@
 /// image that ends by an exception leaves nothing behind.
 class woxImageDataSpool {
 public:
+    /// The settings are read at each append, and must outlive the spool.
+    explicit woxImageDataSpool(const woxIni& settings) : settings_(settings) {}
+
     /// Appends the bytes. `name` is the image's unique name, which the file name ends with when it is a plain word.
     /// Raises E098 when the file cannot be created and E075 when a write to it falls short.
     void append(woxByteSpan bytes, const char* name);
@@ -33,6 +38,7 @@ private:
     void spill(const char* name);
     void write(woxByteSpan bytes);
 
+    const woxIni& settings_;
     woxBytes memory_;
     std::optional<woxTempFile> file_;
     uint64_t size_ = 0;

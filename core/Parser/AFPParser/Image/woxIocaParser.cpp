@@ -13,7 +13,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxIocaParser, IocaParser, DS_IOCA_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxIocaParser, IocaParser, DS_IOCA_PARSER);
 
 namespace {
 

@@ -17,7 +17,7 @@ class woxImageObject;
 /// presentation default colour first, and takes it back afterwards, since an Object Area Descriptor may change it.
 class woxIocaParser : public woxAFPParser {
 public:
-    woxIocaParser() = default;
+    explicit woxIocaParser(const woxIni& settings) : woxAFPParser(settings), data_(settings) {}
     ~woxIocaParser() override;
 
     Type getType() const override { return Type::Ioca; }

@@ -9,6 +9,8 @@ class woxAFPTripletParser;
 /// Coded Font fields of format 1, the page descriptor and the text descriptor. The rest is only logged.
 class woxAFPAEGParser : public woxAFPParser {
 public:
+    using woxAFPParser::woxAFPParser;
+
     int open() override { return 0; }
 
     /// From the begin field, which has just been read, through the end field. Null when an argument is missing.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
-#include "core/Base/woxIni.h"
 #include "core/Base/woxString.h"
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
@@ -37,7 +36,7 @@ std::string nameOf(woxByteSpan ebcdic) {
 
 void warnUnlessQuiet(const char* format, unsigned value) {
     logLine(LogFlag::Detail, format, value);
-    if (!theIni().isQuiet()) printConsole(format, value);
+    printUnlessQuiet(format, value);
 }
 
 /// What the name of a fully qualified name triplet stands for, by its type.
@@ -88,10 +87,7 @@ void logValue(const char* title, unsigned value, std::span<const std::pair<unsig
         const std::string logged = std::string(title) + ": " + formatText(warning, value);
         logLine(LogFlag::Detail, "%s", logged.c_str());
     }
-    if (!theIni().isQuiet()) {
-        const std::string printed = formatText(warning, value);
-        printConsole("%s\n", std::string(trimmed(printed, " ")).c_str());
-    }
+    printUnlessQuiet("%s\n", std::string(trimmed(formatText(warning, value), " ")).c_str());
 }
 
 Ref<afp::Triplet> fullyQualifiedName(woxByteReader& data) {

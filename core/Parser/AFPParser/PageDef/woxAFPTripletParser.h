@@ -9,6 +9,8 @@
 /// length byte below 2 ends the field's triplets.
 class woxAFPTripletParser : public woxAFPParser {
 public:
+    using woxAFPParser::woxAFPParser;
+
     int open() override { return 0; }
 
     /// The next triplet that it builds; null at the end of the field's triplets.

@@ -12,7 +12,7 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxPageDefParser, PageDefParser, DS_PAGEDEF_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxPageDefParser, PageDefParser, DS_PAGEDEF_PARSER);
 
 namespace {
 
@@ -246,11 +246,11 @@ Ref<afp::CCPRepeatingGroup> readRepeatingGroup(woxByteReader& data, afp::Conditi
 
 }  // namespace
 
-woxPageDefParser::woxPageDefParser() = default;
+woxPageDefParser::woxPageDefParser(const woxIni& settings) : woxResParser(settings) {}
 woxPageDefParser::~woxPageDefParser() = default;
 
 void woxPageDefParser::initialize() {
-    prepare(objectType::PageDef, theIni().getPageDefExtension());
+    prepare(objectType::PageDef, settings().getPageDefExtension());
     definition_.reset();
     dataMap_.reset();
     lineNumber_ = 0;
@@ -375,15 +375,15 @@ void woxPageDefParser::processEndDataMap() {
 }
 
 void woxPageDefParser::parseActiveEnvironmentGroup() {
-    if (!environments_) environments_ = std::make_unique<woxAFPAEGParser>();
-    if (!triplets_) triplets_ = std::make_unique<woxAFPTripletParser>();
+    if (!environments_) environments_ = std::make_unique<woxAFPAEGParser>(settings());
+    if (!triplets_) triplets_ = std::make_unique<woxAFPTripletParser>(settings());
     const Ref<afp::ActiveEnvironmentGroup> group = environments_->parse(&field(), triplets_.get());
     if (group) dataMap_->setActiveEnvironmentGroup(group);
 }
 
 void woxPageDefParser::parseTriplets(woxStructuredField* from, afp::StructuredField* to) {
     if (!from || !to) return;
-    if (!triplets_) triplets_ = std::make_unique<woxAFPTripletParser>();
+    if (!triplets_) triplets_ = std::make_unique<woxAFPTripletParser>(settings());
     triplets_->moveTriplets(from, to);
 }
 

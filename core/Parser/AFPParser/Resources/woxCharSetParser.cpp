@@ -12,7 +12,7 @@
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
 #include "deplibs/wox/libfont/Parser/woxAFPFontParser.h"
 
-WOX_POOL_SERVICE(woxCharSetParser, CharSetParser, DS_CHARSET_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxCharSetParser, CharSetParser, DS_CHARSET_PARSER);
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr unsigned kBeginFont = toNumber(FieldId::BeginFont) & 0xFFFF;
 }  // namespace
 
 void woxCharSetParser::initialize() {
-    prepare(objectType::CharacterSet, theIni().getCharSetExtension());
+    prepare(objectType::CharacterSet, settings().getCharSetExtension());
 }
 
 bool woxCharSetParser::isSFTypeMatching(unsigned int typeId) const {
@@ -48,7 +48,7 @@ void woxCharSetParser::parseCharacterSet() {
     woxAFPFontParser reader;
     reader.setName(getResName());
     reader.setLogStream(getLogStream());
-    reader.setQuietMode(theIni().isQuiet());
+    reader.setQuietMode(settings().isQuiet());
     std::unique_ptr<woxAFPFontRepresentation> representation = reader.parseCharacterSet(pmIOStream);
     if (!representation) throwMessage(ErrorId::NullCharsetRepresentation, getResName());
 
@@ -60,7 +60,7 @@ void woxCharSetParser::parseCharacterSet() {
     font().setOriginalFontHeight(height);
     font().setHeight(height);
 
-    if (theIni().isQFM()) copyCharacterMap(font(), getResPhysicalName());
+    if (settings().isQFM()) copyCharacterMap(font(), getResPhysicalName());
 }
 
 void woxCharSetParser::copyCharacterMap(woxAFPFont& font, const char* physicalName) {

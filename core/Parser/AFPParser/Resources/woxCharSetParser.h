@@ -10,6 +10,8 @@ class woxAFPFont;
 /// wraps the representation that comes back.
 class woxCharSetParser : public woxResParser {
 public:
+    using woxResParser::woxResParser;
+
     int getLevelToShift() const override { return 1; }
     void initialize() override;
     /// Gives a `woxAFPFont`, or null when the set cannot be found or read.

@@ -18,7 +18,7 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxCodePageParser, CodePageParser, DS_CODEPAGE_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxCodePageParser, CodePageParser, DS_CODEPAGE_PARSER);
 
 namespace {
 
@@ -109,7 +109,7 @@ std::string cpgidOfName(std::string_view name) {
 }  // namespace
 
 void woxCodePageParser::initialize() {
-    prepare(objectType::CodePage, theIni().getCodePageExtension());
+    prepare(objectType::CodePage, settings().getCodePageExtension());
     descriptor_.clear();
     control_.clear();
     range_ = {};
@@ -136,7 +136,7 @@ std::unique_ptr<woxRes> woxCodePageParser::parse(const char* name, ResLocation l
     return readResource(name, location, physicalName, [this] {
         if (!readBeginField()) return;
         parseCodePage();
-        codePage().setCodePagePath(theIni().getCodePagePath());
+        codePage().setCodePagePath(settings().getCodePagePath());
         codePage().setPhysicalName(getResPhysicalName());
     });
 }
@@ -333,7 +333,7 @@ std::unique_ptr<woxCharacterMapTable> woxCodePageParser::codePageIndex() {
     codePage().setCodePointsCount(range_.count);
     codePage().setMinCodePoint(range_.smallest);
     codePage().setMaxCodePoint(range_.largest);
-    if (twoBytes || !theIni().isQFM()) return nullptr;
+    if (twoBytes || !settings().isQFM()) return nullptr;
     return buildCharacterMap(codePage(), range_.smallest, range_.largest);
 }
 

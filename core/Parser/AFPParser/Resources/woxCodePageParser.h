@@ -37,6 +37,8 @@ struct _afp_cdp_cpc {
 /// and mapped values come later, from a code page file (`woxCodePage::mapCodePage`).
 class woxCodePageParser : public woxResParser {
 public:
+    using woxResParser::woxResParser;
+
     int getLevelToShift() const override { return 1; }
     void initialize() override;
     /// Gives a `woxCodePage`, or null when the code page cannot be found or does not begin with Begin Code Page.

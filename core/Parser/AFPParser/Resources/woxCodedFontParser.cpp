@@ -12,7 +12,7 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxCodedFontParser, CodedFontParser, DS_CODEDFONT_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxCodedFontParser, CodedFontParser, DS_CODEDFONT_PARSER);
 
 namespace {
 
@@ -30,7 +30,7 @@ std::optional<std::string> readName(woxByteReader& data) {
 }  // namespace
 
 void woxCodedFontParser::initialize() {
-    prepare(objectType::CodedFont, theIni().getCodedFontExtension());
+    prepare(objectType::CodedFont, settings().getCodedFontExtension());
     trace_ = woxFontTrace(getLogStream());
 }
 

@@ -11,6 +11,8 @@ class woxAFPFont;
 /// the glyphs are those of the character set, which is a font of its own.
 class woxCodedFontParser : public woxResParser {
 public:
+    using woxResParser::woxResParser;
+
     int getLevelToShift() const override { return 1; }
     void initialize() override;
     /// Gives a `woxAFPFont`, or null when the coded font cannot be found or does not begin with Begin Coded Font.

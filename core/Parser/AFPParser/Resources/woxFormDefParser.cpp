@@ -16,7 +16,7 @@
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxFormDefParser, FormDefParser, DS_FORMDEF_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxFormDefParser, FormDefParser, DS_FORMDEF_PARSER);
 
 namespace {
 
@@ -118,7 +118,7 @@ void woxFormDefParser::Medium::copyTo(woxMediumMap& map) const {
 }
 
 void woxFormDefParser::initialize() {
-    prepare(objectType::FormDef, theIni().getFormDefExtension());
+    prepare(objectType::FormDef, settings().getFormDefExtension());
 }
 
 bool woxFormDefParser::isSFTypeMatching(unsigned int typeId) const {

@@ -15,6 +15,8 @@ class woxStream;
 /// the pages that have no medium map.
 class woxFormDefParser : public woxResParser {
 public:
+    using woxResParser::woxResParser;
+
     /// In either coordinate of the page offset: there is none.
     static constexpr int kNoPageOffset = 0x8000;
 

@@ -17,7 +17,7 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 
-WOX_POOL_SERVICE(woxObjectContainerParser, ObjectContainerParser, DS_OBJECT_CONTAINER_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxObjectContainerParser, ObjectContainerParser, DS_OBJECT_CONTAINER_PARSER);
 
 namespace {
 
@@ -82,7 +82,7 @@ void woxObjectContainerParser::initialize() {
     level_ = 0;
     container_.reset();
     releaseData();
-    memoryLimit_ = theIni().getImageMaxCacheSize();
+    memoryLimit_ = settings().getImageMaxCacheSize();
     prepare(objectType::ObjectContainer, nullptr);
 }
 
@@ -366,7 +366,7 @@ void woxObjectContainerParser::openSpoolFile(woxByteSpan firstData) {
     if (openType) extension = "otf";
 
     std::optional<woxTempFile> created = container().createTempFile(extension);
-    if (!created) failSpool(ErrorId::FileOpenFailed, orEmpty(theIni().getTempPath()));
+    if (!created) failSpool(ErrorId::FileOpenFailed, orEmpty(settings().getTempPath()));
     spool_.emplace(std::move(*created));
     const woxBytes held = std::exchange(data_, woxBytes());
     writeToSpool(held);
@@ -412,7 +412,7 @@ void woxObjectContainerParser::finishData() {
     }
     spool_.reset();
     object.setFileName(path.c_str());
-    object.setDeleteCacheFile(!theIni().isDevTest());
+    object.setDeleteCacheFile(!settings().isDevTest());
 }
 
 void woxObjectContainerParser::releaseData() {

@@ -22,6 +22,8 @@ class woxResObjectContainer;
 /// Containers of a kind that no output uses are read over and give nothing.
 class woxObjectContainerParser : public woxResParser {
 public:
+    using woxResParser::woxResParser;
+
     int getLevelToShift() const override { return level_; }
 
     void initialize() override;

@@ -15,10 +15,10 @@
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxPSEGParser, PSEGParser, DS_PSEG_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxPSEGParser, PSEGParser, DS_PSEG_PARSER);
 
 void woxPSEGParser::initialize() {
-    prepare(objectType::PageSegment, theIni().getPageSegExtension());
+    prepare(objectType::PageSegment, settings().getPageSegExtension());
 }
 
 bool woxPSEGParser::isSFTypeMatching(unsigned int typeId) const {
@@ -79,8 +79,7 @@ namespace {
 
 /// Whether an output draws the objects of a page segment, where AFP output of the full architecture copies the
 /// segment as the input has it and ASCII output draws no bar codes.
-bool drawsSegmentObjects() {
-    const woxIni& ini = theIni();
+bool drawsSegmentObjects(const woxIni& ini) {
     const char* level = orEmpty(ini.getAFPComplianceLevel());
     const bool copiesSegments = !equalsIgnoringCase(level, "modcais1") && !equalsIgnoringCase(level, "modcais2") &&
                                 !ini.isAFPOutputTransformPSEGImages();
@@ -96,7 +95,7 @@ bool drawsSegmentObjects() {
 void woxPSEGParser::skipBarCode(woxStructuredField& begin) {
     const std::unique_ptr<woxBarcodeObject> barcode =
         woxGlobalDSPool::getSingleton()->getBarcodeParser()->parse(&begin);
-    if (!drawsSegmentObjects()) return;
+    if (!drawsSegmentObjects(settings())) return;
     warnLineAndLog(LogFlag::General, "Warning! Page segment %s: a bar code object is not drawn",
                    orEmpty(segment().getName()));
     theResources().countUndrawnObject();

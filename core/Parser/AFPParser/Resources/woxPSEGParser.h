@@ -11,6 +11,8 @@ class woxResPSEG;
 /// Reads a page segment: its images and graphics, in their order, into a `woxResPSEG`.
 class woxPSEGParser : public woxResParser {
 public:
+    using woxResParser::woxResParser;
+
     void initialize() override;
     std::unique_ptr<woxRes> parse(const char* name, ResLocation location, const char* physicalName) override;
     bool isSFTypeMatching(unsigned int typeId) const override;

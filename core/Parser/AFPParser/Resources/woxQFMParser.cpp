@@ -46,6 +46,7 @@ int woxQFMParser::open(const char* name) {
     // The name comes from the print data, so it must not lead out of the directory.
     if (hasDirectory(name)) return NoFile;
 
+    // Checked on its first use, with a fallback that changes the pool's settings.
     const char* directory = theIni().getQFMFontPath();
     std::string fileName = name;
     if (fileName.size() > 1 && fileName[1] == '?') fileName[1] = '0';

@@ -35,7 +35,7 @@
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxResGroupParser, ResGroupParser, DS_RESGROUP_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxResGroupParser, ResGroupParser, DS_RESGROUP_PARSER);
 
 namespace {
 
@@ -96,7 +96,7 @@ woxNullableText makePrivateDirectory(const std::string& base) {
 
 }  // namespace
 
-woxResGroupParser::woxResGroupParser() = default;
+woxResGroupParser::woxResGroupParser(const woxIni& settings) : woxAFPParser(settings) {}
 
 woxResGroupParser::~woxResGroupParser() {
     // The shared stream may outlive this parser.
@@ -371,7 +371,7 @@ void woxResGroupParser::registerResource(std::unique_ptr<woxRes> resource) {
 
 void woxResGroupParser::chkAndCreateResDumper() {
     const woxTraceScope trace(kComponent, "chkAndCreateResDumper");
-    woxIni& ini = theIni();
+    const woxIni& ini = settings();
     if (equalsIgnoringCase(orEmpty(ini.getResourceGroup()), "0")) return;
 
     if (!cachePath_) {

@@ -35,7 +35,7 @@ public:
         FormDef = 0xFE,
     };
 
-    woxResGroupParser();
+    explicit woxResGroupParser(const woxIni& settings);
     ~woxResGroupParser() override;
 
     Type getType() const override { return Type::ResourceGroup; }

@@ -77,7 +77,7 @@ bool looksLikeAFP(const std::string& path) {
 
 }  // namespace
 
-woxResParser::woxResParser() = default;
+woxResParser::woxResParser(const woxIni& settings) : woxAFPParser(settings) {}
 
 woxResParser::~woxResParser() {
     // A parser that dies with its file open must not leave the shared stream pointing into that file.
@@ -109,6 +109,8 @@ void woxResParser::checkSearchPath() {
     const KindPaths* kindPaths = pathsOf(getObjectType());
     if (!kindPaths) return;
 
+    // The first parser of a kind checks the configured paths and keeps in the settings what is left of them, and the
+    // resource path is checked on its first use with a fallback: both change the settings, which are the pool's.
     woxIni& ini = theIni();
     PathList* configured = ini.getSearchPathList(kindPaths->setting);
     if (!configured) return;
@@ -144,7 +146,7 @@ bool woxResParser::isTimeStampProcess() const {
     const objectType kind = getObjectType();
     const bool timeStamped =
         kind == objectType::Overlay || kind == objectType::PageSegment || kind == objectType::FormDef;
-    return timeStamped && theIni().isCustomer("PELLORA");
+    return timeStamped && settings().isCustomer("PELLORA");
 }
 
 bool woxResParser::isFontKind() const {
@@ -198,6 +200,7 @@ woxNullableText woxResParser::searchEverywhere() {
     const char* extension = getResExtension();
     if (woxNullableText found = findFile()) return found;
 
+    // Checked on its first use, with a fallback that changes the pool's settings.
     const char* resourcePath = theIni().getResourcePath();
     const bool searchedFirst =
         paths_ && !paths_->empty() && resourcePath && equalsIgnoringCase(paths_->front(), resourcePath);
@@ -219,7 +222,7 @@ woxNullableText woxResParser::findFile(const PathList* directories, const char* 
 
 woxNullableText woxResParser::findFileExt(const char* directory, const char* name, const char* extension) {
     if (woxNullableText found = findFileOrVariant(directory, name, extension)) return found;
-    if (isAnyExtension(extension) || theIni().isStrict()) return {};
+    if (isAnyExtension(extension) || settings().isStrict()) return {};
     return findFileOrVariant(directory, name, kAnyExtension);
 }
 

@@ -16,7 +16,7 @@
 /// The base of the parsers that read one named resource: inline, where the shared input stream stands, or from a file
 /// that it finds and that takes the place of the shared stream meanwhile. A subclass reads:
 ///
-///     void woxPSEGParser::initialize() { prepare(objectType::PageSegment, theIni().getPageSegExtension()); }
+///     void woxPSEGParser::initialize() { prepare(objectType::PageSegment, settings().getPageSegExtension()); }
 ///
 ///     std::unique_ptr<woxRes> woxPSEGParser::parse(const char* name, ResLocation location, const char* physicalName) {
 ///         return readResource(name, location, physicalName, [this] {
@@ -37,7 +37,7 @@ public:
 
     static constexpr char kAnyExtension[] = "*";
 
-    woxResParser();
+    explicit woxResParser(const woxIni& settings);
     ~woxResParser() override;
 
     /// Prepares for one resource at the location that is set. `parse` calls it; so does whoever only wants to search.

@@ -144,7 +144,7 @@ int woxPresentationTextParser::processControlSequence(woxPresentationControlSequ
 void woxPresentationTextParser::overstrike(woxPresentationControlSequence& sequence) {
     assign(byteOf(sequence), state_.overstrike);
     assign(shortOf(sequence), state_.overstrikeCharacter);
-    if (theIni().getOutputFormat() == OutputFormat::AFP) {
+    if (settings().getOutputFormat() == OutputFormat::AFP) {
         logLine(LogFlag::Any, "Over Strike Value %d", state_.overstrike);
     } else {
         logLine(LogFlag::Content, "Warning! Overstrike: not processed");
@@ -388,7 +388,7 @@ void woxPresentationTextParser::setTextOrientation(woxPresentationControlSequenc
 void woxPresentationTextParser::processSetExtendedTextColor(woxPresentationControlSequence& sequence) {
     logLine(LogFlag::Content, "Set Extended Text Color");
     woxByteReader parameters(sequence.getBytes(sequence.getAvailableBytesLength()));
-    const bool ignoreSizes = theIni().isPTXProcessingSet(woxIni::kPTXTypeSEC, PTXProcessingFlag::IgnoreColorSize);
+    const bool ignoreSizes = settings().isPTXProcessingSet(woxIni::kPTXTypeSEC, PTXProcessingFlag::IgnoreColorSize);
 
     // A colour that cannot be had (CIELAB, an unknown space, too few bytes) leaves the text as it was, rather than
     // giving it what an earlier colour left behind.
@@ -411,8 +411,8 @@ void woxPresentationTextParser::ptocaNoOperation(woxPresentationControlSequence*
         theLog().logInfo("%s", text.c_str());
     }
     constexpr size_t kShortestDate = 14;
-    if (text.size() > kShortestDate && theIni().isCustomer(switches::kPellora)) extractTimeStamp(text);
-    if (theIni().getOPFileCreationMode() == FileCreationMode::DOC_COLD) {
+    if (text.size() > kShortestDate && settings().isCustomer(switches::kPellora)) extractTimeStamp(text);
+    if (settings().getOPFileCreationMode() == FileCreationMode::DOC_COLD) {
         auto record = std::make_unique<woxNOP>(text.c_str());
         record->setEBCDICValue({bytes.begin(), bytes.end()});
         woxGlobalDSPool::getSingleton()->getGlobalNOP()->add(std::move(record));

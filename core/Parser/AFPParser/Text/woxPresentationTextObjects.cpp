@@ -160,7 +160,7 @@ woxPresentationTextParser::Translation woxPresentationTextParser::translate(woxB
         const woxTextEncoding encoding(context.mapping, context.codePage);
         if (context.cidData) {
             translation.chunks = translateCIDKeyedCodePoints(*context.cidData, codePoints, translation.text);
-            if (theIni().isDevTest()) logTextChunks(translation.chunks);
+            if (settings().isDevTest()) logTextChunks(translation.chunks);
             return translation;
         }
         // A CID-keyed font without usable data is set as UCS-2, as any other double-byte font is by its schemes.
@@ -231,7 +231,7 @@ void woxPresentationTextParser::logText(woxByteSpan codePoints, const std::strin
         log.logInfo("Transparent Data : %s", text.c_str());
         indent = 19;
     }
-    if (!theIni().isDevTest()) return;
+    if (!settings().isDevTest()) return;
 
     const std::string margin(indent, ' ');
     if (doubleByte) {

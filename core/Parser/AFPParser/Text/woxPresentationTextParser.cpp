@@ -14,7 +14,7 @@
 #include "core/Parser/MMDParser/woxMMDDataParser.h"
 #include "deplibs/wox/common/woxHandles.h"
 
-WOX_POOL_SERVICE(woxPresentationTextParser, PresentationTextParser, DS_PRESENTATION_TEXT_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxPresentationTextParser, PresentationTextParser, DS_PRESENTATION_TEXT_PARSER);
 
 namespace {
 

@@ -27,6 +27,8 @@ class woxTextObject;
 /// one object.
 class woxPresentationTextParser : public woxAFPParser {
 public:
+    using woxAFPParser::woxAFPParser;
+
     /// The longest piece of free text that is handed on as one run, so that it fits a control sequence of 255 bytes.
     static constexpr size_t kFreeTextPiece = 253;
     /// The same for a double-byte font, which must not be cut inside a character.

@@ -449,6 +449,23 @@ TEST_F(AFPOutput, PlacesATurnedRuleFromTheOtherCorner) {
     EXPECT_THAT(text.front(), HasSubstr(std::string("\xD3\x07\x94", 3)));
 }
 
+TEST_F(AFPOutput, PlacesTheRulesOfTheNextInputOfAMergeInThatInputsCoordinateSystem) {
+    woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    // The coordinate system ends with the parser of an input; a merge starts the visitor again for the next one.
+    woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_COORDINATE_SYSTEM);
+    visitor.initialize();
+    woxLineObject rule({100, 50}, 10, 480, woxOCAColor::Black, true);
+    rule.setUnitsPerInch(240);
+    rule.setIAbsolute(true);
+    rule.setBAbsolute(true);
+    const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeLineObject(&rule); });
+    const auto text = test::dataOf(fields, FieldId::PresentationTextData);
+    ASSERT_EQ(text.size(), 1u);
+    // Absolute Move Inline to 100 and Absolute Move Baseline to 50.
+    EXPECT_THAT(text.front(), HasSubstr(std::string("\xC7\x00\x64", 3)));
+    EXPECT_THAT(text.front(), HasSubstr(std::string("\xD3\x00\x32", 3)));
+}
+
 TEST_F(AFPOutput, PutsTheType3FontsOfItsTextIntoTheResourceFileWithMadeUpGlyphIds) {
     // Two fonts of one character set, each with a code page of its own, and a third one that no text is written in,
     // as when its text went into an image. Code 67 has no glyph.

@@ -6,6 +6,7 @@
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Content/woxCurveObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
@@ -49,7 +50,7 @@ TEST_F(Area, WritesItsObjectsInOrderAtItsOwnIncludePosition) {
                              woxMarkerObject, woxCurveObject>();
     area->getObjectList()->insert(static_cast<woxGraphicObject*>(nullptr), 1);
     area->setIncludePos(7, 0);
-    area->fixAbsPosition();
+    area->fixAbsPosition(theCoordinateSystem());
 
     Recorder recorder;
     area->write(&recorder);
@@ -68,13 +69,13 @@ TEST_F(Area, WritesNothingWhenSuppressedOrEmpty) {
 
 TEST_F(Area, CountsGOCAObjectsOnce) {
     const auto filled = areaOf<woxLineObject, woxLineObject>();
-    EXPECT_EQ(filled->getGOCAObjectCount(), 7);
+    EXPECT_EQ(filled->getGOCAObjectCount(theIni()), 7);
     filled->addObject(std::make_unique<woxLineObject>());
-    EXPECT_EQ(filled->getGOCAObjectCount(), 7);
+    EXPECT_EQ(filled->getGOCAObjectCount(theIni()), 7);
 
     const auto stroked = areaOf<woxLineObject, woxLineObject>();
     stroked->setLineWidth(1);
-    EXPECT_EQ(stroked->getGOCAObjectCount(), 8);
+    EXPECT_EQ(stroked->getGOCAObjectCount(theIni()), 8);
 }
 
 TEST_F(Area, CountsCurvesSubpathBracketsAndStructuredFields) {
@@ -86,7 +87,7 @@ TEST_F(Area, CountsCurvesSubpathBracketsAndStructuredFields) {
     auto begin = std::make_unique<woxBeginControlObject>();
     begin->addFlags(ControlFlag::FirstSubpath);
     area->addObject(std::move(begin));
-    EXPECT_EQ(area->getGOCAObjectCount(), 35 + 1 + 3 + 2 * 2);
+    EXPECT_EQ(area->getGOCAObjectCount(theIni()), 35 + 1 + 3 + 2 * 2);
 }
 
 TEST_F(Area, IsRasterizedWhenGOCACannotDrawItOrItIsTooLarge) {
@@ -111,7 +112,7 @@ TEST_F(Area, IsRasterizedWhenGOCACannotDrawItOrItIsTooLarge) {
         area->setFillType(c.fill);
         area->setPathRectangle(c.rectangle);
         area->setPathHLine(c.horizontal);
-        EXPECT_EQ(area->hasObjectTobeRasterized(1), c.rasterized) << c.what;
+        EXPECT_EQ(area->hasObjectTobeRasterized(1, theIni()), c.rasterized) << c.what;
     }
 }
 

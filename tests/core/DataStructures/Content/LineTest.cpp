@@ -55,11 +55,11 @@ TEST_F(Line, RulePositionBecomesWholePageCoordinates) {
     woxLineObject gocaLine = rule;
     gocaLine.setGOCALine(true);
 
-    rule.fixAbsPosition();
+    rule.fixAbsPosition(theCoordinateSystem());
     EXPECT_EQ(rule.getAbsolutePos(), (Point{65535, 12}));
     EXPECT_FALSE(rule.isIAbsolute());
     EXPECT_TRUE(rule.isBAbsolute());
-    gocaLine.fixAbsPosition();
+    gocaLine.fixAbsPosition(theCoordinateSystem());
     EXPECT_EQ(gocaLine.getAbsolutePos(), (Point{12.7f, 1976}));
 }
 

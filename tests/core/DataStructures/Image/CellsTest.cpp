@@ -27,7 +27,7 @@ TEST_F(Cells, MergeToWhatImageMagickComposes) {
         const ImagePtr image = celledImage({45, 14});
         image->addCell(cellOf(below, {static_cast<float>(x), 1}));
         image->addCell(cellOf(above, {static_cast<float>(x + 5), 3}, {27, 10}));
-        image->fixAbsPosition();
+        image->fixAbsPosition(theCoordinateSystem());
 
         const std::string composed =
             convert({"-size", "45x14", "xc:white", dir / "below.pbm", "-geometry", formatText("+%d+1", x), "-composite",
@@ -42,8 +42,8 @@ TEST_F(Cells, WidenTheImageButNeverShrinkIt) {
         const ImagePtr image = celledImage(size);
         image->addCell(cellOf(ioca::noise(8, 8), {92, 32}));
         image->addCell(cellOf(ioca::noise(8, 8), {52, 72}));
-        image->fixAbsPosition();
-        image->fixAbsPosition();
+        image->fixAbsPosition(theCoordinateSystem());
+        image->fixAbsPosition(theCoordinateSystem());
         EXPECT_EQ(image->getFullImageSize(), expected);
     }
 }
@@ -51,7 +51,7 @@ TEST_F(Cells, WidenTheImageButNeverShrinkIt) {
 TEST_F(Cells, ThatCoverNothingSuppressTheImage) {
     const ImagePtr image = celledImage({8, 8});
     image->addCell(cellOf(ioca::noise(8, 8), {}, {0, 8}));
-    image->fixAbsPosition();
+    image->fixAbsPosition(theCoordinateSystem());
     EXPECT_TRUE(image->isSuppressed());
     EXPECT_EQ(console.take(), "Warning! Cell (1) of image (LOGO) has Zero fill size (W=0,H=8), Skipping the cell\n");
 }
@@ -100,7 +100,7 @@ TEST_F(Cells, StayApartAndShareTheirFillWhenSwitchesAsk) {
     cell->setRefCell(reference.get());
     const ImagePtr image = celledImage({24, 4});
     image->addCell(std::move(cell));
-    image->fixAbsPosition();
+    image->fixAbsPosition(theCoordinateSystem());
 
     EXPECT_TRUE(image->getImageBuffer().empty());
     ASSERT_EQ(reference->getFillRectDataLength(), 12U);

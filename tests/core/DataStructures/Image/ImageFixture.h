@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Base/woxIni.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
@@ -56,7 +57,7 @@ protected:
         image->setYResol(3000);
         image->setSize(area);
         image->setMappingOption(mapping);
-        image->fixAbsPosition();
+        image->fixAbsPosition(theCoordinateSystem());
         return image;
     }
 
@@ -83,7 +84,7 @@ protected:
         image->setUnitsPerInch(240);
         image->setSize(picture.width, picture.height);
         image->addCell(cellOf(picture));
-        image->fixAbsPosition();
+        image->fixAbsPosition(theCoordinateSystem());
         return image;
     }
 
@@ -123,7 +124,7 @@ protected:
         image->setColorTable(processor.getColorTable());
         image->setUnitsPerInch(240);
         image->setSize(info.width, info.height);
-        image->fixAbsPosition();
+        image->fixAbsPosition(theCoordinateSystem());
         return image;
     }
 

@@ -11,7 +11,7 @@ class IndexFile : public test::PoolTest {
 protected:
     IndexFile() {
         theIni().setIndexFilePath((dir / "").c_str());
-        file.setIndexFilePath();
+        file.setIndexFilePath(theIni().getIndexFilePath());
         file.setRecordDelimiter(';');
         file.setIndexRecordStructure("DOC_COUNTER;PDFFILE;INDEX;PAGE_NR;index;\"c\"");
         file.setPDFFileName("/out/a.pdf");

@@ -8,6 +8,7 @@
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Content/woxReferenceObjectList.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
@@ -125,7 +126,7 @@ TEST_P(EachInclusion, OverlaysThatIncludeEachOtherAreWrittenOnce) {
     include(page, form, 0, GetParam());
     include(page, logo, 0, GetParam());
 
-    form.fixAbsPosition();
+    form.fixAbsPosition(theCoordinateSystem());
     EXPECT_THAT(write(page), ::testing::UnorderedElementsAre("FORM@0", "LOGO@0", "LOGO@0", "FORM@0"));
     EXPECT_THAT(finishLog(), HasSubstr("Resource (FORM) includes itself"));
 }
@@ -147,7 +148,7 @@ TEST_F(Inclusion, APageSegmentIsWrittenOnlyOnceItIsFixed) {
     segment.write(&visitor, {5, 0});
     EXPECT_EQ(console.take(), "Warning! fixAbsPosition() not called. Not able to display PSEG.");
 
-    segment.fixAbsPosition();
+    segment.fixAbsPosition(theCoordinateSystem());
     segment.write(&visitor, {6, 0});
     EXPECT_THAT(visitor.seen, ElementsAre("S1@6"));
     EXPECT_EQ(segment.getObjectList()->getElementAt(0)->getParent(), nullptr);

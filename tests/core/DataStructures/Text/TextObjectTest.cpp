@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "deplibs/wox/common/woxText.h"
@@ -61,16 +62,16 @@ TEST_F(TextObject, FixesOnlyAbsolutePositionsAndCutsThemTo16Bits) {
     theCoordinateSystem().setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
     woxTextObject text;
     text.setAbsolutePos(70000.7f, 20.9f);
-    text.fixAbsPosition();
+    text.fixAbsPosition(theCoordinateSystem());
     EXPECT_EQ(text.getAbsoluteXPos(), 70000.7f);
 
     text.setIAbsolute(true);
-    text.fixAbsPosition();
+    text.fixAbsPosition(theCoordinateSystem());
     EXPECT_EQ(text.getAbsolutePos(), (_woxFloatPoint{4464, 20}));
 
     text.setIAxisRot(270);
     text.setBAxisRot(0);
-    text.fixAbsPosition();
+    text.fixAbsPosition(theCoordinateSystem());
     EXPECT_TRUE(text.isBAbsolute() && !text.isIAbsolute());
 }
 

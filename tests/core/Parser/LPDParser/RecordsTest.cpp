@@ -87,7 +87,7 @@ TEST_F(LineDataRecords, EveryFormatDelimitsAndCutsRecordsAlike) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(static_cast<int>(c.format));
         useRecords(c.format, 8, "ASCII");
-        woxS1PDataParser parser;
+        woxS1PDataParser parser(theIni());
         const Pages pages = pagesOf(parser, c.input);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_THAT(pages[0], ElementsAreArray(c.records));
@@ -101,7 +101,7 @@ TEST_F(LineDataRecords, AnEmptyDescriptorEndsThePage) {
     const std::string empty(4, '\0');
     const std::string input =
         "\0\x07\0\0"s + "ONE" + "\0\x07\0\0"s + "TWO" + empty + "\0\x09\0\0"s + "THREE" + empty + empty;
-    woxS1PDataParser parser;
+    woxS1PDataParser parser(theIni());
     EXPECT_EQ(pagesOf(parser, input), (Pages{{"ONE", "TWO"}, {"THREE"}}));
 }
 
@@ -116,20 +116,20 @@ TEST_F(LineDataRecords, CarriageControlsBreakPagesWhereAHandCountSays) {
     } kCases[] = {
         // EBCDIC "1" begins a page, EBCDIC " " does not; the last record begins a page of its own.
         {"ASA",
-         [] { return std::make_unique<woxASADataParser>(); },
+         [] { return std::make_unique<woxASADataParser>(theIni()); },
          "500",
          test::ebcdic("1A") + "\n" + test::ebcdic(" B") + "\n" + test::ebcdic("1C"),
          {{test::ebcdic("1A") + '\0', test::ebcdic(" B") + '\0'}, {test::ebcdic("1C")}}},
         // X'89' prints, then skips to channel 1: twice in a row, it ends two pages. X'8B' skips before printing.
         {"machine code",
-         [] { return std::make_unique<woxMachineCodeDataParser>(); },
+         [] { return std::make_unique<woxMachineCodeDataParser>(theIni()); },
          "ASCII",
          // Octal, as hexadecimal escapes would take in the letters.
          "\011A\n\211B\n\211C\n\011D\n\213E\n",
          {{"\011A\0"s, "\211B\0"s}, {"\211C\0"s}, {"\011D\0"s}, {"\213E\0"s}}},
         // A record shorter than the id does not begin a page.
         {"hex id",
-         [&] { return std::make_unique<woxHexIDDataParser>(hexId); },
+         [&] { return std::make_unique<woxHexIDDataParser>(theIni(), hexId); },
          "ASCII",
          "ZAone\nZ\nZAtwo",
          {{"ZAone\0"s, "Z\0"s}, {"ZAtwo"}}},
@@ -145,7 +145,7 @@ TEST_F(LineDataRecords, CarriageControlsBreakPagesWhereAHandCountSays) {
 TEST_F(LineDataRecords, TracesItsEntryPointsForDevelopers) {
     useRecords(RecordFormat::LF, 80, "ASCII");
     theIni().setDevTestLevel("1");
-    woxASADataParser parser;
+    woxASADataParser parser(theIni());
     console.take();
     pagesOf(parser, "1ONE\n");
     EXPECT_EQ(console.take(),
@@ -158,7 +158,7 @@ TEST_F(LineDataRecords, TracesItsEntryPointsForDevelopers) {
 TEST_F(LineDataRecords, ThePageScriptSplitsAndDropsPages) {
     useRecords(RecordFormat::LF, 80, "ASCII");
     test::AnsweringScript script({0, 3, 8, 4, 2, 7});
-    woxASADataParser parser;
+    woxASADataParser parser(theIni());
     parser.setSFMethodsFactory(&script);
     EXPECT_EQ(documentsOf(parser, "1P1\n1P2\n1P3\n1P4\n1P5\n1P6\n"),
               (std::vector<Pages>{{{"1P1\0"s}}, {{"1P3\0"s}, {"1P4\0"s}}, {{"1P5\0"s}}}));
@@ -169,7 +169,7 @@ TEST_F(LineDataRecords, ThePageScriptSplitsAndDropsPages) {
 TEST_F(LineDataRecords, TheLineScriptDropsRecordsAndBreaksPages) {
     useRecords(RecordFormat::LF, 80, "ASCII");
     test::AnsweringScript script({}, {0, 3, 6, 8, 0, 3});
-    woxSFDataParser parser;
+    woxSFDataParser parser(theIni());
     parser.setSFMethodsFactory(&script);
     EXPECT_EQ(documentsOf(parser, "A\nB\nC\nD\nE\nF\nG\n"),
               (std::vector<Pages>{{{"A\0"s}, {"C\0"s}, {"D\0"s, "E\0"s, "F\0"s}}}));

@@ -363,7 +363,7 @@ TEST_F(PDFPage, SpendsTheVectorBudgetOnAreasInPageOrder) {
 
     theIni().setMaxVectorObjects(-1);
     EXPECT_FALSE(page.hasTobeRasterized(rectangle.get()));
-    const int own = rectangle->getGOCAObjectCount();
+    const int own = rectangle->getGOCAObjectCount(theIni());
     theIni().setMaxVectorObjects(own);
     EXPECT_FALSE(page.hasTobeRasterized(rectangle.get()));
     page.setGOCAObjectCount(1);  // an area before it stayed vector

@@ -16,7 +16,7 @@ class SpoolFileType : public test::PoolTest {
 protected:
     std::unique_ptr<woxSpoolFileType> parse(const std::string& entries) {
         theIni().setINIFileName(dir.write("run.ini", "[Report]\n" + entries + "\n[Other]\nBODY=x\n").c_str());
-        return woxSpoolFileTypeParser().parse("Report");
+        return woxSpoolFileTypeParser(theIni()).parse("Report");
     }
 };
 

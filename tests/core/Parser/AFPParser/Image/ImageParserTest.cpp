@@ -233,7 +233,7 @@ TEST_F(ImageParserTest, ASpillFileThatFallsShortRaisesE075OrE073AndIsRemoved) {
         SCOPED_TRACE(size);
         const std::string bytes(size, 'x');
         {
-            woxImageDataSpool data;
+            woxImageDataSpool data(theIni());
             const FileSizeLimit limit(16);
             EXPECT_NE(messageThrownBy([&] {
                           data.append(asBytes(bytes), "IMG1");
@@ -243,7 +243,7 @@ TEST_F(ImageParserTest, ASpillFileThatFallsShortRaisesE075OrE073AndIsRemoved) {
         }
         EXPECT_TRUE(std::filesystem::is_empty(spill));
     }
-    woxImageDataSpool data;
+    woxImageDataSpool data(theIni());
     data.append(asBytes(std::string(size_t{1} << 16, 'x')), "IMG1");
     ASSERT_TRUE(data.isSpilled());
     std::filesystem::resize_file(data.spillPath(), 10);

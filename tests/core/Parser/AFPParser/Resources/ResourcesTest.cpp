@@ -138,7 +138,7 @@ TEST_F(Resources, StrictFindsOnlyTheNamedExtension) {
 TEST_F(Resources, ReadingAResourceFileGivesTheSharedStreamBack) {
     dir.write("res/S1.psg", segment("S1"));
     SharedInput input(field(FieldId::BeginPage, name("P1")) + field(FieldId::EndPage, name("P1")));
-    woxAFPParser reader;
+    woxAFPParser reader(theIni());
     ASSERT_EQ(reader.getSFIBlock()->id(), FieldId::BeginPage);
 
     std::unique_ptr<woxRes> found = segments().parse("S1", woxResLocation::External, nullptr);

@@ -240,7 +240,7 @@ TEST_F(PresentationText, HighlightColourDoesNotEatTheNextParameters) {
     woxStructuredField field;
     const std::string parameters = u8(0) + u8(0x06) + u32(0) + hex("10080800") + u16(0x0003) + hex("C6000A");
     field.setSFData(woxBytes(parameters.begin(), parameters.end()));
-    woxAFPParser base;
+    woxAFPParser base(theIni());
     base.setSFIBlock(&field);
     uint8_t remaining = 12;
     base.setExtendedTextColor(remaining);

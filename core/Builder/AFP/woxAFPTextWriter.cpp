@@ -5,10 +5,16 @@
 #include <span>
 #include <string>
 
+#include "core/Builder/AFP/woxAFPTextWriter.h"
+
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPFontResources.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/Builder/PDF/woxPDFFonts.h"
 #include "core/DataStructures/Fonts/Model/FontHeader.h"
@@ -40,11 +46,7 @@
 
 namespace {
 
-using ResType = wox::afp::ResourceGroup::ResType;
-
 constexpr uint8_t kSpace = 0x20;
-// The code page use flags of a Type 3 font written as an AFP code page (FOCA: variable space enabled).
-constexpr uint8_t kVariableSpaceEnabled = 0x08;
 
 /// Where a run at (x, y) stands on a page turned with its axes.
 std::pair<int16_t, int16_t> placed(uint16_t inlineRotation, uint16_t baselineRotation, float x, float y, int64_t width,
@@ -303,97 +305,32 @@ const de::tarn::ips::FontHeader* headerOf(const woxAFPFont& font) {
     return resource ? resource->getHeader() : nullptr;
 }
 
-float pointSizeOf(const woxAFPFont& font) {
-    const int height = font.getHeight();
-    if (height == -1) return 10;
-    return static_cast<float>(height == 0 ? 1 : height) / 10;
-}
-
 wox::afp::TextOrientation axesOf(const woxTextObject& text) {
     return {static_cast<int16_t>(text.getIAxisRot()), static_cast<int16_t>(text.getBAxisRot())};
 }
 
-/// The code page of a Type 3 font of PDF input, which the output writes as a character set and code page of its own;
-/// null for any other font.
-woxCodePage* ownCodePageOfType3(woxAFPFont& font) {
-    const woxFontRepresentation* representation = font.getIPFontRepresentation();
-    return representation && representation->getType() == WOX_RT_TYPE3 ? font.getMappedCodePage() : nullptr;
-}
-
-/// The codes of a Type 3 font as the text of its runs and the code page written for it both give them: each glyph
-/// stands where its text goes. A code that the table does not know stays as it is.
-std::string type3CodePoints(const woxCodePage& codePage, woxByteSpan codes) {
-    std::string codePoints(asText(codes));
-    codePage.mapDataToEbcdic(asBytes(codePoints), reinterpret_cast<uint8_t*>(codePoints.data()));
-    return codePoints;
-}
-
-/// Whether a text of the output was written in the font, at any size.
-bool hasOutputFont(const woxAFPFont& font) {
-    return std::ranges::any_of(font.getPhysicalFileNameList(),
-                               [](const auto& entry) { return !entry->outputFonts.empty(); });
-}
-
-bool isOutlineName(const char* name) {
-    return name && std::strlen(name) > 1 && (name[1] == 'Z' || name[1] == 'z');
-}
-
-/// Whether the font is of outlines, by its kind or by the naming of outline fonts.
-bool scales(const woxAFPFont& font) {
-    return font.isOutlineFont() || isOutlineName(font.getCodedFontName()) || isOutlineName(font.getCharacterSetName());
-}
-
-/// The AFP resources of the font at its height. Resources found before the font's size was known serve it at any size,
-/// and an outline font scales the one entry that it has to every height that the page asks for.
-tagWOX_PHYSICAL_FONT_FILE_NAME* physicalEntryOf(const woxAFPFont& font) {
-    if (auto* entry = font.getPhysicalFileName(static_cast<float>(font.getHeight()))) return entry;
-    const auto& entries = font.getPhysicalFileNameList();
-    const auto unsized = std::ranges::find_if(entries, [](const auto& entry) { return entry->size < 0; });
-    if (unsized != entries.end()) return unsized->get();
-    if (!scales(font)) return nullptr;
-    if (auto* entry = font.getPhysicalFileName(0)) return entry;
-    return entries.empty() ? nullptr : entries.front().get();
-}
-
-/// The output font made for the entry in the code page of that name, if any.
-wox::Ref<wox::ResFont>* outputFontIn(tagWOX_PHYSICAL_FONT_FILE_NAME& entry, const char* codePageName) {
-    const woxNullableText name(codePageName);
-    for (auto& made : entry.outputFonts) {
-        if (made.codePageName == name) return &made.font;
-    }
-    return nullptr;
-}
-
-/// How the output maps an outline font: by the pattern technology of its glyphs where that is known, else as an
-/// outline of no particular kind. Either way the map gives its size, which an outline font has no other way to tell.
-std::optional<wox::ResFont::Type> outlineTypeOf(woxAFPFont& font) {
-    if (!scales(font)) return std::nullopt;
-    // A coded font names its glyphs: they are its character set's.
-    for (const woxAFPFont* glyphs : {&font, font.getCharacterSetFont()}) {
-        const auto* ips =
-            glyphs ? dynamic_cast<const woxIPSFontRepresentation*>(glyphs->getIPFontRepresentation()) : nullptr;
-        if (!ips) continue;
-        if (ips->getPatTechId() == woxPatternTechnology::CIDKeyed) return wox::ResFont::Type::CIDKeyedOutline;
-        if (ips->getPatTechId() == woxPatternTechnology::Type1) return wox::ResFont::Type::Type1Outline;
-    }
-    return wox::ResFont::Type::Outline;
-}
-
 }  // namespace
 
+woxAFPTextWriter::woxAFPTextWriter(woxAFPPageContext& context, woxAFPColors& colors, woxAFPFontResources& fonts)
+    : context_(context), colors_(colors), fonts_(fonts), ini_(context.ini), log_(context.log) {
+    if (log_.wants(LogFlag::Font) && log_.wants(LogFlag::OutputWarnings)) fontLog_ = std::make_unique<std::string>();
+}
+
+woxAFPTextWriter::~woxAFPTextWriter() = default;
+
 // A font without a code page of its own is written in the one that the settings name.
-const char* woxAFPVisitor::outputCodePageName(const woxAFPFont& font, const woxCodePage& codePage) const {
+const char* woxAFPTextWriter::outputCodePageName(const woxAFPFont& font, const woxCodePage& codePage) const {
     if (!isNullOrEmpty(font.getCodePageName())) return font.getCodePageName();
-    const char* configured = ini_->getDefaultAFPCodePage();
+    const char* configured = ini_.getDefaultAFPCodePage();
     return !isNullOrEmpty(configured) ? configured : codePage.getCodePageName();
 }
 
-std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
+std::string woxAFPTextWriter::getEBCDIC(const woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
     woxCodePage* mapped = font ? font->getMappedCodePage() : nullptr;
-    if (const woxCodePage* own = font ? ownCodePageOfType3(*font) : nullptr) {
+    if (const woxCodePage* own = font ? woxAFPFontResources::ownCodePageOfType3(*font) : nullptr) {
         // The bytes as read are the font's codes, whatever characters its glyph names spell.
-        return type3CodePoints(*own, text.getOrgBytes());
+        return woxAFPFontResources::type3CodePoints(*own, text.getOrgBytes());
     }
     if (!text.getUnicodeText().empty()) {
         if (!mapped) {
@@ -422,7 +359,7 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
         }
     }
     if (codePage) {
-        const std::u32string characters = charactersOfInput(text);
+        const std::u32string characters = woxVisitor::charactersOfInput(text);
         if (keepsCodePoints(text, *codePage, characters)) return std::string(asText(text.getOrgBytes()));
         codePage->mapDataToEbcdic(source, reinterpret_cast<uint8_t*>(out.data()));
         blankUnmapped(*codePage, source, out);
@@ -431,7 +368,7 @@ std::string woxAFPVisitor::getEBCDIC(const woxTextObject& text) {
     return out;
 }
 
-void woxAFPVisitor::reportUnwrittenText(const woxAFPFont& font, const char* reason) {
+void woxAFPTextWriter::reportUnwrittenText(const woxAFPFont& font, const char* reason) {
     theResources().countUndrawnObject();
     const char* name = font.getName() ? font.getName() : "null";
     if (!unwrittenTextTold_.insert(std::string(reason).append(name)).second) return;
@@ -440,7 +377,7 @@ void woxAFPVisitor::reportUnwrittenText(const woxAFPFont& font, const char* reas
 
 // AFP output writes no object container, and so not the TrueType font of one: the font that the mapping gives stands
 // in for it, with other glyphs and widths.
-void woxAFPVisitor::reportReplacedFont(woxAFPFont& font) {
+void woxAFPTextWriter::reportReplacedFont(woxAFPFont& font) {
     const char* name = orEmpty(font.getFontTypeFaceName());
     if (!unwrittenTextTold_.insert(std::string("replaced|").append(name)).second) return;
     theResources().countUndrawnObject();
@@ -450,8 +387,8 @@ void woxAFPVisitor::reportReplacedFont(woxAFPFont& font) {
                    name);
 }
 
-void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out) {
-    const _woxAFPColor color = evaluateAFPColor(text);
+void woxAFPTextWriter::setTextColor(const woxTextObject& text, wox::afp::Text& out) {
+    const _woxAFPColor color = colors_.evaluate(text);
     out.setColorSpace(color.space);
     out.setColor(static_cast<long>(color.value));
 }
@@ -463,8 +400,8 @@ void woxAFPVisitor::setTextColor(const woxTextObject& text, wox::afp::Text& out)
 // Where the output font is wider than the input's, the printer's pen runs ahead of the word's characters and would
 // swallow the gap to the next word, which a kerning or a move rather than a space may make: a character after which
 // the pen would stand past its end by more than half the tolerance begins a text of its own at its place.
-void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float printed,
-                              float tolerance) {
+void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float printed,
+                                 float tolerance) {
     // Of the tolerance. Readers part words where a tenth of the size stays clear, and the narrowest word gaps are
     // about twice that.
     constexpr float kPenRunsAhead = 0.5f;
@@ -483,7 +420,7 @@ void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _wox
                aheadOf(inlineRotation, pastCharacter(inlineRotation, end.printed.x, end.printed.y, printed), next) <=
                    end.tolerance * kPenRunsAhead;
     };
-    const bool joined = wordEnd_ && sameAs(*wordEnd_) && afpPage_->appendToLastText(character.getBytes());
+    const bool joined = wordEnd_ && sameAs(*wordEnd_) && context_.afpPage->appendToLastText(character.getBytes());
     const _woxFloatPoint pen = joined ? wordEnd_->printed : at;
     if (!joined) addText(&character);
     wordEnd_ = WordEnd{.font = character.getFont(),
@@ -501,11 +438,11 @@ void woxAFPVisitor::putInWord(wox::afp::Text& character, _woxFloatPoint at, _wox
                        .tolerance = tolerance};
 }
 
-const std::string& woxAFPVisitor::standardFaceOf(woxAFPFont& font) {
+const std::string& woxAFPTextWriter::standardFaceOf(woxAFPFont& font) {
     static const std::string kUnknown;
     const char* name = font.getCodedFontName() ? font.getCodedFontName() : font.getCharacterSetName();
     // A Type 3 font goes out with its own glyphs and widths.
-    if (isNullOrEmpty(name) || ownCodePageOfType3(font)) return kUnknown;
+    if (isNullOrEmpty(name) || woxAFPFontResources::ownCodePageOfType3(font)) return kUnknown;
     const auto [known, added] = standardFaces_.try_emplace(name);
     if (added) {
         woxAFPFont named(font.getCharacterSetName(), nullptr);
@@ -520,92 +457,104 @@ const std::string& woxAFPVisitor::standardFaceOf(woxAFPFont& font) {
     return known->second;
 }
 
-float woxAFPVisitor::wordTolerance(float points) const {
+float woxAFPTextWriter::wordTolerance(float points) const {
     // A tenth of the font's size, far below the narrowest space.
     constexpr float kOfTheSize = 0.1f, kPointsPerInch = 72;
-    return kOfTheSize * points * static_cast<float>(pageResolution_) / kPointsPerInch;
+    return kOfTheSize * points * static_cast<float>(context_.page.resolution) / kPointsPerInch;
 }
 
-void woxAFPVisitor::collectWarnings(const wox::Drawable& item) {
+void woxAFPTextWriter::collectWarnings(const wox::Drawable& item) {
     if (fontLog_ && item.getWarnings()) fontLog_->append(item.getWarnings());
 }
 
-void woxAFPVisitor::addText(wox::afp::Text* text) {
+void woxAFPTextWriter::addText(wox::afp::Text* text) {
     wordEnd_.reset();
     try {
-        afpPage_->addText(text);
+        context_.afpPage->addText(text);
     } catch (wox::Error* caught) {
         std::unique_ptr<wox::Error> error(caught);
-        dropPageAndThrow(error->getErrorMsg());
+        context_.dropPageAndThrow(error->getErrorMsg());
     }
 }
 
-int woxAFPVisitor::writeTextObject(woxTextObject* text) {
+int woxAFPTextWriter::writeTextObject(woxTextObject* text) {
     if (!text) return 0;
-    if (rasterArea_ || inRasterBlock_ || text->hasTobeRasterized()) {
-        if (log_->wants(LogFlag::Font)) logTextObject(text);
+    if (context_.isRasterized() || text->hasTobeRasterized()) {
+        if (log_.wants(LogFlag::Font)) context_.visitor.logTextObject(text);
         return 0;
     }
-    if (!afpPage_) return 0;
-    woxAFPFont* font = text->getAfpFont();
-    if (!font && text->getMappedFont()) {
-        font = dynamic_cast<woxAFPFont*>(text->getMappedFont()->getMappedRes());
-        if (font) text->setAfpFont(font);
-    }
+    if (!context_.afpPage) return 0;
+    woxAFPFont* font = takeFontOf(*text);
     if (!font) return 0;
-    assertTextForOutline(text, font);
-    if (tagWOX_PHYSICAL_FONT_FILE_NAME* entry = physicalEntryOf(*font)) {
+    if (context_.visitor.isTextSuppresed(text) || text->getTextLen() == 0) return 0;
+    const TextFidelity fidelity = ini_.getTextPresentationFidelity();
+    // Only the writer of the input's own runs writes one without a font of the output.
+    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !fonts_.getAFPResFont(font)) {
+        reportUnwrittenText(*font, kNoOutputFont);
+        return 0;
+    }
+    if (font->isDataObject()) reportReplacedFont(*font);
+    if (fontLog_) fontLog_->clear();
+    writeByFidelity(*text, *font, fidelity);
+    unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
+    if (unnamedFont_ && log_.wants(LogFlag::Font)) logInputFontDetails(log_, text, text->getMappedFont(), font);
+    logRun(*text, *font);
+    if (log_.wants(LogFlag::OutputWarnings) && fontLog_ && !fontLog_->empty()) log_.log("\n  %s", fontLog_->c_str());
+    return 0;
+}
+
+// The font of the run, which takes the names of its AFP resources at the run's size and the code page of the run's
+// mapping.
+woxAFPFont* woxAFPTextWriter::takeFontOf(woxTextObject& text) {
+    woxAFPFont* font = text.getAfpFont();
+    if (!font && text.getMappedFont()) {
+        font = dynamic_cast<woxAFPFont*>(text.getMappedFont()->getMappedRes());
+        if (font) text.setAfpFont(font);
+    }
+    if (!font) return nullptr;
+    context_.visitor.assertTextForOutline(&text, font);
+    if (tagWOX_PHYSICAL_FONT_FILE_NAME* entry = woxAFPFontResources::physicalEntryOf(*font)) {
         if (entry->codedFontName) font->setCodedFontName(entry->codedFontName.get());
         if (entry->characterSetName) font->setCharacterSetName(entry->characterSetName.get());
         if (entry->codePageName) font->setCodePageName(entry->codePageName.get());
         if (entry->codePage) font->setMappedCodePage(entry->codePage);
     }
-    useCodePageOfMapping(*font, text->getMappedFont());
-    if (isTextSuppresed(text) || text->getTextLen() == 0) return 0;
-    const TextFidelity fidelity = ini_->getTextPresentationFidelity();
-    // Only the writer of the input's own runs writes one without a font of the output.
-    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !getAFPResFont(font)) {
-        reportUnwrittenText(*font, kNoOutputFont);
-        return 0;
-    }
-    if (font->isDataObject()) reportReplacedFont(*font);
+    fonts_.useCodePageOfMapping(*font, text.getMappedFont());
+    return font;
+}
 
-    const bool swapFlags = pageKind_ == woxPage::Type::Ptoca && !text->isSFObject() &&
-                           (text->getIAxisRot() == 90 || text->getIAxisRot() == 270);
+// A run of AFP input turned by a quarter has its absolute flags the other way round, for the time it is written.
+void woxAFPTextWriter::writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity) {
+    const bool swapFlags = context_.pageKind == woxPage::Type::Ptoca && !text.isSFObject() &&
+                           (text.getIAxisRot() == 90 || text.getIAxisRot() == 270);
     const auto swap = [&] {
-        const bool inlineAbsolute = text->isIAbsolute();
-        text->setIAbsolute(text->isBAbsolute());
-        text->setBAbsolute(inlineAbsolute);
+        const bool inlineAbsolute = text.isIAbsolute();
+        text.setIAbsolute(text.isBAbsolute());
+        text.setBAbsolute(inlineAbsolute);
     };
     if (swapFlags) swap();
-    if (fontLog_) fontLog_->clear();
     try {
         switch (fidelity) {
         case TextFidelity::OChar:
-            if (text->isSFObject()) {
-                writeSFTextObject(text);
-            } else if (usableHeader(headerOf(*font))) {
-                writeTextObjectWithWidthInfo(text);
+            if (text.isSFObject()) {
+                writeSFTextObject(&text);
+            } else if (usableHeader(headerOf(font))) {
+                writeTextObjectWithWidthInfo(&text);
             } else {
-                writeRegularTextObject(text);
+                writeRegularTextObject(&text);
             }
             break;
-        case TextFidelity::Text: writeTextObject(text, font, nullptr); break;
-        default: writeTextObject(text, font, headerOf(*font)); break;
+        case TextFidelity::Text: writeTextObject(&text, &font, nullptr); break;
+        default: writeTextObject(&text, &font, headerOf(font)); break;
         }
     } catch (...) {
         if (swapFlags) swap();
         throw;
     }
     if (swapFlags) swap();
-    unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
-    if (unnamedFont_ && log_->wants(LogFlag::Font)) logInputFontDetails(*log_, text, text->getMappedFont(), font);
-    logRun(*text, *font);
-    if (log_->wants(LogFlag::OutputWarnings) && fontLog_ && !fontLog_->empty()) log_->log("\n  %s", fontLog_->c_str());
-    return 0;
 }
 
-woxAFPFont* woxAFPVisitor::characterSetResourceOf(const woxTextObject& text, woxAFPFont& font) const {
+woxAFPFont* woxAFPTextWriter::characterSetResourceOf(const woxTextObject& text, woxAFPFont& font) const {
     if (!font.getCodedFontName()) return &font;
     woxGlobalRes* registry = woxGlobalDSPool::getSingleton()->getGlobalRes();
     if (!registry) return nullptr;
@@ -620,8 +569,8 @@ woxAFPFont* woxAFPVisitor::characterSetResourceOf(const woxTextObject& text, wox
     return dynamic_cast<woxAFPFont*>(found);
 }
 
-void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
-    if (!log_->wants(LogFlag::Font)) return;
+void woxAFPTextWriter::logRun(woxTextObject& text, woxAFPFont& font) {
+    if (!log_.wants(LogFlag::Font)) return;
     const int id = text.getCodedFontLocalId() ? text.getCodedFontLocalId()
                                               : (text.getMappedFont() ? text.getMappedFont()->getLocalID() : 0);
     const bool changed = text.isSFObject() ? &font != lastLoggedFont_ : id != lastLoggedFontId_;
@@ -629,20 +578,22 @@ void woxAFPVisitor::logRun(woxTextObject& text, woxAFPFont& font) {
         lastLoggedFontId_ = id;
         lastLoggedFont_ = &font;
         noteOutputFont(text, font);
-        logFontDetails(&text, text.getMappedFont(), &font, true);
+        context_.visitor.logFontDetails(&text, text.getMappedFont(), &font, true);
     }
-    const float s = scaleOf(text);
-    log_->log("\n  @(%d,%d)>%s<", static_cast<int>(text.getAbsoluteXPos() * s),
-              static_cast<int>(text.getAbsoluteYPos() * s), wox::orNullText(text.getText()));
+    const float s = context_.scaleOf(text);
+    log_.log("\n  @(%d,%d)>%s<", static_cast<int>(text.getAbsoluteXPos() * s),
+             static_cast<int>(text.getAbsoluteYPos() * s), wox::orNullText(text.getText()));
 }
 
 // What the font log tells of the output: the coded font that the run is written in, and whether its character set
 // is one of outlines.
-void woxAFPVisitor::noteOutputFont(woxTextObject& text, woxAFPFont& font) {
+void woxAFPTextWriter::noteOutputFont(woxTextObject& text, woxAFPFont& font) {
     woxAFPFont* characterSet = characterSetResourceOf(text, font);
-    tagCODEPAGE_USEDCHAR* record = characterSet ? getCodePageUsedCharObj(&text, characterSet, false) : nullptr;
-    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = physicalEntryOf(font);
-    const wox::Ref<wox::ResFont>* made = entry ? outputFontIn(*entry, font.getCodePageName()) : nullptr;
+    tagCODEPAGE_USEDCHAR* record =
+        characterSet ? context_.visitor.getCodePageUsedCharObj(&text, characterSet, false) : nullptr;
+    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = woxAFPFontResources::physicalEntryOf(font);
+    const wox::Ref<wox::ResFont>* made =
+        entry ? woxAFPFontResources::outputFontIn(*entry, font.getCodePageName()) : nullptr;
     const wox::ResFont* out = made ? made->get() : nullptr;
     if (unnamedFont_ && out) {
         font.setCharacterSetName(out->getCharacterSetName());
@@ -658,8 +609,9 @@ void woxAFPVisitor::noteOutputFont(woxTextObject& text, woxAFPFont& font) {
     if (text.isSFObject()) record->outputFontFileName = codedFont ? codedFont : "(null)";
 }
 
-void woxAFPVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented) {
-    if (!unnamedFont_) logInputFontDetails(*log_, text, mappedFont, font);
+void woxAFPTextWriter::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented,
+                                      int fontHeight) {
+    if (!unnamedFont_) logInputFontDetails(log_, text, mappedFont, font);
     if (!presented) return;
     woxAFPFont* characterSet = text && font ? characterSetResourceOf(*text, *font) : nullptr;
     tagCODEPAGE_USEDCHAR* record = nullptr;
@@ -669,35 +621,23 @@ void woxAFPVisitor::logFontDetails(woxTextObject* text, woxMappedRes* mappedFont
         const std::string codePageName = orEmpty(characterSet->getCodePageName());
         characterSet->setCharacterSetName(nullptr);
         characterSet->setCodePageName(nullptr);
-        record = getCodePageUsedCharObj(text, characterSet, false);
+        record = context_.visitor.getCodePageUsedCharObj(text, characterSet, false);
         characterSet->setCharacterSetName(characterSetName.empty() ? nullptr : characterSetName.c_str());
         characterSet->setCodePageName(codePageName.empty() ? nullptr : codePageName.c_str());
     } else if (characterSet) {
-        record = getCodePageUsedCharObj(text, characterSet, false);
+        record = context_.visitor.getCodePageUsedCharObj(text, characterSet, false);
     }
     const char* fallback = font ? nullptr : "Helvetica";
-    logOutputFontDetails(*log_, *ini_, text, mappedFont, font,
-                         {currentFontHeight_, fallback, fallback, getVisitorType()}, record);
+    logOutputFontDetails(log_, ini_, text, mappedFont, font,
+                         {fontHeight, fallback, fallback, context_.visitor.getVisitorType()}, record);
 }
 
-void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header) {
+void woxAFPTextWriter::writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header) {
     header = usableHeader(header);
     const std::string data = getEBCDIC(*text);
-    if (data.empty() || isTextNULL(text, text->getText(), text->getTextLen())) return;
-    wox::ResFont* resFont = getAFPResFont(font);
+    if (data.empty() || context_.visitor.isTextNULL(text, text->getText(), text->getTextLen())) return;
+    wox::ResFont* resFont = fonts_.getAFPResFont(font);
     if (!resFont) return;
-
-    const float s = scaleOf(*text);
-    const auto x0 = static_cast<float>(woxUtils::round(text->getAbsoluteXPos() * s));
-    const auto y0 = static_cast<float>(woxUtils::round(text->getAbsoluteYPos() * s));
-    const auto rx = saturatingCast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
-    const auto ry = saturatingCast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
-    const float v = text->getVariableSpaceIncrement() * s;
-    const float c = text->getInterCharacterIncrement() * s;
-    const bool identity = isIdentity(*font);
-    const bool builtIn = equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in");
-    const Spelling spelling(*text);
-    const size_t count = characterCount(*text, data.size(), identity);
 
     auto out = wox::make<wox::afp::Text>();
     out->setIOrientationDegrees(static_cast<int16_t>(text->getIAxisRot()));
@@ -708,77 +648,101 @@ void woxAFPVisitor::writeTextObject(woxTextObject* text, woxAFPFont* font, const
     out->setUnderScore(text->getUnderScore());
     out->setOverStrike(text->getOverStrike());
     out->setOverStrikeCharacter(text->getOverStrikeCharacter());
-
-    if (!header) {
-        const auto length = static_cast<uint16_t>(std::min(data.size(), spelling.begin(count)));
-        out->setText(data.data(), length);
-        out->setLength(length);
-        out->setXPositionIsAbsolute(text->isIAbsolute());
-        out->setYPositionIsAbsolute(text->isBAbsolute());
-        out->setXPositionIsRelative(text->isIRelative());
-        out->setYPositionIsRelative(text->isBRelative());
-        out->setRelXPosition(rx);
-        out->setRelYPosition(ry);
-        const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), x0, y0, pageWidth_, pageHeight_);
-        out->setAbsXPosition(x);
-        out->setAbsYPosition(y);
-        if (c >= 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
-        // The library holds the increment unsigned and reads its bits back as signed.
-        if (v != 0) out->setVariableSpaceIncrement(static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(v))));
-        addText(out);
-        collectWarnings(*out);
-        return;
-    }
-
-    out->setXPositionIsAbsolute(true);
-    out->setYPositionIsAbsolute(true);
-    float x = x0 + (text->isIRelative() ? rx : 0);
-    float y = y0 + (text->isBRelative() ? ry : 0);
-    const float p = pointSizeOf(*font);
-    const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
-    const std::string_view textBytes = presentedText(*text, spelling);
-    bool warned = false;
-    // The characters of a word go out in one text, which keeps the increment between them only where it is positive.
-    if (c > 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
-    const float tolerance = c < 0 ? -1 : wordTolerance(p);
-    const std::string& face = standardFaceOf(*font);
-    const auto put = [&](const char* byte, float atX, float atY, float distance) {
-        out->setText(byte, 1);
-        out->setLength(1);
-        const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
-        out->setAbsXPosition(px);
-        out->setAbsYPosition(py);
-        putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance),
-                  printedDistance(face, presentedCode(textBytes, data, byte), p, pageResolution_, c, distance),
-                  tolerance);
-        if (!warned && out->getWarnings()) {
-            collectWarnings(*out);
-            warned = true;
-        }
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const size_t at = spelling.begin(i), letters = spelling.size(i);
-        if (at + letters > data.size()) break;
-        // A ligature is measured by its code in the input.
-        const bool fromSource = builtIn || text->isUsesCustomEnc() || letters > 1;
-        const int code = characterCode(textBytes, source, i, at, fromSource, identity);
-        const float w = advanceOf(*header, code, face, presentedCode(textBytes, data, &data[at]), *text);
-        if (at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace) {
-            wordEnd_.reset();
-            advance(text->getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
-            continue;
-        }
-        putCharacter(put, &data[at], textBytes.substr(std::min(at, textBytes.size()), letters), letters, *header,
-                     identity, w * s * p, text->getIAxisRot(), c, x, y);
+    if (header) {
+        writeTextByCharacter(*text, *font, *header, *out, data);
+    } else {
+        writeTextAsOne(*text, *font, *out, data);
     }
 }
 
-void woxAFPVisitor::writeSFTextObject(woxTextObject* text) {
+void woxAFPTextWriter::writeTextAsOne(const woxTextObject& text, const woxAFPFont& font, wox::afp::Text& out,
+                                      const std::string& data) {
+    const float s = context_.scaleOf(text);
+    const auto x0 = static_cast<float>(woxUtils::round(text.getAbsoluteXPos() * s));
+    const auto y0 = static_cast<float>(woxUtils::round(text.getAbsoluteYPos() * s));
+    const float v = text.getVariableSpaceIncrement() * s;
+    const float c = text.getInterCharacterIncrement() * s;
+    const size_t count = characterCount(text, data.size(), isIdentity(font));
+    const auto length = static_cast<uint16_t>(std::min(data.size(), Spelling(text).begin(count)));
+    out.setText(data.data(), length);
+    out.setLength(length);
+    out.setXPositionIsAbsolute(text.isIAbsolute());
+    out.setYPositionIsAbsolute(text.isBAbsolute());
+    out.setXPositionIsRelative(text.isIRelative());
+    out.setYPositionIsRelative(text.isBRelative());
+    out.setRelXPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeXPos()) * s));
+    out.setRelYPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeYPos()) * s));
+    const auto [x, y] =
+        placed(text.getIAxisRot(), text.getBAxisRot(), x0, y0, context_.page.width, context_.page.height);
+    out.setAbsXPosition(x);
+    out.setAbsYPosition(y);
+    if (c >= 0) out.setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
+    // The library holds the increment unsigned and reads its bits back as signed.
+    if (v != 0) out.setVariableSpaceIncrement(static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(v))));
+    addText(&out);
+    collectWarnings(out);
+}
+
+// The characters of a word go out in one text, which keeps the increment between them only where it is positive.
+void woxAFPTextWriter::writeTextByCharacter(const woxTextObject& text, woxAFPFont& font,
+                                            const de::tarn::ips::FontHeader& header, wox::afp::Text& out,
+                                            const std::string& data) {
+    const float s = context_.scaleOf(text);
+    const auto rx = saturatingCast<int16_t>(static_cast<float>(text.getRelativeXPos()) * s);
+    const auto ry = saturatingCast<int16_t>(static_cast<float>(text.getRelativeYPos()) * s);
+    float x = static_cast<float>(woxUtils::round(text.getAbsoluteXPos() * s)) + (text.isIRelative() ? rx : 0);
+    float y = static_cast<float>(woxUtils::round(text.getAbsoluteYPos() * s)) + (text.isBRelative() ? ry : 0);
+    const float v = text.getVariableSpaceIncrement() * s;
+    const float c = text.getInterCharacterIncrement() * s;
+    const float p = woxAFPFontResources::pointSizeOf(font);
+    const bool identity = isIdentity(font);
+    const bool builtIn = equalsIgnoringCase(orEmpty(font.getEncoding()), "Built-in");
+    const Spelling spelling(text);
+    const std::string_view source(orEmpty(text.getOrgText()), text.getOrgBytes().size());
+    const std::string_view textBytes = presentedText(text, spelling);
+    out.setXPositionIsAbsolute(true);
+    out.setYPositionIsAbsolute(true);
+    if (c > 0) out.setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
+    const float tolerance = c < 0 ? -1 : wordTolerance(p);
+    const std::string& face = standardFaceOf(font);
+    bool warned = false;
+    const auto put = [&](const char* byte, float atX, float atY, float distance) {
+        out.setText(byte, 1);
+        out.setLength(1);
+        const auto [px, py] = placedByInline(text.getIAxisRot(), atX, atY, context_.page.width, context_.page.height);
+        out.setAbsXPosition(px);
+        out.setAbsYPosition(py);
+        putInWord(out, {atX, atY}, pastCharacter(text.getIAxisRot(), atX, atY, distance),
+                  printedDistance(face, presentedCode(textBytes, data, byte), p, context_.page.resolution, c, distance),
+                  tolerance);
+        if (!warned && out.getWarnings()) {
+            collectWarnings(out);
+            warned = true;
+        }
+    };
+    for (size_t i = 0, count = characterCount(text, data.size(), identity); i < count; ++i) {
+        const size_t at = spelling.begin(i), letters = spelling.size(i);
+        if (at + letters > data.size()) break;
+        // A ligature is measured by its code in the input.
+        const bool fromSource = builtIn || text.isUsesCustomEnc() || letters > 1;
+        const int code = characterCode(textBytes, source, i, at, fromSource, identity);
+        const float w = advanceOf(header, code, face, presentedCode(textBytes, data, &data[at]), text);
+        if (at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace) {
+            wordEnd_.reset();
+            advance(text.getIAxisRot(), v != 0 ? v + c : w * p * s + c, x, y);
+            continue;
+        }
+        putCharacter(put, &data[at], textBytes.substr(std::min(at, textBytes.size()), letters), letters, header,
+                     identity, w * s * p, text.getIAxisRot(), c, x, y);
+    }
+}
+
+void woxAFPTextWriter::writeSFTextObject(woxTextObject* text) {
     const std::string data = getEBCDIC(*text);
     if (data.empty()) return;
-    const float s = scaleOf(*text);
+    const float s = context_.scaleOf(*text);
     const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), std::trunc(text->getAbsoluteXPos() * s),
-                               std::trunc(text->getAbsoluteYPos() * s), pageWidth_, pageHeight_);
+                               std::trunc(text->getAbsoluteYPos() * s), context_.page.width, context_.page.height);
     const wox::Placement placement{.x = x,
                                    .y = y,
                                    .xAbsolute = text->isIAbsolute(),
@@ -788,57 +752,36 @@ void woxAFPVisitor::writeSFTextObject(woxTextObject* text) {
     auto out = wox::make<wox::afp::Text>(data.data(), static_cast<uint16_t>(data.size()), placement, axesOf(*text));
     out->setEBCDICData(true);
     setTextColor(*text, *out);
-    if (wox::ResFont* font = getAFPResFont(text->getAfpFont())) out->setFont(font);
+    if (wox::ResFont* font = fonts_.getAFPResFont(text->getAfpFont())) out->setFont(font);
     addText(out);
     collectWarnings(*out);
 }
 
-void woxAFPVisitor::writeRegularTextObject(woxTextObject* text) {
+void woxAFPTextWriter::writeRegularTextObject(woxTextObject* text) {
     const std::string data = getEBCDIC(*text);
-    wox::ResFont* font = getAFPResFont(text->getAfpFont());
+    wox::ResFont* font = fonts_.getAFPResFont(text->getAfpFont());
     if (data.empty() || !font) return;
-    const float s = scaleOf(*text);
+    const float s = context_.scaleOf(*text);
     const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), std::trunc(text->getAbsoluteXPos() * s),
-                               std::trunc(text->getAbsoluteYPos() * s), pageWidth_, pageHeight_);
-    const auto rx = saturatingCast<int16_t>(static_cast<float>(text->getRelativeXPos()) * s);
-    const auto ry = saturatingCast<int16_t>(static_cast<float>(text->getRelativeYPos()) * s);
-    const auto v =
-        static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(text->getVariableSpaceIncrement() * s)));
+                               std::trunc(text->getAbsoluteYPos() * s), context_.page.width, context_.page.height);
+    const wox::Placement start{.x = x,
+                               .y = y,
+                               .xAbsolute = text->isIAbsolute(),
+                               .yAbsolute = text->isBAbsolute(),
+                               .xRelative = text->isIRelative(),
+                               .yRelative = text->isBRelative()};
     const float c = text->getInterCharacterIncrement() * s;
-    const auto make = [&, x = x, y = y](const char* bytes, size_t length, bool first) {
-        wox::Placement placement;
-        if (first) {
-            placement = {.x = x,
-                         .y = y,
-                         .xAbsolute = text->isIAbsolute(),
-                         .yAbsolute = text->isBAbsolute(),
-                         .xRelative = text->isIRelative(),
-                         .yRelative = text->isBRelative()};
-        }
-        auto out = wox::make<wox::afp::Text>(bytes, static_cast<uint16_t>(length), placement, axesOf(*text));
-        if (first) {
-            out->setRelXPosition(rx);
-            out->setRelYPosition(ry);
-        }
-        out->setVariableSpaceIncrement(v);
-        out->setUnderScore(text->getUnderScore());
-        out->setOverStrike(text->getOverStrike());
-        out->setOverStrikeCharacter(text->getOverStrikeCharacter());
-        setTextColor(*text, *out);
-        out->setEBCDICData(true);
-        out->setFont(font);
-        return out;
-    };
     if (c == 0) {
-        auto out = make(data.data(), data.size(), true);
+        auto out = regularText(*text, *font, data.data(), data.size(), &start);
         addText(out);
         collectWarnings(*out);
         return;
     }
+    // Each character is a text of its own, moved on by the increment; the fractions of a unit carry over.
     float carried = 0;
     bool warned = false;
     for (size_t i = 0; i < data.size(); ++i) {
-        auto out = make(&data[i], 1, i == 0);
+        auto out = regularText(*text, *font, &data[i], 1, i == 0 ? &start : nullptr);
         if (i > 0) {
             auto move = saturatingCast<int16_t>(std::trunc(c));
             if (c > 0) {
@@ -861,18 +804,38 @@ void woxAFPVisitor::writeRegularTextObject(woxTextObject* text) {
     }
 }
 
-void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
+wox::Ref<wox::afp::Text> woxAFPTextWriter::regularText(const woxTextObject& text, wox::ResFont& font, const char* bytes,
+                                                       size_t length, const wox::Placement* start) {
+    const float s = context_.scaleOf(text);
+    auto out = wox::make<wox::afp::Text>(bytes, static_cast<uint16_t>(length), start ? *start : wox::Placement{},
+                                         axesOf(text));
+    if (start) {
+        out->setRelXPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeXPos()) * s));
+        out->setRelYPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeYPos()) * s));
+    }
+    out->setVariableSpaceIncrement(
+        static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(text.getVariableSpaceIncrement() * s))));
+    out->setUnderScore(text.getUnderScore());
+    out->setOverStrike(text.getOverStrike());
+    out->setOverStrikeCharacter(text.getOverStrikeCharacter());
+    setTextColor(text, *out);
+    out->setEBCDICData(true);
+    out->setFont(&font);
+    return out;
+}
+
+void woxAFPTextWriter::writeTextObjectWithWidthInfo(woxTextObject* text) {
     woxAFPFont* font = text->getAfpFont();
     const de::tarn::ips::FontHeader* header = font ? usableHeader(headerOf(*font)) : nullptr;
     const std::string data = getEBCDIC(*text);
-    wox::ResFont* resFont = getAFPResFont(font);
+    wox::ResFont* resFont = fonts_.getAFPResFont(font);
     if (data.empty() || !header || !resFont) return;
-    const float s = scaleOf(*text);
+    const float s = context_.scaleOf(*text);
     float x = text->getAbsoluteXPos() * s + (text->isIRelative() ? static_cast<float>(text->getRelativeXPos()) * s : 0);
     float y = text->getAbsoluteYPos() * s + (text->isBRelative() ? static_cast<float>(text->getRelativeYPos()) * s : 0);
     const float v = text->getVariableSpaceIncrement() * s;
     const float c = text->getInterCharacterIncrement() * s;
-    const float p = pointSizeOf(*font);
+    const float p = woxAFPFontResources::pointSizeOf(*font);
     const bool identity = isIdentity(*font);
     const bool builtIn = equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in");
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
@@ -882,7 +845,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const float tolerance = c < 0 ? -1 : wordTolerance(p);
     const std::string& face = standardFaceOf(*font);
     const auto put = [&](const char* byte, float atX, float atY, float distance) {
-        const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, pageWidth_, pageHeight_);
+        const auto [px, py] = placedByInline(text->getIAxisRot(), atX, atY, context_.page.width, context_.page.height);
         const wox::Placement placement{.x = px, .y = py, .xAbsolute = true, .yAbsolute = true};
         auto out = wox::make<wox::afp::Text>(byte, uint16_t{1}, placement, axesOf(*text));
         out->setUnderScore(text->getUnderScore());
@@ -893,7 +856,7 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         out->setFont(resFont);
         if (c > 0) out->setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
         putInWord(*out, {atX, atY}, pastCharacter(text->getIAxisRot(), atX, atY, distance),
-                  printedDistance(face, presentedCode(textBytes, data, byte), p, pageResolution_, c, distance),
+                  printedDistance(face, presentedCode(textBytes, data, byte), p, context_.page.resolution, c, distance),
                   tolerance);
         collectWarnings(*out);
     };
@@ -914,173 +877,5 @@ void woxAFPVisitor::writeTextObjectWithWidthInfo(woxTextObject* text) {
         }
         putCharacter(put, &data[at], textBytes.substr(std::min(at, textBytes.size()), letters), letters, *header,
                      identity, w * s * p, text->getIAxisRot(), c, x, y);
-    }
-}
-
-// ---- Fonts ----------------------------------------------------------------------------------------------------------
-
-// The entry of a character set that a page maps with several code pages names only one of them: the font is
-// written in the code page of the run's own mapping.
-void woxAFPVisitor::useCodePageOfMapping(woxAFPFont& font, const woxMappedRes* mapping) {
-    if (font.isType3() || !mapping || !mapping->getMappedCodePage() || isNullOrEmpty(mapping->getCodePageName())) {
-        return;
-    }
-    font.setCodePageName(mapping->getCodePageName());
-    font.setMappedCodePage(mapping->getMappedCodePage());
-}
-
-wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font) {
-    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font ? physicalEntryOf(*font) : nullptr;
-    return entry ? getAFPResFont(font, entry) : nullptr;
-}
-
-wox::ResFont* woxAFPVisitor::getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FONT_FILE_NAME* entry) {
-    if (!font || !entry) return nullptr;
-    const float size = pointSizeOf(*font);
-    wox::Ref<wox::ResFont>* made = outputFontIn(*entry, font->getCodePageName());
-    if (!made) {
-        const auto weight = font->isBold()    ? wox::ResFont::Weight::Bold
-                            : font->isLight() ? wox::ResFont::Weight::Light
-                                              : wox::ResFont::Weight::Normal;
-        const char* name =
-            !isNullOrEmpty(font->getAfpFontName()) ? font->getAfpFontName() : font->getFontTypeFaceName();
-        woxFontRepresentation* representation = font->getIPFontRepresentation();
-        std::string characterSet = orEmpty(font->getCharacterSetName());
-        if (representation && representation->getType() == WOX_RT_TYPE3)
-            characterSet = orEmpty(representation->getUniqueId());
-        made = &entry->outputFonts
-                    .emplace_back(tagWOX_PHYSICAL_FONT_FILE_NAME::OutputFont{
-                        font->getCodePageName(),
-                        wox::make<wox::ResFont>(name, font->getCodedFontName(),
-                                                characterSet.empty() ? nullptr : characterSet.c_str(),
-                                                font->getCodePageName(), size, weight, font->isItalic(),
-                                                static_cast<int16_t>(font->getCharRotation()))})
-                    .font;
-    }
-    wox::ResFont* out = made->get();
-    out->setINICodePageName(ini_->getDefaultAFPCodePage());
-    if (font->isCharSetFound() || font->isCodedFontFound()) addFontFiles(*font);
-    if (const std::optional<wox::ResFont::Type> outline = outlineTypeOf(*font)) out->setType(*outline);
-    out->setSize(size);
-    return out;
-}
-
-void woxAFPVisitor::addFontFiles(woxAFPFont& font) {
-    const tagWOX_PHYSICAL_FONT_FILE_NAME* entry = physicalEntryOf(font);
-    if (!entry) return;
-    // The file of the run's code page, which need not be the entry's.
-    woxCodePage* codePage = font.getMappedCodePage();
-    const char* codePageFile =
-        !codePage || codePage == entry->codePage ? entry->codePagePhysicalName.get() : codePage->getPhysicalName();
-    struct File {
-        const char* name;
-        const char* path;
-        ResType type;
-        const char* kind;
-    };
-    const File files[] = {
-        {font.getCodedFontName(), entry->codedFontPhysicalName.get(), ResType::CodedFont, "coded font"},
-        {font.getCharacterSetName(), entry->characterSetPhysicalName.get(), ResType::CharacterSet, "character set"},
-        {font.getCodePageName(), codePageFile, ResType::CodePage, "code page"},
-    };
-    for (const File& file : files) {
-        if (isNullOrEmpty(file.name) || isNullOrEmpty(file.path)) continue;
-        // A font that is only named has no file of its own: the printer takes it from its library. Runs ask for
-        // their fonts again and again, so each path is looked at once.
-        auto known = fontFileCopyable_.find(std::string_view(file.path));
-        if (known == fontFileCopyable_.end())
-            known = fontFileCopyable_.emplace(file.path, isCopyableFile(file.path)).first;
-        if (!known->second) continue;
-        if (!resourceGroup_) chkAndCreateResourceGroup();
-        if (!resourceGroup_) return;
-        if (hasResource(file.name, static_cast<int>(file.type))) continue;
-        const std::string what =
-            std::string(file.kind) + " (" + file.name + ") resource at woxAFPVisitor::writeTextObject";
-        const std::string fileFailure = "Unable to allocate file object for " + what;
-        const std::string resourceFailure = "Unable to allocate " + what;
-        addFileResource(file.name, static_cast<int>(file.type), file.path, fileFailure.c_str(),
-                        resourceFailure.c_str());
-    }
-}
-
-void woxAFPVisitor::addGlobalFonts() {
-    addGlobalType3Fonts();
-}
-
-void woxAFPVisitor::addGlobalType3Fonts() {
-    woxGlobalRes* registry = woxGlobalDSPool::getSingleton()->getGlobalRes();
-    if (!registry) return;
-    woxResList* fonts = registry->getResourceList(woxRes::ResType::Font, woxResLocation::Inline, "888");
-    if (!fonts) return;
-    woxFontConverter fontConverter;
-    woxCodePageConverter codePageConverter;
-    for (woxConverter* converter : std::initializer_list<woxConverter*>{&fontConverter, &codePageConverter}) {
-        converter->setQuiet(ini_->isQuiet());
-        converter->setLogStream(log_);
-    }
-    for (woxRes* resource : *fonts) {
-        auto* font = dynamic_cast<woxAFPFont*>(resource);
-        woxCodePage* codePage = font ? ownCodePageOfType3(*font) : nullptr;
-        if (!codePage) continue;
-        woxFontRepresentation* representation = font->getIPFontRepresentation();
-        // A font whose text was drawn into images, or never shown, is named by nothing that is written.
-        if (!hasOutputFont(*font)) continue;
-
-        try {
-            addType3Font(*representation, *codePage, fontConverter, codePageConverter);
-        } catch (woxException* caught) {
-            // Told where it arose; the fonts after it are written all the same.
-            std::unique_ptr<woxException> failed(caught);
-        }
-    }
-}
-
-void woxAFPVisitor::addType3Font(woxFontRepresentation& representation, woxCodePage& codePage, woxFontConverter& fonts,
-                                 woxCodePageConverter& codePages) {
-    codePage.setUseFlags(kVariableSpaceEnabled);
-    if (representation.isUniform8CharGlyphName()) {
-        codePage.setForceUseFlags(true);
-    } else {
-        fillValidGCGID(&representation, &codePage);
-    }
-    const char* characterSetName = representation.getUniqueId() ? representation.getUniqueId() : "(null)";
-    if (!hasResource(characterSetName, static_cast<int>(ResType::CharacterSet))) {
-        const std::unique_ptr<woxRepresentation> built = fonts.convert(&representation, WOX_RT_AFP_CHARSET);
-        if (auto* converted = dynamic_cast<woxAFPCSRepresentation*>(built.get())) {
-            const wox::Ref<wox::afp::ResCharacterSet> characterSet = converted->getResCharacterSet();
-            converted->setResCharacterSetToNULL();
-            addBuiltResource(characterSet, static_cast<int>(ResType::CharacterSet));
-        }
-    }
-    const char* codePageName = codePage.getCodePageName() ? codePage.getCodePageName() : "(null)";
-    if (!hasResource(codePageName, static_cast<int>(ResType::CodePage))) {
-        const std::unique_ptr<woxRepresentation> built = codePages.convert(&codePage, WOX_RT_AFP_CODEPAGE);
-        if (auto* converted = dynamic_cast<woxAFPCPRepresentation*>(built.get())) {
-            const wox::Ref<wox::afp::ResCodePage> page = converted->getResCodePage();
-            converted->setResCodePageToNULL();
-            addBuiltResource(page, static_cast<int>(ResType::CodePage));
-        }
-    }
-}
-
-void woxAFPVisitor::addBuiltResource(wox::afp::Resource* resource, int type) {
-    if (!resource) return;
-    chkAndCreateResourceGroup();
-    if (resourceGroup_) resourceGroup_->addResource(resource, static_cast<ResType>(type), true);
-}
-
-void woxAFPVisitor::fillValidGCGID(woxFontRepresentation* representation, woxCodePage* codePage) {
-    if (!representation || representation->getType() != WOX_RT_TYPE3 || !codePage) return;
-    const woxFontMetrics* metrics = representation->getFontMetrics();
-    if (!metrics) return;
-    const woxFontMetrics::CharMetricsArray& characters = metrics->getCharMetricsArr();
-    int named = 0;
-    for (size_t index = 0; index < characters.size(); ++index) {
-        if (!characters[index]) continue;
-        const std::string name = formatText("ZULID%03d", named++);
-        characters[index]->setAliasId(name.c_str());
-        const auto code = static_cast<uint8_t>(representation->getFirstUsedChar() + static_cast<int>(index));
-        const auto codePoint = static_cast<uint8_t>(type3CodePoints(*codePage, woxByteSpan(&code, 1)).front());
-        codePage->setDifferentName(codePoint, name.c_str());
     }
 }

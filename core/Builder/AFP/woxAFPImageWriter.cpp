@@ -1,7 +1,16 @@
 #include <cstdio>
 
+#include "core/Builder/AFP/woxAFPColors.h"
+#include "core/Builder/AFP/woxAFPImageWriter.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPResourceGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "core/Base/woxColor.h"
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
@@ -108,110 +117,129 @@ const char* inputTypeName(const woxIni& ini, const woxImageObject& image, const 
     }
 }
 
-}  // namespace
-
-void woxAFPVisitor::logImageDetails(const woxImageObject& image, const _woxImgInfo* input, const char* inputType,
-                                    const OutputImageLog& output) {
-    const tagSIZE size = image.getSize();
-    const auto units = static_cast<float>(image.getUnitsPerInch());
-    logInputImageDetails(nameOf(image), static_cast<float>(image.getXSize()), static_cast<float>(image.getYSize()),
-                         static_cast<float>(size.cx), static_cast<float>(size.cy), image.getAbsoluteXPos(),
-                         image.getAbsoluteYPos(), mappingOptionName(static_cast<uint8_t>(image.getMappingOption())),
-                         input, units, units, inputType, 0, image.getIAxisRot());
-    const auto resolution = static_cast<float>(pageResolution_);
-    logOutputImageDetails(nameOf(image), output.width, output.height, output.areaWidth, output.areaHeight, output.x,
-                          output.y, mappingOptionName(output.mappingOption), output.info ? output.info : input,
-                          resolution, resolution, output.compression, output.bitsPerPixel, 0, output.rotation);
-}
-
-void woxAFPVisitor::addImage(wox::Image* image) {
-    try {
-        afpPage_->addImage(image);
-    } catch (wox::Error* caught) {
-        std::unique_ptr<wox::Error> error(caught);
-        dropPageAndThrow(error->getErrorMsg());
+/// Where an image that auto-rotation sets upright starts: its area, turned back, lies before its corner on the page.
+void turnBackOverArea(uint16_t rotation, float width, float height, float& x, float& y) {
+    switch (rotation) {
+    case 90: x -= width; break;
+    case 180: x -= width, y -= height; break;
+    case 270: y -= height; break;
+    default: break;
     }
 }
 
-bool woxAFPVisitor::canIncludePageSegments() const {
-    return complianceLevel_ != ComplianceLevel::ModcaIS2 && !equalsIgnoringCase(resourceGroupMode_, "0");
+}  // namespace
+
+woxAFPImageWriter::woxAFPImageWriter(woxAFPPageContext& context, woxAFPColors& colors, woxAFPResourceGroup& resources)
+    : context_(context), colors_(colors), resources_(resources), ini_(context.ini), log_(context.log) {}
+
+void woxAFPImageWriter::logImageDetails(const woxImageObject& image, const _woxImgInfo* input, const char* inputType,
+                                        const OutputImageLog& output) {
+    const tagSIZE size = image.getSize();
+    const auto units = static_cast<float>(image.getUnitsPerInch());
+    context_.visitor.logInputImageDetails(nameOf(image), static_cast<float>(image.getXSize()),
+                                          static_cast<float>(image.getYSize()), static_cast<float>(size.cx),
+                                          static_cast<float>(size.cy), image.getAbsoluteXPos(), image.getAbsoluteYPos(),
+                                          mappingOptionName(static_cast<uint8_t>(image.getMappingOption())), input,
+                                          units, units, inputType, 0, image.getIAxisRot());
+    const auto resolution = static_cast<float>(context_.page.resolution);
+    context_.visitor.logOutputImageDetails(
+        nameOf(image), output.width, output.height, output.areaWidth, output.areaHeight, output.x, output.y,
+        mappingOptionName(output.mappingOption), output.info ? output.info : input, resolution, resolution,
+        output.compression, output.bitsPerPixel, 0, output.rotation);
 }
 
-bool woxAFPVisitor::hasImageTobeSkipped(const woxImageObject& image) const {
+bool woxAFPImageWriter::canIncludePageSegments() const {
+    return context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaIS2 &&
+           !equalsIgnoringCase(context_.resourceGroupMode, "0");
+}
+
+bool woxAFPImageWriter::hasImageTobeSkipped(const woxImageObject& image) const {
     const _woxImgInfo* info = const_cast<woxImageObject&>(image).getIPImgInfo();
     if (!info) return false;
-    const _woxFloatPoint limit = ini_->getSkipImageSize();
+    const _woxFloatPoint limit = ini_.getSkipImageSize();
     return static_cast<float>(info->width) <= limit.x && static_cast<float>(info->height) <= limit.y;
 }
 
-int woxAFPVisitor::writeImageObject(woxImageObject* image) {
-    traceImage(*ini_, "Begin");
-    if (!image || rasterArea_ || inRasterBlock_ || image->hasTobeRasterized() || !afpPage_) return 0;
+int woxAFPImageWriter::writeImageObject(woxImageObject* image) {
+    traceImage(ini_, "Begin");
+    if (!image || context_.isRasterized() || image->hasTobeRasterized() || !context_.afpPage) return 0;
     if (image->isSuppressed()) {
-        if (isLevelAll()) {
-            log_->log("\n @(%.2f,%.2f) Name=\"%s\" Type=\"Image Object\" is Skipped!", image->getAbsoluteXPos(),
-                      image->getAbsoluteYPos(), image->getImgName() ? image->getImgName() : "null");
+        if (context_.isLevelAll()) {
+            log_.log("\n @(%.2f,%.2f) Name=\"%s\" Type=\"Image Object\" is Skipped!", image->getAbsoluteXPos(),
+                     image->getAbsoluteYPos(), image->getImgName() ? image->getImgName() : "null");
         }
         return 0;
     }
     if (image->isIocaImage() && image->getImageBuffer().empty()) throwMissingImageData();
-    const _woxImgInfo* info = image->getIPImgInfo();
     if (hasImageTobeSkipped(*image)) {
-        if (wantsGeneral()) {
-            const bool ioca = image->getImageType() == WOXIMG_IMGTYPE::Ioca;
-            const tagSIZE size = image->getSize();
-            logInputImageDetails(nameOf(*image), static_cast<float>(image->getXSize()),
-                                 static_cast<float>(image->getYSize()), static_cast<float>(size.cx),
-                                 static_cast<float>(size.cy), image->getAbsoluteXPos(), image->getAbsoluteYPos(),
-                                 mappingOptionName(static_cast<uint8_t>(image->getMappingOption())), info,
-                                 static_cast<float>(10 * (ioca ? image->getUnitsPerInch() : pageResolution_)),
-                                 static_cast<float>(image->getUnitsPerInch()), inputTypeName(*ini_, *image, info), 0,
-                                 image->getIAxisRot());
-            log_->log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
-        }
+        if (context_.wantsGeneral()) logSkippedImage(*image);
         return 0;
     }
-    if (info && info->width == 1 && info->height == 1) {
-        const std::optional<unsigned long> color = onePixelColor(*image);
-        const bool matches =
-            color && (complianceLevel_ != ComplianceLevel::ModcaIS2 ||
-                      woxUtils::getNearestSOCAColorFromRGB(ini_->getAFPColorTable(), woxRGB::unpack(*color), nullptr));
-        if (matches) {
-            writeImageAsLineObject(image, *color);
-            return 0;
-        }
-    }
+    if (writeOnePixelAsRule(*image)) return 0;
     // An image that cannot become a page segment is written where it stands, as an inline image of its kind is.
     if (!image->isInline() && canIncludePageSegments()) {
-        if (chkAndAddPageSegmentToResourceGroup(image) < 0) return 0;
-        const char* unique = image->getUniqueId() ? image->getUniqueId() : image->generateUniqueId();
-        const std::string name = std::string("S1") + orEmpty(unique);
-        const float s = scaleOf(*image);
-        afpPage_->includeObject(
-            wox::make<wox::afp::IncludePageSegment>(name.c_str(), saturatingCast<int16_t>(image->getIncludePos().x * s),
-                                                    saturatingCast<int16_t>(image->getIncludePos().y * s)));
+        includeAsPageSegment(*image);
         return 0;
     }
-    switch (image->getImageType()) {
-    case WOXIMG_IMGTYPE::Im: displayRasterImage(image); break;
+    displayImageOfItsKind(*image);
+    traceImage(ini_, "End");
+    return 0;
+}
+
+void woxAFPImageWriter::logSkippedImage(woxImageObject& image) {
+    const _woxImgInfo* info = image.getIPImgInfo();
+    const bool ioca = image.getImageType() == WOXIMG_IMGTYPE::Ioca;
+    const tagSIZE size = image.getSize();
+    context_.visitor.logInputImageDetails(
+        nameOf(image), static_cast<float>(image.getXSize()), static_cast<float>(image.getYSize()),
+        static_cast<float>(size.cx), static_cast<float>(size.cy), image.getAbsoluteXPos(), image.getAbsoluteYPos(),
+        mappingOptionName(static_cast<uint8_t>(image.getMappingOption())), info,
+        static_cast<float>(10 * (ioca ? image.getUnitsPerInch() : context_.page.resolution)),
+        static_cast<float>(image.getUnitsPerInch()), inputTypeName(ini_, image, info), 0, image.getIAxisRot());
+    log_.log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
+}
+
+// An image of one pixel is a rule of its colour, where the interchange set IS/2 has a standard colour for it.
+bool woxAFPImageWriter::writeOnePixelAsRule(woxImageObject& image) {
+    const _woxImgInfo* info = image.getIPImgInfo();
+    if (!info || info->width != 1 || info->height != 1) return false;
+    const std::optional<unsigned long> color = onePixelColor(image);
+    const bool matches =
+        color && (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaIS2 ||
+                  woxUtils::getNearestSOCAColorFromRGB(ini_.getAFPColorTable(), woxRGB::unpack(*color), nullptr));
+    if (matches) writeImageAsLineObject(&image, *color);
+    return matches;
+}
+
+void woxAFPImageWriter::includeAsPageSegment(woxImageObject& image) {
+    if (chkAndAddPageSegmentToResourceGroup(&image) < 0) return;
+    const char* unique = image.getUniqueId() ? image.getUniqueId() : image.generateUniqueId();
+    const std::string name = std::string("S1") + orEmpty(unique);
+    const float s = context_.scaleOf(image);
+    context_.afpPage->includeObject(
+        wox::make<wox::afp::IncludePageSegment>(name.c_str(), saturatingCast<int16_t>(image.getIncludePos().x * s),
+                                                saturatingCast<int16_t>(image.getIncludePos().y * s)));
+}
+
+void woxAFPImageWriter::displayImageOfItsKind(woxImageObject& image) {
+    switch (image.getImageType()) {
+    case WOXIMG_IMGTYPE::Im: context_.visitor.displayRasterImage(&image); break;
     case WOXIMG_IMGTYPE::Goca: break;
-    case WOXIMG_IMGTYPE::Ioca: displayIOCAImage(image); break;
+    case WOXIMG_IMGTYPE::Ioca: context_.visitor.displayIOCAImage(&image); break;
     case WOXIMG_IMGTYPE::Jpeg:
     case WOXIMG_IMGTYPE::Tiff:
     case WOXIMG_IMGTYPE::Dib:
     case WOXIMG_IMGTYPE::Bmp:
     case WOXIMG_IMGTYPE::Pcx:
-    case WOXIMG_IMGTYPE::Gif: displayDIBImage(image); break;
+    case WOXIMG_IMGTYPE::Gif: context_.visitor.displayDIBImage(&image); break;
     case WOXIMG_IMGTYPE::Png: throwMessage(ErrorId::UnsupportedImageCompression, "png", "png");
     default:
-        if (info) {
+        if (const _woxImgInfo* info = image.getIPImgInfo()) {
             throwMessage(ErrorId::UnsupportedImageCompression, woxImgProcessor::getCompressionName(info->compression),
                          woxImgProcessor::getImageTypeName(info->imageType));
         }
         throwMessage(ErrorId::UnsupportedImageCompression, "unknown", "unknown");
     }
-    traceImage(*ini_, "End");
-    return 0;
 }
 
 namespace {
@@ -243,7 +271,7 @@ std::optional<unsigned long> firstPixelColor(int bits, woxImgPaletteSpan palette
 // The colour of the one pixel. A bitmap is read as it stands: a header, for depths up to 8 a palette of blue, green,
 // red and a spare byte, then the pixels; a one-bit bitmap is drawn in the foreground colour. Any other image is decoded
 // first. What cannot be read, or is shorter than it claims, gives none, and the image is written as it is.
-std::optional<unsigned long> woxAFPVisitor::onePixelColor(woxImageObject& image) {
+std::optional<unsigned long> woxAFPImageWriter::onePixelColor(woxImageObject& image) {
     const _woxImgInfo* info = image.getIPImgInfo();
     if (!info) return std::nullopt;
     std::optional<unsigned long> value;
@@ -275,16 +303,16 @@ std::optional<unsigned long> woxAFPVisitor::onePixelColor(woxImageObject& image)
             return std::nullopt;
         }
     }
-    if (value && !ini_->isColor()) value = woxColor::RGB2GS(*value) * 0x010101UL;
+    if (value && !ini_.isColor()) value = woxColor::RGB2GS(*value) * 0x010101UL;
     return value;
 }
 
-void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long color) {
-    const float s = scaleOf(*image);
+void woxAFPImageWriter::writeImageAsLineObject(woxImageObject* image, unsigned long color) {
+    const float s = context_.scaleOf(*image);
     const _woxFloatPoint at = image->isInline() ? image->getAbsolutePos() : image->getIncludePos();
     const auto x = saturatingCast<int16_t>(at.x * s);
     const auto y = saturatingCast<int16_t>(at.y * s);
-    const int minimum = ini_->getPrintableLineWidth();
+    const int minimum = ini_.getPrintableLineWidth();
     const auto atLeast = [minimum](int16_t value) {
         if (value >= 0 && value < minimum) return saturatingCast<int16_t>(minimum);
         if (value < 0 && value > -minimum) return saturatingCast<int16_t>(-minimum);
@@ -294,11 +322,11 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
     const auto thickness = atLeast(saturatingCast<int16_t>(static_cast<float>(image->getSize().cy) * s));
     int16_t px = x, py = y;
     switch (image->getIAxisRot()) {
-    case 90: px = y, py = saturatingCast<int16_t>(pageWidth_ - (x + thickness)); break;
+    case 90: px = y, py = saturatingCast<int16_t>(context_.page.width - (x + thickness)); break;
     case 180:
-        px = saturatingCast<int16_t>(pageWidth_ - (x - length)), py = saturatingCast<int16_t>(y + thickness);
+        px = saturatingCast<int16_t>(context_.page.width - (x - length)), py = saturatingCast<int16_t>(y + thickness);
         break;
-    case 270: px = saturatingCast<int16_t>(pageHeight_ - y), py = x; break;
+    case 270: px = saturatingCast<int16_t>(context_.page.height - y), py = x; break;
     default: break;
     }
     auto rule = wox::make<wox::afp::Line>(thickness, length,
@@ -306,8 +334,8 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
                                           wox::afp::TextOrientation{static_cast<int16_t>(image->getIAxisRot()),
                                                                     static_cast<int16_t>(image->getBAxisRot())},
                                           wox::Line::Direction::Inline);
-    if (complianceLevel_ == ComplianceLevel::ModcaIS2) {
-        int oca = nearestTableColor(woxColorSpace::RGB, color, "image object");
+    if (context_.complianceLevel == woxAFPVisitor::ComplianceLevel::ModcaIS2) {
+        int oca = colors_.nearestTableColor(woxColorSpace::RGB, color, "image object");
         if (oca == woxOCAColor::White) oca = woxOCAColor::Medium;
         rule->setColorSpace(wox::Drawable::ColorSpace::StandardOCA);
         rule->setColor(oca);
@@ -315,30 +343,30 @@ void woxAFPVisitor::writeImageAsLineObject(woxImageObject* image, unsigned long 
         rule->setColorSpace(wox::Drawable::ColorSpace::RGB);
         rule->setColor(static_cast<long>(color));
     }
-    addRule(rule);
+    context_.addLine(rule);
 }
 
 uint16_t afpImagePosition(double position) {
     return static_cast<uint16_t>(saturatingCast<int16_t>(position));
 }
 
-void woxAFPVisitor::addOutputImage(woxImageObject& image) {
+void woxAFPImageWriter::addOutputImage(woxImageObject& image) {
     const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(&image, image.getOPImageBuffer(), true);
     if (!made) return;
-    const bool ownUnits = image.getImageType() == WOXIMG_IMGTYPE::Ioca && pageResolution_ > 0;
+    const bool ownUnits = image.getImageType() == WOXIMG_IMGTYPE::Ioca && context_.page.resolution > 0;
     moveToContainerInclude(*made, image,
-                           ownUnits ? static_cast<float>(image.getUnitsPerInch()) / pageResolution_ : 1.0f);
-    addImage(made.get());
+                           ownUnits ? static_cast<float>(image.getUnitsPerInch()) / context_.page.resolution : 1.0f);
+    context_.addImage(made.get());
 }
 
-void woxAFPVisitor::displayIOCAImage(woxImageObject* image) {
-    if (!image || !afpPage_) return;
+void woxAFPImageWriter::displayIOCAImage(woxImageObject* image) {
+    if (!image || !context_.afpPage) return;
     image->createOPImageForAFP();
     addOutputImage(*image);
 }
 
-void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
-    if (!image || !afpPage_) return;
+void woxAFPImageWriter::displayDIBImage(woxImageObject* image) {
+    if (!image || !context_.afpPage) return;
     image->createOPImageForAFP();
     const _woxImgInfo* output = image->getOPImgInfo();
     if (!output) return;
@@ -351,26 +379,27 @@ void woxAFPVisitor::displayDIBImage(woxImageObject* image) {
     addOutputImage(*image);
 }
 
-void woxAFPVisitor::displayRasterImage(woxImageObject* image) {
-    if (!image || !afpPage_) return;
+void woxAFPImageWriter::displayRasterImage(woxImageObject* image) {
+    if (!image || !context_.afpPage) return;
     const wox::Ref<wox::afp::ImImage> made = createIMRasterImage(image);
     if (!made) return;
-    moveToContainerInclude(*made, *image,
-                           pageResolution_ > 0 ? static_cast<float>(image->getXUnit()) / 10 / pageResolution_ : 1.0f);
-    addImage(made.get());
+    moveToContainerInclude(
+        *made, *image,
+        context_.page.resolution > 0 ? static_cast<float>(image->getXUnit()) / 10 / context_.page.resolution : 1.0f);
+    context_.addImage(made.get());
 }
 
-wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* image, woxByteSpan data,
-                                                             bool scaleToPage) {
+wox::Ref<wox::afp::IOCAImage> woxAFPImageWriter::createIOCAImage(woxImageObject* image, woxByteSpan data,
+                                                                 bool scaleToPage) {
     if (!image) return nullptr;
     const bool ioca = image->getImageType() == WOXIMG_IMGTYPE::Ioca;
     if (ioca) scaleToPage = false;
-    const auto units = saturatingCast<uint16_t>((ioca ? image->getUnitsPerInch() : pageResolution_) * 10);
-    const float scale = scaleToPage ? scaleOf(*image) : 1.0f;
+    const auto units = saturatingCast<uint16_t>((ioca ? image->getUnitsPerInch() : context_.page.resolution) * 10);
+    const float scale = scaleToPage ? context_.scaleOf(*image) : 1.0f;
     float x = image->getAbsoluteXPos() * scale;
     float y = image->getAbsoluteYPos() * scale;
     auto xRotation = image->getIAxisRot(), yRotation = image->getBAxisRot();
-    const bool autoRotate = ini_->isAutoRotateImage() && xRotation != 0 && xRotation != 360;
+    const bool autoRotate = ini_.isAutoRotateImage() && xRotation != 0 && xRotation != 360;
     if (autoRotate) xRotation = 0, yRotation = 90;
 
     const wox::Image::Geometry geometry{.xPosition = afpImagePosition(x),
@@ -382,100 +411,111 @@ wox::Ref<wox::afp::IOCAImage> woxAFPVisitor::createIOCAImage(woxImageObject* ima
                                         .xRotation = xRotation,
                                         .yRotation = yRotation};
     auto made = wox::make<wox::afp::IOCAImage>(nameOf(*image), data, geometry);
-    made->setDescriptorPositionId(image->getDescriptorPosition() ? image->getDescriptorPosition() : 1);
-    made->setSizeType(image->getSizeType());
-    made->setXocPos(saturatingCast<int16_t>(static_cast<float>(image->getXocaOset()) * scale));
-    made->setYocPos(saturatingCast<int16_t>(static_cast<float>(image->getYocaOset()) * scale));
-    made->setOAPosID(image->getOAPosID() ? image->getOAPosID() : 1);
-
-    const _woxImgInfo* input = image->getIPImgInfo();
-    float fx = 1, fy = 1;
-    if (scaleToPage && input && input->xResolution > 0 && input->yResolution > 0) {
-        fx = static_cast<float>(pageResolution_) / static_cast<float>(input->xResolution);
-        fy = static_cast<float>(pageResolution_) / static_cast<float>(input->yResolution);
-    }
-    const auto xSize = saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cx) * fx));
-    const auto ySize = saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image->getSize().cy) * fy));
+    describeObjectArea(*made, *image, scale);
+    const auto [xSize, ySize] = areaSizeOf(*image, scaleToPage);
     made->setXoaSize(xSize);
     made->setYoaSize(ySize);
     if (autoRotate) {
         // The position is in the page's units and the area in the image's own, which an IOCA image keeps.
-        const float areaToPage = ioca && units > 0 ? static_cast<float>(pageResolution_) * 10 / units : 1.0f;
-        const float width = static_cast<float>(xSize) * areaToPage;
-        const float height = static_cast<float>(ySize) * areaToPage;
-        switch (image->getIAxisRot()) {
-        case 90: x -= width; break;
-        case 180: x -= width, y -= height; break;
-        case 270: y -= height; break;
-        default: break;
-        }
+        const float areaToPage = ioca && units > 0 ? static_cast<float>(context_.page.resolution) * 10 / units : 1.0f;
+        turnBackOverArea(image->getIAxisRot(), static_cast<float>(xSize) * areaToPage,
+                         static_cast<float>(ySize) * areaToPage, x, y);
         made->setXPosition(afpImagePosition(x));
         made->setYPosition(afpImagePosition(y));
     }
-    const bool upright = image->getXocaOrent() == 0 && image->getYocaOrent() == 0;
-    made->setXocRot(upright ? 0 : image->getXocaOrent());
-    made->setYocRot(upright ? 90 : image->getYocaOrent());
-    made->setRefCSys(image->getRefCoordinateSystem());
-    made->setUnitBase(image->getUnitBase());
-
-    const FunctionSet functionSet = image->getIOCA_FCNSET();
-    const _woxImgInfo* output = image->getOPImgInfo();
-    int width = output ? output->width : image->getXSize();
-    if (output) {
-        made->setXResol(saturatingCast<uint16_t>(int64_t{output->xResolution} * 10));
-        made->setYResol(saturatingCast<uint16_t>(int64_t{output->yResolution} * 10));
-        made->setYSize(saturatingCast<uint16_t>(output->height));
-    } else {
-        made->setXResol(input ? saturatingCast<uint16_t>(input->xResolution) : image->getXResol());
-        made->setYResol(input ? saturatingCast<uint16_t>(input->yResolution) : image->getYResol());
-        made->setYSize(image->getYSize());
-    }
-    // Kept as readers of these files know it: a bilevel raster block is described a byte wider.
-    if (image->isRasterizedBlock() && functionSet == FunctionSet::Fs10) width = width - width % 8 + 8;
-    made->setXSize(saturatingCast<uint16_t>(width));
-    made->setIDDFunctinSet(true);
-    made->setIOCA_FCNSET(static_cast<uint8_t>(functionSet));
-    made->setMappingOption(wox::outputProfile().isIS2() ? 0x20 : static_cast<uint8_t>(image->getMappingOption()));
-
-    long color = image->getForeColor();
-    if (functionSet == FunctionSet::Fs10) {
-        switch (image->getFGColorSpace()) {
-        case woxColorSpace::SOCA: break;
-        case woxColorSpace::RGB:
-        case woxColorSpace::CMYK: {
-            woxColor* const* table = ini_->getAFPColorTable();
-            woxColor* found = nullptr;
-            if (table) {
-                found = image->getFGColorSpace() == woxColorSpace::RGB
-                            ? woxUtils::getNearestSOCAColorFromRGB(table, woxRGB::unpack(color), nullptr)
-                            : woxUtils::getNearestSOCAColorFromCMYK(table, woxCMYK::unpack(color), nullptr);
-            }
-            color = found ? found->getSpotColorValue() : long{woxOCAColor::Gray};
-            break;
-        }
-        default: color = woxOCAColor::Gray; break;
-        }
-        color = monochrome(static_cast<int16_t>(color));
-    }
-    made->setColor(color);
-    if (wantsGeneral()) {
-        logImageDetails(*image, input, "IOCA",
-                        {.width = static_cast<float>(width),
-                         .height = static_cast<float>(output ? output->height : image->getYSize()),
-                         .areaWidth = static_cast<float>(xSize),
-                         .areaHeight = static_cast<float>(ySize),
-                         .x = x,
-                         .y = y,
-                         .mappingOption = made->getMappingOption(),
-                         .info = output,
-                         .compression = output ? woxImgProcessor::getCompressionName(output->compression) : "",
-                         .bitsPerPixel = output ? output->bitsPerPixel : 1,
-                         .rotation = xRotation});
-    }
+    const int width = describeImageData(*made, *image);
+    made->setColor(image->getIOCA_FCNSET() == FunctionSet::Fs10 ? bilevelColorOf(*image) : image->getForeColor());
+    if (context_.wantsGeneral()) logIOCAImage(*image, *made, width, {x, y}, xRotation);
     return made;
 }
 
-wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* image) {
+void woxAFPImageWriter::describeObjectArea(wox::afp::IOCAImage& made, const woxImageObject& image, float scale) const {
+    made.setDescriptorPositionId(image.getDescriptorPosition() ? image.getDescriptorPosition() : 1);
+    made.setSizeType(image.getSizeType());
+    made.setXocPos(saturatingCast<int16_t>(static_cast<float>(image.getXocaOset()) * scale));
+    made.setYocPos(saturatingCast<int16_t>(static_cast<float>(image.getYocaOset()) * scale));
+    made.setOAPosID(image.getOAPosID() ? image.getOAPosID() : 1);
+    const bool upright = image.getXocaOrent() == 0 && image.getYocaOrent() == 0;
+    made.setXocRot(upright ? 0 : image.getXocaOrent());
+    made.setYocRot(upright ? 90 : image.getYocaOrent());
+    made.setRefCSys(image.getRefCoordinateSystem());
+    made.setUnitBase(image.getUnitBase());
+}
+
+std::pair<uint16_t, uint16_t> woxAFPImageWriter::areaSizeOf(woxImageObject& image, bool scaleToPage) const {
+    const _woxImgInfo* input = image.getIPImgInfo();
+    float fx = 1, fy = 1;
+    if (scaleToPage && input && input->xResolution > 0 && input->yResolution > 0) {
+        fx = static_cast<float>(context_.page.resolution) / static_cast<float>(input->xResolution);
+        fy = static_cast<float>(context_.page.resolution) / static_cast<float>(input->yResolution);
+    }
+    return {saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image.getSize().cx) * fx)),
+            saturatingCast<uint16_t>(woxUtils::round(static_cast<float>(image.getSize().cy) * fy))};
+}
+
+int woxAFPImageWriter::describeImageData(wox::afp::IOCAImage& made, woxImageObject& image) const {
+    const FunctionSet functionSet = image.getIOCA_FCNSET();
+    const _woxImgInfo* input = image.getIPImgInfo();
+    const _woxImgInfo* output = image.getOPImgInfo();
+    int width = output ? output->width : image.getXSize();
+    if (output) {
+        made.setXResol(saturatingCast<uint16_t>(int64_t{output->xResolution} * 10));
+        made.setYResol(saturatingCast<uint16_t>(int64_t{output->yResolution} * 10));
+        made.setYSize(saturatingCast<uint16_t>(output->height));
+    } else {
+        made.setXResol(input ? saturatingCast<uint16_t>(input->xResolution) : image.getXResol());
+        made.setYResol(input ? saturatingCast<uint16_t>(input->yResolution) : image.getYResol());
+        made.setYSize(image.getYSize());
+    }
+    // Kept as readers of these files know it: a bilevel raster block is described a byte wider.
+    if (image.isRasterizedBlock() && functionSet == FunctionSet::Fs10) width = width - width % 8 + 8;
+    made.setXSize(saturatingCast<uint16_t>(width));
+    made.setIDDFunctinSet(true);
+    made.setIOCA_FCNSET(static_cast<uint8_t>(functionSet));
+    made.setMappingOption(wox::outputProfile().isIS2() ? 0x20 : static_cast<uint8_t>(image.getMappingOption()));
+    return width;
+}
+
+// A bilevel image is drawn in a standard colour: the nearest one of the table to a colour of RGB or CMYK.
+long woxAFPImageWriter::bilevelColorOf(const woxImageObject& image) const {
+    long color = image.getForeColor();
+    switch (image.getFGColorSpace()) {
+    case woxColorSpace::SOCA: break;
+    case woxColorSpace::RGB:
+    case woxColorSpace::CMYK: {
+        woxColor* const* table = ini_.getAFPColorTable();
+        woxColor* found = nullptr;
+        if (table) {
+            found = image.getFGColorSpace() == woxColorSpace::RGB
+                        ? woxUtils::getNearestSOCAColorFromRGB(table, woxRGB::unpack(color), nullptr)
+                        : woxUtils::getNearestSOCAColorFromCMYK(table, woxCMYK::unpack(color), nullptr);
+        }
+        color = found ? found->getSpotColorValue() : long{woxOCAColor::Gray};
+        break;
+    }
+    default: color = woxOCAColor::Gray; break;
+    }
+    return colors_.monochrome(static_cast<int16_t>(color));
+}
+
+void woxAFPImageWriter::logIOCAImage(woxImageObject& image, const wox::afp::IOCAImage& made, int width,
+                                     _woxFloatPoint at, int rotation) {
+    const _woxImgInfo* output = image.getOPImgInfo();
+    logImageDetails(image, image.getIPImgInfo(), "IOCA",
+                    {.width = static_cast<float>(width),
+                     .height = static_cast<float>(output ? output->height : image.getYSize()),
+                     .areaWidth = static_cast<float>(made.getXoaSize()),
+                     .areaHeight = static_cast<float>(made.getYoaSize()),
+                     .x = at.x,
+                     .y = at.y,
+                     .mappingOption = made.getMappingOption(),
+                     .info = output,
+                     .compression = output ? woxImgProcessor::getCompressionName(output->compression) : "",
+                     .bitsPerPixel = output ? output->bitsPerPixel : 1,
+                     .rotation = rotation});
+}
+
+wox::Ref<wox::afp::ImImage> woxAFPImageWriter::createIMRasterImage(woxImageObject* image) {
     if (!image) return {};
     woxLinkedList<woxCell>* cells = image->getCellList();
     if (!cells || cells->getCount() == 0) return {};
@@ -496,12 +536,12 @@ wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage(woxImageObject* i
         }
     }
     copyIMSizes(*image, *made);
-    made->setColor(monochrome(static_cast<int16_t>(image->getForeColor())));
-    if (wantsGeneral()) logIMImage(*image, "IM Raster", *made);
+    made->setColor(colors_.monochrome(static_cast<int16_t>(image->getForeColor())));
+    if (context_.wantsGeneral()) logIMImage(*image, "IM Raster", *made);
     return made;
 }
 
-void woxAFPVisitor::logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made) {
+void woxAFPImageWriter::logIMImage(const woxImageObject& image, const char* inputType, const wox::afp::ImImage& made) {
     constexpr int kUnknownResolution = 72;
     _woxImgInfo info;
     info.width = static_cast<int>(image.getSize().cx);
@@ -522,47 +562,43 @@ void woxAFPVisitor::logIMImage(const woxImageObject& image, const char* inputTyp
                      .rotation = made.getXRotation()});
 }
 
-wox::Ref<wox::afp::ImImage> woxAFPVisitor::createIMRasterImage2(woxImageObject* image) {
+wox::Ref<wox::afp::ImImage> woxAFPImageWriter::createIMRasterImage2(woxImageObject* image) {
     if (!image) return {};
     const wox::Image::Geometry geometry = imGeometryOf(*image);
     const char* name = !isNullOrEmpty(image->getImgName()) ? image->getImgName() : image->getUniqueImgName();
     auto made = wox::make<wox::afp::ImImage>(name, image->getImageBuffer(), geometry);
     copyIMSizes(*image, *made);
-    const long c = monochrome(static_cast<int16_t>(image->getForeColor()));
+    const long c = colors_.monochrome(static_cast<int16_t>(image->getForeColor()));
     // A standard colour keeps its value, as it does for raster images.
     if (image->getFGColorSpace() == woxColorSpace::SOCA) {
         made->setColor(c);
     } else {
-        made->setColor(nearestTableColor(woxColorSpace::RGB, static_cast<unsigned long>(c), "object"));
+        made->setColor(colors_.nearestTableColor(woxColorSpace::RGB, static_cast<unsigned long>(c), "object"));
     }
-    if (wantsGeneral()) logIMImage(*image, "GOCA", *made);
+    if (context_.wantsGeneral()) logIMImage(*image, "GOCA", *made);
     return made;
 }
 
-void woxAFPVisitor::reportUnwrittenContainer(const char* name, const char* reason) {
-    warnLineAndLog(LogFlag::Detail, "Warning! Object container %s is not written: %s", name ? name : "null", reason);
-    theResources().countUndrawnObject();
-}
-
 // A container whose data was saved to disk is the input's own, whose data this output cannot write either.
-int woxAFPVisitor::writeExtContainerObject(woxContainerObject* container) {
-    if (container && afpPage_) reportUnwrittenContainer(container->getName(), kContainerDataNotWritable);
+int woxAFPImageWriter::writeExtContainerObject(woxContainerObject* container) {
+    if (container && context_.afpPage)
+        context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
     return 0;
 }
 
-int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
-    if (!container || !afpPage_) return 0;
+int woxAFPImageWriter::writeIntContainerObject(woxContainerObject* container) {
+    if (!container || !context_.afpPage) return 0;
     // Only a container that a script made is included by its name; the data of one that the input holds would have
     // to be written onto the page, which this output cannot do.
     if (!container->isSFObject()) {
-        reportUnwrittenContainer(container->getName(), kContainerDataNotWritable);
+        context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
         return 0;
     }
-    if (complianceLevel_ != ComplianceLevel::ModcaP) {
-        reportUnwrittenContainer(container->getName(), kNoContainersInInterchangeSets);
+    if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
+        context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kNoContainersInInterchangeSets);
         return 0;
     }
-    const float s = container->getUnitsPerInch() ? scaleOf(*container) : 1.0f;
+    const float s = container->getUnitsPerInch() ? context_.scaleOf(*container) : 1.0f;
     auto include = wox::make<wox::afp::IncludeObject>(container->getName() ? container->getName() : "null",
                                                       saturatingCast<int16_t>(container->getIncludePos().x),
                                                       saturatingCast<int16_t>(container->getIncludePos().y), 0);
@@ -593,11 +629,11 @@ int woxAFPVisitor::writeIntContainerObject(woxContainerObject* container) {
     include->setXoaSize(saturatingCast<uint16_t>(container->getSize().cx));
     include->setYoaSize(saturatingCast<uint16_t>(container->getSize().cy));
     include->setSizeType(2);
-    afpPage_->includeObject(include);
+    context_.afpPage->includeObject(include);
     return 0;
 }
 
-bool woxAFPVisitor::isProcessable(const _woxImgInfo* info) {
+bool woxAFPImageWriter::isProcessable(const _woxImgInfo* info) {
     if (!info) return false;
     switch (info->compression) {
     case WOXIMG_COMPRESSION::Uncompressed: return info->bitsPerPixel == 1;

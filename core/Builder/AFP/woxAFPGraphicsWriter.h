@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/Base/woxColorSpace.h"
+#include "core/Base/woxGeometry.h"
+#include "core/DataStructures/Content/woxGraphicTypes.h"
+#include "deplibs/wox/libafp/Graphics/Orders.h"
+
+class woxAFPColors;
+class woxAreaObject;
+class woxBeginControlObject;
+class woxCurveObject;
+class woxEndControlObject;
+class woxIni;
+class woxLineObject;
+class woxLogStream;
+struct woxAFPPageContext;
+
+namespace wox::afp {
+class GOCA;
+}
+
+/// Writes the rules, lines, curves and areas of the pages of one AFP print file.
+///
+/// A rule along an axis is a rule of the text controls. GOCA lines, dashed lines and curves are orders of the graphics
+/// object that the area in hand opened, which spans the page; without one they are lost. Nothing is written within a
+/// rasterised area or clip, whose content the input's rasteriser draws.
+class woxAFPGraphicsWriter {
+public:
+    woxAFPGraphicsWriter(woxAFPPageContext& context, woxAFPColors& colors);
+
+    /// A page begins: no graphics object and no area are open on it.
+    void beginPage();
+    /// The page ends; the detail log tells how many orders its graphics objects held.
+    void endPage();
+    /// The graphics objects are counted from the start again.
+    void forgetGraphics();
+
+    int writeLineObject(woxLineObject* line);
+    void writeCurveObject(woxCurveObject* curve);
+    void addCurvePoint(float x, float y, bool connect);
+    int beginAreaObject(woxAreaObject* area);
+    void endAreaObject(woxAreaObject* area);
+    void beginControlObject(woxBeginControlObject* marker);
+    void endControlObject(woxEndControlObject* marker);
+
+private:
+    class DashedLinePen;
+
+    /// A rule of no length and no width, which only moves the position.
+    void writeEmptyRule(woxLineObject& line);
+    /// From `start`, the position before the rule was placed.
+    void writeRule(woxLineObject& line, _woxFloatPoint start);
+    /// Where the rule ends, the position left as the rule leaves it.
+    _woxFloatPoint ruleEndOf(const woxLineObject& line, float s, _woxFloatPoint start);
+    void writeGOCALineObject(woxLineObject* line);
+    void writeGOCADashedLineObject(woxLineObject* line);
+    /// Draws the dashes that reach onto the page, and true when the line reaches beyond it. `lineWidth` is in the
+    /// line's units, as its points.
+    bool drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch, std::span<const float> dashes,
+                        int startPosition, bool newLine, float lineWidth);
+
+    void addGOCALineOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);
+    void addGOCALineAtCPOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);
+    void addGOCAColorOrder(woxColorSpace space, long value);
+    void addGOCALineWidthOrder(float width, long unitsPerInch);
+    void addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::eLineType type);
+    void addGOCAPatternSymbolOrder(const woxAreaObject& area);
+    void addOrder(wox::afp::GOCAOrder* order);
+    void initializeRasterBlock(woxBeginControlObject* marker);
+    void finalizeRasterBlock(woxEndControlObject* marker);
+
+    /// AFP holds a position in 16 bits. An object with points beyond them, in output units, is written at the end of
+    /// the range, off the page, and reported as beyond the page as every output reports such an object.
+    void reportBeyondAFPRange(std::span<const _woxFloatPoint> points, GraphObjectType type);
+    /// Reports the object whose points, in output units, are not all on the page.
+    void reportOutOfPageBounds(std::span<const _woxFloatPoint> points, GraphObjectType type);
+
+    woxAFPPageContext& context_;
+    woxAFPColors& colors_;
+    woxIni& ini_;
+    woxLogStream& log_;
+    wox::Ref<wox::afp::LineAtCPOrder> curveOrder_;
+    wox::afp::GOCA* goca_ = nullptr;  ///< the page owns it
+    woxColorSpace lastColorSpace_ = woxColorSpace::None;
+    unsigned long lastColorValue_ = 0;
+    uint32_t gocaCount_ = 0;
+    woxAreaObject* clipArea_ = nullptr;
+    int32_t gocaOrderCount_ = 0;
+};

@@ -1,0 +1,182 @@
+#include "core/Builder/AFP/woxAFPReferenceWriter.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
+#include "core/Base/woxUtils.h"
+#include "core/Builder/AFP/woxAFPFontResources.h"
+#include "core/Builder/AFP/woxAFPImageWriter.h"
+#include "core/Builder/AFP/woxAFPPageContext.h"
+#include "core/Builder/AFP/woxAFPResourceGroup.h"
+#include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/DataStructures/Content/woxAFPObject.h"
+#include "core/DataStructures/Document/woxListWalk.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxFORMDEF.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxIncludedRes.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/Resources/woxResOverlay.h"
+#include "core/DataStructures/Resources/woxResPSEG.h"
+#include "core/DataStructures/Streams/woxFileStream.h"
+#include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libafp/Document/Document.h"
+#include "deplibs/wox/libafp/Document/Spool.h"
+#include "deplibs/wox/libafp/FormMap/ResFormMap.h"
+#include "deplibs/wox/libafp/Images/IOCAImage.h"
+#include "deplibs/wox/libafp/Images/ImImage.h"
+#include "deplibs/wox/libafp/Neutral/FileObject.h"
+#include "deplibs/wox/libafp/Page/Includes.h"
+#include "deplibs/wox/libafp/Page/Page.h"
+#include "deplibs/wox/libafp/Resources/ResPageSegment.h"
+#include "deplibs/wox/libafp/Resources/ResourceGroup.h"
+
+namespace {
+
+using ResType = wox::afp::ResourceGroup::ResType;
+
+wox::afp::IncludeObject::ObjectType libraryObjectType(IOBObjIdentifier type) {
+    using Library = wox::afp::IncludeObject::ObjectType;
+    switch (static_cast<int>(type)) {
+    case 4: return Library::EPS;
+    case 5: return Library::TIFF;
+    case 8: return Library::WindowsDIB;
+    case 9: return Library::OS2DIB;
+    case 10: return Library::PCX;
+    case 12: return Library::GIF;
+    case 13: return Library::JPEG;
+    case 18: return Library::PCLPage;
+    default: return Library::None;
+    }
+}
+
+/// Turned by a quarter, a half or three quarters.
+bool isQuarterTurn(uint16_t degrees) {
+    const woxOrientation orientation{degrees};
+    return isRightAngle(orientation) && orientation != woxOrientation::Deg0;
+}
+
+}  // namespace
+
+woxAFPReferenceWriter::woxAFPReferenceWriter(woxAFPPageContext& context, woxAFPResourceGroup& resources,
+                                             woxAFPImageWriter& images, woxAFPFontResources& fonts)
+    : context_(context), ini_(context.ini), resources_(resources), images_(images), fonts_(fonts) {}
+
+void woxAFPReferenceWriter::completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource,
+                                            float scale) {
+    include.setXOrientation(static_cast<int16_t>(resource.getXOrientation()));
+    include.setYOrientation(static_cast<int16_t>(resource.getYOrientation()));
+    include.setXOriginOfObjectContent(
+        saturatingCast<int16_t>(static_cast<float>(resource.getXOriginOfObjectContent()) * scale));
+    include.setYOriginOfObjectContent(
+        saturatingCast<int16_t>(static_cast<float>(resource.getYOriginOfObjectContent()) * scale));
+    include.setRefCoordinateSystem(resource.getRefCoordinateSystem());
+    include.setXoaBase(resource.getXoaBase());
+    include.setYoaBase(resource.getYoaBase());
+    include.setXoaUnits(resource.getXoaUnits());
+    include.setYoaUnits(resource.getYoaUnits());
+    include.setMappingOption(resource.getMappingOption());
+    include.setXoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cx));
+    include.setYoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cy));
+    include.setSizeType(2);
+    context_.afpPage->includeObject(&include);
+}
+
+int woxAFPReferenceWriter::writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) {
+    if (!context_.afpPage) return -1;
+    if (fromMediumMap) return 1;
+    if (!resource) return -1;
+    const float scale =
+        resource->getResolution() ? static_cast<float>(context_.page.resolution) / resource->getResolution() : 1.0f;
+    const auto x = saturatingCast<int16_t>(resource->getIncludePos().x * scale);
+    const auto y = saturatingCast<int16_t>(resource->getIncludePos().y * scale);
+    const char* name = resource->getResName();
+    wox::Ref<wox::afp::IncludeObject> include;
+
+    switch (resource->getResType()) {
+    case woxRes::ResType::Overlay:
+        if (context_.wantsGeneral()) context_.visitor.logContainerBegin(resource);
+        resources_.addOverlayToResourceGroup(resource);
+        include =
+            wox::make<wox::afp::IncludePageOverlay>(name, x, y, static_cast<int16_t>(resource->getXOrientation()));
+        break;
+    case woxRes::ResType::PageSegment:
+        if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
+            images_.addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y,
+                                                resource->getXOrientation());
+            return 1;
+        }
+        if (context_.wantsGeneral()) context_.visitor.logContainerBegin(resource);
+        if (ini_.isAFPOutputTransformPSEGImages()) {
+            images_.createAndAddPageSegmentToResourceGroup(resource);
+        } else {
+            resources_.addPageSegmentToResourceGroup(resource);
+        }
+        // An Include Page Segment places its segment upright, so a turned one needs an Include Object.
+        if (isQuarterTurn(resource->getXOrientation())) {
+            include = wox::make<wox::afp::IncludeRotatedPageSegment>(name, x, y);
+        } else {
+            include = wox::make<wox::afp::IncludePageSegment>(name, x, y);
+        }
+        break;
+    case woxRes::ResType::ObjectContainer: {
+        woxRes* included = resource->getIncludeRes();
+        // A container that came inline with the input exists nowhere else: an include of it would name an
+        // object that no printer or reader can find, so its content is written onto the page instead.
+        if (resources_.isHeldByTheInputOnly(included)) return woxVisitor::kExpandResource;
+        if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
+            context_.reportUnwrittenContainer(name, woxAFPPageContext::kNoContainersInInterchangeSets);
+            return 1;
+        }
+        if (context_.wantsGeneral()) context_.visitor.logContainerBegin(resource);
+        include = wox::make<wox::afp::IncludeObject>(name, x, y, 0);
+        if (!include) throw "Unable to allocate memory for Include Object at writeObjectReference";
+        include->setObjectType(libraryObjectType(resource->getObjectType()));
+        break;
+    }
+    default: return 1;
+    }
+    completeInclude(*include, *resource, scale);
+    if (context_.wantsGeneral()) context_.visitor.logContainerEnd(resource);
+    return 1;
+}
+
+int woxAFPReferenceWriter::writeIndirectObjectReference(woxIncludedRes* resource) {
+    if (!resource) return -1;
+    switch (resource->getResType()) {
+    case woxRes::ResType::Overlay: resources_.addOverlayToResourceGroup(resource); break;
+    case woxRes::ResType::PageSegment:
+        // The interchange sets have no page segments: their images were put on the page instead.
+        if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) break;
+        if (ini_.isAFPOutputTransformPSEGImages()) {
+            images_.createAndAddPageSegmentToResourceGroup(resource);
+        } else {
+            resources_.addPageSegmentToResourceGroup(resource);
+        }
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+int woxAFPReferenceWriter::writeIndirectObjectReference(woxMappedRes* resource) {
+    if (!resource) return -1;
+    auto* font = resource->getMappedResType() == woxRes::ResType::Font
+                     ? dynamic_cast<woxAFPFont*>(resource->getMappedRes())
+                     : nullptr;
+    if (font) {
+        fonts_.useCodePageOfMapping(*font, resource);
+        fonts_.getAFPResFont(font);
+    }
+    return 0;
+}
