@@ -320,7 +320,7 @@ TEST_F(FontSetup, KeepsTheProgramFileInDeveloperTest) {
 TEST_F(FontSetup, GivesAFontThatIsOnlyNamedItsFaceWhereThePDFOutputsEmbedIt) {
     theIni().setMappingDefFileName("mapping.def");
     theIni().setExtFontDir(test::programPath("extfont/").c_str());
-    ASSERT_TRUE(theMappingDef().load());
+    ASSERT_TRUE(theMappingDef().load(theIni()));
     test::PdfText pdf = onePage("/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td (Paid) Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
 

@@ -239,7 +239,7 @@ TEST_F(Objects, ContainersGiveTheirDataAndImages) {
     test::outputOf({"convert", "-size", "6x4", "xc:#0000FF", "-fill", "#FF0000", "-draw", "point 0,0", png});
     const std::string bytes = test::readFile(png);
 
-    woxContainerObject container;
+    woxContainerObject container{theIni()};
     container.setName("BLUE");
     container.setObjectType(IOBObjIdentifier::PNG);
     container.setData(woxBytes(bytes.begin(), bytes.end()));
@@ -263,7 +263,7 @@ TEST_F(Objects, ContainersGiveTheirDataAndImages) {
     EXPECT_EQ(test::outputOf({"identify", "-format", "%m %wx%h", saved}), "PNG 12x8");
     EXPECT_EQ(check("$o->getData()", bytes, Kind::Container, &container), "");
 
-    woxContainerObject pdf;
+    woxContainerObject pdf{theIni()};
     pdf.setObjectType(IOBObjIdentifier::PDFSinglePage);
     EXPECT_EQ(check("($o->saveAs('" + dir.path() + "/none.png', 'png'), $o->getData(), $o->getWidth())", "0,undef,-1",
                     Kind::Container, &pdf),
@@ -271,7 +271,7 @@ TEST_F(Objects, ContainersGiveTheirDataAndImages) {
 }
 
 TEST_F(Objects, UndecodableContainerDataEndTheCallbackWithTheModelsError) {
-    woxContainerObject broken;
+    woxContainerObject broken{theIni()};
     broken.setObjectType(IOBObjIdentifier::PNG);
     broken.setData(woxBytes{0x89, 'P', 'N', 'G', 1, 2, 3});
     EXPECT_THAT(check("$o->getWidth()", "", Kind::Container, &broken), ::testing::HasSubstr("E013"));
@@ -293,8 +293,8 @@ TEST_F(Objects, RemovedObjectsReachNoScript) {
     visitor.setScriptHandlerRef(executor.getVisitorMethodsFactory());
 
     woxLineObject line;
-    woxImageObject image;
-    woxContainerObject container;
+    woxImageObject image{theIni()};
+    woxContainerObject container{theIni()};
     container.setObjectType(IOBObjIdentifier::PNG);
     woxAreaObject area;
     area.addObject(std::make_unique<woxLineObject>());
@@ -327,13 +327,13 @@ TEST_F(Objects, WriteCallbacksSeeTheOutputPositionInThePhaseOfTheirKind) {
     EXPECT_EQ(text.getAbsoluteXPos(), 100) << "the position comes back after the callback";
 
     // Containers and annotations are written in the phase of images.
-    woxContainerObject container;
+    woxContainerObject container{theIni()};
     container.setObjectType(IOBObjIdentifier::PNG);
     EXPECT_THAT(scriptSays(container, visitor), ::testing::HasSubstr("(rc=-7): writeContainer in writeImage"));
     woxAnnotationObject annotation(10, 10, 20, 20, "https://example.com", 1, 0, 0);
     EXPECT_THAT(scriptSays(annotation, visitor), ::testing::HasSubstr("(rc=-7): writeAnnotation in writeImage"));
 
-    woxBarcodeObject barcode;
+    woxBarcodeObject barcode{theIni()};
     EXPECT_EQ(scriptSays(barcode, visitor), "") << "bar codes reach no script";
 }
 

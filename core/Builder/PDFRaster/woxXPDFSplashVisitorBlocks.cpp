@@ -413,7 +413,7 @@ std::unique_ptr<woxImageObject> woxXPDFSplashVisitor::makeImageObject(woxPage* /
     tagBITMAPINFOHEADER header;
     std::memcpy(&header, dib.data(), sizeof header);
     const int bitCount = header.biBitCount;
-    auto image = std::make_unique<woxImageObject>();
+    auto image = std::make_unique<woxImageObject>(*ini_);
     image->setImgName(formatText("R%07d", id).c_str());
     image->setUniqueImgName(woxUtils::getUniqueImageId("R").c_str());
     image->setImageType(WOXIMG_IMGTYPE::Dib);

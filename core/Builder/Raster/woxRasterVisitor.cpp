@@ -323,7 +323,7 @@ void woxRasterVisitor::cleanup() {
 std::unique_ptr<woxVisitor::ObjectList> woxRasterVisitor::processAndFetchPageAsImage(woxPage* page, bool) {
     if (!page || !pageDIB_) return nullptr;
     const woxImgDIBPtr bitmap = std::move(pageDIB_);
-    auto image = std::make_unique<woxImageObject>();
+    auto image = std::make_unique<woxImageObject>(*ini_);
     image->setImgName(formatText("R%07d", currentPageNo_).c_str());
     image->setUniqueImgName(woxUtils::getUniqueImageId("R").c_str());
     image->setImageType(WOXIMG_IMGTYPE::Dib);

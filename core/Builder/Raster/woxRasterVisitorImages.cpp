@@ -202,7 +202,7 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
         default: {
             if (!input) return;
             woxImgProcessor processor(input, source, palette);
-            processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors() ? 1 : 0);
+            processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors(*ini_) ? 1 : 0);
             if (const _woxImgDIB* bitmap = processor.getDIBData()) keepBitmap(*image, *input, *bitmap);
             break;
         }
@@ -218,7 +218,7 @@ bool woxRasterVisitor::decodeIOCA(woxImageObject& image, woxByteSpan source) {
         const int units = info.relativeResolution == 1 ? image.getUnitsPerInch() : image.getUnitsPerInch() / 2;
         info.xResolution = info.yResolution = units;
     }
-    processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors() ? 1 : 0);
+    processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors(*ini_) ? 1 : 0);
     setResolution(processor, info.xResolution, info.yResolution);
     processor.setParameter(WOXIMG_PARAM::Photometric, image.getPhotometric());
     processor.setParameter(WOXIMG_PARAM::ColorSpace,

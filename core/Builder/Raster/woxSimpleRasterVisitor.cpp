@@ -145,7 +145,7 @@ void woxSimpleRasterVisitor::fitToOutputSize(woxImgDIBPtr& bitmap) const {
     const _woxFloatPoint target = getResizeInfo(bitmap->width(), bitmap->height());
     const tagSIZE to{static_cast<long>(woxUtils::round(target.x)), static_cast<long>(woxUtils::round(target.y))};
     const tagSIZE from{bitmap->width(), bitmap->height()};
-    const WOXIMG_IPM filter = resizeFilterFor(from, to);
+    const WOXIMG_IPM filter = resizeFilterFor(*ini_, from, to);
     if ((to.cx == from.cx && to.cy == from.cy) || static_cast<int>(filter) == 0) return;
     const auto began = std::chrono::steady_clock::now();
     if (auto resized = woxImgProcessor::resize("dezuzuze", bitmap.get(), static_cast<int>(to.cx),

@@ -140,8 +140,8 @@ private:
 
 // What a development test shows of the encoder's work
 
-bool wantsDiagnostics() {
-    return theIni().isDevTest() && logWants(LogFlag::All);
+bool wantsDiagnostics(const woxBarcodeObject& barcode) {
+    return barcode.settings().isDevTest() && logWants(LogFlag::All);
 }
 
 void logCodewords(int index, const woxBarcodeSymbol& symbol, woxByteSpan padded, size_t used) {
@@ -190,7 +190,8 @@ void dumpBitmap(const woxBarcodeObject& barcode, const woxBarcodePrint& print) {
     theLog().logInfo("Built image (w=%d, h=%d) buffer: %p len: %zu", static_cast<int>(print.width),
                      static_cast<int>(print.height), static_cast<const void*>(print.data.data()), print.data.size());
 
-    const std::string path = orEmpty(theIni().getTempPath()) + woxFontUtils::toFileName(nameOf(barcode)) + ".bmp";
+    const std::string path =
+        orEmpty(barcode.settings().getTempPath()) + woxFontUtils::toFileName(nameOf(barcode)) + ".bmp";
     const woxBytes content = bmpFileOf(print);
     woxFileHandle file = createFileNoFollow(path.c_str());
     if (file && std::fwrite(content.data(), content.size(), 1, file.get()) == 1 && std::fclose(file.release()) == 0) {
@@ -232,11 +233,11 @@ woxBarcodeImplementor::Result wox2DDataMatrixBarcodeImplementor::generatePrintDa
     }
     const size_t used = codewords.size();
     codewords.resize(size.dataCodewords, kPad);
-    if (wantsDiagnostics()) logCodewords(index, *matrix, codewords, used);
+    if (wantsDiagnostics(*barcode)) logCodewords(index, *matrix, codewords, used);
     reedSolomon(codewords, size.errorCodewords);
 
     print = SymbolBitmap(*barcode, size, placementOf(index), codewords).createImageBuffer();
-    if (wantsDiagnostics()) dumpBitmap(*barcode, print);
+    if (wantsDiagnostics(*barcode)) dumpBitmap(*barcode, print);
     return kGenerated;
 }
 

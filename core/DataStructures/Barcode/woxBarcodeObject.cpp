@@ -29,7 +29,7 @@ _woxFloatPoint placeOnMedia(_woxFloatPoint point, const woxRes& resource, const 
 
 }  // namespace
 
-woxBarcodeObject::woxBarcodeObject() = default;
+woxBarcodeObject::woxBarcodeObject(const woxIni& settings) : settings_(settings) {}
 woxBarcodeObject::~woxBarcodeObject() = default;
 
 const char* woxBarcodeObject::getTypeAsString(BarcodeType type) {
@@ -68,7 +68,7 @@ const char* woxBarcodeObject::getTypeAsString(BarcodeType type) {
 
 double woxBarcodeObject::getNarrowWidth(const woxBarcodeSymbol& symbol, double elements) const {
     constexpr double kDefaultNarrowInches = 0.00745;
-    if (barcodeType_ == BarcodeType::Code39 && theIni().getBarcodeWidth() <= 0) {
+    if (barcodeType_ == BarcodeType::Code39 && settings_.getBarcodeWidth() <= 0) {
         return (barWidth_ == kDefaultBarWidth ? kDefaultNarrowInches : barWidth_ / 1000.0) * getUnitsPerInch();
     }
     return elements > 0 ? symbol.getWidth() / elements : 0;

@@ -9,6 +9,7 @@
 #include "core/DataStructures/Content/woxGraphicObject.h"
 
 class woxAFPFontRepresentation;
+class woxIni;
 class woxMappedRes;
 class woxMedia;
 
@@ -28,13 +29,15 @@ public:
 
     enum FontFGID : int { kNoFGID = -1, kOCRFontFGID = 3, kDefaultFontFGID = 255 };
 
-    woxBarcodeObject();
+    /// The settings outlive the object; the symbols read their sizes from them.
+    explicit woxBarcodeObject(const woxIni& settings);
     ~woxBarcodeObject() override;
 
     void write(woxVisitor* visitor) override;
     void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Barcode; }
+    const woxIni& settings() const { return settings_; }
 
     const char* getName() const { return name_.get(); }
     void setName(const char* name) { name_ = name; }
@@ -110,6 +113,7 @@ private:
     _woxFloatPoint positionInResource(const woxRes& resource, const woxRes* inner) const;
     _woxFloatPoint placeInSegment(_woxFloatPoint point, const woxRes& segment) const;
 
+    const woxIni& settings_;
     woxNullableText name_;
     std::unique_ptr<SymbolList> symbols_;
     std::unique_ptr<MappedResList> mappedResources_;

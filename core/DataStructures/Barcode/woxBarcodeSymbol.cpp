@@ -60,7 +60,7 @@ void woxBarcodeSymbol::takePrint(woxBarcodePrint print) {
 }
 
 void woxBarcodeSymbol::applyConfiguredSize(const woxBarcodeObject& barcode) {
-    const woxIni& ini = theIni();
+    const woxIni& ini = barcode.settings();
     const float unitsPerInch = barcode.getUnitsPerInch();
     if (ini.getBarcodeWidth() > 0) width_ = ini.getBarcodeWidth() * getPrintDataLength() * unitsPerInch;
     if (ini.getBarcodeHeight() > 0) height_ = ini.getBarcodeHeight() * unitsPerInch;

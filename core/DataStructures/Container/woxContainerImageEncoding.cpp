@@ -83,9 +83,9 @@ woxContainerImage encodeAsG4(woxImgProcessor& processor, const _woxImgInfo& inpu
 }
 
 /// JPEG or Flate, of 24 bits in colour and 8 in grey.
-woxContainerImage encodeTones(woxImgProcessor& processor, const _woxImgInfo& input, WOXIMG_ENCODETYPE type,
-                              bool color) {
-    processor.setParameter(WOXIMG_PARAM::JpegQuality, theIni().getJPEGQuality());
+woxContainerImage encodeTones(const woxIni& settings, woxImgProcessor& processor, const _woxImgInfo& input,
+                              WOXIMG_ENCODETYPE type, bool color) {
+    processor.setParameter(WOXIMG_PARAM::JpegQuality, settings.getJPEGQuality());
     processor.setParameter(WOXIMG_PARAM::ColorSpace, color ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale);
     if (input.bitsPerPixel == 32) processor.setParameter(WOXIMG_PARAM::DecodePaletteAsRgb, 1);
 
@@ -106,26 +106,26 @@ woxContainerImage encodeTones(woxImgProcessor& processor, const _woxImgInfo& inp
     return image;
 }
 
-woxContainerImage fromJPEG(woxImgProcessor& processor, const _woxImgInfo& input) {
+woxContainerImage fromJPEG(const woxIni& settings, woxImgProcessor& processor, const _woxImgInfo& input) {
     const int bits = input.bitsPerPixel;
     if (bits != 8 && bits != 24 && bits != 32) {
         throwMessage(ErrorId::UnsupportedBitsPerPixel, bits,
                      input.imageType == WOXIMG_IMGTYPE::Jpeg ? "JPEG" : "TIFF JPEG");
     }
-    const woxIni& ini = theIni();
-    if (ini.isColor() && ini.isDefault(UserSetting::JPEGQuality) && input.stripCount <= 1) {
+    if (settings.isColor() && settings.isDefault(UserSetting::JPEGQuality) && input.stripCount <= 1) {
         return passThrough(processor, input);
     }
-    return encodeTones(processor, input, WOXIMG_ENCODETYPE::Jpeg, ini.isColor() && bits != 8);
+    return encodeTones(settings, processor, input, WOXIMG_ENCODETYPE::Jpeg, settings.isColor() && bits != 8);
 }
 
-woxContainerImage encodeByDepth(woxImgProcessor& processor, const _woxImgInfo& input, bool lossless) {
-    const bool color = theIni().isColor();
+woxContainerImage encodeByDepth(const woxIni& settings, woxImgProcessor& processor, const _woxImgInfo& input,
+                                bool lossless) {
+    const bool color = settings.isColor();
     const int bits = input.bitsPerPixel;
     const bool indexed = bits == 4 || bits == 8;
 
     if (bits == 1) return encodeAsG4(processor, input);
-    if (bits == 48) return encodeTones(processor, input, WOXIMG_ENCODETYPE::Jpeg, true);
+    if (bits == 48) return encodeTones(settings, processor, input, WOXIMG_ENCODETYPE::Jpeg, true);
     if (color && indexed) return decodeToRows(processor, input);
     if (!color && isGray(input.photometric)) {
         woxContainerImage image = decodeToRows(processor, input);
@@ -133,7 +133,8 @@ woxContainerImage encodeByDepth(woxImgProcessor& processor, const _woxImgInfo& i
         return image;
     }
     if (indexed || bits == 24 || bits == 32) {
-        return encodeTones(processor, input, lossless ? WOXIMG_ENCODETYPE::Flate : WOXIMG_ENCODETYPE::Jpeg, color);
+        return encodeTones(settings, processor, input, lossless ? WOXIMG_ENCODETYPE::Flate : WOXIMG_ENCODETYPE::Jpeg,
+                           color);
     }
     woxContainerImage nothing;
     nothing.info = input;
@@ -173,25 +174,26 @@ woxContainerImage encodeForRaster(woxImgProcessor& processor, const _woxImgInfo&
     return decodeToRows(processor, input);
 }
 
-woxContainerImage encodeForPDF(woxImgProcessor& processor, const _woxImgInfo& input, bool lossless) {
+woxContainerImage encodeForPDF(const woxIni& settings, woxImgProcessor& processor, const _woxImgInfo& input,
+                               bool lossless) {
     const Compression compression = input.compression;
     if (!isSupported(compression)) {
         throwMessage(ErrorId::UnsupportedImageCompression, woxImgProcessor::getCompressionName(compression),
                      woxImgProcessor::getImageTypeName(input.imageType));
     }
-    if (isJPEG(compression)) return fromJPEG(processor, input);
+    if (isJPEG(compression)) return fromJPEG(settings, processor, input);
 
     if (isOnePlainStrip(input)) {
         if (isG3OrG4(compression)) return asFax(passThrough(processor, input), processor);
         if (compression == Compression::Uncompressed && input.bitsPerPixel == 1 &&
-            theIni().isCustomer(switches::kEncodeFlate)) {
+            settings.isCustomer(switches::kEncodeFlate)) {
             return passThrough(processor, input);
         }
-        if (compression == Compression::Lzw && theIni().isColor()) {
+        if (compression == Compression::Lzw && settings.isColor()) {
             woxContainerImage image = passThrough(processor, input);
             if (input.bitsPerPixel <= 8) image.colorTable = copyOf(processor.getColorTable());
             return image;
         }
     }
-    return encodeByDepth(processor, input, lossless);
+    return encodeByDepth(settings, processor, input, lossless);
 }

@@ -3,6 +3,7 @@
 #include "core/DataStructures/Container/woxContainerObject.h"
 
 class _woxImgDIB;
+class woxIni;
 
 // The ways from an opened image to what an output takes. `input` is the description of that image. Failures of the
 // image library pass through as they are.
@@ -18,4 +19,5 @@ woxContainerImage encodeForRaster(woxImgProcessor& processor, const _woxImgInfo&
 
 /// The source data where PDF can embed it, else the coding that suits depth and colour setting: `lossless` chooses
 /// Flate over JPEG. An image of a depth that has no coding comes back without data. Raises E018 and E019.
-woxContainerImage encodeForPDF(woxImgProcessor& processor, const _woxImgInfo& input, bool lossless);
+woxContainerImage encodeForPDF(const woxIni& settings, woxImgProcessor& processor, const _woxImgInfo& input,
+                               bool lossless);

@@ -80,7 +80,7 @@ _woxFloatPoint placeIn(const woxMedia& holder, _woxFloatPoint point, uint16_t un
 
 }  // namespace
 
-woxContainerObject::woxContainerObject() = default;
+woxContainerObject::woxContainerObject(const woxIni& settings) : settings_(settings) {}
 
 woxContainerObject::~woxContainerObject() {
     if (deleteDataFile_ && dataFile_) std::remove(dataFile_.get());

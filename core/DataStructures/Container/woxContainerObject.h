@@ -21,6 +21,7 @@
 
 class woxImageHandle;
 class woxImgProcessor;
+class woxIni;
 class woxMedia;
 
 /// An image that a container has made for an output.
@@ -33,9 +34,9 @@ struct woxContainerImage {
 
 /// Foreign data on a page: an image file, a PDF, a font or another registered kind of object.
 ///
-/// The parser gives it its data, in memory or as a file. Before an output writes it, `createOPImage` turns that into
-/// an *output image* which this output can use, one for each page of a PDF. All includes share the container, so it
-/// also keeps a *trim image* for as long as the current include shows only a part.
+/// The parser gives it the settings when it makes it, then its data, in memory or as a file. Before an output writes
+/// it, `createOPImage` turns that into an *output image* which this output can use, one for each page of a PDF. All
+/// includes share the container, so it also keeps a *trim image* for as long as the current include shows only a part.
 ///
 /// Every file that the container makes lies in the temporary directory and is removed with it. Failures of the image
 /// library are thrown as E013.
@@ -44,7 +45,8 @@ public:
     enum TrimResult : int { kNotTrimmed = 0, kTrimIsCurrent = 1, kTrimMade = 2 };
     enum RasterizeFailure : int { kNoPDF = -1, kPDFNotOpened = -2, kPageNotRendered = -3, kPageNotLoaded = -4 };
 
-    woxContainerObject();
+    /// The settings outlive the container; its conversions read them.
+    explicit woxContainerObject(const woxIni& settings);
     woxContainerObject(const woxContainerObject&) = delete;
     woxContainerObject& operator=(const woxContainerObject&) = delete;
     ~woxContainerObject() override;
@@ -53,6 +55,7 @@ public:
     void fixAbsPosition(woxCoordinateSystem&) override {}
     void findBBox() override {}
     GraphObjectType getType() const override { return GraphObjectType::Container; }
+    const woxIni& settings() const { return settings_; }
     /// `format` is a word such as "png" or "tif:lzw". 0, also for what is no image; -1 without a file name; -3 when
     /// the image cannot be read or written.
     int saveAs(const char* fileName, const char* format, const _FormatParameters* parameters) override;
@@ -256,6 +259,7 @@ private:
     void presentationChanged();
     void takeMissingSizeFromImage();
 
+    const woxIni& settings_;
     woxNullableText name_;
     woxNullableText uniqueName_;
     woxNullableText baseUniqueName_;

@@ -32,7 +32,7 @@ IOBObjIdentifier objectTypeOf(WOXIMG_IMGTYPE type) {
 
 int woxContainerObject::fillBuffer(const char* path) {
     if (!path) return -1;
-    if (theIni().isSaveOCDataOnDisk()) {
+    if (settings_.isSaveOCDataOnDisk()) {
         dataFile_ = path;
         data_ = woxBytes();
         savedToDisk_ = true;
@@ -96,11 +96,11 @@ int woxContainerObject::resolutionFromUnits(const _woxImgInfo& info) const {
 int woxContainerObject::resolutionOf(const _woxImgInfo& info) const {
     if (info.xResolution > 0) return info.xResolution;
     if (const int resolution = resolutionFromUnits(info)) return resolution;
-    return saturatingCast<int>(theIni().getDefaultInputImageResolution());
+    return saturatingCast<int>(settings_.getDefaultInputImageResolution());
 }
 
 void woxContainerObject::prepareDecoding(woxImgProcessor& processor) const {
-    if (ignoresImageErrors()) processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, 1);
+    if (ignoresImageErrors(settings_)) processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, 1);
     if (const _woxImgInfo& info = *processor.getInfo(); info.xResolution == 0) {
         setResolution(processor, resolutionFromUnits(info), resolutionFromUnits(info));
     }
@@ -134,7 +134,7 @@ std::optional<woxTempFile> woxContainerObject::createTempFile(const char* extens
     constexpr size_t kLongestName = 64;
     std::string suffix = '_' + asFileName(name_.view().substr(0, kLongestName));
     if (extension) suffix.append(".").append(extension);
-    return woxTempFile::create(orEmpty(theIni().getTempPath()), suffix);
+    return woxTempFile::create(orEmpty(settings_.getTempPath()), suffix);
 }
 
 std::optional<std::string> woxContainerObject::writeTempFile(const char* extension, woxByteSpan data) const {
@@ -149,14 +149,14 @@ std::string woxContainerObject::requireTempFile(const char* extension, woxByteSp
     std::optional<std::string> path = writeTempFile(extension, data);
     if (path) return std::move(*path);
     const char* reason = std::strerror(errno);
-    throwMessage(ErrorId::FileOpenFailed, std::string(orEmpty(theIni().getTempPath())) + name_.orElse(""), reason);
+    throwMessage(ErrorId::FileOpenFailed, std::string(orEmpty(settings_.getTempPath())) + name_.orElse(""), reason);
 }
 
 void woxContainerObject::saveObjCntrDataToDisk() {
     if (origin_ != OCD_Origin::ResourceFile && !data_.empty()) {
         std::optional<std::string> path = writeTempFile(getTypeBasedExt(), data_);
         if (!path) {
-            const std::string wanted = std::string(orEmpty(theIni().getTempPath())) + name_.orElse("");
+            const std::string wanted = std::string(orEmpty(settings_.getTempPath())) + name_.orElse("");
             constexpr const char* kWarning = "Warning! Cannot open file - %s to write object container data.";
             logLine(LogFlag::General, kWarning, wanted.c_str());
             printConsole(kWarning, wanted.c_str());

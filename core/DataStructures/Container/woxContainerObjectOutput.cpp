@@ -32,8 +32,7 @@ Route routeFor(const char* visitorType) {
     return Route::None;
 }
 
-int rasterizingDepthFor(Route route) {
-    const woxIni& ini = theIni();
+int rasterizingDepthFor(const woxIni& ini, Route route) {
     const WOXIMG_ENCODETYPE format = ini.getFormatType();
     const bool bilevelFormat = format == WOXIMG_ENCODETYPE::TiffG3_1D || format == WOXIMG_ENCODETYPE::TiffG4 ||
                                format == woxIni::kFormatTypeBW;
@@ -77,10 +76,10 @@ void woxContainerObject::createOPImage(woxVisitor* visitor) {
     if (isPDF()) {
         if (isMultiPagePDF()) switchPage();
         // An output that draws no image goes on without one when the page cannot be rasterised; the log says why.
-        if (!output_ && route == Route::None) tryRasterizedPage(rasterizingDepthFor(route));
-        if (!output_ && route != Route::None) requireRasterizedPage(rasterizingDepthFor(route));
+        if (!output_ && route == Route::None) tryRasterizedPage(rasterizingDepthFor(settings_, route));
+        if (!output_ && route != Route::None) requireRasterizedPage(rasterizingDepthFor(settings_, route));
     }
-    if (route == Route::PDF) createOPImageForPDF(theIni().getOutputFormat());
+    if (route == Route::PDF) createOPImageForPDF(settings_.getOutputFormat());
     if (route == Route::Raster) createOPImageForTIFF();
 }
 
@@ -92,7 +91,7 @@ void woxContainerObject::createOPImageForPDF(OutputFormat) {
         callImageLibrary([this] {
             const std::unique_ptr<woxImgProcessor> processor = openForOutput();
             if (chkAndCreateTrimImage(processor.get()) != kNotTrimmed) return;
-            storeOutput(encodeForPDF(*processor, *inputInfo_, isTransparentPDF()));
+            storeOutput(encodeForPDF(settings_, *processor, *inputInfo_, isTransparentPDF()));
         });
     }
     takeMissingSizeFromImage();
@@ -153,7 +152,7 @@ void woxContainerObject::addOutputBuffer(int page, woxBytes data, const _woxImgI
 
 /// The data of a PDF stays in its own file, so only the setting tells.
 bool woxContainerObject::belongsOnDisk() const {
-    return savedToDisk_ || (isPDF() && theIni().isSaveOCDataOnDisk());
+    return savedToDisk_ || (isPDF() && settings_.isSaveOCDataOnDisk());
 }
 
 void woxContainerObject::moveToDisk(woxContainerImage& image) {
@@ -259,7 +258,7 @@ woxContainerImage woxContainerObject::decodeForTrimming(woxImgProcessor* process
         _woxImgInfo input = *inputInfo_;
         if (input.xResolution <= 0) input.xResolution = input.yResolution = resolutionOf(input);
         setResolution(*processor, input.xResolution, input.yResolution);
-        processor->setParameter(WOXIMG_PARAM::ColorSpace, rgbOrGray());
+        processor->setParameter(WOXIMG_PARAM::ColorSpace, rgbOrGray(settings_));
         return decodeToRows(*processor, input);
     });
 }

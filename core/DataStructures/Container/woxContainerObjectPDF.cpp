@@ -89,7 +89,7 @@ int woxContainerObject::rasterizePDF(int bitsPerPixel) {
     }
 
     std::optional<woxTempFile> png = createTempFile(formatText("%ld.png", page).c_str());
-    const auto resolution = saturatingCast<uint16_t>(theIni().getPageResolution());
+    const auto resolution = saturatingCast<uint16_t>(settings_.getPageResolution());
     if (!png || renderer.renderPageAsPNG(page, png->path().c_str(), resolution) < 0) {
         const char* reason = png ? orEmpty(renderer.getErrorMessage()) : std::strerror(errno);
         logLine(LogFlag::General, "Error! Unable to rasterize PDF container%s page (%ld), Reason: %s", named.c_str(),
@@ -104,7 +104,7 @@ int woxContainerObject::rasterizePDF(int bitsPerPixel) {
         logLine(LogFlag::General, "Error! %s", reason.c_str());
         return failRasterizing(kPageNotLoaded, reason.c_str());
     }
-    if (theIni().isDevTest()) static_cast<void>(png->keep());
+    if (settings_.isDevTest()) static_cast<void>(png->keep());
 
     rasterizedPage_ = page;
     rasterBitsPerPixel_ = bitsPerPixel;

@@ -29,7 +29,7 @@ woxImgDIBPtr grayOf(const _woxImgDIB& bitmap, const woxImgParams& parameters) {
     return grayOf(rgb, parameters);
 }
 
-void encodeToFile(woxImgProcessor& processor, const char* path, WOXIMG_ENCODETYPE type) {
+void encodeToFile(const woxIni& settings, woxImgProcessor& processor, const char* path, WOXIMG_ENCODETYPE type) {
     using enum WOXIMG_PARAM;
     const _woxImgInfo& input = *processor.getInfo();
     const bool bilevel = input.bitsPerPixel == 1;
@@ -40,7 +40,7 @@ void encodeToFile(woxImgProcessor& processor, const char* path, WOXIMG_ENCODETYP
     processor.setParameter(SwapRgbToBgr, int{needsRedBlueSwap(type)});
     processor.setParameter(Photometric, bilevel ? input.photometric : WOXIMG_PHOTOMETRIC::BlackIsZero);
     processor.setParameter(DecodePaletteAsRgb, int{!fax && input.bitsPerPixel != 0});
-    processor.setParameter(ColorSpace, viaGray ? WOXIMG_COLORSPACE::GrayScale : rgbOrGray());
+    processor.setParameter(ColorSpace, viaGray ? WOXIMG_COLORSPACE::GrayScale : rgbOrGray(settings));
     if (fax && bilevel) processor.setParameter(ColorSpace, WOXIMG_COLORSPACE::BlackWhite);
 
     const _woxImgDIB& bitmap = decodeBitmap(processor);
@@ -54,7 +54,7 @@ int woxContainerObject::saveAs(const char* fileName, const char* format, const _
     if (!isImage()) return 0;
     if (!fileName) return kNoFileName;
     const char* const word = format ? format : "png";
-    const std::string path = savePathOf(fileName);
+    const std::string path = savePathOf(settings_, fileName);
 
     if (parameters) {
         logLine(LogFlag::General, "saveAs: Container=%s Filename=%s Format=%s Params: Quality=%d Resize: W=%d H=%d",
@@ -68,9 +68,9 @@ int woxContainerObject::saveAs(const char* fileName, const char* format, const _
         const std::unique_ptr<woxImgProcessor> processor = openData();
         if (!processor) return kNotSaved;
         prepareDecoding(*processor);
-        if (hasJPEGQuality(type)) processor->setParameter(WOXIMG_PARAM::JpegQuality, theIni().getJPEGQuality());
-        if (parameters) applySaveRequest(*processor, *parameters, type, "Container", name_.orElse(""));
-        encodeToFile(*processor, path.c_str(), type);
+        if (hasJPEGQuality(type)) processor->setParameter(WOXIMG_PARAM::JpegQuality, settings_.getJPEGQuality());
+        if (parameters) applySaveRequest(settings_, *processor, *parameters, type, "Container", name_.orElse(""));
+        encodeToFile(settings_, *processor, path.c_str(), type);
         saveFailure_.reset();
         return 0;
     } catch (woxImgException* caught) {

@@ -155,7 +155,7 @@ void woxDocument::write(woxVisitor* visitor) {
     writePlacedPages(*visitor);
 
     // The search for the coarsest text grid is over, and with it the use of the pages.
-    if (theIni().isAsciiInfo() && visitor->isTextOverlaps()) emptyPageLists();
+    if (visitor->settings().isAsciiInfo() && visitor->isTextOverlaps()) emptyPageLists();
 }
 
 void woxDocument::placePages() {

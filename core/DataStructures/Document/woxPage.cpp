@@ -243,7 +243,8 @@ void woxPage::writeContentBlocks(woxVisitor& visitor) {
 }
 
 void woxPage::keepMemoryOutput(woxVisitor& visitor) {
-    if (!theIni().isSinglePageOutput() || !theIni().isMemoryOutputStream()) return;
+    const woxIni& settings = visitor.settings();
+    if (!settings.isSinglePageOutput() || !settings.isMemoryOutputStream()) return;
 
     // A copy, because the driver may ask the visitor for the same buffer.
     const char* output = visitor.getOutputBuffer();

@@ -109,7 +109,7 @@ void woxPtocaPage::writeScriptIncludedResources(woxVisitor* visitor) {
 void woxPtocaPage::recordSinglePageOutput(woxVisitor& visitor) {
     keepMemoryOutput(visitor);
 
-    const woxIni& ini = theIni();
+    const woxIni& ini = visitor.settings();
     if (ini.isSinglePageOutput() && !ini.isMemoryOutputStream()) {
         const std::string path = std::string(orEmpty(ini.getOutputFilePath())) + orEmpty(getOutputFilename());
         setOutputFileSize(woxUtils::getFileSize(path.c_str()));

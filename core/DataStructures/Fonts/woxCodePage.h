@@ -15,6 +15,7 @@
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxIni;
 struct _woxCharacterMap;
 
 /// What a code page knows of one code point.
@@ -81,15 +82,16 @@ public:
 
     /// Finds the best file there is and loads it; without any, the built-in table serves. The flag allows the
     /// "DEFAULT" entry of the mapping definition.
-    void mapCodePage(bool useDefaultEntry);
+    void mapCodePage(bool useDefaultEntry, const woxIni& settings);
     /// Loads the map file, or the built-in table. Always 1.
-    int fillCodePageArray();
+    int fillCodePageArray(const woxIni& settings);
 
     /// Makes the named code page the program's own translation: fills the 256 bytes of `toAscii`, and the table of
     /// `woxUtils::getEBCDICCodePage`. 1, or 0 with a warning and both untouched.
-    static int fillCodePageArray(uint8_t* toAscii, const char* codePageName);
-    /// Fills the 256 bytes of `toAscii` from "<cpgid>.cp". 1, or 0 with a warning and the table untouched.
-    static int fillCodePageArray(uint8_t* toAscii, const char* directory, int cpgid);
+    static int fillCodePageArray(uint8_t* toAscii, const char* codePageName, const woxIni& settings);
+    /// Fills the 256 bytes of `toAscii` from "<cpgid>.cp" in the code page directory. 1, or 0 with a warning and the
+    /// table untouched.
+    static int fillCodePageArray(uint8_t* toAscii, int cpgid, const woxIni& settings);
 
     /// The CPGID that a name such as "T1V10500" spells; empty when there is none.
     static std::string cpgidFromName(std::string_view name);
@@ -282,12 +284,12 @@ private:
     const tagCPMapping* findByName(const char* name) const;
     const tagCPMapping* defaultEntryFor(int missingValue) const;
 
-    bool chooseMapFile(bool useDefaultEntry);
+    bool chooseMapFile(bool useDefaultEntry, const woxIni& settings);
     bool tryMapFile(const std::string& fileName, const char* encoding, woxMapFileLocation location);
     bool tryMappingEntry(const char* name, bool withDefault, woxMapFileLocation location);
-    bool tryConfiguredDefault();
+    bool tryConfiguredDefault(const char* name);
     void fillFromBuiltInTable();
-    void fillFromFile(std::FILE* file, bool keepGlyphNames);
+    void fillFromFile(std::FILE* file, bool keepGlyphNames, const woxIni& settings);
     /// A code page resource names its own character at each code point: each line takes the values of the file's
     /// line for that character, not those of the file's character at the same code point.
     void byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue) const;

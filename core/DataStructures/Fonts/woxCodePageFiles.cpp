@@ -50,18 +50,18 @@ int parseUnicodeOrWarn(std::string_view field, const char* fileName, std::string
     return value;
 }
 
-uint8_t defaultCharacter() {
-    return static_cast<uint8_t>(theIni().getCodePageDefaultCharacter());
+uint8_t defaultCharacter(const woxIni& settings) {
+    return static_cast<uint8_t>(settings.getCodePageDefaultCharacter());
 }
 
-TranslationTable blankTable() {
+TranslationTable blankTable(uint8_t defaultValue) {
     TranslationTable table;
-    table.fill(defaultCharacter());
+    table.fill(defaultValue);
     return table;
 }
 
-woxCodePage::Line parseLine(const char* fileName, const std::string& line) {
-    woxCodePage::Line fields{.mappedValue = defaultCharacter()};
+woxCodePage::Line parseLine(const char* fileName, const std::string& line, uint8_t defaultValue) {
+    woxCodePage::Line fields{.mappedValue = defaultValue};
     woxCodePage::parseCPLine(fileName, line, fields);
     return fields;
 }
@@ -116,13 +116,13 @@ int woxCodePage::getLineCount(const char* fileName) const {
     return count;
 }
 
-int woxCodePage::fillCodePageArray() {
+int woxCodePage::fillCodePageArray(const woxIni& settings) {
     // The glyph names of a code page resource are the ones that its character sets know.
     const bool keepGlyphNames = !table_.empty() && isFound();
     byExactName_.reset();
 
     if (const woxFileHandle file = woxUtils::openFile(getCodePagePath(), getMapFileName(), 'r')) {
-        fillFromFile(file.get(), keepGlyphNames);
+        fillFromFile(file.get(), keepGlyphNames, settings);
     } else {
         fillFromBuiltInTable();
     }
@@ -145,12 +145,12 @@ void woxCodePage::fillFromBuiltInTable() {
     setMapFileName(nullptr);
 }
 
-void woxCodePage::fillFromFile(std::FILE* file, bool keepGlyphNames) {
+void woxCodePage::fillFromFile(std::FILE* file, bool keepGlyphNames, const woxIni& settings) {
     const bool nonStandard = isNonStandardEncoding();
     if (table_.empty()) {
         createAndInitMappingTable(std::max(nonStandard ? getLineCount(getMapFileName()) : 0, kSingleByteSize));
     }
-    const uint8_t defaultValue = defaultCharacter();
+    const uint8_t defaultValue = defaultCharacter(settings);
     for (int codePoint = 0; codePoint < getMaxSize(); ++codePoint) {
         tagCPMapping& entry = entryAt(codePoint);
         entry.mappedValue = defaultValue;
@@ -183,7 +183,7 @@ void woxCodePage::fillFromFile(std::FILE* file, bool keepGlyphNames) {
         for (int codePoint = 0; codePoint < kSingleByteSize; ++codePoint) {
             entryAt(codePoint).mappedValue = woxUtils::getASCIICodePage()[codePoint];
         }
-    } else if (theIni().isDevTest()) {
+    } else if (settings.isDevTest()) {
         printGlyphNameList();
     }
 }
@@ -252,23 +252,24 @@ void woxCodePage::storeLine(const Line& fields, const std::string& line, bool ke
     (*page)[static_cast<uint8_t>(fields.unicode)] = &entry;
 }
 
-int woxCodePage::fillCodePageArray(uint8_t* toAscii, const char* codePageName) {
+int woxCodePage::fillCodePageArray(uint8_t* toAscii, const char* codePageName, const woxIni& settings) {
     if (isNullOrEmpty(codePageName)) return keepProgramDefault("Codepage Name is Null or Empty.");
     const FOCA_CODEPAGEMAP* entry = theMappingDef().getCodePage(codePageName, false);
     if (!entry) return keepProgramDefault("Codepage Name not found in Mapping.def.");
 
     const std::string fileName = entry->cpgid + ".cp";
     const char* name = fileName.c_str();
-    const char* directory = theIni().getCodePagePath();
+    const char* directory = settings.getCodePagePath();
     const woxFileHandle file = woxUtils::openFile(directory, name, 'r');
     if (!file)
         return keepProgramDefault(formatText("Could not open Codepage File %s in %s directory,", name, directory));
 
-    TranslationTable ascii = blankTable();
-    TranslationTable ebcdic = blankTable();
+    const uint8_t defaultValue = defaultCharacter(settings);
+    TranslationTable ascii = blankTable(defaultValue);
+    TranslationTable ebcdic = blankTable(defaultValue);
     const bool readWhole = tryEachEntryLine(file.get(), [&](const std::string& line) {
         if (line.starts_with(kNotDefined)) return;
-        const Line fields = parseLine(name, line);
+        const Line fields = parseLine(name, line, defaultValue);
         if (fields.codePoint < 0) {
             printUnlessQuiet("Warning! %s: invalid entry in (%s) in (%s) directory \n", name, line.c_str(), directory);
             logLine(LogFlag::Detail, "Warning! %s: invalid entry (%s)", name, line.c_str());
@@ -289,7 +290,8 @@ int woxCodePage::fillCodePageArray(uint8_t* toAscii, const char* codePageName) {
     return 1;
 }
 
-int woxCodePage::fillCodePageArray(uint8_t* toAscii, const char* directory, int cpgid) {
+int woxCodePage::fillCodePageArray(uint8_t* toAscii, int cpgid, const woxIni& settings) {
+    const char* directory = settings.getCodePagePath();
     const std::string fileName = std::to_string(cpgid) + ".cp";
     const char* name = fileName.c_str();
     const woxFileHandle file = woxUtils::openFile(directory, name, 'r');
@@ -301,9 +303,10 @@ int woxCodePage::fillCodePageArray(uint8_t* toAscii, const char* directory, int 
         return 0;
     }
 
-    TranslationTable ascii = blankTable();
+    const uint8_t defaultValue = defaultCharacter(settings);
+    TranslationTable ascii = blankTable(defaultValue);
     const bool readWhole = tryEachEntryLine(file.get(), [&](const std::string& line) {
-        const Line fields = parseLine(name, line);
+        const Line fields = parseLine(name, line, defaultValue);
         if (fields.codePoint < 0) {
             warnAndLogAs(LogFlag::Detail, "Warning! Invalid entry in (%s) in file (%s) in (%s) directory \n",
                          "Warning! Invalid entry in (%s) in file( %s) in (%s) directory", line.c_str(), name,

@@ -36,15 +36,15 @@ std::string woxCodePage::cpgidFromName(std::string_view name) {
     return std::string(digits.substr(std::min(digits.find_first_not_of('0'), digits.size())));
 }
 
-void woxCodePage::mapCodePage(bool useDefaultEntry) {
-    if (!chooseMapFile(useDefaultEntry)) {
+void woxCodePage::mapCodePage(bool useDefaultEntry, const woxIni& settings) {
+    if (!chooseMapFile(useDefaultEntry, settings)) {
         setMapFileName(nullptr);
         setMapFileLocation(woxMapFileLocation::BuiltIn);
     }
-    fillCodePageArray();
+    fillCodePageArray(settings);
 }
 
-bool woxCodePage::chooseMapFile(bool useDefaultEntry) {
+bool woxCodePage::chooseMapFile(bool useDefaultEntry, const woxIni& settings) {
     using enum woxMapFileLocation;
     const std::string name = lookupName(settings_.codePageName.view());
     const char* cpgid = getCPGID();
@@ -66,7 +66,7 @@ bool woxCodePage::chooseMapFile(bool useDefaultEntry) {
     const char* extension = isNonStandardEncoding() ? ".def" : ".cp";
     if (!name.empty() && settings_.path && tryMapFile(name + extension, kAnsi, settings_.location)) return true;
 
-    if (tryConfiguredDefault()) {
+    if (tryConfiguredDefault(settings.getDefaultAFPCodePage())) {
         printUnlessQuiet("Warning! Unable to load codepage %s.cp, using DEFAULT Codepage (%s) of INI File\n", cpgid,
                          getMapFileName());
         return true;
@@ -91,9 +91,8 @@ bool woxCodePage::tryMappingEntry(const char* name, bool withDefault, woxMapFile
     return entry && !entry->cpgid.empty() && tryMapFile(entry->cpgid + ".cp", entry->windowsCodePage.c_str(), location);
 }
 
-bool woxCodePage::tryConfiguredDefault() {
+bool woxCodePage::tryConfiguredDefault(const char* name) {
     const woxMappingDef& mapping = theMappingDef();
-    const char* name = theIni().getDefaultAFPCodePage();
     if (!mapping.isOpen() || !name || isDefaultName(name)) return false;
 
     const FOCA_CODEPAGEMAP* entry = mapping.getCodePage(name, true);

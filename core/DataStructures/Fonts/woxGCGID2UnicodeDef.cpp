@@ -9,22 +9,22 @@
 
 WOX_POOL_SERVICE(woxGCGID2UnicodeDef, GCGID2UnicodeDef, DS_GCGID2UNICODE_DEF);
 
-bool woxGCGID2UnicodeDef::open() {
-    file_ = woxUtils::openFile(theIni().getCodePagePath(), theIni().getGCGID2UnicodeDef(), 'r');
+bool woxGCGID2UnicodeDef::open(const woxIni& settings) {
+    file_ = woxUtils::openFile(settings.getCodePagePath(), settings.getGCGID2UnicodeDef(), 'r');
     return file_ != nullptr;
 }
 
-void woxGCGID2UnicodeDef::load() {
+void woxGCGID2UnicodeDef::load(const woxIni& settings) {
     loaded_ = false;
-    if (!open()) return;
+    if (!open(settings)) return;
 
     const woxFileHandle file = std::move(file_);
-    forEachEntryLine(file.get(), [this](const std::string& line) {
+    forEachEntryLine(file.get(), [this, &settings](const std::string& line) {
         const size_t equals = line.find('=');
         const std::string rest = equals == line.npos ? "" : line.substr(equals + 1);
         const int unicode = parseUnicodeField(trimmed(rest.substr(0, rest.find(';')), woxString::kWhiteSpace));
         if (unicode < 0) {
-            logLine(LogFlag::Detail, "Warning! %s: No matching unicode entry: %s\n", theIni().getGCGID2UnicodeDef(),
+            logLine(LogFlag::Detail, "Warning! %s: No matching unicode entry: %s\n", settings.getGCGID2UnicodeDef(),
                     line.c_str());
             return;
         }

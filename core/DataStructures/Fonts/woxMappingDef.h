@@ -14,6 +14,8 @@
 #include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
 
+class woxIni;
+
 // The lines of the font mapping definition. Every text is trimmed and cut to the width that the file format gives it.
 
 /// A line of [XFONT]: the character set and the code page of a coded font.
@@ -103,9 +105,9 @@ struct tagGCSGID {
 /// Entries stay where they are while others are added, so a pointer to one holds until the pool ends.
 class woxMappingDef {
 public:
-    /// Reads the file that the configuration names. False when it cannot be opened; a fault in a line throws after a
+    /// Reads the file that the settings name. False when it cannot be opened; a fault in a line throws after a
     /// warning, and the definition stays closed with the lines read so far.
-    bool load();
+    bool load(const woxIni& settings);
     bool isOpen() const { return open_; }
     void setOpen(bool open) { open_ = open; }
     /// Whether the line holds a '[' with a ']' somewhere after it.
@@ -168,7 +170,7 @@ public:
     // ---- The log
 
     /// Writes the font sections to the log under "6", then forgets them.
-    void logAndRemoveFOCANode();
+    void logAndRemoveFOCANode(const woxIni& settings);
     bool isFOCALogged() const { return focaLogged_; }
     void setFOCALogged(bool logged) { focaLogged_ = logged; }
     void printAFPFontSection() const;
@@ -190,8 +192,8 @@ private:
     class Reader;
     friend class Reader;
 
-    std::FILE* openFile() const;
-    void logSections() const;
+    static std::FILE* openFile(const woxIni& settings);
+    void logSections(const woxIni& settings) const;
     void logAFPFontNames() const;
     void readSections(Reader& reader);
 

@@ -107,8 +107,7 @@ void addDefaults(std::unique_ptr<woxLinkedList<char>>& list, std::string_view it
 
 enum class FontNameSections { AFPFont, PDF, Other };
 
-FontNameSections fontNameSections() {
-    const woxIni& ini = theIni();
+FontNameSections fontNameSections(const woxIni& ini) {
     if (ini.getOutputFormat() == OutputFormat::AFP && ini.isCodedOutput()) return FontNameSections::AFPFont;
     return isPDFOutput(ini.getOutputFormat()) ? FontNameSections::PDF : FontNameSections::Other;
 }
@@ -119,7 +118,10 @@ FontNameSections fontNameSections() {
 /// counts as a line of its own.
 class woxMappingDef::Reader {
 public:
-    Reader(woxMappingDef& definition, std::FILE* file) : definition_(definition), file_(file) {}
+    Reader(woxMappingDef& definition, std::FILE* file, const woxIni& settings)
+        : definition_(definition), file_(file), settings_(settings) {}
+
+    const woxIni& settings() const { return settings_; }
 
     const std::string& line() const { return line_; }
     bool atEnd() const { return atEnd_; }
@@ -214,7 +216,7 @@ public:
 
     void afpFontNames() {
         section([&](const std::string& line) { afpFontName(line); });
-        if (theIni().isDevTest()) definition_.printAFPFontSection();
+        if (settings_.isDevTest()) definition_.printAFPFontSection();
     }
 
     void renderingRules() {
@@ -246,7 +248,7 @@ public:
             }
             if (!list) {
                 logLine(LogFlag::General, "Warning! Invalid line under %s in %s\n\t\t\"%s\"", "[FONTSUFFIX]",
-                        theIni().getMappingDefFileName() ? theIni().getMappingDefFileName() : "NULL", line.c_str());
+                        fileNameOr("NULL"), line.c_str());
                 return;
             }
             if (!*list) *list = std::make_unique<woxLinkedList<char>>(true);
@@ -289,9 +291,8 @@ private:
         if (key.empty() || value.empty()) return;
 
         const auto reject = [&](const char* reason) {
-            logLine(LogFlag::General, "[%s] %s: Warning! Invalid entry (%s). Reason: %s",
-                    theIni().getMappingDefFileName() ? theIni().getMappingDefFileName() : "(null)", "[AFPFONT]",
-                    line.c_str(), reason);
+            logLine(LogFlag::General, "[%s] %s: Warning! Invalid entry (%s). Reason: %s", fileNameOr("(null)"),
+                    "[AFPFONT]", line.c_str(), reason);
         };
 
         const std::vector<std::string_view> items = splitRuns(value, ',');
@@ -333,8 +334,14 @@ private:
         definition_.add(std::move(entry));
     }
 
+    const char* fileNameOr(const char* none) const {
+        const char* name = settings_.getMappingDefFileName();
+        return name ? name : none;
+    }
+
     woxMappingDef& definition_;
     std::FILE* file_;
+    const woxIni& settings_;
     std::string line_;
     bool atEnd_ = false;
 };
@@ -344,8 +351,7 @@ bool woxMappingDef::isSectionLine(std::string_view line) {
     return open != line.npos && line.find(']', open + 1) != line.npos;
 }
 
-std::FILE* woxMappingDef::openFile() const {
-    const woxIni& ini = theIni();
+std::FILE* woxMappingDef::openFile(const woxIni& ini) {
     const std::string configured = orEmpty(ini.getMappingDefFileName());
     const size_t slash = configured.rfind('/');
     std::string directory = slash == configured.npos ? orEmpty(ini.getCodePagePath()) : configured.substr(0, slash + 1);
@@ -355,16 +361,16 @@ std::FILE* woxMappingDef::openFile() const {
     return std::fopen((directory + name).c_str(), "r");
 }
 
-bool woxMappingDef::load() {
+bool woxMappingDef::load(const woxIni& settings) {
     open_ = false;
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(openFile(), &std::fclose);
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(openFile(settings), &std::fclose);
     if (!file) return false;
 
-    Reader reader(*this, file.get());
+    Reader reader(*this, file.get(), settings);
     try {
         readSections(reader);
     } catch (...) {
-        const char* name = orEmpty(theIni().getMappingDefFileName());
+        const char* name = orEmpty(settings.getMappingDefFileName());
         warnAndLog(LogFlag::General, "Warning! Unable to read MappingDef file %s\n", name);
         throw;
     }
@@ -377,7 +383,7 @@ bool woxMappingDef::load() {
 }
 
 void woxMappingDef::readSections(Reader& reader) {
-    const FontNameSections fontNames = fontNameSections();
+    const FontNameSections fontNames = fontNameSections(reader.settings());
     const char* fontNameHeader = fontNames == FontNameSections::PDF ? "[PDFFONT]" : "[UNIXFONT]";
     const char* otherFontNameHeader = fontNames == FontNameSections::PDF ? "[FONT]" : "[PC FONT]";
     const auto holds = [&](const char* header) { return reader.line().find(header) != std::string::npos; };

@@ -13,9 +13,8 @@ void logHeader(const char* header, const char* comment) {
     logText(LogFlag::FontMapping, "%s%s", header, comment);
 }
 
-const char* fontNameHeader() {
+const char* fontNameHeader(OutputFormat format) {
     using enum OutputFormat;
-    const OutputFormat format = theIni().getOutputFormat();
     if (hasAny(format, PDF | PDFA | PDFUA | ASCII)) return "\n[PDFFONT]\n";
     if (hasAny(format, TIFF | JPEG | GIF | PNG)) return "\n[UNIXFONT]\n";
     return nullptr;
@@ -31,8 +30,8 @@ const char* weightSuffix(WOX_FONT_WEIGHT weight) {
 
 }  // namespace
 
-void woxMappingDef::logAndRemoveFOCANode() {
-    if (logWants(LogFlag::FontMapping)) logSections();
+void woxMappingDef::logAndRemoveFOCANode(const woxIni& settings) {
+    if (logWants(LogFlag::FontMapping)) logSections(settings);
     codedFonts_.clear();
     characterSets_.clear();
     fontGroups_.clear();
@@ -43,7 +42,7 @@ void woxMappingDef::logAndRemoveFOCANode() {
     focaLogged_ = true;
 }
 
-void woxMappingDef::logSections() const {
+void woxMappingDef::logSections(const woxIni& settings) const {
     if (!codedFonts_.lines.empty()) {
         logHeader("\n[XFONT]\n", ";xfont = characterset, codepage\n");
         for (const FOCA_CODEDFONTMAP& line : codedFonts_.lines) {
@@ -65,14 +64,14 @@ void woxMappingDef::logSections() const {
                     upperCase(line.style).c_str(), upperCase(line.weight).c_str(), line.italic);
         }
     }
-    const char* header = fontNameHeader();
+    const char* header = fontNameHeader(settings.getOutputFormat());
     if (header && !fontNames_.lines.empty()) {
         logHeader(header, ";logicalname = Font, Alias_1, Alias_2,..., Alias_n\n\n");
         for (const tagFOCA_FONTNAME& line : fontNames_.lines) {
             logText(LogFlag::FontMapping, "%s=%s\n", line.logicalName.c_str(), line.fontName.c_str());
         }
     }
-    if (theIni().getOutputFormat() == OutputFormat::AFP && !afpFontNames_.empty()) logAFPFontNames();
+    if (settings.getOutputFormat() == OutputFormat::AFP && !afpFontNames_.empty()) logAFPFontNames();
     if (!codePages_.lines.empty()) {
         logHeader("\n[CODEPAGE]\n", ";codepage = cpgid, wincp\n\n");
         for (const FOCA_CODEPAGEMAP& line : codePages_.lines) {

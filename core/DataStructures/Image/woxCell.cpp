@@ -64,9 +64,9 @@ void woxCell::setRefCell(woxCell* cell) {
     sharesFill_ = false;
 }
 
-void woxCell::fillData(const char* imageName) {
+void woxCell::fillData(const woxIni& settings, const char* imageName) {
     const bool shares =
-        refCell_ && refCell_ != this && theIni().isCustomer(switches::kKorvane) && theIni().isInPKEYParam(imageName);
+        refCell_ && refCell_ != this && settings.isCustomer(switches::kKorvane) && settings.isInPKEYParam(imageName);
     if (!shares) return createFillRectAndTileCellData();
 
     if (!refCell_->dataFilled_) refCell_->createFillRectAndTileCellData();
@@ -132,7 +132,7 @@ void woxCell::adjustData() {
     setFillRectData(std::move(rows));
 }
 
-void woxCell::createOPImageForPDF(bool useFillRect) {
+void woxCell::createOPImageForPDF(const woxIni& settings, bool useFillRect) {
     if (!output_.bytes.empty()) return;
     const _woxImgInfo rows = useFillRect
                                  ? describeBilevelRows(getFillRectWidth(), getFillRectHeight(), getUnitsPerInch())
@@ -141,7 +141,7 @@ void woxCell::createOPImageForPDF(bool useFillRect) {
     callImageLibrary([&] {
         woxImgDIBPtr halved;
         auto processor = std::make_unique<woxImgProcessor>(&rows, useFillRect ? getFillRectData() : getCellData());
-        halved = downSample(*processor, mapOption_, getUniqueImgName(), "cell");
+        halved = downSample(settings, *processor, mapOption_, getUniqueImgName(), "cell");
         if (halved) processor = std::make_unique<woxImgProcessor>(halved->block());
 
         setOPImgInfo(processor->getInfo());
@@ -153,7 +153,7 @@ void woxCell::createOPImageForPDF(bool useFillRect) {
         if (info.bitsPerPixel != 1) return;
 
         constexpr WOXIMG_ENCODETYPE kCandidates[] = {WOXIMG_ENCODETYPE::CcittG4, WOXIMG_ENCODETYPE::Flate};
-        const size_t count = theIni().isIPFBestMatchAlgorithmEnabled() ? std::size(kCandidates) : 1;
+        const size_t count = settings.isIPFBestMatchAlgorithmEnabled() ? std::size(kCandidates) : 1;
         output_.bytes = findBestCompression(*processor, {kCandidates, count}, info);
     });
 }

@@ -10,6 +10,8 @@
 #include "core/DataStructures/Image/woxImageHandle.h"
 #include "core/DataStructures/Image/woxMappingOption.h"
 
+class woxIni;
+
 /// A rectangle of an IM image: one bit per pixel, 1 for black, optionally repeated over a larger fill rectangle.
 ///
 /// The rows of the cell data follow each other bit by bit. Filling makes the fill rectangle data of them, whose rows
@@ -77,7 +79,7 @@ public:
 
     bool hasToBeTiled() const { return fillSize_.cx != 0 && fillSize_.cy != 0 && fillSize_ != cellSize_; }
     /// Fills the cell, or shares the reference cell's result if the configuration asks that for this image.
-    void fillData(const char* imageName);
+    void fillData(const woxIni& settings, const char* imageName);
     /// A cell without data, or without width, stays unfilled.
     void createFillRectAndTileCellData();
     /// Widens the cell to whole bytes, and makes it its own fill rectangle.
@@ -87,7 +89,7 @@ public:
 
     /// Encodes the fill rectangle or the cell as G4 or Flate, once. The output image stays empty when down-sampling
     /// has made it grey. Raises E013.
-    void createOPImageForPDF(bool useFillRect);
+    void createOPImageForPDF(const woxIni& settings, bool useFillRect);
     woxByteSpan getOPImageBuffer() const { return output_.bytes; }
     size_t getOPImageLength() const { return output_.bytes.size(); }
     void setOPImageBuffer(woxBytes data) { output_.bytes = std::move(data); }

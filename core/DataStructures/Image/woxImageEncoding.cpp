@@ -138,8 +138,8 @@ bool hasColors(woxImgPaletteSpan palette) {
     return std::ranges::any_of(palette, [](_woxRGBQuad c) { return c.red != c.green || c.red != c.blue; });
 }
 
-woxImgPalette inkColorTable(_woxImgInfo& output) {
-    if (!theIni().isColor()) return woxImgDIBUtils::getGSColorTableFor4BPPCMYK();
+woxImgPalette inkColorTable(const woxIni& settings, _woxImgInfo& output) {
+    if (!settings.isColor()) return woxImgDIBUtils::getGSColorTableFor4BPPCMYK();
     output.photometric = WOXIMG_PHOTOMETRIC::Cmyk;
     return woxImgDIBUtils::getCMYKColorTableFor4BPP();
 }

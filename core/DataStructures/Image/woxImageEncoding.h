@@ -4,6 +4,8 @@
 
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
+class woxIni;
+
 // The encodings that a PDF file can hold. Each function brings `output` in line with the data that it gives, so that
 // the description alone tells how to read them. Bits always run from the most significant one.
 
@@ -26,4 +28,4 @@ bool hasColors(woxImgPaletteSpan palette);
 
 /// The colours of pixels that were made of four one-bit ink planes. With colour output its entries hold cyan, magenta,
 /// yellow and black, and `output` gets the photometric Cmyk.
-woxImgPalette inkColorTable(_woxImgInfo& output);
+woxImgPalette inkColorTable(const woxIni& settings, _woxImgInfo& output);

@@ -10,7 +10,7 @@
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 
-woxImageObject::woxImageObject() {
+woxImageObject::woxImageObject(const woxIni& settings) : settings_(settings) {
     setRotation(0, rotation::Clockwise);
 }
 
@@ -39,7 +39,7 @@ void woxImageObject::write(woxVisitor* visitor) {
 }
 
 const char* woxImageObject::skipMessage() const {
-    const woxIni& ini = theIni();
+    const woxIni& ini = settings_;
     if (functionSet_ == FunctionSet::Fs45 && ini.hasDevTestLevel(DevTestLevel::SkipFS45Images)) {
         return "[ImageObject]: Skipping IOCA FS45 Image Writing\n";
     }
@@ -57,7 +57,7 @@ void woxImageObject::fixAbsPosition(woxCoordinateSystem&) {
     if (!cellsProcessed_ || !cells_) fullSize_ = size_;
     if (!cellsProcessed_) {
         processCells();
-        if (!simple_ && !theIni().isCustomer(switches::kCells)) mergeCells();
+        if (!simple_ && !settings_.isCustomer(switches::kCells)) mergeCells();
     }
     setInAbsPosition(true);
 }

@@ -20,13 +20,15 @@
 #include "deplibs/wox/libioca/General/woxIOCACodes.h"
 
 class woxImgProcessor;
+class woxIni;
 class woxMedia;
 
 /// A raster image on a page: an IM image made of cells, an image of a graphics object, IOCA data, or what the raster
 /// and PDF inputs deliver.
 ///
-/// A parser gives it the input data and its description. The output that writes it first asks for one of the
-/// `createOPImageFor...` preparations, which stores the *output image* in the object for all later uses.
+/// A parser gives it the settings when it makes it, then the input data and its description. The output that writes it
+/// first asks for one of the `createOPImageFor...` preparations, which stores the *output image* in the object for all
+/// later uses.
 ///
 /// The object owns everything that it hands out. Buffers are moved in; descriptions, texts and the colour table are
 /// copied in, and null clears them. Pixel rows are whole bytes, top row first, red before green and blue.
@@ -39,7 +41,8 @@ public:
     static constexpr uint8_t kNoRefCoordinateSystem = 0xFF;
     static constexpr int kNoObjectId = -1;
 
-    woxImageObject();
+    /// The settings outlive the image; its preparations read them.
+    explicit woxImageObject(const woxIni& settings);
     woxImageObject(const woxImageObject&) = delete;
     woxImageObject& operator=(const woxImageObject&) = delete;
     ~woxImageObject() override;
@@ -49,6 +52,7 @@ public:
     void fixAbsPosition(woxCoordinateSystem& coordinates) override;
     void findBBox() override;
     GraphObjectType getType() const override { return GraphObjectType::Image; }
+    const woxIni& settings() const { return settings_; }
 
     enum SaveResult : int { kSaved = 0, kNoFileName = -1, kNotEncoded = -3 };
     /// `format` is such as "png", which null stands for, or "tiff:lzw". A relative name lies in the output directory.
@@ -301,7 +305,7 @@ public:
     /// Uncompressed rows, for a raster engine to draw.
     void createOPImageForTIFF();
     /// Whether the raster format needs a bitmap of more than one bit per pixel dithered.
-    static bool hasToDither(int bitsPerPixel);
+    bool hasToDither(int bitsPerPixel) const;
 
     woxByteSpan getOPImageBuffer() const { return output_.bytes; }
     size_t getOPImageLength() const { return output_.bytes.size(); }
@@ -403,6 +407,7 @@ private:
     void compressTrimImage();
     void storeRasterRows(const _woxImgDIB& bitmap);
 
+    const woxIni& settings_;
     WOXIMG_IMGTYPE imageType_ = WOXIMG_IMGTYPE::Im;
     woxNullableText name_;
     woxNullableText actualName_;

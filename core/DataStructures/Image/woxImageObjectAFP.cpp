@@ -124,7 +124,7 @@ private:
 
         setResolution(*processor_, output().xResolution, output().yResolution);
         processor_->setParameter(Param::IocaWithWrapperSfis, 0);
-        processor_->setParameter(Param::IgnoreDecompressionError, int{ignoresImageErrors()});
+        processor_->setParameter(Param::IgnoreDecompressionError, int{ignoresImageErrors(ini_)});
         processor_->setParameter(Param::FlipImage, image_.getFlip());
         processor_->setParameter(Param::ByteAlignData, int{forcesByteAlignment()});
     }
@@ -193,7 +193,7 @@ private:
             processor_->setParameter(Param::JpegQuality, ini_.getJPEGQuality());
         }
         const bool yCbCr = ini_.isColor() && ini_.getIOCAColorSpace() != IOCAColorSetting::RGB;
-        processor_->setParameter(Param::ColorSpace, yCbCr ? WOXIMG_COLORSPACE::YCbCr : rgbOrGray());
+        processor_->setParameter(Param::ColorSpace, yCbCr ? WOXIMG_COLORSPACE::YCbCr : rgbOrGray(ini_));
         describeAs(WOXIMG_COMPRESSION::Jpeg, ini_.isColor() ? 24 : 8);
     }
 
@@ -203,7 +203,7 @@ private:
     }
 
     woxImageObject& image_;
-    const woxIni& ini_ = theIni();
+    const woxIni& ini_ = image_.settings();
 
     // The picture as it stands: the input at first, then the result of the last transform.
     _woxImgInfo info_;

@@ -103,7 +103,7 @@ private:
 
     void preProcessForBMA() {
         image_.adoptDescription(*processor_);
-        processor_->setParameter(Param::IgnoreDecompressionError, int{ignoresImageErrors()});
+        processor_->setParameter(Param::IgnoreDecompressionError, int{ignoresImageErrors(ini_)});
         processor_->setParameter(Param::ColorSpace, configuredColorSpace());
         setResolution(*processor_, output().xResolution, output().yResolution);
         const int quality = ini_.getJPEGQuality();
@@ -115,7 +115,7 @@ private:
             if (image_.isFileImage() || input().bandCount != 4) {
                 storePalette();
             } else {
-                image_.setOPColorTable(inkColorTable(output()));
+                image_.setOPColorTable(inkColorTable(ini_, output()));
             }
         }
         if (isTile()) {
@@ -210,7 +210,7 @@ private:
 
     woxImageObject& image_;
     const std::unique_ptr<woxImgProcessor> processor_;
-    const woxIni& ini_ = theIni();
+    const woxIni& ini_ = image_.settings();
     const bool flateOnly_ = ini_.isCustomer(switches::kEncodeFlate);
 };
 

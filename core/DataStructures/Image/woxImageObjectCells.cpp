@@ -42,13 +42,13 @@ void woxImageObject::processCells() {
     }
     if (getCellCount() == 0) return;
 
-    const bool fillsCells = simple_ || theIni().isCustomer(switches::kCells);
+    const bool fillsCells = simple_ || settings_.isCustomer(switches::kCells);
     tagSIZE extent;
     int number = 0;
     for (woxCell* cell : *cells_) {
         ++number;
         if (!cell) continue;
-        if (fillsCells && !cell->isDataFilled()) cell->fillData(getImgName());
+        if (fillsCells && !cell->isDataFilled()) cell->fillData(settings_, getImgName());
         const tagSIZE fill = cell->getFillRectSize();
         if (coversPixels(fill)) {
             extent.cx = std::max(extent.cx, farEdge(cell->getAbsoluteXPos(), cell->getCellSize().cx, fill.cx));

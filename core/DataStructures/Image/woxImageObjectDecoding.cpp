@@ -52,8 +52,8 @@ std::unique_ptr<woxImgProcessor> woxImageObject::openInput() const {
 std::unique_ptr<woxImgProcessor> woxImageObject::getImgProcessor() {
     auto processor = openInput();
     if (isPlainBitmap(*processor)) {
-        downSampled_ =
-            downSample(*processor, mappingOption_, getImgName(), formatText("(%s)", name_.orElse("")).c_str());
+        downSampled_ = downSample(settings_, *processor, mappingOption_, getImgName(),
+                                  formatText("(%s)", name_.orElse("")).c_str());
         if (downSampled_) processor = std::make_unique<woxImgProcessor>(downSampled_->block());
 
         reducedDepth_ = reduceDepth(*processor);
@@ -69,7 +69,7 @@ std::unique_ptr<woxImgProcessor> woxImageObject::getImgProcessor() {
 woxImgDIBPtr woxImageObject::reduceDepth(woxImgProcessor& processor) const {
     constexpr int kColorsIn4Bits = 16;
     // A new palette would make another colour the transparent one.
-    if (!theIni().isOptimizeBPPBasedOnColor() || transparent_) return nullptr;
+    if (!settings_.isOptimizeBPPBasedOnColor() || transparent_) return nullptr;
     const int bits = processor.getInfo()->bitsPerPixel;
     if (bits <= 4) return nullptr;
 
@@ -141,7 +141,7 @@ int woxImageObject::getWidthFromData(int segment) const {
 int woxImageObject::getUniqueColorsCount(int maxColors) const {
     return callImageLibrary([&] {
         const auto processor = openInput();
-        processor->setParameter(WOXIMG_PARAM::IgnoreDecompressionError, int{ignoresImageErrors()});
+        processor->setParameter(WOXIMG_PARAM::IgnoreDecompressionError, int{ignoresImageErrors(settings_)});
         processor->setParameter(WOXIMG_PARAM::Photometric, photometric_);
         processor->setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::Rgb);
         useUnitsAsMissingResolution(*processor);

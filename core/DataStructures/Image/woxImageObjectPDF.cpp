@@ -53,7 +53,7 @@ private:
         processor_->readNextSegment();
         image_.adoptDescription(*processor_);
         if (!isDeepTIFF()) image_.chkHandled(input());
-        processor_->setParameter(Param::IgnoreDecompressionError, int{ignoresImageErrors()});
+        processor_->setParameter(Param::IgnoreDecompressionError, int{ignoresImageErrors(ini_)});
         processor_->setParameter(Param::JpegQuality, ini_.getJPEGQuality());
     }
 
@@ -61,7 +61,7 @@ private:
     bool fitIntoArea() {
         if (image_.getMappingOption() == woxMappingOption::ReplicateAndTrim) {
             setResolution(*processor_, output().xResolution, output().yResolution);
-            processor_->setParameter(Param::ColorSpace, rgbOrGray());
+            processor_->setParameter(Param::ColorSpace, rgbOrGray(ini_));
             image_.storeDecodedRows(*processor_);
             image_.checkAndCreateTrimCells();
             return true;
@@ -150,7 +150,7 @@ private:
             return asRows();
         }
         output().imageType = WOXIMG_IMGTYPE::Jpeg;
-        return asJPEG(rgbOrGray());
+        return asJPEG(rgbOrGray(ini_));
     }
 
     // The actions
@@ -198,7 +198,7 @@ private:
     woxBytes bilevelInksAsFlate() {
         setResolution(*processor_, output().xResolution, output().yResolution);
         describeDepth(output(), 4);
-        image_.setOPColorTable(inkColorTable(output()));
+        image_.setOPColorTable(inkColorTable(ini_, output()));
         return asFlate(ColorSpace::Cmyk);
     }
 
@@ -265,7 +265,7 @@ private:
 
     woxImageObject& image_;
     const std::unique_ptr<woxImgProcessor> processor_;
-    const woxIni& ini_ = theIni();
+    const woxIni& ini_ = image_.settings();
     const bool prefersFlate_ = ini_.isCustomer(switches::kEncodeFlate);
     const bool qualityIsSet_ = !ini_.isDefault(UserSetting::JPEGQuality);
     /// Once a tile has been turned into RGB, the following ones must match it.

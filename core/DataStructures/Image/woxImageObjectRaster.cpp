@@ -6,10 +6,10 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 
-bool woxImageObject::hasToDither(int bitsPerPixel) {
-    if (bitsPerPixel <= 1 || theIni().isApplyDither()) return false;
+bool woxImageObject::hasToDither(int bitsPerPixel) const {
+    if (bitsPerPixel <= 1 || settings_.isApplyDither()) return false;
     using enum WOXIMG_ENCODETYPE;
-    const WOXIMG_ENCODETYPE format = theIni().getFormatType();
+    const WOXIMG_ENCODETYPE format = settings_.getFormatType();
     return format == TiffG3_1D || format == TiffG3_2D || format == TiffG4;
 }
 
@@ -22,17 +22,18 @@ void woxImageObject::createOPImageForTIFF() {
         chkHandled(input);
 
         using enum WOXIMG_PARAM;
-        processor.setParameter(IgnoreDecompressionError, int{ignoresImageErrors()});
+        processor.setParameter(IgnoreDecompressionError, int{ignoresImageErrors(settings_)});
         setResolution(processor, input.xResolution, input.yResolution);
         processor.setParameter(Photometric, photometric_);
-        processor.setParameter(ColorSpace, input.bitsPerPixel == 1 ? WOXIMG_COLORSPACE::BlackWhite : rgbOrGray());
+        processor.setParameter(ColorSpace,
+                               input.bitsPerPixel == 1 ? WOXIMG_COLORSPACE::BlackWhite : rgbOrGray(settings_));
 
         const _woxImgDIB* bitmap = processor.getDIBData();
         woxImgDIBPtr reduced;
         if (bitmap && bitmap->bitCount() > 1) {
             if (hasToDither(bitmap->bitCount())) {
-                reduced = processor.bitDemote(1, theIni().getDitherMethodId());
-            } else if (!theIni().isColor()) {
+                reduced = processor.bitDemote(1, settings_.getDitherMethodId());
+            } else if (!settings_.isColor()) {
                 reduced = processor.convertToGrayscale();
             }
         }

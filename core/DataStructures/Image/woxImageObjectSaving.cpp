@@ -30,8 +30,8 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
         // A picture trimmed to its area is saved as the page shows it.
         const woxImgDIBPtr trimmed = trimmedForSaving(*processor);
         if (trimmed) processor = std::make_unique<woxImgProcessor>(WOXIMG_IMGTYPE::Dib, trimmed->block());
-        if (parameters) applySaveRequest(*processor, *parameters, type, "Image", name);
-        processor->encode(savePathOf(fileName).c_str(), type);
+        if (parameters) applySaveRequest(settings_, *processor, *parameters, type, "Image", name);
+        processor->encode(savePathOf(settings_, fileName).c_str(), type);
         saveFailure_.reset();
         return kSaved;
     } catch (woxImgException* caught) {
@@ -70,14 +70,14 @@ woxImgDIBPtr woxImageObject::trimmedForSaving(woxImgProcessor& processor) {
 
 void woxImageObject::setUpForSaving(woxImgProcessor& processor, WOXIMG_ENCODETYPE type) const {
     using enum WOXIMG_PARAM;
-    processor.setParameter(IgnoreDecompressionError, int{ignoresImageErrors()});
+    processor.setParameter(IgnoreDecompressionError, int{ignoresImageErrors(settings_)});
     processor.setParameter(SwapRgbToBgr, int{needsRedBlueSwap(type)});
     processor.setParameter(Photometric, isFileImage() ? processor.getInfo()->photometric : photometric_);
     processor.setParameter(DecodePaletteAsRgb, int{processor.getInfo()->bitsPerPixel == 1});
-    processor.setParameter(ColorSpace, rgbOrGray());
+    processor.setParameter(ColorSpace, rgbOrGray(settings_));
     fitColorsToSaveType(processor, type);
     useUnitsAsMissingResolution(processor);
-    if (hasJPEGQuality(type)) processor.setParameter(JpegQuality, theIni().getJPEGQuality());
+    if (hasJPEGQuality(type)) processor.setParameter(JpegQuality, settings_.getJPEGQuality());
 }
 
 bool woxImageObject::isPassable(OutputFormat outputFormat, WOXIMG_ENCODETYPE type, bool anyDepth) const {

@@ -23,7 +23,7 @@ std::unique_ptr<woxImgProcessor> woxImageObject::openForTransform(const _woxImgI
     requireBitmapDepth(*processor->getInfo());
     applyResolutionFallback(*processor->getInfo());
     if (info.imageType == WOXIMG_IMGTYPE::Dib) {
-        setResolution(*processor, theIni().getPageResolution(), theIni().getPageResolution());
+        setResolution(*processor, settings_.getPageResolution(), settings_.getPageResolution());
     } else {
         setResolution(*processor, xResolution_ / 10, yResolution_ / 10);
     }
@@ -36,11 +36,12 @@ woxImgDIBPtr woxImageObject::resizeImage(const _woxImgInfo* info, woxByteSpan da
         const auto processor = openForTransform(*info, data, palette);
         const _woxImgInfo& source = *processor->getInfo();
         const float factor =
-            info->imageType == WOXIMG_IMGTYPE::Dib ? scaleTo(static_cast<float>(theIni().getPageResolution())) : 1;
+            info->imageType == WOXIMG_IMGTYPE::Dib ? scaleTo(static_cast<float>(settings_.getPageResolution())) : 1;
         const int width = saturatingCast<int>(woxUtils::round(static_cast<float>(size_.cx) * factor));
         const int height = saturatingCast<int>(woxUtils::round(static_cast<float>(size_.cy) * factor));
 
-        processor->setParameter(WOXIMG_PARAM::ResizeFilter, resizeFilterFor(sizeOf(source), {width, height}));
+        processor->setParameter(WOXIMG_PARAM::ResizeFilter,
+                                resizeFilterFor(settings_, sizeOf(source), {width, height}));
         if (theLog().isLevelAll()) {
             theLog().log("\nResize Image: Name=%s IW=%d IH=%d NW=%d NH=%d", name_.orElse(""), source.width,
                          source.height, width, height);

@@ -63,7 +63,7 @@ woxImageObject::TrimResult woxImageObject::chkAndCreateTrimImage(woxImgProcessor
             bands_.reset();
         }
         setResolution(*processor, output_.info->xResolution, output_.info->yResolution);
-        processor->setParameter(WOXIMG_PARAM::ColorSpace, rgbOrGray());
+        processor->setParameter(WOXIMG_PARAM::ColorSpace, rgbOrGray(settings_));
         storeDecodedRows(*processor);
     }
 
@@ -100,8 +100,8 @@ void woxImageObject::compressTrimImage() {
         trim_.bytes = encodeAsG4(processor, *bitmap, info);
         info.imageType = WOXIMG_IMGTYPE::CcittG4;
     } else {
-        const bool colored = bits == 24 || (theIni().isColor() && hasColors(getColorTable()));
-        processor.setParameter(WOXIMG_PARAM::JpegQuality, theIni().getJPEGQuality());
+        const bool colored = bits == 24 || (settings_.isColor() && hasColors(getColorTable()));
+        processor.setParameter(WOXIMG_PARAM::JpegQuality, settings_.getJPEGQuality());
         trim_.bytes = encodeAsJPEG(processor, colored ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale, info);
         info.imageType = WOXIMG_IMGTYPE::Jpeg;
     }

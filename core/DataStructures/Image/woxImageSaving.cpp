@@ -67,9 +67,9 @@ EncodeType saveTypeOf(const char* format) {
     return type.value_or(EncodeType::Png);
 }
 
-std::string savePathOf(const char* fileName) {
+std::string savePathOf(const woxIni& settings, const char* fileName) {
     if (woxUtils::isAbsolutePath(fileName)) return fileName;
-    std::string directory = orEmpty(theIni().getOutputFilePath());
+    std::string directory = orEmpty(settings.getOutputFilePath());
     return woxUtils::checkAndAddSlash(directory) + fileName;
 }
 
@@ -90,8 +90,8 @@ void fitColorsToSaveType(woxImgProcessor& processor, EncodeType type) {
     }
 }
 
-void applySaveRequest(woxImgProcessor& processor, const _FormatParameters& request, EncodeType type, const char* kind,
-                      const char* name) {
+void applySaveRequest(const woxIni& settings, woxImgProcessor& processor, const _FormatParameters& request,
+                      EncodeType type, const char* kind, const char* name) {
     if (hasJPEGQuality(type) && request.quality >= 1 && request.quality <= 100) {
         processor.setParameter(WOXIMG_PARAM::JpegQuality, request.quality);
     }
@@ -99,7 +99,7 @@ void applySaveRequest(woxImgProcessor& processor, const _FormatParameters& reque
     const tagSIZE to{request.width > 0 ? request.width : from.cx, request.height > 0 ? request.height : from.cy};
     if (to == from) return;
 
-    processor.setParameter(WOXIMG_PARAM::ResizeFilter, resizeFilterFor(from, to));
+    processor.setParameter(WOXIMG_PARAM::ResizeFilter, resizeFilterFor(settings, from, to));
     logLine(LogFlag::General, "saveAs: %s=%s Scaling %s image from (%ld, %ld) size to (%ld, %ld) size ", kind,
             orEmpty(name), to.cx < from.cx && to.cy < from.cy ? "down" : "up", from.cx, from.cy, to.cx, to.cy);
     if (to.cx != from.cx) processor.setParameter(WOXIMG_PARAM::ResizeWidth, request.width);

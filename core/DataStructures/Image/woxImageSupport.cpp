@@ -35,12 +35,12 @@ void reportUndrawnPicture(const char* kind, const char* name, const woxException
     warnLineAndLog(LogFlag::General, "Warning! %s %s not drawn: %s", kind, orEmpty(name), orEmpty(error.getExcMsg()));
 }
 
-bool ignoresImageErrors() {
-    return theIni().isCustomer(switches::kIgnoreImageError) || theIni().isIgnoreImageDecompErrorEnabled();
+bool ignoresImageErrors(const woxIni& settings) {
+    return settings.isCustomer(switches::kIgnoreImageError) || settings.isIgnoreImageDecompErrorEnabled();
 }
 
-WOXIMG_COLORSPACE rgbOrGray() {
-    return theIni().isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale;
+WOXIMG_COLORSPACE rgbOrGray(const woxIni& settings) {
+    return settings.isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale;
 }
 
 void setResolution(woxImgProcessor& processor, int x, int y) {
@@ -48,8 +48,8 @@ void setResolution(woxImgProcessor& processor, int x, int y) {
     processor.setParameter(WOXIMG_PARAM::YResolution, y);
 }
 
-WOXIMG_IPM resizeFilterFor(tagSIZE from, tagSIZE to) {
-    return to.cx < from.cx && to.cy < from.cy ? theIni().getShrinkResizeFilter() : theIni().getStretchResizeFilter();
+WOXIMG_IPM resizeFilterFor(const woxIni& settings, tagSIZE from, tagSIZE to) {
+    return to.cx < from.cx && to.cy < from.cy ? settings.getShrinkResizeFilter() : settings.getStretchResizeFilter();
 }
 
 void describeDepth(_woxImgInfo& info, int bitsPerPixel) {
@@ -104,17 +104,18 @@ void requireBitmapDepth(const _woxImgInfo& info) {
     throwMessage(ErrorId::UnsupportedBitsPerPixel, bits, woxImgProcessor::getCompressionName(info.compression));
 }
 
-woxImgDIBPtr downSample(woxImgProcessor& processor, woxMappingOption mapping, const char* name, const char* subject) {
+woxImgDIBPtr downSample(const woxIni& settings, woxImgProcessor& processor, woxMappingOption mapping, const char* name,
+                        const char* subject) {
     constexpr int kBilevelLimit = 450;
     constexpr int kDeepLimit = 225;
     if (mapping == woxMappingOption::PositionAndTrim || mapping == woxMappingOption::ReplicateAndTrim ||
-        !theIni().isCustomer(switches::kDownSampleImage)) {
+        !settings.isCustomer(switches::kDownSampleImage)) {
         return nullptr;
     }
     const _woxImgInfo info = *processor.getInfo();
     if (std::max(info.width, info.height) <= (info.bitsPerPixel == 1 ? kBilevelLimit : kDeepLimit)) return nullptr;
 
-    const WOXIMG_IPM filter = theIni().getShrinkResizeFilter();
+    const WOXIMG_IPM filter = settings.getShrinkResizeFilter();
     processor.setParameter(WOXIMG_PARAM::ResizeFilter, filter);
     woxImgDIBPtr halved = processor.resize(name, info.width / 2, info.height / 2);
     if (theLog().isLevelAll()) {

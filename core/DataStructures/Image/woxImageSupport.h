@@ -8,6 +8,8 @@
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
+class woxIni;
+
 // What the objects that hold pictures share in their use of the image library.
 
 /// Raises E013 with the text of an exception that was just caught, and deletes that.
@@ -55,12 +57,12 @@ void catchImageFailure(Work&& work, Failed&& failed) {
 void reportUndrawnPicture(const char* kind, const char* name, const woxException& error);
 
 /// Whether the configuration wants as much of a damaged image as can be decoded.
-bool ignoresImageErrors();
+bool ignoresImageErrors(const woxIni& settings);
 /// RGB, or grey when colour output is off.
-WOXIMG_COLORSPACE rgbOrGray();
+WOXIMG_COLORSPACE rgbOrGray(const woxIni& settings);
 void setResolution(woxImgProcessor& processor, int x, int y);
 /// The shrink filter when both dimensions get smaller, else the stretch filter.
-WOXIMG_IPM resizeFilterFor(tagSIZE from, tagSIZE to);
+WOXIMG_IPM resizeFilterFor(const woxIni& settings, tagSIZE from, tagSIZE to);
 
 inline tagSIZE sizeOf(const _woxImgInfo& info) {
     return {info.width, info.height};
@@ -81,7 +83,8 @@ void requireBitmapDepth(const _woxImgInfo& info);
 
 /// The image at half its size, if the configuration asks for that and it is large; else null. Images that are
 /// trimmed keep their pixels. `subject` names it in the log.
-woxImgDIBPtr downSample(woxImgProcessor& processor, woxMappingOption mapping, const char* name, const char* subject);
+woxImgDIBPtr downSample(const woxIni& settings, woxImgProcessor& processor, woxMappingOption mapping, const char* name,
+                        const char* subject);
 
 /// The processor's mask, with the resolution given here if it states none. Null when there is no mask, and after a
 /// warning when it is not bilevel.

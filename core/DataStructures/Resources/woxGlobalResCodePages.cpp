@@ -19,7 +19,7 @@ std::unique_ptr<woxCodePage> newCodePage(const char* name) {
 woxCodePage* standardCodePage(std::unique_ptr<woxCodePage>& slot, const char* fileName) {
     if (!slot) {
         slot = newCodePage(fileName);
-        slot->mapCodePage(false);
+        slot->mapCodePage(false, theIni());
     }
     return slot.get();
 }
@@ -50,7 +50,7 @@ std::unique_ptr<woxCodePage> woxGlobalRes::createMappedCodePage(const char* name
 
 void woxGlobalRes::completeCodePage(woxCodePage& codePage) {
     if (codePage.isMappingDefFilled()) return;
-    codePage.mapCodePage(true);
+    codePage.mapCodePage(true, theIni());
     codePage.setMappingDefFilled(true);
 }
 
@@ -62,7 +62,7 @@ woxCodePage* woxGlobalRes::getCodePage(const char* name) {
         // PDF input has a name of its own for this one encoding.
         auto codePage = newCodePage(equalsIgnoringCase(name, "AdobeStandard") ? kAdobeStandardFile : name);
         codePage->setEncoding(name);
-        codePage->mapCodePage(false);
+        codePage->mapCodePage(false, theIni());
         known = std::move(codePage);
     }
     return known.get();

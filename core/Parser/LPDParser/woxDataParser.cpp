@@ -82,7 +82,7 @@ void woxDataParser::loadCodePage() {
     codePage_.setCodePageName(codePageName_.get());
     codePage_.setCodePagePath(settings().getCodePagePath());
     codePage_.setCPGID(codePageName_.get());
-    codePage_.mapCodePage(false);
+    codePage_.mapCodePage(false, settings());
 }
 
 int woxDataParser::open() {

@@ -487,7 +487,7 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
 std::unique_ptr<woxImageObject> woxIPSImageConverter::newImageObject(const ImageFields& fields, woxBytes dib) {
     woxPDFPage* page = device_.getPageReference();
     const uint16_t resolution = page->getResolution();
-    auto image = std::make_unique<woxImageObject>();
+    auto image = std::make_unique<woxImageObject>(settings_);
     image->setImgName(fields.name.c_str());
     image->setUniqueImgName(fields.name.c_str());
     image->setImageType(WOXIMG_IMGTYPE::Dib);

@@ -60,7 +60,7 @@ woxCodePage* codePageNamed(const std::string& name, const std::string& file) {
         codePage = resources.add(resources.parseExternalResource(name.c_str(), ResType::CodePage));
         if (codePage) {
             auto* parsed = static_cast<woxCodePage*>(codePage);
-            parsed->mapCodePage(true);
+            parsed->mapCodePage(true, theIni());
             parsed->setMappingDefFilled(true);
         }
     }

@@ -65,7 +65,7 @@ long woxSkarvel::initialize() {
     initializeImageLibrary();
     wox::initializeLibrary();
     woxGCGID2UnicodeDef* glyphNames = woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
-    if (!glyphNames->isLoaded()) glyphNames->load();
+    if (!glyphNames->isLoaded()) glyphNames->load(ini);
     woxBarcodeProcessor::initializeLibrary();
     return 0;
 }

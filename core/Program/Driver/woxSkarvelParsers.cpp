@@ -21,10 +21,10 @@ namespace {
 using Format = _woxFileFormat;
 using CarriageControl = woxSpoolFileType::CarriageControlType;
 
-void loadFontMapping() {
+void loadFontMapping(const woxIni& settings) {
     if (theMappingDef().isOpen()) return;
-    theMappingDef().load();
-    woxCodePage::fillCodePageArray(woxUtils::getASCIICodePage(), theIni().getDefaultAFPCodePage());
+    theMappingDef().load(settings);
+    woxCodePage::fillCodePageArray(woxUtils::getASCIICodePage(), settings.getDefaultAFPCodePage(), settings);
 }
 
 /// Null when the configuration names none. Raises E107 for a carriage control that no parser reads.
@@ -102,7 +102,7 @@ void woxSkarvel::chooseParser(const Source& source) {
     using enum _woxFileFormat;
     if (hasAny(inputFormat_, HTML | XML)) refuseInputFormat(inputFormat_);
     theIni().setInputFormat(inputFormat_);
-    if (hasAny(inputFormat_, AFP | LPD | PDF | MMD)) loadFontMapping();
+    if (hasAny(inputFormat_, AFP | LPD | PDF | MMD)) loadFontMapping(theIni());
 
     switch (inputFormat_) {
     case AFP: return prepareAFPParser(source);

@@ -173,8 +173,7 @@ int woxBarcodeParser::fillCodePageArray(BarcodeType type) {
     if (loadedCPGID_ != -1 && loadedCPGID_ == chosen.cpgid) return chosen.cpgid;
 
     const bool fromFile =
-        chosen.cpgid != kNoCodePage &&
-        woxCodePage::fillCodePageArray(codePage_.data(), settings().getCodePagePath(), chosen.cpgid) == 1;
+        chosen.cpgid != kNoCodePage && woxCodePage::fillCodePageArray(codePage_.data(), chosen.cpgid, settings()) == 1;
     if (!fromFile) {
         const CodePageTable* table = builtInTable(chosen.cpgid);
         const uint8_t* source = table ? table->data() : woxUtils::getASCIICodePage();

@@ -148,7 +148,7 @@ int dataMatrixCodewords(const std::string& text) {
 std::unique_ptr<woxBarcodeObject> woxBarcodeParser::parse(woxStructuredField* begin) {
     const woxTraceScope trace("BarcodeParser", "parse", DevTestLevel::ContentTrace);
     initialize();
-    barcode_ = std::make_unique<woxBarcodeObject>();
+    barcode_ = std::make_unique<woxBarcodeObject>(settings());
     setSFIBlock(begin);
 
     handleUnlessShort([this] { beginBarcodeObject(); });

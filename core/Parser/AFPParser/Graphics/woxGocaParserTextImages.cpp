@@ -116,7 +116,7 @@ void woxGocaParser::beginImage(woxByteReader& order, bool atCurrentPosition) {
     imageSpool_.clear();
     imageRows_ = 0;
 
-    image_ = std::make_unique<woxImageObject>();
+    image_ = std::make_unique<woxImageObject>(settings());
     image_->setImageType(WOXIMG_IMGTYPE::Goca);
     image_->setImgName("");
     image_->setBkgMix(static_cast<ColorMixType>(current_.backgroundMix));

@@ -91,7 +91,7 @@ void woxImImageParser::initialize() {
 std::unique_ptr<woxLinkedList<woxImageObject>> woxImImageParser::parse(woxStructuredField* beginImage) {
     const woxTraceScope trace("ImImageParser", "parse", DevTestLevel::ContentTrace);
     initialize();
-    image_ = std::make_unique<woxImageObject>();
+    image_ = std::make_unique<woxImageObject>(settings());
     image_->setInline(false);
     cell_.clear();
     setSFIBlock(beginImage);

@@ -50,7 +50,7 @@ void woxIocaParser::initialize() {
 std::unique_ptr<woxImageObject> woxIocaParser::parse(woxStructuredField* beginImage) {
     const woxTraceScope trace("IocaParser", "parse", DevTestLevel::ContentTrace);
     initialize();
-    image_ = std::make_unique<woxImageObject>();
+    image_ = std::make_unique<woxImageObject>(settings());
     image_->setImageType(WOXIMG_IMGTYPE::Ioca);
     setSFIBlock(beginImage);
     const woxScopeExit forget([this] { data_.clear(); });

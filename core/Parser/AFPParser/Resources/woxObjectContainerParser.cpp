@@ -186,7 +186,7 @@ void woxObjectContainerParser::beginObjectContainer() {
         forgetTripletNames();
     }
 
-    container_ = std::make_unique<woxContainerObject>();
+    container_ = std::make_unique<woxContainerObject>(settings());
     container_->setObjectType(kind);
     container_->setName(getResName());
     container_->setOCDOrigin(OCD_Origin::ObjectContainer);
@@ -425,7 +425,7 @@ void woxObjectContainerParser::releaseData() {
 
 void woxObjectContainerParser::parseAsExternalResource() {
     woxTripletParser& found = triplets();
-    container_ = std::make_unique<woxContainerObject>();
+    container_ = std::make_unique<woxContainerObject>(settings());
     container_->setObjectType(found.getIOBObjIdentifier());
     container_->setName(getResName());
     container_->setOCDOrigin(OCD_Origin::ResourceFile);

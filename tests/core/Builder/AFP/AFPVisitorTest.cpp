@@ -231,7 +231,7 @@ TEST_F(AFPOutput, TellsOfTextInARasterFontThatHasNoResourcesAtItsSize) {
 TEST_F(AFPOutput, DrawsAOnePixelImageAsARuleOfItsColourOnceItIsDecoded) {
     theIni().setColor("on");
     const auto onePixel = [](const std::string& bytes) {
-        auto image = std::make_unique<woxImageObject>();
+        auto image = std::make_unique<woxImageObject>(theIni());
         image->setImageType(WOXIMG_IMGTYPE::Gif);
         image->setImageBuffer(woxBytes(bytes.begin(), bytes.end()));
         _woxImgInfo info;
@@ -286,7 +286,7 @@ protected:
         return {std::move(fields), test::readFile(resources)};
     }
 
-    woxImageObject image;
+    woxImageObject image{theIni()};
 };
 
 TEST_F(AFPOutputOfSharedImage, IncludesItAsAPageSegmentThatHoldsItAtItsOrigin) {

@@ -113,7 +113,7 @@ TEST_F(PDFAOutput, EmbedsLZWImageDataAsFlateWithTheSamePixels) {
         test::outputOf({"tiffcp", "-c", scheme, "-r", "1000", picture, tiff});
         const auto write = [&](woxPDFVisitor& visitor, const char* name) {
             document.setOutputFilename(name);
-            woxContainerObject container;
+            woxContainerObject container{theIni()};
             container.setObjectType(IOBObjIdentifier::Raster);
             container.setName("C1");
             container.setOCDOrigin(OCD_Origin::ObjectContainer);

@@ -20,7 +20,7 @@ class PDFBarcodes : public test::PDFOutput {
 protected:
     template <typename Symbol>
     std::unique_ptr<woxBarcodeObject> barcodeOf(BarcodeType type, std::string_view data, bool readable = true) {
-        auto barcode = std::make_unique<woxBarcodeObject>();
+        auto barcode = std::make_unique<woxBarcodeObject>(theIni());
         barcode->setUnitsPerInch(240);
         barcode->setBarWidth(woxBarcodeObject::kDefaultBarWidth);
         barcode->setBarHeight(120);

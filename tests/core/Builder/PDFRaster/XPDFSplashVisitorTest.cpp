@@ -219,7 +219,7 @@ TEST_F(PDFRaster, AnEnlargingScaleToSizeKeepsTheWholePage) {
 TEST_F(PDFRaster, HandsAPageOfOneImageAtTheRenderingResolutionOverAsThatImage) {
     // A scan of 2480 by 3508 pixels fills the A4 page at about 300 dots per inch. Its bytes are JPEG's, which know
     // nothing of a DIB header.
-    auto scan = std::make_unique<woxImageObject>();
+    auto scan = std::make_unique<woxImageObject>(theIni());
     scan->setImageType(WOXIMG_IMGTYPE::Jpeg);
     scan->setSize(2480, 3508);
     scan->setUnitsPerInch(300);

@@ -53,7 +53,7 @@ TEST_F(VisitorGeometry, PlacesAPointAlongTheObjectsAxes) {
 }
 
 TEST_F(VisitorGeometry, MeasuresAContainerAndItsImage) {
-    woxContainerObject container;
+    woxContainerObject container{theIni()};
     place(container);
     container.setSize({50, 60});
 

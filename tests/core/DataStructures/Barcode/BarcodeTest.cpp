@@ -96,7 +96,7 @@ protected:
         return test::run({"dmtxread", "-N1", "-C0", dir / "matrix.png"}).out;
     }
 
-    woxBarcodeObject barcode;
+    woxBarcodeObject barcode{theIni()};
 };
 
 TEST_F(Barcode, Code39IsReadBack) {

@@ -78,7 +78,7 @@ protected:
     }
 
     std::unique_ptr<woxContainerObject> inlineContainer(const std::string& path, Type type = Type::Raster) {
-        auto container = std::make_unique<woxContainerObject>();
+        auto container = std::make_unique<woxContainerObject>(theIni());
         container->setObjectType(type);
         container->setName("../x");
         container->setOCDOrigin(OCD_Origin::ObjectContainer);
@@ -169,7 +169,7 @@ protected:
 };
 
 TEST_F(Container, UniqueNameHasTheExtensionOfItsType) {
-    woxContainerObject container;
+    woxContainerObject container{theIni()};
     container.setName("X");
     EXPECT_THAT(container.getUniqueImgName(), MatchesRegex("X_cnt_[0-9]{10}"));
     container.setObjectType(Type::TIFF);
@@ -180,7 +180,7 @@ TEST_F(Container, UniqueNameHasTheExtensionOfItsType) {
 }
 
 TEST_F(Container, FileGivesAnUnknownContainerItsType) {
-    woxContainerObject container;
+    woxContainerObject container{theIni()};
     EXPECT_EQ(container.fillBuffer(dir.write("empty", "").c_str()), -1);
     EXPECT_THAT(console.take(), HasSubstr("is of length zero"));
     EXPECT_EQ(container.getIPImgInfo(), nullptr);
@@ -257,7 +257,7 @@ TEST_F(Container, RasterOutputGetsPlainRowsAndOthersNothing) {
 
 TEST_F(Container, DataThatIsNoImageFailsEveryTime) {
     const auto container = inlineContainer(dir.write("junk", std::string(100, 'x')), Type::JPEG);
-    woxContainerObject empty;
+    woxContainerObject empty{theIni()};
     empty.setObjectType(Type::JPEG);
     for (woxContainerObject* failing : {container.get(), container.get(), &empty}) {
         EXPECT_THAT(test::messageThrownBy([&] { failing->createOPImage(&pdf); }), StartsWith("E013: "));
@@ -305,7 +305,7 @@ TEST_F(Container, DiskCacheStaysInTheTemporaryDirectoryAndSparesResourceFiles) {
     theIni().setSaveOCDataOnDisk("on");
     auto cached = inlineContainer(path);
     cached->saveObjCntrDataToDisk();
-    auto external = std::make_unique<woxContainerObject>();
+    auto external = std::make_unique<woxContainerObject>(theIni());
     ASSERT_EQ(external->fillBuffer(path.c_str()), 0);
 
     for (woxContainerObject* container : {cached.get(), external.get()}) {
@@ -366,7 +366,7 @@ TEST_F(Container, IsPlacedThroughTheResourcesThatHoldIt) {
     woxResObjectContainer resource;
     resource.setParent(&page);
     resource.setIncludePos({100, 200});
-    woxContainerObject container;
+    woxContainerObject container{theIni()};
     container.setUnitsPerInch(120);
     container.setAbsolutePos(10, 20);
     container.positionInPage(&resource, nullptr);

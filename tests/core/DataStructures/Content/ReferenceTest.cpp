@@ -76,6 +76,7 @@ TEST_F(ReferenceList, NestedInclusionsAddUpAndStayWritable) {
 
 /// Stands in for an image and its output: the output image that it makes is the left trim.
 struct CroppingImage : woxImageObject {
+    CroppingImage() : woxImageObject(theIni()) {}
     void write(woxVisitor*) override {
         if (getOPImageBuffer().empty()) {
             setOPImageBuffer({static_cast<uint8_t>(getLeftTrim())});
@@ -146,7 +147,7 @@ struct SizeRecorder : test::NullVisitor {
 
 TEST_F(Reference, GivesTheImageItsSizeBeyondSixteenBits) {
     // A full-page image of an A2 page at 2880 units an inch.
-    woxImageObject shared;
+    woxImageObject shared{theIni()};
     woxReferenceObject reference;
     reference.setObject(&shared);
     reference.setObjectSize({47640, 67392});

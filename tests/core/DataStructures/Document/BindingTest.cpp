@@ -142,7 +142,7 @@ TEST_F(Binding, BarcodeTextsGetTheDefaultFontUnlessTheyNeedAnOCRFont) {
         const woxTextObject* hri = text.get();
         auto symbol = std::make_unique<woxCODE39BarcodeSymbol>();
         symbol->setHRIText(std::move(text));
-        woxBarcodeObject barcode;
+        woxBarcodeObject barcode{theIni()};
         barcode.setBarcodeType(type);
         barcode.addBarcodeSymbol(std::move(symbol));
         page.bindBarcodeHRIText(&barcode);

@@ -38,7 +38,7 @@ TEST_F(Media, NumbersAndCountsObjectsAndWalksThoseThatRemain) {
 }
 
 TEST_F(Media, FindsAnImageBehindAReference) {
-    woxImageObject image;
+    woxImageObject image{theIni()};
     woxLineObject noImage;
     for (woxGraphicObject* target : std::initializer_list<woxGraphicObject*>{nullptr, &noImage, &image}) {
         auto reference = std::make_unique<woxReferenceObject>();
@@ -50,7 +50,7 @@ TEST_F(Media, FindsAnImageBehindAReference) {
 }
 
 TEST_F(Media, OneSmallIocaImageCountsAsEmpty) {
-    auto image = std::make_unique<woxImageObject>();
+    auto image = std::make_unique<woxImageObject>(theIni());
     image->setImageType(WOXIMG_IMGTYPE::Ioca);
     media.addObject(std::move(image));
     media.getFirstImage()->setData(woxBytes(100));
@@ -91,7 +91,7 @@ TEST_F(Media, WalksEachPlacementOfASharedOverlay) {
 
 TEST_F(Media, WalksIncludedContainersBeforeItsOwn) {
     const auto container = [](const char* name) {
-        auto object = std::make_unique<woxContainerObject>();
+        auto object = std::make_unique<woxContainerObject>(theIni());
         object->setAlternateText(name);
         return object;
     };

@@ -59,7 +59,7 @@ protected:
         theIni().setOutputFormat(format);
         theIni().setCodePagePath(test::programPath("afpcp").c_str());
         theIni().setMappingDefFileName("mapping.def");
-        ASSERT_TRUE(theMappingDef().load());
+        ASSERT_TRUE(theMappingDef().load(theIni()));
     }
 };
 

@@ -45,7 +45,7 @@ protected:
         theIni().setOutputFormat(format);
         dir.write("mapping.def", lines);
         theIni().setMappingDefFileName("mapping.def");
-        EXPECT_TRUE(mapping.load());
+        EXPECT_TRUE(mapping.load(theIni()));
         return mapping;
     }
 
@@ -145,7 +145,7 @@ TEST_F(MappingDef, ChoosesTheFontNameSectionsOfTheOutput) {
     theIni().setCodedOutput("on");
     woxMappingDef& afp = theMappingDef();
     theIni().setOutputFormat(OutputFormat::AFP);
-    ASSERT_TRUE(afp.load());
+    ASSERT_TRUE(afp.load(theIni()));
     EXPECT_EQ(afp.getFontName("A", false), nullptr);
     EXPECT_NE(afp.getAFPFontName("Arial", nullptr, WOX_FONT_WEIGHT::Regular, false, 0), nullptr);
 }
@@ -185,7 +185,7 @@ TEST_F(MappingDef, ReadsTheAFPFontLines) {
     theIni().setCodedOutput("on");
     startLog("1");
     woxMappingDef& afp = theMappingDef();
-    ASSERT_TRUE(afp.load());
+    ASSERT_TRUE(afp.load(theIni()));
     const std::string log = finishLog();
     EXPECT_THAT(log, HasSubstr("Warning! Invalid entry (Arial#a#b#c#d=X1). Reason: Malformed key"));
     EXPECT_THAT(log, HasSubstr("Warning! Invalid entry (Arial=CZH200,T1,extra). Reason: Insufficient values"));
@@ -285,7 +285,7 @@ TEST_F(MappingDef, RaisesACatalogueErrorForABadLineAndStaysClosed) {
         dir.write("mapping.def", std::string("[CODEPG]\nT1GIG500=500,ANSI\n") + bad.lines);
         theIni().setMappingDefFileName("mapping.def");
         woxMappingDef& definition = theMappingDef();
-        EXPECT_THAT(test::messageThrownBy([&] { definition.load(); }), HasSubstr(bad.message)) << bad.lines;
+        EXPECT_THAT(test::messageThrownBy([&] { definition.load(theIni()); }), HasSubstr(bad.message)) << bad.lines;
         EXPECT_FALSE(definition.isOpen());
         EXPECT_NE(definition.getCodePage("T1GIG500", false), nullptr) << "what was read before stays";
         EXPECT_THAT(console.take(), HasSubstr("Warning! Unable to read MappingDef file mapping.def\n"));
@@ -294,12 +294,12 @@ TEST_F(MappingDef, RaisesACatalogueErrorForABadLineAndStaysClosed) {
 
 TEST_F(MappingDef, StaysClosedWithoutAFileAndReadsOneByItsPath) {
     theIni().setMappingDefFileName("missing.def");
-    EXPECT_FALSE(mapping.load());
+    EXPECT_FALSE(mapping.load(theIni()));
     EXPECT_FALSE(mapping.isOpen());
 
     const std::string path = dir.write("other/fonts.def", "[CODEPG]\nT1=1,ANSI\n");
     theIni().setMappingDefFileName(path.c_str());
-    EXPECT_TRUE(mapping.load());
+    EXPECT_TRUE(mapping.load(theIni()));
     EXPECT_NE(mapping.getCodePage("T1", false), nullptr);
 }
 
@@ -313,7 +313,7 @@ TEST_F(MappingDef, ReadsALongLineWhole) {
 TEST_F(MappingDef, LogsTheFontSectionsAndForgetsThem) {
     load("[XFONT]\nX0A=C0A,T1\n[CHARSET]\nC0A=1,100,0,0,0\n[FGID]\n1=Helvetica,swiss,med,0\n[CODEPG]\nT1=1,ANSI\n");
     startLog("6");
-    mapping.logAndRemoveFOCANode();
+    mapping.logAndRemoveFOCANode(theIni());
     const std::string log = finishLog();
     EXPECT_THAT(log, HasSubstr("\n[XFONT]\n;xfont = characterset, codepage\nX0A=C0A,T1\n"));
     EXPECT_THAT(log, HasSubstr("C0A=1,100,0,0,0\n"));

@@ -19,7 +19,7 @@ protected:
         theIni().setCodePagePath(test::programPath("afpcp/").c_str());
         theIni().setMappingDefFileName("mapping.def");
         theIni().setExtFontDir(fonts.c_str());
-        EXPECT_TRUE(theMappingDef().load());
+        EXPECT_TRUE(theMappingDef().load(theIni()));
     }
 
     /// Reads the definition again as the output of this format reads it.
@@ -27,7 +27,7 @@ protected:
         woxGlobalDSPool::getSingleton()->setMappingDef(nullptr);
         theIni().setOutputFormat(format);
         theIni().setCodedOutput("on");
-        ASSERT_TRUE(theMappingDef().load());
+        ASSERT_TRUE(theMappingDef().load(theIni()));
     }
 
     const std::string fonts = test::programPath("extfont/");

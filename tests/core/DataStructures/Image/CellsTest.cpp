@@ -7,7 +7,7 @@ using testing::HasSubstr;
 using Cells = ImageTest;
 
 ImagePtr celledImage(tagSIZE size) {
-    auto image = std::make_unique<woxImageObject>();
+    auto image = std::make_unique<woxImageObject>(theIni());
     image->setImgName("LOGO");
     image->setSimpleImage(false);
     image->setSize(size);
@@ -86,7 +86,7 @@ TEST_F(Cells, FillTheirRectangle) {
     for (const auto& [size, fill, data, filled, filledSize] : cases) {
         woxCell cell({}, size, asBytes(hex(data)));
         cell.setFillRectSize(fill);
-        cell.fillData("LOGO");
+        cell.fillData(theIni(), "LOGO");
         EXPECT_EQ(textOf(cell.getFillRectData()), hex(filled)) << data;
         EXPECT_EQ(cell.getFillRectSize(), filledSize);
         EXPECT_EQ(cell.isDataFilled(), size.cx != 0);
@@ -113,19 +113,19 @@ TEST_F(Cells, EncodeThemselvesForPDF) {
          {std::pair{"on", WOXIMG_COMPRESSION::Deflate}, std::pair{"off", WOXIMG_COMPRESSION::G4}}) {
         configure({{"ImageProcessFlags", flags}});
         const auto cell = cellOf(picture);
-        cell->createOPImageForPDF(false);
+        cell->createOPImageForPDF(theIni(), false);
         EXPECT_EQ(cell->getOPImgInfo()->compression, compression);
         EXPECT_EQ(decoded(*cell->getOPImgInfo(), cell->getOPImageBuffer()).pixels, picture.pixels);
     }
-    EXPECT_THAT(messageThrownBy([] { woxCell().createOPImageForPDF(true); }), HasSubstr("E013: "));
+    EXPECT_THAT(messageThrownBy([] { woxCell().createOPImageForPDF(theIni(), true); }), HasSubstr("E013: "));
 }
 
 TEST_F(Cells, AreHalvedOnlyAboveTheLimit) {
     configure({{"PKEY", "DownSampleImage"}});
     for (const auto& [width, expected] : {std::pair{451, 225}, std::pair{450, 450}}) {
         const auto cell = cellOf(ioca::noise(8, 2), {}, {width, 10});
-        cell->fillData(nullptr);
-        cell->createOPImageForPDF(true);
+        cell->fillData(theIni(), nullptr);
+        cell->createOPImageForPDF(theIni(), true);
         EXPECT_EQ(cell->getOPImgInfo()->width, expected);
         EXPECT_NE(cell->getOPImageLength(), 0U);
     }

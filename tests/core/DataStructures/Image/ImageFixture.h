@@ -49,7 +49,7 @@ protected:
     /// One unit of its area is one pixel at 300 dpi.
     static ImagePtr iocaImage(const std::string& segment, tagSIZE area = {},
                               woxMappingOption mapping = woxMappingOption::ScaleToFit) {
-        auto image = std::make_unique<woxImageObject>();
+        auto image = std::make_unique<woxImageObject>(theIni());
         image->setImageType(WOXIMG_IMGTYPE::Ioca);
         image->setImageData(asBytes(segment));
         image->setUnitsPerInch(300);
@@ -80,7 +80,7 @@ protected:
     }
 
     static ImagePtr simpleImage(const Picture& picture) {
-        auto image = std::make_unique<woxImageObject>();
+        auto image = std::make_unique<woxImageObject>(theIni());
         image->setUnitsPerInch(240);
         image->setSize(picture.width, picture.height);
         image->addCell(cellOf(picture));
@@ -108,7 +108,7 @@ protected:
     static ImagePtr fileImage(const std::string& file, bool decoded = false) {
         woxImgProcessor processor(asBytes(file));
         _woxImgInfo info = *processor.getInfo();
-        auto image = std::make_unique<woxImageObject>();
+        auto image = std::make_unique<woxImageObject>(theIni());
         if (decoded) {
             info.imageType = WOXIMG_IMGTYPE::Dib;
             info.compression = WOXIMG_COMPRESSION::Uncompressed;

@@ -56,7 +56,7 @@ TEST_F(ImageObject, IsPlacedThroughTheResourcesThatHoldIt) {
         {Kind::Ioca, &inOverlay, 0, 1, {1200, 2210}},
     };
     for (const auto& [kind, holder, rotation, reference, expected] : cases) {
-        woxImageObject image;
+        woxImageObject image{theIni()};
         image.setImageType(kind);
         image.setUnitsPerInch(480);
         image.setAbsolutePos(600, 1200);
@@ -79,7 +79,7 @@ TEST_F(ImageObject, HasABoxOnTheSideToWhichItIsRotated) {
                                                 {180, {{-90, -40}, {10, 10}}},
                                                 {270, {{10, -90}, {60, 10}}}};
     for (const auto& [rotation, box] : cases) {
-        woxImageObject image;
+        woxImageObject image{theIni()};
         image.setAbsolutePos(10, 10);
         image.setSize(100, 50);
         image.setIAxisRot(rotation);
@@ -167,7 +167,7 @@ TEST_F(ImageObject, IsSavedBilevelOrGrayWithBlackStillBlack) {
                                fileImage(convert({"-", "png24:-"}, gray), true)};
     const std::string path = dir / "saved";
     for (const char* color : {"on", "off"}) {
-        configure({{"Color", color}});
+        theIni().setColor(color);
         for (const ImagePtr& image : images) {
             for (const char* format : {"png", "jpeg", "gif", "tiff", "TIF:G3", "tiff:lzw", "tiff:jpg"}) {
                 SCOPED_TRACE(formatText("%s of kind %d, colour %s", format, toNumber(image->getImageType()), color));
@@ -200,12 +200,12 @@ TEST_F(ImageObject, ReportsASaveThatFails) {
     const ImagePtr image = simpleImage(ioca::rings(8, 8));
     EXPECT_EQ(image->saveAs(nullptr, "png", nullptr), -1);
     EXPECT_EQ(image->saveAs((dir / "missing/saved").c_str(), "png", nullptr), -3);
-    EXPECT_THAT(messageThrownBy([] { woxImageObject().saveAs("saved", "png", nullptr); }), StartsWith("E045"));
+    EXPECT_THAT(messageThrownBy([] { woxImageObject(theIni()).saveAs("saved", "png", nullptr); }), StartsWith("E045"));
     EXPECT_THAT(finishLog(), HasSubstr("Error! Unable to save image as png, Reason: "));
 }
 
 TEST_F(ImageObject, PassesOnlyTheStreamThatTheOutputWouldWrite) {
-    woxImageObject image;
+    woxImageObject image{theIni()};
     _woxImgInfo info;
     info.compression = WOXIMG_COMPRESSION::Jpeg;
     info.bitsPerPixel = 24;
@@ -220,7 +220,7 @@ TEST_F(ImageObject, PassesOnlyTheStreamThatTheOutputWouldWrite) {
 
 TEST_F(ImageObject, GetsAnIdThatNoOtherPictureHas) {
     const auto idOf = [](const char* data, int objectId = -1, woxImgFlip flip = woxImgFlip::None) {
-        woxImageObject image;
+        woxImageObject image{theIni()};
         image.setImageData(asBytes(data));
         image.setUniqueImgName("Img0001000007");
         image.setObjectId(objectId);

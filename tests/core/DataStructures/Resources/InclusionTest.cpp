@@ -100,7 +100,7 @@ TEST_P(EachInclusion, AnOverlayAppearsAtEveryPlace) {
 
 TEST_P(EachInclusion, AContainerKeepsTheSizeOfEveryPlace) {
     woxResObjectContainer photo("PHOTO");
-    photo.addObject(std::make_unique<woxContainerObject>());
+    photo.addObject(std::make_unique<woxContainerObject>(theIni()));
     include(page, photo, 10, GetParam()).setObjectSize(240, 240);
     include(page, photo, 200, GetParam()).setObjectSize(480, 480);
     EXPECT_THAT(write(page), ElementsAre("240 wide@10", "480 wide@200"));
@@ -108,7 +108,7 @@ TEST_P(EachInclusion, AContainerKeepsTheSizeOfEveryPlace) {
 
 TEST_P(EachInclusion, AContainerIsTurnedOnceByItsInclusion) {
     woxResObjectContainer photo("PHOTO");
-    photo.addObject(std::make_unique<woxContainerObject>());
+    photo.addObject(std::make_unique<woxContainerObject>(theIni()));
     for (const uint16_t degrees : {0, 90, 180, 270}) {
         woxIncludedRes& entry = include(page, photo, 10, GetParam());
         entry.setXOrientation(degrees);
@@ -169,7 +169,7 @@ TEST_F(Inclusion, AGraphicsResourceIsWrittenOnlyForOutputsThatDrawIt) {
 TEST_F(Inclusion, AWalkPassesOverOtherKindsAndRemovedObjects) {
     woxResObjectContainer resource;
     resource.addObject(std::make_unique<woxBoxObject>());
-    for (int i = 0; i < 3; ++i) resource.addObject(std::make_unique<woxContainerObject>());
+    for (int i = 0; i < 3; ++i) resource.addObject(std::make_unique<woxContainerObject>(theIni()));
     const auto& objects = *resource.getObjectList();
     objects.getElementAt(2)->setRemove(true);
 

@@ -32,7 +32,7 @@ protected:
 
     std::unique_ptr<woxCodePage> load(const char* name) {
         auto loaded = std::make_unique<woxCodePage>(name, path.c_str());
-        loaded->mapCodePage(false);
+        loaded->mapCodePage(false, theIni());
         return loaded;
     }
 
@@ -76,7 +76,7 @@ TEST_F(CodePage, TakesTheBestFileThatIsLeft) {
     for (const auto& step : steps) {
         woxCodePage codePage("T1V10037", path.c_str());
         codePage.setCPGID(37);
-        codePage.mapCodePage(true);
+        codePage.mapCodePage(true, theIni());
         EXPECT_STREQ(codePage.getMapFileName(), step.file);
         EXPECT_EQ(codePage.getMapFileLocation(), step.location) << step.file;
         EXPECT_STREQ(codePage.getEncoding(), step.encoding) << step.file;
@@ -102,7 +102,7 @@ TEST_F(CodePage, NeverLeavesItsDirectory) {
     console.take();
     woxCodePage codePage("private/secret", path.c_str());
     codePage.setCPGID("./private/secret");
-    codePage.mapCodePage(true);
+    codePage.mapCodePage(true, theIni());
     EXPECT_EQ(codePage.getMapFileName(), nullptr);
     EXPECT_EQ(console.take(), "");
 }
@@ -159,7 +159,7 @@ TEST_F(CodePage, AResourceKeepsItsGlyphNames) {
     codePage.setFound(true);
     codePage.setCPGID(500);
     codePage.setMapFileLocation(Location::Descriptor);
-    codePage.mapCodePage(true);
+    codePage.mapCodePage(true, theIni());
 
     EXPECT_STREQ(codePage.getCharName(0xC1), "OWN00000");
     EXPECT_EQ(codePage.getEntry(0xC1)->unicode, 0x41);
@@ -191,30 +191,30 @@ TEST_F(CodePage, ReplacesTheProgramsTranslationOnlyWithAWholeFile) {
     std::filesystem::create_symlink(kUnreadableFile, dir / "2.cp");
 
     for (const char* name : {"", "T1OTHER", "T1BROKEN", "T1ABSENT"}) {
-        EXPECT_EQ(woxCodePage::fillCodePageArray(table.data(), name), 0) << name;
+        EXPECT_EQ(woxCodePage::fillCodePageArray(table.data(), name, theIni()), 0) << name;
     }
-    EXPECT_EQ(woxCodePage::fillCodePageArray(table.data(), path.c_str(), 2), 0);
+    EXPECT_EQ(woxCodePage::fillCodePageArray(table.data(), 2, theIni()), 0);
     EXPECT_TRUE(contains(console.take(), "Warning! Unable to read file 2.cp, Using default codepage...\n"));
     EXPECT_EQ(table, decltype(table){});
     EXPECT_TRUE(std::ranges::equal(original, woxUtils::toEbcdic));
 
-    EXPECT_EQ(woxCodePage::fillCodePageArray(table.data(), "T1GOOD"), 1);
+    EXPECT_EQ(woxCodePage::fillCodePageArray(table.data(), "T1GOOD", theIni()), 1);
     EXPECT_EQ(table[0xC1], 'A');
     EXPECT_EQ(table[0x4B], ' ');
     EXPECT_EQ(woxUtils::toEbcdic['A'], 0xC1);
     EXPECT_EQ(woxUtils::toEbcdic[' '], 0x40);
 
-    EXPECT_EQ(woxCodePage::fillCodePageArray(table.data(), path.c_str(), 1), 1);
+    EXPECT_EQ(woxCodePage::fillCodePageArray(table.data(), 1, theIni()), 1);
     EXPECT_EQ(table[0x4B], '.');
 }
 
 TEST_F(CodePage, TheGlyphTableKeepsTheFirstValidValue) {
     woxGCGID2UnicodeDef& table = *woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
-    table.load();
+    table.load(theIni());
     EXPECT_FALSE(table.isLoaded());
 
     dir.write("gcgid2unicode.def", ";x=1\n SP010000 = 0020 ; space\nSP010000=00A0\nA=12345\nB=\nC=00G1\nD 0041\n");
-    table.load();
+    table.load(theIni());
     EXPECT_TRUE(table.isLoaded());
     EXPECT_EQ(table.getUnicodeValue("sp010000"), 0x20);
     for (const char* name : {"A", "B", "C", "D", ";x"}) EXPECT_EQ(table.getUnicodeValue(name), -1) << name;

@@ -32,7 +32,7 @@ protected:
         codePage.setCharName(0xC2, "LB020000");
         codePage.setCharName(0x40, "SP010000");
         codePage.setFound(true);
-        codePage.fillCodePageArray();
+        codePage.fillCodePageArray(theIni());
 
         characterSet = &add(std::make_unique<woxAFPFont>("C0H20000", nullptr));
         load(AfpFontBuilder::raster("C0H20000", characters));

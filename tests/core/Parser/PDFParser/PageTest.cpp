@@ -35,7 +35,7 @@ protected:
 
     /// An image of that many pixels, shown that large in units of 72 per inch.
     static std::unique_ptr<woxImageObject> image(long width, long height, uint16_t columns = 100, uint16_t rows = 100) {
-        auto made = std::make_unique<woxImageObject>();
+        auto made = std::make_unique<woxImageObject>(theIni());
         made->setSize({width, height});
         made->setXSize(columns);
         made->setYSize(rows);

@@ -42,7 +42,12 @@ class RasterBlocks : public test::PoolTest {
 protected:
     template <typename Object = woxLineObject>
     Object& add(_BBox box, bool marked, long color = 0) {
-        auto object = std::make_unique<Object>();
+        std::unique_ptr<Object> object;
+        if constexpr (std::is_constructible_v<Object, const woxIni&>) {
+            object = std::make_unique<Object>(theIni());
+        } else {
+            object = std::make_unique<Object>();
+        }
         object->setRasterize(marked);
         object->setForeColor(color);
         object->setFGColorSpace(woxColorSpace::RGB);

@@ -70,7 +70,7 @@ protected:
     static void useMapping(const std::string& path) {
         woxGlobalDSPool::getSingleton()->setMappingDef(std::make_unique<woxMappingDef>());
         theIni().setMappingDefFileName(path.c_str());
-        EXPECT_TRUE(theMappingDef().load());
+        EXPECT_TRUE(theMappingDef().load(theIni()));
     }
 
     /// A page of 200 x 40 points that shows the string (PDF syntax, with its brackets) in that font at 24 points.

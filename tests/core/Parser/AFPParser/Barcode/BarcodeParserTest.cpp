@@ -176,8 +176,8 @@ TEST_F(BarcodeParser, ShippedCodePagesReadAsTheBuiltInTables) {
     for (const auto& [type, cpgid] : {std::pair{BarcodeType::EAN13, 893}, std::pair{BarcodeType::Code128, 1303}}) {
         const std::string builtIn = translated(type);
         uint8_t table[256];
-        EXPECT_EQ(woxCodePage::fillCodePageArray(table, test::programPath("afpcp/").c_str(), cpgid), 1) << cpgid;
         theIni().setCodePagePath(test::programPath("afpcp/").c_str());
+        EXPECT_EQ(woxCodePage::fillCodePageArray(table, cpgid, theIni()), 1) << cpgid;
         EXPECT_EQ(translated(type), builtIn) << static_cast<int>(type);
         theIni().setCodePagePath((dir / "cp").c_str());
     }

@@ -207,7 +207,7 @@ TEST_F(FontResourceParsers, ACodePageResourceKeepsItsGlyphNamesAndTakesUnicodeFr
     ASSERT_TRUE(page);
     EXPECT_STREQ(page->getCodePagePath(), path.c_str());
     page->setFound(true);
-    page->mapCodePage(true);
+    page->mapCodePage(true, theIni());
 
     EXPECT_STREQ(page->getMapFileName(), "1148.cp");
     EXPECT_EQ(page->getMapFileLocation(), Location::Descriptor);

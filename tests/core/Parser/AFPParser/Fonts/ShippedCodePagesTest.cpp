@@ -61,7 +61,7 @@ protected:
 
     std::unique_ptr<woxCodePage> load(int cpgid) {
         auto page = std::make_unique<woxCodePage>(cpgid, path.c_str());
-        page->mapCodePage(false);
+        page->mapCodePage(false, theIni());
         return page;
     }
 
@@ -111,7 +111,7 @@ TEST_F(ShippedCodePages, TheBlankGoesBackToTheSpace) {
 
 TEST_F(ShippedCodePages, TheGlyphTableAgreesWithTheCodePages) {
     woxGCGID2UnicodeDef& table = *woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
-    table.load();
+    table.load(theIni());
     ASSERT_TRUE(table.isLoaded());
 
     std::istringstream lines(readFile(path + "500.cp"));
@@ -141,14 +141,14 @@ TEST_F(ShippedCodePages, ThePDFEncodingsNameTheirGlyphs) {
     };
     for (const auto& encoding : cases) {
         woxCodePage page(encoding.name, path.c_str());
-        page.mapCodePage(false);
+        page.mapCodePage(false, theIni());
         EXPECT_STREQ(page.getCharName(encoding.code), encoding.glyph) << encoding.name;
         const uint8_t code[] = {encoding.code};
         EXPECT_EQ(page.mapDataToUnicode(code).front(), encoding.unicode) << encoding.name;
     }
 
     woxCodePage nonStandard(woxCodePage::kNonStandardEncoding, path.c_str());
-    nonStandard.mapCodePage(false);
+    nonStandard.mapCodePage(false, theIni());
     // Names are compared ignoring case, and the first line wins.
     const char* names[] = {"adieresis", "EURO", "uni0000"};
     EXPECT_EQ(nonStandard.mapCharNameToUnicode(names), (std::vector{0xC4, 0x20AC, 0}));

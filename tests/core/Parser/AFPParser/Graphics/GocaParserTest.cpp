@@ -315,7 +315,7 @@ TEST_F(GocaParserTest, AStringWithoutFontIsTranslatedFromEbcdicAndLeavesThePosit
 TEST_F(GocaParserTest, AStringGoesOnAfterACodePointWithoutACharacter) {
     theIni().setCodePageDefaultCharacter("?");
     woxCodePage codePage(850, (programPath("afpcp") + "/").c_str());
-    codePage.mapCodePage(false);
+    codePage.mapCodePage(false, theIni());
     woxPtocaPage page;
     auto font = std::make_unique<woxMappedRes>(1, woxRes::ResType::Font, "X0FONT");
     font->setMappedCodePage(&codePage);
