@@ -78,8 +78,7 @@ int woxContainerObject::rasterizePDF(int bitsPerPixel) {
     const std::string named = name_ ? formatText(" (%s)", name_.get()) : "";
     logLine(LogFlag::General, "Rasterizing PDF container (%s) page (%ld) ...", pdf, page);
 
-    // The container is given no settings yet, so the renderer takes the pool's.
-    woxPDFRenderer renderer(theIni());
+    woxPDFRenderer renderer(settings_);
     renderer.setTransparentBackground(isTransparentPDF());
     renderer.setBitsPerPixel(bitsPerPixel);
     if (renderer.open(pdf) < 0) {
