@@ -53,14 +53,14 @@ void takeStyleFromCharSetName(woxAFPFont& font, const std::string& name) {
 }
 
 /// The registered code page, else the one its file gives, else a placeholder.
-woxCodePage* codePageNamed(const std::string& name, const std::string& file) {
+woxCodePage* codePageNamed(const woxIni& settings, const std::string& name, const std::string& file) {
     woxGlobalRes& resources = theResources();
     woxRes* codePage = resources.getResource(name.c_str(), ResType::CodePage);
     if (!codePage && !file.empty()) {
         codePage = resources.add(resources.parseExternalResource(name.c_str(), ResType::CodePage));
         if (codePage) {
             auto* parsed = static_cast<woxCodePage*>(codePage);
-            parsed->mapCodePage(true, theIni());
+            parsed->mapCodePage(true, settings);
             parsed->setMappingDefFilled(true);
         }
     }
@@ -86,7 +86,7 @@ woxAFPFont* characterSetNamed(const std::string& name, const std::string& file) 
     return static_cast<woxAFPFont*>(charSet);
 }
 
-void bindPhysicalFile(woxAFPFont& font, woxAFPFont::PhysicalFile& entry) {
+void bindPhysicalFile(const woxIni& settings, woxAFPFont& font, woxAFPFont::PhysicalFile& entry) {
     const std::string codedFont = textOf(entry.codedFontName.get());
     std::string charSet;
     std::string codePage;
@@ -106,7 +106,7 @@ void bindPhysicalFile(woxAFPFont& font, woxAFPFont::PhysicalFile& entry) {
     woxCodePage* codePageObject = nullptr;
     if (!codePage.empty()) {
         codePageFile = woxPDFPage::getPhysicalName(codePage.c_str(), ResType::CodePage);
-        codePageObject = codePageNamed(codePage, codePageFile);
+        codePageObject = codePageNamed(settings, codePage, codePageFile);
     }
 
     takeStyleFromCharSetName(font, charSet);
@@ -152,7 +152,7 @@ void woxPDFPage::bindFont(woxAFPFont* font) {
     const auto& entries = font->getPhysicalFileNameList();
     const size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
-        if (!entries[i]->flag) bindPhysicalFile(*font, *entries[i]);
+        if (!entries[i]->flag) bindPhysicalFile(settings_, *font, *entries[i]);
     }
 }
 

@@ -297,7 +297,7 @@ void woxRASTERPageParser::addImageToPage(woxBytes data, woxImgPaletteSpan palett
     const long width = tiled ? info->tileWidth : info->width;
     const long height = tiled ? info->tileHeight : info->height;
 
-    auto image = std::make_unique<woxImageObject>(theIni());
+    auto image = std::make_unique<woxImageObject>(settings_);
     image->setXUnitsPerInch(static_cast<uint16_t>(info->xResolution));
     image->setUnitsPerInch(static_cast<uint16_t>(info->xResolution));
     image->setYUnitsPerInch(static_cast<uint16_t>(info->yResolution));
