@@ -49,7 +49,7 @@ std::string formatMessage(std::string_view text, woxMessageValues values) {
 }
 
 woxException::woxException(const woxMessage& message, woxMessageValues values)
-    : severity_(message.severity_), type_(message.type_), line_(static_cast<int>(message.where_.line())) {
+    : woxFailurePlace(static_cast<int>(message.where_.line())), severity_(message.severity_), type_(message.type_) {
     compose(message.where_.file_name(), message.number_, values);
     announce(message.log_, message.print_);
 }
@@ -101,15 +101,6 @@ bool woxException::belongsOnConsole() const {
     if (type_ == Type::Error) return true;
     if (theIni().isQuiet() || theIni().isQuiet2()) return false;
     return type_ == Type::Warning || (!is(InfoId::ProcessCompleted) && !isEndOfInput());
-}
-
-void woxException::setFileOfException(const char* path) {
-    const size_t slash = std::string_view(orEmpty(path)).rfind('/');
-    file_ = slash == std::string_view::npos ? path : path + slash + 1;
-}
-
-void woxException::appendExceptionMessage(const char* text) {
-    if (text) message_ = std::string(message_.view()) + text;
 }
 
 const char* woxException::getExceptionMessage() const {

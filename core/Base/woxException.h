@@ -11,6 +11,7 @@
 
 #include "core/Base/woxMessageCatalogue.h"
 #include "deplibs/wox/common/woxEnum.h"
+#include "deplibs/wox/common/woxFailurePlace.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 /// A value for a placeholder of a catalogue text. It knows its own type, so a value of the wrong type is still shown
@@ -68,7 +69,7 @@ private:
 ///         std::unique_ptr<woxException> error(caught);
 ///         if (!error->isEndOfInput()) throw error.release();
 ///     }
-class woxException {
+class woxException : public woxFailurePlace {
 public:
     enum class Type { Error = 0, Warning = 1, Information = 2 };
     /// The thrower's opinion. Nothing acts on it.
@@ -91,7 +92,7 @@ public:
     template <typename... Values>
     woxException(const char* file, int line, Type type, int number, bool log, bool print, Severity severity,
                  const Values&... values)
-        : severity_(severity), type_(type), line_(line) {
+        : woxFailurePlace(line), severity_(severity), type_(type) {
         compose(file, number, {values...});
         announce(log, print);
     }
@@ -106,20 +107,8 @@ public:
     void setSeverity(Severity severity) { severity_ = severity; }
     Type getExceptionType() const { return type_; }
     void setExceptionType(Type type) { type_ = type; }
-    int getLineOfException() const { return line_; }
-    void setLineOfException(int line) { line_ = line; }
     int getErrorCode() const { return code_; }
     void setErrorCode(int code) { code_ = code; }
-    const char* getFileOfException() const { return file_.get(); }
-    /// Keeps the name without its directories.
-    void setFileOfException(const char* path);
-    const char* getFunctionOfException() const { return function_.get(); }
-    void setFunctionOfException(const char* function) { function_ = function; }
-
-    /// The catalogue text with its values.
-    const char* getExcMsg() const { return message_.get(); }
-    void setExcMsg(const char* message) { message_ = message; }
-    void appendExceptionMessage(const char* text);
 
     /// The printable form, ending in CR LF. It is built once, and does not follow later changes of the message.
     /// While a function name is set it is `getExcMsg`.
@@ -136,11 +125,7 @@ private:
 
     Severity severity_;
     Type type_;
-    int line_;
     int code_ = 0;
-    woxNullableText file_;
-    woxNullableText function_;
-    woxNullableText message_;
     mutable woxNullableText completeMessage_;
 };
 

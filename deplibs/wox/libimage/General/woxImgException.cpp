@@ -5,7 +5,6 @@
 #include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
-#include "deplibs/wox/libimage/General/woxImgUtils.h"
 
 namespace {
 
@@ -33,14 +32,6 @@ void woxImgException::compose(const char* file, std::initializer_list<woxImgMess
     case WOXIMG_EXCP_TYPE::Information: return imgLogDebug("%s", getExceptionMessage());
     default: return imgLogError("%s", getExceptionMessage());
     }
-}
-
-void woxImgException::setFileOfException(const char* path) {
-    file_ = woxImgUtils::getFileNameOnly(path, true);
-}
-
-void woxImgException::appendExceptionMessage(const char* text) {
-    if (text) message_ = std::string(message_.view()) + text;
 }
 
 const char* woxImgException::getExceptionMessage() {

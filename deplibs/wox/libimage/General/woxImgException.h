@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "deplibs/wox/common/woxFailurePlace.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
 #include "deplibs/wox/libimage/General/woxImgMessages.h"
@@ -26,7 +27,7 @@ struct woxImgMessageArgument {
 ///
 ///     } catch (woxImgException* caught) {
 ///         woxImgExceptionPtr error(caught);
-class woxImgException {
+class woxImgException : public woxFailurePlace {
 public:
     enum class WOXIMG_SEVERITY : int { Error = 0, Warning = 1 };
     /// Decides how the exception logs itself; information goes out as a debug line.
@@ -40,7 +41,7 @@ public:
     template <typename... Arguments>
     woxImgException(const char* file, int line, WOXIMG_EXCP_TYPE type, woxImgMsg message, WOXIMG_SEVERITY severity,
                     bool log, const Arguments&... arguments)
-        : severity_(severity), type_(type), line_(line), errorCode_(message) {
+        : woxFailurePlace(line), severity_(severity), type_(type), errorCode_(message) {
         compose(file, {woxImgMessageArgument(arguments)...}, log);
     }
 
@@ -48,20 +49,8 @@ public:
     void setSeverity(WOXIMG_SEVERITY severity) { severity_ = severity; }
     WOXIMG_EXCP_TYPE getExceptionType() const { return type_; }
     void setExceptionType(WOXIMG_EXCP_TYPE type) { type_ = type; }
-    int getLineOfException() const { return line_; }
-    void setLineOfException(int line) { line_ = line; }
     woxImgMsg getErrorCode() const { return errorCode_; }
     void setErrorCode(woxImgMsg code) { errorCode_ = code; }
-    const char* getFileOfException() const { return file_.get(); }
-    /// Keeps the file name without its directories.
-    void setFileOfException(const char* path);
-    const char* getFunctionOfException() const { return function_.get(); }
-    void setFunctionOfException(const char* function) { function_ = function; }
-
-    /// The message with its arguments and whatever was appended.
-    const char* getExcMsg() const { return message_.get(); }
-    void setExcMsg(const char* message) { message_ = message; }
-    void appendExceptionMessage(const char* text);
 
     /// The final text, in the form that `ellLogLevel` asks. It is fixed by the first call, which logging makes.
     const char* getExceptionMessage();
@@ -79,11 +68,7 @@ private:
 
     WOXIMG_SEVERITY severity_;
     WOXIMG_EXCP_TYPE type_;
-    int line_;
     woxImgMsg errorCode_;
-    woxNullableText file_;
-    woxNullableText function_;
-    woxNullableText message_;
     std::string formattedText_;
 };
 
