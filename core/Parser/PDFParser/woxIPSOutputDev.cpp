@@ -1,11 +1,14 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 
+#include <Annot.h>
 #include <Catalog.h>
+#include <Gfx.h>
 #include <PDFDoc.h>
 #include <Page.h>
 #include <XRef.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/Base/woxDiagnostics.h"
@@ -113,6 +116,32 @@ void woxIPSOutputDev::countUnsupported(const char* what) {
 }
 
 // ---- Page
+
+bool woxIPSOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,
+                                     int sliceX, int sliceY, int sliceW, int sliceH, bool printing,
+                                     bool (*abortCheck)(void*), void* abortCheckData,
+                                     bool (*drawsAnnotation)(Annot*, void*), void* annotationData) {
+    XRef* xref = page && page->getDoc() ? page->getDoc()->getXRef() : nullptr;
+    bool inflated = false;
+    failure_.guard([&] { inflated = xref && contents_.inflate(*page, xref); });
+    if (!inflated) return true;
+
+    // The library's own steps for a page, after which it drops the drawing state.
+    const std::unique_ptr<Gfx> gfx(page->createGfx(this, hDPI, vDPI, rotate, useMediaBox, crop, sliceX, sliceY, sliceW,
+                                                   sliceH, printing, abortCheck, abortCheckData, xref));
+    gfx->saveState();
+    gfx->display(&contents_.object());
+    gfx->restoreState();
+    contents_.release();
+    const std::vector<Annot*>& annots = page->getAnnots()->getAnnots();
+    if (!annots.empty()) {
+        for (Annot* annot : annots) {
+            if (!drawsAnnotation || drawsAnnotation(annot, annotationData)) annot->draw(gfx.get(), printing);
+        }
+        dump();
+    }
+    return false;
+}
 
 void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
     failure_.guard([&] {

@@ -29,6 +29,7 @@
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/Parser/PDFParser/woxIPSClip.h"
 #include "core/Parser/PDFParser/woxIPSImageConverter.h"
+#include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "core/Parser/PDFParser/woxIPSPathConverter.h"
 #include "core/Parser/PDFParser/woxIPSShading.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
@@ -39,6 +40,7 @@
 class Annot;
 class Gfx;
 class PDFDoc;
+class Page;
 class woxDocument;
 class woxImageObject;
 class woxIni;
@@ -91,6 +93,11 @@ public:
 
     // ---- Page and graphics state
 
+    /// Draws the page as the library would, but from its content inflated in memory where `woxIPSPageContents` takes
+    /// it, and answers false so that the library does not draw it again; true leaves the page to the library.
+    bool checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop, int sliceX,
+                        int sliceY, int sliceW, int sliceH, bool printing, bool (*abortCheck)(void*),
+                        void* abortCheckData, bool (*drawsAnnotation)(Annot*, void*), void* annotationData) override;
     void startPage(int pageNum, GfxState* state, XRef* xref) override;
     void endPage() override;
     void saveState(GfxState* state) override;
@@ -179,6 +186,7 @@ private:
     int formRefNum_ = 0;
     int unsupportedObjects_ = 0;
     woxDeviceFailure failure_;
+    woxIPSPageContents contents_;
 
     /// The resource dictionaries of the page and of the forms being drawn, innermost last; null for a form without.
     std::vector<Object> resourceStack_;

@@ -1,0 +1,51 @@
+#pragma once
+
+// A page's content inflated in memory, for the PDF library to read. The library inflates Flate data a byte at a time
+// through a chain of virtual calls, which costs about as much as reading the operators that come out; inflating each
+// stream in one call and letting the library read the result from memory gives it the same bytes far sooner.
+//
+// Only streams stored with Flate alone, unencrypted and without decode parameters, are taken, and only while each
+// inflates whole within a bound; for any other page `inflate` answers false and the library reads the content as it
+// is stored, with its own handling of damage.
+
+#include <Object.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class Page;
+class XRef;
+struct libdeflate_decompressor;
+
+class woxIPSPageContents {
+public:
+    /// The most that one page's content may inflate to; a larger one is read by the library as it comes.
+    static constexpr size_t kLargestInflated = size_t{64} << 20;
+
+    woxIPSPageContents();
+    ~woxIPSPageContents();
+    woxIPSPageContents(const woxIPSPageContents&) = delete;
+    woxIPSPageContents& operator=(const woxIPSPageContents&) = delete;
+
+    /// Inflates the content of the page; false when it leaves the page to the library.
+    bool inflate(Page& page, XRef* xref);
+    /// What the last successful `inflate` made: a stream, or an array of streams in the page's order. It reads from
+    /// memory that this object keeps until `release` or the next `inflate`.
+    Object& object() { return contents_; }
+    /// Drops the content, but keeps the memory for the next page.
+    void release();
+
+private:
+    struct Deleter {
+        void operator()(libdeflate_decompressor* decompressor) const;
+    };
+    /// Appends the inflated data of one stream to the text; false when it is not taken.
+    bool inflateStream(Stream& stream);
+    Object streamOver(size_t start, size_t length, XRef* xref) const;
+
+    std::unique_ptr<libdeflate_decompressor, Deleter> decompressor_;
+    std::vector<unsigned char> stored_;
+    std::vector<char> text_;
+    Object contents_;
+};
