@@ -4,12 +4,36 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace zpdf {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
+constexpr int kWholeDigits = 10;
+
+/// The point and the places of each count of thousandths, without the zeros that end it, and nothing for none.
+/// Coordinates, the most numbers that a page writes, have three places, and a table is twice as fast as digits.
+struct Thousandths {
+    struct Text {
+        char characters[4];
+        uint8_t length;
+    };
+    Text texts[1000];
+    constexpr Thousandths() : texts() {
+        for (int fraction = 1; fraction < 1000; ++fraction) {
+            Text& text = texts[fraction];
+            text.characters[0] = '.';
+            text.characters[1] = static_cast<char>('0' + fraction / 100);
+            text.characters[2] = static_cast<char>('0' + fraction / 10 % 10);
+            text.characters[3] = static_cast<char>('0' + fraction % 10);
+            text.length = fraction % 10 != 0 ? 4 : fraction % 100 != 0 ? 3 : 2;
+        }
+    }
+};
+constexpr Thousandths kThousandths;
 constexpr char32_t kLastCharacter = 0x10FFFF;
 constexpr char32_t kFirstSupplementary = 0x10000;
 constexpr char32_t kHighSurrogates = 0xD800, kLowSurrogates = 0xDC00, kLastSurrogate = 0xDFFF;
@@ -52,13 +76,17 @@ void appendReal(std::string& out, double value, int decimals) {
 }
 
 char* formatReal(char* at, double value, int decimals) {
-    constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
     constexpr double kLargest = 2e9;  // ten whole digits
-    constexpr int kWholeDigits = 10;
     const double tamed = std::isnan(value) ? 0 : std::min(std::abs(value), kLargest);
     const uint64_t unit = kPowersOfTen[decimals];
     const auto scaled = static_cast<uint64_t>(tamed * static_cast<double>(unit) + 0.5);
     if (value < 0 && scaled != 0) *at++ = '-';
+    if (decimals == 3) {
+        at = std::to_chars(at, at + kWholeDigits, static_cast<uint32_t>(scaled / 1000)).ptr;
+        const Thousandths::Text& fraction = kThousandths.texts[scaled % 1000];
+        std::memcpy(at, fraction.characters, sizeof fraction.characters);
+        return at + fraction.length;
+    }
     at = std::to_chars(at, at + kWholeDigits, scaled / unit).ptr;
     uint64_t fraction = scaled % unit;
     if (fraction == 0) return at;
