@@ -342,6 +342,50 @@ TEST_F(FontSetup, GivesAFontThatIsOnlyNamedItsFaceWhereThePDFOutputsEmbedIt) {
     }
 }
 
+TEST_F(FontSetup, GivesFontsThatShareAFaceFileTheGlyphsOfTheirOwnEncoding) {
+    theIni().setMappingDefFileName("mapping.def");
+    theIni().setExtFontDir(test::programPath("extfont/").c_str());
+    theIni().setOutputFormat(OutputFormat::PDFA);
+    ASSERT_TRUE(theMappingDef().load(theIni()));
+    // Two stand-ins of Helvetica, which the mapping sends to one face file, naming other glyphs for one code.
+    const std::string plain = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+    const std::string polish =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
+        "/BaseEncoding /WinAnsiEncoding /Differences [65 /Lslash] >> >>";
+    const auto pageOf = [](const std::vector<std::string>& fonts) {
+        std::string resources = "/Font <<", content;
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            resources += " /F" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R";
+            content += "BT /F" + std::to_string(i) + " 20 Tf 72 " + std::to_string(700 - 40 * i) + " Td (A) Tj ET ";
+        }
+        test::PdfText pdf = onePage(resources + " >>", content);
+        for (const std::string& font : fonts) pdf.add(font);
+        return pdf;
+    };
+    // The glyph id of the code 65 in the font of each text, in the order drawn.
+    const auto glyphIdsOf = [&](const std::vector<std::string>& fonts) {
+        std::vector<int> ids;
+        for (const woxTextObject* text : textsOf(parse(pageOf(fonts)))) {
+            const woxAFPFont* font = text->getAfpFont();
+            const auto* table = font ? font->getEncodingTableResource(font->getEncoding()) : nullptr;
+            const auto* entry = table ? table->getEntry(65) : nullptr;
+            ids.push_back(entry ? entry->glyphIndex : -1);
+        }
+        document.reset();
+        parser.reset();
+        theResources().deleteSpoolGlobalResList();
+        return ids;
+    };
+    const std::vector<int> letter = glyphIdsOf({plain});
+    const std::vector<int> lslash = glyphIdsOf({polish});
+    ASSERT_EQ(letter.size(), 1U);
+    ASSERT_EQ(lslash.size(), 1U);
+    ASSERT_GT(letter[0], 0);
+    ASSERT_GT(lslash[0], 0);
+    ASSERT_NE(letter[0], lslash[0]);
+    EXPECT_THAT(glyphIdsOf({plain, polish}), ::testing::ElementsAre(letter[0], lslash[0]));
+}
+
 TEST_F(FontSetup, DoesNotLookUpNamesThatHoldDirectoriesOrPatterns) {
     const fs::path fonts = dir / "fonts";
     fs::create_directories(fonts / "sub");

@@ -349,7 +349,7 @@ void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
     createFontResourceWithFile(afpFont, fontFile, false);
     const GfxFontType type = fileType == WOX_FT_TRUETYPE ? fontTrueType : fontType1;
     setFontTypeInIPSFont(afpFont->getFontResource(), type);
-    readAndStoreGID(font, afpFont->getFontResource(), fontFile.c_str(), type);
+    readAndStoreGID(font, afpFont->getFontResource(), fontFile.c_str(), type, FontFile::Shared);
 }
 
 void woxIPSFontSetup::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont) {
@@ -388,7 +388,7 @@ void woxIPSFontSetup::setFontTypeInIPSFont(de::tarn::ips::FontResource* resource
 // ---- Glyph ids
 
 void woxIPSFontSetup::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource* resource, const char* path,
-                                      GfxFontType type) {
+                                      GfxFontType type, FontFile file) {
     if (!font || !resource || !path) return;
     const bool devTest = ini_.isDevTest() && device_.logStream_;
     const std::string fontName = font->getName() ? *font->getName() : std::string();
@@ -403,7 +403,7 @@ void woxIPSFontSetup::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource
     case fontTrueType:
     case fontTrueTypeOT: {
         if (font->isCIDFont()) return;
-        const std::vector<int> gids = getGIDFromFont(font, path, type);
+        const std::vector<int> gids = getGIDFromFont(font, path, type, file);
         if (gids.size() < 256) return;
         const woxPDFFontFacts& facts = factsOf(font);
         table = std::make_unique<de::tarn::ips::EncodingTableResource>(256);
@@ -429,7 +429,7 @@ void woxIPSFontSetup::readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource
         if (cidFont->getCIDToGID() && cidFont->getCIDToGIDLen() > 0) {
             gids.assign(cidFont->getCIDToGID(), cidFont->getCIDToGID() + cidFont->getCIDToGIDLen());
         } else if (!isIdentity(encoding)) {
-            gids = getGIDFromFont(font, path, type);
+            gids = getGIDFromFont(font, path, type, file);
         }
         if (gids.empty()) return;
         table = std::make_unique<de::tarn::ips::EncodingTableResource>(static_cast<int>(gids.size()));
@@ -451,13 +451,13 @@ bool woxIPSFontSetup::logsGlyphIdWarnings() const {
     return device_.logStream_ && (device_.logFlags_ & kAllLevel) != 0;
 }
 
-std::vector<int> woxIPSFontSetup::getGIDFromFont(GfxFont* font, const char* path, GfxFontType type) {
+std::vector<int> woxIPSFontSetup::getGIDFromFont(GfxFont* font, const char* path, GfxFontType type, FontFile file) {
     switch (type) {
     case fontType1:
     case fontType1C:
     case fontType1COT: return getGIDFromType1Font(font, path);
     case fontTrueType:
-    case fontTrueTypeOT: return getGIDFromTrueTypeFont(font, path);
+    case fontTrueTypeOT: return getGIDFromTrueTypeFont(font, path, file);
     case fontCIDType0:
     case fontCIDType0C: return getGIDFromCIDFont(font, path);
     case fontCIDType0COT: return getGIDFromCFFFont(font, path);
@@ -483,11 +483,20 @@ std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char*
     return gids;
 }
 
-std::vector<int> woxIPSFontSetup::getGIDFromTrueTypeFont(GfxFont* font, const char* path) {
+std::vector<int> woxIPSFontSetup::getGIDFromTrueTypeFont(GfxFont* font, const char* path, FontFile file) {
     if (!font || font->isCIDFont() || !path) return {};
-    const std::unique_ptr<FoFiTrueType> file = FoFiTrueType::load(path, 0);
-    if (!file) return {};
-    int* map = static_cast<Gfx8BitFont*>(font)->getCodeToGIDMap(file.get());
+    std::unique_ptr<FoFiTrueType> ofOneFont;
+    FoFiTrueType* trueType = nullptr;
+    if (file == FontFile::Shared) {
+        std::unique_ptr<FoFiTrueType>& shared = sharedTrueTypeFiles_[path];
+        if (!shared) shared = FoFiTrueType::load(path, 0);
+        trueType = shared.get();
+    } else {
+        ofOneFont = FoFiTrueType::load(path, 0);
+        trueType = ofOneFont.get();
+    }
+    if (!trueType) return {};
+    int* map = static_cast<Gfx8BitFont*>(font)->getCodeToGIDMap(trueType);
     if (!map) return {};
     std::vector<int> gids(map, map + 256);
     gfree(map);

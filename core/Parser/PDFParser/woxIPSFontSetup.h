@@ -6,8 +6,10 @@
 
 #include <GfxFont.h>
 #include <Object.h>
+#include <fofi/FoFiTrueType.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -75,12 +77,16 @@ private:
     /// A header that carries widths already keeps its type, which tells how they are looked up.
     static void setFontTypeInIPSFont(de::tarn::ips::FontResource* resource, GfxFontType type);
 
+    /// Whether a font file is one of the files that fonts share, which is read once for the input, or a file of one
+    /// font alone.
+    enum class FontFile { Shared, OfOneFont };
     /// Adds the encoding table of the font file to the resource.
-    void readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource* resource, const char* path, GfxFontType type);
+    void readAndStoreGID(GfxFont* font, de::tarn::ips::FontResource* resource, const char* path, GfxFontType type,
+                         FontFile file = FontFile::OfOneFont);
     /// The glyph id of each code, or of each CID; empty when the file cannot give them.
-    std::vector<int> getGIDFromFont(GfxFont* font, const char* path, GfxFontType type);
+    std::vector<int> getGIDFromFont(GfxFont* font, const char* path, GfxFontType type, FontFile file);
     static std::vector<int> getGIDFromType1Font(GfxFont* font, const char* path);
-    static std::vector<int> getGIDFromTrueTypeFont(GfxFont* font, const char* path);
+    std::vector<int> getGIDFromTrueTypeFont(GfxFont* font, const char* path, FontFile file);
     std::vector<int> getGIDFromCIDFont(GfxFont* font, const char* path);
     std::vector<int> getGIDFromCFFFont(GfxFont* font, const char* path);
     std::vector<int> getGIDFromCIDType2Font(GfxFont* font, const char* path);
@@ -101,4 +107,7 @@ private:
     std::map<std::pair<int, int>, int> directFontNumbers_;
     woxFreeTypeFaces freeTypeFaces_;
     woxPDFFontFactsCache fontFacts_;
+    /// The shared TrueType files read so far, null for one that did not load. The fonts of every document of a
+    /// spool that "mapping.def" sends to one file would otherwise read and parse it each.
+    std::map<std::string, std::unique_ptr<FoFiTrueType>, std::less<>> sharedTrueTypeFiles_;
 };
