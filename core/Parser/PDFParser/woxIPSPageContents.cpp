@@ -15,6 +15,8 @@ namespace {
 /// Content streams inflate to several times their size; the first guess leaves room for most in one pass.
 constexpr size_t kGrowth = 8;
 constexpr size_t kSmallestRoom = size_t{64} << 10;
+/// The memory kept for the next page; what a rare large page took beyond it goes back at once.
+constexpr size_t kKeptRoom = size_t{4} << 20;
 
 /// Flate straight over the file's bytes, as the library builds a stream whose only filter is Flate: no decryption
 /// and no predictor in between.
@@ -36,10 +38,18 @@ void woxIPSPageContents::Deleter::operator()(libdeflate_decompressor* decompress
 void woxIPSPageContents::release() {
     contents_ = Object();
     text_.clear();
+    if (text_.capacity() > kKeptRoom) text_ = {};
+    if (stored_.capacity() > kKeptRoom) stored_ = {};
 }
 
 bool woxIPSPageContents::inflate(Page& page, XRef* xref) {
     release();
+    const bool taken = inflateContents(page, xref);
+    if (!taken) release();
+    return taken;
+}
+
+bool woxIPSPageContents::inflateContents(Page& page, XRef* xref) {
     if (!decompressor_) decompressor_.reset(libdeflate_alloc_decompressor());
     if (!decompressor_) return false;
 

@@ -33,13 +33,14 @@ public:
     /// What the last successful `inflate` made: a stream, or an array of streams in the page's order. It reads from
     /// memory that this object keeps until `release` or the next `inflate`.
     Object& object() { return contents_; }
-    /// Drops the content, but keeps the memory for the next page.
+    /// Drops the content, but keeps the memory of a page of usual size for the next page.
     void release();
 
 private:
     struct Deleter {
         void operator()(libdeflate_decompressor* decompressor) const;
     };
+    bool inflateContents(Page& page, XRef* xref);
     /// Appends the inflated data of one stream to the text; false when it is not taken.
     bool inflateStream(Stream& stream);
     Object streamOver(size_t start, size_t length, XRef* xref) const;
