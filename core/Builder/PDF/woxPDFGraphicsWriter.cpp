@@ -117,6 +117,10 @@ double woxPDFGraphicsWriter::strokeWidthOf(const woxAreaObject& area) const {
 const woxLineObject* woxPDFGraphicsWriter::penOf(const woxAreaObject& area) {
     if (!area.getObjectList()) return nullptr;
     for (const woxGraphicObject* object : *area.getObjectList()) {
+        // Most are plain lines and the markers of subpaths, which need no cast through the hierarchy.
+        const GraphObjectType type = object ? object->getType() : GraphObjectType::BeginControl;
+        if (type == GraphObjectType::Line) return static_cast<const woxLineObject*>(object);
+        if (type == GraphObjectType::BeginControl || type == GraphObjectType::EndControl) continue;
         if (const auto* line = dynamic_cast<const woxLineObject*>(object)) return line;
     }
     return nullptr;

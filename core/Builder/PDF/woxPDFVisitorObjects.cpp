@@ -164,9 +164,12 @@ void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
     size_t used = 0;
     if (clip && clip->getObjectList()) {
         for (woxGraphicObject* object : *clip->getObjectList()) {
-            // A clip is mostly plain lines, which need no cast through the hierarchy.
-            auto* line = object && object->getType() == GraphObjectType::Line ? static_cast<woxLineObject*>(object)
-                                                                              : dynamic_cast<woxLineObject*>(object);
+            // A clip is mostly plain lines between the markers of its subpaths, which need no cast through the
+            // hierarchy.
+            const GraphObjectType type = object ? object->getType() : GraphObjectType::BeginControl;
+            if (type == GraphObjectType::BeginControl || type == GraphObjectType::EndControl) continue;
+            auto* line = type == GraphObjectType::Line ? static_cast<woxLineObject*>(object)
+                                                       : dynamic_cast<woxLineObject*>(object);
             if (!line || !line->isGOCALine()) continue;
             if (used == 0 || !line->isConsecutive()) {
                 if (used == clipSubpaths_.size()) clipSubpaths_.emplace_back();
