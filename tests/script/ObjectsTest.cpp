@@ -317,7 +317,7 @@ TEST_F(Objects, WriteCallbacksSeeTheOutputPositionInThePhaseOfTheirKind) {
     visitor.setScriptHandlerRef(executor.getVisitorMethodsFactory());
     visitor.setCoordinateSystemAxisOrigin();
 
-    woxTextObject text;
+    woxTextObject text{theIni()};
     text.setAbsolutePos(100, 50);
     text.setIAbsolute(true);
     text.setBAbsolute(true);

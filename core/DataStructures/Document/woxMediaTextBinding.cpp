@@ -35,8 +35,8 @@ void translate(woxTextObject& text, const woxCodePage* codePage) {
     const woxMappedRes* mappedFont = text.getMappedFont();
     const woxTextEncoding encoding(mappedFont ? mappedFont->getMapCodedFont() : nullptr, codePage);
 
-    std::optional<std::string> presented = encoding.translateUnicode(text.getOrgBytes(), "when binding font");
-    if (!presented) presented = woxTextEncoding::mapBytes(text.getOrgBytes(), codePage);
+    std::optional<std::string> presented = encoding.translateUnicode(text.getOrgBytes(), "when binding font", theIni());
+    if (!presented) presented = woxTextEncoding::mapBytes(text.getOrgBytes(), codePage, theIni());
     if (encoding.isDoubleByte()) text.setCodePointLength(2);
     text.setText(presented->c_str());
 }
@@ -126,7 +126,7 @@ void woxMedia::bindScriptText(woxTextObject& text) {
     if (text.getText() && (onlyTextChanged || !text.getOrgText())) {
         rebuildReadText(text, codePage);
     } else {
-        text.setText(woxTextEncoding::mapBytes(text.getOrgBytes(), codePage).c_str());
+        text.setText(woxTextEncoding::mapBytes(text.getOrgBytes(), codePage, theIni()).c_str());
     }
     text.fillCodePageUsedChar();
 }

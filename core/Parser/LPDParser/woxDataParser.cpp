@@ -204,7 +204,7 @@ void woxDataParser::addLineToPage(_woxDataLine* line, woxPage* page) {
     uint8_t* data = line->data.data();
     const auto length = static_cast<size_t>(line->length);
 
-    auto text = std::make_unique<woxTextObject>();
+    auto text = std::make_unique<woxTextObject>(settings());
     text->setTextLen(static_cast<uint16_t>(length));
     text->setOrgText(reinterpret_cast<const char*>(data));
 
@@ -221,7 +221,7 @@ void woxDataParser::addLineToPage(_woxDataLine* line, woxPage* page) {
         codePage_.mapData({data, length}, data);
     }
     std::string presented(reinterpret_cast<const char*>(data), shown);
-    woxTextEncoding::standInForCharactersWithoutCode(presented);
+    woxTextEncoding::standInForCharactersWithoutCode(presented, settings());
     if (logWants(LogFlag::General)) theLog().logInfo("Line %06d: %s%s", lineCount_, presented.c_str(), "\r\n");
 
     text->setText(presented.c_str());

@@ -60,7 +60,7 @@ TEST_F(VisitorLog, MeasuresEachSideOfAnImageByItsOwnResolution) {
 }
 
 TEST_F(VisitorLog, NamesAColourOnlyWhenItChanges) {
-    woxTextObject text;
+    woxTextObject text{theIni()};
     text.setText("Total");
     text.setUnitsPerInch(150);
     text.setAbsolutePos(10, 20);

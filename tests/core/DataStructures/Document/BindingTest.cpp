@@ -34,7 +34,7 @@ protected:
     }
 
     static std::unique_ptr<woxTextObject> readText(const std::string& bytes, woxMappedRes* font = nullptr) {
-        auto text = std::make_unique<woxTextObject>();
+        auto text = std::make_unique<woxTextObject>(theIni());
         text->setTextLen(static_cast<uint16_t>(bytes.size()));
         text->setOrgBytes(asBytes(bytes));
         text->setMappedFont(font);
@@ -123,7 +123,7 @@ TEST_F(Binding, TheFileOfAnFGIDFontIsSoughtOnceForAllPages) {
 TEST_F(Binding, ScriptTextsGetTheFormThatTheyLackEvenAfterThePageWasBound) {
     page.bind();
     page.addSFObject(readText(recoded("Read", "IBM500")), true);
-    auto presented = std::make_unique<woxTextObject>();
+    auto presented = std::make_unique<woxTextObject>(theIni());
     presented->setText("Hi");
     presented->setTextLen(500);
     page.addSFObject(std::move(presented), false);

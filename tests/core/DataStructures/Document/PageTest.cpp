@@ -239,7 +239,8 @@ TEST(NOP, NeverOffersMoreBytesThanItHolds) {
 TEST_F(Page, UserTextsAreSortedBySelectorAndShareFonts) {
     woxPageTextList& list = *woxGlobalDSPool::getSingleton()->getPageTextList();
     const auto add = [&](int selector, const char* text, const char* fontName, int height) {
-        list.addText(selector, {text, 10, 20, 90, 0xFF, 240, woxUserTextFont{fontName, "WinAnsi", 0, height}});
+        list.addText(selector, {text, 10, 20, 90, 0xFF, 240, woxUserTextFont{fontName, "WinAnsi", 0, height}},
+                     theIni());
     };
     const auto textAt = [](const woxPage::ObjectList* objects, int position) {
         return static_cast<woxTextObject*>(objects->getElementAt(position));
