@@ -104,8 +104,8 @@ protected:
         return static_cast<size_t>(std::ranges::count(fields, id, &test::WalkedField::id));
     }
 
-    woxDocument document{"bills", woxDocument::kParsedDocType};
-    woxPtocaPage pages[3];
+    woxDocument document{theIni(), "bills", woxDocument::kParsedDocType};
+    woxPtocaPage pages[3]{woxPtocaPage(theIni()), woxPtocaPage(theIni()), woxPtocaPage(theIni())};
     std::string path;
     std::string bytes;
 };

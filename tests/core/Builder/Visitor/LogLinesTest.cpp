@@ -15,7 +15,7 @@ struct VisitorLog : VisitorTest {
 };
 
 TEST_F(VisitorLog, BracketsPagesAndResources) {
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     woxResOverlay overlay;
     overlay.setName("O1FORM");
     overlay.setPresentationSize({240, 480});
