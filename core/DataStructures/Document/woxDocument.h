@@ -29,8 +29,8 @@ class woxVisitor;
 /// One document: its pages by page id, and the records that a parser or a script attached to it.
 ///
 /// A parser makes it with the settings that it reads, which must outlive it, and fills it; the driver has it write
-/// itself and then deletes it. It owns all that it holds except global
-/// pages, which are the resource registry's, and its indexes, which are in `woxGlobalAFPIndex`. The tag list is shared.
+/// itself and then deletes it. It owns all that it holds except global pages, which are the resource registry's, and
+/// its indexes, which are in `woxGlobalAFPIndex`. The tag list is shared.
 ///
 /// A list is null until it gets its first element. Lists that are handed over must own their elements. Adders that
 /// give a number give -1 for null.

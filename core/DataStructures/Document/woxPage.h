@@ -19,8 +19,8 @@
 
 class woxAttributeElement;
 class woxContentBlock;
-class woxIni;
 class woxGraphicObject;
+class woxIni;
 class woxMedia;
 class woxMediumMap;
 class woxMediumModifications;
