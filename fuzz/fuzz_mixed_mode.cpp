@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Bytes records = parts.second;
     theIni().setQuiet("on");
     theIni().setImmediatePageWrite("off");
+    fuzz::installResources();
     useSpoolFileType();
     fuzz::ignoringInputErrors([&] {
         woxBufferStream stream(woxByteSpan(pageDefinition.data(), pageDefinition.size()), true);

@@ -55,7 +55,7 @@ public:
     explicit woxAFPFont(WOX_REP_TYPE type);
     ~woxAFPFont() override;
 
-    std::string toString() override;
+    std::string toString(const ListingOptions& options) override;
     void write(woxVisitor*, _woxFloatPoint) override {}
     void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}
@@ -146,8 +146,9 @@ public:
     bool isUniformCharIncrement() const;
     void setUniformCharIncrement(bool on);
 
-    /// Derives typeface, style and height from the name of an AFP font's coded font or character set.
-    static void fillAttrUsingName(woxAFPFont* font);
+    /// Derives typeface, style and height from the name of an AFP font's coded font or character set. The settings say
+    /// whether the typeface takes the name of a standard PDF font.
+    static void fillAttrUsingName(woxAFPFont* font, const woxIni& settings);
     /// Names a script's font and completes it from the mapping definition.
     void setSFFontName(const char* name);
 

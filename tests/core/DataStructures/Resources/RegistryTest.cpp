@@ -145,7 +145,7 @@ TEST_F(Registry, LoadsByAliasAndNeverFollowsAPath) {
     EXPECT_FALSE(registry.get("O1EVIL", Overlay)->isFound());
     EXPECT_FALSE(registry.get("../O1", Overlay)->isFound());
     EXPECT_THAT(source.sought, ElementsAre("O4711"));
-    EXPECT_EQ(woxGlobalQFM().get("../C0"), nullptr);
+    EXPECT_EQ(woxGlobalQFM().get("../C0", theIni()), nullptr);
 }
 
 TEST_F(Registry, NeverReadsACodePageFileOutsideItsDirectory) {
