@@ -13,6 +13,7 @@
 #include "core/DataStructures/Resources/woxResPSEG.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 
 namespace {
 
@@ -143,5 +144,5 @@ void woxMedia::bindNestedMedia(woxRes& resource, woxMedia& content) {
 }
 
 void woxMedia::createFontBMP(woxAFPFontRepresentation* representation) {
-    if (representation && !representation->hasGlyphStrip()) representation->createBMP();
+    if (representation && !representation->hasGlyphStrip()) representation->createBMP(woxFontDumps::of(theIni()));
 }
