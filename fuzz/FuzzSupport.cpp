@@ -7,8 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
-#include "core/Base/woxIni.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Program/Driver/woxFrontEnd.h"
 #include "tests/support/AfpBuilder.h"

@@ -23,7 +23,7 @@ void useSpoolFileType() {
     type->setRecordFormat(woxSpoolFileType::RecordFormat::LF);
     type->setRecordLength(133);
     type->setCodePageFile("ASCII");
-    theIni().setSpoolFileType(std::move(type));
+    woxGlobalDSPool::getSingleton()->setSpoolFileType(std::move(type));
     theIni().addSectionLoaded(IniSection::SpoolFileType);
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
-#include "core/Base/woxIni.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "tests/support/Console.h"
 #include "tests/support/Paths.h"
