@@ -291,5 +291,5 @@ private:
     int resCount_ = 0;
 };
 
-/// The registry of the service pool.
+/// The registry of the service pool, which the driver gives it when a run begins; there must be one.
 woxGlobalRes& theResources();
