@@ -143,6 +143,6 @@ void woxMedia::bindNestedMedia(woxRes& resource, woxMedia& content, const woxIni
     setColorDepth(content.colorDepth_);
 }
 
-void woxMedia::createFontBMP(woxAFPFontRepresentation* representation) {
-    if (representation && !representation->hasGlyphStrip()) representation->createBMP(woxFontDumps::of(theIni()));
+void woxMedia::createFontBMP(woxAFPFontRepresentation* representation, const woxIni& settings) {
+    if (representation && !representation->hasGlyphStrip()) representation->createBMP(woxFontDumps::of(settings));
 }
