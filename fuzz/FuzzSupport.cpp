@@ -7,7 +7,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Program/Driver/woxFrontEnd.h"
 #include "tests/support/AfpBuilder.h"
 
@@ -95,6 +97,10 @@ int runProgram(std::vector<std::string> arguments) {
 
 void resetProcessState() {
     woxGlobalDSPool::destroy();
+}
+
+void installResources() {
+    woxGlobalDSPool::getSingleton()->setGlobalRes(std::make_unique<woxGlobalRes>(theIni()));
 }
 
 std::pair<Bytes, Bytes> splitInput(Bytes data) {

@@ -59,6 +59,10 @@ void ignoringInputErrors(Action&& action) {
 /// Empties the service pool, so that each input starts from what a new process has.
 void resetProcessState();
 
+/// Gives the pool a registry made with its settings, as the driver does when a run begins: for a target that calls a
+/// parser itself.
+void installResources();
+
 /// The input split at its first two bytes, a big-endian length of the first part. A shorter input has an empty first
 /// part; a longer length is cut to what there is.
 std::pair<Bytes, Bytes> splitInput(Bytes data);

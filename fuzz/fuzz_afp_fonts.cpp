@@ -25,6 +25,7 @@ void parseInline(woxResParser& parser, fuzz::Bytes data, const char* name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
+    fuzz::installResources();
     parseInline(*pool.getCodePageParser(), {data, size}, "T1FUZZ00");
     parseInline(*pool.getCodedFontParser(), {data, size}, "X0FUZZ00");
     parseInline(*pool.getCharSetParser(), {data, size}, "C0FUZZ00");

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     woxAFPParser::resetStaticState();
     theIni().setQuiet("on");
     theIni().setImmediatePageWrite("off");
+    fuzz::installResources();
     useMediumMap();
 
     woxBytes input(std::begin(kInvokeMap), std::end(kInvokeMap));

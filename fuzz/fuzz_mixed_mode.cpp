@@ -23,7 +23,7 @@ void useSpoolFileType() {
     type->setRecordFormat(woxSpoolFileType::RecordFormat::LF);
     type->setRecordLength(133);
     type->setCodePageFile("ASCII");
-    theIni().setSpoolFileType(std::move(type));
+    woxGlobalDSPool::getSingleton()->setSpoolFileType(std::move(type));
     theIni().addSectionLoaded(IniSection::SpoolFileType);
 }
 
@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Bytes records = parts.second;
     theIni().setQuiet("on");
     theIni().setImmediatePageWrite("off");
+    fuzz::installResources();
     useSpoolFileType();
     fuzz::ignoringInputErrors([&] {
         woxBufferStream stream(woxByteSpan(pageDefinition.data(), pageDefinition.size()), true);

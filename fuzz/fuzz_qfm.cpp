@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     theIni().setQuiet("on");
     theIni().setQFMFontPath((fuzz::workDirectory() + "/qfm").c_str());
     fuzz::ignoringInputErrors([] {
-        const std::unique_ptr<woxTarnFontMetric> metric = woxQFMParser().parse("C0FUZZ00");
+        const std::unique_ptr<woxTarnFontMetric> metric = woxQFMParser(theIni()).parse("C0FUZZ00");
         if (!metric) return;
         metric->getCharacterSetName();
         for (const char* codePage : {"T1V10500", "T1000850", ""}) {

@@ -396,11 +396,11 @@ TEST_F(FontSetup, DoesNotLookUpNamesThatHoldDirectoriesOrPatterns) {
 
     std::string metric, data;
     WOX_FONT_TYPE type = WOX_FT_NONE;
-    EXPECT_EQ(woxAFPFont::findExtFontFile("Arial", "Arial", false, false, nullptr, metric, data, &type), 1);
+    EXPECT_EQ(woxAFPFont::findExtFontFile(theIni(), "Arial", "Arial", false, false, nullptr, metric, data, &type), 1);
     EXPECT_EQ(data, (fonts / "Arial.ttf").string());
     for (const char* name : {"sub/Arial", "Ar*", "Ar?al", "[A]rial"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(woxAFPFont::findExtFontFile(name, name, false, false, nullptr, metric, data, &type), -1);
+        EXPECT_EQ(woxAFPFont::findExtFontFile(theIni(), name, name, false, false, nullptr, metric, data, &type), -1);
     }
 }
 

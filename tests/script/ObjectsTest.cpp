@@ -22,6 +22,7 @@
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Program/Reports/woxStatistic.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
 
 // Objects that no sample puts on a page, handed to a visitor script in the process.
@@ -57,6 +58,8 @@ sub writeText { (-7, "writeText in " . phase() . " at " . join(',', $_[0]->getXP
 class Objects : public ::testing::Test {
 protected:
     void SetUp() override {
+        // An object that the script does not draw is counted in the registry.
+        if (!woxGlobalDSPool::getSingleton()->getGlobalRes()) test::installResources();
         ASSERT_EQ(executor.createScriptEngineAndMethodsFactory(), 0);
         ASSERT_EQ(executor.parseScript(dir.write("objects.pm", kScript).data()), 0);
     }

@@ -7,15 +7,24 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "tests/support/Console.h"
 #include "tests/support/Paths.h"
 
 namespace test {
 
-/// A test with a fresh service pool, a captured console and a directory of its own.
+/// Gives the pool a registry made with its settings, as the driver does when a run begins.
+inline void installResources() {
+    woxGlobalDSPool::getSingleton()->setGlobalRes(std::make_unique<woxGlobalRes>(theIni()));
+}
+
+/// A test with a fresh service pool that holds a registry, a captured console and a directory of its own.
 class PoolTest : public ::testing::Test {
 protected:
-    PoolTest() { woxGlobalDSPool::destroy(); }
+    explicit PoolTest(bool withResources = true) {
+        woxGlobalDSPool::destroy();
+        if (withResources) installResources();
+    }
     ~PoolTest() override { woxGlobalDSPool::destroy(); }
 
     void startLog(const char* level) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -20,7 +21,7 @@ public:
     static StubResourceSource& install() {
         auto source = std::make_unique<StubResourceSource>();
         StubResourceSource& installed = *source;
-        woxGlobalDSPool::getSingleton()->setGlobalRes(std::make_unique<woxGlobalRes>(std::move(source)));
+        woxGlobalDSPool::getSingleton()->setGlobalRes(std::make_unique<woxGlobalRes>(theIni(), std::move(source)));
         return installed;
     }
 

@@ -447,7 +447,7 @@ const std::string& woxAFPTextWriter::standardFaceOf(woxAFPFont& font) {
     if (added) {
         woxAFPFont named(font.getCharacterSetName(), nullptr);
         named.setCodedFontName(font.getCodedFontName());
-        woxAFPFont::fillAttrUsingName(&named);
+        woxAFPFont::fillAttrUsingName(&named, ini_);
         const std::string_view typeface = orEmpty(named.getAfpFontName());
         if (std::ranges::find(kStandardTypefaces, typeface) != std::end(kStandardTypefaces)) {
             named.setFontTypeFaceName(named.getAfpFontName());

@@ -112,7 +112,7 @@ int woxAFPFont::checkAndWriteQFM(const char* name, woxCodePage* codePage, const 
     if (!codePageName) return -2;
 
     woxGlobalQFM& registry = *woxGlobalDSPool::getSingleton()->getGlobalQFM();
-    woxTarnFontMetric* metric = registry.get(name);
+    woxTarnFontMetric* metric = registry.get(name, settings);
     if (metric) {
         if (const _woxCharWidthArray* known = metric->getCharWidthArray(codePageName)) {
             copyWidths(*this, *known);

@@ -17,6 +17,7 @@
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 
 namespace {
@@ -105,7 +106,7 @@ void woxRasterVisitor::writeTextUsingRF(woxTextObject* text) {
     record->outputFontType = WOX_OP_FONT_TYPE::Raster;
     record->renderingFlag = WOX_MD_CSR_FLAG::AFPFont;
     record->outputFontName = orEmpty(characterSet->getFontTypeFaceName());
-    representation->createBMP();
+    representation->createBMP(woxFontDumps::of(*ini_));
 
     const int fontHeight = characterSet->getHeight() > 0      ? characterSet->getHeight()
                            : text->getCurrentFontHeight() > 0 ? text->getCurrentFontHeight()
@@ -256,7 +257,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     if (!record || !metrics) return;
     record->outputFontType = WOX_OP_FONT_TYPE::Raster;
     record->outputFontName = orEmpty(font->getFontTypeFaceName());
-    representation->createBMP();
+    representation->createBMP(woxFontDumps::of(*ini_));
 
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : 240.0F;
     const float s = d / static_cast<float>(fontResolution);

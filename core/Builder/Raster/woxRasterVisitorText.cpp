@@ -199,7 +199,7 @@ int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagC
     const char* file = font->isDataObject() ? containerFontFile(*font) : font->getFontProgramFile();
     // A font that the input names without holding it is drawn in the face that the font mapping gives it, as the
     // other outputs and page images drawn whole draw it.
-    if (isNullOrEmpty(file) && !font->isDataObject()) file = font->findExternalProgramFile().c_str();
+    if (isNullOrEmpty(file) && !font->isDataObject()) file = font->findExternalProgramFile(*ini_).c_str();
     if (isNullOrEmpty(file)) {
         // The caller draws such text in a substitute, so the console hears of each font once in the run.
         const char* name = font->getAfpFontName() ? font->getAfpFontName() : "null";
@@ -312,7 +312,7 @@ bool woxRasterVisitor::convertOutlineFont(woxAFPFont& characterSet, const woxCod
     // font deletes. The directory is this run's own, so that another run cannot overwrite the files.
     const std::string name = woxFontUtils::toFileName(
         formatText("%s-%s", orEmpty(characterSet.getCharacterSetName()), record.codePageName.c_str()));
-    const std::string& directory = woxFontUtils::privateFontDirectory();
+    const std::string& directory = woxFontUtils::privateFontDirectory(ini_->getTempPath());
     if (directory.empty()) {
         warnLineAndLog(LogFlag::Detail, "Warning! Outline font %s could not be converted to Type 1: %s", name.c_str(),
                        std::strerror(errno));

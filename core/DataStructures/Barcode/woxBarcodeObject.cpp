@@ -206,6 +206,6 @@ void woxBarcodeObject::bindMappedRes(const woxIni& settings) {
     mappedResourcesBound_ = true;
 }
 
-void woxBarcodeObject::createFontBMP(woxAFPFontRepresentation* representation) {
-    woxMedia::createFontBMP(representation);
+void woxBarcodeObject::createFontBMP(woxAFPFontRepresentation* representation, const woxIni& settings) {
+    woxMedia::createFontBMP(representation, settings);
 }

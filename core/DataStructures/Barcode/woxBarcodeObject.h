@@ -107,7 +107,7 @@ public:
     /// Resolves the mapped fonts in the resource registry.
     void bindMappedRes(const woxIni& settings);
     bool isMappedResListBounded() const { return mappedResourcesBound_; }
-    static void createFontBMP(woxAFPFontRepresentation* representation);
+    static void createFontBMP(woxAFPFontRepresentation* representation, const woxIni& settings);
 
 private:
     _woxFloatPoint positionInResource(const woxRes& resource, const woxRes* inner) const;

@@ -37,7 +37,7 @@ void scaleIfMissing(woxAFPFont& font, const woxMapCodedFont& mapping) {
 void prepareForRasterising(woxAFPFont* charSet, const woxCodePage* codePage, const woxIni& settings) {
     const bool rasterises = isRasterOutput(settings.getOutputFormat()) || !settings.isCodedOutput();
     if (rasterises && lacksGlyphImages(charSet) && charSet->getRenderingFlag() == WOX_MD_CSR_FLAG::AFPFont) {
-        createGlyphImages(charSet, codePage);
+        createGlyphImages(charSet, codePage, settings);
     }
 }
 
@@ -171,9 +171,9 @@ bool lacksGlyphImages(const woxAFPFont* font) {
     return glyphs && glyphs->getPatTechId() == woxPatternTechnology::Raster && !glyphs->hasGlyphStrip();
 }
 
-void createGlyphImages(woxAFPFont* font, const woxCodePage* codePage) {
+void createGlyphImages(woxAFPFont* font, const woxCodePage* codePage, const woxIni& settings) {
     if (codePage && codePage->servesCharacterSets() && lacksGlyphImages(font))
-        woxMedia::createFontBMP(font->getAFPRepresentation());
+        woxMedia::createFontBMP(font->getAFPRepresentation(), settings);
 }
 
 }  // namespace woxFontBinding

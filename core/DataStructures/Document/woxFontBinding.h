@@ -28,6 +28,6 @@ void sizeByCodedFont(woxTextObject& text, const woxAFPFont& font);
 /// Whether this is a raster character set that was found and has no glyph images yet.
 bool lacksGlyphImages(const woxAFPFont* font);
 /// Builds them for such a font, if the code page it is used with was found as well.
-void createGlyphImages(woxAFPFont* font, const woxCodePage* codePage);
+void createGlyphImages(woxAFPFont* font, const woxCodePage* codePage, const woxIni& settings);
 
 }  // namespace woxFontBinding

@@ -29,7 +29,7 @@ void bindUntranslatedText(woxTextObject& text, const woxIni& settings) {
     if (isRasterOutput(settings.getOutputFormat())) {
         woxAFPFont* glyphs = font->getCharacterSetFont();
         if (woxFontBinding::lacksGlyphImages(glyphs))
-            woxFontBinding::createGlyphImages(glyphs, font->getMappedCodePage());
+            woxFontBinding::createGlyphImages(glyphs, font->getMappedCodePage(), settings);
     }
     text.fillCodePageUsedChar();
 }

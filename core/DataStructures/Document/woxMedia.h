@@ -272,7 +272,7 @@ public:
     void bindSFObjects(ObjectList* objects, const woxIni& settings);
     void bindBarcodeHRIText(woxBarcodeObject* barcode);
     /// Has the glyph images built, once.
-    static void createFontBMP(woxAFPFontRepresentation* representation);
+    static void createFontBMP(woxAFPFontRepresentation* representation, const woxIni& settings);
 
     /// Adds to the steps done. Nothing takes one back.
     void setBind(BindStep steps) { bound_ |= steps; }

@@ -13,6 +13,7 @@
 #include "core/DataStructures/Resources/woxResPSEG.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 
 namespace {
 
@@ -142,6 +143,6 @@ void woxMedia::bindNestedMedia(woxRes& resource, woxMedia& content, const woxIni
     setColorDepth(content.colorDepth_);
 }
 
-void woxMedia::createFontBMP(woxAFPFontRepresentation* representation) {
-    if (representation && !representation->hasGlyphStrip()) representation->createBMP();
+void woxMedia::createFontBMP(woxAFPFontRepresentation* representation, const woxIni& settings) {
+    if (representation && !representation->hasGlyphStrip()) representation->createBMP(woxFontDumps::of(settings));
 }

@@ -52,7 +52,7 @@ void rebuildReadText(woxTextObject& text, const woxCodePage* codePage) {
     text.setOrgBytes(codePoints);
 }
 
-void prepareScriptFont(woxAFPFont& font) {
+void prepareScriptFont(woxAFPFont& font, const woxIni& settings) {
     if (!font.isMappingDefFilled()) {
         theResources().fillFromMappingDef(&font, woxMappingSections::Font);
         // The other sections are still to come if the page's own texts use this font too.
@@ -60,7 +60,9 @@ void prepareScriptFont(woxAFPFont& font) {
     }
 
     woxAFPFont* glyphs = font.isSFResource() ? font.getCharacterSetFont() : &font;
-    if (woxFontBinding::lacksGlyphImages(glyphs)) woxFontBinding::createGlyphImages(glyphs, font.getMappedCodePage());
+    if (woxFontBinding::lacksGlyphImages(glyphs)) {
+        woxFontBinding::createGlyphImages(glyphs, font.getMappedCodePage(), settings);
+    }
 }
 
 void takeMappedFont(woxTextObject& text, woxMappedRes& entry) {
@@ -104,7 +106,7 @@ void woxMedia::bindText(woxTextObject& text, const woxIni& settings) {
 
     const woxCodePage* codePage = text.getMappedFont() ? text.getMappedFont()->getMappedCodePage() : nullptr;
     if (!codePage) codePage = text.getLPDCodePage();
-    if (isRasterOutput(settings.getOutputFormat())) woxFontBinding::createGlyphImages(font, codePage);
+    if (isRasterOutput(settings.getOutputFormat())) woxFontBinding::createGlyphImages(font, codePage, settings);
 
     translate(text, codePage, settings);
     text.fillCodePageUsedChar();
@@ -118,7 +120,7 @@ void woxMedia::bindSFObjects(ObjectList* objects, const woxIni& settings) {
 }
 
 void woxMedia::bindScriptText(woxTextObject& text, const woxIni& settings) {
-    if (text.getAfpFont()) prepareScriptFont(*text.getAfpFont());
+    if (text.getAfpFont()) prepareScriptFont(*text.getAfpFont(), settings);
     const woxCodePage* codePage = codePageOfScriptText(text);
 
     // The form that the script gave is the one that counts; when it gave both, the read text.

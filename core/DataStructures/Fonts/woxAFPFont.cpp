@@ -26,8 +26,7 @@ woxNullableText unlessEmpty(const char* text) {
     return isNullOrEmpty(text) ? nullptr : text;
 }
 
-bool usesStandardFontNames() {
-    const woxIni& ini = theIni();
+bool usesStandardFontNames(const woxIni& ini) {
     return ini.getOutputFormat() == OutputFormat::PDF ||
            (ini.getOutputFormat() == OutputFormat::PDFUA && ini.getPDFUAConformanceLevel() != 'R');
 }
@@ -78,14 +77,14 @@ woxAFPFontRepresentation* woxAFPFont::getAFPRepresentation() const {
     return isAFPFont() ? static_cast<woxAFPFontRepresentation*>(representation_.get()) : nullptr;
 }
 
-void woxAFPFont::fillAttrUsingName(woxAFPFont* font) {
+void woxAFPFont::fillAttrUsingName(woxAFPFont* font, const woxIni& settings) {
     if (!font || !font->isAFPFont()) return;
     const char* name = font->getCodedFontName() ? font->getCodedFontName() : font->getCharacterSetName();
     if (!name || isDefaultName(name)) return;
 
     woxIPSFontRepresentation::fillAttrUsingName(font->getAFPRepresentation(), name);
     font->setOriginalFontHeight(font->getHeight());
-    if (usesStandardFontNames() && equalsIgnoringCase(orEmpty(font->getAfpFontName()), "Times New Roman")) {
+    if (usesStandardFontNames(settings) && equalsIgnoringCase(orEmpty(font->getAfpFontName()), "Times New Roman")) {
         font->setAfpFontName("Times-Roman");
     }
 }

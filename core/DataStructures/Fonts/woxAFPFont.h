@@ -55,7 +55,7 @@ public:
     explicit woxAFPFont(WOX_REP_TYPE type);
     ~woxAFPFont() override;
 
-    std::string toString() override;
+    std::string toString(const ListingOptions& options) override;
     void write(woxVisitor*, _woxFloatPoint) override {}
     void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}
@@ -146,8 +146,9 @@ public:
     bool isUniformCharIncrement() const;
     void setUniformCharIncrement(bool on);
 
-    /// Derives typeface, style and height from the name of an AFP font's coded font or character set.
-    static void fillAttrUsingName(woxAFPFont* font);
+    /// Derives typeface, style and height from the name of an AFP font's coded font or character set. The settings say
+    /// whether the typeface takes the name of a standard PDF font.
+    static void fillAttrUsingName(woxAFPFont* font, const woxIni& settings);
     /// Names a script's font and completes it from the mapping definition.
     void setSFFontName(const char* name);
 
@@ -228,8 +229,9 @@ public:
     /// The file of the font resource's glyphs, or null.
     const char* getFontProgramFile() const;
     /// The program that the external font folder, its aliases or the default faces give for the font, or empty.
-    /// Each text of the font asks, so the search runs once, unless the log follows every search.
-    const std::string& findExternalProgramFile() const;
+    /// Each text of the font asks, so the search runs once, unless the log follows every search. The settings name the
+    /// folder, which the first search may settle in them.
+    const std::string& findExternalProgramFile(woxIni& settings) const;
     bool isFontEmbeded() const { return embedded_; }
     void setFontEmbeded(bool embedded) { embedded_ = embedded; }
     const char* getEncoding() const { return encoding_.get(); }
@@ -248,9 +250,9 @@ public:
 
     /// Searches by typeface, then by family or its aliases (1), then by the aliases of "DEFAULT" or, for an alias
     /// that has a line of its own, by that line's aliases (2); else -1. The files are the PFM and the PFB file of a
-    /// Type 1 font, or twice the same.
-    static int findExtFontFile(const char* typeFaceName, const char* familyName, bool bold, bool italic,
-                               const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
+    /// Type 1 font, or twice the same. The folder is that of the settings, as for `findExternalProgramFile`.
+    static int findExtFontFile(woxIni& settings, const char* typeFaceName, const char* familyName, bool bold,
+                               bool italic, const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
                                std::string& dataFile, WOX_FONT_TYPE* type);
 
     /// Null without aliases. The setter copies them.

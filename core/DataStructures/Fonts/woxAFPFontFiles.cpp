@@ -27,26 +27,26 @@ void woxAFPFont::addAliasName(const char* name, const char* pfbName) {
     addToOwningList(aliases_, std::move(alias));
 }
 
-const std::string& woxAFPFont::findExternalProgramFile() const {
+const std::string& woxAFPFont::findExternalProgramFile(woxIni& settings) const {
     const woxLogStream& log = theLog();
     if (externalProgramFile_ && !log.isLevelAll() && !log.wants(LogFlag::Font)) return *externalProgramFile_;
     const tagInputFontAlias* entry = theMappingDef().getInputFontAlias(getFamilyName(), true);
     std::string metricFile, dataFile;
     WOX_FONT_TYPE type = WOX_FT_NONE;
-    findExtFontFile(getFontTypeFaceName(), getFamilyName(), isBold(), isItalic(),
+    findExtFontFile(settings, getFontTypeFaceName(), getFamilyName(), isBold(), isItalic(),
                     entry ? entry->aliases.get() : nullptr, metricFile, dataFile, &type);
     return *(externalProgramFile_ = std::move(dataFile));
 }
 
-int woxAFPFont::findExtFontFile(const char* typeFaceName, const char* familyName, bool bold, bool italic,
-                                const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
+int woxAFPFont::findExtFontFile(woxIni& settings, const char* typeFaceName, const char* familyName, bool bold,
+                                bool italic, const woxLinkedList<woxAliasFont>* aliases, std::string& metricFile,
                                 std::string& dataFile, WOX_FONT_TYPE* type) {
     constexpr int kDefaultFontFound = 2;
 
     if (!typeFaceName || !familyName) return woxUtils::kFontFileNotFound;
 
     const auto finds = [&](const char* name, bool withStyle, const woxLinkedList<woxAliasFont>* insteadOfName) {
-        return woxVisitor::findExternalFontFile(theIni(), nullptr, name, withStyle && bold, withStyle && italic,
+        return woxVisitor::findExternalFontFile(settings, nullptr, name, withStyle && bold, withStyle && italic,
                                                 insteadOfName, metricFile, dataFile, true, true, type,
                                                 insteadOfName != nullptr) == woxUtils::kFontFileFound;
     };

@@ -1,5 +1,4 @@
 #include "core/Base/woxDiagnostics.h"
-#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
 #include "core/DataStructures/Resources/woxFontHandle.h"
@@ -42,7 +41,7 @@ std::string listHandles(const woxLinkedList<woxFontHandle>* handles) {
 
 }  // namespace
 
-std::string woxAFPFont::toString() {
+std::string woxAFPFont::toString(const ListingOptions& options) {
     std::string text = listingHead();
     if (codedFontName_) {
         text += formatText("CHS=%s (Found=%s)\r\n%28sCDP=%s (Found=%s)\r\n%28s", orNULL(getCharacterSetName()),
@@ -57,7 +56,7 @@ std::string woxAFPFont::toString() {
     text += formatText("%28sFilled from mapping def=%s\r\n", "", yesOrNo(mappingDefFilled_));
     text +=
         formatText("%28sAliasNameList=(%s=%s)\r\n", "", orNULL(getAfpFontName()), listAliases(aliases_.get()).c_str());
-    if (theIni().getOutputFormat() == OutputFormat::TIFF) {
+    if (options.fontHandles) {
         text += formatText("%28sHandle List=%s", "", listHandles(handles_.get()).c_str());
     }
     return text + "\r\n";

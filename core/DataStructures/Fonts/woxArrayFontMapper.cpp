@@ -6,7 +6,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 
-WOX_POOL_SERVICE(woxArrayFontMapper, ArrayFontMapper, DS_ARRAY_FONT_MAPPER);
+WOX_POOL_CONFIGURED_SERVICE(woxArrayFontMapper, ArrayFontMapper, DS_ARRAY_FONT_MAPPER);
 
 namespace {
 
@@ -76,7 +76,7 @@ void woxArrayFontMapper::fillFont(woxAFPFont& font, int index) {
 std::unique_ptr<woxAFPFont> woxArrayFontMapper::completed(std::unique_ptr<woxAFPFont> font, const char* name) {
     font->setName(name);
     setKeyName(name);
-    woxAFPFont::fillAttrUsingName(font.get());
+    woxAFPFont::fillAttrUsingName(font.get(), settings_);
     if (isNullOrEmpty(font->getFontTypeFaceName())) font->setFontTypeFaceName(font->getAfpFontName());
     fillFont(*font);
     return font;

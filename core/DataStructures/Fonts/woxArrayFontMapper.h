@@ -6,7 +6,10 @@
 
 #include "core/DataStructures/Fonts/woxFontMapper.h"
 
-/// The font mapper of the built-in tables, for runs without a mapping definition. The pool owns it.
+class woxIni;
+
+/// The font mapper of the built-in tables, for runs without a mapping definition. The settings, which say how a
+/// typeface is named in the output, must outlive it.
 ///
 /// Names are sought as written and, unless their second character is 'Z' or the name is "DEFAULT", with '?' as
 /// their second character: "C?H200A0" stands for the character set in every rotation. The first row that fits wins.
@@ -43,6 +46,8 @@ public:
     static const CharSetRow aAFPFontMap[kCharSetRows];
     static const FontListRow aFontList[kFontListRows];
 
+    explicit woxArrayFontMapper(const woxIni& settings) : settings_(settings) {}
+
     /// Code page "T1DABASE", and the character set of the coded font's row.
     std::unique_ptr<woxAFPFont> fetchAfpFont(const char* codedFontName) override;
     std::unique_ptr<woxAFPFont> fetchAfpFont(const char* charSetName, const char* codePageName) override;
@@ -60,4 +65,6 @@ public:
 
 private:
     std::unique_ptr<woxAFPFont> completed(std::unique_ptr<woxAFPFont> font, const char* name);
+
+    const woxIni& settings_;
 };

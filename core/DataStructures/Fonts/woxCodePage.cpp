@@ -68,7 +68,7 @@ bool woxCodePage::isNonStandardEncoding() const {
     return equalsIgnoringCase(settings_.codePageName.view(), kNonStandardEncoding);
 }
 
-std::string woxCodePage::toString() {
+std::string woxCodePage::toString(const ListingOptions&) {
     return listingHead() + formatText("CPGID=%s\r\n", settings_.cpgid.orElse("NULL")) +
            formatText("%28sFilled from mapping def=%s\r\n", "", mappingDefFilled_ ? "Yes" : "No") +
            formatText("%28sCPFileName=%s%s\r\n", "", settings_.path.orElse("NULL"),

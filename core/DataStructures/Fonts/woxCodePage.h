@@ -73,7 +73,7 @@ public:
     woxCodePage(const woxCodePage& other);
     woxCodePage& operator=(const woxCodePage& other);
 
-    std::string toString() override;
+    std::string toString(const ListingOptions& options) override;
     void write(woxVisitor*, _woxFloatPoint) override {}
     void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}

@@ -12,7 +12,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 
-WOX_POOL_SERVICE(woxFileFontMapper, FileFontMapper, DS_FILE_FONT_MAPPER);
+WOX_POOL_CONFIGURED_SERVICE(woxFileFontMapper, FileFontMapper, DS_FILE_FONT_MAPPER);
 
 namespace {
 
@@ -39,10 +39,6 @@ std::string held(const char* text) {
 
 const char* nullIfEmpty(const std::string& text) {
     return text.empty() ? nullptr : text.c_str();
-}
-
-bool forCodedAFPOutput() {
-    return theIni().getOutputFormat() == OutputFormat::AFP && theIni().isCodedOutput();
 }
 
 int heightForWidth(const char* family, int width) {
@@ -126,7 +122,12 @@ void keepOwnAFPFont(woxAFPFont& font) {
 
 }  // namespace
 
-woxFileFontMapper::woxFileFontMapper() : mapping_(woxGlobalDSPool::getSingleton()->getMappingDef()) {}
+woxFileFontMapper::woxFileFontMapper(const woxIni& settings)
+    : settings_(settings), mapping_(woxGlobalDSPool::getSingleton()->getMappingDef()) {}
+
+bool woxFileFontMapper::forCodedAFPOutput() const {
+    return settings_.getOutputFormat() == OutputFormat::AFP && settings_.isCodedOutput();
+}
 
 bool woxFileFontMapper::isOpen() const {
     return mapping_ && mapping_->isOpen();
@@ -162,7 +163,7 @@ std::unique_ptr<woxAFPFont> woxFileFontMapper::fetchAfpFont(const char* codedFon
     setKeyName(codedFontName);
     font->setCharacterSetName(entry->characterSetName.c_str());
     font->setCodePageName(entry->codePageName.c_str());
-    woxAFPFont::fillAttrUsingName(font.get());
+    woxAFPFont::fillAttrUsingName(font.get(), settings_);
     if (isNullOrEmpty(font->getFontTypeFaceName())) font->setFontTypeFaceName(font->getAfpFontName());
 
     return unlessFailing(std::move(font), [&](woxAFPFont& made) {
@@ -177,7 +178,7 @@ std::unique_ptr<woxAFPFont> woxFileFontMapper::fetchAfpFont(const char* charSetN
     auto font = std::make_unique<woxAFPFont>(charSetName, codePageName);
     setKeyName(charSetName);
     if (!isDefaultName(charSetName)) {
-        woxAFPFont::fillAttrUsingName(font.get());
+        woxAFPFont::fillAttrUsingName(font.get(), settings_);
         if (isNullOrEmpty(font->getFontTypeFaceName())) font->setFontTypeFaceName(font->getAfpFontName());
     }
 

@@ -7,17 +7,19 @@
 #include "core/DataStructures/Fonts/woxFontMapper.h"
 #include "core/DataStructures/Resources/woxResourceSource.h"
 
+class woxIni;
 class woxMappingDef;
 struct FOCA_CODEPAGEMAP;
 
 /// The font mapper of the mapping definition. While the definition is not open it answers nothing and leaves every
-/// output as it was. The pool owns it; the definition is the pool's too.
+/// output as it was. The definition is the pool's; the settings, which say for which output a font is completed, are
+/// the maker's, and both must outlive it.
 ///
 /// A font that the input does not hold (`isFound` false) is completed with the "DEFAULT" lines as well; one that it
 /// holds only from the lines of its own names.
 class woxFileFontMapper : public woxFontMapper {
 public:
-    woxFileFontMapper();
+    explicit woxFileFontMapper(const woxIni& settings);
 
     bool isOpen() const;
     void initialize() {}
@@ -55,5 +57,8 @@ private:
     template <typename Steps>
     static std::unique_ptr<woxAFPFont> unlessFailing(std::unique_ptr<woxAFPFont> font, Steps steps);
 
+    bool forCodedAFPOutput() const;
+
+    const woxIni& settings_;
     woxMappingDef* mapping_;
 };

@@ -9,7 +9,7 @@ class woxFORMDEF : public woxRes {
 public:
     explicit woxFORMDEF(const char* name = nullptr) : woxRes(ResType::FormDef, name) {}
 
-    std::string toString() override { return listingHead(); }
+    std::string toString(const ListingOptions&) override { return listingHead(); }
     void write(woxVisitor*, _woxFloatPoint) override {}
     void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}

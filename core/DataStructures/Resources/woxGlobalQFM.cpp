@@ -32,12 +32,12 @@ T* woxGlobalQFM::Named<T>::find(const char* name) const {
     return found == byName.end() ? nullptr : found->second;
 }
 
-woxTarnFontMetric* woxGlobalQFM::get(const char* name) {
+woxTarnFontMetric* woxGlobalQFM::get(const char* name, woxIni& settings) {
     if (!name || isDefaultName(name)) return nullptr;
     if (woxTarnFontMetric* known = metrics_.find(name)) return known;
     if (hasDirectory(name) || missingFiles_.contains(name)) return nullptr;
 
-    std::unique_ptr<woxTarnFontMetric> metric = readMetricFile(name);
+    std::unique_ptr<woxTarnFontMetric> metric = readMetricFile(name, settings);
     if (!metric) missingFiles_.insert(name);
     return addTarnFontMetric(std::move(metric));
 }
@@ -52,9 +52,9 @@ woxTarnFontMetric* woxGlobalQFM::addTarnFontMetric(std::unique_ptr<woxTarnFontMe
     return metrics_.add(std::move(metric));
 }
 
-bool woxGlobalQFM::doesFontMetricExist(const char* name, const char* codePageName) {
+bool woxGlobalQFM::doesFontMetricExist(const char* name, const char* codePageName, woxIni& settings) {
     if (!codePageName || isDefaultName(codePageName)) return false;
-    const woxTarnFontMetric* metric = get(name);
+    const woxTarnFontMetric* metric = get(name, settings);
     return metric && metric->doesCodePageExist(codePageName);
 }
 

@@ -9,6 +9,8 @@
 #include "core/DataStructures/Fonts/woxCharacterMap.h"
 #include "core/DataStructures/Fonts/woxTarnFontMetric.h"
 
+class woxIni;
+
 /// The registry of font metrics, which reads each ".qfm" file once, and of the character maps from which such files
 /// are made. It owns both for the whole run. Names are compared ignoring case, and "DEFAULT" never has a metric.
 class woxGlobalQFM {
@@ -16,14 +18,14 @@ public:
     using MetricList = woxLinkedList<woxTarnFontMetric>;
     using CharMapList = woxLinkedList<_woxCharMapArray>;
 
-    /// Reads the file if need be; null when there is none.
-    woxTarnFontMetric* get(const char* name);
+    /// Reads the file if need be, from the font-metric directory of the settings; null when there is none.
+    woxTarnFontMetric* get(const char* name, woxIni& settings);
     /// Only what is registered.
     woxTarnFontMetric* getTarnFontMetric(const char* name) const;
     /// Gives the metric back as a borrowed pointer.
     woxTarnFontMetric* addTarnFontMetric(std::unique_ptr<woxTarnFontMetric> metric);
     /// Whether `get` has a metric that covers the code page.
-    bool doesFontMetricExist(const char* name, const char* codePageName);
+    bool doesFontMetricExist(const char* name, const char* codePageName, woxIni& settings);
     /// A missing file is not sought again until this is called, at the end of the input.
     void forgetMissingFiles() { missingFiles_.clear(); }
 
@@ -54,7 +56,7 @@ private:
         std::unordered_map<std::string, T*> byName;
     };
 
-    static std::unique_ptr<woxTarnFontMetric> readMetricFile(const char* name);
+    static std::unique_ptr<woxTarnFontMetric> readMetricFile(const char* name, woxIni& settings);
 
     Named<woxTarnFontMetric> metrics_;
     Named<_woxCharMapArray> charSetMaps_;

@@ -14,7 +14,7 @@
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
 
-WOX_POOL_SERVICE(woxGlobalRes, GlobalRes, DS_GLOBAL_RES);
+WOX_POOL_KEPT_SERVICE(woxGlobalRes, GlobalRes, DS_GLOBAL_RES);
 
 namespace {
 
@@ -34,10 +34,10 @@ woxGlobalRes& theResources() {
 
 // Lifetime
 
-woxGlobalRes::woxGlobalRes() : woxGlobalRes(std::make_unique<woxResourceSource>()) {}
+woxGlobalRes::woxGlobalRes(woxIni& settings) : woxGlobalRes(settings, std::make_unique<woxResourceSource>()) {}
 
-woxGlobalRes::woxGlobalRes(std::unique_ptr<woxResourceSource> source)
-    : source_(std::move(source)), input_(std::make_unique<InputResources>()) {}
+woxGlobalRes::woxGlobalRes(woxIni& settings, std::unique_ptr<woxResourceSource> source)
+    : settings_(settings), source_(std::move(source)), input_(std::make_unique<InputResources>()) {}
 
 woxGlobalRes::~woxGlobalRes() {
     // A text object may use a font of any input, so all of them go before the first font does.

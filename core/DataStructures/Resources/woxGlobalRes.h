@@ -18,6 +18,7 @@
 
 class woxCell;
 class woxImageObject;
+class woxIni;
 class woxPage;
 class woxResourceAliasName;
 class woxResPageDef;
@@ -35,6 +36,8 @@ class Tag;
 ///
 /// Names are compared ignoring case. Every pointer argument may be null. A name or alias with a '/' in it is never
 /// sought on disk.
+///
+/// The driver makes it with the settings of the run, which must outlive it, and with its loader.
 class woxGlobalRes {
 public:
     using ResType = woxRes::ResType;
@@ -46,8 +49,8 @@ public:
     static constexpr uint8_t kTrueTypeFont = 1;
     static constexpr uint8_t kTrueTypeCollection = 2;
 
-    woxGlobalRes();
-    explicit woxGlobalRes(std::unique_ptr<woxResourceSource> source);
+    explicit woxGlobalRes(woxIni& settings);
+    woxGlobalRes(woxIni& settings, std::unique_ptr<woxResourceSource> source);
     ~woxGlobalRes();
 
     // Lookup and loading
@@ -220,7 +223,7 @@ private:
 
     /// A character set with a code page, and the aliases under which they are stored.
     struct FontRequest {
-        FontRequest(const char* charSetName, const char* codePageName);
+        FontRequest(const woxGlobalRes& registry, const char* charSetName, const char* codePageName);
 
         const char* charSet;
         const char* codePage;
@@ -235,18 +238,21 @@ private:
     static CellKey cellKey(tagSIZE cellSize, tagSIZE fillRectSize, uint64_t dataLength);
     woxRes* keepUnlisted(std::unique_ptr<woxRes> resource);
 
-    static const woxResourceAliasName* findAlias(const char* name, ResType type);
+    const woxResourceAliasName* findAlias(const char* name, ResType type) const;
     static bool hasParser(ResType type, const char* name);
     bool canLoad(const char* name, ResType type) const;
     woxRes* load(const char* name, ResType type, const char* alias);
     woxRes* addDefault(ResType type);
     std::unique_ptr<woxRes> createEmptyResource(const char* name, ResType type);
-    static std::unique_ptr<woxCodePage> createMappedCodePage(const char* name, bool fromMetric = false);
-    static void completeCodePage(woxCodePage& codePage);
+    std::unique_ptr<woxCodePage> newCodePage(const char* name) const;
+    woxCodePage* standardCodePage(std::unique_ptr<woxCodePage>& slot, const char* fileName) const;
+    std::unique_ptr<woxCodePage> createMappedCodePage(const char* name, bool fromMetric = false) const;
+    void completeCodePage(woxCodePage& codePage) const;
 
     void completeFont(woxAFPFont& font, const woxResourceAliasName* aliasEntry);
     std::unique_ptr<woxAFPFont> createFontFromMetric(const FontRequest& request);
-    static std::unique_ptr<woxRes> createCodePageForMetric(const FontRequest& request);
+    std::unique_ptr<woxRes> createCodePageForMetric(const FontRequest& request) const;
+    void writeMetricFileIfDue(woxAFPFont& font, woxCodePage* codePage);
     void pairUp(woxAFPFont& font, woxCodePage* codePage);
     void setPDFFontSize(woxAFPFont& font, float size);
 
@@ -255,6 +261,7 @@ private:
     std::unique_ptr<woxRes> readFontForScript(const char* name, const char* alias);
     std::unique_ptr<woxRes> readCodePageForScript(const FontRequest& request);
 
+    woxIni& settings_;
     std::unique_ptr<woxResourceSource> source_;
 
     std::unique_ptr<InputResources> input_;
@@ -284,5 +291,5 @@ private:
     int resCount_ = 0;
 };
 
-/// The registry of the service pool.
+/// The registry of the service pool, which the driver gives it when a run begins; there must be one.
 woxGlobalRes& theResources();

@@ -12,19 +12,19 @@ namespace {
 
 constexpr char kAdobeStandardFile[] = "pdfstandard";
 
-std::unique_ptr<woxCodePage> newCodePage(const char* name) {
-    return std::make_unique<woxCodePage>(name, theIni().getCodePagePath());
+}  // namespace
+
+std::unique_ptr<woxCodePage> woxGlobalRes::newCodePage(const char* name) const {
+    return std::make_unique<woxCodePage>(name, settings_.getCodePagePath());
 }
 
-woxCodePage* standardCodePage(std::unique_ptr<woxCodePage>& slot, const char* fileName) {
+woxCodePage* woxGlobalRes::standardCodePage(std::unique_ptr<woxCodePage>& slot, const char* fileName) const {
     if (!slot) {
         slot = newCodePage(fileName);
-        slot->mapCodePage(false, theIni());
+        slot->mapCodePage(false, settings_);
     }
     return slot.get();
 }
-
-}  // namespace
 
 void woxGlobalRes::fillAttrUsingName(woxRes* resource) {
     // A name of six characters or fewer carries no id.
@@ -37,7 +37,7 @@ void woxGlobalRes::fillAttrUsingName(woxRes* resource) {
     static_cast<woxCodePage*>(resource)->setCPGID(id.c_str());
 }
 
-std::unique_ptr<woxCodePage> woxGlobalRes::createMappedCodePage(const char* name, bool fromMetric) {
+std::unique_ptr<woxCodePage> woxGlobalRes::createMappedCodePage(const char* name, bool fromMetric) const {
     std::unique_ptr<woxCodePage> codePage = newCodePage(name);
     if (fromMetric) {
         codePage->setFound(true);
@@ -48,9 +48,9 @@ std::unique_ptr<woxCodePage> woxGlobalRes::createMappedCodePage(const char* name
     return codePage;
 }
 
-void woxGlobalRes::completeCodePage(woxCodePage& codePage) {
+void woxGlobalRes::completeCodePage(woxCodePage& codePage) const {
     if (codePage.isMappingDefFilled()) return;
-    codePage.mapCodePage(true, theIni());
+    codePage.mapCodePage(true, settings_);
     codePage.setMappingDefFilled(true);
 }
 
@@ -62,7 +62,7 @@ woxCodePage* woxGlobalRes::getCodePage(const char* name) {
         // PDF input has a name of its own for this one encoding.
         auto codePage = newCodePage(equalsIgnoringCase(name, "AdobeStandard") ? kAdobeStandardFile : name);
         codePage->setEncoding(name);
-        codePage->mapCodePage(false, theIni());
+        codePage->mapCodePage(false, settings_);
         known = std::move(codePage);
     }
     return known.get();

@@ -48,15 +48,6 @@ void takeMetricHeader(woxAFPFont& font, const _woxFontMetricHeader& header) {
     }
 }
 
-void writeMetricFileIfDue(woxAFPFont& font, woxCodePage* codePage) {
-    woxIni& ini = theIni();
-    if (!ini.isQFM() || !font.isFound() || font.doesFontMetricExist()) return;
-
-    const bool byAlias = ini.isWOXNOP();
-    const char* name = byAlias ? font.getPhysicalName() : font.getName();
-    if (!hasDirectory(name)) font.checkAndWriteQFM(name, codePage, byAlias ? kMetricVersionForAliases : nullptr, ini);
-}
-
 [[noreturn]] void throwMissingFontData(const char* name, const char* kind) {
     // A thrown text must outlive its catcher.
     static std::string message;
@@ -65,6 +56,16 @@ void writeMetricFileIfDue(woxAFPFont& font, woxCodePage* codePage) {
 }
 
 }  // namespace
+
+void woxGlobalRes::writeMetricFileIfDue(woxAFPFont& font, woxCodePage* codePage) {
+    if (!settings_.isQFM() || !font.isFound() || font.doesFontMetricExist()) return;
+
+    const bool byAlias = settings_.isWOXNOP();
+    const char* name = byAlias ? font.getPhysicalName() : font.getName();
+    if (!hasDirectory(name)) {
+        font.checkAndWriteQFM(name, codePage, byAlias ? kMetricVersionForAliases : nullptr, settings_);
+    }
+}
 
 // The mapping definition
 
@@ -96,12 +97,12 @@ void woxGlobalRes::completeFont(woxAFPFont& font, const woxResourceAliasName* al
 
 // Character sets with their code pages
 
-woxGlobalRes::FontRequest::FontRequest(const char* charSetName, const char* codePageName)
+woxGlobalRes::FontRequest::FontRequest(const woxGlobalRes& registry, const char* charSetName, const char* codePageName)
     : charSet(charSetName),
       codePage(codePageName),
-      charSetEntry(findAlias(charSetName, ResType::Font)),
+      charSetEntry(registry.findAlias(charSetName, ResType::Font)),
       charSetAlias(charSetEntry ? charSetEntry->getAliasName() : nullptr) {
-    if (const auto* entry = findAlias(codePageName, ResType::CodePage)) codePageAlias = entry->getAliasName();
+    if (const auto* entry = registry.findAlias(codePageName, ResType::CodePage)) codePageAlias = entry->getAliasName();
 }
 
 void woxGlobalRes::getCharSetAndCodePage(const char* charSetName, const char* codePageName, _woxCSAndCPReference* ref,
@@ -110,7 +111,7 @@ void woxGlobalRes::getCharSetAndCodePage(const char* charSetName, const char* co
     if (!ref || (!byFGID && (!charSetName || !codePageName))) return;
     *ref = {};
 
-    const FontRequest request(charSetName, codePageName);
+    const FontRequest request(*this, charSetName, codePageName);
     woxRes* font = getResource(charSetName, ResType::Font);
     bool fromMetric = false;
     if (!font && byFGID) {
@@ -140,17 +141,18 @@ void woxGlobalRes::pairUp(woxAFPFont& font, woxCodePage* codePage) {
 }
 
 std::unique_ptr<woxAFPFont> woxGlobalRes::createFontFromMetric(const FontRequest& request) {
-    if (!theIni().isQFM() || !source_->allowsFontMetric(request.charSet)) return nullptr;
+    if (!settings_.isQFM() || !source_->allowsFontMetric(request.charSet)) return nullptr;
 
-    const bool byAlias = theIni().isWOXNOP();
+    const bool byAlias = settings_.isWOXNOP();
     const char* metricName = byAlias ? request.charSetAlias : request.charSet;
     woxGlobalQFM& metrics = *woxGlobalDSPool::getSingleton()->getGlobalQFM();
-    if (!metrics.doesFontMetricExist(metricName, byAlias ? request.codePageAlias : request.codePage)) return nullptr;
-    woxTarnFontMetric* metric = metrics.get(metricName);
+    const char* codePage = byAlias ? request.codePageAlias : request.codePage;
+    if (!metrics.doesFontMetricExist(metricName, codePage, settings_)) return nullptr;
+    woxTarnFontMetric* metric = metrics.get(metricName, settings_);
 
     auto font = std::make_unique<woxAFPFont>(request.charSet, request.codePage);
     font->setName(request.charSet);
-    woxAFPFont::fillAttrUsingName(font.get());
+    woxAFPFont::fillAttrUsingName(font.get(), settings_);
     font->setFound(true);
     font->setCharSetFound(true);
     font->setFontMetricExist(true);
@@ -167,7 +169,7 @@ std::unique_ptr<woxAFPFont> woxGlobalRes::createFontFromMetric(const FontRequest
     return font;
 }
 
-std::unique_ptr<woxRes> woxGlobalRes::createCodePageForMetric(const FontRequest& request) {
+std::unique_ptr<woxRes> woxGlobalRes::createCodePageForMetric(const FontRequest& request) const {
     std::unique_ptr<woxCodePage> codePage = createMappedCodePage(request.codePage, true);
     if (request.codePageAlias) codePage->setPhysicalName(request.codePageAlias);
     return codePage;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
@@ -60,8 +61,9 @@ void woxGlobalRes::printResourceInfo(ResType type, woxResLocation location, cons
     if (!list || list->isEmpty()) return log.log("\r\n%sNone", heading.c_str());
 
     log.log("\r\n%-7s%-13s%-8s%s", heading.c_str(), "Name", "Inline", "Attributes");
+    const woxRes::ListingOptions options{.fontHandles = settings_.getOutputFormat() == OutputFormat::TIFF};
     // The entry of an overlay with many fonts is longer than a formatted text may be.
-    for (woxRes* resource : *list) log.logRaw(resource->toString().c_str());
+    for (woxRes* resource : *list) log.logRaw(resource->toString(options).c_str());
 }
 
 void woxGlobalRes::print(const woxResList* list) {

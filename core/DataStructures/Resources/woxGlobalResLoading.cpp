@@ -56,7 +56,7 @@ woxRes* woxGlobalRes::get(const char* name, ResType type) {
 
     woxRes* resource = getResource(name, type);
     if (!resource) {
-        if (theIni().isWOXNOP()) logAlias(name, alias);
+        if (settings_.isWOXNOP()) logAlias(name, alias);
         if (isDefaultName(name)) resource = addDefault(type);
     }
     if (!resource) {
@@ -65,7 +65,7 @@ woxRes* woxGlobalRes::get(const char* name, ResType type) {
     }
 
     const bool isMissing = !resource || (!resource->isFound() && !input_->isDefault(resource));
-    if (isMissing && theIni().isStrict())
+    if (isMissing && settings_.isStrict())
         throwMessage(ErrorId::RequiredResourceNotFound, name, typeInErrors(type, name));
     if (!resource) return add(createResource(name, type, alias));
 
@@ -74,8 +74,8 @@ woxRes* woxGlobalRes::get(const char* name, ResType type) {
     return resource;
 }
 
-const woxResourceAliasName* woxGlobalRes::findAlias(const char* name, ResType type) {
-    if (!theIni().isWOXNOP()) return nullptr;
+const woxResourceAliasName* woxGlobalRes::findAlias(const char* name, ResType type) const {
+    if (!settings_.isWOXNOP()) return nullptr;
     return woxGlobalDSPool::getSingleton()->getResourceNameMapper()->getAliasNameObject(name, type);
 }
 
@@ -86,14 +86,14 @@ bool woxGlobalRes::hasParser(ResType type, const char* name) {
 
 bool woxGlobalRes::canLoad(const char* name, ResType type) const {
     if (type != ResType::MediumMap) return hasParser(type, name);
-    return !getResource(theIni().getFormDefName(name).orElse(name), ResType::FormDef);
+    return !getResource(settings_.getFormDefName(name).orElse(name), ResType::FormDef);
 }
 
 woxRes* woxGlobalRes::load(const char* name, ResType type, const char* alias) {
     if (type != ResType::MediumMap) return add(parseExternalResource(name, type, alias));
 
     // Reading a form definition registers its medium maps.
-    add(parseExternalResource(theIni().getFormDefName(name).orElse(name), ResType::FormDef, alias));
+    add(parseExternalResource(settings_.getFormDefName(name).orElse(name), ResType::FormDef, alias));
     return getResource(name, type);
 }
 

@@ -108,7 +108,7 @@ void woxGlobalRes::getCharSetAndCodePage2(const char* charSetName, const char* c
     if (!ref || !charSetName || !codePageName) return;
     *ref = {};
 
-    const FontRequest request(charSetName, codePageName);
+    const FontRequest request(*this, charSetName, codePageName);
     woxRes* font = findFont(scriptList(global), charSetName);
     bool fromMetric = false;
     if (!font) {

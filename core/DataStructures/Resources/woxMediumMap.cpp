@@ -16,7 +16,7 @@ constexpr int kHighestLocalId = 254;
 
 }  // namespace
 
-std::string woxMediumMap::toString() {
+std::string woxMediumMap::toString(const ListingOptions&) {
     std::string text = listingHead();
     text += formatText("PageOffset=(XOffset=%ld YOffset=%ld)\r\n", pageOffset_.cx, pageOffset_.cy);
     text += formatText("%sMappedOverlays=%s", kListingIndent, mappedOverlays_.empty() ? "None" : "");

@@ -28,7 +28,7 @@ public:
 
     explicit woxMediumMap(const char* name) : woxRes(ResType::MediumMap, name) {}
 
-    std::string toString() override;
+    std::string toString(const ListingOptions& options) override;
     void write(woxVisitor*, _woxFloatPoint) override {}
     void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}

@@ -45,7 +45,7 @@ const char* woxRes::getTypeAsString(ResType type, const char* name) {
     }
 }
 
-std::string woxRes::toString() {
+std::string woxRes::toString(const ListingOptions&) {
     return formatText("Type:%s Name:%s  Alias Name:%s", getTypeAsString(type_, getName()), name_.orElse("(null)"),
                       aliasName_.orElse("(null)"));
 }

@@ -55,8 +55,14 @@ public:
     woxRes& operator=(const woxRes&) = delete;
     virtual ~woxRes();
 
+    /// What the listing shows beyond each resource's own facts.
+    struct ListingOptions {
+        /// The handles of each font, which TIFF output makes.
+        bool fontHandles = false;
+    };
+
     /// The resource's entry in the listing of the log.
-    virtual std::string toString();
+    virtual std::string toString(const ListingOptions& options);
     /// Writes the content at a point.
     virtual void write(woxVisitor* visitor, _woxFloatPoint position) = 0;
     virtual void fixAbsPosition(woxCoordinateSystem& coordinates) = 0;

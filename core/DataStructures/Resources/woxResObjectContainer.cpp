@@ -4,7 +4,7 @@
 #include "core/DataStructures/Resources/woxResContent.h"
 #include "deplibs/wox/common/woxText.h"
 
-std::string woxResObjectContainer::toString() {
+std::string woxResObjectContainer::toString(const ListingOptions&) {
     std::string text = listingHead();
     const woxGraphicObject* first = getFirstObject();
     if (!first || first->getType() != GraphObjectType::Container) return text;

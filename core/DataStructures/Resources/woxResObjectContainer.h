@@ -9,7 +9,7 @@ class woxResObjectContainer : public woxResWithObjects {
 public:
     explicit woxResObjectContainer(const char* name = nullptr) : woxResWithObjects(ResType::ObjectContainer, name) {}
 
-    std::string toString() override;
+    std::string toString(const ListingOptions& options) override;
     void write(woxVisitor* visitor, _woxFloatPoint position) override;
     void fixAbsPosition(woxCoordinateSystem& coordinates) override;
 

@@ -30,7 +30,7 @@ woxResOverlay::woxResOverlay(const char* name) : woxRes(ResType::Overlay, name) 
     setMediaType(mediaType::Overlay);
 }
 
-std::string woxResOverlay::toString() {
+std::string woxResOverlay::toString(const ListingOptions&) {
     const std::string newLine = std::string("\r\n") + kListingIndent;
     return listingHead() + "Mapped Resources=" + listEntries(getMappedResList()) +         //
            newLine + "Medium Included Resources=" + listEntries(getMediumInclResList()) +  //

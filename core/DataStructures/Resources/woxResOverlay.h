@@ -10,7 +10,7 @@ class woxResOverlay : public woxRes, public woxPtocaMedia {
 public:
     explicit woxResOverlay(const char* name = nullptr);
 
-    std::string toString() override;
+    std::string toString(const ListingOptions& options) override;
     /// What the overlay includes is written at its own include position, to which `position` is not added.
     void write(woxVisitor* visitor, _woxFloatPoint position) override;
     /// Acts only once.

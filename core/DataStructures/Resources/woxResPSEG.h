@@ -11,7 +11,7 @@ class woxResPSEG : public woxResWithObjects {
 public:
     explicit woxResPSEG(const char* name = nullptr) : woxResWithObjects(ResType::PageSegment, name) {}
 
-    std::string toString() override { return listingHead(); }
+    std::string toString(const ListingOptions&) override { return listingHead(); }
     /// Warns and writes nothing before `fixAbsPosition`.
     void write(woxVisitor* visitor, _woxFloatPoint position) override;
     void fixAbsPosition(woxCoordinateSystem& coordinates) override;

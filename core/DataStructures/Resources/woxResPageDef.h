@@ -19,7 +19,7 @@ public:
     explicit woxResPageDef(const char* name = nullptr);
     ~woxResPageDef() override;
 
-    std::string toString() override { return {}; }
+    std::string toString(const ListingOptions&) override { return {}; }
     void write(woxVisitor*, _woxFloatPoint) override {}
     void fixAbsPosition(woxCoordinateSystem&) override {}
     void writeObjectReference(woxVisitor*) override {}

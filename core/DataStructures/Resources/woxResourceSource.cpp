@@ -67,8 +67,8 @@ std::unique_ptr<woxRes> woxGlobalRes::parseResource(woxResParser* parser, const 
     return parser->parse(name, woxResLocation::External, alias);
 }
 
-std::unique_ptr<woxTarnFontMetric> woxGlobalQFM::readMetricFile(const char* name) {
-    return woxQFMParser().parse(name);
+std::unique_ptr<woxTarnFontMetric> woxGlobalQFM::readMetricFile(const char* name, woxIni& settings) {
+    return woxQFMParser(settings).parse(name);
 }
 
 std::unique_ptr<woxRes> woxResourceSource::parse(const char* name, woxRes::ResType type, const char* alias) {

@@ -85,7 +85,7 @@ bool measure(const woxTextObject& run, const Sample& sample, const char* fontFil
 
 int woxTextObject::getFontFilename(std::string& fileName, bool searchExternal) const {
     fileName = font_ ? orEmpty(font_->getFontProgramFile()) : "";
-    if (fileName.empty() && font_ && searchExternal) fileName = font_->findExternalProgramFile();
+    if (fileName.empty() && font_ && searchExternal) fileName = font_->findExternalProgramFile(theIni());
     return fileName.empty() ? -1 : 1;
 }
 

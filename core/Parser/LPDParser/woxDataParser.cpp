@@ -50,7 +50,6 @@ woxDataParser::~woxDataParser() {
     // The text of the pages read so far holds fonts of the registry; an input that ends in an error leaves them here.
     pendingPage_.reset();
     currentDocument_.reset();
-    if (deletesRegistry_) woxGlobalDSPool::getSingleton()->deleteInstance(woxGlobalDSPool::DS_GLOBAL_RES);
 }
 
 // ---- The input

@@ -117,8 +117,6 @@ protected:
     void createNewDocument();
     int getDocumentCount() const { return documentCount_; }
     bool isQuiet() const { return quiet_; }
-    /// The registry holds the resources of one line-data input only; mixed-mode definitions are the driver's.
-    void keepResourceRegistry() { deletesRegistry_ = false; }
 
     woxCarriageControlTable ccValues_;
     /// Set while one record is examined: the next record begins a new page.
@@ -155,6 +153,5 @@ private:
     bool cc_ = false;
     int startPageId_ = -1;
     bool quiet_ = false;
-    bool deletesRegistry_ = true;
     woxNullableText codePageName_;
 };

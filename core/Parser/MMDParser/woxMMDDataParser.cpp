@@ -65,9 +65,7 @@ std::unique_ptr<woxMMDDataParser> createMMDDataParser(const woxIni& settings) {
     }
 }
 
-woxMMDDataParser::woxMMDDataParser(const woxIni& settings) : woxDataParser(settings) {
-    keepResourceRegistry();
-}
+woxMMDDataParser::woxMMDDataParser(const woxIni& settings) : woxDataParser(settings) {}
 
 woxMMDDataParser::~woxMMDDataParser() = default;
 

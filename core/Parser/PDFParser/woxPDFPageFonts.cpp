@@ -17,6 +17,7 @@
 #include "core/Parser/AFPParser/Resources/woxResParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void woxPDFPage::bindFontRes() {
         if (!isType3(representation) || representation->hasGlyphStrip()) {
             bindFont(font);
         } else if (ini.isCodedOutput() && isRasterOutput(ini.getOutputFormat())) {
-            representation->createBMP();
+            representation->createBMP(woxFontDumps::of(ini));
         }
     }
     if (ini.isDevTest()) printFontPhysicalNames();

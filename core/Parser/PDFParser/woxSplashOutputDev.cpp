@@ -127,7 +127,8 @@ int woxSplashOutputDev::findExtFontFile(const std::string& fontName, const std::
                                         bool italic, std::string& fontFile, WOX_FONT_TYPE& type) {
     const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true);
     std::string metricFile;
-    return woxAFPFont::findExtFontFile(fontName.c_str(), baseName.c_str(), bold, italic,
+    // The search may settle the font folder in the settings, which the device holds only to read.
+    return woxAFPFont::findExtFontFile(theIni(), fontName.c_str(), baseName.c_str(), bold, italic,
                                        alias ? alias->aliases.get() : nullptr, metricFile, fontFile, &type);
 }
 

@@ -62,6 +62,7 @@ long woxSkarvel::initialize() {
         ini.setMemoryOutputStream(true);
     }
 
+    if (!woxGlobalDSPool::getSingleton()->getGlobalRes()) renewResources();
     initializeImageLibrary();
     wox::initializeLibrary();
     woxGCGID2UnicodeDef* glyphNames = woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();

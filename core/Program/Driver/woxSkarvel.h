@@ -253,6 +253,8 @@ private:
     void attachSource(woxDocumentParser& parser, const Source& source);
     void nameParser(woxDocumentParser& parser, const char* name) const;
     void disposeOfParser();
+    /// Gives the pool a new registry, made with its settings, in place of the one it holds.
+    static void renewResources();
     /// Removes the copies that the AFP output of a merged run took the resources of the inputs' resource groups from.
     void removeMergedResourceCaches();
 

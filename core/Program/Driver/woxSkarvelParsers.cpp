@@ -6,6 +6,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/LPDParser/woxCarriageControlParsers.h"
@@ -184,6 +185,14 @@ void woxSkarvel::disposeOfParser() {
     case woxParser::Type::PDFDocument: return pool->deleteInstance(woxGlobalDSPool::DS_PDF_DOCUMENT_PARSER);
     case woxParser::Type::RasterDocument: return pool->deleteInstance(woxGlobalDSPool::DS_RASTER_DOCUMENT_PARSER);
     case woxParser::Type::MixedMode: return pool->deleteInstance(woxGlobalDSPool::DS_MMD_DOCUMENT_PARSER);
-    default: return lineDataParser_.reset();
+    default:
+        // The registry holds the resources of one line-data input only; it is made anew, and whatever it kept for the
+        // run goes with it, once the text of the parser's pages, which holds its fonts, has gone.
+        lineDataParser_.reset();
+        return renewResources();
     }
+}
+
+void woxSkarvel::renewResources() {
+    woxGlobalDSPool::getSingleton()->setGlobalRes(std::make_unique<woxGlobalRes>(theIni()));
 }

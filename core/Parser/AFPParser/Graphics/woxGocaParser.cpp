@@ -26,7 +26,7 @@ constexpr int kMappingRGLength = 5;
 
 }  // namespace
 
-woxGocaParser::woxGocaParser(const woxIni& settings) : woxResParser(settings), imageSpool_(settings) {}
+woxGocaParser::woxGocaParser(woxIni& settings) : woxResParser(settings), imageSpool_(settings) {}
 woxGocaParser::~woxGocaParser() = default;
 
 bool woxGocaParser::isSFTypeMatching(unsigned int typeId) const {

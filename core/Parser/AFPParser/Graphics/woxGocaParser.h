@@ -63,7 +63,7 @@ public:
         int height = 0;
     };
 
-    explicit woxGocaParser(const woxIni& settings);
+    explicit woxGocaParser(woxIni& settings);
     ~woxGocaParser() override;
 
     Type getType() const override { return Type::AFP; }

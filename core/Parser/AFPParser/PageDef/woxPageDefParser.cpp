@@ -246,7 +246,7 @@ Ref<afp::CCPRepeatingGroup> readRepeatingGroup(woxByteReader& data, afp::Conditi
 
 }  // namespace
 
-woxPageDefParser::woxPageDefParser(const woxIni& settings) : woxResParser(settings) {}
+woxPageDefParser::woxPageDefParser(woxIni& settings) : woxResParser(settings) {}
 woxPageDefParser::~woxPageDefParser() = default;
 
 void woxPageDefParser::initialize() {

@@ -14,7 +14,7 @@ class woxStream;
 /// the line formatters then query. Its environment groups and triplets go through parsers of its own.
 class woxPageDefParser : public woxResParser {
 public:
-    explicit woxPageDefParser(const woxIni& settings);
+    explicit woxPageDefParser(woxIni& settings);
     ~woxPageDefParser() override;
 
     void initialize() override;

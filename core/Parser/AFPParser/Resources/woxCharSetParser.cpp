@@ -10,6 +10,7 @@
 #include "core/DataStructures/Resources/woxGlobalQFM.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/Parser/woxAFPFontParser.h"
 
 WOX_POOL_CONFIGURED_SERVICE(woxCharSetParser, CharSetParser, DS_CHARSET_PARSER);
@@ -45,7 +46,7 @@ void woxCharSetParser::parseCharacterSet() {
     font().setName(getResName());
     if (isExternal()) font().setFileName(pmIOStream->getName());
 
-    woxAFPFontParser reader;
+    woxAFPFontParser reader(woxFontDumps::of(settings()));
     reader.setName(getResName());
     reader.setLogStream(getLogStream());
     reader.setQuietMode(settings().isQuiet());

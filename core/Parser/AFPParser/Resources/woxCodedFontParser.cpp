@@ -82,7 +82,7 @@ void woxCodedFontParser::beginCodedFont() {
 
     font().setCodedFontName(getResName());
     font().setName(getResName());
-    woxAFPFont::fillAttrUsingName(&font());
+    woxAFPFont::fillAttrUsingName(&font(), settings());
     if (font().getAfpFontName()) font().setFontTypeFaceName(font().getAfpFontName());
     traceField("BCF", "Begin Coded Font", getResName());
 }

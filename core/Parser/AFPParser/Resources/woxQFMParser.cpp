@@ -34,7 +34,7 @@ bool isFile(const std::string& path) {
 
 }  // namespace
 
-woxQFMParser::woxQFMParser() : file_(nullptr, &std::fclose) {
+woxQFMParser::woxQFMParser(woxIni& settings) : settings_(settings), file_(nullptr, &std::fclose) {
     setLogStream(woxGlobalDSPool::getSingleton()->getLogStream());
 }
 
@@ -46,8 +46,8 @@ int woxQFMParser::open(const char* name) {
     // The name comes from the print data, so it must not lead out of the directory.
     if (hasDirectory(name)) return NoFile;
 
-    // Checked on its first use, with a fallback that changes the pool's settings.
-    const char* directory = theIni().getQFMFontPath();
+    // Checked on its first use, with a fallback that changes the settings.
+    const char* directory = settings_.getQFMFontPath();
     std::string fileName = name;
     if (fileName.size() > 1 && fileName[1] == '?') fileName[1] = '0';
     std::string path = inDirectory(directory, fileName + ".qfm");

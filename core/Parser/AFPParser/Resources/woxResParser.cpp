@@ -77,7 +77,7 @@ bool looksLikeAFP(const std::string& path) {
 
 }  // namespace
 
-woxResParser::woxResParser(const woxIni& settings) : woxAFPParser(settings) {}
+woxResParser::woxResParser(woxIni& settings) : woxAFPParser(settings), pathSettings_(settings) {}
 
 woxResParser::~woxResParser() {
     // A parser that dies with its file open must not leave the shared stream pointing into that file.
@@ -110,8 +110,8 @@ void woxResParser::checkSearchPath() {
     if (!kindPaths) return;
 
     // The first parser of a kind checks the configured paths and keeps in the settings what is left of them, and the
-    // resource path is checked on its first use with a fallback: both change the settings, which are the pool's.
-    woxIni& ini = theIni();
+    // resource path is checked on its first use with a fallback: both change the settings.
+    woxIni& ini = pathSettings_;
     PathList* configured = ini.getSearchPathList(kindPaths->setting);
     if (!configured) return;
     if (configured->empty()) {
@@ -200,8 +200,8 @@ woxNullableText woxResParser::searchEverywhere() {
     const char* extension = getResExtension();
     if (woxNullableText found = findFile()) return found;
 
-    // Checked on its first use, with a fallback that changes the pool's settings.
-    const char* resourcePath = theIni().getResourcePath();
+    // Checked on its first use, with a fallback that changes the settings.
+    const char* resourcePath = pathSettings_.getResourcePath();
     const bool searchedFirst =
         paths_ && !paths_->empty() && resourcePath && equalsIgnoringCase(paths_->front(), resourcePath);
     if (!isNullOrEmpty(resourcePath) && !searchedFirst) {

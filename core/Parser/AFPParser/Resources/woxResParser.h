@@ -37,7 +37,9 @@ public:
 
     static constexpr char kAnyExtension[] = "*";
 
-    explicit woxResParser(const woxIni& settings);
+    /// The settings must outlive the parser. The first parser of a kind keeps in them what is left of its configured
+    /// paths, and the resource path settles there on its first use.
+    explicit woxResParser(woxIni& settings);
     ~woxResParser() override;
 
     /// Prepares for one resource at the location that is set. `parse` calls it; so does whoever only wants to search.
@@ -140,6 +142,9 @@ private:
 
     static inline woxNullableText inputFilename_;
     static inline uint64_t inputNumber_ = 0;
+
+    /// Those of `settings()`, where the search paths are written.
+    woxIni& pathSettings_;
 
     ResLocation location_ = ResLocation::External;
     woxNullableText name_;

@@ -5,7 +5,6 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
-#include "core/Base/woxIni.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
@@ -38,7 +37,7 @@ std::vector<int16_t> woxFontRepresentation::getWidthArray(int first, int last) c
     return {usedCharWidths_.begin() + begin, usedCharWidths_.begin() + end};
 }
 
-void woxFontRepresentation::createBMP() {
+void woxFontRepresentation::createBMP(const woxFontDumps& dumps) {
     if (hasGlyphStrip() || !metrics_ || metrics_->getCharMetricsArr().empty()) return;
 
     int band = 0;
@@ -48,9 +47,9 @@ void woxFontRepresentation::createBMP() {
     }
     hasBands_ = true;
 
-    if (!theIni().isDevTest()) return;
+    if (!dumps.wanted) return;
     if (const auto strip = woxGlyphStrip::draw(*metrics_)) {
-        woxFontUtils::writeDumpFile(formatText("%s.dib", name_.orElse("(null)")), strip->toDIB());
+        woxFontUtils::writeDumpFile(dumps, formatText("%s.dib", name_.orElse("(null)")), strip->toDIB());
     }
 }
 

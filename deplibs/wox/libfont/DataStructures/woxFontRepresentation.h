@@ -14,6 +14,7 @@
 #include "deplibs/wox/libfont/DataStructures/woxRepresentation.h"
 
 class woxImageHandle;
+struct woxFontDumps;
 
 /// What every font has, whatever its source: names, style, resolutions, metrics, and its program or glyphs.
 /// It owns all of these except the ids of the used characters.
@@ -112,8 +113,9 @@ public:
 
     // ---- The glyph strip: one image in which a character stands at column 0, row BMP index * maximum Y boundary
 
-    /// Gives every character its band, once. Does nothing for a font without characters.
-    void createBMP();
+    /// Gives every character its band, once, and dumps the strip if that is wanted. Does nothing for a font without
+    /// characters.
+    void createBMP(const woxFontDumps& dumps);
     /// Whether `createBMP` has done its work. Unlike `getImageHandle`, this costs nothing.
     bool hasGlyphStrip() const { return hasBands_ || image_; }
     /// The strip, which is drawn on the first request: only raster output needs it. Null before `createBMP`, and for

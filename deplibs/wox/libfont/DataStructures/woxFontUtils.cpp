@@ -186,15 +186,19 @@ std::string woxFontUtils::toFileName(std::string_view name) {
     return fileName;
 }
 
-void woxFontUtils::writeDumpFile(std::string_view name, woxByteSpan content) {
-    const std::string path = orEmpty(theIni().getTempPath()) + toFileName(name);
+woxFontDumps woxFontDumps::of(const woxIni& settings) {
+    return {settings.isDevTest(), settings.getTempPath()};
+}
+
+void woxFontUtils::writeDumpFile(const woxFontDumps& dumps, std::string_view name, woxByteSpan content) {
+    const std::string path = orEmpty(dumps.directory) + toFileName(name);
     // A dump that fails must not fail the conversion.
     static_cast<void>(woxUtils::writeFile(path.c_str(), content));
 }
 
-const std::string& woxFontUtils::privateFontDirectory() {
+const std::string& woxFontUtils::privateFontDirectory(const char* temporaryDirectory) {
     static PrivateDirectories directories;
-    return directories.under(orEmpty(theIni().getTempPath()));
+    return directories.under(orEmpty(temporaryDirectory));
 }
 
 std::span<uint8_t> woxFontUtils::cr2lf(std::span<uint8_t> bytes) {

@@ -10,6 +10,7 @@
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/Parser/woxFontParser.h"
 #include "deplibs/wox/libfont/Parser/woxFontTrace.h"
 #include "deplibs/wox/libfont/Parser/woxOutlineObject.h"
@@ -22,6 +23,9 @@ class woxStructuredField;
 /// A field that ends early leaves its remaining values at their defaults, and illegal values are only logged.
 class woxAFPFontParser : public woxFontParser {
 public:
+    /// A development test's dumps take the outline programs too.
+    explicit woxAFPFontParser(const woxFontDumps& dumps) : dumps_(dumps) {}
+
     int open() override { return 0; }
     Type getType() const override { return Type::AFPFont; }
 
@@ -139,6 +143,7 @@ private:
     std::unique_ptr<woxAFPFontRepresentation> font_;
     woxAFPFontMetrics* metrics_ = nullptr;  ///< Those of `font_`.
     woxStructuredField* field_ = nullptr;
+    woxFontDumps dumps_;
     Control control_;
     Patterns patterns_;
     woxBytes nameMap_;  ///< The data of all Font Name Map fields.

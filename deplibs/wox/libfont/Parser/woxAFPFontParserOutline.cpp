@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
-#include "core/Base/woxIni.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/Parser/woxAFPFontParser.h"
@@ -74,5 +73,5 @@ void woxAFPFontParser::processCIDData(_afp_fng_result& object) {
 
 void woxAFPFontParser::dumpOutlineObject(const std::string& nameEnding, woxByteSpan data) const {
     const char* fontName = font_->getName() ? font_->getName() : font_->getAfpFontName();
-    if (fontName && theIni().isDevTest()) woxFontUtils::writeDumpFile(fontName + nameEnding, data);
+    if (fontName && dumps_.wanted) woxFontUtils::writeDumpFile(dumps_, fontName + nameEnding, data);
 }

@@ -9,6 +9,9 @@ namespace {
 
 class ServicePool : public test::PoolTest {
 protected:
+    // The pool begins empty.
+    ServicePool() : PoolTest(false) {}
+
     static woxGlobalDSPool& pool() { return *woxGlobalDSPool::getSingleton(); }
 };
 

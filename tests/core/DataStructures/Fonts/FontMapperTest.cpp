@@ -240,8 +240,14 @@ TEST_F(FontMapper, FontOfAGroupTakesItsHeightFromTheFamily) {
 TEST_F(FontMapper, CodedAFPOutputFallsBackOnAnOutlineCharacterSet) {
     theIni().setCodedOutput("on");
     loadShipped(OutputFormat::AFP);
+    // The mapper completes fonts for the output that its own settings name, whatever the pool's say.
+    woxIni settings;
+    settings.setOutputFormat(OutputFormat::AFP);
+    settings.setCodedOutput("on");
+    theIni().setOutputFormat(OutputFormat::PDF);
+    woxFileFontMapper mapper(settings);
     // A bold italic face that the shipped definition gives no AFP font of its own.
-    std::unique_ptr<woxAFPFont> font = fileMapper().fetchAfpFont("C0A175B0", nullptr);
+    std::unique_ptr<woxAFPFont> font = mapper.fetchAfpFont("C0A175B0", nullptr);
     ASSERT_NE(font, nullptr);
     const woxAFPFont::PhysicalFile* files = font->getPhysicalFileName(120.5F);
     ASSERT_NE(files, nullptr);
@@ -252,7 +258,7 @@ TEST_F(FontMapper, CodedAFPOutputFallsBackOnAnOutlineCharacterSet) {
 
     theMappingDef().add(tagAFP_FONTNAME{"SonoranSansSerif", "SonoranSansSerif", 0, WOX_FONT_WEIGHT::Bold, true, "",
                                         "CZH500", "T1V10500", false});
-    std::unique_ptr<woxAFPFont> mapped = fileMapper().fetchAfpFont("C0A175B0", nullptr);
+    std::unique_ptr<woxAFPFont> mapped = mapper.fetchAfpFont("C0A175B0", nullptr);
     EXPECT_STREQ(mapped->getPhysicalFileName(120)->codePageName.get(), "T1V10500");
     EXPECT_EQ(mapped->getPhysicalFileName(120)->origin, woxAFPFont::PhysicalFile::Origin::Mapped);
 }

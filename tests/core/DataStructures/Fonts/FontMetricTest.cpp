@@ -98,7 +98,7 @@ TEST_F(FontMetric, WritesOneFileForTwoCodePagesAndReadsItBack) {
     EXPECT_EQ(font.getCharacterWidth(woxOrientation::Deg90)[kCodePointB], 222);
     EXPECT_TRUE(font.doesFontMetricExist());
 
-    std::unique_ptr<woxTarnFontMetric> read = woxQFMParser().parse("C1H200A0");
+    std::unique_ptr<woxTarnFontMetric> read = woxQFMParser(theIni()).parse("C1H200A0");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getVersionNumber(), 1.0F);
     EXPECT_EQ(read->getCharacterSetName(), "C0H200A0");
@@ -128,7 +128,7 @@ TEST_F(FontMetric, LongNamesUnderTheLaterVersion) {
     const std::string file = test::readFile(dir / "HELVETICA-ROMAN.qfm");
     ASSERT_EQ(file.size(), kHeaderEnd + 64 + kBlock);
     EXPECT_EQ(file.substr(kHeaderEnd, 24), std::string("LATIN1-EBCDIC-CODE-PAGE\0", 24));
-    std::unique_ptr<woxTarnFontMetric> read = woxQFMParser().parse("HELVETICA-ROMAN");
+    std::unique_ptr<woxTarnFontMetric> read = woxQFMParser(theIni()).parse("HELVETICA-ROMAN");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getVersionNumber(), 1.1F);
     EXPECT_NE(read->getCharWidthArray("latin1-ebcdic-code-page"), nullptr);
@@ -179,7 +179,7 @@ TEST_F(FontMetric, ReaderRefusesFilesThatAreShorterThanTheyClaim) {
 
     // Cut inside the last block: the missing widths are 0.
     test::writeFile(dir / "C0CUT.qfm", whole.substr(0, whole.size() - 100));
-    std::unique_ptr<woxTarnFontMetric> cut = woxQFMParser().parse("C0CUT");
+    std::unique_ptr<woxTarnFontMetric> cut = woxQFMParser(theIni()).parse("C0CUT");
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->getCharWidthArray(1)->getCharWidthArray(0)[kCodePointA], 133);
     EXPECT_EQ(cut->getCharWidthArray(1)->getCharWidthArray(3)[1023], 0);
@@ -189,22 +189,22 @@ TEST_F(FontMetric, ReaderRefusesFilesThatAreShorterThanTheyClaim) {
     const int32_t huge = 1 << 30;
     std::memcpy(claims.data() + 16 + 308, &huge, sizeof huge);
     test::writeFile(dir / "C0HUGE.qfm", claims);
-    EXPECT_EQ(woxQFMParser().parse("C0HUGE"), nullptr);
+    EXPECT_EQ(woxQFMParser(theIni()).parse("C0HUGE"), nullptr);
     std::string none = whole.substr(0, kHeaderEnd);
     std::memset(none.data() + 16 + 308, 0, 4);
     test::writeFile(dir / "C0NONE.qfm", none);
-    EXPECT_EQ(woxQFMParser().parse("C0NONE"), nullptr);
+    EXPECT_EQ(woxQFMParser(theIni()).parse("C0NONE"), nullptr);
     test::writeFile(dir / "C0SHORT.qfm", whole.substr(0, 100));
-    EXPECT_EQ(woxQFMParser().parse("C0SHORT"), nullptr);
+    EXPECT_EQ(woxQFMParser(theIni()).parse("C0SHORT"), nullptr);
 
-    EXPECT_EQ(woxQFMParser().parse("DEFAULT"), nullptr);
-    EXPECT_EQ(woxQFMParser().parse("C0ABSENT"), nullptr);
+    EXPECT_EQ(woxQFMParser(theIni()).parse("DEFAULT"), nullptr);
+    EXPECT_EQ(woxQFMParser(theIni()).parse("C0ABSENT"), nullptr);
 }
 
 TEST_F(FontMetric, ReaderTriesTheNeighbourOfAShortName) {
     test::writeFile(dir / "C1H20000.qfm", "");
     test::writeFile(dir / "C0N20000.qfm", "");
-    woxQFMParser parser;
+    woxQFMParser parser(theIni());
     EXPECT_EQ(parser.open("C?H20000"), woxQFMParser::Opened);
     EXPECT_EQ(parser.close(), 0);
     EXPECT_EQ(parser.open("CZN20000"), woxQFMParser::Opened);

@@ -79,7 +79,7 @@ TEST_F(ShippedFaces, DrawTheStandardFontsAndTheirStandInsAndAnyOtherAsHelvetica)
         const tagInputFontAlias* line = theMappingDef().getInputFontAlias(font.family, true);
         std::string metric, data;
         WOX_FONT_TYPE type = WOX_FT_NONE;
-        EXPECT_EQ(woxAFPFont::findExtFontFile(font.name, font.family, font.bold, font.italic,
+        EXPECT_EQ(woxAFPFont::findExtFontFile(theIni(), font.name, font.family, font.bold, font.italic,
                                               line ? line->aliases.get() : nullptr, metric, data, &type),
                   font.found);
         EXPECT_EQ(data, fonts + font.file);
@@ -169,7 +169,7 @@ TEST_F(ShippedFaces, ReadTheAFPOutlineFontsBackAsTheirStandardFont) {
         const tagInputFontAlias* faces = theMappingDef().getInputFontAlias(typeface, true);
         std::string metric, data;
         WOX_FONT_TYPE type = WOX_FT_NONE;
-        EXPECT_EQ(woxAFPFont::findExtFontFile(typeface, typeface, font.bold, font.italic,
+        EXPECT_EQ(woxAFPFont::findExtFontFile(theIni(), typeface, typeface, font.bold, font.italic,
                                               faces ? faces->aliases.get() : nullptr, metric, data, &type),
                   woxUtils::kFontFileFound);
         EXPECT_EQ(data, fonts + font.file);

@@ -97,6 +97,15 @@ TEST_F(Registry, StrictModeFailsForMissingResourcesButNeverForTheDefaults) {
     }
 }
 
+TEST_F(Registry, ReadsTheSettingsItWasMadeWith) {
+    woxIni strict;
+    strict.setStrict("on");
+    woxGlobalRes own(strict, std::make_unique<test::StubResourceSource>());
+
+    EXPECT_THAT(test::messageThrownBy([&] { own.get("O1MISS", Overlay); }), HasSubstr("E084"));
+    EXPECT_FALSE(registry.get("O1MISS", Overlay)->isFound()) << "the pool's settings are not strict";
+}
+
 TEST_F(Registry, HasNoDefaultFontWithoutAMappingDefinition) {
     source.mappingOpen = false;
     EXPECT_EQ(registry.get("DEFAULT", Font), nullptr);
@@ -145,7 +154,7 @@ TEST_F(Registry, LoadsByAliasAndNeverFollowsAPath) {
     EXPECT_FALSE(registry.get("O1EVIL", Overlay)->isFound());
     EXPECT_FALSE(registry.get("../O1", Overlay)->isFound());
     EXPECT_THAT(source.sought, ElementsAre("O4711"));
-    EXPECT_EQ(woxGlobalQFM().get("../C0"), nullptr);
+    EXPECT_EQ(woxGlobalQFM().get("../C0", theIni()), nullptr);
 }
 
 TEST_F(Registry, NeverReadsACodePageFileOutsideItsDirectory) {

@@ -25,9 +25,12 @@ TEST_F(AFPFont, KeepsAttributesOnlyWhereItsRepresentationCan) {
 TEST_F(AFPFont, TakesAStandardNameOnlyForOutputsThatNeedNotEmbed) {
     for (const auto& [format, name] :
          {std::pair{OutputFormat::PDF, "Times-Roman"}, {OutputFormat::PDFA, "Times New Roman"}}) {
-        theIni().setOutputFormat(format);
+        // The settings given decide, not the pool's.
+        theIni().setOutputFormat(format == OutputFormat::PDF ? OutputFormat::PDFA : OutputFormat::PDF);
+        woxIni settings;
+        settings.setOutputFormat(format);
         woxAFPFont font("C0N400B0", nullptr);
-        woxAFPFont::fillAttrUsingName(&font);
+        woxAFPFont::fillAttrUsingName(&font, settings);
         EXPECT_STREQ(font.getAfpFontName(), name);
         EXPECT_EQ(font.getOriginalFontHeight(), 120);
     }
@@ -94,7 +97,7 @@ TEST_F(AFPFont, ListsItself) {
     codedFont->addAliasName("Arial", "arial.pfb");
     codedFont->addAliasName("Swiss", nullptr);
     const std::string line = "\r\n" + std::string(28, ' ');
-    EXPECT_EQ(codedFont->toString(),
+    EXPECT_EQ(codedFont->toString({}),
               "\r\n       X0ABC(*)     No      CHS=C0H20000 (Found=No)" + line + "CDP=T1V10500 (Found=No)" + line +
                   "TypeFaceName=NULL" + line + "FGID=NULL" + line +
                   "PresentationAttributes=(Height=-1 Width=-1 Resolution=0 Rotation=0)" + line +

@@ -57,7 +57,7 @@ protected:
         const std::string bytes = builder.build();
         woxIOStream stream;
         stream.open(asBytes(bytes));
-        woxAFPFontParser parser;
+        woxAFPFontParser parser{woxFontDumps{}};
         parser.setName("C0H20000");
         characterSet->setIPFontRepresentation(parser.parseCharacterSet(&stream));
         characterSet->setCharacterSetName("C0H20000");

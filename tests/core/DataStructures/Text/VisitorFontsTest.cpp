@@ -117,7 +117,7 @@ TEST_F(VisitorFonts, FallsBackOnTheDefaultInputFont) {
     writeOpenType("Family.otf");
     writeOpenType("Fallback.otf");
     const auto result = [&](const char* family) {
-        return woxAFPFont::findExtFontFile("Face", family, false, false, nullptr, metric, data, &type);
+        return woxAFPFont::findExtFontFile(theIni(), "Face", family, false, false, nullptr, metric, data, &type);
     };
     EXPECT_EQ(result("Family"), 1);
     EXPECT_EQ(result("Other"), -1);

@@ -35,6 +35,7 @@ void useRecords(RecordFormat format, int length, const char* codePage) {
     definition->setRecordLength(length);
     definition->setCodePageFile(codePage);
     woxGlobalDSPool::getSingleton()->setSpoolFileType(std::move(definition));
+    test::installResources();
     // Pages are bound to their fonts when they join the document.
     theResources().add(std::make_unique<woxAFPFont>(kDefaultResName));
 }

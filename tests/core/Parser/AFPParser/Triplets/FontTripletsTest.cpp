@@ -22,7 +22,7 @@ TEST_F(FontTriplets, AreReadByAParserOfTheFontLibrarysOwn) {
     startLog("5");
     woxIOStream stream;
     stream.open(asBytes(font));
-    woxAFPFontParser fontParser;
+    woxAFPFontParser fontParser{woxFontDumps{}};
     fontParser.setName("C0TEST00");
     fontParser.setLogStream(&theLog());
     fontParser.parseCharacterSet(&stream);

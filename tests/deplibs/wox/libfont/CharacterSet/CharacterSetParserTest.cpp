@@ -39,12 +39,17 @@ const woxAFPCharMetrics& characterOf(const woxAFPFontRepresentation& font, const
 class CharacterSetParser : public PoolTest {
 protected:
     std::unique_ptr<woxAFPFontRepresentation> parse(const std::string& bytes, woxIOStream* dumper = nullptr) {
+        return parse(parser, bytes, dumper);
+    }
+
+    static std::unique_ptr<woxAFPFontRepresentation> parse(woxAFPFontParser& reader, const std::string& bytes,
+                                                           woxIOStream* dumper = nullptr) {
         woxIOStream stream;
         stream.open(asBytes(bytes));
         stream.setSegmentDumper(dumper);
-        parser.setName("C0TEST00");
-        parser.setLogStream(&theLog());
-        return parser.parseCharacterSet(&stream);
+        reader.setName("C0TEST00");
+        reader.setLogStream(&theLog());
+        return reader.parseCharacterSet(&stream);
     }
 
     std::unique_ptr<woxAFPFontRepresentation> parseFields(const std::string& fields) {
@@ -61,7 +66,7 @@ protected:
         }
     }
 
-    woxAFPFontParser parser;
+    woxAFPFontParser parser{woxFontDumps{}};
     AfpFontBuilder raster = AfpFontBuilder::raster(
         "C0ALIAS0",
         {{"LA020000", 12, {"#.......#", ".#######.", "#...#...#"}},
@@ -226,12 +231,13 @@ TEST_F(CharacterSetParser, MapsTheCodePointsOfARearrangedFont) {
 TEST_F(CharacterSetParser, DumpsOutlineObjectsInsideTheTemporaryDirectory) {
     const auto cid =
         AfpFontBuilder::cidKeyed("CZCID", {}, {AfpFontBuilder::outlineObject("../a|b", "cmap", kCMapDescriptor)});
-    theIni().setTempPath((dir / "").c_str());
-    parse(cid.build());
+    const std::string directory = dir / "";
+    woxAFPFontParser quiet({.wanted = false, .directory = directory.c_str()});
+    parse(quiet, cid.build());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
-    theIni().setDevTest(true);
-    EXPECT_FALSE(parse(cid.build())->isValidCIDFontData());
+    woxAFPFontParser dumping({.wanted = true, .directory = directory.c_str()});
+    EXPECT_FALSE(parse(dumping, cid.build())->isValidCIDFontData());
     EXPECT_EQ(readFile(dir / "C0TEST00_.._a_b.cmap"), "cmap");
 }
 

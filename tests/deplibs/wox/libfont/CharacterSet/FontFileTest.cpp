@@ -152,7 +152,7 @@ TEST_F(FontFile, IsWrittenIntoADirectoryThatIsTheRunsAloneAndGoesWithIt) {
     const pid_t run = fork();
     ASSERT_GE(run, 0);
     if (run == 0) {
-        const std::string directory = woxFontUtils::privateFontDirectory();
+        const std::string directory = woxFontUtils::privateFontDirectory(theIni().getTempPath());
         std::exit(!directory.empty() && woxUtils::writeFile((directory + "font.pfb").c_str(), asBytes("font")) == 1 &&
                           privateDirectories() == 1
                       ? 0
@@ -163,10 +163,10 @@ TEST_F(FontFile, IsWrittenIntoADirectoryThatIsTheRunsAloneAndGoesWithIt) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(privateDirectories(), 0);
 
-    const std::string directory = woxFontUtils::privateFontDirectory();
+    const std::string directory = woxFontUtils::privateFontDirectory(theIni().getTempPath());
     ASSERT_THAT(directory, StartsWith(dir / "skarvelfonts"));
     EXPECT_EQ(std::filesystem::status(directory).permissions(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(woxFontUtils::privateFontDirectory(), directory);
+    EXPECT_EQ(woxFontUtils::privateFontDirectory(theIni().getTempPath()), directory);
 }
 
 }  // namespace

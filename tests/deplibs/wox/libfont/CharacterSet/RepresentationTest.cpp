@@ -7,6 +7,7 @@
 
 #include "core/Base/woxIni.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libfont/DataStructures/woxGlyphStrip.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/PoolTest.h"
@@ -90,9 +91,8 @@ TEST_F(Representation, LaysGlyphsIntoBandsAndClipsThem) {
     woxAFPFontRepresentation font;
     font.setName("C0/STRIP");
     font.setFontMetrics(std::move(metrics));
-    theIni().setDevTest(true);
-    theIni().setTempPath((dir / "").c_str());
-    font.createBMP();
+    const std::string directory = dir / "";
+    font.createBMP({.wanted = true, .directory = directory.c_str()});
 
     EXPECT_TRUE(font.hasGlyphStrip());
     EXPECT_EQ(characters[1]->getBMPIndex(), 1);
