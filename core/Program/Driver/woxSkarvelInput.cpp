@@ -18,6 +18,7 @@
 #include "core/Program/Reports/woxProtocol.h"
 #include "core/Program/Reports/woxStatistic.h"
 #include "core/Program/SDK/woxCheckoutStream.h"
+#include "deplibs/wox/common/woxAllocation.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
 namespace {
