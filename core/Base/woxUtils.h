@@ -16,6 +16,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxColor;
+class woxIni;
 class woxLogStream;
 class woxStream;
 class woxString;
@@ -318,14 +319,17 @@ public:
         return getFileFormatAsString(getFileFormat(fileName));
     }
 
-    // ---- Colours. A table is that of `woxIni::getAFPColorTable`; it and any of its slots may be null.
+    // ---- Colours. A table is that of `woxIni::getAFPColorTable`; it and any of its slots may be null. The named
+    // colours are those that the settings configure.
 
-    /// The packed RGB of a standard OCA value. A value of any other space, CMYK too, is returned as it is.
-    static unsigned long toRGB(woxColorSpace space, unsigned long value);
+    /// The packed RGB of a standard OCA value, as configured. A value of any other space, CMYK too, is returned as it
+    /// is.
+    static unsigned long toRGB(const woxIni& settings, woxColorSpace space, unsigned long value);
     /// Whether an OCA or RGB value is a named colour. `ocaValue` is written only if the name is a standard one.
-    static bool doesAFPSOCAColorExist(unsigned long value, woxColorSpace space, unsigned long* ocaValue);
+    static bool doesAFPSOCAColorExist(const woxIni& settings, unsigned long value, woxColorSpace space,
+                                      unsigned long* ocaValue);
     /// Whether the value is a standard OCA value or matches a colour of the configured table.
-    static bool isSOCAColor(woxColorSpace space, unsigned long value, bool withinTolerance);
+    static bool isSOCAColor(const woxIni& settings, woxColorSpace space, unsigned long value, bool withinTolerance);
     /// The first colour that matches.
     static woxColor* getSpotColorFromRGB(woxColor* const* table, woxRGB color, bool withinTolerance);
     static woxColor* getSpotColorFromCMYK(woxColor* const* table, woxCMYK color, bool withinTolerance);

@@ -134,16 +134,16 @@ bool woxAreaObject::hasObjectTobeRasterized(int extraObjectCount, const woxIni& 
     return fillType_ == eFillType::NonZeroWinding && !rectangle_ && !rectangleOfMinSize_;
 }
 
-int woxAreaObject::getUniqueColorsCount(int limit) const {
+int woxAreaObject::getUniqueColorsCount(int limit, const woxIni& settings) const {
     if (limit == 0) return 0;
     if (limit < kNoLimit) return -1;
     if (!objects_) return 1;
 
     const size_t enough = limit == kNoLimit ? kMaxUniqueColors : static_cast<size_t>(limit);
-    std::unordered_set<uint32_t> colors = {static_cast<uint32_t>(getColor())};
+    std::unordered_set<uint32_t> colors = {static_cast<uint32_t>(getColor(settings))};
     for (const woxGraphicObject* object : *objects_) {
         if (colors.size() >= enough) break;
-        if (object && !isControlObject(*object)) colors.insert(static_cast<uint32_t>(object->getColor()));
+        if (object && !isControlObject(*object)) colors.insert(static_cast<uint32_t>(object->getColor(settings)));
     }
     return static_cast<int>(colors.size());
 }

@@ -19,7 +19,9 @@ woxLineObject dashedLine(Point start, Point end, const std::vector<float>& patte
     return line;
 }
 
-TEST_F(Line, GivesItsColourAsRGB) {
+TEST_F(Line, GivesItsColourAsRGBWithTheNamedColoursOfTheSettings) {
+    woxIni settings;
+    settings.addAFPColorEntry("Blue,1,2,3");
     const struct {
         woxColorSpace space;
         long value;
@@ -29,6 +31,8 @@ TEST_F(Line, GivesItsColourAsRGB) {
         {woxColorSpace::RGB, 0x123456, 0, 0x123456},
         {woxColorSpace::Gray, 0x140, 0, 0x404040},
         {woxColorSpace::SOCA, woxOCAColor::Red, 50, 0x0000FF},
+        {woxColorSpace::SOCA, woxOCAColor::Blue, 0, 0x030201},
+        {woxColorSpace::Highlight, woxOCAColor::Blue, 100, 0x030201},
         {woxColorSpace::Highlight, woxOCAColor::Red, 100, 0x0000FF},
         {woxColorSpace::Highlight, woxOCAColor::Red, 50, 0x7F7FFF},
         {woxColorSpace::CMYK, kWhiteCMYK, 0, kWhiteRGB},
@@ -37,7 +41,7 @@ TEST_F(Line, GivesItsColourAsRGB) {
         woxLineObject rule({}, 1, 1, c.value, true);
         rule.setFGColorSpace(c.space);
         rule.setColorPercentage(c.coverage);
-        EXPECT_EQ(rule.getColor(), c.rgb) << toNumber(c.space);
+        EXPECT_EQ(rule.getColor(settings), c.rgb) << toNumber(c.space);
     }
 }
 
