@@ -112,15 +112,17 @@ TEST_F(Line, CountsTwoOrdersForEachDashAndGap) {
         {"no end", dashedLine({0, 0}, {NAN, 0}, {3, 2}), {2, 12}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.line.getGOCAOrderCount().orders, c.count.orders) << c.what;
-        EXPECT_EQ(c.line.getGOCAOrderCount().bytes, c.count.bytes) << c.what;
+        EXPECT_EQ(c.line.getGOCAOrderCount(theIni()).orders, c.count.orders) << c.what;
+        EXPECT_EQ(c.line.getGOCAOrderCount(theIni()).bytes, c.count.bytes) << c.what;
     }
 }
 
-TEST_F(Line, LogsEachStepForDevelopers) {
-    theIni().setDevTest(true);
+TEST_F(Line, LogsEachStepWhenItsSettingsAreForDevelopers) {
+    woxIni settings;
     startLog("1");
-    dashedLine({4, 0}, {0, 0}, {3, 2}).getGOCAOrderCount();
+    dashedLine({4, 0}, {0, 0}, {3, 2}).getGOCAOrderCount(settings);
+    settings.setDevTest(true);
+    dashedLine({4, 0}, {0, 0}, {3, 2}).getGOCAOrderCount(settings);
     EXPECT_EQ(finishLog(),
               "\n\t@(4.00,0.00)> Hline, StartPos=(0.00,0.00), EndPos=(4.00,0.00), StartLine=Y, PointsSwapped=Y, RF=N"
               "\n\t\tDashArrayIndex=0, DashLen=3.00, NextPoint=3.00,0.00, LastPoint=N"
