@@ -93,11 +93,12 @@ namespace zulCommon {
 /// The resolution of an object that a script makes, until it is placed.
 inline constexpr uint16_t kScriptUnitsPerInch = 240;
 
-/// `new`: an unrotated object of the script's own, blessed into the class that was called.
-template <typename T>
-void newObject(zulCall& call) {
+/// `new`: an unrotated object of the script's own, blessed into the class that was called. `made` is what the class
+/// is made with.
+template <typename T, typename... Made>
+void newObject(zulCall& call, const Made&... made) {
     const char* package = call.className();
-    auto created = std::make_unique<T>();
+    auto created = std::make_unique<T>(made...);
     created->setIAxisRot(0);
     created->setBAxisRot(90);
     created->setRotation(0, woxGraphicObject::rotation::Clockwise);

@@ -59,12 +59,12 @@ woxMedia* afpMedia(zulCall& call) {
 /// The script names the kind of a new page by its type code.
 std::unique_ptr<woxPage> newPageOfType(unsigned type) {
     switch (static_cast<PageType>(type)) {
-    case PageType::Ptoca: return std::make_unique<woxPtocaPage>();
-    case PageType::LineData: return std::make_unique<woxIPSLPDPage>();
-    case PageType::Tiff: return std::make_unique<woxTiffPage>();
+    case PageType::Ptoca: return std::make_unique<woxPtocaPage>(theIni());
+    case PageType::LineData: return std::make_unique<woxIPSLPDPage>(theIni());
+    case PageType::Tiff: return std::make_unique<woxTiffPage>(theIni());
     case PageType::PDF: return std::make_unique<woxPDFPage>(theIni(), 72, 595, 842);
-    case PageType::Raster: return std::make_unique<woxRasterPage>();
-    case PageType::MixedMode: return std::make_unique<woxMMDPage>();
+    case PageType::Raster: return std::make_unique<woxRasterPage>(theIni());
+    case PageType::MixedMode: return std::make_unique<woxMMDPage>(theIni());
     default: return nullptr;
     }
 }

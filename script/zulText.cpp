@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -122,8 +123,13 @@ void getFont(zulCall& call) {
     call.returnObjectAs(zulClass::Font, font);
 }
 
+/// A script has no settings of its own, so its runs read those of the program.
+void newText(zulCall& call) {
+    zulCommon::newObject<Text>(call, theIni());
+}
+
 constexpr zulMethod kMethods[] = {
-    {"new", "CLASS", kChanges, zulCommon::newObject<Text>},
+    {"new", "CLASS", kChanges, newText},
     {"setText", "THIS, pcTextPar", kChanges, setText},
     {"setEBCDICText", "THIS, pcEbcdicTextPar, lEbcdicTextLenPar", kOnPageOnly, setEBCDICText},
     {"setXPos", "THIS, fXPosPar", kChanges, zulCommon::setXPos<Text>},

@@ -419,14 +419,15 @@ public:
     // ---- File names ------------------------------------------------------------------------------------------------
 
     /// An output file's name without directory and extension; no text when the pattern cannot be parsed.
-    woxNullableText buildFilename(int64_t pageId, int64_t documentId, const char* processId, const char* spoolName);
+    woxNullableText buildFilename(int64_t pageId, int64_t documentId, const char* processId,
+                                  const char* spoolName) const;
     const char* getFilenamePattern() const { return filenamePattern_.get(); }
     /// Keeps the text as it is, quotes included. See `woxFilenamePattern`.
     void setFilenamePattern(const char* text);
     /// Makes the pattern this very name, even if it holds commas, quotes or percent signs.
     void setLiteralFilename(std::string_view name);
     /// Gives 0, or a negative `woxFilenamePattern::Status`.
-    int parseFilenamePattern();
+    int parseFilenamePattern() const;
     /// Both are -1 until the pattern is parsed; the second also for a pattern without words.
     int getFilenameFormatListCount() const;
     int getFilenameWordListCount() const;
@@ -940,7 +941,8 @@ private:
     std::vector<std::unique_ptr<woxLogicalLocation>> locations_;
 
     woxNullableText filenamePattern_ = "\"%s\",SPOOLNAME";
-    std::unique_ptr<woxFilenamePattern> parsedPattern_;
+    /// Parsed on first use.
+    mutable std::unique_ptr<woxFilenamePattern> parsedPattern_;
     bool uniqueFileName_ = false;
     woxNullableText customFileExtension_;
     woxNullableText filenameList_;

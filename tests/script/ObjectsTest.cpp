@@ -180,7 +180,7 @@ TEST_F(Objects, LinesHaveOneDirectionAndASixteenBitLengthInEveryUnitBase) {
 
 TEST_F(Objects, InclusionsAndAnnotationsFarOnAFinePageKeepTheirPlaceOrStopAtTheEdgeOfTheirField) {
     // At 2880 pels an inch, 16 bits reach 22.75 inches.
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     page.getMedia().setResolution(2880);
     woxAnnotationObject link(0, 0, 0, 0, nullptr, 0, 0, 0);
     link.setUnitsPerInch(2880);
@@ -317,7 +317,7 @@ TEST_F(Objects, WriteCallbacksSeeTheOutputPositionInThePhaseOfTheirKind) {
     visitor.setScriptHandlerRef(executor.getVisitorMethodsFactory());
     visitor.setCoordinateSystemAxisOrigin();
 
-    woxTextObject text;
+    woxTextObject text{theIni()};
     text.setAbsolutePos(100, 50);
     text.setIAbsolute(true);
     text.setBAbsolute(true);

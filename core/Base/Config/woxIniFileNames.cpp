@@ -16,7 +16,7 @@ void woxIni::setLiteralFilename(std::string_view name) {
     parsedPattern_ = std::move(pattern);
 }
 
-int woxIni::parseFilenamePattern() {
+int woxIni::parseFilenamePattern() const {
     if (!parsedPattern_) parsedPattern_ = std::make_unique<woxFilenamePattern>(filenamePattern_.get());
     return toNumber(parsedPattern_->status());
 }
@@ -30,7 +30,7 @@ int woxIni::getFilenameWordListCount() const {
 }
 
 woxNullableText woxIni::buildFilename(int64_t pageId, int64_t documentId, const char* processId,
-                                      const char* spoolName) {
+                                      const char* spoolName) const {
     if (parseFilenamePattern() < 0) return {};
     return parsedPattern_->expand({pageId, documentId, orEmpty(processId), orEmpty(spoolName)});
 }

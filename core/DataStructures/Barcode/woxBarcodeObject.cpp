@@ -197,10 +197,10 @@ woxMappedRes* woxBarcodeObject::getMappedRes(uint8_t localId) const {
     return nullptr;
 }
 
-void woxBarcodeObject::bindMappedRes() {
+void woxBarcodeObject::bindMappedRes(const woxIni& settings) {
     for (woxMappedRes* entry : elementsOf(getMappedResList())) {
         if (entry && !entry->getMappedRes() && entry->getMappedResType() == ResType::Font) {
-            woxFontBinding::bindMappedFont(*entry);
+            woxFontBinding::bindMappedFont(*entry, settings);
         }
     }
     mappedResourcesBound_ = true;

@@ -105,7 +105,7 @@ public:
     void removeAllMappedRes();
     woxMappedRes* getMappedRes(uint8_t localId) const;
     /// Resolves the mapped fonts in the resource registry.
-    void bindMappedRes();
+    void bindMappedRes(const woxIni& settings);
     bool isMappedResListBounded() const { return mappedResourcesBound_; }
     static void createFontBMP(woxAFPFontRepresentation* representation);
 

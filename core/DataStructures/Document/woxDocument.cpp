@@ -27,9 +27,9 @@ const char* orNull(const char* text) {
 
 }  // namespace
 
-woxDocument::woxDocument() = default;
+woxDocument::woxDocument(const woxIni& settings) : settings_(settings) {}
 
-woxDocument::woxDocument(const char* name, uint8_t type) {
+woxDocument::woxDocument(const woxIni& settings, const char* name, uint8_t type) : settings_(settings) {
     setDocName(name);
     setDocType(type);
 }
@@ -64,11 +64,11 @@ void woxDocument::setDocType(uint8_t type) {
 
 void woxDocument::setId(uint32_t id) {
     id_ = id;
-    if (!theIni().isSinglePageOutput()) generateOutputFilename();
+    if (!settings_.isSinglePageOutput()) generateOutputFilename();
 }
 
 void woxDocument::generateOutputFilename() {
-    woxIni& ini = theIni();
+    const woxIni& ini = settings_;
     const FileCreationMode mode = ini.getOPFileCreationMode();
     if (mode != FileCreationMode::DOC_INDEX && mode != FileCreationMode::DOC_COLD) return;
 

@@ -19,6 +19,7 @@
 
 class woxAttributeElement;
 class woxImgProcessor;
+class woxIni;
 class woxPage;
 class woxPageInfo;
 class woxPagePageGroupIndex;
@@ -27,8 +28,9 @@ class woxVisitor;
 
 /// One document: its pages by page id, and the records that a parser or a script attached to it.
 ///
-/// A parser fills it; the driver has it write itself and then deletes it. It owns all that it holds except global
-/// pages, which are the resource registry's, and its indexes, which are in `woxGlobalAFPIndex`. The tag list is shared.
+/// A parser makes it with the settings that it reads, which must outlive it, and fills it; the driver has it write
+/// itself and then deletes it. It owns all that it holds except global pages, which are the resource registry's, and
+/// its indexes, which are in `woxGlobalAFPIndex`. The tag list is shared.
 ///
 /// A list is null until it gets its first element. Lists that are handed over must own their elements. Adders that
 /// give a number give -1 for null.
@@ -65,8 +67,8 @@ public:
     using PageInfoList = woxLinkedList<woxPageInfo>;
     using UserDataList = woxLinkedList<woxUserData>;
 
-    woxDocument();
-    woxDocument(const char* name, uint8_t type);
+    explicit woxDocument(const woxIni& settings);
+    woxDocument(const woxIni& settings, const char* name, uint8_t type);
     woxDocument(const woxDocument&) = delete;
     woxDocument& operator=(const woxDocument&) = delete;
     ~woxDocument();
@@ -246,6 +248,8 @@ private:
     void writePlacedPages(woxVisitor& visitor);
     void emptyPageLists();
     woxAttributeElement* firstAttributeFrom(woxPagePageGroupIndex* entry);
+
+    const woxIni& settings_;
 
     woxNullableText name_;
     uint8_t type_ = kEmptyDocType;

@@ -41,7 +41,7 @@ bool woxDocument::addPage(woxPage* page, uint32_t id) {
                    static_cast<int>(scope), page->getParseId(), page->getName(), id_, getDocName());
     }
 
-    if (theIni().isAsciiInfo()) {
+    if (settings_.isAsciiInfo()) {
         setMinFontValues(page->getMedia().getMinFontWidth(), page->getMedia().getMinFontHeight());
     }
     return accepted;
@@ -162,7 +162,7 @@ void woxDocument::placePages() {
     placedPages_.clear();
     for (const woxPageInfo* info : *pageInfos_) {
         woxPage* page = info->getPage();
-        if (page->getType() == woxPage::Type::Ptoca && !page->getMedia().isBounded()) page->getMedia().bind();
+        if (page->getType() == woxPage::Type::Ptoca && !page->getMedia().isBounded()) page->getMedia().bind(settings_);
         placedPages_.emplace_hint(placedPages_.end(), info->getPageId(), page);
     }
 }

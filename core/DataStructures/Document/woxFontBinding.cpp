@@ -34,8 +34,8 @@ void scaleIfMissing(woxAFPFont& font, const woxMapCodedFont& mapping) {
     if (!font.isFound() && !font.isOutlineFont() && mapping.getFontHeight() != 0) font.setOutlineFont(true);
 }
 
-void prepareForRasterising(woxAFPFont* charSet, const woxCodePage* codePage) {
-    const bool rasterises = isRasterOutput(theIni().getOutputFormat()) || !theIni().isCodedOutput();
+void prepareForRasterising(woxAFPFont* charSet, const woxCodePage* codePage, const woxIni& settings) {
+    const bool rasterises = isRasterOutput(settings.getOutputFormat()) || !settings.isCodedOutput();
     if (rasterises && lacksGlyphImages(charSet) && charSet->getRenderingFlag() == WOX_MD_CSR_FLAG::AFPFont) {
         createGlyphImages(charSet, codePage);
     }
@@ -70,7 +70,7 @@ void takeOverAttributes(woxAFPFont& codedFont, const woxAFPFont& charSet) {
     codedFont.setFontMetricExist(charSet.doesFontMetricExist());
 }
 
-woxAFPFont* bindCodedFont(woxMappedRes& entry) {
+woxAFPFont* bindCodedFont(woxMappedRes& entry, const woxIni& settings) {
     auto* font = static_cast<woxAFPFont*>(theResources().getFont(entry.getMappedResName()));
     if (!font) return nullptr;
     entry.setMappedRes(font);
@@ -85,7 +85,7 @@ woxAFPFont* bindCodedFont(woxMappedRes& entry) {
                                   font->getCharacterSetName(), font->getCodePageName(), font->getPhysicalName(),
                                   parts.charSet->getPhysicalName(), physicalNameOf(parts.codePage), parts.codePage,
                                   nullptr, kOrigin);
-        prepareForRasterising(parts.charSet, parts.codePage);
+        prepareForRasterising(parts.charSet, parts.codePage, settings);
     }
 
     giveCodePage(entry, font->getCodePageName(), parts.codePage);
@@ -96,7 +96,7 @@ woxAFPFont* bindCodedFont(woxMappedRes& entry) {
     return font;
 }
 
-woxAFPFont* findCharacterSet(woxMappedRes& entry) {
+woxAFPFont* findCharacterSet(woxMappedRes& entry, const woxIni& settings) {
     woxGlobalRes& resources = theResources();
     const woxMapCodedFont& mapping = mappingOf(entry);
     const bool fileMissing = entry.isFGIDFont() && !resources.hasCharSetFile(entry.getMappedResName());
@@ -110,7 +110,7 @@ woxAFPFont* findCharacterSet(woxMappedRes& entry) {
     }
 
     giveCodePage(entry, mapping.getCodePageNameReference(), parts.codePage);
-    prepareForRasterising(parts.charSet, parts.codePage);
+    prepareForRasterising(parts.charSet, parts.codePage, settings);
     return parts.charSet;
 }
 
@@ -135,13 +135,13 @@ woxAFPFont* bindDirectly(woxMappedRes& entry, woxAFPFont* font) {
 
 }  // namespace
 
-woxAFPFont* bindMappedFont(woxMappedRes& entry) {
+woxAFPFont* bindMappedFont(woxMappedRes& entry, const woxIni& settings) {
     const woxMapCodedFont& mapping = mappingOf(entry);
     if (mapping.isDataObject() && !mapping.getFontCharacterSetNameReference()) {
         return bindDirectly(entry, findDataObjectFont(mapping));
     }
-    if (isCodedFontName(entry.getMappedResName())) return bindCodedFont(entry);
-    if (isCharSetName(entry.getMappedResName())) return bindDirectly(entry, findCharacterSet(entry));
+    if (isCodedFontName(entry.getMappedResName())) return bindCodedFont(entry, settings);
+    if (isCharSetName(entry.getMappedResName())) return bindDirectly(entry, findCharacterSet(entry, settings));
     return nullptr;
 }
 

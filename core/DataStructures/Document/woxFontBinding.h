@@ -2,6 +2,7 @@
 
 class woxAFPFont;
 class woxCodePage;
+class woxIni;
 class woxMappedRes;
 class woxTextObject;
 
@@ -14,8 +15,8 @@ inline constexpr char kNoDefaultFontForBarcode[] =
     "Unable to allocate default font while binding text objects used barcode objects";
 
 /// Binds a mapped font entry to its font and code page in the registry. Null, with the entry left unbound, when the
-/// name is of no kind of font or the registry has nothing for it.
-woxAFPFont* bindMappedFont(woxMappedRes& entry);
+/// name is of no kind of font or the registry has nothing for it. The settings tell whether its glyphs are drawn.
+woxAFPFont* bindMappedFont(woxMappedRes& entry, const woxIni& settings);
 
 /// The registry's "DEFAULT" font. Throws `failure` when there is none.
 woxAFPFont* defaultFont(const char* failure);

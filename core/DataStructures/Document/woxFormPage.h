@@ -10,7 +10,7 @@ public:
     void writeMediumOverlays(woxVisitor* visitor);
 
 protected:
-    explicit woxFormPage(mediaType type) { setMediaType(type); }
+    woxFormPage(const woxIni& settings, mediaType type) : woxIPSPage(settings) { setMediaType(type); }
 
     void writeContent(woxVisitor& visitor) override;
 };

@@ -2,11 +2,11 @@
 
 #include "core/Base/woxDiagnostics.h"
 
-void woxIPSLPDPage::bind() {
-    if (!isIncludedResListBounded()) bindIncludedRes();
-    if (!isMediumResListBounded()) bindMediumRes();
-    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
-    if (!isTextObjectBounded()) bindTextObjects();
+void woxIPSLPDPage::bind(const woxIni& settings) {
+    if (!isIncludedResListBounded()) bindIncludedRes(settings);
+    if (!isMediumResListBounded()) bindMediumRes(settings);
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes(settings);
+    if (!isTextObjectBounded()) bindTextObjects(settings);
 }
 
 void woxIPSLPDPage::write(woxVisitor* visitor) {

@@ -7,10 +7,10 @@
 /// A page of line data.
 class woxIPSLPDPage : public woxFormPage {
 public:
-    woxIPSLPDPage() : woxFormPage(mediaType::LineDataPage) {}
+    explicit woxIPSLPDPage(const woxIni& settings) : woxFormPage(settings, mediaType::LineDataPage) {}
 
     Type getSubType() const override { return Type::LineData; }
-    void bind() override;
+    void bind(const woxIni& settings) override;
     void write(woxVisitor* visitor) override;
 
     int getMaxRecordLength() const { return maxRecordLength_; }

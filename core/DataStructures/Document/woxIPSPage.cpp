@@ -15,7 +15,7 @@
 
 namespace {
 
-void bindUntranslatedText(woxTextObject& text) {
+void bindUntranslatedText(woxTextObject& text, const woxIni& settings) {
     woxAFPFont* font = woxFontBinding::fontOf(text);
     if (!font) font = woxFontBinding::defaultFont(woxFontBinding::kNoDefaultFontForText);
     text.setAfpFont(font);
@@ -26,7 +26,7 @@ void bindUntranslatedText(woxTextObject& text) {
     }
     woxFontBinding::sizeByCodedFont(text, *font);
 
-    if (isRasterOutput(theIni().getOutputFormat())) {
+    if (isRasterOutput(settings.getOutputFormat())) {
         woxAFPFont* glyphs = font->getCharacterSetFont();
         if (woxFontBinding::lacksGlyphImages(glyphs))
             woxFontBinding::createGlyphImages(glyphs, font->getMappedCodePage());
@@ -36,8 +36,8 @@ void bindUntranslatedText(woxTextObject& text) {
 
 }  // namespace
 
-woxIPSPage::woxIPSPage() : woxMedia(mediaType::None) {
-    setResolution(static_cast<uint16_t>(theIni().getIPSPageResolution()));
+woxIPSPage::woxIPSPage(const woxIni& settings) : woxPage(settings), woxMedia(mediaType::None) {
+    setResolution(static_cast<uint16_t>(settings.getIPSPageResolution()));
 }
 
 void woxIPSPage::deleteObjects(_obj_category category) {
@@ -45,16 +45,16 @@ void woxIPSPage::deleteObjects(_obj_category category) {
     woxPage::deleteObjects(category);
 }
 
-void woxIPSPage::bind() {
-    if (!isIncludedResListBounded()) bindIncludedRes();
-    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
-    if (!isTextObjectBounded()) bindTextObjects();
+void woxIPSPage::bind(const woxIni& settings) {
+    if (!isIncludedResListBounded()) bindIncludedRes(settings);
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes(settings);
+    if (!isTextObjectBounded()) bindTextObjects(settings);
 }
 
-void woxIPSPage::bindTextObjects() {
+void woxIPSPage::bindTextObjects(const woxIni& settings) {
     for (woxGraphicObject* object : elementsOf(getObjectList())) {
         if (object && object->getType() == GraphObjectType::Text)
-            bindUntranslatedText(static_cast<woxTextObject&>(*object));
+            bindUntranslatedText(static_cast<woxTextObject&>(*object), settings);
     }
     setBind(BindStep::TextObjects);
 }

@@ -11,7 +11,7 @@ public:
     using ObjectList = woxMedia::ObjectList;
 
     /// The resolution is that of "IPSPageResolution".
-    woxIPSPage();
+    explicit woxIPSPage(const woxIni& settings);
 
     void write(woxVisitor* visitor) override;
     Type getType() const override { return Type::IPS; }
@@ -20,13 +20,13 @@ public:
     /// From both the media and the page.
     void deleteObjects(_obj_category category) override;
 
-    void bind() override;
+    void bind(const woxIni& settings) override;
     bool isBounded() const override {
         return isFontResListBounded() && isIncludedResListBounded() && isMediumResListBounded();
     }
     bool isFontResListBounded() const { return isBound(BindStep::FontRes); }
     /// Gives the texts their fonts, and translates nothing.
-    void bindTextObjects() override;
+    void bindTextObjects(const woxIni& settings) override;
 
     /// Also sets the pool's coordinate system up for this page.
     virtual void fixAbsolutePosition(woxCoordinateSystem& coordinates);

@@ -1,15 +1,15 @@
 #include "core/DataStructures/Document/woxMMDPage.h"
 
-woxMMDPage::woxMMDPage(const woxMMDPage& original) : woxMMDPage() {
+woxMMDPage::woxMMDPage(const woxMMDPage& original) : woxMMDPage(original.settings()) {
     shareContentOf(original);
     setParseId(original.getParseId());
     setId(original.getId());
 }
 
-void woxMMDPage::bind() {
-    if (!isMappedResListBounded()) bindMappedRes();
-    if (!isIncludedResListBounded()) bindIncludedRes();
-    if (!isMediumResListBounded()) bindMediumRes();
-    if (!isTextObjectBounded()) woxMedia::bindTextObjects();
-    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
+void woxMMDPage::bind(const woxIni& settings) {
+    if (!isMappedResListBounded()) bindMappedRes(settings);
+    if (!isIncludedResListBounded()) bindIncludedRes(settings);
+    if (!isMediumResListBounded()) bindMediumRes(settings);
+    if (!isTextObjectBounded()) woxMedia::bindTextObjects(settings);
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes(settings);
 }

@@ -21,6 +21,7 @@ class woxBarcodeObject;
 class woxCodePage;
 class woxImageObject;
 class woxIncludedRes;
+class woxIni;
 class woxLineObject;
 class woxMappedRes;
 class woxTextObject;
@@ -249,25 +250,26 @@ public:
 
     // ---- Binding
 
-    /// Runs those of the steps below that this kind of media needs and has not been through.
-    virtual void bind();
+    /// Runs those of the steps below that this kind of media needs and has not been through. Binding reads the
+    /// settings of the one who binds, to know which output the fonts are prepared for.
+    virtual void bind(const woxIni& settings);
     virtual bool isBounded() const {
         return isMappedResListBounded() && isIncludedResListBounded() && isMediumResListBounded();
     }
 
     // A step that is called by name always runs, and so binds what was added since. It leaves an entry unbound when
     // the registry has nothing for it. A text that needs the "DEFAULT" font when there is none throws a `const char*`.
-    void bindMappedRes();
-    void bindIncludedRes();
-    void bindMediumRes();
+    void bindMappedRes(const woxIni& settings);
+    void bindIncludedRes(const woxIni& settings);
+    void bindMediumRes(const woxIni& settings);
     /// Also binds the texts below and above the content.
-    void bindScriptIncludedRes();
-    virtual void bindTextObjects();
+    void bindScriptIncludedRes(const woxIni& settings);
+    virtual void bindTextObjects(const woxIni& settings);
 
-    void bindIncludedResources(IncludedResList* entries, bool fromScript);
+    void bindIncludedResources(IncludedResList* entries, bool fromScript, const woxIni& settings);
     /// The steps do this for each entry that they bind, but not for one that came with its resource.
-    void bindContentOf(woxRes& resource);
-    void bindSFObjects(ObjectList* objects);
+    void bindContentOf(woxRes& resource, const woxIni& settings);
+    void bindSFObjects(ObjectList* objects, const woxIni& settings);
     void bindBarcodeHRIText(woxBarcodeObject* barcode);
     /// Has the glyph images built, once.
     static void createFontBMP(woxAFPFontRepresentation* representation);
@@ -325,12 +327,12 @@ private:
     woxGraphicObject* firstContainerFrom(woxRes* resource);
     void placeContainer(woxIncludedRes& entry, const char* path, const char* fileType, bool below);
 
-    void bindMappedEntry(woxMappedRes& entry);
-    void bindNestedMedia(woxRes& resource, woxMedia& content);
+    void bindMappedEntry(woxMappedRes& entry, const woxIni& settings);
+    void bindNestedMedia(woxRes& resource, woxMedia& content, const woxIni& settings);
     void coverMediumOverlay(const woxMedia& overlay);
-    void bindText(woxTextObject& text);
+    void bindText(woxTextObject& text, const woxIni& settings);
     woxCodePage* codePageOfScriptText(woxTextObject& text);
-    void bindScriptText(woxTextObject& text);
+    void bindScriptText(woxTextObject& text, const woxIni& settings);
     void bindHRIText(woxTextObject& text, woxBarcodeObject& barcode);
     woxAFPFont* defaultFont(const char* failure);
 

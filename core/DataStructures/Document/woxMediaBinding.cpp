@@ -18,8 +18,8 @@ namespace {
 
 using ResType = woxRes::ResType;
 
-bool isAsciiOutput() {
-    return theIni().getOutputFormat() == OutputFormat::ASCII;
+bool isAsciiOutput(const woxIni& settings) {
+    return settings.getOutputFormat() == OutputFormat::ASCII;
 }
 
 bool hasContent(ResType type) {
@@ -49,39 +49,39 @@ void learnObjectType(woxIncludedRes& entry, const woxResObjectContainer& contain
 
 }  // namespace
 
-void woxMedia::bind() {
-    if (!isMappedResListBounded()) bindMappedRes();
-    if (!isIncludedResListBounded()) bindIncludedRes();
-    if (!isTextObjectBounded()) bindTextObjects();
-    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
+void woxMedia::bind(const woxIni& settings) {
+    if (!isMappedResListBounded()) bindMappedRes(settings);
+    if (!isIncludedResListBounded()) bindIncludedRes(settings);
+    if (!isTextObjectBounded()) bindTextObjects(settings);
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes(settings);
 }
 
-void woxMedia::bindMappedRes() {
+void woxMedia::bindMappedRes(const woxIni& settings) {
     for (woxMappedRes* entry : elementsOf(mappedResources_.get())) {
-        if (entry && !entry->getMappedRes()) bindMappedEntry(*entry);
+        if (entry && !entry->getMappedRes()) bindMappedEntry(*entry, settings);
     }
     setBind(BindStep::MappedRes);
 }
 
-void woxMedia::bindMappedEntry(woxMappedRes& entry) {
+void woxMedia::bindMappedEntry(woxMappedRes& entry, const woxIni& settings) {
     const ResType type = entry.getMappedResType();
     if (type == ResType::Font) {
-        const woxAFPFont* font = woxFontBinding::bindMappedFont(entry);
-        if (font && isAsciiOutput()) setMinFontValues(font->getWidth(), font->getHeight());
+        const woxAFPFont* font = woxFontBinding::bindMappedFont(entry, settings);
+        if (font && isAsciiOutput(settings)) setMinFontValues(font->getWidth(), font->getHeight());
         return;
     }
 
     woxRes* resource = theResources().get(entry.getMappedResName(), type);
     entry.setMappedRes(resource);
-    if (resource && (type == ResType::Overlay || type == ResType::PageSegment)) bindContentOf(*resource);
+    if (resource && (type == ResType::Overlay || type == ResType::PageSegment)) bindContentOf(*resource, settings);
 }
 
-void woxMedia::bindIncludedRes() {
-    bindIncludedResources(includedResources_.get(), false);
+void woxMedia::bindIncludedRes(const woxIni& settings) {
+    bindIncludedResources(includedResources_.get(), false, settings);
     setBind(BindStep::IncludedRes);
 }
 
-void woxMedia::bindIncludedResources(IncludedResList* entries, bool fromScript) {
+void woxMedia::bindIncludedResources(IncludedResList* entries, bool fromScript, const woxIni& settings) {
     for (woxIncludedRes* entry : elementsOf(entries)) {
         woxRes* resource = bindEntry(entry);
         if (!resource) continue;
@@ -90,16 +90,16 @@ void woxMedia::bindIncludedResources(IncludedResList* entries, bool fromScript) 
         if (fromScript && resource->getType() == ResType::ObjectContainer) {
             learnObjectType(*entry, static_cast<woxResObjectContainer&>(*resource));
         }
-        bindContentOf(*resource);
+        bindContentOf(*resource, settings);
     }
 }
 
-void woxMedia::bindMediumRes() {
+void woxMedia::bindMediumRes(const woxIni& settings) {
     for (woxIncludedRes* entry : elementsOf(mediumResources_.get())) {
         woxRes* resource = bindEntry(entry);
         if (!resource) continue;
 
-        bindContentOf(*resource);
+        bindContentOf(*resource, settings);
         if (resource->getType() == ResType::Overlay) coverMediumOverlay(static_cast<woxResOverlay&>(*resource));
     }
     setBind(BindStep::MediumRes);
@@ -115,30 +115,30 @@ void woxMedia::coverMediumOverlay(const woxMedia& overlay) {
     mediumSize_.cy = std::max(mediumSize_.cy, scaled(overlay.getHeight()));
 }
 
-void woxMedia::bindScriptIncludedRes() {
-    bindIncludedResources(scriptResources_.get(), true);
+void woxMedia::bindScriptIncludedRes(const woxIni& settings) {
+    bindIncludedResources(scriptResources_.get(), true, settings);
     setBind(BindStep::ScriptIncludedRes);
-    bindSFObjects(aboveObjects_.get());
-    bindSFObjects(belowObjects_.get());
+    bindSFObjects(aboveObjects_.get(), settings);
+    bindSFObjects(belowObjects_.get(), settings);
 }
 
-void woxMedia::bindContentOf(woxRes& resource) {
+void woxMedia::bindContentOf(woxRes& resource, const woxIni& settings) {
     switch (resource.getType()) {
-    case ResType::Overlay: bindNestedMedia(resource, static_cast<woxResOverlay&>(resource)); break;
-    case ResType::GOCA: bindNestedMedia(resource, static_cast<woxResGOCA&>(resource)); break;
+    case ResType::Overlay: bindNestedMedia(resource, static_cast<woxResOverlay&>(resource), settings); break;
+    case ResType::GOCA: bindNestedMedia(resource, static_cast<woxResGOCA&>(resource), settings); break;
     case ResType::PageSegment: static_cast<woxResPSEG&>(resource).bind(); [[fallthrough]];
     case ResType::ObjectContainer: setColorDepth(static_cast<woxResWithObjects&>(resource).getColorDepth()); break;
     default: break;
     }
 }
 
-void woxMedia::bindNestedMedia(woxRes& resource, woxMedia& content) {
+void woxMedia::bindNestedMedia(woxRes& resource, woxMedia& content, const woxIni& settings) {
     if (!content.isBounded()) {
         const woxRes::Visit visit(resource);
         if (visit.isCircular()) return;
-        content.bind();
+        content.bind(settings);
     }
-    if (isAsciiOutput()) setMinFontValues(content.minFontWidth_, content.minFontHeight_);
+    if (isAsciiOutput(settings)) setMinFontValues(content.minFontWidth_, content.minFontHeight_);
     setColorDepth(content.colorDepth_);
 }
 

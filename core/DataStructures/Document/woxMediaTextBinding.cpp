@@ -31,12 +31,12 @@ int farther(int greatest, float absolute, int relative) {
     return std::max(greatest, saturatingCast<int>(absolute + static_cast<float>(relative)));
 }
 
-void translate(woxTextObject& text, const woxCodePage* codePage) {
+void translate(woxTextObject& text, const woxCodePage* codePage, const woxIni& settings) {
     const woxMappedRes* mappedFont = text.getMappedFont();
     const woxTextEncoding encoding(mappedFont ? mappedFont->getMapCodedFont() : nullptr, codePage);
 
-    std::optional<std::string> presented = encoding.translateUnicode(text.getOrgBytes(), "when binding font");
-    if (!presented) presented = woxTextEncoding::mapBytes(text.getOrgBytes(), codePage);
+    std::optional<std::string> presented = encoding.translateUnicode(text.getOrgBytes(), "when binding font", settings);
+    if (!presented) presented = woxTextEncoding::mapBytes(text.getOrgBytes(), codePage, settings);
     if (encoding.isDoubleByte()) text.setCodePointLength(2);
     text.setText(presented->c_str());
 }
@@ -80,14 +80,14 @@ woxAFPFont* woxMedia::defaultFont(const char* failure) {
     return defaultFont_;
 }
 
-void woxMedia::bindTextObjects() {
+void woxMedia::bindTextObjects(const woxIni& settings) {
     for (woxGraphicObject* object : elementsOf(objects_.get())) {
         if (!object) continue;
         maxX_ = farther(maxX_, object->getAbsoluteXPos(), object->getRelativeXPos());
         maxY_ = farther(maxY_, object->getAbsoluteYPos(), object->getRelativeYPos());
 
         if (woxTextObject* text = asTextObject(object)) {
-            bindText(*text);
+            bindText(*text, settings);
         } else if (object->getType() == GraphObjectType::Barcode) {
             bindBarcodeHRIText(static_cast<woxBarcodeObject*>(object));
         }
@@ -95,7 +95,7 @@ void woxMedia::bindTextObjects() {
     setBind(BindStep::TextObjects);
 }
 
-void woxMedia::bindText(woxTextObject& text) {
+void woxMedia::bindText(woxTextObject& text, const woxIni& settings) {
     woxAFPFont* font = woxFontBinding::fontOf(text);
     if (!font) font = defaultFont(woxFontBinding::kNoDefaultFontForText);
     text.setAfpFont(font);
@@ -104,20 +104,20 @@ void woxMedia::bindText(woxTextObject& text) {
 
     const woxCodePage* codePage = text.getMappedFont() ? text.getMappedFont()->getMappedCodePage() : nullptr;
     if (!codePage) codePage = text.getLPDCodePage();
-    if (isRasterOutput(theIni().getOutputFormat())) woxFontBinding::createGlyphImages(font, codePage);
+    if (isRasterOutput(settings.getOutputFormat())) woxFontBinding::createGlyphImages(font, codePage);
 
-    translate(text, codePage);
+    translate(text, codePage, settings);
     text.fillCodePageUsedChar();
 }
 
-void woxMedia::bindSFObjects(ObjectList* objects) {
+void woxMedia::bindSFObjects(ObjectList* objects, const woxIni& settings) {
     for (woxGraphicObject* object : elementsOf(objects)) {
         woxTextObject* text = asTextObject(object);
-        if (text && text->getTextLen() > 0 && (text->getText() || text->getOrgText())) bindScriptText(*text);
+        if (text && text->getTextLen() > 0 && (text->getText() || text->getOrgText())) bindScriptText(*text, settings);
     }
 }
 
-void woxMedia::bindScriptText(woxTextObject& text) {
+void woxMedia::bindScriptText(woxTextObject& text, const woxIni& settings) {
     if (text.getAfpFont()) prepareScriptFont(*text.getAfpFont());
     const woxCodePage* codePage = codePageOfScriptText(text);
 
@@ -126,7 +126,7 @@ void woxMedia::bindScriptText(woxTextObject& text) {
     if (text.getText() && (onlyTextChanged || !text.getOrgText())) {
         rebuildReadText(text, codePage);
     } else {
-        text.setText(woxTextEncoding::mapBytes(text.getOrgBytes(), codePage).c_str());
+        text.setText(woxTextEncoding::mapBytes(text.getOrgBytes(), codePage, settings).c_str());
     }
     text.fillCodePageUsedChar();
 }

@@ -35,7 +35,7 @@ void writeNOPs(const woxNOPList* records, woxVisitor& visitor) {
 
 }  // namespace
 
-woxPage::woxPage() : thresholdLevel_(configuredThresholdLevel(theIni())) {
+woxPage::woxPage(const woxIni& settings) : settings_(settings), thresholdLevel_(configuredThresholdLevel(settings)) {
     threshold_ = thresholdLevel_ != 0;
 }
 
@@ -68,7 +68,7 @@ void woxPage::setRotationFromSF(int degrees) {
 }
 
 int woxPage::getRotation2() const {
-    return rightAngleOr(rotation_, rightAngleOr(static_cast<int>(theIni().getPageRotation()), 0));
+    return rightAngleOr(rotation_, rightAngleOr(static_cast<int>(settings_.getPageRotation()), 0));
 }
 
 int woxPage::setBackgroundColor(woxColorSpace space, unsigned long value) {

@@ -20,6 +20,7 @@
 class woxAttributeElement;
 class woxContentBlock;
 class woxGraphicObject;
+class woxIni;
 class woxMedia;
 class woxMediumMap;
 class woxMediumModifications;
@@ -66,7 +67,9 @@ public:
     static constexpr int kThresholdAdaptive = 101;
     static constexpr int kThresholdDither = 102;
 
-    woxPage();
+    /// The page reads the settings, which must outlive it: its threshold once, and the rotation that stands for
+    /// none of its own each time it is asked.
+    explicit woxPage(const woxIni& settings);
     woxPage(const woxPage&) = delete;
     woxPage& operator=(const woxPage&) = delete;
     virtual ~woxPage();
@@ -77,6 +80,7 @@ public:
     /// The content half of this page.
     virtual woxMedia& getMedia() = 0;
     virtual void deleteObjects(_obj_category category);
+    const woxIni& settings() const { return settings_; }
 
     // ---- Identity
 
@@ -247,6 +251,7 @@ private:
     uint32_t parseId_ = 0;
     long id_ = 0;
     Scope scope_ = Scope::Document;
+    const woxIni& settings_;
     woxNullableText name_;
     woxNullableText pageGroupName_;
     long pageOffset_ = 0;

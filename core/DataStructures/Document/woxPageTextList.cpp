@@ -27,10 +27,10 @@ std::unique_ptr<_woxUserText::ObjectList> _woxUserText::takeObjectList() {
 woxPageTextList::woxPageTextList() = default;
 woxPageTextList::~woxPageTextList() = default;
 
-void woxPageTextList::addText(int selector, const woxUserTextRecord& record) {
+void woxPageTextList::addText(int selector, const woxUserTextRecord& record, const woxIni& settings) {
     if (selector < _woxUserText::kEvenPages) return;
 
-    auto text = std::make_unique<woxTextObject>();
+    auto text = std::make_unique<woxTextObject>(settings);
     text->setUnitsPerInch(record.unitsPerInch);
     text->setText(record.text);
     text->setTextLen(saturatingCast<uint16_t>(static_cast<double>(std::strlen(orEmpty(record.text)))));

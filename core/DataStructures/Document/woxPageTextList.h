@@ -10,6 +10,7 @@
 class woxAFPFont;
 class woxCodePage;
 class woxGraphicObject;
+class woxIni;
 class woxTextObject;
 
 /// The font of a user text, by its AFP font name.
@@ -65,8 +66,9 @@ public:
     woxPageTextList();
     ~woxPageTextList();
 
-    /// Both ignore a selector below `_woxUserText::kEvenPages`.
-    void addText(int selector, const woxUserTextRecord& record);
+    /// Both ignore a selector below `_woxUserText::kEvenPages`. The text is made with the settings, which must outlive
+    /// it.
+    void addText(int selector, const woxUserTextRecord& record, const woxIni& settings);
     void addText(int selector, std::unique_ptr<woxTextObject> text);
     void addUserText(std::unique_ptr<_woxUserText> record);
     _woxUserText* getUserText(int selector) const;

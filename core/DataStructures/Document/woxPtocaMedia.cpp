@@ -7,29 +7,29 @@
 
 namespace {
 
-bool isNegligible(woxGraphicObject& object) {
+bool isNegligible(woxGraphicObject& object, const woxIni& settings) {
     if (object.getType() != GraphObjectType::Image) return false;
     auto& image = static_cast<woxImageObject&>(object);
-    return image.isIocaImage() && image.getImageDataLength() < theIni().getSkipObjSize();
+    return image.isIocaImage() && image.getImageDataLength() < settings.getSkipObjSize();
 }
 
 }  // namespace
 
-void woxPtocaMedia::bind() {
-    if (!isMappedResListBounded()) bindMappedRes();
-    if (!isTextObjectBounded()) bindTextObjects();
-    if (!isIncludedResListBounded()) bindIncludedRes();
-    if (!isMediumResListBounded()) bindMediumRes();
-    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
+void woxPtocaMedia::bind(const woxIni& settings) {
+    if (!isMappedResListBounded()) bindMappedRes(settings);
+    if (!isTextObjectBounded()) bindTextObjects(settings);
+    if (!isIncludedResListBounded()) bindIncludedRes(settings);
+    if (!isMediumResListBounded()) bindMediumRes(settings);
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes(settings);
 }
 
-bool woxPtocaMedia::isEmpty() const {
+bool woxPtocaMedia::isEmpty(const woxIni& settings) const {
     if (!elementsOf(getMediumInclResList()).isEmpty() || !elementsOf(getInclResList()).isEmpty()) return false;
 
     const ObjectList& objects = elementsOf(getObjectList());
     if (objects.getCount() > 1) return false;
     woxGraphicObject* only = objects.getElementAt(0);
-    return !only || isNegligible(*only);
+    return !only || isNegligible(*only, settings);
 }
 
 void woxPtocaMedia::removeAllInclRes() {

@@ -7,12 +7,12 @@ class woxPtocaMedia : public woxMedia {
 public:
     woxPtocaMedia() : woxMedia(mediaType::None) {}
 
-    void bind() override;
+    void bind(const woxIni& settings) override;
     /// The name of the page or resource.
     virtual const char* getPtocaMediaName() const = 0;
 
-    /// Whether there is nothing to show, or only one IOCA image smaller than "SkipObjectSize".
-    bool isEmpty() const;
+    /// Whether there is nothing to show, or only one IOCA image smaller than the settings' "SkipObjectSize".
+    bool isEmpty(const woxIni& settings) const;
     void removeAllInclRes();
 
     tagSIZE getPresentationSize() const { return presentationSize_; }

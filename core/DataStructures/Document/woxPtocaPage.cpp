@@ -25,7 +25,7 @@ void writeUserObjects(const woxMedia::ObjectList* objects, woxVisitor& visitor) 
 
 }  // namespace
 
-woxPtocaPage::woxPtocaPage(const woxPtocaPage& original) : woxPtocaPage() {
+woxPtocaPage::woxPtocaPage(const woxPtocaPage& original) : woxPtocaPage(original.settings()) {
     shareContentOf(original);
     setParseId(original.getParseId());
     setId(original.getId());

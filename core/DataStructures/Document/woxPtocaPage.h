@@ -12,7 +12,7 @@
 /// resources and the page's own objects are moved by the medium offset.
 class woxPtocaPage : public woxPage, public woxPtocaMedia {
 public:
-    woxPtocaPage() { setMediaType(mediaType::AFPPage); }
+    explicit woxPtocaPage(const woxIni& settings) : woxPage(settings) { setMediaType(mediaType::AFPPage); }
     /// A copy page. It shares the content, and has neither the name nor the records of the original.
     woxPtocaPage(const woxPtocaPage& original);
 

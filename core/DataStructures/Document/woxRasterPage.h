@@ -7,9 +7,14 @@
 /// A page of an image file. Its units are the pixels.
 class woxRasterPage : public woxIPSPage {
 public:
-    woxRasterPage() { setMediaType(mediaType::RasterPage); }
-    woxRasterPage(uint16_t resolutionX, uint16_t resolutionY, int width, int height, int orientation, int pageNumber)
-        : resolutionX_(resolutionX), resolutionY_(resolutionY), orientation_(orientation), pageNumber_(pageNumber) {
+    explicit woxRasterPage(const woxIni& settings) : woxIPSPage(settings) { setMediaType(mediaType::RasterPage); }
+    woxRasterPage(const woxIni& settings, uint16_t resolutionX, uint16_t resolutionY, int width, int height,
+                  int orientation, int pageNumber)
+        : woxIPSPage(settings),
+          resolutionX_(resolutionX),
+          resolutionY_(resolutionY),
+          orientation_(orientation),
+          pageNumber_(pageNumber) {
         setMediaType(mediaType::RasterPage);
         setSize(width, height);
         setResolution(resolutionX);

@@ -3,9 +3,10 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Builder/woxVisitor.h"
 
-woxTiffPage::woxTiffPage(int resolutionUnit, uint16_t resolutionX, uint16_t resolutionY, int width, int height,
-                         int orientation, int pageNumber)
-    : woxMedia(mediaType::TiffPage),
+woxTiffPage::woxTiffPage(const woxIni& settings, int resolutionUnit, uint16_t resolutionX, uint16_t resolutionY,
+                         int width, int height, int orientation, int pageNumber)
+    : woxPage(settings),
+      woxMedia(mediaType::TiffPage),
       resolutionUnit_(resolutionUnit),
       resolutionX_(resolutionX),
       resolutionY_(resolutionY),

@@ -9,9 +9,9 @@
 /// media; it writes no records and no objects. Only scripts make one: TIFF input gives `woxRasterPage`s.
 class woxTiffPage : public woxPage, public woxMedia {
 public:
-    woxTiffPage() : woxTiffPage(0, 0, 0, 0, 0, 0, 0) {}
-    woxTiffPage(int resolutionUnit, uint16_t resolutionX, uint16_t resolutionY, int width, int height, int orientation,
-                int pageNumber);
+    explicit woxTiffPage(const woxIni& settings) : woxTiffPage(settings, 0, 0, 0, 0, 0, 0, 0) {}
+    woxTiffPage(const woxIni& settings, int resolutionUnit, uint16_t resolutionX, uint16_t resolutionY, int width,
+                int height, int orientation, int pageNumber);
 
     void write(woxVisitor* visitor) override;
     Type getType() const override { return Type::Tiff; }

@@ -68,12 +68,12 @@ bool beginsWithSurrogatePair(woxByteSpan text) {
     return text.size() >= 4 && (text[0] & kMask) == kHighSurrogate && (text[2] & kMask) == kLowSurrogate;
 }
 
-std::string translateEachCharacter(woxByteSpan text, Translator translate) {
+std::string translateEachCharacter(woxByteSpan text, Translator translate, char defaultCharacter) {
     std::string result;
     while (!text.empty()) {
         const size_t length = std::min<size_t>(beginsWithSurrogatePair(text) ? 4 : 2, text.size());
         char character = '\0';
-        if (translate(text.first(length), {&character, 1}) < 0) character = theIni().getCodePageDefaultCharacter();
+        if (translate(text.first(length), {&character, 1}) < 0) character = defaultCharacter;
         if (character) result += character;
         text = text.subspan(length);
     }
@@ -146,7 +146,8 @@ std::optional<uint8_t> woxTextEncoding::windows1252ByteOf(char32_t character) {
     return found->byte;
 }
 
-std::optional<std::string> woxTextEncoding::translateUnicode(woxByteSpan text, const char* occasion) const {
+std::optional<std::string> woxTextEncoding::translateUnicode(woxByteSpan text, const char* occasion,
+                                                             const woxIni& settings) const {
     const bool utf16 = hasStructure(Structure::UTF16);
     if (!isDoubleByte() || !(utf16 || hasStructure(Structure::UCS2))) return std::nullopt;
     const Translator translate = utf16 ? woxUtils::translateUTF16BEtoCP1252 : woxUtils::translateUCS2toCP1252;
@@ -159,11 +160,11 @@ std::optional<std::string> woxTextEncoding::translateUnicode(woxByteSpan text, c
     }
 
     logFailure(result, occasion);
-    if (result == -EILSEQ) return translateEachCharacter(text, translate);
+    if (result == -EILSEQ) return translateEachCharacter(text, translate, settings.getCodePageDefaultCharacter());
     return std::nullopt;
 }
 
-std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codePage) {
+std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codePage, const woxIni& settings) {
     std::string mapped;
     if (codePage) {
         // A "nomatch" entry gives a zero.
@@ -172,11 +173,11 @@ std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codeP
     } else {
         mapped = woxUtils::XlateData(text);
     }
-    standInForCharactersWithoutCode(mapped);
+    standInForCharactersWithoutCode(mapped, settings);
     return mapped;
 }
 
-void woxTextEncoding::standInForCharactersWithoutCode(std::string& text) {
-    const char configured = theIni().getCodePageDefaultCharacter();
+void woxTextEncoding::standInForCharactersWithoutCode(std::string& text, const woxIni& settings) {
+    const char configured = settings.getCodePageDefaultCharacter();
     std::ranges::replace(text, '\0', configured != '\0' ? configured : ' ');
 }

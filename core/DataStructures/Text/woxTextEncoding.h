@@ -7,6 +7,7 @@
 #include "deplibs/wox/common/woxBytes.h"
 
 class woxCodePage;
+class woxIni;
 class woxMapCodedFont;
 class woxTextObject;
 
@@ -21,9 +22,9 @@ public:
     /// Whether either scheme gives UCS-2, as the code points of a CID-keyed font are.
     bool hasUCS2Structure() const { return hasStructure(Structure::UCS2); }
 
-    /// UTF-16 or UCS-2 as Windows-1252, with "CodePageDefaultChar" for each character which that lacks. Nothing for
-    /// any other encoding or for broken data. `occasion`, such as "in PTX", is for the warning in the log.
-    std::optional<std::string> translateUnicode(woxByteSpan text, const char* occasion) const;
+    /// UTF-16 or UCS-2 as Windows-1252, with the settings' "CodePageDefaultChar" for each character which that lacks.
+    /// Nothing for any other encoding or for broken data. `occasion`, such as "in PTX", is for the warning in the log.
+    std::optional<std::string> translateUnicode(woxByteSpan text, const char* occasion, const woxIni& settings) const;
     /// The characters of UTF-16 or UCS-2 text, a broken surrogate standing for U+FFFD. Empty for any other encoding.
     std::u32string decodeUnicode(woxByteSpan text) const;
     /// The characters of a run's input bytes, read by the schemes of its mapped font as `decodeUnicode` says.
@@ -34,10 +35,11 @@ public:
     static std::optional<uint8_t> windows1252ByteOf(char32_t character);
     /// Byte by byte through the code page, or without one through the program's table. A code point that has no
     /// single-byte character takes one as `standInForCharactersWithoutCode` says.
-    static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage);
+    static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage, const woxIni& settings);
     /// A zero in single-byte text stands for a character without a code. It would end the presented text there and
-    /// lose the characters after it, so it becomes "CodePageDefaultChar", or a blank when that is zero too.
-    static void standInForCharactersWithoutCode(std::string& text);
+    /// lose the characters after it, so it becomes the settings' "CodePageDefaultChar", or a blank when that is zero
+    /// too.
+    static void standInForCharactersWithoutCode(std::string& text, const woxIni& settings);
 
 private:
     enum class Structure : uint8_t { UTF16 = 7, UCS2 = 8 };

@@ -59,15 +59,15 @@ private:
 
 const woxTextObject::PDFState woxTextObject::kNoPDFState;
 
-woxTextObject::woxTextObject() {
+woxTextObject::woxTextObject(const woxIni& settings) : settings_(settings) {
     setForeColor(0);
     setBackColor(0);
 }
 
-woxTextObject::woxTextObject(_woxFloatPoint position, woxMappedRes* font, const char* readText, const char* text,
-                             uint16_t length, uint16_t iAxisRotation, uint16_t bAxisRotation, long foreColor,
-                             long backColor)
-    : woxGraphicObject(position.x, position.y), text_(text), mappedFont_(font), length_(length) {
+woxTextObject::woxTextObject(const woxIni& settings, _woxFloatPoint position, woxMappedRes* font, const char* readText,
+                             const char* text, uint16_t length, uint16_t iAxisRotation, uint16_t bAxisRotation,
+                             long foreColor, long backColor)
+    : woxGraphicObject(position.x, position.y), settings_(settings), text_(text), mappedFont_(font), length_(length) {
     setOrgText(readText);
     setIAxisRot(iAxisRotation);
     setBAxisRot(bAxisRotation);
@@ -76,11 +76,12 @@ woxTextObject::woxTextObject(_woxFloatPoint position, woxMappedRes* font, const 
     setBackColor(backColor);
 }
 
-woxTextObject::woxTextObject(_woxFloatPoint position, woxMappedRes* font, const char* readText, const char* text,
-                             uint16_t length, float cellWidth, float cellHeight, uint16_t charAngle,
+woxTextObject::woxTextObject(const woxIni& settings, _woxFloatPoint position, woxMappedRes* font, const char* readText,
+                             const char* text, uint16_t length, float cellWidth, float cellHeight, uint16_t charAngle,
                              CharacterDirection direction, CharacterPrecision precision, long foreColor,
                              ColorMixType foreMix, ColorMixType backMix)
     : woxGraphicObject(position.x, position.y),
+      settings_(settings),
       text_(text),
       mappedFont_(font),
       cellWidth_(cellWidth),

@@ -17,6 +17,7 @@
 
 class woxAFPFont;
 class woxCodePage;
+class woxIni;
 class woxMappedRes;
 
 /// The values of the GOCA order Set Character Precision.
@@ -29,7 +30,8 @@ enum class CharacterPrecision : uint8_t { Default, String, Character, Stroke };
 /// zero. Scripts change either on its own, so neither is sure to be `getTextLen()` long: `getOrgBytes()` is what is
 /// really there.
 ///
-/// Font, mapped font and code page are borrowed. The font must outlive the run.
+/// Font, mapped font and code page are borrowed. The font must outlive the run. The run measures itself and records
+/// its characters by the settings that its maker gave it, which must outlive it too.
 class woxTextObject : public woxGraphicObject {
 public:
     using Matrix = std::array<double, 6>;   ///< a, b, c, d, e, f
@@ -40,14 +42,16 @@ public:
     /// The value of an increment that presentation text has not set.
     static constexpr float kIncrementNotSet = 65535;
 
-    woxTextObject();
+    explicit woxTextObject(const woxIni& settings);
     /// Presentation text, and the readable text of a bar code. `readText` is null or has `length` bytes.
-    woxTextObject(_woxFloatPoint position, woxMappedRes* font, const char* readText, const char* text, uint16_t length,
-                  uint16_t iAxisRotation, uint16_t bAxisRotation, long foreColor, long backColor);
+    woxTextObject(const woxIni& settings, _woxFloatPoint position, woxMappedRes* font, const char* readText,
+                  const char* text, uint16_t length, uint16_t iAxisRotation, uint16_t bAxisRotation, long foreColor,
+                  long backColor);
     /// A GOCA character string.
-    woxTextObject(_woxFloatPoint position, woxMappedRes* font, const char* readText, const char* text, uint16_t length,
-                  float cellWidth, float cellHeight, uint16_t charAngle, CharacterDirection direction,
-                  CharacterPrecision precision, long foreColor, ColorMixType foreMix, ColorMixType backMix);
+    woxTextObject(const woxIni& settings, _woxFloatPoint position, woxMappedRes* font, const char* readText,
+                  const char* text, uint16_t length, float cellWidth, float cellHeight, uint16_t charAngle,
+                  CharacterDirection direction, CharacterPrecision precision, long foreColor, ColorMixType foreMix,
+                  ColorMixType backMix);
     ~woxTextObject() override;
 
     void write(woxVisitor* visitor) override;
@@ -57,6 +61,7 @@ public:
     /// Stores nothing without a font. Raises E232 for a run that must be rasterised and has no font file.
     void findBBox() override;
     GraphObjectType getType() const override { return GraphObjectType::Text; }
+    const woxIni& settings() const { return settings_; }
 
     /// The relative plus the absolute position, cut to 16 bits.
     uint16_t getXPos() const;
@@ -244,6 +249,7 @@ private:
 
     static const PDFState kNoPDFState;
 
+    const woxIni& settings_;
     woxNullableText readText_;
     woxNullableText text_;
     woxNullableText codePageName_;

@@ -64,7 +64,7 @@ void woxTextObject::findBBox() {
 int woxTextObject::findBBoxForBlankText() {
     _BBox extent;
     if (length_ > 0) {
-        extent.min.y = -emSize(fontHeight_);
+        extent.min.y = -emSize(fontHeight_, settings_.getIPSPageResolution());
         extent.max.x = length_ * spaceIncrement_;
     }
     setBBoxUsingTextPos(&extent);
@@ -119,7 +119,7 @@ float woxTextObject::getTextWidthUsingFontWidthInfo() const {
     if (bytes.empty() || !font_) return 0;
     const auto* header = headerOf(*font_);
     if (!header) {
-        if (theIni().isDevTest()) theLog().logInfo("PDF Font does not have width array information\n");
+        if (settings_.isDevTest()) theLog().logInfo("PDF Font does not have width array information\n");
         return 0;
     }
 
@@ -148,7 +148,7 @@ bool woxTextObject::hasAsciiSpaces() const {
 float woxTextObject::getTextWidthUsingFontHeight() const {
     constexpr float kAverageWidthPerEm = 0.8f;
 
-    const float characterWidth = kAverageWidthPerEm * emSize(fontHeight_);
+    const float characterWidth = kAverageWidthPerEm * emSize(fontHeight_, settings_.getIPSPageResolution());
     if (spaceIncrement_ == 0 || !hasAsciiSpaces()) return length_ * characterWidth;
 
     const auto visible = static_cast<float>(trimmed(orEmpty(getText()), woxString::kWhiteSpace).size());

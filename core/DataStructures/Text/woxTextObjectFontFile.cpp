@@ -1,3 +1,5 @@
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
@@ -70,7 +72,7 @@ bool measure(const woxTextObject& run, const Sample& sample, const char* fontFil
     woxAFPFont* font = run.getAfpFont();
     const size_t count = std::min(sample.count, isCIDKeyed(*font) ? sample.ids.size() : sample.text.size());
 
-    const woxIni& ini = theIni();
+    const woxIni& ini = run.settings();
     const woxGDImplementor::TextMeasuring measuring{static_cast<int>(ini.getPageResolution()), run.getUnitsPerInch(),
                                                     ini.isDevTest()};
     return woxGDImplementor::getTextBoundingBox(
@@ -106,7 +108,8 @@ int woxTextObject::findBBoxUsingRasterLibrary(bool rasterize, bool searchExterna
 
     _BBox extent{{corners[UpperLeftX], corners[UpperLeftY]}, {corners[LowerRightX], corners[LowerRightY]}};
     // An empty box would hide the run from those who ask what it overlaps, so a guess is the safer answer.
-    if (result == 0) extent = {{0, -emSize(fontHeight_)}, {getTextWidthUsingFontHeight(), 0}};
+    if (result == 0)
+        extent = {{0, -emSize(fontHeight_, settings_.getIPSPageResolution())}, {getTextWidthUsingFontHeight(), 0}};
     logDevTestText("\n\tGD TL=(%.2f,%.2f), BR=(%.2f,%.2f)", extent.min.x, extent.min.y, extent.max.x, extent.max.y);
     setBBoxUsingTextPos(&extent);
     return 1;

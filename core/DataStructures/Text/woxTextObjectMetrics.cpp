@@ -2,6 +2,8 @@
 #include <optional>
 
 #include "core/Base/Config/woxSwitches.h"
+#include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -97,7 +99,7 @@ struct AFPResources {
 };
 
 /// The character set and code page that the mapping definition gave the font for a height.
-std::optional<AFPResources> findAFPResources(woxAFPFont& font, int runHeight) {
+std::optional<AFPResources> findAFPResources(woxAFPFont& font, int runHeight, const woxIni& settings) {
     woxAFPFont* characterSet = font.getCodedFontName() ? font.getCharacterSetFont() : nullptr;
     const auto height = static_cast<float>(runHeight == 0 && !font.isOutlineFont() ? font.getHeight() : runHeight);
     const char* name = orNull(font.getName());
@@ -112,7 +114,7 @@ std::optional<AFPResources> findAFPResources(woxAFPFont& font, int runHeight) {
     } else if (!characterSet) {
         logDevTestText("\n\tFont:%s. FontHt=%.2f, Font not mapped to AFP character set resource", name, height);
     } else if (!entry->codePage) {
-        if (theIni().isDevTest()) {
+        if (settings.isDevTest()) {
             theLog().logInfo("Font:%s FontHt=%.2f, Font not mapped to AFP code page resource", name, height);
         }
     } else if (!entry->characterSetPhysicalName || !entry->codePagePhysicalName) {
@@ -128,7 +130,8 @@ std::optional<AFPResources> findAFPResources(woxAFPFont& font, int runHeight) {
 
 int woxTextObject::findBBoxUsingAFPFont() {
     if (getOrgBytes().empty()) return 0;
-    const std::optional<AFPResources> resources = font_ ? findAFPResources(*font_, fontHeight_) : std::nullopt;
+    const std::optional<AFPResources> resources =
+        font_ ? findAFPResources(*font_, fontHeight_, settings_) : std::nullopt;
     if (!resources) return -1;
 
     woxBytes codes;
@@ -151,14 +154,14 @@ int woxTextObject::findBBoxUsingType3Font() {
     woxCodePage* codePage = font_ ? font_->getMappedCodePage() : nullptr;
     if (!codePage) return -1;
 
-    if (theIni().isDevTest()) {
+    if (settings_.isDevTest()) {
         std::string listed;
         for (const uint8_t code : codes) listed += formatText("0x%0X ", code);
         logDevTestText("\findBBoxUsingType3Font=> Text:%s", listed.c_str());
     }
 
     _BBox extent;
-    if (theIni().isCustomer(switches::kEvalT3GD)) {
+    if (settings_.isCustomer(switches::kEvalT3GD)) {
         getBBoxUsingRasterFont(font_, codePage, codes, &extent);
     } else {
         getBBoxUsingType3Font(font_, codePage, codes, &extent);
@@ -176,7 +179,8 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
     if (!codePage || !extent || !representation || !representation->getFontMetrics()) return -1;
     logDevTestText("\n\tCS=%s, CP=%s", font->getCharacterSetName(), codePage->getName());
 
-    const float pelSize = dividedBy(static_cast<float>(theIni().getIPSPageResolution()), font->getFontResolution());
+    const unsigned resolution = settings_.getIPSPageResolution();
+    const float pelSize = dividedBy(static_cast<float>(resolution), font->getFontResolution());
     const float type3Scale = font->hasRepresentation(WOX_RT_TYPE3) ? static_cast<float>(fontHeight_) * pelSize : 1;
 
     std::optional<GlyphSize> total;
@@ -195,7 +199,7 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
         }
     }
 
-    const float scale = hasRelativeMetrics(*font) ? emSize(fontHeight_) / kRelativeUnitsPerEm : pelSize;
+    const float scale = hasRelativeMetrics(*font) ? emSize(fontHeight_, resolution) / kRelativeUnitsPerEm : pelSize;
     const GlyphSize size = total.value_or(GlyphSize());
     const float increments =
         spaces * spaceIncrement_ + (static_cast<float>(codes.size()) - spaces) * characterIncrement_;

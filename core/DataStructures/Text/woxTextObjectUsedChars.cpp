@@ -210,7 +210,7 @@ void woxTextObject::fillCodePageUsedChar() {
 
     if (ownGlyphs && cidKeyed) {
         fillCodePageUsedCharForCIDFont(font, codePage);
-    } else if (ownGlyphs && technology == Type1 && isRasterOutput(theIni().getOutputFormat())) {
+    } else if (ownGlyphs && technology == Type1 && isRasterOutput(settings_.getOutputFormat())) {
         fillCodePageUsedCharForOF(font, codePage);
     } else if (ownGlyphs || font->isType3()) {
         CodeRecorder(*this, source, getOrgBytes()).record();

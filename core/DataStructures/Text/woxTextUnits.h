@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/Base/woxDiagnostics.h"
-#include "core/Base/woxIni.h"
-
 // Font heights are in tenths of a point, and -1 where none was given.
 
 constexpr float pointSize(int fontHeight) {
@@ -10,9 +7,8 @@ constexpr float pointSize(int fontHeight) {
     return fontHeight == -1 ? kDefaultPointSize : static_cast<float>(fontHeight) / 10;
 }
 
-/// The height at the IPS page resolution.
-inline float emSize(int fontHeight) {
+/// The height in pels of that many per inch.
+constexpr float emSize(int fontHeight, unsigned resolution) {
     constexpr float kTenthsOfAPointPerInch = 720;
-    return static_cast<float>(theIni().getIPSPageResolution()) * static_cast<float>(fontHeight) /
-           kTenthsOfAPointPerInch;
+    return static_cast<float>(resolution) * static_cast<float>(fontHeight) / kTenthsOfAPointPerInch;
 }

@@ -134,7 +134,7 @@ std::unique_ptr<woxIPSLPDPage> woxDataParser::parsePage() {
         if (shown && !quiet_) printConsole("Parsing Page %ld\n", number);
         logLine(LogFlag::General, "Parsing Page %ld\n", number);
 
-        page = std::make_unique<woxIPSLPDPage>();
+        page = std::make_unique<woxIPSLPDPage>(settings());
         page->setSize(kPageWidth, kPageHeight);
         page->setResolution(kPageResolution);
         page->setName(std::to_string(number).c_str());
@@ -204,7 +204,7 @@ void woxDataParser::addLineToPage(_woxDataLine* line, woxPage* page) {
     uint8_t* data = line->data.data();
     const auto length = static_cast<size_t>(line->length);
 
-    auto text = std::make_unique<woxTextObject>();
+    auto text = std::make_unique<woxTextObject>(settings());
     text->setTextLen(static_cast<uint16_t>(length));
     text->setOrgText(reinterpret_cast<const char*>(data));
 
@@ -221,7 +221,7 @@ void woxDataParser::addLineToPage(_woxDataLine* line, woxPage* page) {
         codePage_.mapData({data, length}, data);
     }
     std::string presented(reinterpret_cast<const char*>(data), shown);
-    woxTextEncoding::standInForCharactersWithoutCode(presented);
+    woxTextEncoding::standInForCharactersWithoutCode(presented, settings());
     if (logWants(LogFlag::General)) theLog().logInfo("Line %06d: %s%s", lineCount_, presented.c_str(), "\r\n");
 
     text->setText(presented.c_str());
@@ -240,9 +240,9 @@ void woxDataParser::addLineToPage(_woxDataLine* line, woxPage* page) {
 void woxDataParser::createNewDocument() {
     if (currentDocument_) return;
     const char* input = getFileName();
-    currentDocument_ = input ? std::make_unique<woxDocument>(woxUtils::getFileNameOnly(input, false).get(),
+    currentDocument_ = input ? std::make_unique<woxDocument>(settings(), woxUtils::getFileNameOnly(input, false).get(),
                                                              woxDocument::kParsedDocType)
-                             : std::make_unique<woxDocument>();
+                             : std::make_unique<woxDocument>(settings());
     if (!input) currentDocument_->setDocType(woxDocument::kParsedDocType);
     currentDocument_->setInputFilename(input);
     ++documentCount_;
@@ -302,8 +302,8 @@ int woxDataParser::addSFPage(woxDocument* document, std::unique_ptr<woxIPSLPDPag
     const woxPageDisposition::Result result = disposition.resultFor(hasPages);
     if (!disposition.kept) return result;
 
-    page->bindScriptIncludedRes();
-    page->bindTextObjects();
+    page->bindScriptIncludedRes(settings());
+    page->bindTextObjects(settings());
     if (result == woxPageDisposition::kBeginsNext) {
         pendingPage_ = std::move(page);
     } else {
@@ -323,13 +323,13 @@ void woxDataParser::addPageToDocument(std::unique_ptr<woxIPSPage> page) {
             map->apply(page.get(), &extraPages);
         }
     }
-    page->bind();
+    page->bind(settings());
     currentDocument_->addPage(std::unique_ptr<woxPage>(std::move(page)), 0);
     for (auto* node = extraPages.getFirst(); node; node = node->getNextNodePtr()) {
         std::unique_ptr<woxPage> owned(node->getInfo());
         node->setInfo(nullptr);
         if (!owned) continue;
-        owned->getMedia().bind();
+        owned->getMedia().bind(settings());
         currentDocument_->addPage(std::move(owned), 0);
     }
 }

@@ -154,7 +154,7 @@ woxMMDDataParser::PageList woxMMDDataParser::applyMediumMap(std::unique_ptr<woxM
 void woxMMDDataParser::addPageList(PageList pages) {
     for (std::unique_ptr<woxPage>& page : pages) {
         if (!page) continue;
-        page->getMedia().bind();
+        page->getMedia().bind(settings());
         currentDocument_->addPage(std::move(page), kNextPageId);
     }
 }
@@ -164,8 +164,8 @@ int woxMMDDataParser::addSFPageList(PageList pages) {
     int result = woxPageDisposition::kGoesOn;
     const auto keep = [&](std::unique_ptr<woxPage> page) {
         auto& media = page->getMedia();
-        media.bindScriptIncludedRes();
-        media.bindTextObjects();
+        media.bindScriptIncludedRes(settings());
+        media.bindTextObjects(settings());
         if (result == woxPageDisposition::kBeginsNext) {
             heldPages_.push_back(std::move(page));
         } else {
@@ -174,7 +174,7 @@ int woxMMDDataParser::addSFPageList(PageList pages) {
     };
 
     for (std::unique_ptr<woxPage>& page : pages) {
-        page->getMedia().bind();
+        page->getMedia().bind(settings());
         if (page->isConstantBack()) {
             if (auto* ips = dynamic_cast<woxIPSPage*>(page.get())) script.initializePage(ips);
         }
@@ -233,7 +233,7 @@ std::unique_ptr<woxMMDPage> woxMMDDataParser::startPage() {
     if (!isQuiet() && !skipPage(getPageCount())) printUnlessQuiet("Parsing Page %ld\n", getPageCount());
     logLine(LogFlag::General, "Parsing Page %ld\n", getPageCount());
 
-    auto page = std::make_unique<woxMMDPage>();
+    auto page = std::make_unique<woxMMDPage>(settings());
     page->setName(std::to_string(getPageCount()).c_str());
     page->setParseId(static_cast<uint32_t>(getPageCount()));
     if (!invokedMediumMapName_.empty()) page->setActiveMediumMapName(invokedMediumMapName_.c_str());

@@ -361,7 +361,7 @@ void woxMMDFormatter::createAndAddText(woxMappedRes* font, uint16_t flags, int x
     std::string text;
     if (!readFieldText(fixed, start, length, text)) return;
 
-    auto object = std::make_unique<woxTextObject>();
+    auto object = std::make_unique<woxTextObject>(settings_);
     woxTextObject& placed = *object;
     placed.setTextLen(static_cast<uint16_t>(text.size()));
     placed.setOrgBytes(asBytes(text));
@@ -440,7 +440,7 @@ void woxMMDFormatter::traceText(std::string_view read, int x, int y, bool fixed,
             woxUtils::XlateData(text.data(), static_cast<int>(text.size()));
         }
     }
-    woxTextEncoding::standInForCharactersWithoutCode(text);
+    woxTextEncoding::standInForCharactersWithoutCode(text, settings_);
     logLine(LogFlag::General, "\t>%s<@(%d, %d), %sDataStart=%d, DataLen=%d,Rotation=%d\n", text.c_str(), x, y,
             fixed ? "FD, " : "", start, length, angle);
     if (!settings_.isDevTest()) return;

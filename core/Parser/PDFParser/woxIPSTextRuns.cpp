@@ -325,7 +325,7 @@ void woxIPSTextRuns::addTextObject(const Run& run, const RunFont& font, const wo
 std::unique_ptr<woxTextObject> woxIPSTextRuns::newTextObject(const Run& run, const RunFont& font,
                                                              const std::string& text, int length,
                                                              const RunSpacing& spacing) const {
-    auto object = std::make_unique<woxTextObject>();
+    auto object = std::make_unique<woxTextObject>(ini_);
     object->setTextLen(static_cast<uint16_t>(length));
     object->setText(text.c_str());
     object->setCodedFontLocalId(static_cast<uint8_t>(font.pdfFontId));
@@ -426,7 +426,7 @@ woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(GfxFont* font, woxAFPFont* afp
                                           0x20);
     }
     if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, run);
-    woxTextEncoding::standInForCharactersWithoutCode(run.text);
+    woxTextEncoding::standInForCharactersWithoutCode(run.text, ini_);
     return run;
 }
 

@@ -333,7 +333,7 @@ void woxPDFDocumentParser::processDocumentProperties(PDFDoc* pdf, woxDocument* d
 
 void woxPDFDocumentParser::logDocumentProperties(PDFDoc* pdf) const {
     if (!pdf || !getLogStream() || !docInfo_.getInfoProperties()) return;
-    woxDocument properties;
+    woxDocument properties(getSettings());
     processDocumentProperties(pdf, &properties);
     woxLogStream& log = *getLogStream();
     log.log("\nPDF document properties\n");

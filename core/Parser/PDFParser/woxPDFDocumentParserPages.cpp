@@ -138,8 +138,8 @@ std::unique_ptr<woxDocument> woxPDFDocumentParser::parse() {
 
 std::unique_ptr<woxDocument> woxPDFDocumentParser::beginDocument(bool scriptControlled, uint32_t id) const {
     const woxNullableText name = getFileName() ? woxUtils::getFileNameOnly(getFileName(), false) : woxNullableText();
-    auto document =
-        name ? std::make_unique<woxDocument>(name.get(), woxDocument::kParsedDocType) : std::make_unique<woxDocument>();
+    auto document = name ? std::make_unique<woxDocument>(getSettings(), name.get(), woxDocument::kParsedDocType)
+                         : std::make_unique<woxDocument>(getSettings());
     if (const auto& tags = theResources().getMetainfoTagList()) document->setMetainfoTagList(tags);
     if (scriptControlled) {
         document->setInputFilename(getFileName());
@@ -262,7 +262,7 @@ int woxPDFDocumentParser::addSFPage(woxDocument& document, std::unique_ptr<woxPD
     const woxPageDisposition::Result result = disposition.resultFor(document.getPageCount() > 0);
     if (!disposition.kept) return result;
 
-    page->bindScriptIncludedRes();
+    page->bindScriptIncludedRes(getSettings());
     releaseRasterData(*page);
     if (result == woxPageDisposition::kBeginsNext) {
         pendingPage_ = std::move(page);
@@ -303,7 +303,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     }
     checkPageDrawn(pageNumber, page.get(), warningsBefore);
     if (page) {
-        page->bind();
+        page->bind(getSettings());
         checkTextKept(pageNumber, *page);
     }
     return page;

@@ -13,7 +13,7 @@
 #include "deplibs/wox/common/woxText.h"
 
 woxPDFPage::woxPDFPage(const woxIni& settings, int /*resolution*/, int /*width*/, int /*height*/)
-    : settings_(settings), logStream_(woxGlobalDSPool::getSingleton()->getLogStream()) {
+    : woxIPSPage(settings), settings_(settings), logStream_(woxGlobalDSPool::getSingleton()->getLogStream()) {
     setMediaType(mediaType::PDFPage);
     setSize(595, 842);
     setResolution(72);
@@ -57,9 +57,9 @@ tagWOX_PDFFONT* woxPDFPage::getPDFFont(const char* name, float height) const {
 
 // ---- Binding
 
-void woxPDFPage::bind() {
-    if (!isIncludedResListBounded()) bindIncludedRes();
-    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes();
+void woxPDFPage::bind(const woxIni& settings) {
+    if (!isIncludedResListBounded()) bindIncludedRes(settings);
+    if (!isScriptIncludedResListBounded()) bindScriptIncludedRes(settings);
     if (!isFontResListBounded()) bindFontRes();
     bindSFText();
     if (!isPageObjectBounded() && settings_.isCodedOutput()) bindObjects();

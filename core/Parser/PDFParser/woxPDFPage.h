@@ -74,7 +74,7 @@ public:
 
     // ---- Binding
 
-    void bind() override;
+    void bind(const woxIni& settings) override;
     /// Never: each `bind` maps the script texts again, and binds whatever is not yet marked.
     bool isBounded() const override { return false; }
     bool isSFTextBounded() const { return false; }

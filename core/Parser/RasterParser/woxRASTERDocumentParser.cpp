@@ -191,10 +191,10 @@ void woxRASTERDocumentParser::initializeDocLate() {
 void woxRASTERDocumentParser::createDocument() {
     const char* input = getFileName();
     if (input) {
-        currentDocument_ =
-            std::make_unique<woxDocument>(woxUtils::getFileNameOnly(input, false).get(), woxDocument::kParsedDocType);
+        currentDocument_ = std::make_unique<woxDocument>(getSettings(), woxUtils::getFileNameOnly(input, false).get(),
+                                                         woxDocument::kParsedDocType);
     } else {
-        currentDocument_ = std::make_unique<woxDocument>();
+        currentDocument_ = std::make_unique<woxDocument>(getSettings());
         currentDocument_->setDocType(woxDocument::kParsedDocType);
     }
     currentDocument_->setInputFilename(input);
@@ -291,7 +291,7 @@ int woxRASTERDocumentParser::addSFPage(woxDocument* document, std::unique_ptr<wo
     const woxPageDisposition::Result result = disposition.resultFor(document->getPageCount() > 0);
     if (!disposition.kept) return result;
 
-    page->bindScriptIncludedRes();
+    page->bindScriptIncludedRes(getSettings());
     if (result == woxPageDisposition::kBeginsNext) {
         pendingPage_ = std::move(page);
     } else {
@@ -318,7 +318,7 @@ std::unique_ptr<woxRasterPage> woxRASTERDocumentParser::parsePage(long pageNumbe
     std::unique_ptr<woxRasterPage> page = pageParser_->parse(pageNumber, getSpoolType(), getFileName(), shown);
     if (!page) throwMessage(InfoId::EndOfSpool, getFileName());
 
-    page->bind();
+    page->bind(getSettings());
     if (woxSFMethodsFactory* script = getSFMethodsFactory())
         script->initializePage(static_cast<woxIPSPage*>(page.get()));
     return page;

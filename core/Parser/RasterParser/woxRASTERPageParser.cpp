@@ -139,8 +139,8 @@ std::unique_ptr<woxRasterPage> woxRASTERPageParser::parse(long pageNumber, woxPa
         Scaled scaled = scale(*processor, info, pageNumber, shown);
 
         page = std::make_unique<woxRasterPage>(
-            static_cast<uint16_t>(info.xResolution), static_cast<uint16_t>(info.yResolution), info.width, info.height,
-            static_cast<int>(settings_.getPageRotation()), static_cast<int>(pageNumber));
+            settings_, static_cast<uint16_t>(info.xResolution), static_cast<uint16_t>(info.yResolution), info.width,
+            info.height, static_cast<int>(settings_.getPageRotation()), static_cast<int>(pageNumber));
         page->setName(numbered("Page%04ld", pageNumber).c_str());
         page->setType(woxPage::Type::Raster);
 

@@ -107,7 +107,7 @@ int woxSkarvel::writePage(woxDocument* document, woxPage* page) {
          woxDocument::incrementCurrentPageNr()) {
         woxPage* earlier = document->getPage(woxDocument::getCurrentPageNr(), true);
         if (!earlier) continue;
-        if (!earlier->getMedia().isBounded()) earlier->getMedia().bind();
+        if (!earlier->getMedia().isBounded()) earlier->getMedia().bind(theIni());
         writeAnnouncedPage(*document, *earlier, *visitor_);
     }
     writeAnnouncedPage(*document, *page, *visitor_);

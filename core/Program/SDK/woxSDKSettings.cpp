@@ -100,7 +100,7 @@ char* skarvel_decryptPassword(const char* text) {
 void addText(int page, const _c_woxTextObject* text) {
     guarded([=] {
         woxPageTextList& list = *woxGlobalDSPool::getSingleton()->getPageTextList();
-        if (text) list.addText(page, userTextOf(*text));
+        if (text) list.addText(page, userTextOf(*text), theIni());
     });
 }
 

@@ -197,7 +197,7 @@ void woxBarcodeParser::mapCodedFontFormat2() {
         long length = 0;
         while (field().getAvailableBytes() > 0) mapFontGroup(length);
     }
-    if (!barcode_->isMappedResListBounded()) barcode_->bindMappedRes();
+    if (!barcode_->isMappedResListBounded()) barcode_->bindMappedRes(settings());
 }
 
 void woxBarcodeParser::mapFontGroup(long& length) {

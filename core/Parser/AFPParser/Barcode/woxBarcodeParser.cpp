@@ -505,7 +505,7 @@ void woxBarcodeParser::logSymbolData(woxByteSpan raw, const std::string& transla
 std::unique_ptr<woxTextObject> woxBarcodeParser::createHRIText(woxByteSpan raw, const std::string& translated,
                                                                _woxFloatPoint origin) const {
     const std::string readText(asText(raw));
-    auto text = std::make_unique<woxTextObject>(origin, nullptr, readText.c_str(), translated.c_str(),
+    auto text = std::make_unique<woxTextObject>(settings(), origin, nullptr, readText.c_str(), translated.c_str(),
                                                 static_cast<uint16_t>(raw.size()), barcode_->getIAxisRot(),
                                                 barcode_->getBAxisRot(), barcode_->getForeColor(), kTextBackground);
     text->setIAbsolute(true);

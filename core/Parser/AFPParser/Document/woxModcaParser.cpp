@@ -152,9 +152,9 @@ std::unique_ptr<woxDocument> woxModcaParser::parse() {
 
 void woxModcaParser::readDocument() {
     const char* fileName = getFileName();
-    document_ = fileName ? std::make_unique<woxDocument>(woxUtils::getFileNameOnly(fileName, false).get(),
+    document_ = fileName ? std::make_unique<woxDocument>(settings(), woxUtils::getFileNameOnly(fileName, false).get(),
                                                          woxDocument::kParsedDocType)
-                         : std::make_unique<woxDocument>();
+                         : std::make_unique<woxDocument>(settings());
     document_->setInputFilename(fileName);
 
     woxStructuredField* first = getParserStatus() == ParserStatus::DocumentEnded ? parseTillBDT() : nullptr;

@@ -168,7 +168,7 @@ void woxModcaParser::addIndexedPageList(PageList pages) {
         checkPageIndexed(*page);
         if (getSFMethodsFactory()) {
             if (dropsIndexedPage(runPageScript(*page))) continue;
-            page->bindScriptIncludedRes();
+            page->bindScriptIncludedRes(settings());
             moveDocumentNameIndexTo(*page);
         }
         document_->addPage(std::move(page), kNextPageId);
@@ -247,7 +247,7 @@ woxModcaParser::Reading woxModcaParser::addSFPageList(PageList pages) {
         complete |= endsAfter || endsBefore;
         if (answer & woxPageAnswer::kSkip) continue;
 
-        page->bindScriptIncludedRes();
+        page->bindScriptIncludedRes(settings());
         moveDocumentNameIndexTo(*page);
         // The back of a sheet stays with its front.
         if (endsBefore || !heldOverPages_.empty()) {

@@ -92,8 +92,8 @@ void setMediumExtent(woxPtocaPage& page, const Medium& medium, tagSIZE& result) 
     page.setMediumHeight(static_cast<float>(result.cy));
 }
 
-std::unique_ptr<woxPtocaPage> pageOfSize(const woxResOverlay& overlay) {
-    auto page = std::make_unique<woxPtocaPage>();
+std::unique_ptr<woxPtocaPage> pageOfSize(const woxResOverlay& overlay, const woxIni& settings) {
+    auto page = std::make_unique<woxPtocaPage>(settings);
     page->setName(overlay.getName());
     page->setUnitBase(overlay.getUnitBase());
     page->setResolution(overlay.getResolution());
@@ -147,7 +147,7 @@ woxModcaParser::PageList woxModcaParser::overlayParser() {
     woxResOverlay* overlay = readOverlay();
     if (!overlay) return {};
 
-    std::unique_ptr<woxPtocaPage> page = pageOfSize(*overlay);
+    std::unique_ptr<woxPtocaPage> page = pageOfSize(*overlay, settings());
     page->setPageOffset(offset);
     if (getSFMethodsFactory()) getSFMethodsFactory()->initializePage(page.get());
 
@@ -155,7 +155,7 @@ woxModcaParser::PageList woxModcaParser::overlayParser() {
     auto entry = std::make_unique<woxIncludedRes>(_woxFloatPoint{}, overlay, overlay->getName(), overlay->getType());
     entry->setContainerType(woxGraphicObject::MediaType::Page);
     page->addInclRes(std::move(entry));
-    page->bindContentOf(*overlay);
+    page->bindContentOf(*overlay, settings());
     return getQualifiedPages(std::move(page));
 }
 
@@ -207,11 +207,11 @@ woxModcaParser::PageList woxModcaParser::getQualifiedPages(std::unique_ptr<woxPt
     const Medium medium = activeMediumMap_ ? applyMediumMap(*activeMediumMap_, pages) : applyFormDef(front);
     tagSIZE extent;
     for (const std::unique_ptr<woxPtocaPage>& side : pages) {
-        side->bind();
+        side->bind(settings());
         setMediumExtent(*side, medium, extent);
     }
 
-    if (settings().isSkipPage() && settings().getSkipObjSize() != 0 && front.isEmpty()) {
+    if (settings().isSkipPage() && settings().getSkipObjSize() != 0 && front.isEmpty(settings())) {
         // Its index goes with it, or the next page of that name would get it.
         checkPageIndexed(front);
         return {};

@@ -69,14 +69,14 @@ std::unique_ptr<woxPtocaPage> woxPageParser::readPage(woxStructuredField* beginF
         textConditions_.reset();
     });
 
-    page_ = std::make_unique<woxPtocaPage>();
+    page_ = std::make_unique<woxPtocaPage>(settings());
     page_->setMediumMapInvoked(theModcaParser().isMediumMapInvoked());
     addUserTexts();
     setSFIBlock(beginField);
     beginPage();
     readFieldsThrough(FieldId::EndPage, [this](woxStructuredField& next) { readField(next); });
     // Also where End Page is missing or cut short.
-    page_->bindIncludedRes();
+    page_->bindIncludedRes(settings());
 
     if (!scriptHasPage_) initializePageForScript();
     textConditions_.reset();
@@ -159,7 +159,7 @@ void woxPageParser::activeEnvironmentGroup() {
     woxAEGParser& group = *pool().getAEGParser();
     group.parse(page_.get(), &field());
     textConditions_ = group.getTextCondition();
-    page_->bindMappedRes();
+    page_->bindMappedRes(settings());
     initializePageForScript();
 }
 

@@ -26,12 +26,13 @@ constexpr int kFullTurn = 360;
 
 /// The text of the code points in the font's code page, or, for a double-byte font, its Unicode text with the default
 /// character for each one that Windows-1252 lacks.
-std::string textOf(woxByteSpan codePoints, const woxMappedRes& mapped) {
+std::string textOf(woxByteSpan codePoints, const woxMappedRes& mapped, const woxIni& settings) {
     if (woxMapCodedFont* entry = mapped.getMapCodedFont()) {
-        if (std::optional<std::string> unicode = woxTextEncoding(entry, nullptr).translateUnicode(codePoints, "in PTX"))
+        if (std::optional<std::string> unicode =
+                woxTextEncoding(entry, nullptr).translateUnicode(codePoints, "in PTX", settings))
             return std::move(*unicode);
     }
-    return woxTextEncoding::mapBytes(codePoints, mapped.getMappedCodePage());
+    return woxTextEncoding::mapBytes(codePoints, mapped.getMappedCodePage(), settings);
 }
 
 void takeFontValues(woxTextObject& text, woxAFPFont& font) {
@@ -64,11 +65,12 @@ void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
 
     const bool isFont = mapped && mapped->getMappedResType() == woxRes::ResType::Font;
     woxAFPFont* font = isFont ? dynamic_cast<woxAFPFont*>(mapped->getMappedRes()) : nullptr;
-    const std::string text = isFont ? textOf(codePoints, *mapped) : woxTextEncoding::mapBytes(codePoints, nullptr);
+    const std::string text =
+        isFont ? textOf(codePoints, *mapped, settings()) : woxTextEncoding::mapBytes(codePoints, nullptr, settings());
 
     const _woxFloatPoint mappedPosition = convertToAFPPoint(at);
     auto object = std::make_unique<woxTextObject>(
-        mappedPosition, mapped, reinterpret_cast<const char*>(codePoints.data()), text.c_str(),
+        settings(), mappedPosition, mapped, reinterpret_cast<const char*>(codePoints.data()), text.c_str(),
         static_cast<uint16_t>(length), current_.cellWidth, current_.cellHeight,
         static_cast<uint16_t>(current_.charAngle), static_cast<CharacterDirection>(current_.charDirection),
         static_cast<CharacterPrecision>(current_.charPrecision), current_.color,

@@ -104,7 +104,7 @@ int woxPresentationTextParser::createTextObject(woxByteSpan codePoints, bool sup
     const std::string readText(asText(codePoints));
     const TextState& s = state_;
     auto created = std::make_unique<woxTextObject>(
-        _woxFloatPoint{0, 0}, const_cast<woxMappedRes*>(context.mappedFont), readText.c_str(),
+        settings(), _woxFloatPoint{0, 0}, const_cast<woxMappedRes*>(context.mappedFont), readText.c_str(),
         translation.text.empty() ? nullptr : translation.text.c_str(), static_cast<uint16_t>(codePoints.size()),
         static_cast<uint16_t>(s.inlineDegrees), static_cast<uint16_t>(s.baselineDegrees),
         static_cast<long>(s.textColor), kTextBackground);
@@ -164,12 +164,12 @@ woxPresentationTextParser::Translation woxPresentationTextParser::translate(woxB
             return translation;
         }
         // A CID-keyed font without usable data is set as UCS-2, as any other double-byte font is by its schemes.
-        if (std::optional<std::string> unicode = encoding.translateUnicode(codePoints, "in PTX")) {
+        if (std::optional<std::string> unicode = encoding.translateUnicode(codePoints, "in PTX", settings())) {
             translation.text = std::move(*unicode);
             return translation;
         }
     }
-    translation.text = woxTextEncoding::mapBytes(codePoints, context.codePage);
+    translation.text = woxTextEncoding::mapBytes(codePoints, context.codePage, settings());
     // The text is presented up to its first zero.
     translation.text.resize(std::string_view(translation.text.c_str()).size());
     return translation;

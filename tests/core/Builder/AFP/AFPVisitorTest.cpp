@@ -104,8 +104,8 @@ protected:
         return static_cast<size_t>(std::ranges::count(fields, id, &test::WalkedField::id));
     }
 
-    woxDocument document{"bills", woxDocument::kParsedDocType};
-    woxPtocaPage pages[3];
+    woxDocument document{theIni(), "bills", woxDocument::kParsedDocType};
+    woxPtocaPage pages[3]{woxPtocaPage(theIni()), woxPtocaPage(theIni()), woxPtocaPage(theIni())};
     std::string path;
     std::string bytes;
 };
@@ -183,7 +183,7 @@ TEST_F(AFPOutput, WritesEveryCharacterOfATwoByteRunByItsWidths) {
     font.setFontResource(std::make_unique<de::tarn::ips::FontResource>());
     font.getFontResource()->setHeader(std::move(header));
 
-    woxTextObject run;
+    woxTextObject run{theIni()};
     run.setAfpFont(&font);
     run.setText("ABCD");
     run.setTextLen(8);
@@ -207,7 +207,7 @@ TEST_F(AFPOutput, TellsOfTextInARasterFontThatHasNoResourcesAtItsSize) {
     font.setHeight(120);
     font.setPhysicalFileName(100, nullptr, "C0TEST00", "T1TEST00", nullptr, nullptr, nullptr, nullptr, nullptr,
                              tagWOX_PHYSICAL_FONT_FILE_NAME::Origin::Mapped);
-    woxTextObject run;
+    woxTextObject run{theIni()};
     run.setAfpFont(&font);
     run.setText("AB");
     run.setTextLen(2);
@@ -470,7 +470,7 @@ TEST_F(AFPOutput, PutsTheType3FontsOfItsTextIntoTheResourceFileWithMadeUpGlyphId
     // Two fonts of one character set, each with a code page of its own, and a third one that no text is written in,
     // as when its text went into an image. Code 67 has no glyph.
     woxCodePage codePages[3];
-    woxTextObject runs[2];
+    woxTextObject runs[2]{woxTextObject(theIni()), woxTextObject(theIni())};
     for (const int i : {0, 1, 2}) {
         const std::string codePageName = std::string("T1TEST") + static_cast<char>('A' + i) + "0";
         codePages[i].setCodePageName(codePageName.c_str());
@@ -696,7 +696,7 @@ TEST_F(AFPOutput, GivesTextTheColourThatTheComplianceLevelAllows) {
         theIni().setColor(c.color);
         theIni().processAFPColors();
         woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
-        woxTextObject text;
+        woxTextObject text{theIni()};
         text.setFGColorSpace(c.space);
         text.setForeColor(static_cast<long>(c.value));
         const _woxAFPColor color = visitor.evaluateAFPColor(text);

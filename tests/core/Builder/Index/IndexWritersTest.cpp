@@ -34,7 +34,7 @@ protected:
     }
 
     woxPage& addPage(const char* name, uint32_t id = 0) {
-        woxPage* page = document->addPage(std::make_unique<woxPtocaPage>(), id);
+        woxPage* page = document->addPage(std::make_unique<woxPtocaPage>(theIni()), id);
         page->setName(name);
         page->setFlushed(true);
         return *page;
@@ -45,7 +45,7 @@ protected:
         test::NullVisitor visitor;
         document->write(&visitor);
         writer.addIndexes(document.get());
-        document = std::make_unique<woxDocument>();
+        document = std::make_unique<woxDocument>(theIni());
         registry().setDocIndexList(nullptr);
         writer.writeIndex(output.c_str());
     }
@@ -62,7 +62,7 @@ protected:
         return result.substr(0, result.find_last_not_of('\n') + 1);
     }
 
-    std::unique_ptr<woxDocument> document = std::make_unique<woxDocument>();
+    std::unique_ptr<woxDocument> document = std::make_unique<woxDocument>(theIni());
     const std::string output = dir.write("INDEX/a&b.c.pdf", "12345");
 };
 

@@ -70,8 +70,8 @@ protected:
     /// The findings of a PDF/A-1b validator; empty for a file that conforms.
     static std::string pdfA1bFindings(const std::string& path) { return test::pdfA1bFindings(path); }
 
-    woxDocument document{"bills", woxDocument::kParsedDocType};
-    woxPtocaPage page;
+    woxDocument document{theIni(), "bills", woxDocument::kParsedDocType};
+    woxPtocaPage page{theIni()};
 };
 
 }  // namespace test

@@ -398,7 +398,7 @@ using test::PDFOutput;
 
 TEST_F(PDFOutput, BookmarksPointAtThePageThatHoldsThemAndNestIndexRecordsByLevel) {
     theIni().setPDFBookMark("on");
-    woxPtocaPage second;
+    woxPtocaPage second{theIni()};
     second.getMedia().setSize(2040, 2640);
     second.getMedia().setResolution(240);
     auto bookmarks = std::make_unique<woxBookMarkList>(true);

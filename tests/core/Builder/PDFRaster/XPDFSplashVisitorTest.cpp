@@ -108,7 +108,7 @@ protected:
     std::string pdf;
     woxPDFDocumentParser parser;
     woxPDFPage page{theIni(), 0, 0, 0};
-    woxDocument document;
+    woxDocument document{theIni()};
     woxXPDFSplashVisitor visitor{theIni(), woxStatistic::outputCounts()};
 };
 
@@ -390,7 +390,7 @@ TEST_F(PDFRaster, CodedAFPOutputShowsTheRasterBlocksAsImages) {
     theIni().setCodedOutput("on");
     theIni().setColor("on");
     addBlock({{290, 90}, {410, 210}});
-    woxDocument named("page", woxDocument::kParsedDocType);
+    woxDocument named(theIni(), "page", woxDocument::kParsedDocType);
 
     woxCodedVisitor coded{theIni(), woxStatistic::outputCounts()};
     coded.setOutputEngine(std::make_unique<woxAFPVisitor>(theIni(), woxStatistic::outputCounts()));
@@ -452,7 +452,7 @@ TEST_F(PDFRaster, DumpsTheRenderedBitmapForDevelopersInsideTheTemporaryDirectory
 }
 
 TEST_F(PDFRaster, RendersNothingForPagesOfOtherInput) {
-    woxPtocaPage afpPage;
+    woxPtocaPage afpPage{theIni()};
     started();
     EXPECT_EQ(visitor.createSplashOutputDevice(&afpPage, PageBMPType::Grey), nullptr);
     EXPECT_EQ(visitor.processAndFetchPageAsImage(&afpPage, true), nullptr);

@@ -70,8 +70,8 @@ protected:
         return orEmpty(visitor.getOutputFileName());
     }
 
-    woxDocument document{"bills", woxDocument::kParsedDocType};
-    woxPtocaPage page;
+    woxDocument document{theIni(), "bills", woxDocument::kParsedDocType};
+    woxPtocaPage page{theIni()};
 };
 
 TEST_F(RasterOutput, WritesAWhiteLetterPageOfTheConfiguredSizeAndCompression) {

@@ -38,9 +38,9 @@ TEST_F(VisitorLifeCycle, NamesFilesByCreationMode) {
             theIni().setSinglePageOutput(singlePages);
             woxUtils::uiUniqueFileCount = 40;
             woxVisitor::forgetUniqueFileNames();
-            woxDocument document("bills", woxDocument::kParsedDocType);
+            woxDocument document(theIni(), "bills", woxDocument::kParsedDocType);
             document.setId(5);
-            woxPtocaPage page;
+            woxPtocaPage page{theIni()};
 
             ASSERT_EQ(visitor.initializeDoc(&document), 1);
             visitor.initializePage(&page);
@@ -58,7 +58,7 @@ TEST_F(VisitorLifeCycle, AMergeCountsOneFileAndARasterEngineNothing) {
     PageVisitor rasterEngine;
     rasterEngine.setOperationMode(woxVisitor::OperationMode::RasterEngine);
     for (woxVisitor* engine : {&visitor, &rasterEngine, &visitor}) {
-        woxDocument document("bills", woxDocument::kParsedDocType);
+        woxDocument document(theIni(), "bills", woxDocument::kParsedDocType);
         engine->initializeDoc(&document);
         engine->initializePage(nullptr);
     }
@@ -72,13 +72,13 @@ TEST_F(VisitorLifeCycle, RefusesToOverwriteItsInput) {
     std::ofstream(dir / "input") << "precious";
     std::filesystem::create_hard_link(dir / "input", dir / "bills_1_0.pdf");
     std::filesystem::create_symlink(dir / "input", dir / "bills_1_7.pdf");
-    woxDocument document("bills", woxDocument::kParsedDocType);
+    woxDocument document(theIni(), "bills", woxDocument::kParsedDocType);
     document.setInputFilename((dir / "input").c_str());
     EXPECT_TRUE(test::messageThrownBy([&] { visitor.initializeDoc(&document); }).starts_with("E098"));
 
     theIni().setSinglePageOutput(true);
     visitor.initializeDoc(&document);
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     EXPECT_TRUE(test::messageThrownBy([&] { visitor.initializePage(&page); }).starts_with("E098"));
 }
 

@@ -15,7 +15,7 @@ struct VisitorLog : VisitorTest {
 };
 
 TEST_F(VisitorLog, BracketsPagesAndResources) {
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     woxResOverlay overlay;
     overlay.setName("O1FORM");
     overlay.setPresentationSize({240, 480});
@@ -60,7 +60,7 @@ TEST_F(VisitorLog, MeasuresEachSideOfAnImageByItsOwnResolution) {
 }
 
 TEST_F(VisitorLog, NamesAColourOnlyWhenItChanges) {
-    woxTextObject text;
+    woxTextObject text{theIni()};
     text.setText("Total");
     text.setUnitsPerInch(150);
     text.setAbsolutePos(10, 20);

@@ -310,7 +310,7 @@ TEST_F(Barcode, TheLibraryDrawsTheOtherLinearSymbologiesAtTheBarWidthAndHeight) 
 }
 
 TEST_F(Barcode, IsPlacedThroughTheResourcesThatHoldIt) {
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     page.setResolution(240);
     woxResPSEG segment;
     segment.setParent(&page);
@@ -335,7 +335,7 @@ TEST_F(Barcode, IsPlacedThroughTheResourcesThatHoldIt) {
     segment.setParent(&overlay);
     EXPECT_EQ(position(), std::pair(960.f, 895.f));
 
-    woxIPSLPDPage lineDataPage;
+    woxIPSLPDPage lineDataPage{theIni()};
     lineDataPage.setResolution(240);
     overlay.setParent(&lineDataPage);
     EXPECT_EQ(position(), std::pair(960.f, 895.f));
@@ -345,7 +345,7 @@ TEST_F(Barcode, BindsItsOwnFonts) {
     test::StubResourceSource::install();
     barcode.addMappedRes(std::make_unique<woxMappedRes>(1, woxRes::ResType::Font, "NOFONT"));
     barcode.addMappedRes(std::make_unique<woxMappedRes>(5, woxRes::ResType::Font, "X0H210AC"));
-    barcode.bindMappedRes();
+    barcode.bindMappedRes(theIni());
 
     EXPECT_EQ(barcode.getMappedRes(1)->getMappedRes(), nullptr);
     ASSERT_NE(barcode.getMappedRes(5)->getMappedRes(), nullptr);

@@ -361,7 +361,7 @@ TEST_F(Container, SavedFilesShowTheSamePicture) {
 }
 
 TEST_F(Container, IsPlacedThroughTheResourcesThatHoldIt) {
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     page.setResolution(240);
     woxResObjectContainer resource;
     resource.setParent(&page);

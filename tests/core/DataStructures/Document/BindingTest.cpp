@@ -34,14 +34,14 @@ protected:
     }
 
     static std::unique_ptr<woxTextObject> readText(const std::string& bytes, woxMappedRes* font = nullptr) {
-        auto text = std::make_unique<woxTextObject>();
+        auto text = std::make_unique<woxTextObject>(theIni());
         text->setTextLen(static_cast<uint16_t>(bytes.size()));
         text->setOrgBytes(asBytes(bytes));
         text->setMappedFont(font);
         return text;
     }
 
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
 };
 
 TEST_F(Binding, TranslatesTextByTheEncodingSchemeOfItsFont) {
@@ -57,9 +57,9 @@ TEST_F(Binding, TranslatesTextByTheEncodingSchemeOfItsFont) {
         {0x6200, recoded("AB", "IBM500"), "AB", 2},
     };
     for (const auto& c : cases) {
-        woxPtocaPage media;
+        woxPtocaPage media{theIni()};
         media.addObject(readText(c.read, &mapFont(media, "C0H20000", c.scheme)));
-        media.bind();
+        media.bind(theIni());
 
         EXPECT_EQ(media.getFirstText()->getText(), c.presented);
         EXPECT_EQ(media.getFirstText()->getCodePointLength(), c.codePointLength);
@@ -67,12 +67,12 @@ TEST_F(Binding, TranslatesTextByTheEncodingSchemeOfItsFont) {
 }
 
 TEST_F(Binding, MixedModePagesTranslateAndLineDataPagesDoNot) {
-    woxMMDPage mixed;
-    woxIPSLPDPage lines;
+    woxMMDPage mixed{theIni()};
+    woxIPSLPDPage lines{theIni()};
     for (woxMedia* media : std::initializer_list<woxMedia*>{&mixed, &lines}) {
         media->addObject(readText(recoded("A", "IBM500")));
         media->getFirstText()->setText("kept");
-        media->bind();
+        media->bind(theIni());
         EXPECT_EQ(media->getFirstText()->getAfpFont(), theResources().get("DEFAULT", ResType::Font));
     }
     EXPECT_STREQ(mixed.getFirstText()->getText(), "A");
@@ -83,7 +83,7 @@ TEST_F(Binding, ATextWithoutAnyFontStopsIt) {
     source.mappingOpen = false;
     page.addObject(readText("A"));
     try {
-        page.bind();
+        page.bind(theIni());
         FAIL();
     } catch (const char* message) {
         EXPECT_STREQ(message, "Unable to allocate default font while binding text objects with used fonts");
@@ -98,7 +98,7 @@ TEST_F(Binding, ACodedFontTakesOverTheAttributesOfItsCharacterSet) {
     charSet->setBold(true);
     const woxMappedRes& coded = mapFont(page, "X0GT12");
     const woxMappedRes& neither = mapFont(page, "Q0GT12");
-    page.bind();
+    page.bind(theIni());
 
     const auto* font = static_cast<woxAFPFont*>(coded.getMappedRes());
     EXPECT_EQ(font->getHeight(), 120);
@@ -111,24 +111,24 @@ TEST_F(Binding, ACodedFontTakesOverTheAttributesOfItsCharacterSet) {
 
 TEST_F(Binding, TheFileOfAnFGIDFontIsSoughtOnceForAllPages) {
     for (int n = 0; n < 3; ++n) {
-        woxPtocaPage media;
+        woxPtocaPage media{theIni()};
         woxMappedRes& entry = mapFont(media, "C0H20000");
         entry.setFGIDFont(true);
-        media.bind();
+        media.bind(theIni());
         EXPECT_EQ(static_cast<woxAFPFont*>(entry.getMappedRes())->getHeight(), source.kDefaultHeight);
     }
     EXPECT_EQ(source.checked, std::vector<std::string>{"C0H20000"});
 }
 
 TEST_F(Binding, ScriptTextsGetTheFormThatTheyLackEvenAfterThePageWasBound) {
-    page.bind();
+    page.bind(theIni());
     page.addSFObject(readText(recoded("Read", "IBM500")), true);
-    auto presented = std::make_unique<woxTextObject>();
+    auto presented = std::make_unique<woxTextObject>(theIni());
     presented->setText("Hi");
     presented->setTextLen(500);
     page.addSFObject(std::move(presented), false);
 
-    page.bindScriptIncludedRes();
+    page.bindScriptIncludedRes(theIni());
 
     EXPECT_STREQ(static_cast<woxTextObject*>(page.getBelowSFObjectsList()->getElementAt(0))->getText(), "Read");
     EXPECT_EQ(asText(static_cast<woxTextObject*>(page.getAboveSFObjectsList()->getElementAt(0))->getOrgBytes()),
@@ -165,12 +165,12 @@ TEST_F(Binding, MediumOverlaysSetTheMediumSizeAndColourDepth) {
     unitless.setResolution(0);
 
     page.addMediumInclRes(inclusion("FORM"));
-    page.bindMediumRes();
+    page.bindMediumRes(theIni());
     EXPECT_EQ(page.getMediumSize(), (tagSIZE{166, 333}));
     EXPECT_EQ(page.getColorDepth(), 24);
 
     page.addMediumInclRes(inclusion("UNITLESS"));
-    page.bindMediumRes();
+    page.bindMediumRes(theIni());
     EXPECT_EQ(page.getMediumSize(), (tagSIZE{200, 333}));
 }
 
@@ -185,7 +185,7 @@ TEST_F(Binding, OverlaysThatIncludeEachOtherAreWrittenOnceWithTheRestOfThePage) 
     visitor.expands = true;
 
     startLog("2");
-    page.bind();
+    page.bind(theIni());
     page.write(&visitor);
 
     EXPECT_NE(finishLog().find("Warning! Resource (A) includes itself"), std::string::npos);

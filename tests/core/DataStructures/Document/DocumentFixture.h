@@ -66,7 +66,7 @@ protected:
     }
 
     static std::unique_ptr<woxPtocaPage> afpPage(uint32_t parseId = 0) {
-        auto page = std::make_unique<woxPtocaPage>();
+        auto page = std::make_unique<woxPtocaPage>(theIni());
         page->setParseId(parseId);
         return page;
     }

@@ -27,7 +27,7 @@ protected:
         return formatText("page%d watermark origin offset(32768,32768) /offset /page", id);
     }
 
-    woxDocument document{"spool", woxDocument::kParsedDocType};
+    woxDocument document{theIni(), "spool", woxDocument::kParsedDocType};
 };
 
 TEST_F(Document, WritesPagesInIdOrderWithItsNOPRecordsInFrontOfTheFirst) {
@@ -53,7 +53,7 @@ TEST_F(Document, SkipsTakenIdsAndRefusesDuplicatesAndUnknownScopes) {
     document.addPage(afpPage(), 2);
     EXPECT_EQ(document.addPage(afpPage(), 0)->getId(), 3);
 
-    woxPtocaPage refused;
+    woxPtocaPage refused{theIni()};
     refused.setName("P");
     EXPECT_FALSE(document.addPage(&refused, 3));
     refused.setScope(woxPage::Scope{5});
@@ -91,7 +91,7 @@ TEST_F(Document, AGapInTheIdsIsCountedAndLosesNoIndex) {
 }
 
 TEST_F(Document, RemovesPagesInAnyOrderAndLeavesAGlobalOneAlive) {
-    woxPtocaPage global;
+    woxPtocaPage global{theIni()};
     global.setScope(woxPage::Scope::Global);
     for (const uint32_t id : {1, 2, 3, 4}) document.addPage(afpPage(id), id);
     document.addPage(&global, 5);
@@ -105,7 +105,7 @@ TEST_F(Document, RemovesPagesInAnyOrderAndLeavesAGlobalOneAlive) {
     EXPECT_EQ(document.addPage(afpPage(), 0)->getId(), 6);
 
     visitor.take();
-    woxDocument next;
+    woxDocument next{theIni()};
     next.addPage(&global, 0);
     next.write(&visitor);
     EXPECT_EQ(visitor.take(), "");
@@ -141,7 +141,7 @@ TEST_F(Document, TheCostOfAPageDoesNotGrowWithTheirNumber) {
         for (uint32_t n = 1; n <= count; ++n) {
             indexes.addAFPIndex(std::make_unique<woxPagePageGroupIndex>(int64_t{n}))->addAttribute("key", "value");
         }
-        woxDocument large;
+        woxDocument large{theIni()};
         for (uint32_t n = 1; n <= count; ++n) {
             indexes.getAFPIndex(n);
             large.addPage(afpPage(n), 0)->addIndex(indexes.remove());
@@ -171,6 +171,15 @@ TEST_F(Document, NamesItsOutputFileOnlyWhenThereIsOneForEachDocument) {
     theIni().setCustomFileExtension("out");
     document.setId(3);
     EXPECT_STREQ(document.getOutputFilename(), "spool_3.out");
+}
+
+TEST_F(Document, NamesItsOutputFileByTheSettingsItWasMadeWith) {
+    woxIni own;
+    own.setOPFileCreationMode("DOC_COLD");
+    own.setFilenamePattern("\"cold%d\",DOCID");
+    woxDocument cold{own, "spool", woxDocument::kParsedDocType};
+    cold.setId(4);
+    EXPECT_STREQ(cold.getOutputFilename(), "cold4.pdf");
 }
 
 TEST_F(Document, WalksGoOnAfterARemoval) {

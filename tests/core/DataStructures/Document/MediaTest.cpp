@@ -14,7 +14,7 @@ using ResType = woxRes::ResType;
 
 class Media : public test::DocumentFixture {
 protected:
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     woxMedia& media = page;
 };
 
@@ -56,11 +56,11 @@ TEST_F(Media, OneSmallIocaImageCountsAsEmpty) {
     media.getFirstImage()->setData(woxBytes(100));
 
     theIni().setSkipObjSize(100);
-    EXPECT_FALSE(page.isEmpty());
+    EXPECT_FALSE(page.isEmpty(theIni()));
     theIni().setSkipObjSize(101);
-    EXPECT_TRUE(page.isEmpty());
+    EXPECT_TRUE(page.isEmpty(theIni()));
     media.addMediumInclRes(inclusion("FORM"));
-    EXPECT_FALSE(page.isEmpty());
+    EXPECT_FALSE(page.isEmpty(theIni()));
 }
 
 TEST_F(Media, AnUnknownLocalIdKeepsTheActiveFont) {
@@ -80,7 +80,7 @@ TEST_F(Media, WalksEachPlacementOfASharedOverlay) {
     media.addInclRes(inclusion("LOGO", {1, 2}));
     media.addInclRes(inclusion("LOGO", {3, 4}));
     EXPECT_FALSE(media.isOverlayFound("logo"));
-    media.bind();
+    media.bind(theIni());
 
     EXPECT_EQ(media.getOverlay("logo"), logo);
     EXPECT_EQ(media.getFirstOverlay()->getIncludePos(), (_woxFloatPoint{1, 2}));
@@ -102,7 +102,7 @@ TEST_F(Media, WalksIncludedContainersBeforeItsOwn) {
     media.addObject(container("own "));
     for (const char* name : {"EMPTY", "PHOTO", "PHOTO"})
         media.addInclRes(inclusion(name, {}, ResType::ObjectContainer));
-    media.bind();
+    media.bind(theIni());
 
     for (int walk = 0; walk < 2; ++walk) {
         std::string seen;

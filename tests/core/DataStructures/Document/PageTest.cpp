@@ -41,7 +41,7 @@ protected:
         media.setMediumOffsetPosition(100, 200);
         page.addNOP(std::make_unique<woxNOP>("inside"));
         setNOPsBefore(page, {"before"});
-        media.bind();
+        media.bind(theIni());
     }
 
     static void setNOPsBefore(woxPage& page, std::initializer_list<const char*> texts) {
@@ -66,14 +66,14 @@ TEST_F(Page, EachKindWritesItsLayersOnceAndInItsOwnOrder) {
         "before page0 inside origin watermark SCRIPT - below FORM@medium - offset(100,200) LOGO - own /offset above "
         "block /page";
 
-    EXPECT_EQ(written(woxPtocaPage()),
+    EXPECT_EQ(written(woxPtocaPage(theIni())),
               "before page0 inside watermark origin SCRIPT - - below - FORM@medium - offset(100,200) LOGO - - own - "
               "/offset - above - custom - shared - block /page");
-    EXPECT_EQ(written(woxIPSLPDPage()), onForm);
-    EXPECT_EQ(written(woxMMDPage()), onForm);
-    EXPECT_EQ(written(woxRasterPage()),
+    EXPECT_EQ(written(woxIPSLPDPage(theIni())), onForm);
+    EXPECT_EQ(written(woxMMDPage(theIni())), onForm);
+    EXPECT_EQ(written(woxRasterPage(theIni())),
               "before page0 inside origin watermark SCRIPT - below LOGO - own above block /page");
-    EXPECT_EQ(written(woxTiffPage()), "page0 tiff watermark /page");
+    EXPECT_EQ(written(woxTiffPage(theIni())), "page0 tiff watermark /page");
 }
 
 TEST_F(Page, StaysUnflushedWhenItDidNotReachTheOutput) {
@@ -81,8 +81,8 @@ TEST_F(Page, StaysUnflushedWhenItDidNotReachTheOutput) {
         void finalizePage() override { throw std::runtime_error("disk full"); }
     } failing;
     visitor.open = false;
-    woxPtocaPage afp;
-    woxRasterPage raster;
+    woxPtocaPage afp{theIni()};
+    woxRasterPage raster{theIni()};
 
     for (woxPage* page : std::initializer_list<woxPage*>{&afp, &raster}) {
         page->write(&visitor);
@@ -93,7 +93,7 @@ TEST_F(Page, StaysUnflushedWhenItDidNotReachTheOutput) {
 }
 
 TEST_F(Page, OnlyALargerMediumWidensTheCoordinateSystem) {
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     page.setSize(1700, 2200);
     page.setMediumWidth(2000.9F);
     page.setMediumHeight(100);
@@ -107,14 +107,14 @@ TEST_F(Page, RecordsItsSinglePageOutput) {
     theIni().setSinglePageOutput(true);
     theIni().setOutputFilePath((dir / "").c_str());
     test::writeFile(dir / "1.pdf", "12345");
-    woxPtocaPage onDisk;
+    woxPtocaPage onDisk{theIni()};
     onDisk.setOutputFilename("1.pdf");
     onDisk.write(&visitor);
     EXPECT_EQ(onDisk.getOutputFileSize(), 5U);
 
     theIni().setMemoryOutputStream(true);
     visitor.setOutputBuffer("one", 3);
-    woxRasterPage inMemory;
+    woxRasterPage inMemory{theIni()};
     inMemory.write(&visitor);
     visitor.setOutputBuffer("other", 5);
     EXPECT_EQ(asText({inMemory.getOutputBuffer(), inMemory.getOutputBufferLength()}), "one");
@@ -129,7 +129,7 @@ TEST_F(Page, ACopyNeverHarmsTheContentItShares) {
     back.removeAllObjects();
     back.addMediumInclRes(inclusion("FORM"));
     back.setMediumOffsetPosition(1, 2);
-    back.bind();
+    back.bind(theIni());
     back.write(&visitor);
     EXPECT_EQ(visitor.take(), "page0 watermark origin FORM@medium offset(1,2) /offset /page");
     EXPECT_EQ(back.getParseId(), 4U);
@@ -139,7 +139,7 @@ TEST_F(Page, ACopyNeverHarmsTheContentItShares) {
 }
 
 TEST_F(Page, WalksBothListsOfNOPRecordsWhileRecordsAreRemoved) {
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     EXPECT_EQ(page.getNOPListCount(), -1);
     setNOPsBefore(page, {"a", "b"});
     for (const char* text : {"x", "x", "c", "x"}) page.addNOP(std::make_unique<woxNOP>(text));
@@ -157,7 +157,7 @@ TEST_F(Page, WalksBothListsOfNOPRecordsWhileRecordsAreRemoved) {
 }
 
 TEST_F(Page, GathersItsOwnAttributesInOneEntry) {
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     page.setName("P1");
     auto group = std::make_unique<woxPagePageGroupIndex>("G", ObjectType::PageGroup);
     group->addAttribute("g", "0");
@@ -177,7 +177,7 @@ TEST_F(Page, GathersItsOwnAttributesInOneEntry) {
 TEST_F(Page, KeepsItsSettingsWithinBounds) {
     theIni().setPageRotation("90");
     theIni().setBWSampler("threshold:adaptive", false);
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     EXPECT_EQ(page.getThresholdLevel(), woxPage::kThresholdAdaptive);
     EXPECT_EQ(page.getRotation2(), 90);
     page.setRotation(45);
@@ -192,8 +192,18 @@ TEST_F(Page, KeepsItsSettingsWithinBounds) {
     EXPECT_TRUE(finishLog().ends_with("O1%n%s"));
 }
 
+TEST_F(Page, TakesItsResolutionFromItsSettingsAndTheirRotationWhenAsked) {
+    woxIni own;
+    own.setIPSPageResolution(300);
+    woxRasterPage page{own};
+    EXPECT_EQ(page.getResolution(), 300);
+    EXPECT_EQ(page.getRotation2(), 0);
+    own.setPageRotation("270");
+    EXPECT_EQ(page.getRotation2(), 270);
+}
+
 TEST_F(Page, FindsOnlyTheTagsThatLeadToIt) {
-    woxRasterPage page;
+    woxRasterPage page{theIni()};
     page.setId(12);
     for (const char* targets : {",1,", ",12,", ",112,", ",3,12,"}) {
         auto tag = std::make_unique<de::tarn::ips::metainfo::ContentTag>();
@@ -239,7 +249,8 @@ TEST(NOP, NeverOffersMoreBytesThanItHolds) {
 TEST_F(Page, UserTextsAreSortedBySelectorAndShareFonts) {
     woxPageTextList& list = *woxGlobalDSPool::getSingleton()->getPageTextList();
     const auto add = [&](int selector, const char* text, const char* fontName, int height) {
-        list.addText(selector, {text, 10, 20, 90, 0xFF, 240, woxUserTextFont{fontName, "WinAnsi", 0, height}});
+        list.addText(selector, {text, 10, 20, 90, 0xFF, 240, woxUserTextFont{fontName, "WinAnsi", 0, height}},
+                     theIni());
     };
     const auto textAt = [](const woxPage::ObjectList* objects, int position) {
         return static_cast<woxTextObject*>(objects->getElementAt(position));

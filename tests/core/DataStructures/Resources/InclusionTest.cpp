@@ -81,14 +81,14 @@ protected:
 
     woxResOverlay form{"FORM"};
     woxResOverlay logo{"LOGO"};
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     Recorder visitor;
 };
 
 class EachInclusion : public Inclusion, public ::testing::WithParamInterface<Placed> {};
 
 TEST_P(EachInclusion, AnOverlayAppearsAtEveryPlace) {
-    woxPtocaPage next;
+    woxPtocaPage next{theIni()};
     include(page, form, 10, GetParam());
     include(page, form, 200, GetParam());
     include(next, form, 3000, GetParam());

@@ -61,7 +61,7 @@ protected:
 
     template <typename Page = woxPtocaPage>
     Page& print() {
-        Page* page = pages.add(std::make_unique<Page>());
+        Page* page = pages.add(std::make_unique<Page>(theIni()));
         page->setResolution(240);
         page->getMedia().addObject(std::make_unique<woxBoxObject>());
         map.apply(page, &pages);

@@ -270,10 +270,12 @@ TEST_F(Registry, KeepsAScriptFontAndItsPartsWhileTextUsesIt) {
     EXPECT_EQ(registry.getResourceFromSFDocumentList("T1V10500", CodePage), nullptr);
 }
 
-/// Notes the moment of its own end.
+/// Notes the moment of its own end. `made` is what the base is made with.
 template <typename Base>
 struct Mortal : Base {
-    Mortal(std::vector<std::string>& ended, const char* label) : ended(ended), label(label) {}
+    template <typename... Made>
+    Mortal(std::vector<std::string>& ended, const char* label, const Made&... made)
+        : Base(made...), ended(ended), label(label) {}
     ~Mortal() override { ended.push_back(label); }
 
     std::vector<std::string>& ended;
@@ -290,7 +292,7 @@ TEST_F(Registry, DeletesEveryHolderOfTextBeforeAnyFont) {
     registry.deleteSpoolGlobalResList();
     EXPECT_THAT(std::exchange(ended, {}), ElementsAre("graphics", "font"));
 
-    registry.addPageToSFGlobalList(std::make_unique<Mortal<woxPtocaPage>>(ended, "page"));
+    registry.addPageToSFGlobalList(std::make_unique<Mortal<woxPtocaPage>>(ended, "page", theIni()));
     readInput();
     registry.deleteSpoolGlobalResList();
     EXPECT_THAT(ended, IsEmpty()) << "the script's page may point to them";

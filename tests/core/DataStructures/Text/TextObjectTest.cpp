@@ -60,7 +60,7 @@ TEST_F(TextObject, WritesChunksOneAfterAnotherAndIsUnchangedAfterwards) {
 
 TEST_F(TextObject, FixesOnlyAbsolutePositionsAndCutsThemTo16Bits) {
     theCoordinateSystem().setNativeAxisOrgin(woxCoordinateSystem::nativeAxisOrigin::TopLeft);
-    woxTextObject text;
+    woxTextObject text{theIni()};
     text.setAbsolutePos(70000.7f, 20.9f);
     text.fixAbsPosition(theCoordinateSystem());
     EXPECT_EQ(text.getAbsoluteXPos(), 70000.7f);
@@ -119,7 +119,16 @@ TEST_F(TextBox, OfBlanksFollowsTheSpaceIncrement) {
     blanks->setVariableSpaceIncrement(5);
     expectBox(blanks->getBBox(), {{500, 666.67f}, {520, 700}});
     expectBox(pdfRun("")->getBBox(), {{500, 700}, {500, 700}});
-    EXPECT_EQ(woxTextObject().getBBox(), nullptr);
+    EXPECT_EQ(woxTextObject(theIni()).getBBox(), nullptr);
+}
+
+TEST_F(TextBox, IsMeasuredAtTheResolutionOfTheSettingsTheRunWasMadeWith) {
+    woxIni own;
+    own.setIPSPageResolution(480);
+    pdfFont.setEncoding("WinAnsi");
+    const auto blanks = pdfRun("    ", own);
+    blanks->setVariableSpaceIncrement(5);
+    expectBox(blanks->getBBox(), {{500, 633.33f}, {520, 700}});
 }
 
 TEST_F(TextBox, ComesFromTheMappedCharacterSetAndThePDFWidths) {
@@ -193,6 +202,14 @@ TEST(TextEncoding, DecodesUTF16AndUCS2TextToItsCharacters) {
         mapping.setEncodingSchemeForUserData(c.scheme);
         EXPECT_EQ(woxTextEncoding(&mapping, nullptr).decodeUnicode(asBytes(c.bytes)), c.characters);
     }
+}
+
+TEST(TextEncoding, StandsInForCharactersWithoutCodeByTheSettingsItIsGiven) {
+    woxIni own;
+    own.setCodePageDefaultCharacter("?");
+    std::string text("A\0B", 3);
+    woxTextEncoding::standInForCharactersWithoutCode(text, own);
+    EXPECT_EQ(text, "A?B");
 }
 
 }  // namespace

@@ -64,16 +64,16 @@ protected:
     }
 
     /// A run in the page's font.
-    std::unique_ptr<woxTextObject> run(std::string_view readText, const char* text) {
-        auto made = std::make_unique<woxTextObject>(_woxFloatPoint{500, 700}, &mapped, readText.data(), text,
+    std::unique_ptr<woxTextObject> run(std::string_view readText, const char* text, const woxIni& settings = theIni()) {
+        auto made = std::make_unique<woxTextObject>(settings, _woxFloatPoint{500, 700}, &mapped, readText.data(), text,
                                                     readText.size(), 0, 90, 0, 0);
         made->setAfpFont(codedFont);
         return made;
     }
 
     /// A run of 10 points in the font of PDF input.
-    std::unique_ptr<woxTextObject> pdfRun(const char* text) {
-        auto made = run(text, text);
+    std::unique_ptr<woxTextObject> pdfRun(const char* text, const woxIni& settings = theIni()) {
+        auto made = run(text, text, settings);
         made->setMappedFont(nullptr);
         made->setAfpFont(&pdfFont);
         made->setCurrentFontHeight(100);

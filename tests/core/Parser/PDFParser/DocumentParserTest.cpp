@@ -544,7 +544,7 @@ TEST_F(DocumentParser, LogsNullCoordinatesOfOutlineDestinations) {
 TEST_F(DocumentParser, FillsPropertiesFromTheInformationOfThePDF) {
     const std::string path = gsPDF("info.pdf", "[/Title (Annual Report) /Keywords (a b) /DOCINFO pdfmark showpage");
     woxPDFDocumentParser& opened = open(path);
-    woxDocument document;
+    woxDocument document{theIni()};
     opened.processDocumentProperties(opened.getPDFDocument(), &document);
     EXPECT_STREQ(document.getProperty(woxDocument::Title), "Annual Report");
     EXPECT_STREQ(document.getProperty(woxDocument::Keywords), "a b");

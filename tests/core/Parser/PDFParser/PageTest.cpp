@@ -190,7 +190,7 @@ TEST_F(PDFPage, WarnsOnlyInTheFullLogWhenTheCodePageGivesATextOtherBytes) {
     woxAFPFont font(WOX_RT_PDF);
     font.setPhysicalFileName(10, nullptr, "C0H20000", "T1V10500", nullptr, nullptr, nullptr,
                              theResources().getCodePage("WinAnsi"), nullptr, woxAFPFont::PhysicalFile::Origin::Mapped);
-    woxTextObject text;
+    woxTextObject text{theIni()};
     text.setAfpFont(&font);
     text.setCurrentFontHeight(10);
     text.setText("Zahlbar");
@@ -214,7 +214,7 @@ TEST_F(PDFPage, WarnsOnlyInTheFullLogWhenTheCodePageGivesATextOtherBytes) {
 }
 
 TEST_F(PDFPage, DescribesObjectsInOneLine) {
-    woxTextObject text;
+    woxTextObject text{theIni()};
     text.setText("Total");
     text.setAbsolutePos(10, 20);
     EXPECT_EQ(page.getObjectLogInfo(&text), "@(10.00,20.00)>Total< RF=N");
@@ -268,7 +268,7 @@ TEST_F(PDFPage, IsOneImageOnlyWhenItHoldsNothingButAnUnflippedImageOfItsSize) {
     shown->setSize({595 + 36, 842 - 36});
     EXPECT_FALSE(page.assertToBeRasterized());
 
-    page.addObject(std::make_unique<woxTextObject>());
+    page.addObject(std::make_unique<woxTextObject>(theIni()));
     EXPECT_TRUE(page.assertToBeRasterized());
 }
 
@@ -328,7 +328,7 @@ TEST_F(PDFPage, RasterisesTextWhoseGlyphsOrFontCannotBeWritten) {
     // The text outlives neither of its fonts.
     woxAFPFont outline(WOX_RT_PDF);
     woxAFPFont type3;
-    woxTextObject text;
+    woxTextObject text{theIni()};
     text.setText("abc");
     EXPECT_FALSE(page.hasTextTobeRasterized(&text));  // no font
     text.setGlyphNamesExist(false);
@@ -456,7 +456,7 @@ TEST_F(PDFPage, JudgesTheContentOfAClipTogetherAndCutsItToTheClip) {
 
 TEST_F(PDFPage, GivesUpOnAClipWhoseContentHasNoBox) {
     page.addObject(clip({{100, 100}, {200, 200}}));
-    page.addObject(std::make_unique<woxTextObject>());  // no font, so no box
+    page.addObject(std::make_unique<woxTextObject>(theIni()));  // no font, so no box
     page.addObject(clipEnd());
     woxPDFPage::ObjectNode* node = page.getObjectList()->getFirst();
     EXPECT_FALSE(page.hasClipAreaTobeRasterized(&node));

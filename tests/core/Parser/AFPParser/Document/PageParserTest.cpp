@@ -287,7 +287,7 @@ protected:
                      u8(0) + u8(0) + u16(2400) + u16(2400) + u24(1000) + u24(1000) + u16(0) + std::string(conditions));
     }
 
-    woxPtocaPage page_;
+    woxPtocaPage page_{theIni()};
 
 private:
     std::string input_;

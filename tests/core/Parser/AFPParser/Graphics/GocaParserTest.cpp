@@ -316,7 +316,7 @@ TEST_F(GocaParserTest, AStringGoesOnAfterACodePointWithoutACharacter) {
     theIni().setCodePageDefaultCharacter("?");
     woxCodePage codePage(850, (programPath("afpcp") + "/").c_str());
     codePage.mapCodePage(false, theIni());
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     auto font = std::make_unique<woxMappedRes>(1, woxRes::ResType::Font, "X0FONT");
     font->setMappedCodePage(&codePage);
     page.setActiveMappedRes(font.get());
@@ -331,7 +331,7 @@ TEST_F(GocaParserTest, AStringGoesOnAfterACodePointWithoutACharacter) {
 
 TEST_F(GocaParserTest, AUnicodeStringKeepsTheCharactersThatItCanShow) {
     theIni().setCodePageDefaultCharacter("?");
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
     auto mapping = std::make_unique<woxMapCodedFont>();
     mapping->setEncodingSchemeForUserData(0x7200);
     auto font = std::make_unique<woxMappedRes>(1, woxRes::ResType::Font, "X0FONT");

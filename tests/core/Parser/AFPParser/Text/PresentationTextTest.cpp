@@ -153,7 +153,7 @@ protected:
         return lines;
     }
 
-    woxPtocaPage page;
+    woxPtocaPage page{theIni()};
 };
 
 TEST_F(PresentationText, PlacesRunsAtTheMovesMadeSinceTheObjectBefore) {
