@@ -43,13 +43,16 @@ TEST_F(FormatDetection, JudgesByTheFirstBytes) {
         EXPECT_STREQ(woxUtils::getFileFormatAsString(theIni(), asBytes(data)), format) << data;
 }
 
-TEST_F(FormatDetection, TheUsersChoiceWinsOverTheData) {
-    theIni().setInputFormat("PDF");
-    EXPECT_EQ(woxUtils::getFileFormat(theIni(), test::samplePath("letter.afp").c_str()), _woxFileFormat::PDF);
-    EXPECT_EQ(woxUtils::getFileFormat(theIni(), dir.write("empty", "").c_str()), _woxFileFormat::PDF);
-    EXPECT_EQ(woxUtils::getFileFormat(theIni(), (dir / "missing").c_str()), _woxFileFormat::Unknown);
+TEST_F(FormatDetection, TheUsersChoiceInTheSettingsGivenWinsOverTheData) {
+    woxIni settings;
+    settings.setInputFormat("PDF");
+    const std::string letter = test::samplePath("letter.afp");
+    EXPECT_EQ(woxUtils::getFileFormat(settings, letter.c_str()), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat(theIni(), letter.c_str()), _woxFileFormat::AFP);
+    EXPECT_EQ(woxUtils::getFileFormat(settings, dir.write("empty", "").c_str()), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat(settings, (dir / "missing").c_str()), _woxFileFormat::Unknown);
     // Standard input is not read for it.
-    EXPECT_EQ(woxUtils::getFileFormat(theIni(), "StdIn"), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat(settings, "StdIn"), _woxFileFormat::PDF);
 }
 
 TEST_F(FormatDetection, LeavesAStreamWhereItWasEvenWhenItIsTooShort) {
