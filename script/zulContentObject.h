@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "script/zulPackages.h"
@@ -25,8 +26,9 @@ inline void setColor(woxGraphicObject& object, long scriptColor) {
     object.setFGColorSpace(woxColorSpace::RGB);
 }
 
+/// Named colours are those of the run's settings, which the script itself may change.
 inline long getColor(const woxGraphicObject& object) {
-    return swapRedAndBlue(object.getColor());
+    return swapRedAndBlue(object.getColor(theIni()));
 }
 
 /// The script's angle is counter-clockwise; the model turns its axes clockwise. An angle of 0 keeps 360 as the

@@ -40,7 +40,7 @@ constexpr zulMethod kMethods[] = {
     {"getUniqueColorsCount", "THIS, iMaxColorsPar = -1", kReads,
      [](zulCall& c) {
          const int limit = c.integer<int>(1, -1);
-         c.returnInteger(vector(c).getUniqueColorsCount(limit));
+         c.returnInteger(vector(c).getUniqueColorsCount(limit, theIni()));
      }},
     {"isInline", "THIS", kChanges, [](zulCall& c) { c.returnBool(vector(c).isInline()); }},
     {"getSequenceId", "THIS", kReadsOnPage, zulCommon::getSequenceId<Vector>},

@@ -12,6 +12,10 @@
 class woxIni;
 
 /// The configuration and the log of the service pool. The references hold until the end of the run.
+///
+/// The console, the traces and the exceptions below read quiet and development-test mode here, as they stand at the
+/// moment of each message, so that a change of the settings counts at once whoever makes it: the option pre-pass, the
+/// ini file, the options, the SDK or a script. Other code takes the settings from its caller.
 woxIni& theIni();
 woxLogStream& theLog();
 

@@ -10,7 +10,7 @@
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
-WOX_POOL_SERVICE(woxLogStream, LogStream, DS_LOG_STREAM);
+WOX_POOL_CONFIGURED_SERVICE(woxLogStream, LogStream, DS_LOG_STREAM);
 
 namespace {
 
@@ -73,11 +73,10 @@ std::string cutFormat(const char* format) {
 
 }  // namespace
 
-woxLogStream::woxLogStream() {
-    woxIni& ini = theIni();
-    setLogLevel(ini.getLogLevel());
-    directory_ = ini.getLogPath();
-    flushEachWrite_ = ini.isCustomer("FlushLog");
+woxLogStream::woxLogStream(const woxIni& settings) {
+    setLogLevel(settings.getLogLevel());
+    directory_ = settings.getLogPath();
+    flushEachWrite_ = settings.isCustomer("FlushLog");
 }
 
 woxLogStream::~woxLogStream() {

@@ -9,6 +9,8 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxIni;
+
 /// What the user wants logged, with the "LoggingLevel" token that asks for it.
 enum class LogFlag : uint32_t {
     None = 0,
@@ -56,8 +58,8 @@ WOX_FLAG_ENUM(LogFlag);
 /// warning, to 2047 characters. A write that fails raises `ErrorId::FileWriteFailed`.
 class woxLogStream {
 public:
-    /// Takes level, directory and flushing from the configuration.
-    woxLogStream();
+    /// Takes level, directory and flushing from the settings.
+    explicit woxLogStream(const woxIni& settings);
     ~woxLogStream();
 
     /// Closes the file and forgets names and indentation. The level stays.

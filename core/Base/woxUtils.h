@@ -16,6 +16,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxColor;
+class woxIni;
 class woxLogStream;
 class woxStream;
 class woxString;
@@ -131,8 +132,8 @@ public:
     static bool isAbsolutePath(const char* path);
     /// Begins with '@', the mark of a logical location.
     static bool isFTPPath(const char* path);
-    /// Whether what follows the first character names a configured logical location.
-    static bool isFTPPathValid(const char* path);
+    /// Whether what follows the first character names a logical location of the settings.
+    static bool isFTPPathValid(const woxIni& settings, const char* path);
 
     // ---- Path status. Links are followed. "Readable" and "writable" are the owner's mode bits, not an access test.
 
@@ -300,32 +301,37 @@ public:
     /// As many leading names as fit into `maxLength` characters, joined with ','.
     static std::string getFilenameAsString(const _zul_NameElement* first, int maxLength);
 
-    // ---- Input formats. One that the user configured is given without a look at the data.
+    // ---- Input formats. One that the user configured in the settings is given without a look at the data.
 
     /// As much of the data as the recognition looks at.
     static constexpr long kFormatWindow = 1024;
     /// Text, line data and mixed-mode data are never recognised.
-    static _woxFileFormat getFileFormat(woxByteSpan data);
+    static _woxFileFormat getFileFormat(const woxIni& settings, woxByteSpan data);
     // These two read the file or stream, and are defined beside the streams.
     /// Unknown for "stdin" and for anything but a regular file. File errors throw `woxException*`.
-    static _woxFileFormat getFileFormat(const char* fileName);
+    static _woxFileFormat getFileFormat(const woxIni& settings, const char* fileName);
     /// Opens the stream if need be and keeps its offset. Warns and gives Unknown when the header cannot be read.
-    static _woxFileFormat getFileFormat(woxStream* stream);
+    static _woxFileFormat getFileFormat(const woxIni& settings, woxStream* stream);
     /// "afp", "pdf", ...; the empty text for no format.
     static const char* getFileFormatAsString(_woxFileFormat format);
-    static const char* getFileFormatAsString(woxByteSpan data) { return getFileFormatAsString(getFileFormat(data)); }
-    static const char* getFileFormatAsString(const char* fileName) {
-        return getFileFormatAsString(getFileFormat(fileName));
+    static const char* getFileFormatAsString(const woxIni& settings, woxByteSpan data) {
+        return getFileFormatAsString(getFileFormat(settings, data));
+    }
+    static const char* getFileFormatAsString(const woxIni& settings, const char* fileName) {
+        return getFileFormatAsString(getFileFormat(settings, fileName));
     }
 
-    // ---- Colours. A table is that of `woxIni::getAFPColorTable`; it and any of its slots may be null.
+    // ---- Colours. A table is that of `woxIni::getAFPColorTable`; it and any of its slots may be null. The named
+    // colours are those that the settings configure.
 
-    /// The packed RGB of a standard OCA value. A value of any other space, CMYK too, is returned as it is.
-    static unsigned long toRGB(woxColorSpace space, unsigned long value);
+    /// The packed RGB of a standard OCA value, as configured. A value of any other space, CMYK too, is returned as it
+    /// is.
+    static unsigned long toRGB(const woxIni& settings, woxColorSpace space, unsigned long value);
     /// Whether an OCA or RGB value is a named colour. `ocaValue` is written only if the name is a standard one.
-    static bool doesAFPSOCAColorExist(unsigned long value, woxColorSpace space, unsigned long* ocaValue);
+    static bool doesAFPSOCAColorExist(const woxIni& settings, unsigned long value, woxColorSpace space,
+                                      unsigned long* ocaValue);
     /// Whether the value is a standard OCA value or matches a colour of the configured table.
-    static bool isSOCAColor(woxColorSpace space, unsigned long value, bool withinTolerance);
+    static bool isSOCAColor(const woxIni& settings, woxColorSpace space, unsigned long value, bool withinTolerance);
     /// The first colour that matches.
     static woxColor* getSpotColorFromRGB(woxColor* const* table, woxRGB color, bool withinTolerance);
     static woxColor* getSpotColorFromCMYK(woxColor* const* table, woxCMYK color, bool withinTolerance);

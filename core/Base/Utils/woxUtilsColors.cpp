@@ -4,7 +4,6 @@
 #include <span>
 
 #include "core/Base/woxColor.h"
-#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
@@ -38,14 +37,15 @@ int squaredDistance(woxRGB a, woxRGB b) {
 
 }  // namespace
 
-unsigned long woxUtils::toRGB(woxColorSpace space, unsigned long value) {
+unsigned long woxUtils::toRGB(const woxIni& settings, woxColorSpace space, unsigned long value) {
     if (space != woxColorSpace::SOCA) return value;
     const woxStandardColor& standard = woxColor::standardColor(value);
-    const woxColor* const configured = theIni().getAFPColor(standard.name);
+    const woxColor* const configured = settings.getAFPColor(standard.name);
     return (configured ? configured->rgb() : standard.rgb).pack();
 }
 
-bool woxUtils::doesAFPSOCAColorExist(unsigned long value, woxColorSpace space, unsigned long* ocaValue) {
+bool woxUtils::doesAFPSOCAColorExist(const woxIni& settings, unsigned long value, woxColorSpace space,
+                                     unsigned long* ocaValue) {
     if (space == woxColorSpace::SOCA) {
         *ocaValue = value;
         return true;
@@ -53,7 +53,7 @@ bool woxUtils::doesAFPSOCAColorExist(unsigned long value, woxColorSpace space, u
     if (space != woxColorSpace::RGB) return false;
 
     const woxRGB color = woxRGB::unpack(value);
-    for (const auto& configured : theIni().getAFPColorList()) {
+    for (const auto& configured : settings.getAFPColorList()) {
         if (configured->rgb() != color) continue;
         if (const woxStandardColor* standard = standardColorNamed(configured->getName())) *ocaValue = standard->value;
         return true;
@@ -66,13 +66,13 @@ bool woxUtils::doesAFPSOCAColorExist(unsigned long value, woxColorSpace space, u
     return false;
 }
 
-bool woxUtils::isSOCAColor(woxColorSpace space, unsigned long value, bool withinTolerance) {
+bool woxUtils::isSOCAColor(const woxIni& settings, woxColorSpace space, unsigned long value, bool withinTolerance) {
     switch (space) {
     case woxColorSpace::SOCA: return true;
     case woxColorSpace::RGB:
-        return getSpotColorFromRGB(theIni().getAFPColorTable(), woxRGB::unpack(value), withinTolerance) != nullptr;
+        return getSpotColorFromRGB(settings.getAFPColorTable(), woxRGB::unpack(value), withinTolerance) != nullptr;
     case woxColorSpace::CMYK:
-        return getSpotColorFromCMYK(theIni().getAFPColorTable(), woxCMYK::unpack(value), withinTolerance) != nullptr;
+        return getSpotColorFromCMYK(settings.getAFPColorTable(), woxCMYK::unpack(value), withinTolerance) != nullptr;
     default: return false;
     }
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxModcaIds.h"
@@ -61,9 +60,10 @@ Format markupFormat(woxByteSpan data) {
 
 }  // namespace
 
-_woxFileFormat woxUtils::getFileFormat(woxByteSpan data) {
-    if (const woxIni& ini = theIni(); !ini.isDefault(UserSetting::InputFormat)) {
-        return isNullOrEmpty(getFileFormatAsString(ini.getInputFormat())) ? Format::Unknown : ini.getInputFormat();
+_woxFileFormat woxUtils::getFileFormat(const woxIni& settings, woxByteSpan data) {
+    if (!settings.isDefault(UserSetting::InputFormat)) {
+        const Format configured = settings.getInputFormat();
+        return isNullOrEmpty(getFileFormatAsString(configured)) ? Format::Unknown : configured;
     }
     if (data.empty()) return Format::Unknown;
     if (isAfp(data)) return Format::AFP;

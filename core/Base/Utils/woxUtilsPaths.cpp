@@ -85,6 +85,6 @@ bool woxUtils::isFTPPath(const char* path) {
     return woxString::startsWith(path, "@");
 }
 
-bool woxUtils::isFTPPathValid(const char* path) {
-    return !isNullOrEmpty(path) && theIni().getLogicalLocation(path + 1);
+bool woxUtils::isFTPPathValid(const woxIni& settings, const char* path) {
+    return !isNullOrEmpty(path) && settings.getLogicalLocation(path + 1);
 }

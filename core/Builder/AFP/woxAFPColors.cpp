@@ -52,10 +52,12 @@ int woxAFPColors::nearestTableColor(woxColorSpace space, unsigned long value, co
 namespace {
 
 /// A highlight or CIELab colour as RGB, the way the nearest standard colour is looked for.
-unsigned long rgbForMatching(const woxGraphicObject& object, woxColorSpace space, unsigned long value) {
+unsigned long rgbForMatching(const woxIni& settings, const woxGraphicObject& object, woxColorSpace space,
+                             unsigned long value) {
     switch (space) {
     case woxColorSpace::Highlight:
-        return woxColor::HIGHLIGHT2RGB(woxUtils::toRGB(woxColorSpace::SOCA, value), object.getColorPercentage());
+        return woxColor::HIGHLIGHT2RGB(woxUtils::toRGB(settings, woxColorSpace::SOCA, value),
+                                       object.getColorPercentage());
     case woxColorSpace::CIELab: return woxColor::CIELAB2RGB(value);
     case woxColorSpace::CMYK: return woxColor::CMYK2RGB(value);
     default: return value;
@@ -137,14 +139,15 @@ _woxAFPColor woxAFPColors::interchangeColorOf(const woxGraphicObject& object, wo
     } else if (effective == woxColorSpace::SOCA) {
         result = color ? standardColor(c) : lightOrBlack(c);
     } else if (!color) {
-        result = standardGreyOf(rgbForMatching(object, effective, c), ini_.getFormatType() == woxIni::kFormatTypeBW);
+        result =
+            standardGreyOf(rgbForMatching(ini_, object, effective, c), ini_.getFormatType() == woxIni::kFormatTypeBW);
     } else if (ini_.isIS2AllowFullRangeOfColorsForPTOCA() && object.getType() == GraphObjectType::Line) {
         result = {static_cast<Space>(effective), c};
     } else if (effective == woxColorSpace::CMYK) {
         result = standardColor(static_cast<unsigned long>(nearestTableColor(woxColorSpace::CMYK, c, "object")));
     } else {
         result = standardColor(static_cast<unsigned long>(
-            nearestTableColor(woxColorSpace::RGB, rgbForMatching(object, effective, c), "object")));
+            nearestTableColor(woxColorSpace::RGB, rgbForMatching(ini_, object, effective, c), "object")));
     }
     if (is2 && soca && !ini_.isIS2AllowFullRangeOfColorsForPTOCA() && result.space == Space::StandardOCA &&
         result.value == woxOCAColor::White) {

@@ -276,7 +276,7 @@ std::optional<unsigned long> woxAFPImageWriter::onePixelColor(woxImageObject& im
     if (!info) return std::nullopt;
     std::optional<unsigned long> value;
     const unsigned long foreground =
-        woxUtils::toRGB(image.getFGColorSpace(), static_cast<unsigned long>(image.getForeColor()));
+        woxUtils::toRGB(ini_, image.getFGColorSpace(), static_cast<unsigned long>(image.getForeColor()));
     if (image.getImageType() == WOXIMG_IMGTYPE::Dib) {
         const woxByteSpan bytes = image.getImageBuffer();
         const int bits = info->bitsPerPixel;

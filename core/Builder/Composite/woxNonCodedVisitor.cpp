@@ -6,7 +6,7 @@
 #include "core/Builder/Composite/woxImagePassThrough.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
-#include "core/Program/Driver/woxFailures.h"
+#include "deplibs/wox/common/woxAllocation.h"
 
 namespace {
 

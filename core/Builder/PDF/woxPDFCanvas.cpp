@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Base/woxColor.h"
+#include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 
@@ -17,8 +18,11 @@ constexpr size_t kMostKnownColors = 32;
 
 }  // namespace
 
-woxPDFCanvas::woxPDFCanvas(std::unique_ptr<zpdf::Output> output, const zpdf::Options& options, bool inColor)
-    : document_(std::move(output), options), pdfAPart_(options.pdfA ? options.pdfA->part : 0), inColor_(inColor) {}
+woxPDFCanvas::woxPDFCanvas(std::unique_ptr<zpdf::Output> output, const zpdf::Options& options, const woxIni& settings)
+    : settings_(settings),
+      document_(std::move(output), options),
+      pdfAPart_(options.pdfA ? options.pdfA->part : 0),
+      inColor_(settings.isColor()) {}
 
 void woxPDFCanvas::beginPage(const Sheet& sheet) {
     sheet_ = sheet;
@@ -41,14 +45,14 @@ zpdf::Color woxPDFCanvas::colorOf(const woxGraphicObject& object) const {
     for (const KnownColor& known : knownColors_) {
         if (known.space == space && known.value == value && known.percentage == percentage) return known.color;
     }
-    const zpdf::Color color =
-        space == woxColorSpace::CMYK ? toColor(space, static_cast<unsigned long>(value)) : fromRGB(object.getColor());
+    const zpdf::Color color = space == woxColorSpace::CMYK ? toColor(space, static_cast<unsigned long>(value))
+                                                           : fromRGB(object.getColor(settings_));
     if (knownColors_.size() < kMostKnownColors) knownColors_.push_back({space, value, percentage, color});
     return color;
 }
 
 zpdf::Color woxPDFCanvas::toColor(woxColorSpace space, unsigned long value) const {
-    if (space != woxColorSpace::CMYK) return fromRGB(woxUtils::toRGB(space, value));
+    if (space != woxColorSpace::CMYK) return fromRGB(woxUtils::toRGB(settings_, space, value));
     if (!inColor_ || !allowsCMYK()) return fromRGB(woxColor::CMYK2RGB(value));
 
     const woxCMYK inks = woxCMYK::unpack(value);

@@ -9,6 +9,7 @@
 #include "deplibs/wox/libpdf/Document.h"
 
 class woxGraphicObject;
+class woxIni;
 
 /// What the writers of one PDF file share: the open document, the page being drawn, and the way from the model's
 /// positions and colours to those of PDF.
@@ -28,8 +29,8 @@ public:
 
     static constexpr double kPointsPerInch = 72;
 
-    /// Without `inColor` every colour becomes a grey.
-    woxPDFCanvas(std::unique_ptr<zpdf::Output> output, const zpdf::Options& options, bool inColor);
+    /// Unless the settings ask for colour, every colour becomes a grey. They must outlive the canvas.
+    woxPDFCanvas(std::unique_ptr<zpdf::Output> output, const zpdf::Options& options, const woxIni& settings);
 
     zpdf::Document& document() { return document_; }
     zpdf::File& file() { return document_.file(); }
@@ -86,6 +87,7 @@ private:
         zpdf::Color color;
     };
 
+    const woxIni& settings_;
     zpdf::Document document_;
     zpdf::Page page_;
     Sheet sheet_;

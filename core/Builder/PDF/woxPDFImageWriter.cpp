@@ -70,7 +70,7 @@ std::optional<std::array<uint8_t, 3>> inkOf(const woxImageObject& image, const _
     }
     const unsigned long rgb = image.getFGColorSpace() == woxColorSpace::CMYK
                                   ? woxColor::CMYK2RGB(static_cast<unsigned long>(image.getForeColor()))
-                                  : image.getColor();
+                                  : image.getColor(image.settings());
     woxRGB color = woxRGB::unpack(rgb);
     if (!inColor) color.red = color.green = color.blue = woxColor::RGB2GS(color);
     if (color == woxRGB{}) return std::nullopt;

@@ -238,7 +238,7 @@ void woxPDFVisitor::openFile(woxDocument& document) {
     } else {
         output = std::make_unique<zpdf::FileOutput>(orEmpty(getOutputFileName()));
     }
-    canvas_ = std::make_unique<woxPDFCanvas>(std::move(output), options, ini_->isColor());
+    canvas_ = std::make_unique<woxPDFCanvas>(std::move(output), options, *ini_);
     text_ = std::make_unique<woxPDFTextWriter>(*this, *canvas_, *ini_);
     graphics_ = std::make_unique<woxPDFGraphicsWriter>(*this, *canvas_);
     images_ = std::make_unique<woxPDFImageWriter>(*this, *canvas_, *ini_);

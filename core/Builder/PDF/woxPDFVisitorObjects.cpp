@@ -204,7 +204,7 @@ int woxPDFVisitor::writeAnnotationObject(woxAnnotationObject* annotation) {
     const double width = canvas_->toPoints(*annotation, annotation->getWidth());
     const double height = canvas_->toPoints(*annotation, annotation->getHeight());
     const zpdf::Point corner = canvas_->fromNative(topLeft);
-    const woxRGB color = woxRGB::unpack(annotation->getColor());
+    const woxRGB color = woxRGB::unpack(annotation->getColor(settings()));
 
     zpdf::Link link;
     link.area = {corner.x, corner.y - height, corner.x + width, corner.y};

@@ -21,7 +21,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
-#include "core/Program/Driver/woxFailures.h"
+#include "deplibs/wox/common/woxAllocation.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"

@@ -15,7 +15,7 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
-#include "core/Program/Driver/woxFailures.h"
+#include "deplibs/wox/common/woxAllocation.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
 #include "deplibs/wox/common/woxText.h"
 

@@ -155,7 +155,7 @@ int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
     const auto value = static_cast<unsigned long>(text.getForeColor());
     const unsigned long rgb = text.getFGColorSpace() == woxColorSpace::CMYK
                                   ? woxColor::CMYK2RGB(value)
-                                  : woxUtils::toRGB(text.getFGColorSpace(), value);
+                                  : woxUtils::toRGB(*ini_, text.getFGColorSpace(), value);
     const int colour = createGDColor(image_.get(), woxColorSpace::RGB, textInkOf(rgb), false);
     return ini_->getFontAntiAliasing() ? colour : -colour;
 }

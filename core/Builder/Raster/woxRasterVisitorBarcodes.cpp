@@ -125,7 +125,8 @@ void woxRasterVisitor::drawBarcodeSymbol(woxBarcodeObject& barcode, woxBarcodeSy
     long outColour = -1;
     implementor_->fillPath(
         *bars, false, PatternSymbolType::SOLID_FILL, barcode.getFGColorSpace(),
-        woxUtils::toRGB(barcode.getFGColorSpace(), static_cast<unsigned long>(barcode.getForeColor())), &outColour);
+        woxUtils::toRGB(*ini_, barcode.getFGColorSpace(), static_cast<unsigned long>(barcode.getForeColor())),
+        &outColour);
 
     woxTextObject* text = symbol.getHRIText();
     if (!text || !symbol.isPrintHRI() || barcode.getBarcodeType() == BarcodeType::DataMatrix || scale <= 0) return;

@@ -77,11 +77,11 @@ int spaceCodeOf(woxTextObject& text, woxAFPFont& characterSet) {
     return codePage ? codePage->getSpaceCharCodePoint() : kDefaultSpaceCode;
 }
 
-long textColourOf(const woxTextObject& text) {
+long textColourOf(const woxIni& settings, const woxTextObject& text) {
     const auto value = static_cast<unsigned long>(text.getForeColor());
     return static_cast<long>(text.getFGColorSpace() == woxColorSpace::CMYK
                                  ? woxColor::CMYK2RGB(value)
-                                 : woxUtils::toRGB(text.getFGColorSpace(), value));
+                                 : woxUtils::toRGB(settings, text.getFGColorSpace(), value));
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ woxRasterVisitor::RasterRun woxRasterVisitor::rasterRunOf(woxTextObject& text, w
     run.maxIncrement = metrics.getCharacterIncrement();
     run.uniformIncrement = metrics.isUniformCharIncrement();
     run.rotation = text.getIAxisRot() % 360;
-    run.colour = textColourOf(text);
+    run.colour = textColourOf(*ini_, text);
     return run;
 }
 
@@ -263,7 +263,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     const float s = d / static_cast<float>(fontResolution);
     const int maxY = metrics->getMaximumYBoundary();
     const int rotation = text->getIAxisRot() % 360;
-    const long colour = textColourOf(*text);
+    const long colour = textColourOf(*ini_, *text);
     if (logWants(LogFlag::General)) logInputColour(*text);
 
     const _woxFloatPoint start = coordinateSystem_->getNativePos();

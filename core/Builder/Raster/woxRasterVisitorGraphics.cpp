@@ -27,11 +27,11 @@ struct Pen {
     std::span<const int> dashes;
 };
 
-Pen penOf(const woxLineObject& line, float resolution) {
+Pen penOf(const woxIni& settings, const woxLineObject& line, float resolution) {
     const float units = line.getUnitsPerInch() ? line.getUnitsPerInch() : resolution;
     const float scale = resolution / units;
     return {scale, std::fabs(line.getLineWidth() * scale),
-            woxUtils::toRGB(line.getFGColorSpace(), static_cast<unsigned long>(line.getForeColor())),
+            woxUtils::toRGB(settings, line.getFGColorSpace(), static_cast<unsigned long>(line.getForeColor())),
             woxLineObject::getDashSpec(line.getLineType())};
 }
 
@@ -67,7 +67,7 @@ int woxRasterVisitor::writeLineObject(woxLineObject* line) {
     coordinateSystem_->setNativePos(start);
 
     const unsigned long colour =
-        woxUtils::toRGB(line->getFGColorSpace(), static_cast<unsigned long>(line->getForeColor()));
+        woxUtils::toRGB(*ini_, line->getFGColorSpace(), static_cast<unsigned long>(line->getForeColor()));
     // The rule covers the rectangle between its start and its far corner, on whichever side that lies.
     const float thickness = std::abs(width) == 0 ? 1.0F : static_cast<float>(std::abs(width));
     const bool horizontal = start.y == end.y;
@@ -97,7 +97,7 @@ void woxRasterVisitor::moveKeepingIncludePosition(woxGraphicObject* object) {
 
 int woxRasterVisitor::writeGocaLineObject(woxLineObject* line) {
     moveKeepingIncludePosition(line);
-    const Pen pen = penOf(*line, coordinateSystem_->getResolution());
+    const Pen pen = penOf(*ini_, *line, coordinateSystem_->getResolution());
     const _woxFloatPoint from = getAbsolutePosition(line, line->getAbsolutePos());
     const _woxFloatPoint to = getAbsolutePosition(line, line->getLineTo());
     if (areaPath_) {
@@ -156,7 +156,7 @@ int woxRasterVisitor::writeMarkerObject(woxMarkerObject* marker) {
     const float cellWidth = ini_->getMarkerCellWd() * d, cellHeight = ini_->getMarkerCellHt() * d;
     implementor_->writeMarker(
         marker->getFGColorSpace(),
-        woxUtils::toRGB(marker->getFGColorSpace(), static_cast<unsigned long>(marker->getForeColor())),
+        woxUtils::toRGB(*ini_, marker->getFGColorSpace(), static_cast<unsigned long>(marker->getForeColor())),
         static_cast<unsigned char>(marker->getSymbolId()), position, cellWidth, cellHeight, &outColour);
     if (logWants(LogFlag::General)) {
         logFigureColour(*marker, outColour);
@@ -174,7 +174,7 @@ int woxRasterVisitor::writeFullArcObject(woxFullArcObject* arc) {
     if (!drawable(initialized_, arc, skipPageContent_)) return 0;
     moveKeepingIncludePosition(arc);
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
-    const Pen pen = penOf(*arc, d);
+    const Pen pen = penOf(*ini_, *arc, d);
     const _woxFloatPoint major{arc->getMajorAxisPoint().x * pen.scale, arc->getMajorAxisPoint().y * pen.scale};
     const _woxFloatPoint minor{arc->getMinorAxisPoint().x * pen.scale, arc->getMinorAxisPoint().y * pen.scale};
     const _woxFloatPoint centre = getAbsolutePosition(arc, arc->getCenterPoint());
@@ -198,7 +198,7 @@ int woxRasterVisitor::writePartialArcObject(woxPartialArcObject* arc) {
     // A removed partial arc, or one outside a document, is not drawn either.
     if (!drawable(initialized_, arc, skipPageContent_)) return 0;
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
-    const Pen pen = penOf(*arc, d);
+    const Pen pen = penOf(*ini_, *arc, d);
     const _woxFloatPoint major{arc->getMajorAxisPoint().x * pen.scale, arc->getMajorAxisPoint().y * pen.scale};
     const _woxFloatPoint minor{arc->getMinorAxisPoint().x * pen.scale, arc->getMinorAxisPoint().y * pen.scale};
     const _woxFloatPoint centre = getAbsolutePosition(arc, arc->getCenterPoint());
@@ -240,7 +240,7 @@ int woxRasterVisitor::writePartialArcObject(woxPartialArcObject* arc) {
 int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
     if (!drawable(initialized_, box, skipPageContent_)) return 0;
     const float d = coordinateSystem_->getResolution() ? coordinateSystem_->getResolution() : kDefaultResolution;
-    const Pen pen = penOf(*box, d);
+    const Pen pen = penOf(*ini_, *box, d);
     const _woxFloatPoint firstGiven = getAbsolutePosition(box, box->getFirstCorner());
     const _woxFloatPoint diagonalGiven = getAbsolutePosition(box, box->getDiagonalCorner());
     _woxFloatPoint first = firstGiven, diagonal = diagonalGiven;
@@ -302,7 +302,7 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
         logLine(LogFlag::Detail, "Warning! Not enough points (%d) to complete the fillet curve", 1);
         return 0;
     }
-    const Pen pen = penOf(*fillet, coordinateSystem_->getResolution());
+    const Pen pen = penOf(*ini_, *fillet, coordinateSystem_->getResolution());
     std::vector<_woxFloatPoint> page;
     for (const _woxFloatPoint& point : points) page.push_back(getAbsolutePosition(fillet, point));
     long outColour = -1;

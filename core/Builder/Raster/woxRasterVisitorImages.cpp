@@ -21,15 +21,15 @@ namespace {
 
 constexpr int kNoTransparency = -1;
 
-unsigned long foregroundOf(const woxGraphicObject& object) {
-    return woxUtils::toRGB(object.getFGColorSpace(), static_cast<unsigned long>(object.getForeColor()));
+unsigned long foregroundOf(const woxIni& settings, const woxGraphicObject& object) {
+    return woxUtils::toRGB(settings, object.getFGColorSpace(), static_cast<unsigned long>(object.getForeColor()));
 }
 
 /// White for clear bits, the foreground for set ones.
-std::array<_woxRGBQuad, 2> bilevelPalette(const woxGraphicObject& object) {
-    unsigned long rgb = foregroundOf(object);
-    if (object.getFGColorSpace() == woxColorSpace::CMYK)
-        rgb = woxColor::CMYK2RGB(static_cast<unsigned long>(object.getForeColor()));
+std::array<_woxRGBQuad, 2> bilevelPalette(const woxImageObject& image) {
+    unsigned long rgb = foregroundOf(image.settings(), image);
+    if (image.getFGColorSpace() == woxColorSpace::CMYK)
+        rgb = woxColor::CMYK2RGB(static_cast<unsigned long>(image.getForeColor()));
     const woxRGB colour = woxRGB::unpack(rgb);
     return {_woxRGBQuad{255, 255, 255, 255}, _woxRGBQuad{colour.blue, colour.green, colour.red, 0}};
 }
@@ -123,7 +123,7 @@ void woxRasterVisitor::displayIMImage(woxImageObject* image) {
     }
     if (logWants(LogFlag::General)) logImageDetails(*image, name, "IM Raster", width, height, x, y);
     // Clear pels (index 0) leave what lies below visible.
-    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, x, y, image, 0,
+    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*ini_, *image), width, height, x, y, image, 0,
                              ColorMixType::LeaveAlone, 0);
     outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()), name,
                     image->getType());
@@ -266,7 +266,7 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     calculateIOCAImagePosition(image, &x, &y);
     const char* name = nameOrElse(image->getImgName(), "NoName");
     if (logWants(LogFlag::General)) logImageDetails(*image, name, "IOCA", width, height, x, y);
-    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, x, y, image,
+    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*ini_, *image), width, height, x, y, image,
                              kNoTransparency, ColorMixType::LeaveAlone, static_cast<unsigned char>(mapping));
     outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()), name,
                     image->getType());
@@ -310,8 +310,9 @@ void woxRasterVisitor::displayTIFFImage(woxImageObject* image) {
     const int transparent = image->isTransparent() ? static_cast<int>(image->getTransparentIndex()) : kNoTransparency;
     if (logWants(LogFlag::General))
         logImageDetails(*image, nameOrElse(image->getImgName(), "NoName"), "Raster", width, height, x, y);
-    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, x, y, image, transparent,
-                             ColorMixType::LeaveAlone, static_cast<unsigned char>(image->getMappingOption()));
+    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*ini_, *image), width, height, x, y, image,
+                             transparent, ColorMixType::LeaveAlone,
+                             static_cast<unsigned char>(image->getMappingOption()));
 }
 
 void woxRasterVisitor::displayGOCAImage(woxImageObject* image) {
@@ -324,8 +325,8 @@ void woxRasterVisitor::displayGOCAImage(woxImageObject* image) {
     createDIB(image);
     const char* name = nameOrElse(image->getImgName(), "NoName");
     if (logWants(LogFlag::General)) logImageDetails(*image, name, "GOCA", width, height, start.x, start.y);
-    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, start.x, start.y, image, 0,
-                             ColorMixType::LeaveAlone, 0);
+    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*ini_, *image), width, height, start.x, start.y,
+                             image, 0, ColorMixType::LeaveAlone, 0);
     coordinateSystem_->incrementIValue(width);
     coordinateSystem_->incrementBValue(height);
     const _woxFloatPoint end = coordinateSystem_->getNativePos();
@@ -339,7 +340,7 @@ void woxRasterVisitor::displaySolidRect(woxImageObject* image) {
     calculateIOCAImagePosition(image, &x, &y);
     const _woxFloatPoint end = coordinateSystem_->getNativePos();
     if (logWants(LogFlag::General)) logEmptyImageBuffer(image->getImgName(), image->getFullImageSize(), x, y);
-    implementor_->writeRectangle(start, end, image->getFGColorSpace(), foregroundOf(*image), true);
+    implementor_->writeRectangle(start, end, image->getFGColorSpace(), foregroundOf(*ini_, *image), true);
     outOfPageBounds(start, end, static_cast<uint16_t>(image->getIAxisRot()), image->getImgName(), image->getType());
 }
 
@@ -352,7 +353,7 @@ void woxRasterVisitor::displayDIBImage(woxImageObject* image) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     float x = 0, y = 0;
     calculateIOCAImagePosition(image, &x, &y);
-    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*image), width, height, x, y, image,
+    implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*ini_, *image), width, height, x, y, image,
                              kNoTransparency, ColorMixType::LeaveAlone, 0);
     outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()),
                     image->getImgName(), image->getType());
@@ -406,8 +407,9 @@ int woxRasterVisitor::writeIntExtContainerObject(woxContainerObject* container) 
     const _woxFloatPoint at = turnedCorner(*container, start, dw, dh, false);
     logContainerImage(*container, width, height, at);
     implementor_->writeImage(container->getOPImageBuffer(), static_cast<float>(output.width),
-                             static_cast<float>(output.height), container->getFGColorSpace(), foregroundOf(*container),
-                             width, height, at.x, at.y, container, kNoTransparency, ColorMixType::LeaveAlone, 0);
+                             static_cast<float>(output.height), container->getFGColorSpace(),
+                             foregroundOf(*ini_, *container), width, height, at.x, at.y, container, kNoTransparency,
+                             ColorMixType::LeaveAlone, 0);
     return 1;
 }
 
@@ -432,8 +434,9 @@ int woxRasterVisitor::writeSFContainerObject(woxContainerObject* container) {
         container->isTransparent() ? static_cast<int>(container->getTransparentIndex()) : kNoTransparency;
     logContainerImage(*container, width, height, at);
     implementor_->writeImage(container->getOPImageBuffer(), static_cast<float>(output.width),
-                             static_cast<float>(output.height), container->getFGColorSpace(), foregroundOf(*container),
-                             width, height, at.x, at.y, container, transparent, ColorMixType::LeaveAlone, 0);
+                             static_cast<float>(output.height), container->getFGColorSpace(),
+                             foregroundOf(*ini_, *container), width, height, at.x, at.y, container, transparent,
+                             ColorMixType::LeaveAlone, 0);
     return 1;
 }
 

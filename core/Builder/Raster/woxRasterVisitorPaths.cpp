@@ -143,9 +143,10 @@ void woxRasterVisitor::strokeFigure(const woxLineObject& line, std::span<const _
                                     float width, long* outColour) {
     float phase = 0;
     const std::vector<float> pattern = dashPatternOf(line, width, &phase);
-    implementor_->strokePath(points, closed, line.getFGColorSpace(),
-                             woxUtils::toRGB(line.getFGColorSpace(), static_cast<unsigned long>(line.getForeColor())),
-                             width, pattern, phase, outColour);
+    implementor_->strokePath(
+        points, closed, line.getFGColorSpace(),
+        woxUtils::toRGB(*ini_, line.getFGColorSpace(), static_cast<unsigned long>(line.getForeColor())), width, pattern,
+        phase, outColour);
 }
 
 void woxRasterVisitor::addToArea(std::span<const _woxFloatPoint> points, bool continues) {
@@ -173,7 +174,7 @@ void woxRasterVisitor::writeCurveObject(woxCurveObject* curve) {
     long outColour = -1;
     implementor_->strokePath(
         points, false, curve->getFGColorSpace(),
-        woxUtils::toRGB(curve->getFGColorSpace(), static_cast<unsigned long>(curve->getForeColor())), 0, {}, 0,
+        woxUtils::toRGB(*ini_, curve->getFGColorSpace(), static_cast<unsigned long>(curve->getForeColor())), 0, {}, 0,
         &outColour);
 }
 
@@ -216,7 +217,7 @@ void woxRasterVisitor::drawAreaPath(const woxAreaObject& area,
     const bool stroke = !(pen && pen->getLineType() == LineType::Invisible) &&
                         (fillType == woxAreaObject::eFillType::None || area.isDrawBoundary());
     const unsigned long colour =
-        woxUtils::toRGB(area.getFGColorSpace(), static_cast<unsigned long>(area.getForeColor()));
+        woxUtils::toRGB(*ini_, area.getFGColorSpace(), static_cast<unsigned long>(area.getForeColor()));
     long outColour = -1;
     if (fill) {
         implementor_->fillPath(figures, fillType == woxAreaObject::eFillType::EvenOdd, area.getPatternSymbol(),

@@ -25,12 +25,13 @@ constexpr int64_t kOrdersPerField = 2;
 constexpr int kObjectsOfOneSegment = 3;
 constexpr size_t kMaxUniqueColors = 0xFFFFFF;
 
-woxGOCAOrderCount ordersOf(const woxGraphicObject& object, bool filled, int curveSampling) {
+woxGOCAOrderCount ordersOf(const woxGraphicObject& object, bool filled, const woxIni& settings) {
     const auto bracketIf = [filled](bool marked) { return filled && marked ? kAreaBracket : woxGOCAOrderCount(); };
 
     switch (object.getType()) {
-    case GraphObjectType::Line: return static_cast<const woxLineObject&>(object).getGOCAOrderCount();
-    case GraphObjectType::Curve: return static_cast<const woxCurveObject&>(object).getGOCAOrderCount(curveSampling);
+    case GraphObjectType::Line: return static_cast<const woxLineObject&>(object).getGOCAOrderCount(settings);
+    case GraphObjectType::Curve:
+        return static_cast<const woxCurveObject&>(object).getGOCAOrderCount(settings.getCurveSamplingFactor());
     case GraphObjectType::BeginControl:
         return bracketIf(
             hasAny(static_cast<const woxBeginControlObject&>(object).getFlags(), ControlFlag::FirstSubpath));
@@ -110,7 +111,7 @@ int woxAreaObject::getGOCAObjectCount(const woxIni& settings) {
 int woxAreaObject::countGOCAObjects(const woxIni& settings) const {
     woxGOCAOrderCount count = kAreaOverhead;
     for (const woxGraphicObject* object : *objects_) {
-        if (object) count += ordersOf(*object, fillType_ != eFillType::None, settings.getCurveSamplingFactor());
+        if (object) count += ordersOf(*object, fillType_ != eFillType::None, settings);
     }
 
     const bool interchangeSet2 = equalsIgnoringCase(orEmpty(settings.getAFPComplianceLevel()), "modcais2");
@@ -134,16 +135,16 @@ bool woxAreaObject::hasObjectTobeRasterized(int extraObjectCount, const woxIni& 
     return fillType_ == eFillType::NonZeroWinding && !rectangle_ && !rectangleOfMinSize_;
 }
 
-int woxAreaObject::getUniqueColorsCount(int limit) const {
+int woxAreaObject::getUniqueColorsCount(int limit, const woxIni& settings) const {
     if (limit == 0) return 0;
     if (limit < kNoLimit) return -1;
     if (!objects_) return 1;
 
     const size_t enough = limit == kNoLimit ? kMaxUniqueColors : static_cast<size_t>(limit);
-    std::unordered_set<uint32_t> colors = {static_cast<uint32_t>(getColor())};
+    std::unordered_set<uint32_t> colors = {static_cast<uint32_t>(getColor(settings))};
     for (const woxGraphicObject* object : *objects_) {
         if (colors.size() >= enough) break;
-        if (object && !isControlObject(*object)) colors.insert(static_cast<uint32_t>(object->getColor()));
+        if (object && !isControlObject(*object)) colors.insert(static_cast<uint32_t>(object->getColor(settings)));
     }
     return static_cast<int>(colors.size());
 }

@@ -35,7 +35,7 @@ public:
     /// Whether an area of PDF input is to be rasterised when that many other GOCA objects come with it.
     bool hasObjectTobeRasterized(int extraObjectCount, const woxIni& settings);
     /// The distinct colours of the area and its objects, up to a limit; -1 for a negative limit but `kNoLimit`.
-    int getUniqueColorsCount(int limit) const;
+    int getUniqueColorsCount(int limit, const woxIni& settings) const;
 
     bool isDrawBoundary() const { return drawBoundary_; }
     void setDrawBoundary(bool draw) { drawBoundary_ = draw; }

@@ -30,14 +30,14 @@ void woxGraphicObject::setRotation(float degrees, rotation direction) {
     rotation_ = direction == rotation::Clockwise ? kFullTurn - degrees : degrees;
 }
 
-unsigned long woxGraphicObject::getColor() const {
+unsigned long woxGraphicObject::getColor(const woxIni& settings) const {
     const auto value = static_cast<unsigned long>(foreColor_);
     switch (foreColorSpace_) {
     case woxColorSpace::CMYK: return woxColor::CMYK2RGB(value);
     case woxColorSpace::CIELab: return woxColor::CIELAB2RGB(value);
-    case woxColorSpace::SOCA: return woxUtils::toRGB(woxColorSpace::SOCA, value);
+    case woxColorSpace::SOCA: return woxUtils::toRGB(settings, woxColorSpace::SOCA, value);
     case woxColorSpace::Highlight:
-        return woxColor::HIGHLIGHT2RGB(woxUtils::toRGB(woxColorSpace::SOCA, value), colorPercentage_);
+        return woxColor::HIGHLIGHT2RGB(woxUtils::toRGB(settings, woxColorSpace::SOCA, value), colorPercentage_);
     case woxColorSpace::Gray: {
         const auto level = static_cast<uint8_t>(value);
         return woxRGB{level, level, level}.pack();

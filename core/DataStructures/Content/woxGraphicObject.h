@@ -10,6 +10,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 
 class woxCoordinateSystem;
+class woxIni;
 class woxRes;
 class woxVisitor;
 
@@ -129,8 +130,9 @@ public:
 
     // Colour
 
-    /// The foreground colour as packed RGB. A pattern has none, and gives its value as it is.
-    unsigned long getColor() const;
+    /// The foreground colour as packed RGB, with the named colours that the settings configure. A pattern has none,
+    /// and gives its value as it is.
+    unsigned long getColor(const woxIni& settings) const;
 
     long getForeColor() const { return foreColor_; }
     long getBackColor() const { return backColor_; }

@@ -86,7 +86,8 @@ public:
     /// Where a pattern stands after a distance. Nothing for a negative distance or a pattern that never advances.
     static std::optional<DashPosition> getDashLength(std::span<const float> pattern, int start);
 
-    woxGOCAOrderCount getGOCAOrderCount() const;
+    /// In development-test mode the settings also have each step logged.
+    woxGOCAOrderCount getGOCAOrderCount(const woxIni& settings) const;
 
 private:
     void setPattern(std::vector<float> pattern);

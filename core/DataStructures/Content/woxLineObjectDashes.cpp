@@ -221,11 +221,11 @@ std::optional<woxLineObject::DashPosition> woxLineObject::getDashLength(std::spa
     return DashPosition{static_cast<float>(arrival.overshoot), static_cast<int>(arrival.lastIndex)};
 }
 
-woxGOCAOrderCount woxLineObject::getGOCAOrderCount() const {
+woxGOCAOrderCount woxLineObject::getGOCAOrderCount(const woxIni& settings) const {
     if (!advances(getDashArray())) return consecutive_ ? kConsecutiveSolidLine : kSolidLine;
 
     const DashWalk walk(*this);
     const int32_t steps = walk.countSteps();
-    if (theIni().isDevTest() && logWants(LogFlag::Any)) walk.log(steps);
+    if (settings.isDevTest() && logWants(LogFlag::Any)) walk.log(steps);
     return {.orders = steps * kOrdersPerStep, .bytes = consecutive_ ? 0 : kFirstStepBytes};
 }

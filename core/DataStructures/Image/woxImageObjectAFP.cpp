@@ -141,7 +141,7 @@ private:
         const woxImgPaletteSpan colors =
             processor_->getColorTable().empty() ? bitmap.palette() : processor_->getColorTable();
         woxImgPalette palette(colors.begin(), colors.end());
-        paintForeground(palette, image_.getPhotometric(), woxRGB::unpack(image_.getColor()));
+        paintForeground(palette, image_.getPhotometric(), woxRGB::unpack(image_.getColor(ini_)));
         setUpJPEG();
         return processor_->encode(expandToRGB(bitmap, palette, output()).get(), EncodeType::IocaJpeg);
     }
@@ -154,7 +154,7 @@ private:
         case woxColorSpace::RGB:
         case woxColorSpace::CMYK:
             return complianceIs("modcap") &&
-                   !woxUtils::isSOCAColor(space, image_.getForeColor(), space == woxColorSpace::RGB);
+                   !woxUtils::isSOCAColor(ini_, space, image_.getForeColor(), space == woxColorSpace::RGB);
         default: return true;
         }
     }

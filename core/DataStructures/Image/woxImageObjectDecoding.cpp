@@ -44,7 +44,7 @@ std::unique_ptr<woxImgProcessor> woxImageObject::openInput() const {
     if (rows.empty()) throwMessage(ErrorId::EmptyImageBuffer);
     const _woxImgInfo info =
         describeBilevelRows(woxImgDIBUtils::getByteAlignedWidth(fullSize_.cx, 1), fullSize_.cy, getUnitsPerInch());
-    const woxRGB ink = woxRGB::unpack(getColor());
+    const woxRGB ink = woxRGB::unpack(getColor(settings()));
     const _woxRGBQuad palette[] = {_woxRGBQuad::gray(255), {.blue = ink.blue, .green = ink.green, .red = ink.red}};
     return std::make_unique<woxImgProcessor>(&info, rows, palette);
 }

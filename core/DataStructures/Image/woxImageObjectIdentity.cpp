@@ -14,7 +14,7 @@ namespace {
 std::string appearanceOf(const woxImageObject& image) {
     if (image.getObjectId() == woxImageObject::kNoObjectId) return {};
     const int degrees = image.getIAxisRot() % 360;
-    const unsigned long stencilColor = image.isMask() ? image.getColor() : kBlackRGB;
+    const unsigned long stencilColor = image.isMask() ? image.getColor(image.settings()) : kBlackRGB;
     if (image.getFlip() == woxImgFlip::None && degrees == 0 && stencilColor == kBlackRGB) return {};
     return formatText("%d,%d,%06lX", toNumber(image.getFlip()), degrees, stencilColor);
 }

@@ -88,13 +88,13 @@ private:
     std::unordered_set<const woxGraphicObject*> members_;
 };
 
-LogFlag traceFlags() {
-    return theIni().isDevTest() ? LogFlag::General : LogFlag::None;
+/// The writing is traced in development-test mode only.
+LogFlag traceFlags(const woxVisitor& visitor) {
+    return visitor.settings().isDevTest() ? LogFlag::General : LogFlag::None;
 }
 
 template <typename Action>
-void forEachObject(const woxLinkedList<TaggedObject>& records, Action action) {
-    const LogFlag flags = traceFlags();
+void forEachObject(const woxLinkedList<TaggedObject>& records, LogFlag flags, Action action) {
     int number = 0;
     for (const TaggedObject* record : records) {
         if (!record->object) continue;
@@ -202,8 +202,9 @@ private:
 }  // namespace
 
 void woxContentBlock::write(woxVisitor* visitor) {
-    logLine(traceFlags(), "woxContentBlock::write begin");
-    if (!visitor || !objects_ || objects_->isEmpty() || type_ == Type::None) return;
+    if (!visitor) return;
+    logLine(traceFlags(*visitor), "woxContentBlock::write begin");
+    if (!objects_ || objects_->isEmpty() || type_ == Type::None) return;
 
     refreshTagInfo();
     visitor->writeBeginContentBlock(this);
@@ -215,14 +216,14 @@ void woxContentBlock::write(woxVisitor* visitor) {
     default: break;
     }
     visitor->writeEndContentBlock();
-    logLine(traceFlags(), "woxContentBlock::write end");
+    logLine(traceFlags(*visitor), "woxContentBlock::write end");
 }
 
 void woxContentBlock::writeParagraph(woxVisitor* visitor) const {
-    logLine(traceFlags(), "woxContentBlock::writeParagraph begin");
+    logLine(traceFlags(*visitor), "woxContentBlock::writeParagraph begin");
     visitor->tagBeginParagraph();
     Group group;
-    forEachObject(*objects_, [&](woxGraphicObject* object, Marks marks) {
+    forEachObject(*objects_, traceFlags(*visitor), [&](woxGraphicObject* object, Marks marks) {
         if (marks.beginsAny()) group.open();
         group.addIfOpen(object);
         if ((marks.mark & Marks::kEndBits) == 0) return;
@@ -230,13 +231,13 @@ void woxContentBlock::writeParagraph(woxVisitor* visitor) const {
         handOver(group, visitor, &woxVisitor::tagParagraphObjects, "paragraph", type);
     });
     visitor->tagEndParagraph();
-    logLine(traceFlags(), "woxContentBlock::writeParagraph end");
+    logLine(traceFlags(*visitor), "woxContentBlock::writeParagraph end");
 }
 
 void woxContentBlock::writeList(woxVisitor* visitor) const {
-    logLine(traceFlags(), "woxContentBlock::writeList begin");
+    logLine(traceFlags(*visitor), "woxContentBlock::writeList begin");
     Group group;
-    forEachObject(*objects_, [&](woxGraphicObject* object, Marks marks) {
+    forEachObject(*objects_, traceFlags(*visitor), [&](woxGraphicObject* object, Marks marks) {
         if (marks.begins(kList)) visitor->tagBeginList();
         if (marks.begins(kListItem)) visitor->tagBeginListItem();
         if (marks.begins(kLabel) || marks.begins(kListBody)) group.open();
@@ -247,22 +248,23 @@ void woxContentBlock::writeList(woxVisitor* visitor) const {
         if (marks.ends(kListItem)) visitor->tagEndListItem();
         if (marks.ends(kList)) visitor->tagEndList();
     });
-    logLine(traceFlags(), "woxContentBlock::writeList end");
+    logLine(traceFlags(*visitor), "woxContentBlock::writeList end");
 }
 
 void woxContentBlock::writeTable(woxVisitor* visitor) const {
-    logLine(traceFlags(), "woxContentBlock::writeTable begin");
+    logLine(traceFlags(*visitor), "woxContentBlock::writeTable begin");
     TableWriter table(*visitor);
-    forEachObject(*objects_, [&](woxGraphicObject* object, Marks marks) { table.write(object, marks); });
+    forEachObject(*objects_, traceFlags(*visitor),
+                  [&](woxGraphicObject* object, Marks marks) { table.write(object, marks); });
     table.finish();
-    logLine(traceFlags(), "woxContentBlock::writeTable end");
+    logLine(traceFlags(*visitor), "woxContentBlock::writeTable end");
 }
 
 void woxContentBlock::writeIllustration(woxVisitor* visitor) const {
-    logLine(traceFlags(), "woxContentBlock::writeIllustration begin");
+    logLine(traceFlags(*visitor), "woxContentBlock::writeIllustration begin");
     visitor->tagBeginIllustration();
     Group group;
-    forEachObject(*objects_, [&](woxGraphicObject* object, Marks marks) {
+    forEachObject(*objects_, traceFlags(*visitor), [&](woxGraphicObject* object, Marks marks) {
         if (marks.begins(kFigure)) group.open();
         group.addIfOpen(object);
         if ((marks.mark & Marks::endBit(kFigure)) == 0) return;
@@ -270,5 +272,5 @@ void woxContentBlock::writeIllustration(woxVisitor* visitor) const {
                  marks.is(kFigure) ? "Figure" : "");
     });
     visitor->tagEndIllustration();
-    logLine(traceFlags(), "woxContentBlock::writeIllustration end");
+    logLine(traceFlags(*visitor), "woxContentBlock::writeIllustration end");
 }

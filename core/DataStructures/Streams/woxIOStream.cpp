@@ -42,12 +42,12 @@ std::unique_ptr<woxStream> streamOn(const woxDIRLogicalLocation& location) {
     return stream;
 }
 
-bool hasResourceExtension(const char* fileName) {
+bool hasResourceExtension(const woxIni& settings, const char* fileName) {
     const char* const extension = woxUtils::getFileExtension(fileName);
     if (!extension) return false;
-    const woxIni& ini = theIni();
-    const std::array configured = {ini.getPageSegExtension(), ini.getOverLayExtension(),   ini.getFormDefExtension(),
-                                   ini.getCharSetExtension(), ini.getCodedFontExtension(), ini.getCodePageExtension()};
+    const std::array configured = {settings.getPageSegExtension(),   settings.getOverLayExtension(),
+                                   settings.getFormDefExtension(),   settings.getCharSetExtension(),
+                                   settings.getCodedFontExtension(), settings.getCodePageExtension()};
     return std::ranges::any_of(configured,
                                [&](const char* known) { return equalsIgnoringCase(orEmpty(known), extension); });
 }
@@ -63,8 +63,9 @@ unsigned readExtension(woxStream& input, woxStructuredField& field) {
 
 }  // namespace
 
-woxIOStream::woxIOStream(const char* fileName) : stream_(std::make_unique<woxFileStream>(fileName)) {
-    stream_->setIfResourceFile(hasResourceExtension(fileName));
+woxIOStream::woxIOStream(const char* fileName, const woxIni& settings)
+    : stream_(std::make_unique<woxFileStream>(fileName)) {
+    stream_->setIfResourceFile(hasResourceExtension(settings, fileName));
 }
 
 woxIOStream::woxIOStream(woxByteSpan data) : stream_(std::make_unique<woxBufferStream>(data, false)) {}
@@ -121,13 +122,13 @@ void woxIOStream::open(woxStream* stream) {
     openStream();
 }
 
-void woxIOStream::open(const char* fileName, bool forWriting) {
+void woxIOStream::open(const char* fileName, bool forWriting, const woxIni& settings) {
     if (!fileName) return;
     auto file = std::make_unique<woxFileStream>();
     file->setName(fileName);
     file->setOperationType(forWriting ? woxFileStream::Operation::Write : woxFileStream::Operation::Read);
     stream_ = std::move(file);
-    setIfResoutceFile();
+    setIfResoutceFile(settings);
     openStream();
 }
 
@@ -145,8 +146,8 @@ void woxIOStream::set5A(bool flag) {
     if (stream_) stream_->set5A(flag);
 }
 
-void woxIOStream::setIfResoutceFile() {
-    resource_ = hasResourceExtension(getName());
+void woxIOStream::setIfResoutceFile(const woxIni& settings) {
+    resource_ = hasResourceExtension(settings, getName());
     stream_->setIfResourceFile(resource_);
 }
 

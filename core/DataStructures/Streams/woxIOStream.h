@@ -9,6 +9,7 @@
 #include "core/DataStructures/Streams/woxStream.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
 
+class woxIni;
 class woxLogicalLocation;
 
 /// The reader through which every AFP parser takes its input: it owns one byte stream and cuts it into structured
@@ -19,7 +20,8 @@ class woxIOStream {
 public:
     woxIOStream() = default;
     explicit woxIOStream(std::unique_ptr<woxStream> stream) : stream_(std::move(stream)) {}
-    explicit woxIOStream(const char* fileName);
+    /// The settings tell by the file's extension whether it holds a resource.
+    woxIOStream(const char* fileName, const woxIni& settings);
     /// Over a copy of `data`. To save the copy, hand in a `woxBufferStream` that borrows it.
     explicit woxIOStream(woxByteSpan data);
     woxIOStream(const char* host, const char* user, const char* password, uint16_t port, const char* fileName);
@@ -35,7 +37,8 @@ public:
     /// The stream stays the caller's, and must last while it is read.
     void open(woxStream* stream);
     // These two replace the stream only. They do nothing without a name.
-    void open(const char* fileName, bool forWriting);
+    /// The settings tell by the file's extension whether it holds a resource.
+    void open(const char* fileName, bool forWriting, const woxIni& settings);
     void open(const woxLogicalLocation* location, const char* remoteFileName);
     /// Call it after writing: the destructor reports no failure.
     void close();
@@ -67,8 +70,8 @@ public:
     void set5A(bool flag);
     bool is5A() const { return namedStream().is5A(); }
 
-    /// Marks the reader and its stream by whether the file's extension is a configured resource extension.
-    void setIfResoutceFile();
+    /// Marks the reader and its stream by whether the file's extension is a resource extension of the settings.
+    void setIfResoutceFile(const woxIni& settings);
     bool isResource() const { return resource_; }
     void setSpoolStream(bool flag) { spoolStream_ = flag; }
     bool isSpoolStream() const { return spoolStream_; }

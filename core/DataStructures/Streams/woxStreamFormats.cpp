@@ -38,16 +38,16 @@ woxBytes readHeader(woxStream& stream) {
 
 }  // namespace
 
-_woxFileFormat woxUtils::getFileFormat(const char* fileName) {
+_woxFileFormat woxUtils::getFileFormat(const woxIni& settings, const char* fileName) {
     const bool standardInput = equalsIgnoringCase(fileName, "stdin");
     if (!fileName || (!standardInput && !isFileExists(fileName, nullptr))) return Format::Unknown;
-    if (standardInput && !theIni().isDefault(UserSetting::InputFormat)) return getFileFormat(woxByteSpan());
+    if (standardInput && !settings.isDefault(UserSetting::InputFormat)) return getFileFormat(settings, woxByteSpan());
     woxFileStream file(standardInput ? "stdin" : fileName);
     file.open();
-    return getFileFormat(file.getBytes(static_cast<int>(std::min(file.getDataLen(), kFormatWindow))));
+    return getFileFormat(settings, file.getBytes(static_cast<int>(std::min(file.getDataLen(), kFormatWindow))));
 }
 
-_woxFileFormat woxUtils::getFileFormat(woxStream* stream) {
+_woxFileFormat woxUtils::getFileFormat(const woxIni& settings, woxStream* stream) {
     if (!stream) return Format::Unknown;
 
     std::optional<long> offset;
@@ -58,7 +58,7 @@ _woxFileFormat woxUtils::getFileFormat(woxStream* stream) {
         header = readHeader(*stream);
     });
     const bool restored = offset && succeeds([&] { stream->setOffset(*offset); });
-    if (read && restored) return getFileFormat(header);
+    if (read && restored) return getFileFormat(settings, header);
 
     printUnlessQuiet("Warning! Unable to read header details from %s\n",
                      stream->getName() ? stream->getName() : "null");

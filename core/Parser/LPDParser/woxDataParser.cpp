@@ -99,7 +99,7 @@ int woxDataParser::open() {
         break;
     default:
         pmIOStream->initialize();
-        pmIOStream->open(getFileName(), false);
+        pmIOStream->open(getFileName(), false, getSettings());
         break;
     }
     return 0;

@@ -486,7 +486,7 @@ bool woxIPSTextRuns::mustPrepareForRasterization(const std::string& typeface, co
     }
     unsigned long oca = 0;
     if (equalsIgnoringCase(ini.getAFPComplianceLevel(), "modcais2") &&
-        !woxUtils::doesAFPSOCAColorExist(color, space, &oca)) {
+        !woxUtils::doesAFPSOCAColorExist(ini, color, space, &oca)) {
         if (devTest) logDevTestText("\tColor is not a SOCA Color. Prepare font for Rasterization.\n");
         return true;
     }

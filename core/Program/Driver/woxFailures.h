@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -51,15 +50,5 @@ void despiteFailures(Action&& action) {
         action();
     } catch (...) {
         woxFailure::caught().print();
-    }
-}
-
-/// Throws the text when there is no memory for the object.
-template <typename T, typename... Arguments>
-std::unique_ptr<T> allocateOrThrow(const char* text, Arguments&&... arguments) {
-    try {
-        return std::make_unique<T>(std::forward<Arguments>(arguments)...);
-    } catch (const std::bad_alloc&) {
-        throw text;
     }
 }

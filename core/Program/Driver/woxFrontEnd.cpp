@@ -14,6 +14,7 @@
 #include "core/Program/Reports/woxError.h"
 #include "core/Program/SDK/woxErrorHandler.h"
 #include "core/Program/woxVersion.h"
+#include "deplibs/wox/common/woxAllocation.h"
 
 std::unique_ptr<woxSkarvel> pmSkarvel;
 

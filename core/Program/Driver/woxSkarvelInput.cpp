@@ -18,6 +18,7 @@
 #include "core/Program/Reports/woxProtocol.h"
 #include "core/Program/Reports/woxStatistic.h"
 #include "core/Program/SDK/woxCheckoutStream.h"
+#include "deplibs/wox/common/woxAllocation.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
 namespace {
@@ -152,13 +153,14 @@ int woxSkarvel::prepareInput(const Source& source) {
 
 _woxFileFormat woxSkarvel::settleInputFormat(const Source& source) const {
     const bool fromBuffer = source.type == woxStream::TYPE_BUFFER;
-    const Format detected = fromBuffer      ? woxUtils::getFileFormat(source.buffer)
-                            : source.stream ? woxUtils::getFileFormat(source.stream)
-                                            : woxUtils::getFileFormat(getInputFilename());
+    const woxIni& ini = theIni();
+    const Format detected = fromBuffer      ? woxUtils::getFileFormat(ini, source.buffer)
+                            : source.stream ? woxUtils::getFileFormat(ini, source.stream)
+                                            : woxUtils::getFileFormat(ini, getInputFilename());
     const Format format = verifyAndGetInputFormat(detected, fromBuffer ? "BufferInput" : getInputFilename());
 
     if (format == Format::ASCII) throwMessage(ErrorId::FormatNotBuiltIn, "ASCII", "input format");
-    if (format == Format::LPD && !theIni().getSFTSectionName()) throwMessage(ErrorId::InvalidSpoolFileType);
+    if (format == Format::LPD && !ini.getSFTSectionName()) throwMessage(ErrorId::InvalidSpoolFileType);
     return format;
 }
 

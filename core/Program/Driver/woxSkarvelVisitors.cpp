@@ -17,6 +17,7 @@
 #include "core/Program/Driver/woxFailures.h"
 #include "core/Program/Driver/woxSkarvel.h"
 #include "core/Program/Reports/woxStatistic.h"
+#include "deplibs/wox/common/woxAllocation.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {

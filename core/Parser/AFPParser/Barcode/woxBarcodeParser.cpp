@@ -52,7 +52,7 @@ void readDataMatrixControl(woxStructuredField& in, wox2DDataMatrixBarcodeSymbol&
     if (control & kReservedControl) logLine(LogFlag::Detail, "Reserved bits are not equal to zero");
 }
 
-void readDataMatrixSize(woxStructuredField& in, wox2DDataMatrixBarcodeSymbol& symbol) {
+void readDataMatrixSize(woxStructuredField& in, wox2DDataMatrixBarcodeSymbol& symbol, bool devTest) {
     const uint16_t rowSize = readOrZero<uint16_t>(in);
     symbol.setRowSize(rowSize);
     logLine(LogFlag::Detail, "Desired Row Size: %d %s", rowSize,
@@ -61,7 +61,7 @@ void readDataMatrixSize(woxStructuredField& in, wox2DDataMatrixBarcodeSymbol& sy
     symbol.setRowCount(rows);
     logLine(LogFlag::Detail, "Desired Number of Rows: %d %s", rows,
             rows == 0 ? "(An appropriate number of rows will be used based on the amount of symbol data)" : "");
-    if (theIni().isDevTest()) printConsole("Desired Row Size X Number of Rows: %d x %d \n", rowSize, rows);
+    if (devTest) printConsole("Desired Row Size X Number of Rows: %d x %d \n", rowSize, rows);
 }
 
 /// Where the symbol stands in a structured append sequence.
@@ -470,7 +470,7 @@ void woxBarcodeParser::readSymbolFlags(woxBarcodeSymbol& symbol) {
 void woxBarcodeParser::parseDataMatrixData(wox2DDataMatrixBarcodeSymbol& symbol) {
     woxStructuredField& in = field();
     readDataMatrixControl(in, symbol);
-    readDataMatrixSize(in, symbol);
+    readDataMatrixSize(in, symbol, settings().isDevTest());
     readStructuredSequence(in, symbol);
     readSpecialFunctions(in, symbol);
 }

@@ -21,7 +21,7 @@ woxGlobalAFPIndex& theIndexes() {
 
 int woxAFPDocumentIndexParser::parse(const char* fileName) {
     pmIOStream->initialize();
-    pmIOStream->open(fileName, false);
+    pmIOStream->open(fileName, false, settings());
     return parseOpenedInput();
 }
 

@@ -104,7 +104,7 @@ void woxModcaParser::openInput() {
     case woxStream::TYPE_FILE:
         // The reader may have been through an external index or resource group.
         pmIOStream->initialize();
-        pmIOStream->open(getFileName(), false);
+        pmIOStream->open(getFileName(), false, getSettings());
         break;
     case woxStream::TYPE_STREAM:
     case woxStream::TYPE_CHECKOUT: pmIOStream->open(getStream()); break;

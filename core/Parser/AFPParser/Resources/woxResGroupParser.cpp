@@ -135,7 +135,7 @@ void woxResGroupParser::parse(woxStructuredField* begin, woxIOStream* input) {
 
 void woxResGroupParser::parse(const char* fileName) {
     const woxTraceScope trace(kComponent, "parse");
-    woxIOStream file(fileName);
+    woxIOStream file(fileName, settings());
     file.open();
     parseAlone(file);
 }
@@ -406,7 +406,7 @@ std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, co
     std::string dumpPath;
     if (dumping) {
         dumpPath = takeDumpPath(extension);
-        dumper_->open(dumpPath.c_str(), true);
+        dumper_->open(dumpPath.c_str(), true, settings());
         input->setSegmentDumper(dumper_.get());
     }
     const auto stopDumping = [&] {

@@ -49,9 +49,9 @@ const KindPaths* pathsOf(objectType kind) {
 }
 
 /// A logical location that the configuration knows, or a directory.
-bool isUsableDirectory(const char* path) {
+bool isUsableDirectory(const woxIni& settings, const char* path) {
     if (isNullOrEmpty(path)) return false;
-    return woxUtils::isFTPPath(path) ? woxUtils::isFTPPathValid(path) : woxUtils::isDirectory(path);
+    return woxUtils::isFTPPath(path) ? woxUtils::isFTPPathValid(settings, path) : woxUtils::isDirectory(path);
 }
 
 std::string joined(std::string_view directory, std::string_view name) {
@@ -116,7 +116,7 @@ void woxResParser::checkSearchPath() {
     if (!configured) return;
     if (configured->empty()) {
         const char* resourcePath = ini.getResourcePath();
-        if (isUsableDirectory(resourcePath)) {
+        if (isUsableDirectory(ini, resourcePath)) {
             if (kindPaths->fallbackLabel) {
                 warnLineAndLog(LogFlag::Detail, kindPaths->fallbackWarning, kindPaths->fallbackLabel, resourcePath);
             } else {
@@ -124,16 +124,16 @@ void woxResParser::checkSearchPath() {
             }
             *configured = {resourcePath};
         }
-    } else if (!validateResPaths(configured, kindPaths->label)) {
+    } else if (!validateResPaths(ini, configured, kindPaths->label)) {
         configured->clear();
     }
     paths_ = configured->empty() ? nullptr : configured;
 }
 
-woxResParser::PathList* woxResParser::validateResPaths(PathList* paths, const char* label) {
+woxResParser::PathList* woxResParser::validateResPaths(const woxIni& settings, PathList* paths, const char* label) {
     if (!paths) return nullptr;
-    std::erase_if(*paths, [label](const std::string& path) {
-        if (isUsableDirectory(path.c_str())) return false;
+    std::erase_if(*paths, [&settings, label](const std::string& path) {
+        if (isUsableDirectory(settings, path.c_str())) return false;
         warnLineAndLog(LogFlag::Detail, "Warning! %s path (%s) is not valid", label, path.c_str());
         return true;
     });
@@ -265,7 +265,7 @@ const std::vector<std::string>& woxResParser::entriesOf(const std::string& direc
 bool woxResParser::holdsOwnKind(const std::string& path) const {
     if (!looksLikeAFP(path)) return false;
     try {
-        woxIOStream candidate(path.c_str());
+        woxIOStream candidate(path.c_str(), settings());
         candidate.open();
         const woxStructuredField* first = readNextField(candidate, [](woxStructuredField&) {});
         return isSFTypeMatching(first->getSFTypeID());
@@ -366,7 +366,7 @@ int woxResParser::open() {
 
     warnLineAndLog(LogFlag::General, "Loading resource file %s", path.get());
     if (!switched_) {
-        auto file = std::make_unique<woxIOStream>(path.get());
+        auto file = std::make_unique<woxIOStream>(path.get(), settings());
         file->open();
         switchTo(std::move(file));
     }

@@ -76,7 +76,7 @@ public:
     void setPrevFileOffset(uint64_t offset) { previousFileOffset_ = offset; }
 
     /// Drops, with a warning, what is neither a directory nor a logical location. Null when nothing is left.
-    static PathList* validateResPaths(PathList* paths, const char* label);
+    static PathList* validateResPaths(const woxIni& settings, PathList* paths, const char* label);
 
     // ---- The search. Each gives the path of a file, or no text. Names are compared ignoring case.
 

@@ -50,43 +50,48 @@ TEST(Color, MatchesExactlyOrWithinTolerance) {
     EXPECT_FALSE(color.doesCMYKMatch(11, 20, 30, 40, false));
 }
 
+/// The look-ups read the settings they are given, which are not the pool's unless a test says so.
 class NamedColors : public test::PoolTest {
 protected:
     /// -1 when the value is no named colour, 99 when it is one without a standard name.
-    static long ocaValueOf(unsigned long value, woxColorSpace space = RGB) {
+    long ocaValueOf(unsigned long value, woxColorSpace space = RGB) const {
         unsigned long ocaValue = 99;
-        return woxUtils::doesAFPSOCAColorExist(value, space, &ocaValue) ? static_cast<long>(ocaValue) : -1;
+        return woxUtils::doesAFPSOCAColorExist(settings, value, space, &ocaValue) ? static_cast<long>(ocaValue) : -1;
     }
+
+    woxIni settings;
 };
 
 TEST_F(NamedColors, OCAValuesFollowTheConfiguration) {
-    theIni().addAFPColorEntry("Red,1,2,3");
-    theIni().addAFPColorEntry("Default,4,5,6");
-    theIni().addAFPColorEntry("Magenta,7,8,9");
+    settings.addAFPColorEntry("Red,1,2,3");
+    settings.addAFPColorEntry("Default,4,5,6");
+    settings.addAFPColorEntry("Magenta,7,8,9");
     const std::pair<unsigned long, unsigned long> cases[] = {
         {0x0002, 0x030201}, {0xFF02, 0x030201}, {0x0003, 0xFF00FF}, {0x000E, 0x20A0C4}, {0x0007, 0xFFFFFF},
         {0xFF08, 0xFFFFFF}, {0xFF07, 0x060504}, {0x0011, 0x060504}, {0xFF09, 0x060504},
     };
-    for (const auto& [oca, rgb] : cases) EXPECT_EQ(woxUtils::toRGB(SOCA, oca), rgb) << oca;
-    EXPECT_EQ(woxUtils::toRGB(CMYK, 0x0002), 0x0002u);
+    for (const auto& [oca, rgb] : cases) EXPECT_EQ(woxUtils::toRGB(settings, SOCA, oca), rgb) << oca;
+    EXPECT_EQ(woxUtils::toRGB(settings, CMYK, 0x0002), 0x0002u);
 }
 
 TEST_F(NamedColors, RGBValuesFindTheirOCAValue) {
-    theIni().addAFPColorEntry("House,1,2,3");
+    settings.addAFPColorEntry("House,1,2,3");
     EXPECT_EQ(ocaValueOf(0xFF00FF), woxOCAColor::Magenta);
     EXPECT_EQ(ocaValueOf(kWhiteRGB), woxOCAColor::White);
     EXPECT_EQ(ocaValueOf(0x030201), 99);
     EXPECT_EQ(ocaValueOf(0x030202), -1);
     EXPECT_EQ(ocaValueOf(0, CMYK), -1);
-    theIni().setAFPColorList({});
+    settings.setAFPColorList({});
     EXPECT_EQ(ocaValueOf(kWhiteRGB), woxOCAColor::White);
 }
 
 TEST_F(NamedColors, TheTableGivesTheMatchingOrTheNearestColor) {
     double distance = -1;
     EXPECT_EQ(woxUtils::getNearestSOCAColorFromRGB(nullptr, {}, &distance), nullptr);
-    theIni().processAFPColors();
-    woxColor* const* table = theIni().getAFPColorTable();
+    // The pool's settings hold the colours of the ini file.
+    woxIni& configured = theIni();
+    configured.processAFPColors();
+    woxColor* const* table = configured.getAFPColorTable();
 
     EXPECT_EQ(woxUtils::getNearestSOCAColorFromRGB(table, {30, 30, 30}, &distance), table[woxColor::kGraySlot]);
     EXPECT_EQ(distance, -1);
@@ -94,6 +99,6 @@ TEST_F(NamedColors, TheTableGivesTheMatchingOrTheNearestColor) {
     EXPECT_NEAR(distance, 17.32, 0.01);
     EXPECT_EQ(woxUtils::getNearestSOCAColorFromCMYK(table, {250, 250, 0, 80}, &distance)->getSpotColorValue(),
               woxOCAColor::DarkBlue);
-    EXPECT_TRUE(woxUtils::isSOCAColor(CMYK, 0xFF000000, false));
-    EXPECT_FALSE(woxUtils::isSOCAColor(RGB, 0x0000FE, true));
+    EXPECT_TRUE(woxUtils::isSOCAColor(configured, CMYK, 0xFF000000, false));
+    EXPECT_FALSE(woxUtils::isSOCAColor(configured, RGB, 0x0000FE, true));
 }

@@ -122,10 +122,10 @@ TEST_F(Area, CountsDistinctColoursUpToALimit) {
     for (const long color : {woxOCAColor::Red, woxOCAColor::Blue, woxOCAColor::Green}) {
         area->addObject(std::make_unique<woxLineObject>(_woxFloatPoint(), 1, 1, color, true));
     }
-    EXPECT_EQ(area->getUniqueColorsCount(woxAreaObject::kNoLimit), 3);
-    EXPECT_EQ(area->getUniqueColorsCount(2), 2);
-    EXPECT_EQ(area->getUniqueColorsCount(0), 0);
-    EXPECT_EQ(area->getUniqueColorsCount(-2), -1);
+    EXPECT_EQ(area->getUniqueColorsCount(woxAreaObject::kNoLimit, theIni()), 3);
+    EXPECT_EQ(area->getUniqueColorsCount(2, theIni()), 2);
+    EXPECT_EQ(area->getUniqueColorsCount(0, theIni()), 0);
+    EXPECT_EQ(area->getUniqueColorsCount(-2, theIni()), -1);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ woxLineObject dashedLine(Point start, Point end, const std::vector<float>& patte
     return line;
 }
 
-TEST_F(Line, GivesItsColourAsRGB) {
+TEST_F(Line, GivesItsColourAsRGBWithTheNamedColoursOfTheSettings) {
+    woxIni settings;
+    settings.addAFPColorEntry("Blue,1,2,3");
     const struct {
         woxColorSpace space;
         long value;
@@ -29,6 +31,8 @@ TEST_F(Line, GivesItsColourAsRGB) {
         {woxColorSpace::RGB, 0x123456, 0, 0x123456},
         {woxColorSpace::Gray, 0x140, 0, 0x404040},
         {woxColorSpace::SOCA, woxOCAColor::Red, 50, 0x0000FF},
+        {woxColorSpace::SOCA, woxOCAColor::Blue, 0, 0x030201},
+        {woxColorSpace::Highlight, woxOCAColor::Blue, 100, 0x030201},
         {woxColorSpace::Highlight, woxOCAColor::Red, 100, 0x0000FF},
         {woxColorSpace::Highlight, woxOCAColor::Red, 50, 0x7F7FFF},
         {woxColorSpace::CMYK, kWhiteCMYK, 0, kWhiteRGB},
@@ -37,7 +41,7 @@ TEST_F(Line, GivesItsColourAsRGB) {
         woxLineObject rule({}, 1, 1, c.value, true);
         rule.setFGColorSpace(c.space);
         rule.setColorPercentage(c.coverage);
-        EXPECT_EQ(rule.getColor(), c.rgb) << toNumber(c.space);
+        EXPECT_EQ(rule.getColor(settings), c.rgb) << toNumber(c.space);
     }
 }
 
@@ -108,15 +112,17 @@ TEST_F(Line, CountsTwoOrdersForEachDashAndGap) {
         {"no end", dashedLine({0, 0}, {NAN, 0}, {3, 2}), {2, 12}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.line.getGOCAOrderCount().orders, c.count.orders) << c.what;
-        EXPECT_EQ(c.line.getGOCAOrderCount().bytes, c.count.bytes) << c.what;
+        EXPECT_EQ(c.line.getGOCAOrderCount(theIni()).orders, c.count.orders) << c.what;
+        EXPECT_EQ(c.line.getGOCAOrderCount(theIni()).bytes, c.count.bytes) << c.what;
     }
 }
 
-TEST_F(Line, LogsEachStepForDevelopers) {
-    theIni().setDevTest(true);
+TEST_F(Line, LogsEachStepWhenItsSettingsAreForDevelopers) {
+    woxIni settings;
     startLog("1");
-    dashedLine({4, 0}, {0, 0}, {3, 2}).getGOCAOrderCount();
+    dashedLine({4, 0}, {0, 0}, {3, 2}).getGOCAOrderCount(settings);
+    settings.setDevTest(true);
+    dashedLine({4, 0}, {0, 0}, {3, 2}).getGOCAOrderCount(settings);
     EXPECT_EQ(finishLog(),
               "\n\t@(4.00,0.00)> Hline, StartPos=(0.00,0.00), EndPos=(4.00,0.00), StartLine=Y, PointsSwapped=Y, RF=N"
               "\n\t\tDashArrayIndex=0, DashLen=3.00, NextPoint=3.00,0.00, LastPoint=N"

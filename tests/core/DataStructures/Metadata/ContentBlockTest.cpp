@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Base/woxIni.h"
+#include "core/Builder/woxPassiveVisitor.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Metadata/woxContentBlock.h"
+#include "core/Program/Reports/woxStatistic.h"
 #include "tests/support/NullVisitor.h"
 #include "tests/support/PoolTest.h"
 
@@ -102,6 +105,28 @@ TEST_F(ContentBlock, TurnsMarksIntoTagCalls) {
          "{<table><head><hr>TH(1: 1)</hr></head><body><r>TD(1: 2)</r></body><foot></foot></table>}"},
     };
     for (const auto& each : cases) EXPECT_EQ(callsFor(each.type, each.marks), each.calls);
+}
+
+TEST_F(ContentBlock, TracesItsWritingWhenItsVisitorsSettingsAreForDevelopers) {
+    woxLineObject object;
+    object.setTagClassificationId(0x0201);
+    woxContentBlock block;
+    block.setType(Type::Paragraph);
+    block.addObject(&object, 1);
+    woxIni settings;
+    struct OwnSettings : woxPassiveVisitor {
+        explicit OwnSettings(woxIni& settings) : woxPassiveVisitor(settings, woxStatistic::outputCounts()) {}
+        bool isInitialized() override { return true; }
+    } visitor(settings);
+
+    startLog("1");
+    block.write(&visitor);
+    settings.setDevTest(true);
+    block.write(&visitor);
+    const std::string line = "\r\n" + std::string(22, ' ');
+    EXPECT_EQ(finishLog(), line + "woxContentBlock::write begin" + line + "woxContentBlock::writeParagraph begin" +
+                               line + "Object 0001: Tag Mark: 0002 Tag Element: 01" + line +
+                               "woxContentBlock::writeParagraph end" + line + "woxContentBlock::write end");
 }
 
 TEST_F(ContentBlock, KeepsPropertiesAndAbbreviationsApartAndTheFirstOfAName) {

@@ -52,7 +52,7 @@ TEST_F(FieldReader, ReadsEveryRecordFormFromFileAndMemory) {
         for (const bool fromFile : {true, false}) {
             SCOPED_TRACE(testing::Message() << "gap of " << gap.size() << ", from file " << fromFile);
             reader.initialize();
-            fromFile ? reader.open(path.c_str(), false) : open(input);
+            fromFile ? reader.open(path.c_str(), false, theIni()) : open(input);
             for (size_t i = 0; i < std::size(fields); ++i) {
                 const woxStructuredField* read = reader.getSFIBlock();
                 EXPECT_EQ(read->id(), fields[i].id);
@@ -68,7 +68,7 @@ TEST_F(FieldReader, ReadsEveryRecordFormFromFileAndMemory) {
 }
 
 TEST_F(FieldReader, ReadsASampleToItsEnd) {
-    reader.open(test::samplePath("statements.afp").c_str(), false);
+    reader.open(test::samplePath("statements.afp").c_str(), false, theIni());
     int depth = 0;
     while (!reader.isEmpty()) {
         const woxStructuredField* read = reader.getSFIBlock();
@@ -153,15 +153,18 @@ TEST_F(FieldReader, DeliversOnlyWholeFieldsOfACutInput) {
     }
 }
 
-TEST_F(FieldReader, KnowsAResourceByItsExtension) {
-    theIni().setOverLayExtension("ovl");
+TEST_F(FieldReader, KnowsAResourceByAnExtensionOfItsSettings) {
+    woxIni settings;
+    settings.setOverLayExtension("ovl");
     const std::string overlay = dir.write("O1.OVL", kEndPage);
-    reader.open(overlay.c_str(), false);
+    reader.open(overlay.c_str(), false, settings);
     EXPECT_TRUE(reader.isResource());
-    reader.open(dir.write("ovl", kEndPage).c_str(), false);
+    reader.open(dir.write("ovl", kEndPage).c_str(), false, settings);
+    EXPECT_FALSE(reader.isResource());
+    reader.open(overlay.c_str(), false, theIni());
     EXPECT_FALSE(reader.isResource());
 
-    const woxIOStream unopened(overlay.c_str());
+    const woxIOStream unopened(overlay.c_str(), settings);
     EXPECT_FALSE(unopened.isResource());
     EXPECT_TRUE(unopened.getStream()->isResource());
 }

@@ -69,7 +69,7 @@ TEST_F(FileStream, StandardInputTellsItsFormatAndIsThenReadFromItsStart) {
     const woxFileHandle file(std::fopen(path.c_str(), "rb"));
     for (std::FILE* source : {pipe.get(), file.get()}) {
         const Redirection input(stdin, source);
-        EXPECT_EQ(woxUtils::getFileFormat("stdin"), _woxFileFormat::PDF);
+        EXPECT_EQ(woxUtils::getFileFormat(theIni(), "stdin"), _woxFileFormat::PDF);
         woxFileStream stream("stdin");
         stream.open();
         EXPECT_EQ(stream.getDataLen(), std::ssize(content));

@@ -15,12 +15,12 @@ TEST_F(FormatDetection, RecognisesFilesOfOtherPrograms) {
     for (const std::string format : {"tiff", "jpeg", "gif", "bmp", "pcx", "png"}) {
         for (const char* byteOrder : {"tiff:endian=lsb", "tiff:endian=msb"}) {
             test::outputOf({"convert", "rose:", "-define", byteOrder, format + ":" + path});
-            EXPECT_EQ(woxUtils::getFileFormatAsString(path.c_str()), format);
+            EXPECT_EQ(woxUtils::getFileFormatAsString(theIni(), path.c_str()), format);
         }
     }
     test::outputOf({"qpdf", "--empty", path});
-    EXPECT_STREQ(woxUtils::getFileFormatAsString(path.c_str()), "pdf");
-    EXPECT_STREQ(woxUtils::getFileFormatAsString(test::samplePath("letter.afp").c_str()), "afp");
+    EXPECT_STREQ(woxUtils::getFileFormatAsString(theIni(), path.c_str()), "pdf");
+    EXPECT_STREQ(woxUtils::getFileFormatAsString(theIni(), test::samplePath("letter.afp").c_str()), "afp");
 }
 
 TEST_F(FormatDetection, JudgesByTheFirstBytes) {
@@ -40,26 +40,29 @@ TEST_F(FormatDetection, JudgesByTheFirstBytes) {
         {"a" + hex("00") + "<html>", ""},
     };
     for (const auto& [data, format] : cases)
-        EXPECT_STREQ(woxUtils::getFileFormatAsString(asBytes(data)), format) << data;
+        EXPECT_STREQ(woxUtils::getFileFormatAsString(theIni(), asBytes(data)), format) << data;
 }
 
-TEST_F(FormatDetection, TheUsersChoiceWinsOverTheData) {
-    theIni().setInputFormat("PDF");
-    EXPECT_EQ(woxUtils::getFileFormat(test::samplePath("letter.afp").c_str()), _woxFileFormat::PDF);
-    EXPECT_EQ(woxUtils::getFileFormat(dir.write("empty", "").c_str()), _woxFileFormat::PDF);
-    EXPECT_EQ(woxUtils::getFileFormat((dir / "missing").c_str()), _woxFileFormat::Unknown);
+TEST_F(FormatDetection, TheUsersChoiceInTheSettingsGivenWinsOverTheData) {
+    woxIni settings;
+    settings.setInputFormat("PDF");
+    const std::string letter = test::samplePath("letter.afp");
+    EXPECT_EQ(woxUtils::getFileFormat(settings, letter.c_str()), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat(theIni(), letter.c_str()), _woxFileFormat::AFP);
+    EXPECT_EQ(woxUtils::getFileFormat(settings, dir.write("empty", "").c_str()), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat(settings, (dir / "missing").c_str()), _woxFileFormat::Unknown);
     // Standard input is not read for it.
-    EXPECT_EQ(woxUtils::getFileFormat("StdIn"), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat(settings, "StdIn"), _woxFileFormat::PDF);
 }
 
 TEST_F(FormatDetection, LeavesAStreamWhereItWasEvenWhenItIsTooShort) {
     woxBufferStream memory(asBytes("%PDF-" + patternOf(75)), false);
     memory.setOffset(7);
-    EXPECT_EQ(woxUtils::getFileFormat(&memory), _woxFileFormat::PDF);
+    EXPECT_EQ(woxUtils::getFileFormat(theIni(), &memory), _woxFileFormat::PDF);
     EXPECT_EQ(memory.getOffset(), 7);
 
     woxFileStream file(dir.write("short", "%PDF-").c_str());
-    EXPECT_EQ(woxUtils::getFileFormat(&file), _woxFileFormat::Unknown);
+    EXPECT_EQ(woxUtils::getFileFormat(theIni(), &file), _woxFileFormat::Unknown);
     EXPECT_EQ(console.take(), "Warning! Unable to read header details from " + dir / "short" + "\n");
     EXPECT_EQ(restOf(file, "I001"), "%PDF-");
 }

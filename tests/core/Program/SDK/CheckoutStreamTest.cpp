@@ -74,7 +74,7 @@ TEST_F(CheckoutStream, LosesNoShortFirstDocumentToFormatDetection) {
     archive = {{"bare", test::field(FieldId::BeginPage).substr(1)},
                {"5A", test::field(FieldId::EndPage, patternOf(99))}};
     auto stream = streamOver({"bare", "5A"});
-    EXPECT_EQ(woxUtils::getFileFormat(stream.get()), _woxFileFormat::AFP);
+    EXPECT_EQ(woxUtils::getFileFormat(theIni(), stream.get()), _woxFileFormat::AFP);
 
     woxIOStream reader;
     reader.open(std::move(stream));

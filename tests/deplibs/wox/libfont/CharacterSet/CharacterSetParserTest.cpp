@@ -245,7 +245,7 @@ TEST_F(CharacterSetParser, ReadsOnBehindGarbageAndDumpsEveryField) {
     const std::string nopWithExtension = hex("5A 000D D3EEEE 80 0007 04 010203 C1");
     const std::string garbage = hex("5A 0010 00 11 22 33");
     woxIOStream dumper;
-    dumper.open((dir / "dump").c_str(), true);
+    dumper.open((dir / "dump").c_str(), true, theIni());
     const auto font =
         parse(raster.buildWith(nopWithExtension + field(0xD30101) + garbage + raster.patternFields()), &dumper);
     dumper.close();
