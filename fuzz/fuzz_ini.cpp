@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     theIni().setQuiet("on");
     theIni().setINIFileName(path.c_str());
     fuzz::ignoringInputErrors([] {
-        woxZULIniParser().parse();
+        woxZULIniParser(theIni()).parse();
         theIni().validateSelf();
     });
     fuzz::resetProcessState();

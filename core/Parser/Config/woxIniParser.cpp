@@ -23,9 +23,9 @@ void trimEach(woxIniParser::Items& items) {
 
 }  // namespace
 
-woxIniParser::woxIniParser() {
-    setINIFilePath(theIni().getINIFilePath());
-    setINIFileName(theIni().getINIFileName());
+woxIniParser::woxIniParser(const woxIni& settings) {
+    setINIFilePath(settings.getINIFilePath());
+    setINIFileName(settings.getINIFileName());
 }
 
 void woxIniParser::setINIFileName(const char* name) {

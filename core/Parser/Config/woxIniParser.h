@@ -9,6 +9,8 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxIni;
+
 /// Reads the ini file that the configuration names, line by line or by section and key.
 ///
 /// Lines may have any length, and one that begins with ';' is a comment. Names are matched ignoring case, and the
@@ -18,7 +20,8 @@ class woxIniParser : public woxParser {
 public:
     using Items = std::vector<std::string>;
 
-    woxIniParser();
+    /// Starts from the ini file that the settings name.
+    explicit woxIniParser(const woxIni& settings);
 
     /// Tries the ini directory, then the working directory, and raises `ErrorId::IniFileNotFound`.
     int open() override;

@@ -45,8 +45,8 @@ bool isFlag(const char* argument) {
 
 }  // namespace
 
-woxOptionsParser::woxOptionsParser(int argc, const char* const* argv)
-    : programName_(argc > 0 ? argv[0] : ""), ini_(theIni()) {
+woxOptionsParser::woxOptionsParser(woxIni& settings, int argc, const char* const* argv)
+    : programName_(argc > 0 ? argv[0] : ""), ini_(settings) {
     if (argc > 1) arguments_.assign(argv + 1, argv + argc);
 }
 

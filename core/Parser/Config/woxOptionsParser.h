@@ -24,7 +24,8 @@ public:
     static constexpr int kUnknownFlag = -5;
     static constexpr int kPasswordShown = -5;
 
-    woxOptionsParser(int argc, const char* const* argv);
+    /// The options go into the settings.
+    woxOptionsParser(woxIni& settings, int argc, const char* const* argv);
 
     int open() override { return kSuccess; }
     Type getType() const override { return Type::Options; }

@@ -47,7 +47,7 @@ void setHostAndPort(woxFTPLogicalLocation& location, const char* value) {
 
 }  // namespace
 
-woxZULIniParser::woxZULIniParser() : ini_(theIni()) {}
+woxZULIniParser::woxZULIniParser(woxIni& settings) : woxIniParser(settings), ini_(settings) {}
 
 int woxZULIniParser::parse() {
     open();

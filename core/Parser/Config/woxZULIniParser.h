@@ -10,7 +10,8 @@ class woxIni;
 /// Reads the main ini file into the configuration. A value that a setting cannot use never stops it.
 class woxZULIniParser : public woxIniParser {
 public:
-    woxZULIniParser();
+    /// Fills the settings from the ini file that they name.
+    explicit woxZULIniParser(woxIni& settings);
 
     /// Applies every section it knows, the first of each name, and the logical locations. Gives 0; raises
     /// `ErrorId::IniFileNotFound`, `FileReadFailed`, or `IniSectionNotFound` for a file without "Settings".

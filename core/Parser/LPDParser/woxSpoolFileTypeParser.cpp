@@ -4,7 +4,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 
-woxSpoolFileTypeParser::woxSpoolFileTypeParser(const woxIni& settings) : settings_(settings) {
+woxSpoolFileTypeParser::woxSpoolFileTypeParser(const woxIni& settings) : woxIniParser(settings), settings_(settings) {
     setLogStream(&theLog());
 }
 

@@ -20,8 +20,8 @@ void readIniFile(woxIni& ini, std::string programPath) {
         const woxNullableText directory = woxUtils::getPathString(woxUtils::convertPath(programPath).c_str());
         if (directory) ini.setINIFilePath(directory.get());
     }
-    woxZULIniParser().parse();
-    if (const char* profile = ini.getTransformationProfile()) woxZULIniParser().parseSection(profile);
+    woxZULIniParser(ini).parse();
+    if (const char* profile = ini.getTransformationProfile()) woxZULIniParser(ini).parseSection(profile);
 }
 
 void printBanner(const woxIni& ini) {
@@ -53,7 +53,7 @@ int convert(const char* programName) {
 }
 
 int run(int argc, const char* const* argv) {
-    woxOptionsParser options(argc, argv);
+    woxOptionsParser options(theIni(), argc, argv);
     if (argc < 2) {
         options.usage();
         return kStatusRefused;

@@ -37,8 +37,9 @@ int underSDKGuard(const std::function<int()>& action) {
 }
 
 int loadIni() {
-    if (pmsIniFilePath) theIni().setINIFilePath(pmsIniFilePath.get());
-    return woxZULIniParser().parse();
+    woxIni& ini = theIni();
+    if (pmsIniFilePath) ini.setINIFilePath(pmsIniFilePath.get());
+    return woxZULIniParser(ini).parse();
 }
 
 int beginSDKSession(bool& initialized) {

@@ -118,7 +118,7 @@ int setIniParameters(const _zul_AttributeKeyValue* properties) {
     if (!properties) return 1;
     return underSDKGuard([properties] {
         woxIni& ini = theIni();
-        if (const char* profile = ini.getTransformationProfile()) woxZULIniParser().parseSection(profile);
+        if (const char* profile = ini.getTransformationProfile()) woxZULIniParser(ini).parseSection(profile);
         for (const auto* property = properties; property; property = property->next) {
             if (!findPrimaryProperty(property->key)) ini.setAttribute(property->key, property->value, false);
         }

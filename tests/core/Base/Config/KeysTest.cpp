@@ -342,7 +342,7 @@ TEST_F(Keys, ThePassThroughListIsNormalisedAnewAfterEachChange) {
 
 TEST_F(Keys, TheShippedIniFileNeedsNoEditing) {
     ini().setINIFileName(test::programPath("skarvel.ini").c_str());
-    ASSERT_EQ(woxZULIniParser().parse(), 0);
+    ASSERT_EQ(woxZULIniParser(theIni()).parse(), 0);
     EXPECT_TRUE(ini().validateSelf());
     ini().updatePathsWithIniBasePath(PathSetting::All);
     ini().verifyPaths();

@@ -19,7 +19,7 @@ protected:
 
     void load(const std::string& text) {
         useIni(text);
-        woxZULIniParser().parse();
+        woxZULIniParser(theIni()).parse();
     }
 };
 
@@ -27,7 +27,7 @@ TEST_F(IniFile, LooksUpTheFirstSectionAndKeyIgnoringCase) {
     useIni(
         "[ A ]\nkey=spaced\n[a]\r\n;key=comment\n  ;key=indented\n  Key = a, b,,c\r\nkey=second\n"
         "trailing=a,b,\nempty=\nlate=,b\n [B]\nbehind=1\n[A]\nother=1\n");
-    woxIniParser parser;
+    woxIniParser parser(theIni());
     EXPECT_FALSE(parser.readSingleEntry("A", "key", ','));
     parser.open();
     EXPECT_THAT(parser.getKeyValuesList("A", "KEY", ','), ElementsAre("a", "b", "", "c"));
@@ -43,7 +43,7 @@ TEST_F(IniFile, LooksUpTheFirstSectionAndKeyIgnoringCase) {
 
 TEST_F(IniFile, ReadsWholeSections) {
     useIni("[List]\na, b,,c\n\nd\n[Keys]\nk = 1, 2\nlast=3");
-    woxIniParser parser;
+    woxIniParser parser(theIni());
     parser.open();
     EXPECT_THAT(parser.getSectionList("List", ','), ElementsAre(ElementsAre("a", "b"), ElementsAre("d")));
     EXPECT_THAT(parser.getSection("Keys", ','), ElementsAre(ElementsAre("k", "1", "2"), ElementsAre("last", "3")));
@@ -58,13 +58,27 @@ TEST_F(IniFile, LinesHaveNoLengthLimit) {
 
 TEST_F(IniFile, ReportsAMissingFileOrSection) {
     theIni().setINIFileName((dir / "absent.ini").c_str());
-    EXPECT_EQ(test::messageThrownBy([] { woxZULIniParser().parse(); }),
+    EXPECT_EQ(test::messageThrownBy([] { woxZULIniParser(theIni()).parse(); }),
               "E104: INI file (absent.ini) not found in path list (" + dir.path() + "/,.)");
     EXPECT_THAT(console.take(), HasSubstr("Searching ini on default path (.)\n"));
 
     EXPECT_THAT(test::messageThrownBy([&] { load("[Other]\na=1\n"); }), StartsWith("E105: [Settings]"));
     EXPECT_THAT(console.take(), HasSubstr("(run.ini).\r\nWarning! Unable to read INI file run.ini\n"));
-    EXPECT_THAT(test::messageThrownBy([] { woxZULIniParser().parseSection("Fast"); }), StartsWith("E105: [Fast]"));
+    EXPECT_THAT(test::messageThrownBy([] { woxZULIniParser(theIni()).parseSection("Fast"); }),
+                StartsWith("E105: [Fast]"));
+}
+
+TEST_F(IniFile, FillsTheSettingsItIsGivenFromTheFileTheyName) {
+    useIni("[Settings]\nResolution=200\n[P]\nTitle=pool\n");
+    woxIni settings;
+    settings.initialize();
+    settings.setINIFileName(dir.write("own.ini", "[Settings]\nResolution=300\n[P]\nTitle=own\n").c_str());
+    woxZULIniParser(settings).parse();
+    woxZULIniParser(settings).parseSection("P");
+    EXPECT_EQ(settings.getPageResolution(), 300);
+    EXPECT_STREQ(settings.getTitle(), "own");
+    EXPECT_EQ(theIni().getPageResolution(), 240);
+    EXPECT_STRNE(theIni().getTitle(), "own");
 }
 
 TEST_F(IniFile, RoutesEachSectionOnce) {
@@ -97,7 +111,7 @@ TEST_F(IniFile, ReadsLogicalLocations) {
 TEST_F(IniFile, TheEchoOfAProfileHidesSecrets) {
     useIni("[P]\nResolution=300\npdfsecurity=Own,Usr\nSignPassword=46\nPasswordIV=0123456789abcdef\n[Q]\nColor=on\n");
     theIni().setDevTest(true);
-    woxZULIniParser().parseSection("p");
+    woxZULIniParser(theIni()).parseSection("p");
     EXPECT_EQ(console.take(),
               "Parsing Section: p\n  Resolution=300\n  pdfsecurity=***\n  SignPassword=***\n  PasswordIV=***\n");
 }

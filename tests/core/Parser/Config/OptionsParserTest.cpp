@@ -24,7 +24,7 @@ protected:
     woxOptionsParser parserOf(Arguments arguments) {
         woxGlobalDSPool::destroy();
         arguments.insert(arguments.begin(), "skarvel");
-        return {static_cast<int>(arguments.size()), arguments.data()};
+        return {theIni(), static_cast<int>(arguments.size()), arguments.data()};
     }
 };
 
@@ -33,8 +33,8 @@ TEST_F(Options, OverrideTheProfileWhichOverridesTheIniFile) {
     const auto resolutionWith = [&](const Arguments& arguments) {
         woxOptionsParser options = parserOf(arguments);
         options.parsePrimaryConfigOptions();
-        woxZULIniParser().parse();
-        woxZULIniParser().parseSection(theIni().getTransformationProfile());
+        woxZULIniParser(theIni()).parse();
+        woxZULIniParser(theIni()).parseSection(theIni().getTransformationProfile());
         options.parse();
         return theIni().getPageResolution();
     };
