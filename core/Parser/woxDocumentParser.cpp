@@ -11,7 +11,10 @@
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 
-woxDocumentParser::woxDocumentParser() : settings_(theIni()), reader_(std::make_unique<woxIOStream>()) {
+woxDocumentParser::woxDocumentParser() : woxDocumentParser(theIni()) {}
+
+woxDocumentParser::woxDocumentParser(const woxIni& settings)
+    : settings_(settings), reader_(std::make_unique<woxIOStream>()) {
     pmIOStream = reader_.get();
     setLogStream(&theLog());
 }

@@ -31,15 +31,17 @@ WOX_FLAG_ENUM(ParserStatus);
 
 /// The base of the parsers that turn one input into documents.
 ///
-/// It takes the settings and the log of the service pool when it is made. Each brings the reader `pmIOStream` with
-/// it, so only one may be in use at a time. When it ends it takes the pool's coordinate system and font mappers along,
-/// so that the next input gets fresh ones.
+/// It takes the settings it is given, or those of the service pool, and the pool's log when it is made. Each brings the
+/// reader `pmIOStream` with it, so only one may be in use at a time. When it ends it takes the pool's coordinate system
+/// and font mappers along, so that the next input gets fresh ones.
 class woxDocumentParser : public virtual woxParser {
 public:
+    /// Reads the settings of the service pool.
     woxDocumentParser();
+    explicit woxDocumentParser(const woxIni& settings);
     ~woxDocumentParser() override;
 
-    /// The settings of the service pool, which the parser and the helpers it builds read. They must outlive it.
+    /// The settings that the parser and the helpers it builds read. They must outlive it.
     const woxIni& getSettings() const { return settings_; }
 
     /// Null when there is no further document.

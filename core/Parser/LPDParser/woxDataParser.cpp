@@ -43,7 +43,7 @@ size_t lengthBeforeClosingZeros(woxByteSpan record) {
 
 }  // namespace
 
-woxDataParser::woxDataParser(const woxIni& settings) : settings_(settings) {}
+woxDataParser::woxDataParser(const woxIni& settings) : woxDocumentParser(settings), settings_(settings) {}
 
 woxDataParser::~woxDataParser() {
     close();

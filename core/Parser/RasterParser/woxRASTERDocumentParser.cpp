@@ -19,7 +19,7 @@
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
-WOX_POOL_SERVICE(woxRASTERDocumentParser, RASTERDocumentParser, DS_RASTER_DOCUMENT_PARSER);
+WOX_POOL_CONFIGURED_SERVICE(woxRASTERDocumentParser, RASTERDocumentParser, DS_RASTER_DOCUMENT_PARSER);
 
 namespace {
 
@@ -45,7 +45,7 @@ woxBytes readWholeStream(woxStream& stream) {
 
 }  // namespace
 
-woxRASTERDocumentParser::woxRASTERDocumentParser() = default;
+woxRASTERDocumentParser::woxRASTERDocumentParser(const woxIni& settings) : woxDocumentParser(settings) {}
 
 woxRASTERDocumentParser::~woxRASTERDocumentParser() {
     finalize();

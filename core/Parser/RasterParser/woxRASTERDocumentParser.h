@@ -20,7 +20,7 @@ class woxRasterPage;
 /// opened image, which the documents it makes borrow.
 class woxRASTERDocumentParser : public woxDocumentParser {
 public:
-    woxRASTERDocumentParser();
+    explicit woxRASTERDocumentParser(const woxIni& settings);
     ~woxRASTERDocumentParser() override;
 
     std::unique_ptr<woxDocument> parseFirst(woxPageSink* driver) override;

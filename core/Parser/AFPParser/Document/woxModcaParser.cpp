@@ -52,7 +52,7 @@ woxModcaParser& theModcaParser() {
     return *pool().getModcaParser();
 }
 
-woxModcaParser::woxModcaParser(const woxIni& settings) : woxAFPParser(settings) {
+woxModcaParser::woxModcaParser(const woxIni& settings) : woxAFPParser(settings), woxDocumentParser(settings) {
     setParserStatus(ParserStatus::InProgress);
 }
 

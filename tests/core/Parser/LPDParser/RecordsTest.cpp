@@ -143,6 +143,21 @@ TEST_F(LineDataRecords, CarriageControlsBreakPagesWhereAHandCountSays) {
     }
 }
 
+// The page limit is that of the settings the parser is given, not the pool's.
+TEST_F(LineDataRecords, StopsAtTheLastPageThatItsSettingsAsk) {
+    useRecords(RecordFormat::LF, 80, "500");
+    woxIni settings;
+    settings.initialize();
+    settings.setQuiet("on");
+    settings.setCodePagePath(test::sourcePath("data/afpcp/").c_str());
+    settings.setEndPageId(1);
+    const std::string input = test::ebcdic("1A") + "\n" + test::ebcdic("1B") + "\n" + test::ebcdic("1C");
+    woxASADataParser limited(settings);
+    EXPECT_EQ(pagesOf(limited, input), (Pages{{test::ebcdic("1A") + '\0'}}));
+    woxASADataParser unlimited(theIni());
+    EXPECT_EQ(pagesOf(unlimited, input).size(), 3u);
+}
+
 TEST_F(LineDataRecords, TracesItsEntryPointsForDevelopers) {
     useRecords(RecordFormat::LF, 80, "ASCII");
     theIni().setDevTestLevel("1");
