@@ -214,27 +214,27 @@ int ZULCCITTFaxStream::decodeUsingXPDF() {
     }
     const size_t imageSize = rowBytes(width_) * static_cast<size_t>(height_);
 
-    void* savedData = xpdf_getErrorHandlerData();
-    const XPDFErrorHandler saved = xpdf_setErrorHandler(xpdf_CCITTFaxDecodeError, nullptr);
-    decoder->reset();
-    // Only the rows that the decoder delivers are held. The rows after them are white, as the decoder's own reads
-    // past its end give 0xFF, and are delivered without being stored: a few bytes that claim a huge image take
-    // memory for the rows they code, not for the image.
-    decoded_.clear();
     bool failed = false;
-    try {
-        while (decoded_.size() < imageSize && !bCCITTFaxDecodeError) {
-            const size_t at = decoded_.size();
-            const int block = static_cast<int>(std::min<size_t>(imageSize - at, kTrialReadBlock));
-            decoded_.resize(at + static_cast<size_t>(block));
-            const int read = decoder->doGetChars(block, decoded_.data() + at);
-            decoded_.resize(at + static_cast<size_t>(std::max(read, 0)));
-            if (read <= 0) break;
+    {
+        const XPDFErrorHandlerScope quiet(xpdf_CCITTFaxDecodeError, nullptr);
+        decoder->reset();
+        // Only the rows that the decoder delivers are held. The rows after them are white, as the decoder's own reads
+        // past its end give 0xFF, and are delivered without being stored: a few bytes that claim a huge image take
+        // memory for the rows they code, not for the image.
+        decoded_.clear();
+        try {
+            while (decoded_.size() < imageSize && !bCCITTFaxDecodeError) {
+                const size_t at = decoded_.size();
+                const int block = static_cast<int>(std::min<size_t>(imageSize - at, kTrialReadBlock));
+                decoded_.resize(at + static_cast<size_t>(block));
+                const int read = decoder->doGetChars(block, decoded_.data() + at);
+                decoded_.resize(at + static_cast<size_t>(std::max(read, 0)));
+                if (read <= 0) break;
+            }
+        } catch (const std::bad_alloc&) {
+            failed = true;
         }
-    } catch (const std::bad_alloc&) {
-        failed = true;
     }
-    xpdf_setErrorHandler(saved, savedData);
     if (failed) {
         dropDecoded();
         callError(-3,

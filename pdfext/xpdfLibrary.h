@@ -35,3 +35,28 @@ void* xpdf_getErrorHandlerData();
 const char* xpdf_getErrorCategoryName(ErrorCategory category);
 /// Whether `xpdf_initializeLibrary` has run since the last `xpdf_finalizeLibrary`.
 bool xpdf_isLibraryInitialized();
+
+/// Installs a callback for as long as the scope lives and then puts back the one it found, with its data, so that
+/// the library's messages reach whoever is working with it. Scopes end in the reverse order of their start; one that
+/// another has covered and not yet given back leaves the callback alone.
+class XPDFErrorHandlerScope {
+public:
+    XPDFErrorHandlerScope(XPDFErrorHandler handler, void* data)
+        : handler_(handler),
+          data_(data),
+          previousData_(xpdf_getErrorHandlerData()),
+          previous_(xpdf_setErrorHandler(handler, data)) {}
+    XPDFErrorHandlerScope(const XPDFErrorHandlerScope&) = delete;
+    XPDFErrorHandlerScope& operator=(const XPDFErrorHandlerScope&) = delete;
+    ~XPDFErrorHandlerScope() {
+        if (xpdf_getErrorHandler() == handler_ && xpdf_getErrorHandlerData() == data_) {
+            xpdf_setErrorHandler(previous_, previousData_);
+        }
+    }
+
+private:
+    XPDFErrorHandler handler_;
+    void* data_;
+    void* previousData_;
+    XPDFErrorHandler previous_;
+};

@@ -67,6 +67,32 @@ TEST_F(Library, SwapsHandlersAndGivesTheLastOneBack) {
     EXPECT_EQ(receivedByA[0].category, errIO);
 }
 
+TEST_F(Library, AScopeGivesBackTheHandlerAndDataItFound) {
+    int data = 0;
+    xpdf_setErrorHandler(handlerA, &data);
+    {
+        const XPDFErrorHandlerScope outer(handlerB, nullptr);
+        {
+            const XPDFErrorHandlerScope inner(handlerA, nullptr);
+            error(errIO, -1, "inner");
+        }
+        error(errIO, -1, "outer");
+    }
+    EXPECT_EQ(xpdf_getErrorHandler(), handlerA);
+    EXPECT_EQ(xpdf_getErrorHandlerData(), &data);
+    ASSERT_EQ(receivedByA.size(), 1U);
+    EXPECT_EQ(receivedByA[0].message, "inner");
+    ASSERT_EQ(receivedByB.size(), 1U);
+    EXPECT_EQ(receivedByB[0].message, "outer");
+
+    // One that ends while another covers it leaves the covering one in place.
+    auto first = std::make_unique<XPDFErrorHandlerScope>(handlerB, nullptr);
+    const XPDFErrorHandlerScope second(handlerA, nullptr);
+    first.reset();
+    EXPECT_EQ(xpdf_getErrorHandler(), handlerA);
+    EXPECT_EQ(xpdf_getErrorHandlerData(), nullptr);
+}
+
 TEST_F(Library, CountsRepairsAsSyntaxErrorsAndMissingFontsAsFailures) {
     xpdf_setErrorHandler(handlerA, nullptr);
     error(errInternal, -1, "xref num 7 not found but needed, try to reconstruct");

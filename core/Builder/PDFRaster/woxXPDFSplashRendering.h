@@ -39,22 +39,14 @@ auto withUnknownFailureAs(const std::string& text, const char* location, Step&& 
 }
 
 /// Installs the rasteriser's error callback, and puts the previous one back on every way out.
-class ErrorHandlerScope {
+class ErrorHandlerScope : public XPDFErrorHandlerScope {
 public:
-    ErrorHandlerScope() : previous_(xpdf_getErrorHandler()), previousData_(xpdf_getErrorHandlerData()) {
-        xpdf_setErrorHandler(forward, nullptr);
-    }
-    ErrorHandlerScope(const ErrorHandlerScope&) = delete;
-    ErrorHandlerScope& operator=(const ErrorHandlerScope&) = delete;
-    ~ErrorHandlerScope() { xpdf_setErrorHandler(previous_, previousData_); }
+    ErrorHandlerScope() : XPDFErrorHandlerScope(forward, nullptr) {}
 
 private:
     static void forward(void* data, ErrorCategory category, int code, char* message) {
         woxXPDFSplashVisitor::pdfrendererErrorHandler(data, static_cast<int>(category), code, message);
     }
-
-    XPDFErrorHandler previous_;
-    void* previousData_;
 };
 
 }  // namespace pdfraster

@@ -156,7 +156,8 @@ void woxPDFDocumentParser::startLibrary() {
     resetErrorState();
     lastMessage.clear();
     xpdf_initializeLibrary();
-    xpdf_setErrorHandler(pdfparserErrorHandler, nullptr);
+    errorHandler_.reset();
+    errorHandler_ = std::make_unique<XPDFErrorHandlerScope>(pdfparserErrorHandler, nullptr);
 
     const woxIni& ini = getSettings();
     woxXPDFParams& params = woxXPDFParams::create(ini.getPDFParseConfFile(), ini.getINIFilePath());
@@ -269,5 +270,6 @@ void woxPDFDocumentParser::finalize() {
     woxXPDFParams::destroy();
     wox_gdFirstFontCacheShutdown();
     wox_gdFontCacheShutdown();
+    errorHandler_.reset();
     initialized_ = false;
 }

@@ -3,7 +3,9 @@
 // The document parser of PDF input. It opens the PDF through the PDF library on the first request, turns its
 // outline into bookmark tags and its information into document properties, and cuts its pages into documents by the
 // file-creation mode. The library reports failures only through its message callback, which is process-wide, so
-// the parser's error state is too.
+// the parser's error state is too. The parser's callback is installed from the first request until `finalize`, which
+// puts back the one it found; whoever uses the library in between, to render a PDF container of a page for example,
+// installs its own and gives the parser's back.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,7 @@
 class OutlineItem;
 class PDFDoc;
 class UnicodeMap;
+class XPDFErrorHandlerScope;
 class woxDocument;
 class woxPage;
 class woxIPSOutputDev;
@@ -139,6 +142,7 @@ private:
 
     long pageNumber_ = 0;
     long documentCount_ = 0;
+    std::unique_ptr<XPDFErrorHandlerScope> errorHandler_;
     std::unique_ptr<PDFDoc> pdfDoc_;
     std::unique_ptr<woxIPSOutputDev> device_;
     /// The information entries and the metadata of `pdfDoc_`.

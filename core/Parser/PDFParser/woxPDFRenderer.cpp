@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxException.h"
@@ -101,8 +102,10 @@ woxPDFRenderer::~woxPDFRenderer() = default;
 void woxPDFRenderer::initialize() {
     if (initialized_) return;
     resetRenderingErrors();
+    // Between the pages of a PDF input the library is prepared already, and must stay so for the pages that follow.
+    if (!xpdf_isLibraryInitialized()) preparedLibrary_ = true;
     xpdf_initializeLibrary();
-    xpdf_setErrorHandler(rendererErrorHandler, nullptr);
+    if (!errorHandler_) errorHandler_ = std::make_unique<XPDFErrorHandlerScope>(rendererErrorHandler, nullptr);
     if (!woxXPDFParams::current()) {
         const woxIni& ini = settings_;
         woxXPDFParams& params = woxXPDFParams::create(ini.getPDFParseConfFile(), ini.getINIFilePath());
@@ -120,7 +123,7 @@ void woxPDFRenderer::initialize() {
 
 int woxPDFRenderer::finalize() {
     if (!initialized_) return -1;
-    xpdf_finalizeLibrary();
+    if (std::exchange(preparedLibrary_, false)) xpdf_finalizeLibrary();
     resetRenderingErrors();
     pdfDoc_.reset();
     pageCount_ = -1;

@@ -5,15 +5,17 @@
 #include <string>
 
 class PDFDoc;
+class XPDFErrorHandlerScope;
 class woxDeviceFailure;
 class woxIni;
 
 /// Renders single pages of a PDF, from a file or from memory, to PNG files. An operation that fails gives a negative
 /// number and leaves its reason in `getErrorCode` and `getErrorMessage`.
 ///
-/// The first `open` prepares the PDF library: its message callback becomes the renderer's, and its settings are made
-/// when none exist (those of the PDF input are used as they are). `close` forgets the document; the renderer stays
-/// prepared for another `open`. The settings must outlive the renderer.
+/// The first `open` prepares the PDF library: its message callback becomes the renderer's until the renderer is
+/// destroyed, when the one it found is put back, and its settings are made when none exist (those of the PDF input are
+/// used as they are). `close` forgets the document; the renderer stays prepared for another `open`. Renderers end in
+/// the reverse order of their first `open`. The settings must outlive the renderer.
 class woxPDFRenderer {
 public:
     explicit woxPDFRenderer(const woxIni& settings);
@@ -51,6 +53,9 @@ private:
 
     const woxIni& settings_;
     bool initialized_ = false;
+    /// Whether the library was prepared by this renderer, which then finishes it.
+    bool preparedLibrary_ = false;
+    std::unique_ptr<XPDFErrorHandlerScope> errorHandler_;
     int errorCode_ = -1;
     std::string errorMessage_;
     std::unique_ptr<PDFDoc> pdfDoc_;

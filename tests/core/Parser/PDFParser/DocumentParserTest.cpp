@@ -1,3 +1,4 @@
+#include <Error.h>
 #include <Parser.h>
 #include <Stream.h>
 #include <gmock/gmock.h>
@@ -21,7 +22,9 @@
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxPDFRenderer.h"
 #include "pdfext/woxPDFAction.h"
+#include "pdfext/xpdfLibrary.h"
 #include "tests/support/AnsweringScript.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
@@ -160,6 +163,40 @@ TEST_F(DocumentParser, CountsPagesThatTheLibraryCannotDraw) {
         EXPECT_EQ(pages, 2);
         EXPECT_EQ(parser.getUnsupportedObjectCount(), unsupported);
     }
+}
+
+// The library has one message callback for the whole process. Rendering a PDF container for the output of a page
+// comes between two pages of the input, and must give the parser's callback back: else the library's complaints about
+// the next page reach no one, and a damaged page passes for a converted one.
+TEST_F(DocumentParser, HearsTheLibraryOnThePagesAfterAContainerIsRendered) {
+    const std::string container = gsPDF("container.pdf", "0 0 1 setrgbcolor clippath fill showpage");
+    const std::string path = dir / "pages.pdf";
+    std::ofstream(path, std::ios::binary)
+        << twoPagePDF("4 0 R 6 0 R", 2, test::pdfStream("/Filter /FlateDecode", "no zlib"));
+    const XPDFErrorHandler before = xpdf_getErrorHandler();
+    theIni().setOPFileCreationMode("PAGE");
+    woxPDFDocumentParser& parser = open(path);
+    ASSERT_NE(parser.parseFirst(nullptr), nullptr);
+    // As each include of a container does: one renderer for each page that it draws.
+    for (int include = 0; include < 2; ++include) {
+        woxPDFRenderer renderer(theIni());
+        ASSERT_EQ(renderer.open(container.c_str()), 0) << renderer.getErrorMessage();
+        ASSERT_EQ(renderer.renderPageAsPNG(1, (dir / "container.png").c_str(), 72), 0) << renderer.getErrorMessage();
+        renderer.close();
+    }
+    console.take();
+
+    const std::unique_ptr<woxDocument> second = parser.parseNext(nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getPageCount(), 1);
+    EXPECT_EQ(parser.getUnsupportedObjectCount(), 1);
+    EXPECT_THAT(console.take(), HasSubstr("Warning! Page 2 of the PDF is left blank after a library error"));
+    error(errIO, -1, "a read that failed");
+    EXPECT_TRUE(woxPDFDocumentParser::isErrorTriggered());
+    EXPECT_STREQ(woxPDFDocumentParser::getErrorMessage(), "a read that failed");
+
+    this->parser.reset();
+    EXPECT_EQ(xpdf_getErrorHandler(), before);
 }
 
 TEST_F(DocumentParser, TurnsPageOutlinesIntoBookmarks) {
