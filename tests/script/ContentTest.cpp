@@ -9,6 +9,7 @@
 
 #include "tests/script/Says.h"
 #include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
 
 // The content packages and HTML output, run through the built program on the samples.
 
@@ -276,6 +277,37 @@ sub finalizeDoc { eval { zul::Image::remove(undef) }; say("remove in finalizeDoc
     std::smatch colours;
     ASSERT_TRUE(std::regex_search(result.err, colours, std::regex("colours ([0-9]+)\n")));
     EXPECT_EQ(identify("colour.png", "%k"), colours[1].str());
+}
+
+TEST_F(Content, ContainerFilesArePlacedOnThePagesOfAfpAndPdfInputs) {
+    // An input that is no AFP leaves the resource readers no stream of their own while they read a container's file.
+    const auto imagesOnFirstPage = [](const std::string& pdf) {
+        const std::string list = test::outputOf({"pdfimages", "-f", "1", "-l", "1", "-list", pdf});
+        return std::ranges::count(list, '\n') - 2;  // below the two lines of the heading
+    };
+    for (const char* sample : {"letter.afp", "letter.pdf"}) {
+        for (const std::string file : {"mark.jpg", "mark.tif", "mark.pdf"}) {
+            test::Converter run;
+            const std::string containers = run.dir / "containers/";
+            if (file.ends_with(".pdf")) {
+                run.dir.write("containers/" + file, test::PdfText::letterPage("", "0 0 1 rg 0 0 612 792 re f").text());
+            } else {
+                std::filesystem::create_directories(containers);
+                test::outputOf({"convert", "-size", "16x8", "xc:red", containers + file});
+            }
+            const std::string script = run.dir.write("script.pm", kPrelude + std::string(R"(
+my $page;
+sub initializePage { ($page) = @_; 0 }
+sub skarvel { $page->addImage(')") + file + "', 10, 10, 200, 100, 0); 0 }\n");
+            const test::ProcessResult result =
+                run.run({"-DOC_COLD", "-sp:" + script, "-ocp:" + containers, "-PDF", "-q", test::samplePath(sample)});
+            const std::string label = file + " on " + sample;
+            ASSERT_EQ(result.status, 0) << label << "\n" << result.err;
+            EXPECT_THAT(result.err, Not(HasSubstr("E099"))) << label;
+            ASSERT_EQ(run.outputs().size(), 1U) << label;
+            EXPECT_EQ(imagesOnFirstPage(run.outputPath(run.outputs().front())), 1) << label;
+        }
+    }
 }
 
 TEST_F(Content, TheShippedScriptWritesEachPageAsHtml) {

@@ -455,5 +455,7 @@ bool woxResParser::readBeginField() {
 
 void woxResParser::describeSource(woxRes& resource) const {
     resource.setPhysicalName(getResPhysicalName());
-    if (isExternal() && pmIOStream) resource.setFileName(pmIOStream->getName());
+    // Only a file that this parser has opened is the resource's; one read in another way leaves the shared stream to
+    // the input, which may hold no stream at all.
+    if (isExternal() && switched_) resource.setFileName(pmIOStream->getName());
 }

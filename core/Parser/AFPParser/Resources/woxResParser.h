@@ -116,7 +116,7 @@ protected:
 
     /// Reads the next field, and reports it as unexpected unless `isSFTypeMatching`.
     bool readBeginField();
-    /// Starts the resource under construction, with the resource name, the physical name and, if external, its file.
+    /// Starts the resource under construction, with the resource name, the physical name and the file it has opened.
     template <typename Resource>
     Resource& beginResource() {
         resource_ = std::make_unique<Resource>(getResName());

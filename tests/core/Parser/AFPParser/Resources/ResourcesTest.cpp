@@ -22,8 +22,10 @@
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
+#include "deplibs/wox/common/woxHandles.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
@@ -424,6 +426,45 @@ TEST_F(Resources, FontsStayInAPrivateSpoolFileUnderTheirOwnExtension) {
     EXPECT_TRUE(spooled.filename().string().ends_with("_%2E%2E%2FF1.otf")) << spooled;
     EXPECT_EQ(readFile(spooled), font);
     EXPECT_EQ(fs::status(spooled).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(Resources, AContainerFileIsReadWhateverTheSharedStreamHolds) {
+    // Under a PDF or image input the shared stream holds no stream, or there is none; under AFP it is the input's.
+    struct File {
+        const char* name;
+        IOBObjIdentifier kind;
+        const char* extension;
+        std::string content;
+    };
+    const File files[] = {
+        {"PIC", IOBObjIdentifier::Raster, "jpg", std::string(kOnePixelJpeg, sizeof kOnePixelJpeg - 1)},
+        {"DOC", IOBObjIdentifier::PDFSinglePage, "pdf", PdfText::letterPage("", "").text()},
+    };
+    for (const File& file : files) dir.write(std::string("res/") + file.name + "." + file.extension, file.content);
+
+    woxIOStream unopened;
+    SharedInput afpInput(field(FieldId::BeginPage, name("P1")));
+    woxIOStream* const shared[] = {&unopened, nullptr, &afpInput.stream()};
+    woxObjectContainerParser& parser = *woxGlobalDSPool::getSingleton()->getObjectContainerParser();
+    for (woxIOStream* stream : shared) {
+        const woxScopeExit restore(
+            [previous = std::exchange(woxParser::pmIOStream, stream)] { woxParser::pmIOStream = previous; });
+        for (const File& file : files) {
+            const std::string label = std::string(file.name) + (stream == &unopened ? " with an unopened stream"
+                                                                : stream            ? " with an AFP input"
+                                                                                    : " without a stream");
+            theResources().expectContainer(file.kind, file.extension);
+            std::unique_ptr<woxRes> read = parser.parse(file.name, woxResLocation::External, nullptr);
+            ASSERT_NE(read, nullptr) << label;
+            const auto* object =
+                static_cast<const woxContainerObject*>(static_cast<woxResObjectContainer&>(*read).getFirstObject());
+            ASSERT_NE(object, nullptr) << label;
+            EXPECT_EQ(object->getObjectType(), file.kind) << label;
+            const woxByteSpan data = object->getData();
+            EXPECT_EQ(std::string(data.begin(), data.end()), file.content) << label;
+            EXPECT_EQ(woxParser::pmIOStream, stream) << label;
+        }
+    }
 }
 
 }  // namespace
