@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/script/Says.h"
+#include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/PdfText.h"
 
@@ -46,6 +47,27 @@ protected:
         }
         ADD_FAILURE() << "no " << extension << " output";
         return {};
+    }
+
+    /// Runs a script that places `file` at the same place on each page of `sample`, with the container files in a
+    /// directory of their own: a red JPEG or TIFF made for the name, or a blue PDF page.
+    static test::ProcessResult placeContainerFile(const test::Converter& run, const std::string& file,
+                                                  const char* sample, const std::vector<std::string>& options) {
+        const std::string containers = run.dir / "containers/";
+        if (file.ends_with(".pdf")) {
+            run.dir.write("containers/" + file, test::PdfText::letterPage("", "0 0 1 rg 0 0 612 792 re f").text());
+        } else {
+            std::filesystem::create_directories(containers);
+            test::outputOf({"convert", "-size", "16x8", "xc:red", containers + file});
+        }
+        const std::string script = run.dir.write("script.pm", kPrelude + std::string(R"(
+my $page;
+sub initializePage { ($page) = @_; 0 }
+sub skarvel { $page->addImage(')") + file + "', 10, 10, 200, 100, 0); 0 }\n");
+        std::vector<std::string> arguments = {"-DOC_COLD", "-sp:" + script, "-ocp:" + containers};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(test::samplePath(sample));
+        return run.run(arguments);
     }
 
     /// The number of paths that the PDF draws on a page: lines and areas are filled paths.
@@ -288,25 +310,37 @@ TEST_F(Content, ContainerFilesArePlacedOnThePagesOfAfpAndPdfInputs) {
     for (const char* sample : {"letter.afp", "letter.pdf"}) {
         for (const std::string file : {"mark.jpg", "mark.tif", "mark.pdf"}) {
             test::Converter run;
-            const std::string containers = run.dir / "containers/";
-            if (file.ends_with(".pdf")) {
-                run.dir.write("containers/" + file, test::PdfText::letterPage("", "0 0 1 rg 0 0 612 792 re f").text());
-            } else {
-                std::filesystem::create_directories(containers);
-                test::outputOf({"convert", "-size", "16x8", "xc:red", containers + file});
-            }
-            const std::string script = run.dir.write("script.pm", kPrelude + std::string(R"(
-my $page;
-sub initializePage { ($page) = @_; 0 }
-sub skarvel { $page->addImage(')") + file + "', 10, 10, 200, 100, 0); 0 }\n");
-            const test::ProcessResult result =
-                run.run({"-DOC_COLD", "-sp:" + script, "-ocp:" + containers, "-PDF", "-q", test::samplePath(sample)});
+            const test::ProcessResult result = placeContainerFile(run, file, sample, {"-PDF", "-q"});
             const std::string label = file + " on " + sample;
             ASSERT_EQ(result.status, 0) << label << "\n" << result.err;
             EXPECT_THAT(result.err, Not(HasSubstr("E099"))) << label;
             ASSERT_EQ(run.outputs().size(), 1U) << label;
             EXPECT_EQ(imagesOnFirstPage(run.outputPath(run.outputs().front())), 1) << label;
         }
+    }
+}
+
+// AFP output writes no container's data, so it includes none by name either: no reader could find it.
+TEST_F(Content, ContainerFilesPlacedOnAfpOutputAreReportedAsNotWritten) {
+    for (const std::string file : {"mark.jpg", "mark.tif"}) {
+        test::Converter run;
+        // Without -q, for the console's warnings.
+        const test::ProcessResult result = placeContainerFile(run, file, "letter.afp", {"-AFP"});
+        SCOPED_TRACE(file);
+        EXPECT_EQ(result.status, 2) << result.err;
+        // The letter has two pages, and the script places the file on each.
+        const std::regex warning("Warning! Object container mark is not written: its data cannot be written into AFP");
+        EXPECT_EQ(std::distance(std::sregex_iterator(result.err.begin(), result.err.end(), warning), {}), 2)
+            << result.err;
+        const std::vector<std::string> outputs = run.outputs();
+        const auto afp = std::ranges::find_if(outputs, [](const std::string& name) { return name.ends_with(".afp"); });
+        ASSERT_NE(afp, outputs.end());
+        const std::string written = run.outputPath(*afp);
+        EXPECT_TRUE(test::dataOf(test::walkAfp(test::readFile(written)), FieldId::IncludeObject).empty());
+        test::Converter back;
+        const test::ProcessResult read = back.run({"-PDF", "-q", written});
+        EXPECT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(back.outputs().size(), 1U);
     }
 }
 

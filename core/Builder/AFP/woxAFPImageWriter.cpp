@@ -579,57 +579,21 @@ wox::Ref<wox::afp::ImImage> woxAFPImageWriter::createIMRasterImage2(woxImageObje
     return made;
 }
 
-// A container whose data was saved to disk is the input's own, whose data this output cannot write either.
+// A container whose data was saved to disk is not written either.
 int woxAFPImageWriter::writeExtContainerObject(woxContainerObject* container) {
     if (container && context_.afpPage)
         context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
     return 0;
 }
 
+// This output writes the data of no object container, neither of one that the input holds nor of one that a script
+// places from a file: an Include Object of it would name an object that no reader or printer can find.
 int woxAFPImageWriter::writeIntContainerObject(woxContainerObject* container) {
     if (!container || !context_.afpPage) return 0;
-    // Only a container that a script made is included by its name; the data of one that the input holds would have
-    // to be written onto the page, which this output cannot do.
-    if (!container->isSFObject()) {
-        context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kContainerDataNotWritable);
-        return 0;
-    }
-    if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
-        context_.reportUnwrittenContainer(container->getName(), woxAFPPageContext::kNoContainersInInterchangeSets);
-        return 0;
-    }
-    const float s = container->getUnitsPerInch() ? context_.scaleOf(*container) : 1.0f;
-    auto include = wox::make<wox::afp::IncludeObject>(container->getName() ? container->getName() : "null",
-                                                      saturatingCast<int16_t>(container->getIncludePos().x),
-                                                      saturatingCast<int16_t>(container->getIncludePos().y), 0);
-    using Library = wox::afp::IncludeObject::ObjectType;
-    switch (static_cast<int>(container->getObjectType())) {
-    case 4: include->setObjectType(Library::EPS); break;
-    case 5: include->setObjectType(Library::TIFF); break;
-    case 8: include->setObjectType(Library::WindowsDIB); break;
-    case 9: include->setObjectType(Library::OS2DIB); break;
-    case 10: include->setObjectType(Library::PCX); break;
-    case 12: include->setObjectType(Library::GIF); break;
-    case 13: include->setObjectType(Library::JPEG); break;
-    case 18: include->setObjectType(Library::PCLPage); break;
-    default: break;
-    }
-    include->setXOrientation(static_cast<int16_t>(container->getIAxisRot()));
-    include->setYOrientation(static_cast<int16_t>(container->getBAxisRot()));
-    include->setXOriginOfObjectContent(
-        saturatingCast<int16_t>(static_cast<float>(container->getXOriginOfObjectContent()) * s));
-    include->setYOriginOfObjectContent(
-        saturatingCast<int16_t>(static_cast<float>(container->getYOriginOfObjectContent()) * s));
-    include->setRefCoordinateSystem(container->getRefCoordinateSystem());
-    include->setXoaBase(container->getXUnitBase() == 1 ? 0 : 1);
-    include->setYoaBase(container->getYUnitBase() == 1 ? 0 : 1);
-    include->setXoaUnits(container->getXUnit());
-    include->setYoaUnits(container->getYUnit());
-    include->setMappingOption(container->getMappingOption());
-    include->setXoaSize(saturatingCast<uint16_t>(container->getSize().cx));
-    include->setYoaSize(saturatingCast<uint16_t>(container->getSize().cy));
-    include->setSizeType(2);
-    context_.afpPage->includeObject(include);
+    const bool interchangeSet = context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP;
+    context_.reportUnwrittenContainer(container->getName(), container->isSFObject() && interchangeSet
+                                                                ? woxAFPPageContext::kNoContainersInInterchangeSets
+                                                                : woxAFPPageContext::kContainerDataNotWritable);
     return 0;
 }
 
