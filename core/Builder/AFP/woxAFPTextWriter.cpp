@@ -64,6 +64,18 @@ std::pair<int16_t, int16_t> placed(uint16_t inlineRotation, uint16_t baselineRot
     return {saturatingCast<int16_t>(x), saturatingCast<int16_t>(y)};
 }
 
+/// Where a run starts on the page, at the output's scale `s`, and how its position is to be read.
+wox::Placement startOf(const woxTextObject& text, float s, int64_t width, int64_t height) {
+    const auto [x, y] = placed(text.getIAxisRot(), text.getBAxisRot(), std::trunc(text.getAbsoluteXPos() * s),
+                               std::trunc(text.getAbsoluteYPos() * s), width, height);
+    return {.x = x,
+            .y = y,
+            .xAbsolute = text.isIAbsolute(),
+            .yAbsolute = text.isBAbsolute(),
+            .xRelative = text.isIRelative(),
+            .yRelative = text.isBRelative()};
+}
+
 /// A character of a per-character writer, placed by the inline rotation alone.
 std::pair<int16_t, int16_t> placedByInline(uint16_t inlineRotation, float x, float y, int64_t width, int64_t height) {
     switch (inlineRotation) {
@@ -740,15 +752,7 @@ void woxAFPTextWriter::writeTextByCharacter(const woxTextObject& text, woxAFPFon
 void woxAFPTextWriter::writeSFTextObject(woxTextObject* text) {
     const std::string data = getEBCDIC(*text);
     if (data.empty()) return;
-    const float s = context_.scaleOf(*text);
-    const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), std::trunc(text->getAbsoluteXPos() * s),
-                               std::trunc(text->getAbsoluteYPos() * s), context_.page.width, context_.page.height);
-    const wox::Placement placement{.x = x,
-                                   .y = y,
-                                   .xAbsolute = text->isIAbsolute(),
-                                   .yAbsolute = text->isBAbsolute(),
-                                   .xRelative = text->isIRelative(),
-                                   .yRelative = text->isBRelative()};
+    const wox::Placement placement = startOf(*text, context_.scaleOf(*text), context_.page.width, context_.page.height);
     auto out = wox::make<wox::afp::Text>(data.data(), static_cast<uint16_t>(data.size()), placement, axesOf(*text));
     out->setEBCDICData(true);
     setTextColor(*text, *out);
@@ -762,14 +766,7 @@ void woxAFPTextWriter::writeRegularTextObject(woxTextObject* text) {
     wox::ResFont* font = fonts_.getAFPResFont(text->getAfpFont());
     if (data.empty() || !font) return;
     const float s = context_.scaleOf(*text);
-    const auto [x, y] = placed(text->getIAxisRot(), text->getBAxisRot(), std::trunc(text->getAbsoluteXPos() * s),
-                               std::trunc(text->getAbsoluteYPos() * s), context_.page.width, context_.page.height);
-    const wox::Placement start{.x = x,
-                               .y = y,
-                               .xAbsolute = text->isIAbsolute(),
-                               .yAbsolute = text->isBAbsolute(),
-                               .xRelative = text->isIRelative(),
-                               .yRelative = text->isBRelative()};
+    const wox::Placement start = startOf(*text, s, context_.page.width, context_.page.height);
     const float c = text->getInterCharacterIncrement() * s;
     if (c == 0) {
         auto out = regularText(*text, *font, data.data(), data.size(), &start);
