@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 
 // Text that coded output draws in the image of the part of the page it lies on.
@@ -58,6 +59,41 @@ TEST(TextInImages, WordsBesideAPartDrawnAsAnImageOrBlanksOverItAreNoCause) {
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         EXPECT_THAT(result.out + result.err, Not(HasSubstr(kWarning)));
         EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Plain words"));
+    }
+}
+
+/// A box with rounded corners filled by the winding rule, as Prawn frames a code listing, with words over it.
+std::string pageWithRoundedBox() {
+    test::PdfText pdf = test::PdfText::letterPage(
+        "/Font << /F 5 0 R >>",
+        "0.3 g 110 500 m 390 500 l 395.5 500 400 504.5 400 510 c 400 690 l 400 695.5 395.5 700 390 700 c 110 700 l "
+        "104.5 700 100 695.5 100 690 c 100 510 l 100 504.5 104.5 500 110 500 c h f "
+        "1 g BT /F 24 Tf 150 600 Td (Listed words) Tj ET 0 g BT /F 24 Tf 100 200 Td (Plain words) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// GOCA has no winding rule, so AFP output draws such a fill as an image, and the words with it; PDF output fills by
+// the rule itself.
+TEST(TextInImages, OverAFillByTheWindingRuleKeepItsWordsInPDFOutput) {
+    const std::string input = pageWithRoundedBox();
+    const struct {
+        const char* road;
+        bool wordsLost;
+    } cases[] = {{"-PDF", false}, {"-PDFA", false}, {"-AFP", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {c.road}, "listing.pdf");
+        const std::string said = result.out + result.err;
+        EXPECT_EQ(result.status, c.wordsLost ? 2 : 0) << said;
+        EXPECT_EQ(said.find(kWarning) != std::string::npos, c.wordsLost) << said;
+        if (c.wordsLost) continue;
+        const std::string output = converter.onlyOutput();
+        EXPECT_THAT(test::outputOf({"pdftotext", output, "-"}),
+                    AllOf(HasSubstr("Listed words"), HasSubstr("Plain words")));
+        EXPECT_LT(
+            test::differingSquares(test::greyPdfPageOf(output), test::greyPdfPageOf(converter.dir / "listing.pdf")), 4);
     }
 }
 
