@@ -97,4 +97,35 @@ TEST(TextInImages, OverAFillByTheWindingRuleKeepItsWordsInPDFOutput) {
     }
 }
 
+/// Words in a Type 3 font whose one glyph is a bitmap, as TeX writes the fonts that it has only as bitmaps.
+std::string pageWithType3Words() {
+    const std::string glyph =
+        "500 0 0 0 400 600 d1 q 400 0 0 600 0 0 cm BI /W 8 /H 8 /IM true /BPC 1 /D [1 0] ID "
+        "\xff\x81\x81\x81\x81\x81\x81\xff EI Q";
+    test::PdfText pdf =
+        test::PdfText::letterPage("/Font << /F 5 0 R /T 6 0 R >>",
+                                  "BT /F 24 Tf 100 200 Td (Plain words) Tj ET BT /T 24 Tf 100 400 Td (ab) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 600] /FontMatrix [0.001 0 0 0.001 0 0] "
+        "/CharProcs << /g 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /g /g] >> /FirstChar 97 "
+        "/LastChar 98 /Widths [500 500] /Resources << >> /ToUnicode 8 0 R >>");
+    pdf.add(test::pdfStream("", glyph));
+    pdf.add(test::pdfStream("",
+                            "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T def "
+                            "1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <61> <0061> "
+                            "<62> <0062> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"));
+    return pdf.text();
+}
+
+TEST(TextInImages, InAType3FontOfAnotherProducerIsSaidAndCounted) {
+    for (const char* road : {"-PDF", "-AFP"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pageWithType3Words(), {road}, "type3.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr(kWarning));
+    }
+}
+
 }  // namespace
