@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/Converter.h"
@@ -62,33 +63,42 @@ TEST(TextInImages, WordsBesideAPartDrawnAsAnImageOrBlanksOverItAreNoCause) {
     }
 }
 
-/// A box with rounded corners filled by the winding rule, as Prawn frames a code listing, with words over it.
-std::string pageWithRoundedBox() {
+/// A shape filled by the winding rule with words over it, and words away from it.
+std::string pageWithWindingFill(const std::string& path) {
     test::PdfText pdf = test::PdfText::letterPage(
-        "/Font << /F 5 0 R >>",
-        "0.3 g 110 500 m 390 500 l 395.5 500 400 504.5 400 510 c 400 690 l 400 695.5 395.5 700 390 700 c 110 700 l "
-        "104.5 700 100 695.5 100 690 c 100 510 l 100 504.5 104.5 500 110 500 c h f "
-        "1 g BT /F 24 Tf 150 600 Td (Listed words) Tj ET 0 g BT /F 24 Tf 100 200 Td (Plain words) Tj ET");
+        "/Font << /F 5 0 R >>", "0.3 g " + path +
+                                    " h f 1 g BT /F 24 Tf 150 600 Td (Listed words) Tj ET 0 g BT /F 24 Tf 100 200 Td "
+                                    "(Plain words) Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     return pdf.text();
 }
 
-// GOCA has no winding rule, so AFP output draws such a fill as an image, and the words with it; PDF output fills by
-// the rule itself.
-TEST(TextInImages, OverAFillByTheWindingRuleKeepItsWordsInPDFOutput) {
-    const std::string input = pageWithRoundedBox();
+// A box with rounded corners, as Prawn frames a code listing, is convex and fills alike by either rule. A star that
+// crosses itself fills its middle only by the winding rule, which GOCA lacks: AFP output draws it as an image, and the
+// words over it with it, while PDF output fills by the rule itself.
+TEST(TextInImages, OverAFillByTheWindingRuleKeepTheirWordsWhereTheOutputCanFillItSo) {
+    const std::string box =
+        "110 500 m 390 500 l 395.5 500 400 504.5 400 510 c 400 690 l 400 695.5 395.5 700 390 700 c 110 700 l "
+        "104.5 700 100 695.5 100 690 c 100 510 l 100 504.5 104.5 500 110 500 c";
+    const std::string star = "250 700 m 191.2 519.1 l 345.1 630.9 l 154.9 630.9 l 308.8 519.1 l";
     const struct {
+        const char* shape;
+        const std::string& path;
         const char* road;
         bool wordsLost;
-    } cases[] = {{"-PDF", false}, {"-PDFA", false}, {"-AFP", true}};
+    } cases[] = {{"box", box, "-PDF", false},
+                 {"box", box, "-PDFA", false},
+                 {"box", box, "-AFP", false},
+                 {"star", star, "-PDF", false},
+                 {"star", star, "-AFP", true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.road);
+        SCOPED_TRACE(std::string(c.shape) + " " + c.road);
         const test::Converter converter;
-        const test::ProcessResult result = converter.convert(input, {c.road}, "listing.pdf");
+        const test::ProcessResult result = converter.convert(pageWithWindingFill(c.path), {c.road}, "listing.pdf");
         const std::string said = result.out + result.err;
         EXPECT_EQ(result.status, c.wordsLost ? 2 : 0) << said;
         EXPECT_EQ(said.find(kWarning) != std::string::npos, c.wordsLost) << said;
-        if (c.wordsLost) continue;
+        if (c.wordsLost || std::string_view(c.road) == "-AFP") continue;
         const std::string output = converter.onlyOutput();
         EXPECT_THAT(test::outputOf({"pdftotext", output, "-"}),
                     AllOf(HasSubstr("Listed words"), HasSubstr("Plain words")));
