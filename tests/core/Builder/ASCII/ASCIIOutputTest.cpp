@@ -12,6 +12,7 @@
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
 
 namespace {
 
@@ -228,6 +229,29 @@ TEST(ASCIIOutput, MakesWordsOfTheLettersOfGraphicsPlacedOneByOne) {
     Converter converter;
     converter.convert(afp::document(graphicsLetterByLetter("Share of areas", 100, 100)), kGrid);
     EXPECT_THAT(readFile(converter.onlyOutput()), testing::StartsWith(at(4, "Share of areas")));
+}
+
+/// A line of small italics whose words a TJ array parts by moves of a quarter of the size, as a typesetter writes them
+/// without spaces, below a heading in the body size.
+std::string smallWordsParted() {
+    PdfText pdf = PdfText::letterPage(
+        "/Font << /F1 5 0 R /F2 6 0 R >>",
+        "BT /F2 12 Tf 72 720 Td (Welcome) Tj ET "
+        "BT /F1 7.97 Tf 72 700 Td [(The)-241(text)-240(below)-241(is)-241(a)-241(slightly)-240(modi)-20(fied)] TJ ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic /Encoding /WinAnsiEncoding >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// The cells are those of a 10-point font, wider than the letters of the small line, so each word takes more of them
+// than its width: a word that follows the one before it by a word's gap keeps a blank before it all the same, where a
+// kerning within a word adds none.
+TEST(ASCIIOutput, KeepsABlankBeforeAWordThatAMoveSetsApart) {
+    Converter converter;
+    const ProcessResult result = converter.convert(smallWordsParted(), {"-ASCII"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(sortedWordsOf(readFile(converter.onlyOutput())),
+              (std::vector<std::string>{"The", "Welcome", "a", "below", "is", "modified", "slightly", "text"}));
 }
 
 TEST(ASCIIOutput, WarnsOfNoLetterOfLatinText) {
