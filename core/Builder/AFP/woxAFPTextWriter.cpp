@@ -126,6 +126,19 @@ float printedDistance(const std::string& face, uint8_t code, float points, int64
            std::max(increment, 0.0f);
 }
 
+/// Whether the printer sets text in the two output fonts alike: fonts of PDF input that the mapping writes in one
+/// coded font, such as the subsets of one face, have output fonts of their own.
+bool printAlike(const wox::ResFont* a, const wox::ResFont* b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    const auto same = [](const char* x, const char* y) { return std::string_view(orEmpty(x)) == orEmpty(y); };
+    return same(a->getCodedFontName(), b->getCodedFontName()) &&
+           same(a->getCharacterSetName(), b->getCharacterSetName()) &&
+           same(a->getCodePageName(), b->getCodePageName()) && same(a->getINICodePageName(), b->getINICodePageName()) &&
+           a->getType() == b->getType() && a->getSize() == b->getSize() && a->getWeight() == b->getWeight() &&
+           a->getItalic() == b->getItalic() && a->getCharacterRotation() == b->getCharacterRotation();
+}
+
 /// Where each character of a run begins in its EBCDIC data and in its presented text. Both spell a ligature of PDF
 /// input out, one byte for each of its letters, where any other character has one byte.
 class Spelling {
@@ -421,7 +434,7 @@ void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _
     const auto inlineRotation = static_cast<uint16_t>(character.getOrientation().inlineDegrees);
     const auto sameAs = [&](const WordEnd& end) {
         // One output font serves an outline font at every size.
-        return end.font == character.getFont() && end.fontSize == fontSize &&
+        return printAlike(end.font, character.getFont()) && end.fontSize == fontSize &&
                end.colorSpace == character.getColorSpace() && end.color == character.getColor() &&
                end.inlineDegrees == character.getOrientation().inlineDegrees &&
                end.baselineDegrees == character.getOrientation().baselineDegrees &&

@@ -1121,3 +1121,38 @@ TEST_F(AFPRoundTrip, KeepsWordsApartThatAKerningOrAMoveSetsApartWhereAWiderFaceD
 }
 
 }  // namespace
+
+namespace {
+
+using namespace test;
+
+/// A word of a monospaced face that the PDF embeds as two subsets, as a producer does that starts a new subset when
+/// the first is full: "Zi" in one and "ppers" in the other, then a second word. AFP output writes both subsets in
+/// the Helvetica of its settings, which is narrower.
+std::string wordOfTwoSubsets() {
+    std::string widthArray;
+    for (int code = 32; code < 127; ++code) widthArray += "600 ";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R /F2 6 0 R >>",
+                                      "BT /F1 10 Tf 72 700 Td (Zi) Tj /F2 10 Tf (ppers) Tj /F1 10 Tf ( close) Tj ET");
+    for (const char* subset : {"ABCDEF", "GHIJKL"}) {
+        pdf.add(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + subset +
+                "+QuillMono-Regular /FirstChar 32 /LastChar 126 /Widths [" + widthArray +
+                "] /Encoding /WinAnsiEncoding /FontDescriptor 7 0 R >>");
+    }
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+QuillMono-Regular /Flags 34 /FontBBox [-12 -237 650 811] "
+        "/ItalicAngle 0 /Ascent 625 /Descent -157 /CapHeight 563 /StemV 41 /FontFile 8 0 R >>");
+    pdf.add(type1Stream(readFile(programPath("extfont/NimbusMonoPS-Regular.t1"))));
+    return pdf.text();
+}
+
+// The letters after the change of subset go on where the output face left the word, so that no gap parts it.
+TEST(AFPOutputOfFontSubsets, KeepsAWordWholeWhoseLettersTwoSubsetsOfOneFaceHold) {
+    Converter writer, reader;
+    ASSERT_EQ(writer.convert(wordOfTwoSubsets(), {"-AFP"}, "line.pdf").status, 0);
+    ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+    EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", reader.outputPath("line.pdf"), "-"})),
+              (std::vector<std::string>{"Zippers", "close"}));
+}
+
+}  // namespace
