@@ -424,7 +424,9 @@ void woxAFPTextWriter::setTextColor(const woxTextObject& text, wox::afp::Text& o
 // move beyond the tolerance, begins a word of its own at its place; a negative tolerance keeps every character apart.
 // Where the output font is wider than the input's, the printer's pen runs ahead of the word's characters and would
 // swallow the gap to the next word, which a kerning or a move rather than a space may make: a character after which
-// the pen would stand past its end by more than half the tolerance begins a text of its own at its place.
+// the pen would stand past its end by more than half the tolerance begins a text of its own at its place. Not where
+// the pen stands short of that place, as it does after narrower letters: there the character would run past its end
+// all the same, and only open a gap within the word before it.
 void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float printed,
                                  float tolerance) {
     // Of the tolerance. Readers part words where a tenth of the size stays clear, and the narrowest word gaps are
@@ -442,8 +444,9 @@ void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _
                end.overstrikeCharacter == character.getOverStrikeCharacter() &&
                end.increment == character.getInterCharacterIncrement() &&
                std::abs(at.x - end.next.x) <= end.tolerance && std::abs(at.y - end.next.y) <= end.tolerance &&
-               aheadOf(inlineRotation, pastCharacter(inlineRotation, end.printed.x, end.printed.y, printed), next) <=
-                   end.tolerance * kPenRunsAhead;
+               (aheadOf(inlineRotation, end.printed, at) <= 0 ||
+                aheadOf(inlineRotation, pastCharacter(inlineRotation, end.printed.x, end.printed.y, printed), next) <=
+                    end.tolerance * kPenRunsAhead);
     };
     const bool joined = wordEnd_ && sameAs(*wordEnd_) && context_.afpPage->appendToLastText(character.getBytes());
     const _woxFloatPoint pen = joined ? wordEnd_->printed : at;
