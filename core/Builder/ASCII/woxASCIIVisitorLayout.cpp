@@ -350,6 +350,9 @@ void woxASCIIVisitor::placeWords(std::string_view text, float spaceWidth, woxOri
     }
     if (text.empty() || text == " ") {
         coordinateSystem_->incrementIValue(spaceWidth);
+        // The run ends past its spaces, so that a run that goes on after them keeps a blank for each.
+        if (wordEnd_ && wordEnd_->row == row_)
+            endColumn_ = wordEnd_->column + wordEnd_->spaces + (text.empty() ? 0 : 1);
     } else {
         placePiece(text, orientation, inlineRotation);
     }
