@@ -192,4 +192,38 @@ TEST_F(RasterInput, AResolutionInCentimetresGivesThePageItsSize) {
                 ::testing::ContainsRegex("Page size: +72 x 144 pts"));
 }
 
+TEST_F(RasterInput, AFaxWhoseRowsStandFurtherApartKeepsItsSizeOnEveryOutput) {
+    // 200 by 100 dots to the inch: an inch square, dark on its left half.
+    const std::string fax =
+        make({"convert", "-size", "200x100", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 99,99", "-units",
+              "PixelsPerInch", "-density", "200x100", "-monochrome", "-compress", "group4", work / "fax.tif"});
+    const auto inches = [](const std::string& output) {
+        std::string pdf = output;
+        test::Converter back;
+        if (output.ends_with(".tif")) {
+            return test::outputOf({"identify", "-format", "%[fx:w/resolution.x]x%[fx:h/resolution.y]", output + "[0]"});
+        }
+        if (output.ends_with(".afp")) {
+            back.run({"-PDF", "-q", output});
+            pdf = back.onlyOutput();
+        }
+        return test::outputOf({"sh", "-c", "pdfinfo \"$0\" | sed -n 's/^Page size: *//p'", pdf});
+    };
+    const std::pair<std::vector<std::string>, const char*> roads[] = {
+        {{"-PDF"}, "72 x 72 pts\n"}, {{"-AFP"}, "72 x 72 pts\n"}, {{"-TIFF", "-G4"}, "1x1"}};
+    for (const auto& [road, size] : roads) {
+        SCOPED_TRACE(road.front());
+        test::Converter run;
+        std::vector<std::string> arguments = road;
+        arguments.push_back(fax);
+        ASSERT_EQ(run.run(arguments).status, 0);
+        const std::vector<std::string> outputs = run.outputs();
+        const auto page =
+            std::ranges::find_if(outputs, [](const std::string& name) { return !name.ends_with(".rgp"); });
+        ASSERT_NE(page, outputs.end());
+        EXPECT_EQ(inches(run.outputPath(*page)), size);
+        EXPECT_NEAR(inkOf(run.outputPath(*page)), 0.5, 0.05);
+    }
+}
+
 }  // namespace
