@@ -34,6 +34,7 @@
 namespace {
 
 using namespace test;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using enum woxRes::ResType;
 namespace fs = std::filesystem;
@@ -270,6 +271,54 @@ TEST_F(Resources, AGroupInAFileLeavesTheSharedStreamAlone) {
 
     EXPECT_NE(theResources().getResource("S1", PageSegment), nullptr);
     EXPECT_EQ(woxParser::pmIOStream, &input.stream());
+}
+
+TEST_F(Resources, AGroupInAFileThatStopsShortKeepsTheResourcesItHoldsWhole) {
+    // A producer that leaves its resource file unclosed: the reader must not take the file's end for the input's.
+    const std::string begin = field(FieldId::BeginResourceGroup, name("G1"));
+    const struct {
+        const char* what;
+        std::string content;
+        bool hasFirst;
+    } cases[] = {
+        {"without End Resource Group", begin + segment("S1"), true},
+        {"cut inside its second resource", begin + segment("S1") + field(FieldId::BeginPageSegment, name("S2")), true},
+        {"cut after its beginning", begin, false},
+    };
+    for (const auto& [what, content, hasFirst] : cases) {
+        SCOPED_TRACE(what);
+        if (const woxRes* earlier = theResources().getResource("S1", PageSegment)) theResources().remove(earlier);
+        const std::string file = dir.write("group.afp", content);
+        SharedInput input(field(FieldId::BeginPage, name("P1")));
+        woxGlobalDSPool::getSingleton()->getResGroupParser()->parse(file.c_str());
+
+        EXPECT_EQ(theResources().getResource("S1", PageSegment) != nullptr, hasFirst);
+        EXPECT_EQ(theResources().getResource("S2", PageSegment), nullptr);
+        EXPECT_EQ(woxParser::pmIOStream, &input.stream());
+    }
+}
+
+TEST(ResourceFile, AnUnclosedResourceFileLeavesTheDocumentToBeConverted) {
+    const std::string overlay = afp::overlay("O1", afp::text("From the overlay"));
+    const std::string resource =
+        enclosed(FieldId::BeginResource, "O1", overlay,
+                 u16(0) + triplet(TripletId::ResourceObjectType, hex("FC") + std::string(7, '\0')));
+    const std::string include = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0));
+    const std::string input = afp::document(afp::page("P1", include + afp::text("Dear customer", 100, 600)) +
+                                            afp::page("P2", afp::text("Second page")));
+    for (const char* format : {"-ASCII", "-PDF", "-AFP"}) {
+        SCOPED_TRACE(format);
+        Converter converter;
+        const std::string file =
+            converter.dir.write("unclosed.res", field(FieldId::BeginResourceGroup, name("G1")) + resource);
+        const ProcessResult result = converter.convert(input, {format, "-rf:" + file});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        ASSERT_FALSE(converter.outputs().empty()) << result.out << result.err;
+        if (std::string(format) == "-ASCII") {
+            EXPECT_THAT(readFile(converter.onlyOutput()),
+                        AllOf(HasSubstr("Dear customer"), HasSubstr("From the overlay"), HasSubstr("Second page")));
+        }
+    }
 }
 
 // Form definitions
