@@ -322,7 +322,11 @@ void woxRASTERPageParser::addImageToPage(woxBytes data, woxImgPaletteSpan palett
     if (tiled && info->tilesAcross > 0) {
         const int row = tileIndex / info->tilesAcross;
         const int column = tileIndex % info->tilesAcross;
-        image->setAbsolutePos(static_cast<float>(column * info->tileWidth), static_cast<float>(row * info->tileHeight));
+        // The page is measured in the resolution of its columns, which its rows need not share.
+        const double rowsToColumns =
+            info->yResolution > 0 ? static_cast<double>(info->xResolution) / info->yResolution : 1;
+        image->setAbsolutePos(static_cast<float>(column * info->tileWidth),
+                              static_cast<float>(row * info->tileHeight * rowsToColumns));
         image->setTiled(true);
     }
 

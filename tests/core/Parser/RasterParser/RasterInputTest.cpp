@@ -193,10 +193,15 @@ TEST_F(RasterInput, AResolutionInCentimetresGivesThePageItsSize) {
 }
 
 TEST_F(RasterInput, AFaxWhoseRowsStandFurtherApartKeepsItsSizeOnEveryOutput) {
-    // 200 by 100 dots to the inch: an inch square, dark on its left half.
-    const std::string fax =
+    // 200 by 100 dots to the inch: an inch square, dark on its left half; in strips of G4 and in tiles.
+    const std::string half =
         make({"convert", "-size", "200x100", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 99,99", "-units",
-              "PixelsPerInch", "-density", "200x100", "-monochrome", "-compress", "group4", work / "fax.tif"});
+              "PixelsPerInch", "-density", "200x100", work / "half.png"});
+    const std::string files[] = {
+        make({"convert", half, "-monochrome", "-compress", "group4", work / "fax.tif"}),
+        make({"convert", half, "-type", "TrueColor", "-define", "tiff:tile-geometry=32x32", "-compress", "lzw",
+              work / "tiled.tif"}),
+    };
     const auto inches = [](const std::string& output) {
         std::string pdf = output;
         test::Converter back;
@@ -211,18 +216,20 @@ TEST_F(RasterInput, AFaxWhoseRowsStandFurtherApartKeepsItsSizeOnEveryOutput) {
     };
     const std::pair<std::vector<std::string>, const char*> roads[] = {
         {{"-PDF"}, "72 x 72 pts\n"}, {{"-AFP"}, "72 x 72 pts\n"}, {{"-TIFF", "-G4"}, "1x1"}};
-    for (const auto& [road, size] : roads) {
-        SCOPED_TRACE(road.front());
-        test::Converter run;
-        std::vector<std::string> arguments = road;
-        arguments.push_back(fax);
-        ASSERT_EQ(run.run(arguments).status, 0);
-        const std::vector<std::string> outputs = run.outputs();
-        const auto page =
-            std::ranges::find_if(outputs, [](const std::string& name) { return !name.ends_with(".rgp"); });
-        ASSERT_NE(page, outputs.end());
-        EXPECT_EQ(inches(run.outputPath(*page)), size);
-        EXPECT_NEAR(inkOf(run.outputPath(*page)), 0.5, 0.05);
+    for (const std::string& file : files) {
+        for (const auto& [road, size] : roads) {
+            SCOPED_TRACE(file + " to " + road.front());
+            test::Converter run;
+            std::vector<std::string> arguments = road;
+            arguments.push_back(file);
+            ASSERT_EQ(run.run(arguments).status, 0);
+            const std::vector<std::string> outputs = run.outputs();
+            const auto page =
+                std::ranges::find_if(outputs, [](const std::string& name) { return !name.ends_with(".rgp"); });
+            ASSERT_NE(page, outputs.end());
+            EXPECT_EQ(inches(run.outputPath(*page)), size);
+            EXPECT_NEAR(inkOf(run.outputPath(*page)), 0.5, 0.05);
+        }
     }
 }
 
