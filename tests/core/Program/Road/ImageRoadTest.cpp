@@ -33,12 +33,13 @@ std::string imageEnvironment() {
                  hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64) + hex("F7 02 01 0A"));
 }
 
-/// A black square of 64 pixels, coded in G4.
-std::string blackSquare() {
+/// A black square of 64 pixels, coded in G4; with fewer good rows, its data fails after them.
+std::string blackSquare(int goodRows = 64) {
     const ioca::Picture picture = ioca::bilevel(64, 64, [](int, int) { return true; });
+    const std::string data = goodRows < 64 ? ioca::damagedG4(picture, goodRows) : ioca::strip(picture);
     return ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64)) +
                          ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
-                         ioca::imageData(ioca::strip(picture)));
+                         ioca::imageData(data));
 }
 
 /// An image object holding the picture data, or none at all where the data are empty.
@@ -149,6 +150,18 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(occurrences(result.err, c.reason), 0) << result.err;
         EXPECT_THAT(readFile(converter.onlyOutput()), AllOf(HasSubstr("FIRST"), HasSubstr("SECOND")));
+    }
+}
+
+TEST(ImageRoad, AnImageWhoseDataFailsPartWayIsDrawnInPartAndTheLossIsTold) {
+    const std::string group = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
+    for (const char* output : {"-PDF", "-PNG", "-TIFF"}) {
+        SCOPED_TRACE(output);
+        Converter converter;
+        const ProcessResult result = converter.convert(twoPages(imageObject(group, blackSquare(20))), {output});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.err, HasSubstr("Warning! Image drawn only in part: "));
+        EXPECT_EQ(pagesOf(converter, output), 2);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,11 +23,13 @@
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
+#include "tests/support/RemoteFiles.h"
 
 namespace {
 
@@ -513,6 +516,64 @@ TEST_F(Resources, AContainerFileIsReadWhateverTheSharedStreamHolds) {
             EXPECT_EQ(std::string(data.begin(), data.end()), file.content) << label;
             EXPECT_EQ(woxParser::pmIOStream, stream) << label;
         }
+    }
+}
+
+// A logical location's stream is the pool's, and a search that ends on it makes it the shared one.
+
+TEST_F(Resources, ResourcesOnALogicalLocationAreReadAndTheSharedStreamGivenBack) {
+    const std::string jpeg(kOnePixelJpeg, sizeof kOnePixelJpeg - 1);
+    dir.write("remote/S1", segment("S1"));
+    dir.write("remote/PIC.jpg", jpeg);
+    const RemoteFiles& served = serveLogicalLocation("Share", dir / "remote");
+    theIni().setPageSegmentPathList("@Share");
+    theIni().setObjectContainerPathList("@Share");
+    SharedInput input(field(FieldId::BeginPage, name("P1")) + field(FieldId::EndPage, name("P1")));
+    woxAFPParser reader(theIni());
+    ASSERT_EQ(reader.getSFIBlock()->id(), FieldId::BeginPage);
+
+    std::unique_ptr<woxRes> segmentRead = segments().parse("S1", woxResLocation::External, nullptr);
+    ASSERT_NE(segmentRead, nullptr);
+    EXPECT_STREQ(segmentRead->getPhysicalName(), "@Share/S1");
+    EXPECT_EQ(woxParser::pmIOStream, &input.stream());
+
+    // Twice: the second search opens the remote file again.
+    woxObjectContainerParser& containers = *woxGlobalDSPool::getSingleton()->getObjectContainerParser();
+    for (int time = 1; time <= 2; ++time) {
+        theResources().expectContainer(IOBObjIdentifier::Raster, "jpg");
+        std::unique_ptr<woxRes> read = containers.parse("PIC", woxResLocation::External, nullptr);
+        ASSERT_NE(read, nullptr) << time;
+        const auto* object =
+            static_cast<const woxContainerObject*>(static_cast<woxResObjectContainer&>(*read).getFirstObject());
+        ASSERT_NE(object, nullptr) << time;
+        const woxByteSpan data = object->getData();
+        EXPECT_EQ(std::string(data.begin(), data.end()), jpeg) << time;
+        EXPECT_EQ(woxParser::pmIOStream, &input.stream()) << time;
+    }
+    EXPECT_EQ(served.opened(), 3);
+    EXPECT_EQ(reader.getSFIBlock()->id(), FieldId::EndPage);
+}
+
+TEST_F(Resources, FontLookUpsOnALogicalLocationGiveTheSharedStreamBack) {
+    dir.write("remote/C0H200A0", "font");
+    dir.write("remote/T1V10500", "code page");
+    dir.write("res/S1.psg", segment("S1"));
+    serveLogicalLocation("Share", dir / "remote");
+    theIni().setAFPFontPathList("@Share");
+    SharedInput input(field(FieldId::BeginPage, name("P1")));
+
+    const std::pair<const char*, std::function<std::string()>> lookUps[] = {
+        {"character set of the registry", [] { return theResources().hasCharSetFile("C0H200A0") ? "found" : ""; }},
+        {"character set of a PDF page", [] { return woxPDFPage::getPhysicalName("C0H200A0", Font); }},
+        {"code page of a PDF page", [] { return woxPDFPage::getPhysicalName("T1V10500", CodePage); }},
+    };
+    for (const auto& [label, lookUp] : lookUps) {
+        EXPECT_NE(lookUp(), "") << label;
+        EXPECT_EQ(woxParser::pmIOStream, &input.stream()) << label;
+        // What the parsers open next is their own file again.
+        std::unique_ptr<woxRes> local = segments().parse("S1", woxResLocation::External, nullptr);
+        ASSERT_NE(local, nullptr) << label;
+        EXPECT_STREQ(local->getName(), "S1") << label;
     }
 }
 
