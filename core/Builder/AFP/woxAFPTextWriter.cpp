@@ -126,6 +126,19 @@ float printedDistance(const std::string& face, uint8_t code, float points, int64
            std::max(increment, 0.0f);
 }
 
+/// Whether the printer sets text in the two output fonts alike: fonts of PDF input that the mapping writes in one
+/// coded font, such as the subsets of one face, have output fonts of their own.
+bool printAlike(const wox::ResFont* a, const wox::ResFont* b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    const auto same = [](const char* x, const char* y) { return std::string_view(orEmpty(x)) == orEmpty(y); };
+    return same(a->getCodedFontName(), b->getCodedFontName()) &&
+           same(a->getCharacterSetName(), b->getCharacterSetName()) &&
+           same(a->getCodePageName(), b->getCodePageName()) && same(a->getINICodePageName(), b->getINICodePageName()) &&
+           a->getType() == b->getType() && a->getSize() == b->getSize() && a->getWeight() == b->getWeight() &&
+           a->getItalic() == b->getItalic() && a->getCharacterRotation() == b->getCharacterRotation();
+}
+
 /// Where each character of a run begins in its EBCDIC data and in its presented text. Both spell a ligature of PDF
 /// input out, one byte for each of its letters, where any other character has one byte.
 class Spelling {
@@ -411,7 +424,9 @@ void woxAFPTextWriter::setTextColor(const woxTextObject& text, wox::afp::Text& o
 // move beyond the tolerance, begins a word of its own at its place; a negative tolerance keeps every character apart.
 // Where the output font is wider than the input's, the printer's pen runs ahead of the word's characters and would
 // swallow the gap to the next word, which a kerning or a move rather than a space may make: a character after which
-// the pen would stand past its end by more than half the tolerance begins a text of its own at its place.
+// the pen would stand past its end by more than half the tolerance begins a text of its own at its place. Not where
+// the pen stands short of that place, as it does after narrower letters: there the character would run past its end
+// all the same, and only open a gap within the word before it.
 void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float printed,
                                  float tolerance) {
     // Of the tolerance. Readers part words where a tenth of the size stays clear, and the narrowest word gaps are
@@ -421,7 +436,7 @@ void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _
     const auto inlineRotation = static_cast<uint16_t>(character.getOrientation().inlineDegrees);
     const auto sameAs = [&](const WordEnd& end) {
         // One output font serves an outline font at every size.
-        return end.font == character.getFont() && end.fontSize == fontSize &&
+        return printAlike(end.font, character.getFont()) && end.fontSize == fontSize &&
                end.colorSpace == character.getColorSpace() && end.color == character.getColor() &&
                end.inlineDegrees == character.getOrientation().inlineDegrees &&
                end.baselineDegrees == character.getOrientation().baselineDegrees &&
@@ -429,8 +444,9 @@ void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _
                end.overstrikeCharacter == character.getOverStrikeCharacter() &&
                end.increment == character.getInterCharacterIncrement() &&
                std::abs(at.x - end.next.x) <= end.tolerance && std::abs(at.y - end.next.y) <= end.tolerance &&
-               aheadOf(inlineRotation, pastCharacter(inlineRotation, end.printed.x, end.printed.y, printed), next) <=
-                   end.tolerance * kPenRunsAhead;
+               (aheadOf(inlineRotation, end.printed, at) <= 0 ||
+                aheadOf(inlineRotation, pastCharacter(inlineRotation, end.printed.x, end.printed.y, printed), next) <=
+                    end.tolerance * kPenRunsAhead);
     };
     const bool joined = wordEnd_ && sameAs(*wordEnd_) && context_.afpPage->appendToLastText(character.getBytes());
     const _woxFloatPoint pen = joined ? wordEnd_->printed : at;

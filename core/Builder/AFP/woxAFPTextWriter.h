@@ -102,7 +102,8 @@ private:
     int lastLoggedFontId_ = -1;
     /// The last character that the writers of single characters put, and where its word goes on.
     struct WordEnd {
-        const wox::ResFont* font = nullptr;
+        /// Held, so that a word goes on in a font of another run that prints alike.
+        wox::Ref<wox::ResFont> font;
         float fontSize = 0;
         wox::Drawable::ColorSpace colorSpace{};
         long color = 0;

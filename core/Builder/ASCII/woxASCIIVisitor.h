@@ -79,6 +79,8 @@ private:
                           float letterSpacing);
     void warnOfMissingCharacters(const woxTextObject& text) const;
     bool continuesPreviousRun(woxOrientation orientation) const;
+    /// Whether the run starts on the line of the previous one, beyond its end by more than a kerning.
+    bool followsPreviousRun(woxOrientation orientation) const;
     void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start);
     /// How far a run of AFP input moves the position on, in its own units, by the increments of its character set or
     /// the advances of its TrueType font; 0 where its font cannot tell.
@@ -130,6 +132,8 @@ private:
     };
     std::optional<LineSpacing> lineSpacing_;
     bool continueRun_ = false;
+    /// The run starts after the previous one on its line, apart from it by a word's gap: it keeps a blank before it.
+    bool followsRun_ = false;
     int64_t endColumn_ = 0;
 
     /// Within a run, the first cell after the word placed last and the spaces that follow it. A word after them

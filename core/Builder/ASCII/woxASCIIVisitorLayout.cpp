@@ -155,6 +155,7 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     continueRun_ = continuesPreviousRun(orientation);
+    followsRun_ = !continueRun_ && followsPreviousRun(orientation);
     const bool continues = continueRun_;
     const float increment = text->getVariableSpaceIncrement();
     const int spaceWidth = increment == woxTextObject::kIncrementNotSet
@@ -176,6 +177,7 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
         endColumn_ = column_ + static_cast<int64_t>(written.size());
     }
     continueRun_ = false;
+    followsRun_ = false;
     rememberRunEnd(*text, orientation, start);
     return 0;
 }
@@ -208,6 +210,13 @@ bool woxASCIIVisitor::continuesPreviousRun(woxOrientation orientation) const {
     // Kerning between the strings of one line moves them by far less than half a cell.
     return std::abs(start.y - runEnd_->y) < static_cast<float>(std::max<int64_t>(1, baselineTolerance_)) &&
            std::abs(start.x - runEnd_->x) < static_cast<float>(cellWidth_) / 2;
+}
+
+bool woxASCIIVisitor::followsPreviousRun(woxOrientation orientation) const {
+    if (!runEnd_ || orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
+    const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    return std::abs(start.y - runEnd_->y) < static_cast<float>(std::max<int64_t>(1, baselineTolerance_)) &&
+           start.x > runEnd_->x;
 }
 
 void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start) {
@@ -341,6 +350,9 @@ void woxASCIIVisitor::placeWords(std::string_view text, float spaceWidth, woxOri
     }
     if (text.empty() || text == " ") {
         coordinateSystem_->incrementIValue(spaceWidth);
+        // The run ends past its spaces, so that a run that goes on after them keeps a blank for each.
+        if (wordEnd_ && wordEnd_->row == row_)
+            endColumn_ = wordEnd_->column + wordEnd_->spaces + (text.empty() ? 0 : 1);
     } else {
         placePiece(text, orientation, inlineRotation);
     }
@@ -373,7 +385,14 @@ void woxASCIIVisitor::calculateXYLoc(int x, int y) {
 
 void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
     if (continueRun_ && runEnd_ && row_ == runEnd_->row) column_ = runEnd_->column;
+    // A word that a move sets apart from the run before it, rather than a space, would join it where the cells are
+    // wider than the letters: it starts one cell later. Only one, else runs placed closer than a cell apart, such as
+    // dot leaders, would drift further from their places with each run and cover what follows them.
+    if (followsRun_ && runEnd_ && row_ == runEnd_->row && column_ <= runEnd_->column) {
+        column_ = std::min(runEnd_->column + 1, column_ + 1);
+    }
     continueRun_ = false;
+    followsRun_ = false;
     if (wordEnd_ && row_ == wordEnd_->row) {
         column_ = std::clamp(column_, wordEnd_->column + 1, wordEnd_->column + std::max<int64_t>(1, wordEnd_->spaces));
     }

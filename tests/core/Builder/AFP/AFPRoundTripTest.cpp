@@ -1121,3 +1121,59 @@ TEST_F(AFPRoundTrip, KeepsWordsApartThatAKerningOrAMoveSetsApartWhereAWiderFaceD
 }
 
 }  // namespace
+
+namespace {
+
+using namespace test;
+
+/// Words of a monospaced face of `width` thousandths of the em that the PDF embeds as two subsets, as a producer does
+/// that starts a new subset when the first is full: the first string in one, the second in the other, then the third
+/// in the first again. AFP output writes both subsets in the Helvetica of its settings, which is narrower.
+std::string wordsOfTwoSubsets(int width, std::string_view first, std::string_view second, std::string_view third) {
+    std::string widthArray;
+    for (int code = 32; code < 127; ++code) widthArray += std::to_string(width) + " ";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R /F2 6 0 R >>",
+                                      "BT /F1 10 Tf 72 700 Td (" + std::string(first) + ") Tj /F2 10 Tf (" +
+                                          std::string(second) + ") Tj /F1 10 Tf (" + std::string(third) + ") Tj ET");
+    for (const char* subset : {"ABCDEF", "GHIJKL"}) {
+        pdf.add(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + subset +
+                "+QuillMono-Regular /FirstChar 32 /LastChar 126 /Widths [" + widthArray +
+                "] /Encoding /WinAnsiEncoding /FontDescriptor 7 0 R >>");
+    }
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+QuillMono-Regular /Flags 34 /FontBBox [-12 -237 650 811] "
+        "/ItalicAngle 0 /Ascent 625 /Descent -157 /CapHeight 563 /StemV 41 /FontFile 8 0 R >>");
+    pdf.add(type1Stream(readFile(programPath("extfont/NimbusMonoPS-Regular.t1"))));
+    return pdf.text();
+}
+
+// The letters of a word go on where the output face left the word before them, so that no gap parts it: after a
+// change of subset, and after narrow letters, where a wide one such as "m" runs past its own end all the same.
+TEST(AFPOutputOfNarrowerFaces, KeepsEachWordWhole) {
+    const struct {
+        const char* name;
+        int width;
+        const char* first;
+        const char* second;
+        const char* third;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"a change of subset", 600, "Zi", "ppers", " close", {"Zippers", "close"}},
+        {"a wide letter after narrow ones",
+         500,
+         "What would Jim",
+         " Rimmer",
+         " think",
+         {"Jim", "Rimmer", "What", "think", "would"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converter writer, reader;
+        ASSERT_EQ(writer.convert(wordsOfTwoSubsets(c.width, c.first, c.second, c.third), {"-AFP"}, "line.pdf").status,
+                  0);
+        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+        EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", reader.outputPath("line.pdf"), "-"})), c.words);
+    }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
 
 namespace {
 
@@ -228,6 +229,41 @@ TEST(ASCIIOutput, MakesWordsOfTheLettersOfGraphicsPlacedOneByOne) {
     Converter converter;
     converter.convert(afp::document(graphicsLetterByLetter("Share of areas", 100, 100)), kGrid);
     EXPECT_THAT(readFile(converter.onlyOutput()), testing::StartsWith(at(4, "Share of areas")));
+}
+
+/// A page of a heading in the body size and one line below it in a smaller font.
+std::string headingAndLine(std::string_view font, std::string_view line) {
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R /F2 6 0 R >>",
+                                      "BT /F2 12 Tf 72 720 Td (Welcome) Tj ET BT " + std::string(line) + " ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /" + std::string(font) + " /Encoding /WinAnsiEncoding >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// The cells are those of a 10-point font, wider than the letters of the small line, so each word takes more of them
+// than its width. A word keeps a blank before it all the same: where a TJ array parts the words by moves of a
+// quarter of the size, as a typesetter writes them without spaces, and where each string ends in its space and the
+// next follows it by a kerning. A kerning within a word adds none.
+TEST(ASCIIOutput, KeepsABlankBeforeEachWordOfStringsThatTheSmallerFontSetsCloser) {
+    const struct {
+        const char* name;
+        const char* font;
+        const char* line;
+    } cases[] = {
+        {"words parted by moves", "Times-Italic",
+         "/F1 7.97 Tf 72 700 Td [(The)-241(text)-240(below)-241(is)-241(a)-241(slightly)-240(modi)-20(fied)] TJ"},
+        {"strings that end in a space", "Helvetica",
+         "/F1 7.97 Tf 72 700 Td 0.117 Tw [(The text below ) -0.105 (is ) -0.105 (a ) -0.105 (slightly ) -0.105 (modi) "
+         "-20 (fied)] TJ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(headingAndLine(c.font, c.line), {"-ASCII"}, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(sortedWordsOf(readFile(converter.onlyOutput())),
+                  (std::vector<std::string>{"The", "Welcome", "a", "below", "is", "modified", "slightly", "text"}));
+    }
 }
 
 TEST(ASCIIOutput, WarnsOfNoLetterOfLatinText) {

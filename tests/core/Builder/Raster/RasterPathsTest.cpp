@@ -131,5 +131,60 @@ TEST(RasterPaths, ASoftMaskedImageShowsWhatLiesBeneathItsClearPixels) {
     expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}, {"-PDF"}, {"-AFP"}}, 1000);
 }
 
+// A Type 3 font whose glyphs are image masks of one pixel to a unit of glyph space, as bitmap fonts of TeX are
+// written, drawn at a size other than one point: each glyph takes the size that the font matrix and the size give it,
+// not a pixel of the page for each pixel of the mask.
+TEST(RasterPaths, TheBitmapGlyphsOfAType3FontTakeTheSizeOfTheText) {
+    PdfText pdf = PdfText::letterPage("/Font << /T3 5 0 R >>", "BT /T3 24 Tf 72 600 Td (AAAA) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [0.1 0 0 0.1 0 0] /CharProcs << /A 6 0 R >> "
+        "/Encoding << /Type /Encoding /Differences [65 /A] >> /FirstChar 65 /LastChar 65 /Widths [12] >>");
+    pdf.addStream("", "12 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " +
+                          std::string(2 * 12, '\0') + " EI Q");
+    expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}}, 100);
+}
+
+// Rules a fifth of a point thick, each a little further off the grid of pixels than the one before, filled as the
+// figures of one path as a spreadsheet draws the lines of its table: every one is drawn, whether or not it covers
+// the centre of a pixel.
+TEST(RasterPaths, RulesThinnerThanAPixelAreDrawnInPageImages) {
+    constexpr double kPixelsPerPoint = kDotsPerInch / 72.0, kPageHeight = 792;
+    constexpr int kRules = 10;
+    const auto along = [](int i) { return 100 + 30 * i + 0.1 * i; };
+    const auto up = [](int i) { return 600 + 10 * i + 0.1 * i; };
+    const auto figure = [](double left, double bottom, double right, double top) {
+        const std::string l = std::to_string(left), b = std::to_string(bottom), r = std::to_string(right),
+                          t = std::to_string(top);
+        return l + " " + b + " m " + r + " " + b + " l " + r + " " + t + " l " + l + " " + t + " l h ";
+    };
+    std::string upright, level;
+    for (int i = 0; i < kRules; ++i) {
+        upright += figure(along(i), 300, along(i) + 0.2, 500);
+        level += figure(100, up(i), 500, up(i) + 0.2);
+    }
+    const std::string content = "0 g " + upright + "f " + level + "f";
+    const auto inkNear = [](const GreyPage& page, int x, int y, bool acrossX) {
+        for (int d = -2; d <= 2; ++d) {
+            if (page.isInk(acrossX ? x + d : x, acrossX ? y : y + d)) return true;
+        }
+        return false;
+    };
+    for (const char* road : {"-TIFF:G4", "-TIFF:LZW", "-PNG", "-GIF"}) {
+        SCOPED_TRACE(road);
+        Converter converter;
+        const ProcessResult result = converter.convert(PdfText::letterPage("", content).text(),
+                                                       {road, "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const GreyPage page = greyPictureOf(converter.onlyOutput());
+        for (int i = 0; i < kRules; ++i) {
+            SCOPED_TRACE(i);
+            const int middleRow = static_cast<int>((kPageHeight - 400) * kPixelsPerPoint);
+            EXPECT_TRUE(inkNear(page, static_cast<int>(along(i) * kPixelsPerPoint), middleRow, true));
+            const int middleColumn = static_cast<int>(300 * kPixelsPerPoint);
+            EXPECT_TRUE(inkNear(page, middleColumn, static_cast<int>((kPageHeight - up(i)) * kPixelsPerPoint), false));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test
