@@ -132,6 +132,8 @@ private:
     /// The file of a font that an object container holds; the data of an inline one are written once into the
     /// temporary directory. Null when there is neither.
     const char* containerFontFile(woxAFPFont& font);
+    /// Whether FreeType reads the font file; the first time one fails, the run is told.
+    bool isReadableFontFile(const char* file, const woxAFPFont& font);
     void checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font);
     int writeGocaLineObject(woxLineObject* line);
     void logArc(woxArcObject& arc, const char* kind, _woxFloatPoint centre, _woxFloatPoint major, _woxFloatPoint minor,
@@ -219,4 +221,6 @@ private:
     std::unordered_map<const tagCODEPAGE_USEDCHAR*, int> convertedCounts_;
     /// The files written for the fonts of inline object containers, removed with the visitor.
     std::unordered_map<const woxAFPFont*, woxTempFile> containerFontFiles_;
+    /// Each font file that a text was to be drawn in, and whether it can be read.
+    std::unordered_map<std::string, bool> readableFontFiles_;
 };
