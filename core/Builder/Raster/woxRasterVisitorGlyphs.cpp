@@ -287,6 +287,9 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
         if (!glyph) {
             logText(LogFlag::Detail, "Warning! TF=%s Character Glyph is null for character %s",
                     orEmpty(font->getFontTypeFaceName()), orEmpty(m->getId()));
+            // A code that draws nothing, as a space, still moves the pen on by its advance.
+            moveToType3Glyph(rotation, mirrored, *m, s, start, at);
+            moveBeyondType3Glyph(rotation, *m, s, start, at);
             continue;
         }
         const float gw = static_cast<float>(glyph->getWidth()) * s;

@@ -164,6 +164,26 @@ TEST(RasterPaths, TheBitmapGlyphsOfAType3FontAreMirroredAndPlacedAsTheTextMatrix
     }
 }
 
+// A Type 3 font whose space draws nothing, and a font that gives each drawn glyph no advance and moves the pen with
+// codes of its own that draw nothing, as figure programs write the text of their figures: the pen moves on over
+// every code, drawn or not, so that the glyphs after it do not pile up.
+TEST(RasterPaths, TheCodesOfAType3FontThatDrawNothingStillMoveThePen) {
+    for (const char* advances : {"12 30", "0 30"}) {
+        SCOPED_TRACE(advances);
+        const std::string glyphAdvance = std::string(advances).substr(0, std::string(advances).find(' '));
+        PdfText pdf = PdfText::letterPage("/Font << /T3 5 0 R >>", "BT /T3 24 Tf 100 600 Td <0001000100010001> Tj ET");
+        pdf.add(
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [0.1 0 0 0.1 0 0] /CharProcs << /a0 6 0 "
+            "R "
+            "/a1 7 0 R >> /Encoding << /Type /Encoding /Differences [0 /a0 /a1] >> /FirstChar 0 /LastChar 1 /Widths [" +
+            std::string(advances) + "] >>");
+        pdf.addStream("", glyphAdvance + " 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " +
+                              std::string(2 * 12, '\0') + " EI Q");
+        pdf.addStream("", "30 0 d0");
+        expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}}, 60);
+    }
+}
+
 // Rules a fifth of a point thick, each a little further off the grid of pixels than the one before, filled as the
 // figures of one path as a spreadsheet draws the lines of its table: every one is drawn, whether or not it covers
 // the centre of a pixel.
