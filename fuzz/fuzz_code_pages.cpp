@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     theIni().setGCGID2UnicodeDef("gcgid2unicode.def");
     fuzz::ignoringInputErrors([&] {
         woxCodePage page(500, directory.c_str());
-        page.fillCodePageArray();
+        page.fillCodePageArray(theIni());
         page.getLineCount(page.getMapFileName());
         uint8_t toAscii[woxCodePage::kSingleByteSize] = {};
-        woxCodePage::fillCodePageArray(toAscii, directory.c_str(), 500);
+        woxCodePage::fillCodePageArray(toAscii, 500, theIni());
         woxGCGID2UnicodeDef* glyphNames = woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
-        glyphNames->load();
+        glyphNames->load(theIni());
         glyphNames->getUnicodeValue("LA010000");
     });
     fuzz::resetProcessState();

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     theIni().setQuiet("on");
     theIni().setCodePagePath(fuzz::workDirectory().c_str());
     theIni().setMappingDefFileName("mapping.def");
-    fuzz::ignoringInputErrors([] { theMappingDef().load(); });
+    fuzz::ignoringInputErrors([] { theMappingDef().load(theIni()); });
     fuzz::resetProcessState();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Parser/LPDParser/woxSpoolFileTypeParser.h"
 #include "fuzz/FuzzSupport.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     theIni().setINIFileName(path.c_str());
     fuzz::ignoringInputErrors([] {
         woxSpoolFileTypeParser parser(theIni());
-        theIni().setSpoolFileType(parser.parse("Report"));
+        woxGlobalDSPool::getSingleton()->setSpoolFileType(parser.parse("Report"));
         theIni().addSectionLoaded(IniSection::SpoolFileType);
         theIni().validateSelf();
     });

@@ -156,10 +156,13 @@ std::vector<Edge> edgesOf(std::span<const std::vector<gdPathPoint>> figures) {
     return edges;
 }
 
-/// The pixels of a row whose centres lie from `from` to before `to`.
+/// The pixels of a row whose centres lie from `from` to before `to`. A span narrower than a pixel that holds no
+/// centre inks the pixel it lies in, so that a shape is not lost for being thin.
 void fillSpan(gdImagePtr image, int row, double from, double to, int color, const uint8_t* pattern) {
-    const int first = std::max(0, pixelAt(std::ceil(std::clamp(from, -kFarOff, kFarOff) - 0.5)));
-    const int last = std::min(gdImageSX(image) - 1, pixelAt(std::ceil(std::clamp(to, -kFarOff, kFarOff) - 0.5)) - 1);
+    from = std::clamp(from, -kFarOff, kFarOff), to = std::clamp(to, -kFarOff, kFarOff);
+    int first = pixelAt(std::ceil(from - 0.5)), last = pixelAt(std::ceil(to - 0.5)) - 1;
+    if (first > last && to > from) first = last = pixelAt((from + to) / 2);
+    first = std::max(0, first), last = std::min(gdImageSX(image) - 1, last);
     if (first > last) return;
     if (!pattern) return gdImageFilledRectangle(image, first, row, last, row, color);
     const uint8_t bits = pattern[row % 8];
@@ -168,16 +171,67 @@ void fillSpan(gdImagePtr image, int row, double from, double to, int color, cons
     }
 }
 
+/// How a fill is painted: by which rule, in which colour, through which pattern.
+struct FillPaint {
+    bool evenOdd;
+    int color;
+    const uint8_t* pattern;
+};
+
+/// Fills the spans of a row that lie inside where the edges cross the height `y`.
+void fillRow(gdImagePtr image, int row, double y, std::span<const Edge* const> edges, const FillPaint& paint,
+             std::vector<std::pair<double, int>>& crossings) {
+    crossings.clear();
+    for (const Edge* edge : edges) {
+        const double x = edge->x0 + (y - edge->y0) * (edge->x1 - edge->x0) / (edge->y1 - edge->y0);
+        crossings.emplace_back(x, edge->direction);
+    }
+    std::ranges::sort(crossings);
+    int winding = 0;
+    double spanStart = 0;
+    for (const auto& [x, direction] : crossings) {
+        const bool wasInside = paint.evenOdd ? (winding & 1) != 0 : winding != 0;
+        winding += paint.evenOdd ? 1 : direction;
+        const bool inside = paint.evenOdd ? (winding & 1) != 0 : winding != 0;
+        if (inside && !wasInside) spanStart = x;
+        if (!inside && wasInside) fillSpan(image, row, spanStart, x, paint.color, paint.pattern);
+    }
+}
+
+/// The first row whose centre lies at or below `y`.
+int rowFrom(double y) {
+    return pixelAt(std::ceil(std::clamp(y, -kFarOff, kFarOff) - 0.5));
+}
+
+/// A figure that lies between the centres of two rows, such as a level rule thinner than a pixel, is filled on the
+/// row it lies in, across its middle.
+void fillThinFigure(gdImagePtr image, const std::vector<gdPathPoint>& figure, const FillPaint& paint,
+                    std::vector<std::pair<double, int>>& crossings) {
+    if (figure.empty()) return;
+    const auto [highest, lowest] = std::ranges::minmax_element(figure, {}, &gdPathPoint::y);
+    const double middle = (highest->y + lowest->y) / 2;
+    if (!std::isfinite(middle)) return;
+    const int row = pixelAt(middle);
+    if (rowFrom(highest->y) < rowFrom(lowest->y) || row < 0 || row >= gdImageSY(image)) return;
+    const std::vector<Edge> edges = edgesOf(std::span(&figure, 1));
+    std::vector<const Edge*> across;
+    for (const Edge& edge : edges) {
+        if (edge.y0 <= middle && middle < edge.y1) across.push_back(&edge);
+    }
+    fillRow(image, row, middle, across, paint, crossings);
+}
+
 }  // namespace
 
 void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint>> figures, bool evenOdd, int color,
                        const uint8_t* pattern) {
     const std::vector<Edge> edges = edgesOf(figures);
     if (edges.empty()) return;
+    const FillPaint paint{evenOdd, color, pattern};
     double bottom = edges.front().y1;
     for (const Edge& edge : edges) bottom = std::max(bottom, edge.y1);
-    const int firstRow = std::max(0, pixelAt(std::ceil(edges.front().y0 - 0.5)));
-    const int lastRow = std::min(gdImageSY(image) - 1, pixelAt(std::ceil(bottom - 0.5)) - 1);
+    const int firstRow = std::max(0, rowFrom(edges.front().y0));
+    const int lastRow = std::min(gdImageSY(image) - 1, rowFrom(bottom) - 1);
 
     std::vector<const Edge*> active;
     std::vector<std::pair<double, int>> crossings;
@@ -186,22 +240,9 @@ void gdImageFilledPath(gdImagePtr image, std::span<const std::vector<gdPathPoint
         const double centre = row + 0.5;
         while (next < edges.size() && edges[next].y0 <= centre) active.push_back(&edges[next++]);
         std::erase_if(active, [centre](const Edge* edge) { return edge->y1 <= centre; });
-        crossings.clear();
-        for (const Edge* edge : active) {
-            const double x = edge->x0 + (centre - edge->y0) * (edge->x1 - edge->x0) / (edge->y1 - edge->y0);
-            crossings.emplace_back(x, edge->direction);
-        }
-        std::ranges::sort(crossings);
-        int winding = 0;
-        double spanStart = 0;
-        for (const auto& [x, direction] : crossings) {
-            const bool wasInside = evenOdd ? (winding & 1) != 0 : winding != 0;
-            winding += evenOdd ? 1 : direction;
-            const bool inside = evenOdd ? (winding & 1) != 0 : winding != 0;
-            if (inside && !wasInside) spanStart = x;
-            if (!inside && wasInside) fillSpan(image, row, spanStart, x, color, pattern);
-        }
+        fillRow(image, row, centre, active, paint, crossings);
     }
+    for (const std::vector<gdPathPoint>& figure : figures) fillThinFigure(image, figure, paint, crossings);
 }
 
 namespace {

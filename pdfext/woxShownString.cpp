@@ -195,19 +195,11 @@ woxAdvanceCorrection whitespaceAdvanceCorrection(GfxState* state, double dx, dou
                                                  bool customEncoding, const Unicode* u, int uLen) {
     const GfxFont* font = state ? state->getFont().get() : nullptr;
     if (!font || nBytes != 1) return {};
+    // Any other character keeps the library's advance, which gives word spacing to the one byte 0x20 whatever the
+    // encoding, as every reader of the file spaces its words.
+    if (!isWhitespace(code, nBytes, customEncoding, namesCharacter(u, uLen))) return {};
     const bool vertical = font->getWMode() == 1;
     const double wordSpace = state->getWordSpace();
-    if (!isWhitespace(code, nBytes, customEncoding, namesCharacter(u, uLen))) {
-        // The library gives word spacing to the byte 0x20, which is no whitespace in a custom encoding.
-        if (code != 0x20 || wordSpace == 0) return {};
-        double userX = 0, userY = 0;
-        if (vertical) {
-            state->textTransformDelta(0, -wordSpace, &userX, &userY);
-        } else {
-            state->textTransformDelta(-wordSpace * state->getHorizScaling(), 0, &userX, &userY);
-        }
-        return {userX, userY};
-    }
     CharCode spaceCode = 0;
     const Unicode* spaceUnicode = nullptr;
     int spaceUnicodeLength = 0;

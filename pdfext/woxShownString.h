@@ -110,9 +110,9 @@ bool namesCharacter(const Unicode* u, int uLen);
 /// For a device that draws character by character: what to add to the advance the library gave a character so that
 /// whitespace moves like the font's space. A character of one byte whose code is 32, 8, 12, 10, 13 or 9 in a font
 /// without a custom encoding advances by the space glyph's advance plus character and word spacing, unless it is a
-/// control code that the font maps to a character (`namesCharacter`); any other character gets no word spacing. `dx`,
-/// `dy` are the library's advance in user space, as the device received it; the answer is in user space too, for
-/// `GfxState::shift`.
+/// control code that the font maps to a character (`namesCharacter`); any other character keeps the library's advance,
+/// which has word spacing on the one byte 0x20 only. `dx`, `dy` are the library's advance in user space, as the device
+/// received it; the answer is in user space too, for `GfxState::shift`.
 struct woxAdvanceCorrection {
     double dx = 0;
     double dy = 0;

@@ -32,6 +32,7 @@ void woxSplashOutputDevBase::startDoc(PDFDoc* doc) {
     xref_ = doc ? doc->getXRef() : nullptr;
     offeredFonts_.clear();
     fontFacts_.clear();
+    lastFacts_ = nullptr;
     started_ = true;
 }
 
@@ -113,11 +114,17 @@ void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, doubl
                                       double originY, CharCode code, int nBytes, const Unicode* u, int uLen) {
     failure_.guard([&] {
         if (!started_) throw "Font Engine Null in SplashOutputDev::doUpdateFont()";
-        offerExternalFont(state);
+        GfxFont* font = state ? state->getFont().get() : nullptr;
+        // Characters come in runs of one font, which was offered and whose facts were read at the first of them.
+        const bool sameFont = font && lastFacts_ && *font->getID() == lastFontId_;
+        if (!sameFont) offerExternalFont(state);
         SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
-        GfxFont* font = state->getFont().get();
         if (nBytes != 1 || !font) return;
-        const bool customEncoding = fontFacts_.get(font, xref_).customEncoding;
+        if (!sameFont) {
+            lastFacts_ = &fontFacts_.get(font, xref_);
+            lastFontId_ = *font->getID();
+        }
+        const bool customEncoding = lastFacts_->customEncoding;
         const woxAdvanceCorrection correction =
             whitespaceAdvanceCorrection(state, dx, dy, code, nBytes, customEncoding, u, uLen);
         if (correction.dx != 0 || correction.dy != 0) state->shift(correction.dx, correction.dy);
@@ -128,7 +135,8 @@ void woxSplashOutputDevBase::offerExternalFont(GfxState* state) {
     GfxFont* font = state ? state->getFont().get() : nullptr;
     if (!font || font->getType() == fontType3 || !globalParams) return;
     const Ref id = *font->getID();
-    if (!offeredFonts_.emplace(id.num, id.gen).second) return;
+    // Looked up before it is added, since emplacing would make a node for every character drawn.
+    if (!offeredFonts_.insert({id.num, id.gen}).second) return;
     Ref embedded;
     if (font->getEmbeddedFontID(&embedded)) return;
 

@@ -54,4 +54,7 @@ private:
     bool started_ = false;
     std::set<std::pair<int, int>> offeredFonts_;
     woxPDFFontFactsCache fontFacts_;
+    /// The font of the last character drawn and its facts, which live in `fontFacts_` until the next document.
+    Ref lastFontId_ = Ref::INVALID();
+    const woxPDFFontFacts* lastFacts_ = nullptr;
 };

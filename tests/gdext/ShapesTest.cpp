@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -122,6 +123,38 @@ TEST(Shapes, FillPathsByTheirRuleAndStrokeThemAtTheirWidth) {
          {0, 48, 54, 51, false}},
     };
     for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(inkOf(test.draw), test.ink);
+    }
+}
+
+// A shape narrower than a pixel that lies between the centres of two pixels still inks the pixel it lies in, as
+// the rule of page descriptions has it (every pixel that the shape touches is painted): hairline rules of tables
+// are drawn as such fills, and sampling at the centres alone would leave them out.
+TEST(Shapes, FillShapesNarrowerThanAPixelThatMissEveryCentre) {
+    const auto fill = [](std::vector<std::vector<gdPathPoint>> figures) {
+        return [figures](gdImagePtr image, int c) { gdImageFilledPath(image, figures, false, c); };
+    };
+    const auto box = [](double left, double top, double right, double bottom) {
+        return std::vector<gdPathPoint>{{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    };
+    const struct {
+        const char* name;
+        std::function<void(gdImagePtr, int)> draw;
+        Ink ink;
+    } cases[] = {
+        {"an upright rule between two column centres", fill({box(50.6, 20, 50.9, 80)}), {50, 20, 50, 79, true}},
+        {"a level rule between two row centres", fill({box(20, 50.6, 80, 50.9)}), {20, 50, 79, 50, true}},
+        {"a speck inside one pixel", fill({box(50.1, 50.2, 50.3, 50.4)}), {50, 50, 50, 50, true}},
+        {"one figure of a path of rules",
+         fill({box(10, 10, 90, 12), box(40.6, 40, 40.8, 60)}),
+         {10, 10, 89, 59, false}},
+        {"a rule beyond the image", fill({box(120.6, 20, 120.9, 80)}), {}},
+        {"a figure with a point at no place", fill({{{50.2, 50.6}, {50.4, std::nan("")}, {50.4, 50.9}}}), {}},
+        // A wider shape keeps the rule of centres: its edges do not grow by the pixels they only touch.
+        {"a wider shape", fill({box(20.6, 20.6, 30.4, 30.4)}), {21, 21, 29, 29, false}},
+    };
+    for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(inkOf(test.draw), test.ink);
     }

@@ -204,12 +204,13 @@ TEST_F(ShownStrings, AdvanceWhitespaceLikeTheSpaceUnlessTheEncodingIsCustom) {
     ASSERT_EQ(standard.size(), 5U);
     EXPECT_NEAR(standard[2] - standard[1], 2.5 + 1 + 4, 1e-6);
     EXPECT_NEAR(standard[4] - standard[3], 2.5 + 1 + 4, 1e-6);
-    // A custom encoding makes tab and space ordinary characters, without word spacing.
+    // A custom encoding makes tab and space ordinary characters; the byte 32 keeps its word spacing, as every reader
+    // spaces words (columns set with word spacing in such a font ran into each other).
     const std::vector<double> custom =
         drawnPositions(pageWith({simpleFont("<< /BaseEncoding /WinAnsiEncoding /Differences [66 /B] >>")}, content));
     ASSERT_EQ(custom.size(), 5U);
     EXPECT_NEAR(custom[2] - custom[1], 1.0 + 1, 1e-6);
-    EXPECT_NEAR(custom[4] - custom[3], 2.5 + 1, 1e-6);
+    EXPECT_NEAR(custom[4] - custom[3], 2.5 + 1 + 4, 1e-6);
 }
 
 // Fonts that number their glyphs from 1, as LibreOffice subsets them, put letters and spaces on the codes of tab and

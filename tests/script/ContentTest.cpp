@@ -49,13 +49,17 @@ protected:
         return {};
     }
 
-    /// Runs a script that places `file` at the same place on each page of `sample`, with the container files in a
-    /// directory of their own: a red JPEG or TIFF made for the name, or a blue PDF page.
+    /// Runs a script that places `file` at the same place on each page of `input`, a sample or a path, with the
+    /// container files in a directory of their own: a red JPEG or TIFF made for the name, or a blue PDF page with a
+    /// word in a standard font that it does not embed.
     static test::ProcessResult placeContainerFile(const test::Converter& run, const std::string& file,
-                                                  const char* sample, const std::vector<std::string>& options) {
+                                                  const std::string& input, const std::vector<std::string>& options) {
         const std::string containers = run.dir / "containers/";
         if (file.ends_with(".pdf")) {
-            run.dir.write("containers/" + file, test::PdfText::letterPage("", "0 0 1 rg 0 0 612 792 re f").text());
+            test::PdfText page = test::PdfText::letterPage(
+                "/Font << /F1 5 0 R >>", "0 0 1 rg 0 0 612 792 re f 1 0 0 rg BT /F1 96 Tf 50 400 Td (MARK) Tj ET");
+            page.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+            run.dir.write("containers/" + file, page.text());
         } else {
             std::filesystem::create_directories(containers);
             test::outputOf({"convert", "-size", "16x8", "xc:red", containers + file});
@@ -66,7 +70,7 @@ sub initializePage { ($page) = @_; 0 }
 sub skarvel { $page->addImage(')") + file + "', 10, 10, 200, 100, 0); 0 }\n");
         std::vector<std::string> arguments = {"-DOC_COLD", "-sp:" + script, "-ocp:" + containers};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        arguments.push_back(test::samplePath(sample));
+        arguments.push_back(input.find('/') == std::string::npos ? test::samplePath(input) : input);
         return run.run(arguments);
     }
 
@@ -301,21 +305,25 @@ sub finalizeDoc { eval { zul::Image::remove(undef) }; say("remove in finalizeDoc
     EXPECT_EQ(identify("colour.png", "%k"), colours[1].str());
 }
 
-TEST_F(Content, ContainerFilesArePlacedOnThePagesOfAfpAndPdfInputs) {
-    // An input that is no AFP leaves the resource readers no stream of their own while they read a container's file.
+TEST_F(Content, ContainerFilesArePlacedOnThePagesOfAfpPdfAndImageInputs) {
+    // An input that is no AFP leaves the resource readers no stream of their own while they read a container's file,
+    // and the PDF page draws its word with a font file that the font mapping names, whatever the input.
     const auto imagesOnFirstPage = [](const std::string& pdf) {
         const std::string list = test::outputOf({"pdfimages", "-f", "1", "-l", "1", "-list", pdf});
         return std::ranges::count(list, '\n') - 2;  // below the two lines of the heading
     };
-    for (const char* sample : {"letter.afp", "letter.pdf"}) {
+    const std::string scan = converter.dir / "scan.tif";
+    test::outputOf({"convert", "-size", "850x1100", "xc:white", "-depth", "8", "-type", "Grayscale", scan});
+    for (const std::string input : {"letter.afp", "letter.pdf", scan.c_str()}) {
         for (const std::string file : {"mark.jpg", "mark.tif", "mark.pdf"}) {
             test::Converter run;
-            const test::ProcessResult result = placeContainerFile(run, file, sample, {"-PDF", "-q"});
-            const std::string label = file + " on " + sample;
+            const test::ProcessResult result = placeContainerFile(run, file, input, {"-PDF", "-q"});
+            const std::string label = file + " on " + input;
             ASSERT_EQ(result.status, 0) << label << "\n" << result.err;
             EXPECT_THAT(result.err, Not(HasSubstr("E099"))) << label;
             ASSERT_EQ(run.outputs().size(), 1U) << label;
-            EXPECT_EQ(imagesOnFirstPage(run.outputPath(run.outputs().front())), 1) << label;
+            // The scan is an image of its own.
+            EXPECT_EQ(imagesOnFirstPage(run.outputPath(run.outputs().front())), input == scan ? 2 : 1) << label;
         }
     }
 }

@@ -179,20 +179,17 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObje
     glyphs.reserve(characters.size());
     for (size_t i = 0; i < characters.size(); ++i) {
         Glyph glyph = characters[i];
-        double width = -1;
-        if (glyph.unicode == kSpace && spacing.space) {
-            width = *spacing.space;
-        } else if (const std::optional<double> advance = given.of(glyph)) {
-            width = *advance;
-        }
+        // A space narrower than nothing is how a producer pulls a number to the leader dots before it, so a
+        // negative width is one the text gives too.
+        const std::optional<double> width = glyph.unicode == kSpace && spacing.space ? spacing.space : given.of(glyph);
         const std::u32string_view letters = text.getLetters(i);
         if (!letters.empty() && !font.drawsByCode()) {
-            spellOut(letters, width < 0 ? std::nullopt : std::optional(width), spacing.extra, size, font, glyphs);
+            spellOut(letters, width, spacing.extra, size, font, glyphs);
             continue;
         }
         glyph.letters = letters;
-        if (width < 0) width = font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size;
-        glyph.advance = width + spacing.extra;
+        glyph.advance =
+            width.value_or(font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size) + spacing.extra;
         glyphs.push_back(glyph);
     }
     return glyphs;

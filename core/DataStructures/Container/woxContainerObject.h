@@ -93,6 +93,8 @@ public:
     /// Reads the file or, when container data is kept on disk, only notes it. An unknown object type is then taken
     /// from the data. 0, or -1 with a warning.
     int fillBuffer(const char* path);
+    /// The same with data read elsewhere, which stays in memory.
+    int fillBuffer(woxBytes data);
 
     OCD_Origin getOCDOrigin() const { return origin_; }
     void setOCDOrigin(OCD_Origin origin) { origin_ = origin; }

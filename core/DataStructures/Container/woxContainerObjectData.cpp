@@ -43,6 +43,13 @@ int woxContainerObject::fillBuffer(const char* path) {
     return objectType_ != IOBObjIdentifier::Unknown || takeTypeFromData() ? 0 : -1;
 }
 
+int woxContainerObject::fillBuffer(woxBytes data) {
+    if (data.empty()) return -1;
+    data_ = std::move(data);
+    rasterizedPage_ = 0;
+    return objectType_ != IOBObjIdentifier::Unknown || takeTypeFromData() ? 0 : -1;
+}
+
 bool woxContainerObject::loadData(const char* path) {
     logLine(LogFlag::Detail, "Loading object File %s", path);
     if (woxUtils::getFileSize(path) <= 0) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFormats.h"
 #include "core/Base/woxIni.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
@@ -132,6 +133,8 @@ bool woxAreaObject::hasObjectTobeRasterized(int extraObjectCount, const woxIni& 
         if (rectangle_) return false;
         if (objects_->getCount() <= kObjectsOfOneSegment) return !horizontalLine_ && !verticalLine_;
     }
+    // GOCA fills by the even-odd rule alone; PDF output fills by the rule that the input gives.
+    if (isPDFOutput(settings.getOutputFormat())) return false;
     return fillType_ == eFillType::NonZeroWinding && !rectangle_ && !rectangleOfMinSize_;
 }
 

@@ -87,7 +87,9 @@ bool woxResourceSource::hasCharSetFile(const char* name) {
     if (!parser->isPathValidityChecked()) parser->initialize();
     parser->setResName(name);
     parser->setResPhysicalName(name);
-    return static_cast<bool>(parser->getResFile());
+    const bool found = static_cast<bool>(parser->getResFile());
+    parser->revertToPrevFile();
+    return found;
 }
 
 std::optional<int> woxResourceSource::defaultCharSetHeight() {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
@@ -62,6 +64,35 @@ ControlFlag subpathFlags(int index, int count, bool filled) {
     if (!filled) flags |= ControlFlag::Stroked;
     flags |= filled ? ControlFlag::ClosedSubpath : ControlFlag::OpenSubpath;
     return flags;
+}
+
+/// Whether the points of the subpath, the control points of its curves among them, turn one way and once round when
+/// taken in order and closed. Each curve then lies within the turn of its points, so the outline is convex and
+/// crosses itself nowhere: the winding and the even-odd rules fill it alike.
+bool isConvex(const GfxSubpath& subpath) {
+    const int points = subpath.getNumPoints();
+    std::vector<std::pair<double, double>> edges;
+    edges.reserve(static_cast<size_t>(points));
+    for (int i = 0; i < points; ++i) {
+        const int next = (i + 1) % points;
+        const double dx = subpath.getX(next) - subpath.getX(i), dy = subpath.getY(next) - subpath.getY(i);
+        if (dx != 0 || dy != 0) edges.emplace_back(dx, dy);
+    }
+    if (edges.size() < 3) return false;
+    constexpr double kWholeTurn = 2 * 3.14159265358979323846;
+    double turned = 0;
+    int way = 0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const auto [ax, ay] = edges[i];
+        const auto [bx, by] = edges[(i + 1) % edges.size()];
+        const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+        if (cross == 0 && dot < 0) return false;
+        const int turn = (cross > 0) - (cross < 0);
+        if (turn != 0 && way != 0 && turn != way) return false;
+        if (turn != 0) way = turn;
+        turned += std::atan2(cross, dot);
+    }
+    return way != 0 && std::fabs(std::fabs(turned) - kWholeTurn) < 1e-6;
 }
 
 /// The whole width of an outline rule: hairlines are drawn one unit wide.
@@ -199,6 +230,11 @@ void woxIPSPathConverter::renderArea(GfxState* state, woxAreaObject::eFillType f
     const bool filled = fillType != woxAreaObject::eFillType::None;
     woxPDFPage* page = device_.getPageReference();
 
+    // GOCA fills by the even-odd rule alone, so that rule keeps a convex outline an area that AFP output draws.
+    if (fillType == woxAreaObject::eFillType::NonZeroWinding && path->getNumSubpaths() == 1 &&
+        isConvex(*path->getSubpath(0))) {
+        fillType = woxAreaObject::eFillType::EvenOdd;
+    }
     auto owned = std::make_unique<woxAreaObject>();
     woxAreaObject* area = owned.get();
     area->setSubPathCount(path->getNumSubpaths());

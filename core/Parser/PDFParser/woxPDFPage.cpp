@@ -32,6 +32,11 @@ bool woxPDFPage::logsDevTest() const {
     return logStream_ && settings_.isDevTest();
 }
 
+bool woxPDFPage::logsAnything() const {
+    return (logStream_ && logStream_->getLogFlags() != LogFlag::None) || theLog().getLogFlags() != LogFlag::None ||
+           settings_.isDevTest() || settings_.hasDevTestLevel(DevTestLevel::LogSortedObjects);
+}
+
 bool woxPDFPage::logsAll() const {
     return logStream_ && logStream_->isLevelAll();
 }

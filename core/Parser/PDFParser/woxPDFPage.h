@@ -14,6 +14,7 @@ class PDFDoc;
 class woxAFPFont;
 class woxAreaObject;
 class woxBeginControlObject;
+class woxColor;
 class woxImageObject;
 class woxIni;
 class woxLineObject;
@@ -129,7 +130,7 @@ public:
     bool hasAreaTobeRasterized(woxAreaObject* area);
     bool hasImageTobeRasterized(woxImageObject* image) const;
     /// A soft-masked image over an object that the raster analysis has already boxed.
-    bool hasSoftMaskedImageTobeRasterized(woxGraphicObject* object) const;
+    bool hasSoftMaskedImageTobeRasterized(woxGraphicObject* object);
 
     static bool isClipArea(woxGraphicObject* object);
     /// Decides the clip that begins at `*node` and moves `*node` to the clip's end marker.
@@ -162,13 +163,21 @@ private:
     bool hasType3TextTobeRasterized(const woxAFPFont& font) const;
     bool hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const;
     float clipTolerance() const;
+    /// Whether anything the analysis writes to the log can reach it.
+    bool logsAnything() const;
     void dropAnalysis();
     void logSortedBoxes();
+    /// The walk of `findBoundingBox`; with `defersTexts`, an unmarked text waits for `measureDeferredBoxes`.
+    void gatherAnalysisBoxes(bool defersTexts);
+    /// Measures the texts whose boxes wait, and drops those that have none.
+    void measureDeferredBoxes();
 
     /// An object of the raster analysis with a box of its own, which a block that starts from it widens.
     struct AnalysisBox {
         woxGraphicObject* object;
         _BBox box;
+        /// The box is not measured yet.
+        bool deferred = false;
     };
 
     const woxIni& settings_;
@@ -179,6 +188,15 @@ private:
     std::vector<std::unique_ptr<tagWOX_PDFFONT>> pdfFonts_;
     /// In the order of the page's objects.
     std::vector<AnalysisBox> analysisBoxes_;
+    /// The colour that `isSOCAColor` last matched against the colour table, and the answer: a page's objects mostly
+    /// share a few colours, and the match walks the whole table.
+    struct SOCAAnswer {
+        woxColor* const* table;
+        woxColorSpace space;
+        unsigned long color;
+        bool soca;
+    };
+    mutable std::optional<SOCAAnswer> lastSOCAAnswer_;
     /// The union of the raster blocks.
     _BBox rasterArea_{};
     /// Objects passed over while a raster block grows; not owned.

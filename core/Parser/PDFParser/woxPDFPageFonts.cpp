@@ -174,6 +174,7 @@ std::string woxPDFPage::getPhysicalName(const char* name, woxRes::ResType type) 
     parser->setResName(name);
     parser->setResPhysicalName(name);
     const woxNullableText file = parser->getResFile();
+    parser->revertToPrevFile();
     return textOf(file.get());
 }
 

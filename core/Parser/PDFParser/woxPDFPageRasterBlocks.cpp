@@ -36,15 +36,30 @@ private:
 
 void woxPDFPage::bindObjects() {
     if (!getObjectList() || settings_.getOutputFormat() == OutputFormat::ASCII) return;
-    findBoundingBox();
+    gatherAnalysisBoxes(!logsAnything());
+    if (std::ranges::any_of(analysisBoxes_,
+                            [](const AnalysisBox& entry) { return entry.object->hasTobeRasterized(); })) {
+        measureDeferredBoxes();
+    }
     logSortedBoxes();
     findRasterBlocks(woxPDFRasterBlocks::kNonOverlapping);
     setBind(BindStep::PageObjects);
 }
 
 int woxPDFPage::findBoundingBox() {
+    if (!getObjectList()) {
+        analysisBoxes_.clear();
+        return -1;
+    }
+    gatherAnalysisBoxes(false);
+    return static_cast<int>(analysisBoxes_.size());
+}
+
+// Nothing but the raster blocks and the soft-mask test asks for the boxes, and a text is measured through its font,
+// which is the dearest step of the walk. So a text that is not itself marked may keep only its place among the boxes
+// until the page turns out to need them: then it is measured as it would have been here, unmarked.
+void woxPDFPage::gatherAnalysisBoxes(bool defersTexts) {
     analysisBoxes_.clear();
-    if (!getObjectList()) return -1;
     const bool logsBoxes = logStream_ && logStream_->wants(LogFlag::PdfInfo);
     if (logsBoxes) logStream_->logInfo("\nFind bounding box for objects");
     unsigned pageOrders = 0;
@@ -63,17 +78,23 @@ int woxPDFPage::findBoundingBox() {
             }
             continue;
         }
+        const bool text = object->getType() == GraphObjectType::Text;
+        bool deferred = false;
         if (!object->hasTobeRasterized()) {
-            object->setRasterize(hasTobeRasterized(object) || hasSoftMaskedImageTobeRasterized(object));
+            const bool marked = hasTobeRasterized(object);
+            deferred = defersTexts && text && !marked;
+            object->setRasterize(marked || (!deferred && hasSoftMaskedImageTobeRasterized(object)));
         }
-        if (object->getType() == GraphObjectType::Text) bindTextWithFont(static_cast<woxTextObject*>(object));
+        if (text) bindTextWithFont(static_cast<woxTextObject*>(object));
         if (object->getType() == GraphObjectType::Area) {
             const auto orders =
                 static_cast<unsigned>(static_cast<woxAreaObject*>(object)->getGOCAObjectCount(settings_));
             pageOrders += orders;
             if (!object->hasTobeRasterized()) setGOCAObjectCount(getGOCAObjectCount() + orders);
         }
-        if (const _BBox* box = object->getBBox()) {
+        if (deferred) {
+            analysisBoxes_.push_back({object, {}, true});
+        } else if (const _BBox* box = object->getBBox()) {
             analysisBoxes_.push_back({object, *box});
         } else if (logsBoxes) {
             logStream_->logInfo("\nWarning! Bounding box value is NULL.");
@@ -84,7 +105,21 @@ int woxPDFPage::findBoundingBox() {
         logStream_->logInfo("\nTotal GOCA orders on page: %u, GOCA orders allowed based on MaxVectorObject value: %u",
                             pageOrders, getGOCAObjectCount());
     }
-    return static_cast<int>(analysisBoxes_.size());
+}
+
+void woxPDFPage::measureDeferredBoxes() {
+    bool measured = false;
+    for (AnalysisBox& entry : analysisBoxes_) {
+        if (!entry.deferred) continue;
+        measured = true;
+        entry.deferred = false;
+        if (const _BBox* box = entry.object->getBBox()) {
+            entry.box = *box;
+        } else {
+            entry.object = nullptr;
+        }
+    }
+    if (measured) std::erase_if(analysisBoxes_, [](const AnalysisBox& entry) { return !entry.object; });
 }
 
 void woxPDFPage::logSortedBoxes() {
@@ -122,6 +157,13 @@ void woxPDFPage::findRasterBlocks(int method) {
             items.push_back({object, box ? &ownBoxes.back() : nullptr});
         }
     } else {
+        // Blocks grow only from marked objects: a page without one has none, and need not sort its boxes to see it.
+        if (std::ranges::none_of(analysisBoxes_,
+                                 [](const AnalysisBox& entry) { return entry.object->hasTobeRasterized(); })) {
+            rasterArea_ = {};
+            setRasterBlocks(nullptr);
+            return;
+        }
         items.reserve(analysisBoxes_.size());
         for (AnalysisBox& entry : analysisBoxes_) items.push_back({entry.object, &entry.box});
     }

@@ -227,10 +227,11 @@ bool woxPDFPage::hasImageTobeRasterized(woxReferenceObject* reference) const {
 }
 
 // The composite of a soft-masked image is made over white, which is right only where nothing lies beneath it.
-bool woxPDFPage::hasSoftMaskedImageTobeRasterized(woxGraphicObject* object) const {
+bool woxPDFPage::hasSoftMaskedImageTobeRasterized(woxGraphicObject* object) {
     const woxImageObject* image = imageOf(object);
     const _BBox* box = object ? object->getBBox() : nullptr;
     if (!image || !box || image->getMaskType() != woxImageObject::MaskType::Soft) return false;
+    measureDeferredBoxes();
     const IntBox drawn(*box);
     return std::ranges::any_of(analysisBoxes_,
                                [&](const AnalysisBox& beneath) { return IntBox(beneath.box).overlaps(drawn); });
@@ -410,14 +411,26 @@ bool woxPDFPage::isSOCAColor(woxGraphicObject* object) const {
     if (woxImageObject* image = imageOf(object)) {
         if (const _woxImgInfo* info = image->getIPImgInfo(); info && info->bitsPerPixel != 1) return false;
     }
-    woxColor* const* table = settings_.getAFPColorTable();
+    const woxColorSpace space = object->getFGColorSpace();
     const auto color = static_cast<unsigned long>(object->getForeColor());
-    double distance = 0;
-    switch (object->getFGColorSpace()) {
-    case woxColorSpace::RGB: return woxUtils::getNearestSOCAColorFromRGB(table, woxRGB::unpack(color), &distance);
-    case woxColorSpace::CMYK: return woxUtils::getNearestSOCAColorFromCMYK(table, woxCMYK::unpack(color), &distance);
-    default: return false;
+    woxColor* const* table = settings_.getAFPColorTable();
+    if (lastSOCAAnswer_ && lastSOCAAnswer_->table == table && lastSOCAAnswer_->space == space &&
+        lastSOCAAnswer_->color == color) {
+        return lastSOCAAnswer_->soca;
     }
+    double distance = 0;
+    bool soca = false;
+    switch (space) {
+    case woxColorSpace::RGB:
+        soca = woxUtils::getNearestSOCAColorFromRGB(table, woxRGB::unpack(color), &distance);
+        break;
+    case woxColorSpace::CMYK:
+        soca = woxUtils::getNearestSOCAColorFromCMYK(table, woxCMYK::unpack(color), &distance);
+        break;
+    default: break;
+    }
+    lastSOCAAnswer_ = SOCAAnswer{table, space, color, soca};
+    return soca;
 }
 
 // ---- Objects passed over by a growing raster block

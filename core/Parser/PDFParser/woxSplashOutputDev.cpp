@@ -33,6 +33,22 @@ bool isDrawnAsSpace(CharCode code) {
     return code == 8 || code == 9 || code == 10 || code == 12 || code == 13;
 }
 
+bool isBlack(SplashPattern* pattern) {
+    SplashColor color = {255, 255, 255, 255};
+    return pattern && pattern->isStatic() && pattern->getColor(0, 0, color) && color[0] == 0;
+}
+
+/// Whether black text needs no colours of its own: the state's fill and stroke are black, and so are the patterns
+/// that the library draws with and would set again from them after the character.
+bool drawsBlackAlready(GfxState& state, Splash& splash) {
+    GfxGray fill = 0;
+    GfxGray stroke = 0;
+    state.getFillGray(&fill);
+    state.getStrokeGray(&stroke);
+    return colToByte(fill) == 0 && colToByte(stroke) == 0 && isBlack(splash.getFillPattern()) &&
+           isBlack(splash.getStrokePattern());
+}
+
 /// Where the word first stands in the name, whatever its case; npos where it does not.
 size_t offsetIgnoringCase(const std::string& name, const char* word) {
     const char* found = findIgnoringCase(name.c_str(), word);
@@ -77,7 +93,7 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
     if (solidText_ && (mode_ == splashModeMono1 || mode_ == splashModeMono8) && getSplash()) {
         GfxGray gray = 0;
         state->getFillGray(&gray);
-        if (colToByte(gray) != 255) {
+        if (colToByte(gray) != 255 && !drawsBlackAlready(*state, *getSplash())) {
             // Black for this character alone; the state's own colours come back after it.
             const woxScopeExit restore([this, state] {
                 updateFillColor(state);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <utility>
 
 #include "barcode/woxBarcodeProcessor.h"
@@ -88,6 +89,14 @@ void woxSkarvel::initializeImageLibrary() {
     woxImgProcessor::setGetWidthFromData(ini.isGetWidthFromDataEnabled());
     woxImgProcessor::setGlobalParameter(WOXIMG_PARAM::IgnoreDecompressionError,
                                         ini.isIgnoreImageDecompErrorEnabled() ? 1 : 0);
+    // Ignoring an image's decoding error keeps the rows before it; the rest is lost, and the run must say so.
+    woxImgProcessor::setPartialImageHandler([](const char* warning) {
+        theResources().countUndrawnObject();
+        std::string_view told = orEmpty(warning);
+        if (told.starts_with("Warning! ")) told.remove_prefix(9);
+        warnLineAndLog(LogFlag::General, "Warning! Image drawn only in part: %.*s", static_cast<int>(told.size()),
+                       told.data());
+    });
 }
 
 long woxSkarvel::finalize() {

@@ -103,7 +103,8 @@ void woxSkarvel::chooseParser(const Source& source) {
     using enum _woxFileFormat;
     if (hasAny(inputFormat_, HTML | XML)) refuseInputFormat(inputFormat_);
     theIni().setInputFormat(inputFormat_);
-    if (hasAny(inputFormat_, AFP | LPD | PDF | MMD)) loadFontMapping(theIni());
+    // Image inputs too: a PDF page that a script places on one finds its fonts through the mapping.
+    loadFontMapping(theIni());
 
     switch (inputFormat_) {
     case AFP: return prepareAFPParser(source);

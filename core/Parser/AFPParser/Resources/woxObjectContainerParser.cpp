@@ -441,7 +441,16 @@ void woxObjectContainerParser::parseAsExternalResource() {
     setResExtension(previousExtension.get());
     if (!path) throwMessage(woxMessage(ErrorId::ResourceNotFound).recoverable(), orEmpty(getResName()));
 
-    if (woxUtils::isFile(path.get())) container_->fillBuffer(path.get());
+    if (woxUtils::isFile(path.get())) {
+        container_->fillBuffer(path.get());
+    } else {
+        // Found on a logical location, whose stream the search has made the shared one.
+        woxBytes remote = readRemoteFile();
+        if (remote.empty()) {
+            warnLineAndLog(LogFlag::Detail, "Warning! Include object file (%s) is of length zero", path.get());
+        }
+        container_->fillBuffer(std::move(remote));
+    }
     if (!container_->getFileName() && container_->getData().empty()) {
         container_.reset();
         return;

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxException.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
@@ -154,9 +156,18 @@ void woxResGroupParser::parseAlone(woxIOStream& input) {
         input.setSegmentDumper(nullptr);
         pmIOStream = previous;
     });
-    woxStructuredField* first = getSFIBlock(&input);
-    if (first->id() != FieldId::BeginResourceGroup) return unknownSFIId(first->getSFTypeID());
-    parse(first, &input);
+    // The end of this file is not the end of the input that named it, and a group that stops short of its End
+    // Resource Group keeps the resources it holds whole.
+    try {
+        woxStructuredField* first = getSFIBlock(&input);
+        if (first->id() != FieldId::BeginResourceGroup) return unknownSFIId(first->getSFTypeID());
+        parse(first, &input);
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!error->is(InfoId::EndOfSpool)) throw error.release();
+        warnLineAndLog(LogFlag::Detail, "Warning! The resource group of %s ends without End Resource Group",
+                       orEmpty(input.getName()));
+    }
 }
 
 void woxResGroupParser::readMember(woxIOStream& input) {

@@ -381,6 +381,23 @@ void woxResParser::switchTo(std::unique_ptr<woxIOStream> stream) {
     switched_ = true;
 }
 
+woxBytes woxResParser::readRemoteFile() {
+    woxBytes content;
+    if (!remoteFile_ || pmIOStream != remoteFile_) return content;
+    woxStream& remote = *remoteFile_->getStream();
+    try {
+        for (;;) {
+            const woxByteSpan window = remote.peek();
+            appendBytes(content, window);
+            remote.skipBytes(static_cast<int>(window.size()));
+        }
+    } catch (woxException* caught) {
+        std::unique_ptr<woxException> error(caught);
+        if (!error->isEndOfInput()) throw error.release();
+    }
+    return content;
+}
+
 void woxResParser::revertToPrevFile() {
     if (!switched_) return;
     logLine(LogFlag::General, "Closing Resource file : %s\r\n", orEmpty(getResName()));

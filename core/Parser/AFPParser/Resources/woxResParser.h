@@ -11,6 +11,7 @@
 
 #include "core/DataStructures/Resources/woxRes.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
+#include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
 /// The base of the parsers that read one named resource: inline, where the shared input stream stands, or from a file
@@ -81,6 +82,7 @@ public:
     // ---- The search. Each gives the path of a file, or no text. Names are compared ignoring case.
 
     /// The physical name in the parser's own directories, then the resource path, then the directory of the input.
+    /// A file found on a logical location is open as the shared stream until `revertToPrevFile`.
     woxNullableText getResFile();
     /// In the parser's own directories only.
     woxNullableText findFile() { return findFile(paths_, getResPhysicalName(), getResExtension()); }
@@ -113,6 +115,8 @@ protected:
                                              const std::function<void()>& read);
     /// Makes an open stream the shared one until `revertToPrevFile`.
     void switchTo(std::unique_ptr<woxIOStream> stream);
+    /// The rest of the file that the last search found on a logical location; nothing when it found none there.
+    woxBytes readRemoteFile();
 
     /// Reads the next field, and reports it as unexpected unless `isSFTypeMatching`.
     bool readBeginField();

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "deplibs/wox/common/woxEnum.h"
@@ -32,6 +33,21 @@ woxImgDIBPtr toBitmap(const _woxDIB& decoded, int64_t width) {
     bitmap->setPalette(kBilevelPalette);
     std::copy_n(decoded.pixels(), header.biSizeImage, bitmap->pixels().begin());
     return bitmap;
+}
+
+/// Spreads rows of two pixels to a byte, each row filling whole bytes, over the rows of a bitmap of a byte a pixel.
+void spreadSixteenGreys(woxByteSpan data, int64_t width, std::span<uint8_t> pixels) {
+    if (width <= 0) return;
+    const auto columns = static_cast<size_t>(width);
+    const size_t packedRow = (columns + 1) / 2;
+    for (size_t row = 0; (row + 1) * columns <= pixels.size(); ++row) {
+        for (size_t x = 0; x < columns; ++x) {
+            const size_t at = row * packedRow + x / 2;
+            if (at >= data.size()) return;
+            const uint8_t level = x % 2 == 0 ? data[at] >> 4 : data[at] & 0x0F;
+            pixels[row * columns + x] = static_cast<uint8_t>(level * 17);
+        }
+    }
 }
 
 template <typename Handler>
@@ -135,7 +151,7 @@ woxImgDIBPtr woxImgIOCADecoder::buildDIB(const woxImgParams* parameters) {
     imgTrace(kClass, "buildDIB");
     if (hasLayout(4, 4) || hasLayout(32, 4)) return decodeCMYKImage(parameters);
     if (hasLayout(24, 3)) return decodeRGBImage(parameters);
-    if (info_->bitsPerPixel == 8 || hasLayout(24, 1)) return copyUncompressed();
+    if (info_->bitsPerPixel == 8 || hasLayout(24, 1) || hasLayout(4, 1)) return copyUncompressed();
     if (!hasLayout(32, 1)) return nullptr;
 
     woxImg24BPPConverter converter;
@@ -147,12 +163,19 @@ woxImgDIBPtr woxImgIOCADecoder::buildDIB(const woxImgParams* parameters) {
 
 woxImgDIBPtr woxImgIOCADecoder::copyUncompressed() {
     const woxByteSpan data = readBand();
+    // Sixteen levels of grey are handed on as the 256 that every output takes.
+    const bool sixteenGreys = info_->bitsPerPixel == 4;
+    if (sixteenGreys) info_->bitsPerPixel = info_->bitsPerSample = 8;
     const auto header =
         createDIBHeader(info_->width, info_->height, info_->bitsPerPixel, info_->xResolution, info_->yResolution);
     const woxImgPalette grays =
         info_->bitsPerPixel == 8 ? woxImgDIBUtils::getGrayColorTable(256, true) : woxImgPalette();
     woxImgDIBPtr bitmap = woxImgDIBUtils::createDIB(header, grays, info_->photometric);
-    std::ranges::copy(clampedSpan(data, 0, bitmap->pixels().size()), bitmap->pixels().begin());
+    if (sixteenGreys) {
+        spreadSixteenGreys(data, info_->width, bitmap->pixels());
+    } else {
+        std::ranges::copy(clampedSpan(data, 0, bitmap->pixels().size()), bitmap->pixels().begin());
+    }
     return bitmap;
 }
 

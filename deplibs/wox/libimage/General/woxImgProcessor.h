@@ -89,6 +89,11 @@ public:
     static WOXIMG_MEM_USAGE getMemUsage() { return memUsage; }
     static void setGetWidthFromData(bool measure) { bGetWidthFromData = measure; }
     static bool isGetWidthFromData() { return bGetWidthFromData; }
+    /// Told the decoder's warning whenever decoding errors are ignored and a picture keeps only the rows before its
+    /// data fails: the rest of the picture is lost. Null tells no one.
+    using PartialImageHandler = void (*)(const char* warning);
+    static void setPartialImageHandler(PartialImageHandler handler) { partialImageHandler = handler; }
+    static PartialImageHandler getPartialImageHandler() { return partialImageHandler; }
 
     static const char* getVersion();
     static const char* getVersionNr();
@@ -337,6 +342,7 @@ private:
     static inline int iInputResolutionsCount = -1;
     static inline float fDefaultInputImgRes = 300.0F;
     static inline bool bGetWidthFromData = true;
+    static inline PartialImageHandler partialImageHandler = nullptr;
     static inline WOXIMG_MEM_USAGE memUsage = WOXIMG_MEM_USAGE::Memory;
     static woxImgParams globalParameters;
 

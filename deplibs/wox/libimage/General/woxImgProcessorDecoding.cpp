@@ -51,6 +51,7 @@ void dropUndecodedRows(woxImgDecoder& decoder) {
     if (!results || results->iStatus != _woxDecodeResults::Status::Partial) return;
     if (_woxImgDIB* dib = decoder.getDIBBuffer()) dib->keepRows(results->lRowsDecoded);
     if (!results->szWarning.empty()) imgLogInfo("%s", results->szWarning.c_str());
+    if (const auto handler = woxImgProcessor::getPartialImageHandler()) handler(results->szWarning.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 
+#include "deplibs/gpl/libtiff/contrib/wox/tif_scanline.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/libioca/General/woxIOCATrace.h"
@@ -128,10 +129,18 @@ int noteError(TIFF*, void* handle, const char*, const char*, va_list) {
     return kPassToGlobalHandler;
 }
 
+// An end-of-line code inside a row ends the strip there, which libtiff also counts as read.
+int noteCutRow(TIFF*, void* handle, const char* module, const char* format, va_list values) {
+    if (isEndOfLineInsideGroup4Row(module, format, values)) fileOf(handle).sawError = true;
+    constexpr int kPassToGlobalHandler = 0;
+    return kPassToGlobalHandler;
+}
+
 woxHandle<TIFF, TIFFClose> openTiff(MemoryFile& file) {
     const woxHandle<TIFFOpenOptions, TIFFOpenOptionsFree> options(TIFFOpenOptionsAlloc());
     if (!options) throw std::bad_alloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), noteError, &file);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), noteCutRow, &file);
     return woxHandle<TIFF, TIFFClose>(TIFFClientOpenExt("(woxMemoryInput)", "r", &file, MemReadProc, DummyWriteProc,
                                                         MemSeekProc, MemCloseProc, MemSizeProc, MemMapFileProc,
                                                         MemUnmapFileProc, options.get()));

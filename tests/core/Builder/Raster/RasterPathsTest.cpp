@@ -131,5 +131,47 @@ TEST(RasterPaths, ASoftMaskedImageShowsWhatLiesBeneathItsClearPixels) {
     expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}, {"-PDF"}, {"-AFP"}}, 1000);
 }
 
+// Rules a fifth of a point thick, each a little further off the grid of pixels than the one before, filled as the
+// figures of one path as a spreadsheet draws the lines of its table: every one is drawn, whether or not it covers
+// the centre of a pixel.
+TEST(RasterPaths, RulesThinnerThanAPixelAreDrawnInPageImages) {
+    constexpr double kPixelsPerPoint = kDotsPerInch / 72.0, kPageHeight = 792;
+    constexpr int kRules = 10;
+    const auto along = [](int i) { return 100 + 30 * i + 0.1 * i; };
+    const auto up = [](int i) { return 600 + 10 * i + 0.1 * i; };
+    const auto figure = [](double left, double bottom, double right, double top) {
+        const std::string l = std::to_string(left), b = std::to_string(bottom), r = std::to_string(right),
+                          t = std::to_string(top);
+        return l + " " + b + " m " + r + " " + b + " l " + r + " " + t + " l " + l + " " + t + " l h ";
+    };
+    std::string upright, level;
+    for (int i = 0; i < kRules; ++i) {
+        upright += figure(along(i), 300, along(i) + 0.2, 500);
+        level += figure(100, up(i), 500, up(i) + 0.2);
+    }
+    const std::string content = "0 g " + upright + "f " + level + "f";
+    const auto inkNear = [](const GreyPage& page, int x, int y, bool acrossX) {
+        for (int d = -2; d <= 2; ++d) {
+            if (page.isInk(acrossX ? x + d : x, acrossX ? y : y + d)) return true;
+        }
+        return false;
+    };
+    for (const char* road : {"-TIFF:G4", "-TIFF:LZW", "-PNG", "-GIF"}) {
+        SCOPED_TRACE(road);
+        Converter converter;
+        const ProcessResult result = converter.convert(PdfText::letterPage("", content).text(),
+                                                       {road, "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const GreyPage page = greyPictureOf(converter.onlyOutput());
+        for (int i = 0; i < kRules; ++i) {
+            SCOPED_TRACE(i);
+            const int middleRow = static_cast<int>((kPageHeight - 400) * kPixelsPerPoint);
+            EXPECT_TRUE(inkNear(page, static_cast<int>(along(i) * kPixelsPerPoint), middleRow, true));
+            const int middleColumn = static_cast<int>(300 * kPixelsPerPoint);
+            EXPECT_TRUE(inkNear(page, middleColumn, static_cast<int>((kPageHeight - up(i)) * kPixelsPerPoint), false));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -91,6 +91,7 @@ TEST_F(Area, CountsCurvesSubpathBracketsAndStructuredFields) {
 }
 
 TEST_F(Area, IsRasterizedWhenGOCACannotDrawItOrItIsTooLarge) {
+    theIni().setOutputFormat(OutputFormat::AFP);
     const struct {
         const char* what;
         int limit, subpaths;
@@ -113,6 +114,16 @@ TEST_F(Area, IsRasterizedWhenGOCACannotDrawItOrItIsTooLarge) {
         area->setPathRectangle(c.rectangle);
         area->setPathHLine(c.horizontal);
         EXPECT_EQ(area->hasObjectTobeRasterized(1, theIni()), c.rasterized) << c.what;
+    }
+}
+
+TEST_F(Area, KeepsAFillByTheWindingRuleAsVectorsInPDFOutput) {
+    for (const OutputFormat format : {OutputFormat::PDF, OutputFormat::PDFA, OutputFormat::PDFUA}) {
+        theIni().setOutputFormat(format);
+        const auto area = areaOf<woxLineObject, woxLineObject>();
+        area->setSubPathCount(2);
+        area->setFillType(Fill::NonZeroWinding);
+        EXPECT_FALSE(area->hasObjectTobeRasterized(1, theIni()));
     }
 }
 

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
+#include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
@@ -334,6 +338,65 @@ TEST_F(PageRasterBlocks, EachMethodGroupsTheRasterisedAreasOfAPage) {
         for (woxGraphicObject* object : objects()) {
             EXPECT_EQ(object->hasTobeRasterized(), object->getType() == GraphObjectType::Area);
         }
+    }
+}
+
+TEST_F(PageRasterBlocks, TextsBeneathAMarkedImageAreBoxedAsAFullWalkBoxesThem) {
+    // Without a log, the page measures a text only when a soft mask or a block asks for its box.
+    ASSERT_EQ(theLog().getLogFlags(), LogFlag::None);
+    ASSERT_FALSE(theIni().isDevTest());
+    theIni().setOutputFormat(OutputFormat::PDF);
+    // A soft-masked image is marked for what lies beneath it, one with a colour key for itself.
+    const std::string grey = "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /BitsPerComponent 8 ";
+    for (const bool masked : {true, false}) {
+        SCOPED_TRACE(masked ? "soft mask" : "colour key");
+        test::PdfPageFile file;
+        const int mask = file.addStream(grey + "/Width 2 /Height 2", std::string("\x00\xff\xff\x00", 4));
+        const int image = masked ? file.addStream(grey + "/Width 2 /Height 2 /SMask " + std::to_string(mask) + " 0 R",
+                                                  std::string(4, '\x40'))
+                                 : file.addStream(grey + "/Width 2 /Height 2 /Mask [255 255]", std::string(4, '\x40'));
+        // A face of its own, for the box is measured with the font's program.
+        const std::string program = test::readFile(test::programPath("extfont/LiberationSerif-Italic.ttf"));
+        const int fontFile = file.addStream("/Length1 " + std::to_string(program.size()), program);
+        const int descriptor = file.add(
+            "<< /Type /FontDescriptor /FontName /LiberationSerif-Italic /Flags 32 /FontBBox [-200 -300 1100 1000] "
+            "/ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 " +
+            std::to_string(fontFile) + " 0 R >>");
+        const std::string resources = "/XObject << /Im1 " + std::to_string(image) +
+                                      " 0 R >> /Font << /F1 << /Type /Font /Subtype /TrueType /BaseFont "
+                                      "/LiberationSerif-Italic /Encoding /WinAnsiEncoding /FontDescriptor " +
+                                      std::to_string(descriptor) + " 0 R >> >>";
+        ASSERT_TRUE(parse("beneath.pdf", file.text(resources,
+                                                   "BT /F1 12 Tf 60 100 Td (Beneath) Tj ET "
+                                                   "BT /F1 12 Tf 10 10 Td (Apart) Tj ET "
+                                                   "q 100 0 0 100 50 50 cm /Im1 Do Q")));
+        std::vector<woxGraphicObject*> texts, images;
+        for (woxGraphicObject* object : objects()) {
+            (object->getType() == GraphObjectType::Text ? texts : images).push_back(object);
+        }
+        ASSERT_EQ(texts.size(), 2u);
+        ASSERT_EQ(images.size(), 1u);
+        // The image's block takes in the text beneath it, and leaves the other one to the output.
+        EXPECT_TRUE(images[0]->hasTobeRasterized());
+        EXPECT_TRUE(texts[0]->hasTobeRasterized());
+        EXPECT_FALSE(texts[1]->hasTobeRasterized());
+        const auto bound = blocksOf(page->getRasterBlocks());
+        ASSERT_EQ(bound.size(), 1u);
+        ASSERT_TRUE(bound[0]->bbox && texts[0]->getBBox());
+        const _BBox block = *bound[0]->bbox;
+        const _BBox beneath = *texts[0]->getBBox();
+        EXPECT_TRUE(block.min.x <= beneath.min.x && block.min.y <= beneath.min.y && beneath.max.x <= block.max.x &&
+                    beneath.max.y <= block.max.y);
+        EXPECT_EQ(bound[0]->objectCount, 2);
+
+        // A walk that measures every text finds the same block.
+        page->findBoundingBox();
+        page->findRasterBlocks(woxPDFRasterBlocks::kNonOverlapping);
+        const auto again = blocksOf(page->getRasterBlocks());
+        ASSERT_EQ(again.size(), 1u);
+        ASSERT_TRUE(again[0]->bbox);
+        EXPECT_EQ(*again[0]->bbox, block);
+        EXPECT_EQ(again[0]->objectCount, 2);
     }
 }
 

@@ -75,13 +75,18 @@ protected:
 
     /// A page of 200 x 40 points that shows the string (PDF syntax, with its brackets) in that font at 24 points.
     std::string page(const std::string& font, const std::string& string = "(R)") {
+        return pageDrawing(font, "BT /F1 24 Tf 10 10 Td " + string + " Tj ET");
+    }
+
+    /// The same page with content of its own.
+    std::string pageDrawing(const std::string& font, const std::string& content) {
         test::PdfText pdf;
         pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
         pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
         pdf.add(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 40] /Contents 4 0 R "
             "/Resources << /Font << /F1 5 0 R >> >> >>");
-        pdf.addStream("", "BT /F1 24 Tf 10 10 Td " + string + " Tj ET");
+        pdf.addStream("", content);
         pdf.add(font);
         // Object 6, for a font that refers to it.
         pdf.addStream("", kControlCodesAsR);
@@ -104,11 +109,12 @@ protected:
         std::string failure;
     };
 
-    static Rendered render(const std::string& path, woxLogStream* log = nullptr) {
+    static Rendered render(const std::string& path, woxLogStream* log = nullptr, bool solidText = false) {
         PDFDoc doc(std::make_unique<GooString>(path));
         SplashColor paper = {255, 255, 255, 0};
         woxSplashOutputDev device(theIni(), splashModeMono8, 1, false, paper, true, true);
         device.setLogStreamReference(log);
+        device.setSolidText(solidText);
         device.startDoc(&doc);
         doc.displayPage(&device, 1, 72, 72, 0, false, true, false, woxDeviceFailure::abortCheck, &device.failure());
         Rendered rendered;
@@ -176,6 +182,28 @@ TEST_F(SplashDevice, DrawsControlCodesOfAStandardEncodingAsSpaces) {
     // Differences make each code a glyph of its own.
     const std::string custom = namedFont("Helvetica", "<< /BaseEncoding /WinAnsiEncoding /Differences [66 /B] >>", asR);
     EXPECT_TRUE(pixelsOf(custom, "(R\ta\rg)") == pixelsOf(custom, "(RRaRg)"));
+}
+
+TEST_F(SplashDevice, DrawsTextOfAnyColourButWhiteInBlackAndKeepsTheColoursOfWhatFollows) {
+    theIni().setFontAntiAliasing(false);
+    // Letters 12 points apart from x = 10: black, grey, black, then one stroked in grey around a black fill (whose
+    // edges the vector anti-aliasing greys), then a grey box at the right.
+    const std::string content =
+        "BT /F1 24 Tf 10 10 Td 0 g (R) Tj 0.5 g (R) Tj 0 g (R) Tj 0.5 G 1 Tr (R) Tj ET 0.5 g 150 5 40 30 re f";
+    const std::string pixels = render(pageDrawing(namedFont("Helvetica"), content), nullptr, true).pixels;
+    ASSERT_EQ(pixels.size(), 200U * 40U);
+    std::set<unsigned char> filled, stroked, box;
+    for (size_t row = 0; row < 40; ++row) {
+        for (size_t column = 0; column < 200; ++column) {
+            const auto pixel = static_cast<unsigned char>(pixels[row * 200 + column]);
+            (column < 46 ? filled : column < 140 ? stroked : box).insert(pixel);
+        }
+    }
+    EXPECT_THAT(filled, ::testing::ElementsAre(0, 255));
+    // A grey stroke would be no darker than 128.
+    EXPECT_THAT(stroked, ::testing::Contains(0));
+    EXPECT_THAT(box, ::testing::Contains(128));
+    EXPECT_THAT(box, ::testing::Not(::testing::Contains(0)));
 }
 
 TEST_F(SplashDevice, AntiAliasesGlyphsOnlyWhenTheSettingSaysSo) {

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 
 // Text that coded output draws in the image of the part of the page it lies on.
@@ -58,6 +60,81 @@ TEST(TextInImages, WordsBesideAPartDrawnAsAnImageOrBlanksOverItAreNoCause) {
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         EXPECT_THAT(result.out + result.err, Not(HasSubstr(kWarning)));
         EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Plain words"));
+    }
+}
+
+/// A shape filled by the winding rule with words over it, and words away from it.
+std::string pageWithWindingFill(const std::string& path) {
+    test::PdfText pdf = test::PdfText::letterPage(
+        "/Font << /F 5 0 R >>", "0.3 g " + path +
+                                    " h f 1 g BT /F 24 Tf 150 600 Td (Listed words) Tj ET 0 g BT /F 24 Tf 100 200 Td "
+                                    "(Plain words) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// A box with rounded corners, as Prawn frames a code listing, is convex and fills alike by either rule. A star that
+// crosses itself fills its middle only by the winding rule, which GOCA lacks: AFP output draws it as an image, and the
+// words over it with it, while PDF output fills by the rule itself.
+TEST(TextInImages, OverAFillByTheWindingRuleKeepTheirWordsWhereTheOutputCanFillItSo) {
+    const std::string box =
+        "110 500 m 390 500 l 395.5 500 400 504.5 400 510 c 400 690 l 400 695.5 395.5 700 390 700 c 110 700 l "
+        "104.5 700 100 695.5 100 690 c 100 510 l 100 504.5 104.5 500 110 500 c";
+    const std::string star = "250 700 m 191.2 519.1 l 345.1 630.9 l 154.9 630.9 l 308.8 519.1 l";
+    const struct {
+        const char* shape;
+        const std::string& path;
+        const char* road;
+        bool wordsLost;
+    } cases[] = {{"box", box, "-PDF", false},
+                 {"box", box, "-PDFA", false},
+                 {"box", box, "-AFP", false},
+                 {"star", star, "-PDF", false},
+                 {"star", star, "-AFP", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pageWithWindingFill(c.path), {c.road}, "listing.pdf");
+        const std::string said = result.out + result.err;
+        EXPECT_EQ(result.status, c.wordsLost ? 2 : 0) << said;
+        EXPECT_EQ(said.find(kWarning) != std::string::npos, c.wordsLost) << said;
+        if (c.wordsLost || std::string_view(c.road) == "-AFP") continue;
+        const std::string output = converter.onlyOutput();
+        EXPECT_THAT(test::outputOf({"pdftotext", output, "-"}),
+                    AllOf(HasSubstr("Listed words"), HasSubstr("Plain words")));
+        EXPECT_LT(
+            test::differingSquares(test::greyPdfPageOf(output), test::greyPdfPageOf(converter.dir / "listing.pdf")), 4);
+    }
+}
+
+/// Words in a Type 3 font whose one glyph is a bitmap, as TeX writes the fonts that it has only as bitmaps.
+std::string pageWithType3Words() {
+    const std::string glyph =
+        "500 0 0 0 400 600 d1 q 400 0 0 600 0 0 cm BI /W 8 /H 8 /IM true /BPC 1 /D [1 0] ID "
+        "\xff\x81\x81\x81\x81\x81\x81\xff EI Q";
+    test::PdfText pdf =
+        test::PdfText::letterPage("/Font << /F 5 0 R /T 6 0 R >>",
+                                  "BT /F 24 Tf 100 200 Td (Plain words) Tj ET BT /T 24 Tf 100 400 Td (ab) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 600] /FontMatrix [0.001 0 0 0.001 0 0] "
+        "/CharProcs << /g 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /g /g] >> /FirstChar 97 "
+        "/LastChar 98 /Widths [500 500] /Resources << >> /ToUnicode 8 0 R >>");
+    pdf.add(test::pdfStream("", glyph));
+    pdf.add(test::pdfStream("",
+                            "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T def "
+                            "1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <61> <0061> "
+                            "<62> <0062> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"));
+    return pdf.text();
+}
+
+TEST(TextInImages, InAType3FontOfAnotherProducerIsSaidAndCounted) {
+    for (const char* road : {"-PDF", "-AFP"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pageWithType3Words(), {road}, "type3.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr(kWarning));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/Process.h"
 
 namespace test {
@@ -19,6 +20,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// The environment of a picture of 64 x 64 pixels at 240 to the inch, an inch from the top left.
 std::string imageEnvironment() {
@@ -31,12 +33,13 @@ std::string imageEnvironment() {
                  hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64) + hex("F7 02 01 0A"));
 }
 
-/// A black square of 64 pixels, coded in G4.
-std::string blackSquare() {
+/// A black square of 64 pixels, coded in G4; with fewer good rows, its data fails after them.
+std::string blackSquare(int goodRows = 64) {
     const ioca::Picture picture = ioca::bilevel(64, 64, [](int, int) { return true; });
+    const std::string data = goodRows < 64 ? ioca::damagedG4(picture, goodRows) : ioca::strip(picture);
     return ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64)) +
                          ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
-                         ioca::imageData(ioca::strip(picture)));
+                         ioca::imageData(data));
 }
 
 /// An image object holding the picture data, or none at all where the data are empty.
@@ -150,6 +153,18 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
     }
 }
 
+TEST(ImageRoad, AnImageWhoseDataFailsPartWayIsDrawnInPartAndTheLossIsTold) {
+    const std::string group = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
+    for (const char* output : {"-PDF", "-PNG", "-TIFF"}) {
+        SCOPED_TRACE(output);
+        Converter converter;
+        const ProcessResult result = converter.convert(twoPages(imageObject(group, blackSquare(20))), {output});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.err, HasSubstr("Warning! Image drawn only in part: "));
+        EXPECT_EQ(pagesOf(converter, output), 2);
+    }
+}
+
 /// An Object Classification of a JPEG (JFIF) object.
 std::string jpegClassification() {
     return triplet(TripletId::ObjectClassification,
@@ -182,6 +197,47 @@ TEST(ImageRoad, AnObjectContainerThatCannotBeDecodedIsNamedAndTheOtherPagesAreCo
             EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
         } else {
             EXPECT_EQ(pagesOf(converter, output), 2);
+        }
+    }
+}
+
+/// A picture of 64 x 64 pixels in one band of grey, dark on the left and light on the right.
+std::string greyPicture(int bits) {
+    const int levels = (1 << bits) - 1;
+    const auto level = [&](int x) { return (x < 32 ? 3 : 12) * levels / 15; };
+    std::string pixels;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; x += 8 / bits) {
+            pixels += static_cast<char>(bits == 8 ? level(x) : level(x) << 4 | level(x + 1));
+        }
+    }
+    return ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64)) +
+                         ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(bits)) +
+                         ioca::imageData(pixels));
+}
+
+TEST(ImageRoad, GreyOfFourBitsIsDrawnAsTheSameGreyOfEight) {
+    const std::string group = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
+    const auto page = [&](int bits) { return afp::document(afp::page("P1", imageObject(group, greyPicture(bits)))); };
+    for (const char* output : kDrawingOutputs) {
+        SCOPED_TRACE(output);
+        Converter four;
+        Converter eight;
+        const ProcessResult result = four.convert(page(4), {output});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.err, Not(HasSubstr("not drawn")));
+        ASSERT_EQ(eight.convert(page(8), {output}).status, 0);
+        const std::string road = output;
+        if (road == "-PDF") {
+            const GreyPage drawn = greyPdfPageOf(four.onlyOutput());
+            EXPECT_EQ(differingSquares(drawn, greyPdfPageOf(eight.onlyOutput())), 0);
+            EXPECT_FALSE(inkedSquares(drawn).empty());
+        } else if (road == "-PNG") {
+            const GreyPage drawn = greyPictureOf(four.onlyOutput());
+            EXPECT_EQ(differingSquares(drawn, greyPictureOf(eight.onlyOutput())), 0);
+            EXPECT_FALSE(inkedSquares(drawn).empty());
+        } else if (road != "-HTML") {
+            EXPECT_FALSE(picturesOf(four, output).empty());
         }
     }
 }

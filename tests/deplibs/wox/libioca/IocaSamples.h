@@ -146,6 +146,12 @@ inline std::string damagedG4(const Picture& picture, int goodRows) {
     return fromBits(good.substr(0, good.rfind(kEol + kEol)) + "0000001111" + std::string(400, '1'));
 }
 
+/// Zero bytes in the middle: an end-of-line code inside a row, which Group 4 data never holds.
+inline std::string holedG4(const Picture& picture) {
+    std::string data = strip(picture);
+    return data.replace(data.size() / 2, 4, 4, '\0');
+}
+
 inline std::string jpeg(Picture picture) {
     jpeg_error_mgr errors;
     jpeg_compress_struct codec;

@@ -129,6 +129,7 @@ TEST(IocaDecompression, RefusesWhatItCannotDecode) {
         {segment(tile(0, 0, {1 << 30, 1 << 30, 1, {}}, imageData("x"))), ZIOCA_NO_MEMORY},
         {segment(tile(0, 0, {60'000, 60'000, 1, {}}, imageData("x"))), ZIOCA_NO_MEMORY},
         {image(rings(80, 30), Compression::G4, damagedG4(rings(80, 30), 10)), ZIOCA_G4_FAILED},
+        {image(rings(80, 30), Compression::G4, holedG4(rings(80, 30))), ZIOCA_G4_FAILED},
     };
     for (const auto& [bytes, result] : cases) {
         Parsed parsed(bytes);

@@ -27,6 +27,7 @@ int raiseHookForWarning(TIFF* tiff, void*, const char* module, const char* forma
     va_end(values);
 
     if (badLength) {
+        if (isEndOfLineInsideGroup4Row(module, format, arguments)) dataEndedInsideRow = true;
         TIFFScanlineBadLength(tiff, module, line, actualWidth, expectedWidth);
     } else {
         dataEndedInsideRow = true;

@@ -2,7 +2,10 @@
 
 #include <tiffio.h>
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "deplibs/wox/common/woxHandles.h"
 
@@ -31,6 +34,24 @@ bool TIFFTakePrematureEOF();
 // The codec's two warnings, word for word.
 inline constexpr char kTIFFBadLengthWarning[] = "%s at line %u of %s %u (got %u, expected %u)";
 inline constexpr char kTIFFPrematureEOFWarning[] = "Premature EOF at line %u of %s %u (x %u)";
+
+/// Whether a warning of libtiff tells of an end-of-line code inside a Group 4 row. Group 4 data holds no such codes,
+/// so the data is damaged there; libtiff takes the code for the end of the strip, leaves the rows after it blank and
+/// calls the strip read. A code at the start of a row is left alone: it may be an early end of the data.
+inline bool isEndOfLineInsideGroup4Row(const char* module, const char* format, va_list arguments) {
+    if (!module || std::strcmp(module, "Fax4Decode") != 0 || std::strcmp(format, kTIFFBadLengthWarning) != 0) {
+        return false;
+    }
+    va_list values;
+    va_copy(values, arguments);
+    const std::string_view fault = va_arg(values, const char*);
+    va_arg(values, uint32_t);     // the line
+    va_arg(values, const char*);  // "strip" or "tile"
+    va_arg(values, uint32_t);     // and its number
+    const uint32_t reached = va_arg(values, uint32_t);
+    va_end(values);
+    return fault == "Premature EOL" && reached > 0;
+}
 
 using woxTIFFOpenOptions = woxHandle<TIFFOpenOptions, TIFFOpenOptionsFree>;
 

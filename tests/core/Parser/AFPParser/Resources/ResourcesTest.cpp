@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,15 +23,18 @@
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 #include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
+#include "tests/support/RemoteFiles.h"
 
 namespace {
 
 using namespace test;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using enum woxRes::ResType;
 namespace fs = std::filesystem;
@@ -269,6 +273,54 @@ TEST_F(Resources, AGroupInAFileLeavesTheSharedStreamAlone) {
     EXPECT_EQ(woxParser::pmIOStream, &input.stream());
 }
 
+TEST_F(Resources, AGroupInAFileThatStopsShortKeepsTheResourcesItHoldsWhole) {
+    // A producer that leaves its resource file unclosed: the reader must not take the file's end for the input's.
+    const std::string begin = field(FieldId::BeginResourceGroup, name("G1"));
+    const struct {
+        const char* what;
+        std::string content;
+        bool hasFirst;
+    } cases[] = {
+        {"without End Resource Group", begin + segment("S1"), true},
+        {"cut inside its second resource", begin + segment("S1") + field(FieldId::BeginPageSegment, name("S2")), true},
+        {"cut after its beginning", begin, false},
+    };
+    for (const auto& [what, content, hasFirst] : cases) {
+        SCOPED_TRACE(what);
+        if (const woxRes* earlier = theResources().getResource("S1", PageSegment)) theResources().remove(earlier);
+        const std::string file = dir.write("group.afp", content);
+        SharedInput input(field(FieldId::BeginPage, name("P1")));
+        woxGlobalDSPool::getSingleton()->getResGroupParser()->parse(file.c_str());
+
+        EXPECT_EQ(theResources().getResource("S1", PageSegment) != nullptr, hasFirst);
+        EXPECT_EQ(theResources().getResource("S2", PageSegment), nullptr);
+        EXPECT_EQ(woxParser::pmIOStream, &input.stream());
+    }
+}
+
+TEST(ResourceFile, AnUnclosedResourceFileLeavesTheDocumentToBeConverted) {
+    const std::string overlay = afp::overlay("O1", afp::text("From the overlay"));
+    const std::string resource =
+        enclosed(FieldId::BeginResource, "O1", overlay,
+                 u16(0) + triplet(TripletId::ResourceObjectType, hex("FC") + std::string(7, '\0')));
+    const std::string include = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0));
+    const std::string input = afp::document(afp::page("P1", include + afp::text("Dear customer", 100, 600)) +
+                                            afp::page("P2", afp::text("Second page")));
+    for (const char* format : {"-ASCII", "-PDF", "-AFP"}) {
+        SCOPED_TRACE(format);
+        Converter converter;
+        const std::string file =
+            converter.dir.write("unclosed.res", field(FieldId::BeginResourceGroup, name("G1")) + resource);
+        const ProcessResult result = converter.convert(input, {format, "-rf:" + file});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        ASSERT_FALSE(converter.outputs().empty()) << result.out << result.err;
+        if (std::string(format) == "-ASCII") {
+            EXPECT_THAT(readFile(converter.onlyOutput()),
+                        AllOf(HasSubstr("Dear customer"), HasSubstr("From the overlay"), HasSubstr("Second page")));
+        }
+    }
+}
+
 // Form definitions
 
 std::string mediumMap(std::string_view name, std::string_view fields = {}) {
@@ -464,6 +516,64 @@ TEST_F(Resources, AContainerFileIsReadWhateverTheSharedStreamHolds) {
             EXPECT_EQ(std::string(data.begin(), data.end()), file.content) << label;
             EXPECT_EQ(woxParser::pmIOStream, stream) << label;
         }
+    }
+}
+
+// A logical location's stream is the pool's, and a search that ends on it makes it the shared one.
+
+TEST_F(Resources, ResourcesOnALogicalLocationAreReadAndTheSharedStreamGivenBack) {
+    const std::string jpeg(kOnePixelJpeg, sizeof kOnePixelJpeg - 1);
+    dir.write("remote/S1", segment("S1"));
+    dir.write("remote/PIC.jpg", jpeg);
+    const RemoteFiles& served = serveLogicalLocation("Share", dir / "remote");
+    theIni().setPageSegmentPathList("@Share");
+    theIni().setObjectContainerPathList("@Share");
+    SharedInput input(field(FieldId::BeginPage, name("P1")) + field(FieldId::EndPage, name("P1")));
+    woxAFPParser reader(theIni());
+    ASSERT_EQ(reader.getSFIBlock()->id(), FieldId::BeginPage);
+
+    std::unique_ptr<woxRes> segmentRead = segments().parse("S1", woxResLocation::External, nullptr);
+    ASSERT_NE(segmentRead, nullptr);
+    EXPECT_STREQ(segmentRead->getPhysicalName(), "@Share/S1");
+    EXPECT_EQ(woxParser::pmIOStream, &input.stream());
+
+    // Twice: the second search opens the remote file again.
+    woxObjectContainerParser& containers = *woxGlobalDSPool::getSingleton()->getObjectContainerParser();
+    for (int time = 1; time <= 2; ++time) {
+        theResources().expectContainer(IOBObjIdentifier::Raster, "jpg");
+        std::unique_ptr<woxRes> read = containers.parse("PIC", woxResLocation::External, nullptr);
+        ASSERT_NE(read, nullptr) << time;
+        const auto* object =
+            static_cast<const woxContainerObject*>(static_cast<woxResObjectContainer&>(*read).getFirstObject());
+        ASSERT_NE(object, nullptr) << time;
+        const woxByteSpan data = object->getData();
+        EXPECT_EQ(std::string(data.begin(), data.end()), jpeg) << time;
+        EXPECT_EQ(woxParser::pmIOStream, &input.stream()) << time;
+    }
+    EXPECT_EQ(served.opened(), 3);
+    EXPECT_EQ(reader.getSFIBlock()->id(), FieldId::EndPage);
+}
+
+TEST_F(Resources, FontLookUpsOnALogicalLocationGiveTheSharedStreamBack) {
+    dir.write("remote/C0H200A0", "font");
+    dir.write("remote/T1V10500", "code page");
+    dir.write("res/S1.psg", segment("S1"));
+    serveLogicalLocation("Share", dir / "remote");
+    theIni().setAFPFontPathList("@Share");
+    SharedInput input(field(FieldId::BeginPage, name("P1")));
+
+    const std::pair<const char*, std::function<std::string()>> lookUps[] = {
+        {"character set of the registry", [] { return theResources().hasCharSetFile("C0H200A0") ? "found" : ""; }},
+        {"character set of a PDF page", [] { return woxPDFPage::getPhysicalName("C0H200A0", Font); }},
+        {"code page of a PDF page", [] { return woxPDFPage::getPhysicalName("T1V10500", CodePage); }},
+    };
+    for (const auto& [label, lookUp] : lookUps) {
+        EXPECT_NE(lookUp(), "") << label;
+        EXPECT_EQ(woxParser::pmIOStream, &input.stream()) << label;
+        // What the parsers open next is their own file again.
+        std::unique_ptr<woxRes> local = segments().parse("S1", woxResLocation::External, nullptr);
+        ASSERT_NE(local, nullptr) << label;
+        EXPECT_STREQ(local->getName(), "S1") << label;
     }
 }
 

@@ -151,6 +151,28 @@ TEST_F(IocaDecoder, DecodesGreyAndColourInOneBand) {
     EXPECT_EQ(pixels(image(cmyk, Compression::None, cmyk.pixels)), flat(3, 2, {0, 127, 255}).pixels);
 }
 
+// Sixteen levels of grey, two pixels to a byte; a row of an odd width ends with half a byte unused. The outputs
+// take them as the same grey of a byte a pixel.
+TEST_F(IocaDecoder, DecodesGreyOfFourBits) {
+    Picture packed{37, 3, 4, {}};
+    Picture spread{37, 3, 8, {}};
+    for (int y = 0; y < packed.height; ++y) {
+        for (int x = 0; x < packed.width; x += 2) {
+            const int right = x + 1 < packed.width ? (x + 1 + y) % 16 : 0;
+            packed.pixels += static_cast<char>((x + y) % 16 << 4 | right);
+        }
+        for (int x = 0; x < spread.width; ++x) spread.pixels += static_cast<char>((x + y) % 16 * 17);
+    }
+    woxImgIOCADecoder decoder(asBytes(image(packed, Compression::None, packed.pixels)));
+    decoder.decode(&parameters);
+    const _woxImgDIB& bitmap = *decoder.getDIBBuffer();
+    EXPECT_EQ(bitmap.width(), 37);
+    EXPECT_EQ(bitmap.bitCount(), 8);
+    EXPECT_EQ(decoder.getDecodeBPS(), 8);
+    EXPECT_EQ(pixelsOf(&bitmap), spread.pixels);
+    EXPECT_EQ(bitmap.palette()[255], _woxRGBQuad::gray(255));
+}
+
 TEST_F(IocaDecoder, DescribesTheTile) {
     const std::string bytes =
         segment(imageSize(1001, 2, 1181, 1) + encoding(Compression::G4, true, zioca::Recording::Ridic) +
@@ -246,7 +268,7 @@ TEST_F(IocaDecoder, SaysWhyItCannotDecode) {
         {hex("7000 9101FF") + imageData("x"), "Rc:-10 Msg:Image Properties object is null"},
         {segment(imageSize(1, 1, 1, 2)), "TIL037"},
         {image({1, 1, 2, {}}, Compression::None, "x"), "of 2 Bits/Pixel \"Uncompressed IOCA\""},
-        {image({1, 1, 4, {}}, Compression::None, "x"), "of 4 Bits/Pixel \"Uncompressed IOCA\""},
+        {image({1, 1, 4, {}}, Compression::TiffLzw, "x"), "of 4 Bits/Pixel"},
         {image({1, 1, 1, {}}, Compression::Abic, "x"), "\"IOCA\" \"ABIC (Bilevel Q-Coder)\""},
         {image({1, 1, 1, {}}, Compression{0x55}, "x"), "\"IOCA\" \"Unknown\""},
         {image({65535, 65535, 24, {}}, Compression::None, "x"), "TIL021"},

@@ -11,6 +11,7 @@
 #include "deplibs/wox/libimage/General/woxImgFileIOStream.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 #include "tests/deplibs/wox/libimage/ImageLibraryTest.h"
+#include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/Process.h"
 
 using test::imageErrorOf;
@@ -182,6 +183,22 @@ TEST_F(ImageProcessor, ADamagedImageDoesNotAffectTheNext) {
     EXPECT_THAT(imageErrorOf([&] { woxImgProcessor(asBytes(tiff).first(60)).decode(); }), StartsWith("TIL020"));
     EXPECT_THAT(imageErrorOf([&] { woxImgProcessor(asBytes(jpeg)).decode(); }), StartsWith("TIL044"));
     EXPECT_TRUE(rgbOf(*woxImgProcessor(asBytes(tiff)).getDIBData()) == rgbOfFile(dir / "a.tif"));
+}
+
+TEST_F(ImageProcessor, TellsOfEveryPictureThatItKeepsOnlyInPart) {
+    static std::vector<std::string> told;
+    told.clear();
+    woxImgProcessor::setPartialImageHandler([](const char* warning) { told.emplace_back(warning); });
+    const test::ioca::Picture picture = test::ioca::rings(80, 100);
+    for (const bool ignoreErrors : {false, true}) {
+        for (const std::string& data : {test::ioca::strip(picture), test::ioca::damagedG4(picture, 40)}) {
+            woxImgProcessor processor(asBytes(test::ioca::image(picture, zioca::Compression::G4, data)));
+            processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, int{ignoreErrors});
+            imageErrorOf([&] { processor.getDIBData(); });
+        }
+    }
+    woxImgProcessor::setPartialImageHandler(nullptr);
+    EXPECT_THAT(told, ElementsAre(HasSubstr("Image Height=100, Rows decoded=40")));
 }
 
 TEST_F(ImageProcessor, EveryEncodeIsFlippedAndResizedAlike) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -131,6 +132,13 @@ TEST_F(Fax, CutDataIsAnError) {
         EXPECT_GT(rows, 0);
         EXPECT_LT(rows, kHeight - 5);
     }
+}
+
+TEST_F(Fax, AnEndOfLineInsideAGroup4RowIsAnError) {
+    // Group 4 has no end-of-line codes, and libtiff would leave the rows after one blank and call the strip read.
+    woxBytes data = coded(picture(kBilevel), "g4");
+    std::fill_n(data.begin() + std::ssize(data) / 2, 4, 0);
+    EXPECT_THAT(errorOf([&] { decoded(woxImgTIFFDecoder(info, data)); }), StartsWith("TIL020"));
 }
 
 TEST_F(SyntheticHeader, HoldsLargeValuesAndThePalette) {
