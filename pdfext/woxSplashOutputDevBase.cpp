@@ -96,7 +96,9 @@ private:
 
 void woxSplashOutputDevBase::stroke(GfxState* state) {
     Splash* splash = getSplash();
-    if (!state || !state->getPath() || !splash) {
+    double phase = 0;
+    // A solid line is the library's alone, without the geometry that a dash is cut by.
+    if (!state || !state->getPath() || !splash || state->getLineDash(&phase).empty()) {
         SplashOutputDev::stroke(state);
         return;
     }

@@ -100,8 +100,9 @@ bool boundsObject(FieldId id) {
 /// Whether `next` can stand only outside what `end` would close, so that `end` is missing.
 bool closesWithoutEnd(FieldId end, FieldId next) {
     using enum FieldId;
-    // A resource may be a document of its own.
-    if (end == EndResourceGroup || end == EndResource) return false;
+    // A resource may be a document of its own; one that begins among the members of a group ends the group.
+    if (end == EndResourceGroup) return next == BeginDocument;
+    if (end == EndResource) return false;
     // Nothing else read field by field holds these but a page, and it holds only the end of its own.
     if (isDocumentStructure(next)) return true;
     // The data of an object follow its environment group.

@@ -226,7 +226,7 @@ double woxIPSType3Fonts::fitType3Resolution(woxAFPFont& font, woxFontRepresentat
             factor = k * gh / ph;
             mf = factor / k;
         } else {
-            if (static_cast<int>(gh) == static_cast<int>(ph)) continue;
+            // A glyph of a pixel to a unit of glyph space still tells the scale: the size of the text.
             h = pointSize;
             factor = k * gh / (ph * pointSize);
             mf = factor * h / k;

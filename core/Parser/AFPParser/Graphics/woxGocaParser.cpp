@@ -217,8 +217,10 @@ void woxGocaParser::objectAreaPosition() {
     }
     const uint16_t yCode = data.u16();
     yOrientation_ = getAngleInDegress(yCode);
-    if (yOrientation_ == kIllegalAngle && detail) {
-        theLog().logInfo("Warning! Illegal value for object area's Y axis rotation : %d", yCode);
+    if (yOrientation_ == kIllegalAngle) {
+        if (detail) theLog().logInfo("Warning! Illegal value for object area's Y axis rotation : %d", yCode);
+        // The Y axis is the X axis turned a quarter; some producers write 360 for an area turned 270.
+        if (xOrientation_ != kIllegalAngle) yOrientation_ = (xOrientation_ + 90) % 360;
     }
     if (data.u8() != 0) warnLineAndLog(LogFlag::Detail, "Warning! Reseved bytes not equal to 0x00");
 

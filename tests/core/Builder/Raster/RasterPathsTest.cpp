@@ -131,6 +131,19 @@ TEST(RasterPaths, ASoftMaskedImageShowsWhatLiesBeneathItsClearPixels) {
     expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}, {"-PDF"}, {"-AFP"}}, 1000);
 }
 
+// A Type 3 font whose glyphs are image masks of one pixel to a unit of glyph space, as bitmap fonts of TeX are
+// written, drawn at a size other than one point: each glyph takes the size that the font matrix and the size give it,
+// not a pixel of the page for each pixel of the mask.
+TEST(RasterPaths, TheBitmapGlyphsOfAType3FontTakeTheSizeOfTheText) {
+    PdfText pdf = PdfText::letterPage("/Font << /T3 5 0 R >>", "BT /T3 24 Tf 72 600 Td (AAAA) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [0.1 0 0 0.1 0 0] /CharProcs << /A 6 0 R >> "
+        "/Encoding << /Type /Encoding /Differences [65 /A] >> /FirstChar 65 /LastChar 65 /Widths [12] >>");
+    pdf.addStream("", "12 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " +
+                          std::string(2 * 12, '\0') + " EI Q");
+    expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}}, 100);
+}
+
 // Rules a fifth of a point thick, each a little further off the grid of pixels than the one before, filled as the
 // figures of one path as a spreadsheet draws the lines of its table: every one is drawn, whether or not it covers
 // the centre of a pixel.

@@ -87,6 +87,30 @@ TEST(PrintFile, ARecordThatIsNoStructuredFieldIsAnErrorOfTheInputInsideAResource
     }
 }
 
+TEST(PrintFile, AResourceGroupWithoutItsEndEndsWhereTheDocumentBegins) {
+    const std::string overlay = afp::overlay("O1", afp::text("From the overlay"));
+    const std::string resource =
+        enclosed(FieldId::BeginResource, "O1", overlay,
+                 u16(0) + triplet(TripletId::ResourceObjectType, hex("FC") + std::string(7, '\0')));
+    const std::string unclosed = field(FieldId::BeginResourceGroup, name("G1")) + resource;
+    const std::string document = afp::document(afp::page(
+        "P1", afp::text("Dear customer", 100, 600) + field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0))));
+    const std::string inputs[] = {unclosed + document, enclosed(FieldId::BeginPrintFile, "PF", unclosed + document)};
+    for (const std::string& input : inputs) {
+        for (const char* format : {"-ASCII", "-PDF", "-AFP"}) {
+            SCOPED_TRACE(format);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, {format});
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_THAT(converter.outputs(), testing::Not(testing::IsEmpty()));
+            if (std::string(format) == "-ASCII") {
+                EXPECT_THAT(readFile(converter.onlyOutput()),
+                            AllOf(HasSubstr("Dear customer"), HasSubstr("From the overlay")));
+            }
+        }
+    }
+}
+
 TEST(PrintFile, AnOverlayOutsideAnyResourceGroupIsAPage) {
     Converter converter;
     const ProcessResult result = converter.convert(afp::overlay("O1", afp::text("Overlay")), {"-ASCII"});

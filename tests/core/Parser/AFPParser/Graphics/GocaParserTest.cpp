@@ -211,6 +211,31 @@ TEST_F(GocaParserTest, DrawsEachKindOfShape) {
     EXPECT_EQ(parser().getCurrentPosition(), (_woxFloatPoint{51, 50}));
 }
 
+TEST_F(GocaParserTest, TakesTheYAxisOfAnAreaFromItsXAxisWhenItsOwnValueIsNoAngle) {
+    // One producer writes X'B400' (360 degrees) for the Y axis of an area turned 270; the shapes must stay.
+    const struct {
+        int xCode, yCode, xDegrees, yDegrees;
+    } cases[] = {
+        {0x0000, 0x2D00, 0, 90},
+        {0x8700, 0xB400, 270, 0},
+        {0x8700, 0x0000, 270, 0},
+        {0x5A00, 0xFFFF, 180, 270},
+    };
+    for (const auto& [xCode, yCode, xDegrees, yDegrees] : cases) {
+        SCOPED_TRACE(xCode);
+        const std::string position =
+            field(FieldId::ObjectAreaPosition,
+                  hex("01 17") + u24(50) + u24(60) + u16(xCode) + u16(yCode) + hex("00 000000 000000 0000 2D00 00"));
+        const std::string environment = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", position);
+        const std::unique_ptr<woxResGOCA> resource =
+            parse(graphics(environment + descriptor(window(0, 100, 0, 100)) +
+                           graphicsData(order(0x21, point(20, 20)) + order(0x80, hex("40 00") + point(30, 10)))));
+        woxGraphicObject& box = only<woxGraphicObject>(*resource);
+        EXPECT_EQ(box.getIAxisRot(), xDegrees);
+        EXPECT_EQ(box.getBAxisRot(), yDegrees);
+    }
+}
+
 TEST_F(GocaParserTest, KeepsTheSignOfAWholeTurnAndReducesOtherAngles) {
     const auto sweep = [&](int start, int degrees) {
         const std::string orders =
