@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -45,6 +46,28 @@ CellSide cellSide(const woxTextObject::FontBox& box, double xFactor, double yFac
     const auto [low, high] = std::minmax({xFactor * x0 + yFactor * y0, xFactor * x0 + yFactor * y1,
                                           xFactor * x1 + yFactor * y0, xFactor * x1 + yFactor * y1});
     return {std::floor(low) - kMargin, std::ceil(high + origin) - std::floor(low + origin) + 2 * kMargin};
+}
+
+/// Grows a side by a shift that may run either way.
+void widenAlong(CellSide& side, double shift) {
+    side.length += std::fabs(shift);
+    if (shift < 0) side.offset += shift;
+}
+
+/// The box in glyph space that a run of a Type 3 font covers: the glyph's box set at each pen position, the pen
+/// moving by each glyph's advance. A code without metrics advances by the width of the box.
+woxTextObject::FontBox boxOfRun(const woxAFPFont& font, const woxCodePage& codePage, woxByteSpan codes,
+                                const woxTextObject::FontBox& glyph) {
+    const woxFontMetrics* metrics = font.getIPFontRepresentation()->getFontMetrics();
+    double pen = 0, first = 0, last = 0;
+    for (size_t index = 0; index < codes.size(); ++index) {
+        first = std::min(first, pen);
+        last = std::max(last, pen);
+        const char* name = codePage.getCharName(codes[index]);
+        const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(name ? metrics->getCharMetrics(name) : nullptr);
+        pen += type3 ? static_cast<double>(type3->getWidth()) : glyph[2] - glyph[0];
+    }
+    return {glyph[0] + first, glyph[1], glyph[2] + last, glyph[3]};
 }
 
 const char* orNull(const char* text) {
@@ -163,10 +186,18 @@ int woxTextObject::findBBoxUsingType3Font() {
     _BBox extent;
     if (settings_.isCustomer(switches::kEvalT3GD)) {
         getBBoxUsingRasterFont(font_, codePage, codes, &extent);
-    } else {
-        getBBoxUsingType3Font(font_, codePage, codes, &extent);
+        setBBoxUsingTextPos(&extent);
+        return 1;
     }
-    setBBoxUsingTextPos(&extent);
+    if (getBBoxUsingType3Font(font_, codePage, codes, &extent) != 1) {
+        setBBoxUsingTextPos(&extent);
+        return 1;
+    }
+    // The extent is measured along the page's axes already, whichever way the text matrix turns the run.
+    const auto [x, y] = getAbsolutePos();
+    const _BBox box{{x + extent.min.x, y + extent.min.y},
+                    {x + extent.min.x + extent.max.x, y + extent.min.y + extent.max.y}};
+    setBBox(&box);
     return 1;
 }
 
@@ -222,14 +253,22 @@ int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage
     const double yScale = getFontSize();
     const double xScale = yScale * horizontalScale_;
     const auto [x, y] = getAbsolutePos();
-    const CellSide across =
-        cellSide(getFontBBox(), toPage.a * xScale, toPage.c * xScale, ctm[0] * x + ctm[2] * y + ctm[4]);
-    const CellSide down =
-        cellSide(getFontBBox(), toPage.b * yScale, toPage.d * yScale, ctm[1] * x + ctm[3] * y + ctm[5]);
+    // The run covers the glyph's box at every pen position, the last one included.
+    const FontBox runBox = boxOfRun(*font, *codePage, codes, getFontBBox());
+    CellSide across = cellSide(runBox, toPage.a * xScale, toPage.c * xScale, ctm[0] * x + ctm[2] * y + ctm[4]);
+    CellSide down = cellSide(runBox, toPage.b * yScale, toPage.d * yScale, ctm[1] * x + ctm[3] * y + ctm[5]);
+    // The spacing between characters and after each space before the last glyph lies along the baseline, whichever
+    // way the page turns it.
+    const auto spaces = std::count(codes.begin(), codes.end() - 1, uint8_t{' '});
+    const double spacing = static_cast<double>(characterIncrement_) * static_cast<double>(codes.size() - 1) +
+                           static_cast<double>(spaceIncrement_) * static_cast<double>(spaces);
+    if (const double along = std::hypot(toPage.a, toPage.b); spacing > 0 && along > 0) {
+        widenAlong(across, spacing * toPage.a / along);
+        widenAlong(down, spacing * toPage.b / along);
+    }
 
-    const double width = across.length * static_cast<double>(codes.size());
     *extent = {{static_cast<float>(across.offset), static_cast<float>(down.offset)},
-               {static_cast<float>(width), static_cast<float>(down.length)}};
+               {static_cast<float>(across.length), static_cast<float>(down.length)}};
     logDevTestText("\n\t Glyph  X=%.0f, Y=%.0f, W=%.0f, H=%.0f", across.offset, down.offset, across.length,
                    down.length);
     logExtent(*extent);

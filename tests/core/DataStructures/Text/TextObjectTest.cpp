@@ -164,7 +164,9 @@ TEST_F(TextBox, OfAType3RunComesFromTheFontsBox) {
     text->setFontMatrix(woxTextObject::Matrix{0.5, 0, 0, 0.5, 0, 0});
     text->setFontBBox(woxTextObject::FontBox{0, -1, 3, 4});
     text->setFontSize(10);
-    expectBox(text->getBBox(), {{500, 658}, {570, 754}});
+    // Without metrics each glyph advances by the box's width: two boxes of 30 by 50 pixels side by side, with a
+    // margin of two pixels around them.
+    expectBox(text->getBBox(), {{498, 658}, {562, 712}});
 }
 
 TEST_F(TextBox, ARunToBeRasterisedNeedsAFontFile) {

@@ -138,6 +138,60 @@ TEST(TextInImages, InAType3FontOfAnotherProducerIsSaidAndCounted) {
     }
 }
 
+/// Runs of four glyphs of a Type 3 font whose advance is wider than its glyphs: upright alone and over a guide line,
+/// mirrored and turned over lines, as figure programs set the labels of their axes; and a run spaced out between its
+/// characters and after its spaces.
+std::string pageWithType3RunsOverLines() {
+    std::string mask;
+    for (int row = 0; row < 12; ++row) mask += row < 6 ? std::string("\x0f\xff", 2) : std::string(2, '\0');
+    std::string content = "1 w 0 G 50 550 m 560 550 l S 100 450 m 500 450 l S 300 150 m 300 350 l S ";
+    for (const char* matrix : {"1 0 0 1 150 680", "1 0 0 1 150 550", "-1 0 0 1 450 450", "0 1 -1 0 300 150"}) {
+        content += std::string("BT /T3 36 Tf ") + matrix + " Tm (AAAA) Tj ET ";
+    }
+    content += "BT /T3 36 Tf 5 Tc 30 Tw 100 60 Td (AA A) Tj ET";
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /T3 5 0 R >>", content);
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 -4 10 8] /FontMatrix [0.1 0 0 0.1 0 0] /CharProcs << /A 6 0 R >> "
+        "/Encoding << /Type /Encoding /Differences [65 /A] >> /FirstChar 65 /LastChar 65 /Widths [12] >>");
+    pdf.add(test::pdfStream(
+        "", "12 0 0 -4 10 8 d1 q 10 0 0 12 0 -4 cm BI /IM true /W 10 /H 12 /BPC 1 ID " + mask + " EI Q"));
+    return pdf.text();
+}
+
+/// The inked pixels of the original that have no ink within two pixels on the copy: what the copy lost, whatever
+/// the rounding of edges.
+long lostInk(const test::GreyPage& original, const test::GreyPage& copy) {
+    constexpr int kReach = 2;
+    long lost = 0;
+    for (int y = 0; y < original.height(); ++y) {
+        for (int x = 0; x < original.width(); ++x) {
+            bool near = false;
+            for (int dy = -kReach; dy <= kReach && !near; ++dy) {
+                for (int dx = -kReach; dx <= kReach && !near; ++dx) near = copy.isInk(x + dx, y + dy);
+            }
+            if (original.isInk(x, y) && !near) ++lost;
+        }
+    }
+    return lost;
+}
+
+TEST(TextInImages, InAType3FontKeepEveryGlyphWholeAndTheLinesBeneath) {
+    const std::string input = pageWithType3RunsOverLines();
+    for (const char* road : {"-PDF", "-AFP"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {road}, "runs.pdf");
+        ASSERT_EQ(result.status, 2) << result.out << result.err;
+        std::string output = converter.onlyOutput();
+        const test::Converter reader;
+        if (std::string_view(road) == "-AFP") {
+            ASSERT_EQ(reader.convert(test::readFile(output), {"-PDF"}, "runs.afp").status, 0);
+            output = reader.onlyOutput();
+        }
+        EXPECT_EQ(lostInk(test::greyPdfPageOf(converter.dir / "runs.pdf"), test::greyPdfPageOf(output)), 0);
+    }
+}
+
 /// A table as Ghostscript writes one: each rule a mask of one pixel that paints, stretched over the rule, the sample
 /// 0 by the default decode and 1 by an inverted one.
 std::string pageWithRulesOfOnePixel() {
