@@ -43,24 +43,50 @@ std::span<const uint32_t> lettersOf(std::span<const Unicode> values) {
     return values;
 }
 
-/// The characters of a string as its font decodes them, each with its advance in text space before spacing.
+/// The characters of a string as its font decodes them, each with its advance in user space.
 struct DecodedString {
     std::vector<uint32_t> codePoints, charIDs, unicodes, sequence, sequenceStarts;
     std::vector<double> widths, heights;
-    std::vector<bool> spaces;  ///< whether the character is the one-byte space that word spacing widens
 };
 
-DecodedString decodeCharacters(const GfxFont& font, const std::string& bytes, double fontSize) {
+/// Character and word spacing (word spacing only for the one-byte space), horizontal scaling and the text matrix,
+/// as the state gives them for one string.
+struct Spacing {
+    double charSpace, wordSpace, horizScaling, fontSize;
+    bool vertical;
+
+    Spacing(const GfxState& state, const GfxFont& font)
+        : charSpace(state.getCharSpace()),
+          wordSpace(state.getWordSpace()),
+          horizScaling(state.getHorizScaling()),
+          fontSize(state.getFontSize()),
+          vertical(font.getWMode() == 1) {}
+
+    /// The advance `dx`, `dy` in text space before spacing, in user space after it.
+    void apply(const GfxState& state, double dx, double dy, bool space, double* userX, double* userY) const {
+        double width = dx * fontSize;
+        double height = dy * fontSize;
+        const double spacing = charSpace + (space ? wordSpace : 0);
+        if (vertical) {
+            height += spacing;
+        } else {
+            width = (width + spacing) * horizScaling;
+        }
+        state.textTransformDelta(width, height, userX, userY);
+    }
+};
+
+DecodedString decodeCharacters(const GfxState& state, const GfxFont& font, const std::string& bytes) {
     DecodedString decoded;
     // A string has at most one character per byte, so the arrays never grow past it.
     const size_t capacity = bytes.size();
-    decoded.codePoints.reserve(capacity);
-    decoded.charIDs.reserve(capacity);
-    decoded.unicodes.reserve(capacity);
-    decoded.sequenceStarts.reserve(capacity);
+    for (std::vector<uint32_t>* values :
+         {&decoded.codePoints, &decoded.charIDs, &decoded.unicodes, &decoded.sequence, &decoded.sequenceStarts}) {
+        values->reserve(capacity);
+    }
     decoded.widths.reserve(capacity);
     decoded.heights.reserve(capacity);
-    decoded.spaces.reserve(capacity);
+    const Spacing spacing(state, font);
     const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
     int remaining = static_cast<int>(bytes.size());
     while (remaining > 0) {
@@ -81,34 +107,14 @@ DecodedString decodeCharacters(const GfxFont& font, const std::string& bytes, do
         } else {
             decoded.sequence.push_back(0);
         }
-        decoded.widths.push_back(dx * fontSize);
-        decoded.heights.push_back(dy * fontSize);
-        decoded.spaces.push_back(n == 1 && cursor[0] == 0x20);
+        double userX = 0, userY = 0;
+        spacing.apply(state, dx, dy, n == 1 && cursor[0] == 0x20, &userX, &userY);
+        decoded.widths.push_back(userX);
+        decoded.heights.push_back(userY);
         cursor += n;
         remaining -= n;
     }
     return decoded;
-}
-
-/// Adds character and word spacing to each advance, scales it horizontally, and takes it to user space.
-void spaceAndTransform(DecodedString& decoded, const GfxState& state, bool vertical) {
-    const double charSpace = state.getCharSpace();
-    const double wordSpace = state.getWordSpace();
-    const double horizScaling = state.getHorizScaling();
-    std::vector<double>& widths = decoded.widths;
-    std::vector<double>& heights = decoded.heights;
-    for (size_t i = 0; i < widths.size(); ++i) {
-        const double spacing = charSpace + (decoded.spaces[i] ? wordSpace : 0);
-        if (vertical) {
-            heights[i] += spacing;
-        } else {
-            widths[i] = (widths[i] + spacing) * horizScaling;
-        }
-        double userX = 0, userY = 0;
-        state.textTransformDelta(widths[i], heights[i], &userX, &userY);
-        widths[i] = userX;
-        heights[i] = userY;
-    }
 }
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
@@ -171,17 +177,22 @@ std::span<const uint32_t> woxShownString::getLetters(int index) const {
 void woxShownString::record(GfxState* state, const GooString* string) {
     bytes_ = string ? string->toStr() : std::string();
     const GfxFont* font = state ? state->getFont().get() : nullptr;
-    DecodedString decoded;
-    if (font) {
-        decoded = decodeCharacters(*font, bytes_, state->getFontSize());
-        spaceAndTransform(decoded, *state, font->getWMode() == 1);
-    }
+    DecodedString decoded = font ? decodeCharacters(*state, *font, bytes_) : DecodedString();
     const int count = static_cast<int>(decoded.codePoints.size());
-    setCodePoints(decoded.codePoints.data(), count);
-    setCharIDs(decoded.charIDs.data(), count);
-    setUnicodes(decoded.unicodes.data(), count);
-    setWidths(decoded.widths.data(), count);
-    setHeights(decoded.heights.data(), count);
+    if (count > 0) {
+        count_ = count;
+        codePoints_ = std::move(decoded.codePoints);
+        charIDs_ = std::move(decoded.charIDs);
+        unicodes_ = std::move(decoded.unicodes);
+        widths_ = std::move(decoded.widths);
+        heights_ = std::move(decoded.heights);
+    } else {
+        setCodePoints(nullptr, 0);
+        setCharIDs(nullptr, 0);
+        setUnicodes(nullptr, 0);
+        setWidths(nullptr, 0);
+        setHeights(nullptr, 0);
+    }
     sequence_ = std::move(decoded.sequence);
     sequenceStarts_ = std::move(decoded.sequenceStarts);
 }
