@@ -172,8 +172,12 @@ woxPDFImageWriter::Box woxPDFImageWriter::areaOf(woxImageObject& image, const _w
     // An image without a presentation size shows its pixels at their resolution.
     const double width = size.cx > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx))
                                      : info.width * pointsPerPixel(info.xResolution, 1);
-    const double height = size.cy > 0 ? canvas_.toPoints(image, static_cast<double>(size.cy))
-                                      : info.height * pointsPerPixel(info.yResolution, 1);
+    // The height of an image file's page counts its rows, which may stand further apart than its columns.
+    const uint16_t rowsPerInch = image.getYUnitsPerInch();
+    const bool ownRows = !image.isIocaImage() && rowsPerInch > 0 && rowsPerInch != image.getUnitsPerInch();
+    const double height = size.cy <= 0 ? info.height * pointsPerPixel(info.yResolution, 1)
+                          : ownRows    ? size.cy * woxPDFCanvas::kPointsPerInch / rowsPerInch
+                                       : canvas_.toPoints(image, static_cast<double>(size.cy));
     return {0, 0, width, height};
 }
 

@@ -29,6 +29,7 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Index/woxPagePageGroupIndex.h"
@@ -371,7 +372,12 @@ void woxPDFVisitor::initializePage(woxPage* page) {
     woxMedia& media = page->getMedia();
     const uint16_t resolution = media.getResolution() > 0 ? media.getResolution() : kDefaultResolution;
     const auto width = static_cast<int64_t>(page->getMediumWidth() > 0 ? page->getMediumWidth() : media.getWidth());
-    const auto height = static_cast<int64_t>(page->getMediumHeight() > 0 ? page->getMediumHeight() : media.getHeight());
+    auto height = static_cast<int64_t>(page->getMediumHeight() > 0 ? page->getMediumHeight() : media.getHeight());
+    // The rows of an image page, as those of a fax, may stand further apart than its columns.
+    const auto* raster = dynamic_cast<const woxRasterPage*>(page);
+    if (raster && raster->getResolutionY() > 0 && raster->getResolutionY() != resolution) {
+        height = height * resolution / raster->getResolutionY();
+    }
     pageWidth_ = width;
     pageHeight_ = height;
     pageResolution_ = resolution;

@@ -2,9 +2,45 @@
 // helper that converts each, inside the guard that keeps the first failure of the page.
 
 #include <Annot.h>
+#include <GfxState.h>
+#include <Stream.h>
+
+#include <memory>
 
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
+
+namespace {
+
+/// Whether the one sample of a mask one pixel large paints: a 0 does, unless the decode array is inverted.
+bool paintsItsOnePixel(Stream* str, bool invert) {
+    if (!str) return false;
+    str->reset();
+    const int byte = str->getChar();
+    str->close();
+    return byte != EOF && ((byte & 0x80) != 0) == invert;
+}
+
+/// Fills the square of the unit that the current transformation makes the image's place, and leaves the path and the
+/// line width as they were. The image's transformation would make a line width of the page's huge, and a filled
+/// rule grows by its line width.
+template <typename Fill>
+void fillImageSquare(GfxState& state, Fill fill) {
+    std::unique_ptr<GfxPath> kept(state.getPath()->copy());
+    const double lineWidth = state.getLineWidth();
+    state.setLineWidth(0);
+    state.clearPath();
+    state.moveTo(0, 0);
+    state.lineTo(1, 0);
+    state.lineTo(1, 1);
+    state.lineTo(0, 1);
+    state.closePath();
+    fill();
+    state.setLineWidth(lineWidth);
+    state.setPath(kept.release());
+}
+
+}  // namespace
 
 // ---- Paths
 
@@ -91,8 +127,15 @@ bool woxIPSOutputDev::startAnnot(Annot* annot) {
 
 void woxIPSOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                     bool /*interpolate*/, bool inlineImg) {
-    failure_.guard(
-        [&] { images_.drawImage(state, ref, str, width, height, nullptr, nullptr, inlineImg, invert, true); });
+    failure_.guard([&] {
+        // Producers draw a rule as a mask of one painting pixel stretched over it: a filled rectangle, which the
+        // outputs draw as a rule rather than as an image that takes in the text around it.
+        if (state && width == 1 && height == 1 && paintsItsOnePixel(str, invert)) {
+            fillImageSquare(*state, [&] { paths_.renderPath(state, woxAreaObject::eFillType::NonZeroWinding); });
+            return;
+        }
+        images_.drawImage(state, ref, str, width, height, nullptr, nullptr, inlineImg, invert, true);
+    });
 }
 
 void woxIPSOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,

@@ -42,6 +42,9 @@ namespace {
 using de::tarn::ips::FONT_TYPE;
 
 constexpr float kPointsPerInch = 72;
+/// The width of a space that word spacing leaves none: a text object reads an increment of 0 as none given, and would
+/// set the space as wide as the font has it.
+constexpr double kNoSpaceWidth = 1e-6;
 /// The text render mode that neither fills nor strokes nor clips.
 constexpr int kInvisibleRender = 3;
 
@@ -290,7 +293,8 @@ woxIPSTextRuns::RunSpacing woxIPSTextRuns::spacingOf(const Run& run) {
     const double spaceWidth = run.font ? spaceWidthOf(state, *run.font, isCIDIdentityEncoding(run.encodingName),
                                                       run.pointSize, run.resolution)
                                        : 0;
-    const double wordSpacing = state->getWordSpace() != 0 ? state->getWordSpace() * scale + spaceWidth : 0;
+    double wordSpacing = state->getWordSpace() != 0 ? state->getWordSpace() * scale + spaceWidth : 0;
+    if (state->getWordSpace() != 0 && wordSpacing == 0) wordSpacing = kNoSpaceWidth;
     logSpacing(state, charSpacing, spaceWidth, wordSpacing);
     return {charSpacing, wordSpacing};
 }

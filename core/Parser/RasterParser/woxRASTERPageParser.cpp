@@ -1,5 +1,6 @@
 #include "core/Parser/RasterParser/woxRASTERPageParser.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -243,6 +244,8 @@ void woxRASTERPageParser::addPageImages(woxImgProcessor& processor, _woxImgInfo&
     if (processable) {
         woxBytes data;
         processor.readPage(data);
+        // The reader turns round the bits of a page stored least significant first, and its description says so.
+        info.fillOrder = processor.getInfo()->fillOrder;
         if (info.imageType == WOXIMG_IMGTYPE::Tiff && isJpeg(info.compression)) {
             info.compression = Compression::Jpeg;
             info.imageType = WOXIMG_IMGTYPE::Jpeg;
@@ -271,6 +274,8 @@ bool woxRASTERPageParser::isProcessable(const _woxImgInfo* info) {
     const Compression compression = info->compression;
     if (info->imageType == WOXIMG_IMGTYPE::Tiff) {
         if (info->tiled && !isJpeg(compression)) return false;
+        // Decoding makes bytes of samples wider than a byte, which every output can write.
+        if (info->bitsPerSample > CHAR_BIT) return false;
         if (info->stripCount >= 2 || info->extraSamples > 0) return false;
     }
     switch (compression) {
@@ -317,7 +322,11 @@ void woxRASTERPageParser::addImageToPage(woxBytes data, woxImgPaletteSpan palett
     if (tiled && info->tilesAcross > 0) {
         const int row = tileIndex / info->tilesAcross;
         const int column = tileIndex % info->tilesAcross;
-        image->setAbsolutePos(static_cast<float>(column * info->tileWidth), static_cast<float>(row * info->tileHeight));
+        // The page is measured in the resolution of its columns, which its rows need not share.
+        const double rowsToColumns =
+            info->yResolution > 0 ? static_cast<double>(info->xResolution) / info->yResolution : 1;
+        image->setAbsolutePos(static_cast<float>(column * info->tileWidth),
+                              static_cast<float>(row * info->tileHeight * rowsToColumns));
         image->setTiled(true);
     }
 

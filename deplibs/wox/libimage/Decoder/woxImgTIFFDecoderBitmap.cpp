@@ -29,7 +29,7 @@ bool codecTakesDepth(WOXIMG_COMPRESSION compression, int bitsPerPixel) {
     if (isG3OrG4(compression)) return bitsPerPixel == 1;
     if (compression == Jpeg || compression == OldJpeg) return isOneOf(bitsPerPixel, {8, 24, 32});
     if (isOneOf(compression, {Uncompressed, Lzw, PackBits}) || (compression >= CcittRle && compression <= Jp2000)) {
-        return isOneOf(bitsPerPixel, {1, 4, 8, 24, 32, 48});
+        return isOneOf(bitsPerPixel, {1, 4, 8, 16, 24, 32, 48, 64});
     }
     throwImgError(woxImgMsg::UnsupportedDecompression, "TIFF", woxImgUtils::getCompressionName(compression));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "deplibs/gpl/libtiff/contrib/wox/tif_padded.h"
 #include "deplibs/wox/libimage/Decoder/woxImgInputResolution.h"
@@ -134,9 +135,10 @@ void woxImgTIFFDecoder::readResolution(_woxImgInfo& page) {
     if (!x && !y) {
         page.xResolution = page.yResolution = guessInputResolution(page.width, page.height);
     } else if (unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) {
-        const float inchesPerUnit = unit == RESUNIT_INCH ? 1 : kInchesPerCentimeter;
-        page.xResolution = saturatingCast<int>(x.value_or(0) / inchesPerUnit);
-        page.yResolution = saturatingCast<int>(y.value_or(0) / inchesPerUnit);
+        const double inchesPerUnit = unit == RESUNIT_INCH ? 1 : kInchesPerCentimeter;
+        // To the nearest dot: 39.37 dots per centimetre are 100 per inch, not 99.
+        page.xResolution = saturatingCast<int>(std::round(x.value_or(0) / inchesPerUnit));
+        page.yResolution = saturatingCast<int>(std::round(y.value_or(0) / inchesPerUnit));
     }
 
     if (page.xResolution < 1) {
@@ -202,12 +204,17 @@ void woxImgTIFFDecoder::readColorTable() {
     using enum WOXIMG_PHOTOMETRIC;
     imgTrace(kClass, "readColorTable");
     colorTable_.clear();
+    const bool grey = page_.photometric == BlackIsZero || page_.photometric == WhiteIsZero;
+    // Grey samples of 16 bits are decoded to their high byte.
+    constexpr int kWideSampleBits = 16;
+    if (grey && page_.bitsPerSample == kWideSampleBits) {
+        colorTable_ = woxImgDIBUtils::getGrayColorTable(1 << CHAR_BIT, page_.photometric == BlackIsZero);
+        return;
+    }
     if (page_.bitsPerSample < 1 || page_.bitsPerSample > kMaxColorTableBits) return;
     const int count = 1 << page_.bitsPerSample;
 
-    if (page_.photometric == BlackIsZero || page_.photometric == WhiteIsZero) {
-        colorTable_ = woxImgDIBUtils::getGrayColorTable(count, page_.photometric == BlackIsZero);
-    }
+    if (grey) colorTable_ = woxImgDIBUtils::getGrayColorTable(count, page_.photometric == BlackIsZero);
     if (page_.photometric != Palette) return;
 
     const uint16_t* red = nullptr;

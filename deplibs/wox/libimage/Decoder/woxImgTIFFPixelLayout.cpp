@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 
@@ -24,6 +25,7 @@ woxImgTIFFPixelLayout::woxImgTIFFPixelLayout(const _woxImgInfo& page, int width,
                                              bool asRGB)
     : width_(width),
       sampleBits_(page.bitsPerSample),
+      palette_(page.photometric == WOXIMG_PHOTOMETRIC::Palette),
       pageSamples_(page.samplesPerPixel),
       storedSamples_(page.samplesPerPixel + page.extraSamples),
       colors_(colorsOf(page)),
@@ -41,19 +43,35 @@ bool woxImgTIFFPixelLayout::isSupported() const {
     switch (colors_) {
     case Colors::Indexes: {
         const bool packed = sampleBits_ == 1 || sampleBits_ == 4;
-        return sampleBits_ == 8 || (packed && storedSamples_ <= 2 && width_ <= INT_MAX / 2);
+        // Grey levels only: a palette of 16 bits has more colours than a bitmap.
+        return sampleBits_ == 8 || (narrows() && !palette_) || (packed && storedSamples_ <= 2 && width_ <= INT_MAX / 2);
     }
-    case Colors::Rgb: return colorSamples() == kRgbSamples && (sampleBits_ == 8 || sampleBits_ == 16);
-    case Colors::Cmyk: return colorSamples() == kCmykSamples && sampleBits_ == 8;
+    case Colors::Rgb: return colorSamples() == kRgbSamples && (sampleBits_ == 8 || narrows());
+    case Colors::Cmyk: return colorSamples() == kCmykSamples && (sampleBits_ == 8 || narrows());
     }
     return false;
 }
 
 int woxImgTIFFPixelLayout::bitsPerPixel() const {
-    return convertsToRGB_ ? kRgbSamples * CHAR_BIT : colorSamples() * sampleBits_;
+    return convertsToRGB_ ? kRgbSamples * CHAR_BIT : colorSamples() * (narrows() ? CHAR_BIT : sampleBits_);
+}
+
+woxBytes woxImgTIFFPixelLayout::narrowed(woxByteSpan stored) {
+    woxBytes bytes(stored.size() / 2);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        uint16_t sample = 0;
+        std::memcpy(&sample, &stored[2 * i], sizeof sample);  // libtiff gives the samples in the host's order
+        bytes[i] = static_cast<uint8_t>(sample >> CHAR_BIT);
+    }
+    return bytes;
 }
 
 void woxImgTIFFPixelLayout::convert(woxByteSpan stored, std::span<uint8_t> pixels, std::span<uint8_t> mask) const {
+    if (narrows()) {
+        woxImgTIFFPixelLayout eightBits = *this;
+        eightBits.sampleBits_ = CHAR_BIT;
+        return eightBits.convert(narrowed(stored), pixels, mask);
+    }
     const size_t rowCount = pixels.size() / rowSize();
     const size_t maskRowSize = mask.size() / rowCount;
     const bool onlyColors = storedSamples_ == colorSamples();

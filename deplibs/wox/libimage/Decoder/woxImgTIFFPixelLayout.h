@@ -8,7 +8,8 @@
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 
-/// How the rows that libtiff delivers for a page become rows of the library's bitmap and of its mask.
+/// How the rows that libtiff delivers for a page become rows of the library's bitmap and of its mask. Samples of 16
+/// bits become samples of 8, which every output can write.
 class woxImgTIFFPixelLayout {
 public:
     enum class Colors { Indexes, Rgb, Cmyk };
@@ -21,7 +22,7 @@ public:
     Colors colors() const { return colors_; }
     bool convertsToRGB() const { return convertsToRGB_; }
     /// Whether a stored row is the bitmap's row already.
-    bool keepsRows() const { return !convertsToRGB_ && storedSamples_ == colorSamples(); }
+    bool keepsRows() const { return !convertsToRGB_ && !narrows() && storedSamples_ == colorSamples(); }
 
     int bitsPerPixel() const;
     size_t rowSize() const { return bytesPerRow(width_, bitsPerPixel()); }
@@ -35,13 +36,19 @@ public:
     void blankPadding(std::span<uint8_t> pixels) const;
 
 private:
+    bool narrows() const { return sampleBits_ == kWideSampleBits; }
+    /// The stored rows with each sample of 16 bits cut to its high byte.
+    static woxBytes narrowed(woxByteSpan stored);
     int colorSamples() const;
     void copyColorSamples(const uint8_t* stored, uint8_t* row) const;
     void copyExtraSamples(const uint8_t* stored, std::span<uint8_t> maskRow) const;
     void convertToRGB(const uint8_t* colors, uint8_t* row) const;
 
+    static constexpr int kWideSampleBits = 16;
+
     int width_;
-    int sampleBits_;
+    int sampleBits_;  ///< As stored.
+    bool palette_;
     int pageSamples_;  ///< Without the extra ones.
     int storedSamples_;
     Colors colors_;

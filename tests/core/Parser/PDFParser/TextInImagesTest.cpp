@@ -138,4 +138,38 @@ TEST(TextInImages, InAType3FontOfAnotherProducerIsSaidAndCounted) {
     }
 }
 
+/// A table as Ghostscript writes one: each rule a mask of one pixel that paints, stretched over the rule, the sample
+/// 0 by the default decode and 1 by an inverted one.
+std::string pageWithRulesOfOnePixel() {
+    const auto rule = [](const char* placement, bool inverted) {
+        return std::string("q ") + placement + " cm BI /IM true /W 1 /H 1 /BPC 1" + (inverted ? " /D [1 0]" : "") +
+               " ID " + (inverted ? std::string(1, '\xff') : std::string(1, '\0')) + " EI Q ";
+    };
+    test::PdfText pdf = test::PdfText::letterPage(
+        "/Font << /F 5 0 R >>", "q 0.1 0 0 0.1 0 0 cm " + rule("3000 0 0 -5 1000 6000", false) +
+                                    rule("3000 0 0 -5 1000 5700", true) + rule("5 0 0 -300 1000 6000", false) +
+                                    rule("5 0 0 -300 4000 6000", true) +
+                                    "Q BT /F 12 Tf 110 580 Td (Cell words) Tj ET BT /F 12 Tf 100 200 Td (Plain words) "
+                                    "Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+TEST(TextInImages, InATableOfRulesDrawnAsMasksOfOnePixelKeepTheirWords) {
+    const std::string input = pageWithRulesOfOnePixel();
+    for (const char* road : {"-PDF", "-AFP"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {road}, "table.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr(kWarning)));
+        if (std::string_view(road) != "-PDF") continue;
+        const std::string output = converter.onlyOutput();
+        EXPECT_THAT(test::outputOf({"pdftotext", output, "-"}),
+                    AllOf(HasSubstr("Cell words"), HasSubstr("Plain words")));
+        EXPECT_LT(test::differingSquares(test::greyPdfPageOf(output), test::greyPdfPageOf(converter.dir / "table.pdf")),
+                  4);
+    }
+}
+
 }  // namespace

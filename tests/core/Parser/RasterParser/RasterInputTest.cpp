@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,115 @@ sub finalize { return 0; }
         pages.push_back(std::stoi(test::outputOf({"qpdf", "--show-npages", converter.outputPath(name)})));
     }
     EXPECT_EQ(pages, (std::vector<int>{1, 2}));
+}
+
+/// The share of the first page that is dark, as other programs draw it: an AFP output is read back by the program.
+double inkOf(const std::string& output) {
+    std::string image = output;
+    test::TempDir drawn;
+    if (output.ends_with(".afp")) {
+        test::Converter back;
+        if (back.run({"-PDF", "-q", output}).status != 0) return -1;
+        image = back.onlyOutput();
+        test::outputOf({"pdftoppm", "-r", "50", "-gray", "-f", "1", "-l", "1", image, drawn / "page"});
+        image = drawn / "page-1.pgm";
+    } else if (output.ends_with(".pdf")) {
+        test::outputOf({"pdftoppm", "-r", "50", "-gray", "-f", "1", "-l", "1", image, drawn / "page"});
+        image = drawn / "page-1.pgm";
+    } else {
+        image += "[0]";
+    }
+    const std::string light = test::outputOf(
+        {"convert", image, "-colorspace", "Gray", "-resize", "40x40!", "-format", "%[fx:mean]", "info:"});
+    return 1 - std::stod(light);
+}
+
+// Kinds that scanners and archives write. The page is dark on its left half.
+TEST_F(RasterInput, TiffsOfScannersKeepTheirInkOnEveryOutput) {
+    const std::string half =
+        make({"convert", "-size", "200x100", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 99,99", "-density",
+              "100", "-units", "PixelsPerInch", work / "half.png"});
+    const std::string g4 = make({"convert", half, "-monochrome", "-compress", "group4", work / "g4.tif"});
+    const std::string grey16 =
+        make({"convert", half, "-colorspace", "Gray", "-depth", "16", "-compress", "lzw", work / "grey16.tif"});
+    const struct {
+        const char* kind;
+        std::string file;
+    } tiffs[] = {
+        {"G4 stored least significant bit first",
+         make({"tiffcp", "-f", "lsb2msb", "-c", "g4", g4, work / "g4lsb.tif"})},
+        {"grey of 16 bits", grey16},
+        {"grey of 16 bits in one strip", make({"tiffcp", "-r", "1000", grey16, work / "grey16strip.tif"})},
+        {"RGB of 16 bits with a predictor",
+         make({"tiffcp", "-c", "lzw:2",
+               make({"convert", half, "-type", "TrueColor", "-depth", "16", work / "rgb16.tif"}),
+               work / "rgb16lzw.tif"})},
+    };
+    for (const auto& [kind, file] : tiffs) {
+        for (const std::vector<std::string>& road : {std::vector<std::string>{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4"}}) {
+            SCOPED_TRACE(std::string(kind) + " to " + road.front());
+            test::Converter run;
+            std::vector<std::string> arguments = road;
+            arguments.push_back(file);
+            const test::ProcessResult result = run.run(arguments);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const std::vector<std::string> outputs = run.outputs();
+            const auto page =
+                std::ranges::find_if(outputs, [](const std::string& name) { return !name.ends_with(".rgp"); });
+            ASSERT_NE(page, outputs.end());
+            EXPECT_NEAR(inkOf(run.outputPath(*page)), 0.5, 0.05);
+        }
+    }
+}
+
+TEST_F(RasterInput, AResolutionInCentimetresGivesThePageItsSize) {
+    // 39.37 dots per centimetre are 100 per inch: the page is one inch by two.
+    const std::string input = make({"convert", "-size", "100x200", "xc:white", "-units", "PixelsPerCentimeter",
+                                    "-density", "39.37", "-compress", "lzw", work / "metric.tif"});
+    ASSERT_EQ(converter.run({"-PDF", input}).status, 0);
+    EXPECT_THAT(test::outputOf({"pdfinfo", converter.onlyOutput()}),
+                ::testing::ContainsRegex("Page size: +72 x 144 pts"));
+}
+
+TEST_F(RasterInput, AFaxWhoseRowsStandFurtherApartKeepsItsSizeOnEveryOutput) {
+    // 200 by 100 dots to the inch: an inch square, dark on its left half; in strips of G4 and in tiles.
+    const std::string half =
+        make({"convert", "-size", "200x100", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 99,99", "-units",
+              "PixelsPerInch", "-density", "200x100", work / "half.png"});
+    const std::string files[] = {
+        make({"convert", half, "-monochrome", "-compress", "group4", work / "fax.tif"}),
+        make({"convert", half, "-type", "TrueColor", "-define", "tiff:tile-geometry=32x32", "-compress", "lzw",
+              work / "tiled.tif"}),
+    };
+    const auto inches = [](const std::string& output) {
+        std::string pdf = output;
+        test::Converter back;
+        if (output.ends_with(".tif")) {
+            return test::outputOf({"identify", "-format", "%[fx:w/resolution.x]x%[fx:h/resolution.y]", output + "[0]"});
+        }
+        if (output.ends_with(".afp")) {
+            back.run({"-PDF", "-q", output});
+            pdf = back.onlyOutput();
+        }
+        return test::outputOf({"sh", "-c", "pdfinfo \"$0\" | sed -n 's/^Page size: *//p'", pdf});
+    };
+    const std::pair<std::vector<std::string>, const char*> roads[] = {
+        {{"-PDF"}, "72 x 72 pts\n"}, {{"-AFP"}, "72 x 72 pts\n"}, {{"-TIFF", "-G4"}, "1x1"}};
+    for (const std::string& file : files) {
+        for (const auto& [road, size] : roads) {
+            SCOPED_TRACE(file + " to " + road.front());
+            test::Converter run;
+            std::vector<std::string> arguments = road;
+            arguments.push_back(file);
+            ASSERT_EQ(run.run(arguments).status, 0);
+            const std::vector<std::string> outputs = run.outputs();
+            const auto page =
+                std::ranges::find_if(outputs, [](const std::string& name) { return !name.ends_with(".rgp"); });
+            ASSERT_NE(page, outputs.end());
+            EXPECT_EQ(inches(run.outputPath(*page)), size);
+            EXPECT_NEAR(inkOf(run.outputPath(*page)), 0.5, 0.05);
+        }
+    }
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ std::string turnedBox(int yAxisCode) {
     const std::string environment =
         field(FieldId::ObjectAreaDescriptor,
               hex("03 43 01 08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(240) + u24(240)) +
-        field(FieldId::ObjectAreaPosition, hex("01 17") + u24(480) + u24(480) + hex("8700") + u16(yAxisCode) +
-                                               hex("00 000000 000000 0000 2D00 00"));
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(480) + u24(480) + hex("8700") + u16(yAxisCode) + hex("00 000000 000000 0000 2D00 00"));
     // A filled area holding a box from (60, 60) to (180, 180).
     const std::string box = hex("6840") + hex("C00A 2000") + u16(60) + u16(60) + u16(180) + u16(180) + hex("6000");
     const std::string graphics =

@@ -32,6 +32,10 @@ TEST_F(TiffDecoder, DecodesEveryDepthAndCompressionToImageMagicksPixels) {
         {kGray, differenced},
         {kRgb, differenced},
         {kAlpha + Words{"-depth", "8"}, differenced},
+        // Samples of 16 bits whose high bytes are the levels of 8.
+        {kGray + Words{"-depth", "16"}, differenced},
+        {kRgb + Words{"-depth", "16"}, differenced},
+        {kAlpha + Words{"-depth", "8", "-depth", "16"}, {}},
     };
     for (auto [kind, codings] : kinds) {
         const std::string source = picture(kind);
@@ -112,7 +116,8 @@ TEST_F(TiffDecoder, FindsTheResolution) {
         return std::pair(info.xResolution, info.yResolution);
     };
     EXPECT_EQ(resolutionOf(picture({"-units", "PixelsPerInch", "-density", "204x98"})), std::pair(204, 98));
-    EXPECT_EQ(resolutionOf(picture({"-units", "PixelsPerCentimeter", "-density", "118.11"})), std::pair(299, 299));
+    // To the nearest dot: 118.11 dots per centimetre are 300 per inch.
+    EXPECT_EQ(resolutionOf(picture({"-units", "PixelsPerCentimeter", "-density", "118.11"})), std::pair(300, 300));
 
     const woxBytes data(4);
     const std::string bare = dir.write(
@@ -167,7 +172,6 @@ TEST_F(TiffDecoder, SaysWhyItCannotDecode) {
         {page(20'000, 8, 1, 1, 1), "TIL021"},
         {page(60'000, 1, 4, 0, 1), "TIL021"},
         {page(2, 8, 19, 1, 1), "TIL038"},
-        {page(2, 16, 1, 1, 1), "TIL052"},
         {page(2, 32, 1, 1, 1), "TIL052"},
         {page(2, 2, 1, 5, 4), "TIL052"},
         {page(2, 1, 1, 4, 1), "TIL053"},
