@@ -342,6 +342,7 @@ woxPDFOutputFont* woxPDFFonts::componentFont(woxTextObject& text, woxAFPFont& fo
 woxPDFOutputFont* woxPDFFonts::containerFont(woxAFPFont& font) {
     const std::string key = formatText("container|%s", orEmpty(font.getFontTypeFaceName()));
     if (woxPDFOutputFont* known = find(key)) return known;
+    if (unusable_.contains(key)) return nullptr;
     std::optional<woxBytes> data = containerData(font);
     if (!data || data->empty()) return nullptr;
 
@@ -349,7 +350,23 @@ woxPDFOutputFont* woxPDFFonts::containerFont(woxAFPFont& font) {
     parser.setName(font.getFontTypeFaceName());
     parser.setLogStream(&theLog());
     parser.setQuietMode(settings_.isQuiet());
-    const std::unique_ptr<woxTTFRepresentation> names = parser.parseFont(*data);
+    std::unique_ptr<woxTTFRepresentation> names;
+    std::string reason = "its tables cannot be read";
+    try {
+        names = parser.parseFont(*data);
+    } catch (woxException* caught) {
+        const std::unique_ptr<woxException> error(caught);
+        reason = orEmpty(error->getExcMsg());
+    }
+    if (!names) {
+        // A standard font stands in, as for a container without data.
+        unusable_.insert(key);
+        warnLineAndLog(LogFlag::Font,
+                       "Warning! The font program of %s cannot be read (%s); a standard font stands in for it",
+                       orEmpty(font.getFontTypeFaceName()), reason.c_str());
+        theResources().countUndrawnObject();
+        return nullptr;
+    }
     return &keep(
         key, std::make_unique<woxPDFTrueTypeFont>(canvas_.file(), canvas_.file().reserve(), std::move(*data), *names),
         true);

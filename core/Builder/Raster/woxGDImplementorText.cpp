@@ -530,7 +530,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
 
 int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
                                                float height, int glyphX, int glyphY, int glyphWidth, int glyphHeight,
-                                               woxFontRepresentation* representation, long* outColour) {
+                                               bool mirrored, woxFontRepresentation* representation, long* outColour) {
     if (!text || !representation || !image_) return -1;
     auto* handle = dynamic_cast<woxGDImageHandle*>(representation->getImageHandle());
     if (!handle || !handle->getHandle()) return -1;
@@ -554,16 +554,22 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
         sw = gdImageSX(source);
         sh = gdImageSY(source);
     }
+    // The glyph's own up runs down the page for upright and upside-down text and across it for turned text: a mirror
+    // reverses the cell along it.
+    const bool upright = rotation % 180 == 0;
+    const bool reverseRows = mirrored && upright, reverseColumns = mirrored && !upright;
     // The glyph image is bilevel: set pixels take the text colour, the others leave the page as it is.
     const double stepX = static_cast<double>(sw) / std::max(dw, 1), stepY = static_cast<double>(sh) / std::max(dh, 1);
     for (int row = 0; row < dh; ++row) {
         const int py = dy + row;
         if (py < 0 || py >= gdImageSY(image_.get())) continue;
-        const int gy = sy + std::min(sh - 1, static_cast<int>(row * stepY));
+        const int cellRow = std::min(sh - 1, static_cast<int>(row * stepY));
+        const int gy = sy + (reverseRows ? sh - 1 - cellRow : cellRow);
         for (int column = 0; column < dw; ++column) {
             const int px = dx + column;
             if (px < 0 || px >= gdImageSX(image_.get())) continue;
-            const int gx = sx + std::min(sw - 1, static_cast<int>(column * stepX));
+            const int cellColumn = std::min(sw - 1, static_cast<int>(column * stepX));
+            const int gx = sx + (reverseColumns ? sw - 1 - cellColumn : cellColumn);
             const int index = gdImageGetPixel(source, gx, gy);
             const bool set = source->trueColor ? (gdTrueColorGetRed(index) < 128)
                                                : (source->red[index] < 128 && source->green[index] < 128);

@@ -104,8 +104,9 @@ private:
     void writeTextUsingRF(woxTextObject* text);
     /// Draws each glyph of a Type 3 font of PDF input from its bitmap.
     void writeTextObjectUsingType3Font(woxTextObject* text);
-    /// The pen before and after a glyph of such a font, `s` page units to a font unit, turned with the text.
-    void moveToType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
+    /// The pen before and after a glyph of such a font, `s` page units to a font unit, turned with the text and, where
+    /// the text's matrices mirror it, with the glyph on the other side of the baseline.
+    void moveToType3Glyph(int rotation, bool mirrored, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
                           _woxFloatPoint& at);
     void moveBeyondType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
                               _woxFloatPoint& at);
@@ -132,6 +133,8 @@ private:
     /// The file of a font that an object container holds; the data of an inline one are written once into the
     /// temporary directory. Null when there is neither.
     const char* containerFontFile(woxAFPFont& font);
+    /// Whether FreeType reads the font file; the first time one fails, the run is told.
+    bool isReadableFontFile(const char* file, const woxAFPFont& font);
     void checkTextBounds(woxTextObject* text, _woxFloatPoint start, woxAFPFont* font);
     int writeGocaLineObject(woxLineObject* line);
     void logArc(woxArcObject& arc, const char* kind, _woxFloatPoint centre, _woxFloatPoint major, _woxFloatPoint minor,
@@ -219,4 +222,6 @@ private:
     std::unordered_map<const tagCODEPAGE_USEDCHAR*, int> convertedCounts_;
     /// The files written for the fonts of inline object containers, removed with the visitor.
     std::unordered_map<const woxAFPFont*, woxTempFile> containerFontFiles_;
+    /// Each font file that a text was to be drawn in, and whether it can be read.
+    std::unordered_map<std::string, bool> readableFontFiles_;
 };

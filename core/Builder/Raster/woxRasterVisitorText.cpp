@@ -17,6 +17,7 @@
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -211,6 +212,10 @@ int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagC
         }
         return -1;
     }
+    if (!isReadableFontFile(file, *font)) {
+        theResources().countUndrawnObject();
+        return -1;
+    }
     implementor_->setFont(file);
     if (record) {
         record->renderingFlag = WOX_MD_CSR_FLAG::AFPFont;
@@ -218,6 +223,23 @@ int woxRasterVisitor::setType1TTFont(woxTextObject* text, woxAFPFont* font, tagC
         record->outputFontName = orEmpty(font->getAfpFontName());
     }
     return 1;
+}
+
+bool woxRasterVisitor::isReadableFontFile(const char* file, const woxAFPFont& font) {
+    const auto [known, added] = readableFontFiles_.try_emplace(file, true);
+    if (!added) return known->second;
+    // FreeType leaves the text of a font that it cannot read out without a word, so it is opened here once. Its
+    // first glyph needs no character map.
+    int box[8] = {};
+    const uint16_t firstGlyph = 0;
+    const char* error =
+        gdImageStringFTIdentityEx(nullptr, box, 0, file, 0, 0, 10, 0, &firstGlyph, 1, nullptr, nullptr, 0);
+    if (!error) return true;
+    known->second = false;
+    warnLineAndLog(LogFlag::Font,
+                   "Warning! The font program of %s cannot be read (%s); a substitute font stands in for it",
+                   orEmpty(font.getFontTypeFaceName() ? font.getFontTypeFaceName() : font.getAfpFontName()), error);
+    return false;
 }
 
 const char* woxRasterVisitor::containerFontFile(woxAFPFont& font) {

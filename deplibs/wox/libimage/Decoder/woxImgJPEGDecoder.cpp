@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/Decoder/woxImgInputResolution.h"
 #include "deplibs/wox/libimage/Decoder/woxImgMetaUtils.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
@@ -147,6 +148,7 @@ void woxImgJPEGDecoder::startDecompressor() {
     Decompressor& source = decompressor();
     jpeg_decompress_struct& jpeg = source.jpeg;
     source.state = Decompressor::State::Failed;
+    source.warnings.ended = false;
     jpeg_abort_decompress(&jpeg);
     if (std::FILE* file = source.file.get()) {
         std::rewind(file);
@@ -241,11 +243,25 @@ void woxImgJPEGDecoder::decode(const woxImgParams*) {
         reset();
         _woxImgDIB& dib = createDIB(createDIBHeader(jpeg.output_width, jpeg.output_height, getDecodeBPS(),
                                                     info_->xResolution, info_->yResolution));
+        // Data that end before a row in reading leave it and the rows after blank, which libjpeg calls a success;
+        // an end met before the rows only costs the refinements of a progressive picture.
+        const bool endedBeforeRows = decompressor_->warnings.ended;
+        int endedAt = -1;
         for (int y = 0; y < dib.height(); ++y) {
-            if (readNextLine(dib.row(y)) == woxImgRowStatus::Delivered) continue;
+            const woxImgRowStatus status = readNextLine(dib.row(y));
+            if (endedAt < 0 && decompressor_->warnings.ended) endedAt = y;
+            if (status == woxImgRowStatus::Delivered) continue;
             woxImgErrorHandler::assertLibJPEGCall(kClass, kReadCall, 0);
             std::ranges::fill(dib.row(y), 255);
             break;
+        }
+        // libjpeg reads ahead into the last band of rows, where a missing end marker is all that is missing.
+        const int lastBand = jpeg.max_v_samp_factor * DCTSIZE;
+        const auto handler = woxImgProcessor::getPartialImageHandler();
+        if (handler && !endedBeforeRows && endedAt >= 0 && endedAt + lastBand < dib.height()) {
+            handler(
+                formatText("The JPEG data end at row %d of %d; the rows after it are left blank", endedAt, dib.height())
+                    .c_str());
         }
         imgWriteDebugFile("jpegdecode.dib", dib.block());
     } catch (woxImgException*) {

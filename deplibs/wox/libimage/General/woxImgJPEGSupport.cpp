@@ -44,6 +44,7 @@ void park(const char* text) {
 void emitMessage(j_common_ptr codec, int level) {
     auto* warnings = static_cast<woxImgJPEGWarnings*>(codec->client_data);
     const bool isWarning = level < 0;
+    if (isWarning && warnings && codec->err->msg_code == JWRN_JPEG_EOF) warnings->ended = true;
     if (isWarning ? warnings && warnings->ignore : level > codec->err->trace_level) return;
 
     char text[JMSG_LENGTH_MAX];

@@ -26,6 +26,8 @@ struct woxImgJPEGWarnings {
     bool ignore = false;
     /// The pending exception only says that the data has ended early.
     bool prematureEnd = false;
+    /// The data has ended early, whether warnings are ignored or not.
+    bool ended = false;
 };
 
 /// Prepares an error manager whose errors, and warnings, become the pending exception of woxImgErrorHandler.

@@ -275,5 +275,21 @@ TEST(IncludedFonts, AMissingDataObjectFontIsSubstitutedInItsWeightAndStyleOnEver
     EXPECT_GT(tiffInk[1], tiffInk[0] * 11 / 10) << "bold";
 }
 
+// The words are drawn in a substitute, and the run says why.
+TEST(IncludedFonts, ATrueTypeFontThatCannotBeReadIsReplacedAndTheRunSaysSo) {
+    const std::string font = readFile(programPath("extfont/LiberationSerif-Regular.ttf"));
+    std::string damaged = trueTypePage("");
+    // Without its table directory, no program can read the font.
+    damaged.replace(damaged.find(font.substr(0, 200)) + 12, 188, 188, '\0');
+    for (const char* output : {"-TIFF", "-PDF"}) {
+        SCOPED_TRACE(output);
+        Converter converter;
+        const ProcessResult result = converter.convert(damaged, {output});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr("Warning! The font program of Serif Embedded cannot be read"));
+        EXPECT_GT(inkOf(pixelsOf(converter.onlyOutput(), output)), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace test

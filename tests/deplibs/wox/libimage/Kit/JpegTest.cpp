@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/libimage/Decoder/woxImgJPEGDecoder.h"
 #include "deplibs/wox/libimage/Decoder/woxImgMetaUtils.h"
@@ -116,6 +119,24 @@ TEST_F(JpegDecoder, KeepsWhatCutDataHolds) {
         const std::string progressive = photo("-resize 400% -interlace jpeg");
         EXPECT_GT(psnr(decodedRgb(progressive.substr(0, progressive.size() - 500)), whole), 30);
     }
+}
+
+TEST_F(JpegDecoder, TellsOfTheRowsThatCutDataLeaveBlank) {
+    static std::vector<std::string> told;
+    told.clear();
+    woxImgProcessor::setPartialImageHandler([](const char* warning) { told.emplace_back(warning); });
+    const std::string jpeg = photo("-resize 400%");
+    const std::string progressive = photo("-resize 400% -interlace jpeg");
+    for (const bool ignore : {false, true}) {
+        ignoreErrors(ignore);
+        decodedRgb(jpeg);
+        // Without its end marker, or without refinements, the picture is still whole.
+        decodedRgb(jpeg.substr(0, jpeg.size() - 2));
+        decodedRgb(progressive.substr(0, progressive.size() - 500));
+        decodedRgb(jpeg.substr(0, jpeg.size() / 2));
+    }
+    woxImgProcessor::setPartialImageHandler(nullptr);
+    EXPECT_THAT(told, testing::ElementsAre(HasSubstr("of 184"), HasSubstr("of 184")));
 }
 
 TEST_F(JpegDecoder, ReportsDamage) {
