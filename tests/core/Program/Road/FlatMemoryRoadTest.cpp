@@ -63,6 +63,9 @@ class FlatMemory : public testing::TestWithParam<Road> {};
 // Ten times the pages may not take much more than the short run: a road that keeps each page's objects grows by
 // tens of megabytes here.
 TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back, so a longer run needs more of it";
+#endif
     const auto peakOf = [](int pages) {
         Converter converter;
         const ProcessResult result =

@@ -293,7 +293,7 @@ TEST_F(TiffEncoder, KeepsNoMoreThanItsBudgetOfPagesInMemory) {
                 }
             });
             getrusage(RUSAGE_SELF, &usage);
-            const long grownKilobytes = usage.ru_maxrss - before;
+            [[maybe_unused]] const long grownKilobytes = usage.ru_maxrss - before;
 
             woxImgTIFFDecoder decoder(file.c_str());
             bool whole = decoder.getPageCount() == kPages;
@@ -303,7 +303,12 @@ TEST_F(TiffEncoder, KeepsNoMoreThanItsBudgetOfPagesInMemory) {
                 storeBigEndian<4>(strip.data(), page);
                 whole = data == strip;
             }
+#if defined(__SANITIZE_ADDRESS__)
+            // AddressSanitizer holds freed memory back, so there only the pages are checked.
+            std::exit(whole ? 0 : 1);
+#else
             std::exit(whole && grownKilobytes < 32 * 1024 ? 0 : 1);
+#endif
         },
         ::testing::ExitedWithCode(0), "");
 }
