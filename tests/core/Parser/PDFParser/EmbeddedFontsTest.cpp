@@ -255,6 +255,26 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
     });
 }
 
+// A page image draws such text in a substitute too, and must say so: the page then shows letters the file does not.
+TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsNamedOnEveryPageImageRoad) {
+    const std::string input = pageWithProgram(
+        "TrueType", "FontFile2",
+        [](test::PdfPageFile& pdf) {
+            const std::string garbage(4096, 'x');
+            return std::to_string(pdf.addStream("/Length1 4096", garbage));
+        },
+        afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:150"}, {"-JPEG", "-pr:72"}}) {
+        SCOPED_TRACE(road[0] + " " + road[1]);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "embedded.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr("Quill cannot be read"));
+        EXPECT_EQ(converter.outputs().size(), 1U);
+    }
+}
+
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
 std::string compactFontTable(const std::string& openType) {
     const auto u16 = [&](size_t at) {
