@@ -109,24 +109,56 @@ sub initializePage {
     return 0;
 }
 
+# The span of the texts written last, which the next text may go on in; see writeText.
+my $openSpan;
+
+# Writes the open span, before anything else goes on the page.
+sub closeSpan {
+    return unless $openSpan;
+    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;color:%s%s">%s</span>\n),
+        @{$openSpan}{qw(left top size colour turn)}, escape($openSpan->{characters});
+    undef $openSpan;
+}
+
+# Where an upright text begins and ends along its line, in pels of the page; nothing where its box is not known.
+sub extentOf {
+    my ($text) = @_;
+    my $box = $text->getBoundaryBox();
+    my $units = $text->getResolution();
+    return () if !$units || $box->{right} <= $box->{left};
+    return ($box->{left} * $resolution / $units, $box->{right} * $resolution / $units);
+}
+
 # A text stands on its baseline; the box of the span is lifted by the size of its font. Blanks alone show nothing,
-# and would be an empty span.
+# and would be an empty span. A word that the input sets in several strings, one for each letter or for each piece
+# between two kernings, goes on in one span where each string begins within a tenth of the size of where the one
+# before it ended: a span for each piece would part the word for every search and copy.
 sub writeText {
     my ($text) = @_;
     my $characters = characters($text);
     return 0 if $characters !~ /\S/;
     my $size = $text->getFontSize() > 0 ? $text->getFontSize() / 10 : 10;
-    my $top = pels($text->getYPos()) - $size / 72 * $resolution * 0.8;
+    my $top = sprintf("%.2fpx", (pels($text->getYPos()) - $size / 72 * $resolution * 0.8) * 96 / $resolution);
     my $angle = $text->getAngle() % 360;
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 80%%", $angle) : '';
-    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;color:%s%s">%s</span>\n),
-        px($text->getXPos()), sprintf("%.2fpx", $top * 96 / $resolution), $size, colour($text), $turn,
-        escape($characters);
+    my $colour = colour($text);
+    my ($from, $to) = $angle ? () : extentOf($text);
+    if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{top} eq $top
+        && $openSpan->{size} == $size && $openSpan->{colour} eq $colour
+        && abs($from - $openSpan->{to}) <= $size / 72 * $resolution * 0.1) {
+        $openSpan->{characters} .= $characters;
+        $openSpan->{to} = $to;
+        return 0;
+    }
+    closeSpan();
+    $openSpan = {left => px($text->getXPos()), top => $top, size => $size, colour => $colour, turn => $turn,
+                 characters => $characters, to => $to};
     return 0;
 }
 
 sub writeLine {
     my ($line) = @_;
+    closeSpan();
     my ($length, $width) = (abs($line->getLength()), $line->getWidth());
     my ($across, $down) = $line->isHorizontal() ? ($length, $width) : ($width, $length);
     printf $html qq(<div style="left:%s;top:%s;width:%s;height:%s;background:%s"></div>\n),
@@ -137,6 +169,7 @@ sub writeLine {
 # Images go beside the HTML file as PNG files named after it, in the size the page gives them.
 sub picture {
     my ($object, $x, $y) = @_;
+    closeSpan();
     my ($directory, $base) = $openPath =~ m{^(.*/)?([^/]*?)(?:\.html?)?$}i;
     my $name = sprintf("%s_picture%d.png", $base, ++$pictures);
     return 0 if $object->saveAs(($directory // '') . $name, "png") < 0;
@@ -167,12 +200,14 @@ sub writeAnnotation {
     my ($link) = @_;
     my $url = $link->getURL();
     return 0 unless defined $url;
+    closeSpan();
     printf $html qq(<a href="%s" style="left:%s;top:%s;width:%s;height:%s"></a>\n), escape($url),
         px($link->getXPos()), px($link->getYPos()), px($link->getWidth()), px($link->getHeight());
     return 0;
 }
 
 sub finalizePage {
+    closeSpan();
     print $html "</div>\n";
     return 0;
 }

@@ -300,6 +300,10 @@ public:
     /// page's stand-in, among the objects that the input's pages lose; tells of it once in the run for each code page
     /// and character.
     static void warnOfMissingCharacter(const char* codePageName, char32_t character);
+    /// The plain character of the same meaning that a single-byte output writes for a dash, a minus sign or a
+    /// typographic quote that its code page lacks: "-", "'" or a straight double quote. The character itself where it
+    /// has none.
+    static char32_t plainFormOf(char32_t character);
     /// The characters of a run of AFP input that its bytes stand for, where the text holds no Unicode: of two-byte
     /// Unicode, or through the single-byte code page that made its text. Empty where that cannot be told.
     static std::u32string charactersOfInput(const woxTextObject& text);

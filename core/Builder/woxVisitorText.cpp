@@ -180,6 +180,32 @@ void woxVisitor::warnOfMissingCharacter(const char* codePageName, char32_t chara
                    static_cast<unsigned>(character));
 }
 
+char32_t woxVisitor::plainFormOf(char32_t character) {
+    switch (character) {
+    case U'\u2010':  // hyphen
+    case U'\u2011':  // non-breaking hyphen
+    case U'\u2012':  // figure dash
+    case U'\u2013':  // en dash
+    case U'\u2014':  // em dash
+    case U'\u2015':  // horizontal bar
+    case U'\u2212':  // minus sign, which an amount must not lose
+        return U'-';
+    case U'\u2018':
+    case U'\u2019':
+    case U'\u201A':
+    case U'\u201B':
+    case U'\u2032':  // prime
+        return U'\'';
+    case U'\u201C':
+    case U'\u201D':
+    case U'\u201E':
+    case U'\u201F':
+    case U'\u2033':  // double prime
+        return U'"';
+    default: return character;
+    }
+}
+
 std::u32string woxVisitor::charactersOfInput(const woxTextObject& text) {
     constexpr int kSingleByteCodes = 256;
     std::u32string characters = woxTextEncoding::decodeUnicode(text);

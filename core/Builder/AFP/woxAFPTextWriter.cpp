@@ -281,6 +281,17 @@ float advanceOf(const de::tarn::ips::FontHeader& header, int code, const std::st
                      : 0.0f;
 }
 
+/// A dash, a minus sign or a typographic quote that the code page lacks is written as the plain one of the same
+/// meaning, where the code page has that: "−12.50" stays a debit, and "don’t" a word.
+void usePlainForms(const woxCodePage& codePage, std::vector<int>& unicode) {
+    for (int& value : unicode) {
+        if (value <= 0 || codePage.getEntryForUnicode(static_cast<char32_t>(value))) continue;
+        const char32_t plain = woxVisitor::plainFormOf(static_cast<char32_t>(value));
+        if (plain != static_cast<char32_t>(value) && codePage.getEntryForUnicode(plain))
+            value = static_cast<int>(plain);
+    }
+}
+
 /// The code page's stand-in for a character that it lacks stays, for the sake of the bytes of stored files, but the
 /// letter is lost, and the run is told so, by the name of the code page that the output writes.
 void warnOfMissingCharacters(const woxCodePage& codePage, const char* outputName, std::span<const int> unicode) {
@@ -363,7 +374,8 @@ std::string woxAFPTextWriter::getEBCDIC(const woxTextObject& text) {
             return {};
         }
         // A code page has no ligatures, but their letters.
-        const std::vector<int> unicode = spelledUnicode(text);
+        std::vector<int> unicode = spelledUnicode(text);
+        usePlainForms(*mapped, unicode);
         warnOfMissingCharacters(*mapped, outputCodePageName(*font, *mapped), unicode);
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
         std::string codes = mapped->mapUnicodeToEbcdic(unicode);

@@ -74,10 +74,12 @@ private:
     void layOutGrid(woxPage& page);
     void placePiece(std::string_view piece, woxOrientation orientation, uint16_t inlineRotation);
     void placeWords(std::string_view text, float spaceWidth, woxOrientation orientation, uint16_t inlineRotation);
-    void placeLetters(const woxTextObject& text, float letterSpacing, woxOrientation orientation);
+    void placeLetters(const woxTextObject& text, std::string_view letters, float letterSpacing,
+                      woxOrientation orientation);
+    /// The run's text as this output writes it; tells of each character that it loses.
+    std::string shownText(const woxTextObject& text) const;
     bool setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
                           float letterSpacing);
-    void warnOfMissingCharacters(const woxTextObject& text) const;
     bool continuesPreviousRun(woxOrientation orientation) const;
     /// Whether the run starts on the line of the previous one, beyond its end by more than a kerning.
     bool followsPreviousRun(woxOrientation orientation) const;

@@ -150,7 +150,7 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
         return 0;
     }
 
-    warnOfMissingCharacters(*text);
+    const std::string shown = shownText(*text);
 
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
@@ -163,14 +163,14 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
                                : saturatingCast<int>(increment * text->scaleTo(coordinateSystem_->getResolution()));
     const float letterSpacing = text->getInterCharacterIncrement() * text->scaleTo(coordinateSystem_->getResolution());
     if (setsLettersApart(*text, orientation, start, letterSpacing)) {
-        placeLetters(*text, letterSpacing, orientation);
+        placeLetters(*text, shown, letterSpacing, orientation);
     } else if (spaceWidth == 0) {
-        placePiece(orEmpty(text->getText()), orientation, text->getIAxisRot());
+        placePiece(shown, orientation, text->getIAxisRot());
     } else {
-        placeWords(orEmpty(text->getText()), static_cast<float>(spaceWidth), orientation, text->getIAxisRot());
+        placeWords(shown, static_cast<float>(spaceWidth), orientation, text->getIAxisRot());
     }
     // A run of blanks writes nothing, but a run that goes on after it starts beyond them.
-    if (const std::string_view written = orEmpty(text->getText());
+    if (const std::string_view written = shown;
         continues && !written.empty() && written.find_first_not_of(' ') == written.npos) {
         calculateXYLoc(saturatingCast<int>(start.x), saturatingCast<int>(start.y));
         if (row_ == runEnd_->row) column_ = runEnd_->column;
@@ -183,25 +183,37 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
 }
 
 // The text of the run is Windows-1252 already, with "CodePageDefaultChar" for each character that it lacks. Those
-// bytes stay, but the letters are lost: a run of Unicode text tells which.
-void woxASCIIVisitor::warnOfMissingCharacters(const woxTextObject& text) const {
-    if (informationMode_) return;
-    const auto warn = [](char32_t character) {
-        if (character != 0 && !woxTextEncoding::hasWindows1252Character(character)) {
+// bytes stay, but the letters are lost: a run of Unicode text, or of AFP input whose code page tells its characters,
+// says which. A dash, a minus sign or a typographic quote among them is written as its plain form instead, as AFP
+// output writes it, and is not lost.
+std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
+    std::string shown = orEmpty(text.getText());
+    const auto lacks = [](char32_t character) {
+        return character != 0 && !woxTextEncoding::hasWindows1252Character(character);
+    };
+    const auto warn = [&](char32_t character) {
+        if (!informationMode_ && lacks(character) && plainFormOf(character) == character) {
             warnOfMissingCharacter(kOutputCodePage, character);
         }
     };
     const std::span<const int> given = text.getUnicodeText();
-    for (size_t i = 0; i < given.size(); ++i) {
+    const std::u32string input = given.empty() ? charactersOfInput(text) : std::u32string();
+    const size_t count = given.empty() ? input.size() : given.size();
+    for (size_t i = 0, at = 0; i < count; ++i) {
+        const char32_t character = given.empty() ? input[i] : static_cast<char32_t>(std::max(given[i], 0));
         // A ligature is written as its letters.
         const std::u32string_view letters = text.hasLetters() ? text.getLetters(i) : std::u32string_view();
         if (!letters.empty()) {
             std::ranges::for_each(letters, warn);
-        } else if (given[i] > 0) {
-            warn(static_cast<char32_t>(given[i]));
+        } else {
+            warn(character);
+            if (at < shown.size() && lacks(character) && plainFormOf(character) != character) {
+                shown[at] = static_cast<char>(plainFormOf(character));
+            }
         }
+        at += std::max<size_t>(1, letters.size());
     }
-    if (given.empty()) std::ranges::for_each(charactersOfInput(text), warn);
+    return shown;
 }
 
 bool woxASCIIVisitor::continuesPreviousRun(woxOrientation orientation) const {
@@ -317,8 +329,8 @@ bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation
 
 // Each glyph follows the previous run, as a word would, and keeps one blank cell before the next, or as many as the
 // spacing fills. A ligature's letters stay together.
-void woxASCIIVisitor::placeLetters(const woxTextObject& text, float letterSpacing, woxOrientation orientation) {
-    std::string_view letters = orEmpty(text.getText());
+void woxASCIIVisitor::placeLetters(const woxTextObject& text, std::string_view letters, float letterSpacing,
+                                   woxOrientation orientation) {
     const _woxFloatPoint position = coordinateSystem_->getNativePos();
     calculateXYLoc(saturatingCast<int>(position.x), saturatingCast<int>(position.y));
     if (continueRun_ && runEnd_ && row_ == runEnd_->row) column_ = runEnd_->column;

@@ -104,8 +104,9 @@ private:
     void writeTextUsingRF(woxTextObject* text);
     /// Draws each glyph of a Type 3 font of PDF input from its bitmap.
     void writeTextObjectUsingType3Font(woxTextObject* text);
-    /// The pen before and after a glyph of such a font, `s` page units to a font unit, turned with the text.
-    void moveToType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
+    /// The pen before and after a glyph of such a font, `s` page units to a font unit, turned with the text and, where
+    /// the text's matrices mirror it, with the glyph on the other side of the baseline.
+    void moveToType3Glyph(int rotation, bool mirrored, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
                           _woxFloatPoint& at);
     void moveBeyondType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
                               _woxFloatPoint& at);

@@ -26,6 +26,16 @@ constexpr int kDefaultSpaceCode = 0x40;
 /// A variable space increment of this value means that the text sets none.
 constexpr float kNoSpaceIncrement = 65535;
 
+double determinantOf(const woxTextObject::Matrix& m) {
+    return m[0] * m[3] - m[1] * m[2];
+}
+
+/// Whether the matrices of a run of PDF input mirror its glyphs. The page's own matrix turns its y axis downwards, so
+/// upright glyphs have a negative determinant from glyph space to the page, and mirrored ones a positive one.
+bool mirrorsGlyphs(const woxTextObject& text) {
+    return determinantOf(text.getFontMatrix()) * determinantOf(text.getTextMatrix()) * determinantOf(text.getCTM()) > 0;
+}
+
 }  // namespace
 
 /// The values that hold for every glyph of one raster text.
@@ -222,7 +232,7 @@ void woxRasterVisitor::drawRasterGlyph(woxTextObject& text, woxAFPFont& characte
     const int glyphRow = m.getBMPIndex() * run.maxY;
     const int rc =
         implementor_->writeTextUsingRasterFont(&text, run.colour, box.x, box.y, box.w, box.h, 0, glyphRow,
-                                               glyph.getWidth(), glyph.getHeight(), &representation, outColour);
+                                               glyph.getWidth(), glyph.getHeight(), false, &representation, outColour);
     if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
 
     if (ini_->isDevTest()) {
@@ -269,6 +279,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     _woxFloatPoint at = start;
     long outColour = -1;
+    const bool mirrored = mirrorsGlyphs(*text);
     for (const uint8_t c : text->getOrgBytes()) {
         const auto* m = dynamic_cast<const woxType3CharMetrics*>(record->charMetrics[c]);
         if (!m) continue;
@@ -276,16 +287,19 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
         if (!glyph) {
             logText(LogFlag::Detail, "Warning! TF=%s Character Glyph is null for character %s",
                     orEmpty(font->getFontTypeFaceName()), orEmpty(m->getId()));
+            // A code that draws nothing, as a space, still moves the pen on by its advance.
+            moveToType3Glyph(rotation, mirrored, *m, s, start, at);
+            moveBeyondType3Glyph(rotation, *m, s, start, at);
             continue;
         }
         const float gw = static_cast<float>(glyph->getWidth()) * s;
         const float gh = static_cast<float>(glyph->getHeight()) * s;
         const bool across = rotation == 90 || rotation == 270;
         const float w = across ? gh : gw, h = across ? gw : gh;
-        moveToType3Glyph(rotation, *m, s, start, at);
-        const int rc =
-            implementor_->writeTextUsingRasterFont(text, colour, at.x, at.y, w, h, 0, m->getBMPIndex() * maxY,
-                                                   glyph->getWidth(), glyph->getHeight(), representation, &outColour);
+        moveToType3Glyph(rotation, mirrored, *m, s, start, at);
+        const int rc = implementor_->writeTextUsingRasterFont(text, colour, at.x, at.y, w, h, 0,
+                                                              m->getBMPIndex() * maxY, glyph->getWidth(),
+                                                              glyph->getHeight(), mirrored, representation, &outColour);
         if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
         if (ini_->isDevTest()) logType3Glyph(*m, *glyph, at, w, h);
         logFontOnce(text, font);
@@ -296,23 +310,26 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     endRasterText(*text, start, font->getHeight());
 }
 
-void woxRasterVisitor::moveToType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
-                                        _woxFloatPoint& at) {
+void woxRasterVisitor::moveToType3Glyph(int rotation, bool mirrored, const woxType3CharMetrics& m, float s,
+                                        _woxFloatPoint start, _woxFloatPoint& at) {
+    // A mirrored glyph reaches as far below its baseline as it rose above it, and the other way round.
+    const float ascender = (mirrored ? m.getDescender() : m.getAscender()) * s;
+    const float descender = (mirrored ? m.getAscender() : m.getDescender()) * s;
     switch (rotation) {
     case 90:
-        at.x = start.x - m.getDescender() * s;
+        at.x = start.x - descender;
         at.y += m.getASpace() * s;
         break;
     case 180:
-        at.y = start.y - m.getDescender() * s;
+        at.y = start.y - descender;
         at.x -= (m.getASpace() + m.getBSpace()) * s;
         break;
     case 270:
-        at.x = start.x - m.getAscender() * s;
+        at.x = start.x - ascender;
         at.y -= (m.getASpace() + m.getBSpace()) * s;
         break;
     default:
-        coordinateSystem_->incrementBValue(-m.getAscender() * s);
+        coordinateSystem_->incrementBValue(-ascender);
         coordinateSystem_->incrementIValue(m.getASpace() * s);
         at = coordinateSystem_->getNativePos();
         break;

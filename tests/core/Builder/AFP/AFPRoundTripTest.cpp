@@ -1023,6 +1023,41 @@ TEST(SingleByteOutputs, NameAndCountTheLettersOfAPageWhoseTextTheyCannotCode) {
     }
 }
 
+/// A statement line of Helvetica with a minus sign, a typographic apostrophe and an en dash by their glyph names.
+std::string amountsPDF() {
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>",
+                                      "BT /F1 12 Tf 72 700 Td (Balance \200 12.50, don\201t pay 1\2025 May) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding /BaseEncoding "
+        "/WinAnsiEncoding /Differences [128 /minus /quoteright /endash] >> >>");
+    return pdf.text();
+}
+
+// Code page 1141 of AFP output lacks all three, Windows-1252 of ASCII output the minus sign: each is written as its
+// plain form, so the amount keeps its sign and the words their letters, and nothing is lost.
+TEST(SingleByteOutputs, WriteThePlainFormOfADashMinusOrQuoteThatTheirCodePageLacks) {
+    const struct {
+        const char* format;
+        const char* line;
+    } cases[] = {{"-AFP", "Balance - 12.50, don't pay 1-5 May"},
+                 {"-ASCII",
+                  "Balance - 12.50, don\x92t pay 1\x96"
+                  "5 May"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        Converter converter, reader;
+        const ProcessResult result = converter.convert(amountsPDF(), {c.format}, "amounts.pdf");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(occurrences(result.err, "Warning! The code page has no character"), 0u) << result.err;
+        std::string text = readFile(converter.onlyOutput());
+        if (std::string_view(c.format) == "-AFP") {
+            ASSERT_EQ(reader.run({"-PDF", converter.onlyOutput()}).status, 0);
+            text = outputOf({"pdftotext", reader.onlyOutput(), "-"});
+        }
+        EXPECT_THAT(text, HasSubstr(c.line));
+    }
+}
+
 }  // namespace
 
 namespace {

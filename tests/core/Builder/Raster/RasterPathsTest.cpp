@@ -144,6 +144,46 @@ TEST(RasterPaths, TheBitmapGlyphsOfAType3FontTakeTheSizeOfTheText) {
     expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}}, 100);
 }
 
+// Bitmap glyphs of a Type 3 font, shaped so that a mirror or a shift shows and reaching below the baseline, set under
+// text matrices that mirror glyph space: each glyph lies on the side of the baseline and faces the way the matrix
+// puts it, as lists drawn by figure programs set their bullets.
+TEST(RasterPaths, TheBitmapGlyphsOfAType3FontAreMirroredAndPlacedAsTheTextMatrixSays) {
+    // A column on the left of the top half and the whole bottom half.
+    std::string mask;
+    for (int row = 0; row < 12; ++row) mask += row < 6 ? std::string("\x0f\xff", 2) : std::string(2, '\0');
+    for (const char* matrix :
+         {"1 0 0 1 150 600", "1 0 0 -1 150 600", "-1 0 0 1 450 500", "0 1 1 0 300 300", "0 -1 -1 0 300 400"}) {
+        SCOPED_TRACE(matrix);
+        PdfText pdf = PdfText::letterPage("/Font << /T3 5 0 R >>",
+                                          "BT /T3 24 Tf " + std::string(matrix) + " Tm <00000000> Tj ET");
+        pdf.add(
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 -4 10 8] /FontMatrix [0.1 0 0 0.1 0 0] /CharProcs << /a0 6 0 "
+            "R >> /Encoding << /Type /Encoding /Differences [0 /a0] >> /FirstChar 0 /LastChar 0 /Widths [12] >>");
+        pdf.addStream("", "12 0 0 -4 10 8 d1 q 10 0 0 12 0 -4 cm BI /IM true /W 10 /H 12 /BPC 1 ID " + mask + " EI Q");
+        expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}, {"-GIF"}}, 60);
+    }
+}
+
+// A Type 3 font whose space draws nothing, and a font that gives each drawn glyph no advance and moves the pen with
+// codes of its own that draw nothing, as figure programs write the text of their figures: the pen moves on over
+// every code, drawn or not, so that the glyphs after it do not pile up.
+TEST(RasterPaths, TheCodesOfAType3FontThatDrawNothingStillMoveThePen) {
+    for (const char* advances : {"12 30", "0 30"}) {
+        SCOPED_TRACE(advances);
+        const std::string glyphAdvance = std::string(advances).substr(0, std::string(advances).find(' '));
+        PdfText pdf = PdfText::letterPage("/Font << /T3 5 0 R >>", "BT /T3 24 Tf 100 600 Td <0001000100010001> Tj ET");
+        pdf.add(
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 12] /FontMatrix [0.1 0 0 0.1 0 0] /CharProcs << /a0 6 0 "
+            "R "
+            "/a1 7 0 R >> /Encoding << /Type /Encoding /Differences [0 /a0 /a1] >> /FirstChar 0 /LastChar 1 /Widths [" +
+            std::string(advances) + "] >>");
+        pdf.addStream("", glyphAdvance + " 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " +
+                              std::string(2 * 12, '\0') + " EI Q");
+        pdf.addStream("", "30 0 d0");
+        expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}}, 60);
+    }
+}
+
 // Rules a fifth of a point thick, each a little further off the grid of pixels than the one before, filled as the
 // figures of one path as a spreadsheet draws the lines of its table: every one is drawn, whether or not it covers
 // the centre of a pixel.

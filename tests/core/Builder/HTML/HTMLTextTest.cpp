@@ -1,0 +1,54 @@
+// Text of PDF input through HTML output, whose script writes each run as a span at its place.
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+
+namespace test {
+namespace {
+
+/// A line of 12-point Helvetica: "Speex" with each letter a string of its own at the advances of the face, as
+/// Ghostscript writes it, then "World" kerned within the word, and then two words that a move of a quarter of the size
+/// parts.
+std::string piecesOfWords() {
+    const std::map<char, int> advances = {{'S', 667}, {'p', 556}, {'e', 556}, {'x', 500}};
+    std::string content;
+    double x = 72;
+    for (const char letter : std::string("Speex")) {
+        content += "BT /F1 12 Tf " + std::to_string(x) + " 700 Td (" + letter + ") Tj ET\n";
+        x += advances.at(letter) * 12 / 1000.0;
+    }
+    content += "BT /F1 12 Tf 72 680 Td [(W) 60 (orld)] TJ ET\nBT /F1 12 Tf 72 660 Td [(Hello) -250 (there)] TJ ET";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+/// The text of each span, in the order of the file.
+std::vector<std::string> spansOf(const std::string& html) {
+    static const std::regex kSpan("<span[^>]*>([^<]*)</span>");
+    std::vector<std::string> spans;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), kSpan); it != std::sregex_iterator(); ++it) {
+        spans.push_back((*it)[1]);
+    }
+    return spans;
+}
+
+// A string that begins where the one before it ended goes on in its span, so that searching and copying find the
+// word; a move that parts two words begins a span of its own.
+TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
+    const Converter converter;
+    const ProcessResult result = converter.convert(piecesOfWords(), {"-HTML"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
+              (std::vector<std::string>{"Speex", "World", "Hello", "there"}));
+}
+
+}  // namespace
+}  // namespace test
