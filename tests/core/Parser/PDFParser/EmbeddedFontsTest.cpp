@@ -240,19 +240,38 @@ TEST(EmbeddedFonts, ATrueTypeProgramWithTheHeaderTrueIsEmbeddedAgain) {
     });
 }
 
-TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
-    const std::string input = pageWithProgram(
+/// The page in a TrueType font whose program is no font program at all.
+std::string pageWithUnusableProgram() {
+    return pageWithProgram(
         "TrueType", "FontFile2",
         [](test::PdfPageFile& pdf) {
             const std::string garbage(4096, 'x');
             return std::to_string(pdf.addStream("/Length1 4096", garbage));
         },
         afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
+}
+
+TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
+    const std::string input = pageWithUnusableProgram();
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         EXPECT_EQ(page.result.status, 2) << page.said;
         EXPECT_THAT(page.said, AllOf(HasSubstr("Quill"), Not(HasSubstr("Memory allocation"))));
         EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
     });
+}
+
+// A page image draws such text in a substitute too, and must say so: the page then shows letters the file does not.
+TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsNamedOnEveryPageImageRoad) {
+    const std::string input = pageWithUnusableProgram();
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:150"}, {"-JPEG", "-pr:72"}}) {
+        SCOPED_TRACE(road[0] + " " + road[1]);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "embedded.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr("Quill cannot be read"));
+        EXPECT_EQ(converter.outputs().size(), 1U);
+    }
 }
 
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
