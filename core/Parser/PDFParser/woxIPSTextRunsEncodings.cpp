@@ -256,19 +256,23 @@ void woxIPSTextRuns::warnOfTextNotWritten(GfxFont* font) {
     // A page image shows such text as the page does; with coded output off every page is an image anyway.
     const woxIni& ini = ini_;
     if (!ini.isCodedOutput() || isRasterOutput(ini.getOutputFormat())) return;
-    if (!fontsNotWritten_.insert(fonts_.getFontResourceId(font)).second) return;
-    ++device_.unsupportedObjects_;
+    if (!countFirstLossOf(font)) return;
     warnLineAndLog(LogFlag::Font,
                    "Warning! The text of the font %s cannot be written as text: the page shows it as an image, "
                    "and searching and copying will not find its words",
                    woxIPSFontSetup::fontNameOf(font).c_str());
 }
 
+bool woxIPSTextRuns::countFirstLossOf(GfxFont* font) {
+    if (!fontsNotWritten_.insert(fonts_.getFontResourceId(font)).second) return false;
+    ++device_.unsupportedObjects_;
+    return true;
+}
+
 void woxIPSTextRuns::warnOfCharactersLeftOut(GfxFont* font) {
     // The other roads draw such text as an image, or keep its glyphs in their own font.
     if (ini_.getOutputFormat() != OutputFormat::ASCII) return;
-    if (!fontsNotWritten_.insert(fonts_.getFontResourceId(font)).second) return;
-    ++device_.unsupportedObjects_;
+    if (!countFirstLossOf(font)) return;
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s names glyphs that have no Unicode value: the text leaves their characters "
                    "out",
