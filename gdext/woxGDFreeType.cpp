@@ -729,6 +729,14 @@ const char* gdImageStringFTIdentityEx(gdImagePtr image, int* box, int color, con
                      widen({glyphs, static_cast<size_t>(std::max(count, 0))}), CodeKind::GlyphId);
 }
 
+int wox_gdFaceHasCharacter(const char* fontFile, uint32_t character) {
+    const char* error = nullptr;
+    std::string path;
+    const OpenFace opened = firstCache().fetch(fontFile, &error, &path);
+    if (!opened.face || chooseCharMap(opened.face, CodeKind::Character, nullptr)) return -1;
+    return FT_Get_Char_Index(opened.face, character) != 0 ? 1 : 0;
+}
+
 const char* wox_gdft_draw_FTBitmap(gdImagePtr image, int color, int x, int y, const FT_Bitmap* bitmap) {
     if (!image || !bitmap) return nullptr;
     TweenColors tweens(image);

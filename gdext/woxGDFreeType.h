@@ -37,6 +37,10 @@ const char* gdImageStringFTIdentityEx(gdImagePtr image, int* box, int color, con
                                       double pointSize, double angle, const uint16_t* glyphs, int count,
                                       gdFTStringExtraPtr extra, double* glyphWidths, int hinting);
 
+/// 1 when the face of the file has a glyph for the Unicode character, as `gdImageStringFTEx` looks it up; 0 when it
+/// has none; -1 when the file cannot be read.
+int wox_gdFaceHasCharacter(const char* fontFile, uint32_t character);
+
 /// A ready FreeType bitmap with its top-left corner at (x, y).
 const char* wox_gdft_draw_FTBitmap(gdImagePtr image, int color, int x, int y, const FT_Bitmap* bitmap);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +30,10 @@ ProcessResult run(const std::vector<std::string>& command, std::string_view inpu
     const int failure = posix_spawnp(&child, arguments[0], &redirections, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&redirections);
     int state = 0;
-    if (failure || waitpid(child, &state, 0) < 0) throw std::runtime_error("cannot run " + command.front());
-    return {WIFEXITED(state) ? WEXITSTATUS(state) : 128 + WTERMSIG(state), readFile(out), readFile(err)};
+    rusage usage{};
+    if (failure || wait4(child, &state, 0, &usage) < 0) throw std::runtime_error("cannot run " + command.front());
+    return {WIFEXITED(state) ? WEXITSTATUS(state) : 128 + WTERMSIG(state), readFile(out), readFile(err),
+            usage.ru_maxrss};
 }
 
 std::string outputOf(const std::vector<std::string>& command, std::string_view input) {

@@ -10,6 +10,7 @@ struct ProcessResult {
     int status = 0;  ///< As a shell shows it: 128 + the signal for a crash.
     std::string out;
     std::string err;
+    long peakKilobytes = 0;  ///< The most memory the program held resident at once.
 };
 
 /// Runs a program from the search path, without a shell, and waits for it.

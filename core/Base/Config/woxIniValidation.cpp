@@ -59,8 +59,9 @@ void woxIni::validateSinglePageOutput() {
 }
 
 void woxIni::validateHTMLOutput() {
-    // The script holds on to the document until its last page is written.
-    immediatePageWrite_ = false;
+    // A writer script of the user's own may hold on to the document until its last page is written. The shipped
+    // one keeps nothing of a page, so its pages are written as they come and a long spool does not keep them all.
+    if (!isDefault(UserSetting::ScriptWriter)) immediatePageWrite_ = false;
 
     // Only once: by the next validation the name has been rebased.
     if (isDefault(UserSetting::ScriptWriter) && !std::exchange(htmlWriterInstalled_, true)) {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/Builder/ASCII/woxTextGrid.h"
 #include "core/Builder/woxPassiveVisitor.h"
@@ -89,6 +91,10 @@ private:
     float afpRunAdvance(const woxTextObject& text);
     /// The advances of a run in a TrueType font of an object container, without its character increment.
     float containerFontWidth(const woxTextObject& text);
+    /// Text turned against the rows of the page keeps its words: each turn has a grid of its own whose rows run
+    /// along the text's lines, and its lines follow the page's upright text.
+    void placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start);
+    void appendTurnedText(std::string& text, int blankRowLimit) const;
 
     void openOutput();
     void closeOutput();
@@ -148,6 +154,14 @@ private:
         int64_t spaces = 0;
     };
     std::optional<WordEnd> wordEnd_;
+
+    /// The turned runs of the page by the way they read on it, and where the last run of each row ends.
+    struct TurnedText {
+        woxTextGrid grid;
+        std::map<int64_t, std::pair<int64_t, int64_t>> runs;  ///< row -> first and end column
+    };
+    std::map<woxOrientation, TurnedText> turnedText_;
+    _woxFloatPoint pageExtent_{};
 
     woxDocument* informationDocument_ = nullptr;
     woxTextGrid::Extent largestPage_;

@@ -120,6 +120,8 @@ void woxASCIIVisitor::layOutGrid(woxPage& page) {
     cellWidth_ = cellSizeOf(measures.fontWidth, kDefaultFontWidth) * scale;
     cellHeight_ = cellSizeOf(measures.fontHeight, kDefaultFontHeight) * scale;
     pageRotation_ = static_cast<uint16_t>(page.getRotation2());
+    turnedText_.clear();
+    pageExtent_ = {static_cast<float>(measures.width), static_cast<float>(measures.height)};
 
     if (informationMode_) {
         return grid_.reset(measures.width / (columnRatio_ * scale), measures.height / (rowRatio_ * scale));
@@ -162,7 +164,9 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
                                ? 0
                                : saturatingCast<int>(increment * text->scaleTo(coordinateSystem_->getResolution()));
     const float letterSpacing = text->getInterCharacterIncrement() * text->scaleTo(coordinateSystem_->getResolution());
-    if (setsLettersApart(*text, orientation, start, letterSpacing)) {
+    if (orientation != woxOrientation::Deg0 && !informationMode_) {
+        placeTurnedRun(*text, shown, start);
+    } else if (setsLettersApart(*text, orientation, start, letterSpacing)) {
         placeLetters(*text, shown, letterSpacing, orientation);
     } else if (spaceWidth == 0) {
         placePiece(shown, orientation, text->getIAxisRot());
@@ -378,6 +382,52 @@ void woxASCIIVisitor::placePiece(std::string_view piece, woxOrientation orientat
     coordinateSystem_->incrementIValue(static_cast<float>(calculateStringWidth(piece.size(), inlineRotation)));
 }
 
+// The run's own frame: columns along its inline direction and rows along the way its lines follow each other, so
+// that a run reads left to right whichever way it is turned on the page.
+void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start) {
+    const woxOrientation turn = getTextOrientation(&text);
+    const bool sideways = turn == woxOrientation::Deg90 || turn == woxOrientation::Deg270;
+    const float width = sideways ? pageExtent_.y : pageExtent_.x;
+    const float height = sideways ? pageExtent_.x : pageExtent_.y;
+    const auto along = [&]() -> _woxFloatPoint {
+        switch (turn) {
+        case woxOrientation::Deg90: return {pageExtent_.y - start.y, start.x};
+        case woxOrientation::Deg180: return {pageExtent_.x - start.x, pageExtent_.y - start.y};
+        case woxOrientation::Deg270: return {start.y, pageExtent_.x - start.x};
+        default: return start;
+        }
+    }();
+    auto [entry, added] = turnedText_.try_emplace(turn);
+    woxTextGrid& grid = entry->second.grid;
+    if (added)
+        grid.reset(saturatingCast<int64_t>(width) / cellWidth_ + 1, saturatingCast<int64_t>(height) / cellHeight_ + 1);
+    const int64_t row =
+        std::clamp<int64_t>(roundedQuotient(along.y, static_cast<double>(cellHeight_)), 0, grid.rows() - 1);
+    int64_t column =
+        std::clamp<int64_t>(roundedQuotient(along.x, static_cast<double>(cellWidth_)), 0, grid.columns() - 1);
+    // Cells wider than the letters bring the next run of a line back over the one before: it starts after it.
+    if (const auto previous = entry->second.runs.find(row); previous != entry->second.runs.end()) {
+        const auto [first, end] = previous->second;
+        if (column >= first && column < end) column = end;
+    }
+    if (!letters.empty() && grid.write(letters, {column, row, woxOrientation::Deg0})) {
+        entry->second.runs[row] = {column, column + std::ssize(letters)};
+        textPlaced_ = true;
+    }
+    coordinateSystem_->incrementIValue(static_cast<float>(calculateStringWidth(glyphCount(text), text.getIAxisRot())));
+}
+
+void woxASCIIVisitor::appendTurnedText(std::string& text, int blankRowLimit) const {
+    for (const auto& [turn, turned] : turnedText_) {
+        std::string lines;
+        turned.grid.appendLines(lines, blankRowLimit);
+        while (lines.ends_with("\n\n")) lines.pop_back();
+        if (lines.empty()) continue;
+        if (!text.empty() && !text.ends_with("\n\n")) text += '\n';
+        text += lines;
+    }
+}
+
 void woxASCIIVisitor::calculateXYLoc(int x, int y) {
     if (lastBaseline_ == 0 || std::abs(lastBaseline_ - y) >= baselineTolerance_) lastBaseline_ = y;
     const int64_t column = std::max<int64_t>(1, roundedQuotient(x, static_cast<double>(cellWidth_)));
@@ -430,6 +480,7 @@ std::string woxASCIIVisitor::optimizePageBuffer() {
 
     std::string text;
     const woxTextGrid::Extent extent = grid_.appendLines(text, blankRowLimit);
+    appendTurnedText(text, blankRowLimit);
     if (!ini_->isCustomer(switches::kTimbrell)) text += formatText("- Page %d - \n", currentPageNo_);
 
     largestPage_.longestLine = std::max(largestPage_.longestLine, extent.longestLine);

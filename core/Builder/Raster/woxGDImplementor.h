@@ -153,9 +153,9 @@ private:
     TextStyle styleOf(const woxTextObject& text, const woxAFPFont* font, int resolution) const;
     /// Page units to a unit of the font's character metrics.
     double metricScaleOf(const woxAFPFont& font) const;
-    /// Draws one code of a text at the pen, in the font's own encoding or as a Latin-1 character; the width of what
-    /// was drawn, in pixels.
-    int drawCode(const woxTextObject& text, const TextStyle& style, char code, bool useFontEncoding, double x,
+    /// Draws one code of a text at the pen, a byte in the font's own encoding or a Unicode character; the width of
+    /// what was drawn, in pixels.
+    int drawCode(const woxTextObject& text, const TextStyle& style, char32_t code, bool useFontEncoding, double x,
                  double y);
     /// The glyphs of a text, by their ids in the font or by their characters, with the codes they were read as.
     struct GlyphRun {

@@ -13,6 +13,7 @@
 
 #include "core/Base/woxColor.h"
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
@@ -45,6 +46,7 @@ constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_
 /// A box alone needs no list of advances, and formatting one costs more than the measuring.
 constexpr int kBoxFlags = kExtraFlags & ~gdFTEX_XSHOW;
 constexpr float kSpaceIncrementNotSet = 65535;
+constexpr char32_t kLatin1End = 0x100;
 
 bool contains(const char* text, const char* part) {
     return findIgnoringCase(text, part) != nullptr;
@@ -148,6 +150,56 @@ struct Spacing {
     double character = 0;
     double space = 0;
 };
+
+/// UTF-8, as the FreeType routines read characters.
+std::string utf8Of(std::u32string_view characters) {
+    std::string utf8;
+    const auto continuation = [&](char32_t character, int shift) {
+        utf8 += static_cast<char>(0x80 | (character >> shift & 0x3F));
+    };
+    for (const char32_t character : characters) {
+        if (character < 0x80) {
+            utf8 += static_cast<char>(character);
+        } else if (character < 0x800) {
+            utf8 += static_cast<char>(0xC0 | character >> 6);
+            continuation(character, 0);
+        } else if (character < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | character >> 12);
+            continuation(character, 6), continuation(character, 0);
+        } else {
+            utf8 += static_cast<char>(0xF0 | character >> 18);
+            continuation(character, 12), continuation(character, 6), continuation(character, 0);
+        }
+    }
+    return utf8;
+}
+
+/// The characters to draw for a text's presented bytes, each taken as Latin-1; but where the input's code page
+/// names a character beyond Latin-1, that character, for which the presented text holds only a stand-in or a
+/// Windows-1252 code.
+std::u32string charactersToDraw(const woxTextObject& text, std::string_view presented) {
+    const std::u32string input = woxVisitor::charactersOfInput(text);
+    const bool told = input.size() == presented.size();
+    std::u32string characters;
+    characters.reserve(presented.size());
+    for (size_t i = 0; i < presented.size(); ++i) {
+        characters += told && input[i] >= kLatin1End ? input[i] : static_cast<unsigned char>(presented[i]);
+    }
+    return characters;
+}
+
+/// Counts each character beyond Latin-1 that the face lacks among the objects that the page loses, and tells of it
+/// once in the run for each font file and character. Latin-1 is left alone: the faces that stand for Latin fonts
+/// have it, and a symbol face draws those codes by a map of its own.
+void warnOfMissingGlyphs(const std::string& fontFile, std::u32string_view characters) {
+    for (const char32_t character : characters) {
+        if (character < kLatin1End || wox_gdFaceHasCharacter(fontFile.c_str(), character) != 0) continue;
+        theResources().countUndrawnObject();
+        if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(fontFile, character)) continue;
+        warnLineAndLog(LogFlag::Font, "\n==>TF=%s Warning! The font has no character U+%04X; it is not printed",
+                       fontFile.c_str(), static_cast<unsigned>(character));
+    }
+}
 
 }  // namespace
 
@@ -264,6 +316,9 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
     const double spaceCharacterIncrement = fontMetrics ? fontMetrics->getSpaceCharacterIncrement() : 0;
     const woxByteSpan input = text->getOrgBytes();
 
+    const std::u32string characters =
+        useFontEncoding ? std::u32string() : charactersToDraw(*text, {codes, static_cast<size_t>(count)});
+    if (!useFontEncoding) warnOfMissingGlyphs(currentFontFile_, characters);
     double total = 0;
     for (int i = 0; i < count; ++i) {
         const auto code = static_cast<uint8_t>(i < static_cast<int>(input.size()) ? input[i] : codes[i]);
@@ -280,7 +335,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
                 advance = spaceCharacterIncrement * metricScale;
             }
         } else {
-            const int drawn = drawCode(*text, style, codes[i], useFontEncoding, x, y);
+            const char32_t drawnCode = useFontEncoding ? static_cast<unsigned char>(codes[i]) : characters[i];
+            const int drawn = drawCode(*text, style, drawnCode, useFontEncoding, x, y);
             if (advance == 0) advance = drawn;
         }
         // The intercharacter adjustment follows every character, spaces too.
@@ -300,7 +356,7 @@ double woxGDImplementor::metricScaleOf(const woxAFPFont& font) const {
     return static_cast<double>(resolution_) / font.getFontResolution();
 }
 
-int woxGDImplementor::drawCode(const woxTextObject& text, const TextStyle& style, char code, bool useFontEncoding,
+int woxGDImplementor::drawCode(const woxTextObject& text, const TextStyle& style, char32_t code, bool useFontEncoding,
                                double x, double y) {
     int box[8] = {};
     Extra extra(style.resolution);
@@ -311,15 +367,13 @@ int woxGDImplementor::drawCode(const woxTextObject& text, const TextStyle& style
                                         static_cast<int>(y), style.size, style.angle, &byte, 1, &extra.record, nullptr,
                                         style.hinting);
     } else {
-        const char latin1[2] = {code, 0};
-        const woxNullableText utf8 = woxUtils::asciiToUTF8(latin1, 1);
         error = gdImageStringFTEx(image_.get(), box, style.colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                  static_cast<int>(y), style.size, style.angle, orEmpty(utf8.get()), &extra.record,
-                                  nullptr, 0, nullptr, 0, style.hinting);
+                                  static_cast<int>(y), style.size, style.angle, utf8Of({&code, 1}).c_str(),
+                                  &extra.record, nullptr, 0, nullptr, 0, style.hinting);
     }
     if (error) {
-        logText(LogFlag::Detail, "Warning! Error writing character \"%c\" of text \"%s\". Msg:%s", code,
-                orEmpty(text.getText()), error);
+        logText(LogFlag::Detail, "Warning! Error writing character \"%c\" of text \"%s\". Msg:%s",
+                static_cast<char>(code), orEmpty(text.getText()), error);
     }
     return box[2] - box[0];
 }
@@ -408,8 +462,9 @@ float woxGDImplementor::writeGIDUnicodeText(woxTextObject* text, woxAFPFont* fon
             if (std::u32string characters = woxTextEncoding::decodeUnicode(*text); !characters.empty()) {
                 unicode.assign(characters.begin(), characters.end());
             } else {
-                for (const char* p = orEmpty(text->getText()); *p; ++p)
-                    unicode.push_back(static_cast<unsigned char>(*p));
+                characters = charactersToDraw(*text, orEmpty(text->getText()));
+                warnOfMissingGlyphs(currentFontFile_, characters);
+                unicode.assign(characters.begin(), characters.end());
             }
         }
         glyphs.assign(unicode.begin(), unicode.end());
@@ -493,27 +548,27 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
     const int pageResolution = static_cast<int>(ini_->getPageResolution());
     const double size = pointSizeOf(*text, font), angle = angleOf(*text);
     const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
-    const auto draw = [&](std::string_view latin1, double x, double y, int* box, Extra& extra) {
-        const woxNullableText utf8 = woxUtils::asciiToUTF8(latin1.data(), static_cast<int>(latin1.size()));
+    const auto draw = [&](std::u32string_view characters, double x, double y, int* box, Extra& extra) {
         gdImageStringFTEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x), static_cast<int>(y),
-                          size, angle, orEmpty(utf8.get()), &extra.record, nullptr, 0, nullptr, 0, hinting);
+                          size, angle, utf8Of(characters).c_str(), &extra.record, nullptr, 0, nullptr, 0, hinting);
     };
 
-    const std::string_view presented = orEmpty(text->getText());
+    const std::u32string characters = charactersToDraw(*text, orEmpty(text->getText()));
+    warnOfMissingGlyphs(currentFontFile_, characters);
     const Spacing spacing(*text, pageResolution);
     double width = 0;
     // FreeType places the characters itself where the controls add nothing to them.
-    if (spacing.character == 0 && (spacing.space == 0 || presented.find(' ') == std::string_view::npos)) {
+    if (spacing.character == 0 && (spacing.space == 0 || characters.find(U' ') == std::u32string::npos)) {
         int box[8] = {};
         Extra extra(pageResolution);
-        draw(presented, start.x, start.y, box, extra);
+        draw(characters, start.x, start.y, box, extra);
         width = box[2] - box[0];
     } else {
         // The spacing of the controls places each character, as in the other outputs.
         double x = start.x, y = start.y;
-        for (const char character : presented) {
+        for (const char32_t character : characters) {
             double advance = spacing.space;
-            if (character != ' ' || spacing.space == 0) {
+            if (character != U' ' || spacing.space == 0) {
                 int box[8] = {};
                 Extra extra(pageResolution);
                 draw({&character, 1}, x, y, box, extra);

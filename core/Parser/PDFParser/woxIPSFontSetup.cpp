@@ -563,7 +563,9 @@ const woxPDFFontFacts& woxIPSFontSetup::factsOf(GfxFont* font) {
 int woxIPSFontSetup::fontNumber(const Ref& id) {
     // The library numbers a font that is a direct object by an index or a hash, in a generation of its own.
     constexpr int kDirectObjectGeneration = 100000;
-    if (id.gen < kDirectObjectGeneration) return id.num;
+    if (id.gen < kDirectObjectGeneration) {
+        return sameFonts_.numberFor(device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr, id.num, id.gen);
+    }
     const auto [entry, added] = directFontNumbers_.try_emplace({id.num, id.gen}, 0);
     if (added) {
         PDFDoc* pdfDoc = device_.pdfDoc_;

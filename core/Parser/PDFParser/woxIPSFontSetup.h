@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Parser/PDFParser/woxFreeTypeFaces.h"
+#include "core/Parser/PDFParser/woxPDFFontIdentity.h"
 #include "pdfext/woxPDFFontFacts.h"
 
 class Page;
@@ -93,7 +94,8 @@ private:
     /// Whether the log takes the warnings of fonts whose glyph ids cannot be read.
     bool logsGlyphIdWarnings() const;
 
-    /// The object number of a font; fonts that are direct objects get numbers of their own above the document's.
+    /// The object number of a font, or that of the first equal font; fonts that are direct objects get numbers of
+    /// their own above the document's.
     int fontNumber(const Ref& id);
 
     woxIPSOutputDev& device_;
@@ -105,6 +107,7 @@ private:
     /// Identifiers whose fonts have been set up in this input.
     std::unordered_set<std::string> setUpFonts_;
     std::map<std::pair<int, int>, int> directFontNumbers_;
+    woxPDFFontIdentity sameFonts_;
     woxFreeTypeFaces freeTypeFaces_;
     woxPDFFontFactsCache fontFacts_;
     /// The shared TrueType files read so far, null for one that did not load. The fonts of every document of a

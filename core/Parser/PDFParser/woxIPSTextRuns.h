@@ -136,6 +136,11 @@ private:
     /// Once for each font whose text coded output cannot write, where the output would have kept its words: they
     /// are lost, which counts for the exit status.
     void warnOfTextNotWritten(GfxFont* font);
+    /// Once for each font, on output that keeps only the characters of text: those of glyph names without a
+    /// Unicode value are lost, which counts for the exit status.
+    void warnOfCharactersLeftOut(GfxFont* font);
+    /// Whether the font's text is first found lost, which then counts once for the exit status.
+    bool countFirstLossOf(GfxFont* font);
     /// The names of the glyphs of the string's CIDs in the model font's file: 0, or -1 without file or names.
     int getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                std::vector<std::string>& names);

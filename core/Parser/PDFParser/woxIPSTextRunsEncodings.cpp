@@ -117,6 +117,7 @@ int woxIPSTextRuns::textOfCustomGlyphNames(GfxFont* font, const woxShownString& 
     if (getCharName(font, shown, names) < 0) return 0;
     const int mapped = getUnicodeANSI(codePage, names, run.unicode, run.text);
     run.glyphNamesExist = mapped >= shown.getLength();
+    if (!run.glyphNamesExist) warnOfCharactersLeftOut(font);
     if (!run.glyphNamesExist && device_.logsAll()) {
         device_.logStream_->log(
             "\nUnicode table not present. Non standard glyphnames used in text are not found in "
@@ -185,7 +186,23 @@ int woxIPSTextRuns::getUnicodeANSI(const char* codePage, const std::vector<std::
     std::vector<const char*> pointers;
     pointers.reserve(names.size());
     for (const std::string& name : names) pointers.push_back(name.empty() ? nullptr : name.c_str());
-    return page->mapCharNameToUnicodeANSI(pointers, unicode, ansi);
+    int mapped = page->mapCharNameToUnicodeANSI(pointers, unicode, ansi);
+    if (mapped < 0) return mapped;
+    // A name with a period, such as "e.sc" or "one.oldstyle", names a form of the glyph before the period and shows
+    // its character, unless the mapping knows the whole name.
+    for (size_t i = 0; i < names.size() && i < unicode.size(); ++i) {
+        const size_t period = names[i].find('.');
+        if (unicode[i] != 0 || period == 0 || period == std::string::npos) continue;
+        const std::string base = names[i].substr(0, period);
+        const char* const baseName[] = {base.c_str()};
+        std::vector<int> value;
+        std::string byte;
+        if (page->mapCharNameToUnicodeANSI(baseName, value, byte) != 1) continue;
+        unicode[i] = value.front();
+        ansi[i] = byte.front();
+        ++mapped;
+    }
+    return mapped;
 }
 
 int woxIPSTextRuns::getCharName(GfxFont* font, const woxShownString& shown, std::vector<std::string>& names) {
@@ -239,11 +256,26 @@ void woxIPSTextRuns::warnOfTextNotWritten(GfxFont* font) {
     // A page image shows such text as the page does; with coded output off every page is an image anyway.
     const woxIni& ini = ini_;
     if (!ini.isCodedOutput() || isRasterOutput(ini.getOutputFormat())) return;
-    if (!fontsNotWritten_.insert(fonts_.getFontResourceId(font)).second) return;
-    ++device_.unsupportedObjects_;
+    if (!countFirstLossOf(font)) return;
     warnLineAndLog(LogFlag::Font,
                    "Warning! The text of the font %s cannot be written as text: the page shows it as an image, "
                    "and searching and copying will not find its words",
+                   woxIPSFontSetup::fontNameOf(font).c_str());
+}
+
+bool woxIPSTextRuns::countFirstLossOf(GfxFont* font) {
+    if (!fontsNotWritten_.insert(fonts_.getFontResourceId(font)).second) return false;
+    ++device_.unsupportedObjects_;
+    return true;
+}
+
+void woxIPSTextRuns::warnOfCharactersLeftOut(GfxFont* font) {
+    // The other roads draw such text as an image, or keep its glyphs in their own font.
+    if (ini_.getOutputFormat() != OutputFormat::ASCII) return;
+    if (!countFirstLossOf(font)) return;
+    warnLineAndLog(LogFlag::Font,
+                   "Warning! The font %s names glyphs that have no Unicode value: the text leaves their characters "
+                   "out",
                    woxIPSFontSetup::fontNameOf(font).c_str());
 }
 

@@ -92,9 +92,12 @@ int ResourceGroup::finalize() {
 }
 
 int ResourceGroup::write(DataStream* stream, WriteMode mode, ResumePoint) {
-    if (stream_) stream = stream_.get();
+    const bool ownFile = stream_ != nullptr;
+    if (ownFile) stream = stream_.get();
     if (!stream) return kRefused;
-    if (std::ranges::all_of(kinds_, [](const Kind& kind) { return kind.list.entries().isEmpty(); }))
+    // The group's own file exists from the group's start: without resources it still holds the group's begin and
+    // end, as an empty file is no resource group that a reader could take.
+    if (!ownFile && std::ranges::all_of(kinds_, [](const Kind& kind) { return kind.list.entries().isEmpty(); }))
         return kNothingToWrite;
 
     BeginResourceGroup(getName()).write(stream, mode, nullptr);

@@ -151,6 +151,8 @@ private:
     /// Decodes a well-formed Group 4 strip into `stored` without libtiff, which is much slower at it. Anything else
     /// leaves `stored` all `blank`, for libtiff to decode.
     bool decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank) const;
+    /// Tells the partial image handler of JPEG data that ran out at row `endedAt` of the page, inside the strip.
+    void tellOfCutJPEGData(const Strip& strip, int64_t endedAt) const;
     [[noreturn]] void failStrip(const char* reason);
     void decodeYCbCrArea(uint32_t left, uint32_t top, uint32_t width, std::span<uint8_t> pixels);
     void decodeJPEG();

@@ -12,6 +12,7 @@
 #include "deplibs/wox/libimage/Decoder/woxImgTIFFPixelLayout.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 
 namespace {
@@ -202,12 +203,28 @@ bool woxImgTIFFDecoder::readStrip(const Strip& strip, const char* routine, const
     const auto allocateStrip = [routine](uint64_t size) {
         return allocate(size, formatText("%s::%s( strip buffer )", kClass, routine).c_str());
     };
-    return readRows(layout, strip.pixels, strip.mask, allocateStrip, [&](std::span<uint8_t> stored) {
+    TIFFTakeJPEGDataEnd();
+    const bool read = readRows(layout, strip.pixels, strip.mask, allocateStrip, [&](std::span<uint8_t> stored) {
         if (decodeG4Quickly(strip, stored, layout.blankByte())) return static_cast<tmsize_t>(stored.size());
         return checked(call, decodeCompletely([&] {
                            return TIFFReadEncodedStrip(handle(), strip.number, stored.data(), std::ssize(stored));
                        }));
     });
+    if (read) tellOfCutJPEGData(strip, TIFFTakeJPEGDataEnd());
+    return read;
+}
+
+void woxImgTIFFDecoder::tellOfCutJPEGData(const Strip& strip, int64_t endedAt) const {
+    // libjpeg reads ahead into the last band of a strip's rows, where a missing end marker is all that is missing;
+    // a band is at most twice eight rows high.
+    constexpr int64_t kLastBand = 16;
+    const int64_t end = int64_t{strip.firstRow} + strip.rowCount;
+    if (endedAt < 0 || endedAt + kLastBand >= end) return;
+    if (const auto handler = woxImgProcessor::getPartialImageHandler()) {
+        handler(formatText("The JPEG data of page %d end at row %lld of %d; the rows after it are left grey",
+                           pageNumber_ + 1, static_cast<long long>(endedAt), page_.height)
+                    .c_str());
+    }
 }
 
 bool woxImgTIFFDecoder::decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank) const {

@@ -19,6 +19,12 @@ const char* spoolDirectory() {
 
 }  // namespace
 
+bool woxImgTIFFSpool::takeMemory(uint64_t size) {
+    if (size > memoryLeft_) return false;
+    memoryLeft_ -= size;
+    return true;
+}
+
 uint64_t woxImgTIFFSpool::append(woxByteSpan data) {
     if (!file_) file_ = woxTempFile::createUnnamed(spoolDirectory());
     if (!file_) throwImgError(woxImgMsg::OpenFailed, spoolDirectory(), errno, std::strerror(errno));
@@ -43,11 +49,11 @@ bool woxImgTIFF::addStripData(woxByteSpan data, const std::shared_ptr<woxImgTIFF
     if (data.empty()) return false;
     _woxImgTIFFStrip strip;
     strip.length = data.size();
-    if (woxImgProcessor::getMemUsage() == WOXIMG_MEM_USAGE::TempFiles) {
+    if (woxImgProcessor::getMemUsage() != WOXIMG_MEM_USAGE::TempFiles && spool->takeMemory(data.size())) {
+        strip.data.assign(data.begin(), data.end());
+    } else {
         strip.spool = spool;
         strip.offset = spool->append(data);
-    } else {
-        strip.data.assign(data.begin(), data.end());
     }
     strips_.push_back(std::move(strip));
     return true;

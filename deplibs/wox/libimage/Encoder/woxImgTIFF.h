@@ -9,16 +9,24 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/libimage/General/woxImgImage.h"
 
-/// One nameless temporary file for the strips of any number of pages. Its operations raise TIL018, TIL039 and TIL007.
+/// Where the coded strips of any number of pages wait: memory up to a budget, then one nameless temporary file, so
+/// that a long run of pages holds no more than the budget. Its file operations raise TIL018, TIL039 and TIL007.
 class woxImgTIFFSpool {
 public:
-    /// Gives the offset of the data.
+    static constexpr uint64_t kMemoryBudget = uint64_t{8} << 20;
+
+    explicit woxImgTIFFSpool(uint64_t memoryBudget = kMemoryBudget) : memoryLeft_(memoryBudget) {}
+
+    /// Whether `size` more bytes may stay in memory; if so they are counted against the budget.
+    bool takeMemory(uint64_t size);
+    /// Gives the offset of the data in the file.
     uint64_t append(woxByteSpan data);
     void read(uint64_t offset, std::span<uint8_t> data);
 
 private:
     woxFileHandle file_;
     uint64_t length_ = 0;
+    uint64_t memoryLeft_;
 };
 
 /// A piece of a page's coded data: in `data`, or in `spool` at `offset`.
@@ -56,7 +64,8 @@ public:
     void setPredictor(int predictor) { predictor_ = predictor; }
     int getPredictor() const { return predictor_; }
 
-    /// Keeps a copy of the data, in `spool` when the library is to use temporary files. False for no data.
+    /// Keeps a copy of the data with `spool`: in its file when the library is to use temporary files or the spool's
+    /// memory is spent, else in memory. False for no data.
     bool addStripData(woxByteSpan data, const std::shared_ptr<woxImgTIFFSpool>& spool);
     int getStripCount() const { return static_cast<int>(strips_.size()); }
     uint64_t getEncodedDataLength() const;

@@ -44,7 +44,9 @@ void park(const char* text) {
 void emitMessage(j_common_ptr codec, int level) {
     auto* warnings = static_cast<woxImgJPEGWarnings*>(codec->client_data);
     const bool isWarning = level < 0;
-    if (isWarning && warnings && codec->err->msg_code == JWRN_JPEG_EOF) warnings->ended = true;
+    // Data may also end at a marker, as where the strips of a TIFF page are joined: the scan still wants data.
+    const bool ends = codec->err->msg_code == JWRN_JPEG_EOF || codec->err->msg_code == JWRN_HIT_MARKER;
+    if (isWarning && warnings && ends) warnings->ended = true;
     if (isWarning ? warnings && warnings->ignore : level > codec->err->trace_level) return;
 
     char text[JMSG_LENGTH_MAX];

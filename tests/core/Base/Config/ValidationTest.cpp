@@ -115,6 +115,9 @@ TEST_F(Validation, ASecondOneAfterRebasingChangesNothing) {
     EXPECT_EQ(everySetting(), before);
     EXPECT_STREQ(ini().getScriptWriter(), "conf/html.pm");
     EXPECT_TRUE(ini().isDefault(UserSetting::ScriptWriter));
+    // The shipped writer takes the pages as they come; a writer of the user's own may keep the document to its end.
+    EXPECT_TRUE(ini().isImmediatePageWrite());
+    validate({{"OutputFormat", "HTML"}, {"ScriptWriter", "mine.pm"}});
     EXPECT_FALSE(ini().isImmediatePageWrite());
 }
 

@@ -199,6 +199,30 @@ TEST(AFPOutputOfMergedInputs, CopiesTheResourcesOfEveryInputWholeIntoTheResource
     }
 }
 
+// A page that names a medium map which no form definition holds makes the resource group, which then gets nothing.
+TEST(AFPOutputWithoutResources, WritesAResourceFileThatReadsBackAsAnEmptyGroup) {
+    const std::string input = document(field(FieldId::InvokeMediumMap, name("NOMAP")) + page("P1", text("ONLYWORD")));
+    for (const char* mode : {"n", "1"}) {
+        SCOPED_TRACE(std::string("resource group ") + mode);
+        Converter converter;
+        const ProcessResult written = converter.convert(input, {"-AFP", "-rgp:" + std::string(mode)});
+        ASSERT_EQ(written.status, 0) << written.err;
+        std::string resources;
+        for (const std::string& file : converter.outputs()) {
+            if (file.ends_with(".rgp")) resources = converter.outputPath(file);
+        }
+        ASSERT_FALSE(resources.empty());
+        std::vector<FieldId> ids;
+        std::ranges::transform(walkAfp(readFile(resources)), std::back_inserter(ids), &WalkedField::id);
+        EXPECT_THAT(ids, testing::ElementsAre(FieldId::BeginResourceGroup, FieldId::EndResourceGroup));
+
+        Converter reader;
+        const ProcessResult read = reader.run({"-PDF", converter.outputPath("input.afp"), "-rf:" + resources});
+        EXPECT_EQ(read.status, 0) << read.err;
+        EXPECT_THAT(outputOf({"pdftotext", reader.onlyOutput(), "-"}), HasSubstr("ONLYWORD"));
+    }
+}
+
 TEST_F(AFPRoundTrip, GivesBackTheImagesOfPDFInputOnlyWithTheResourceFileAndSaysSoWithoutIt) {
     // The sample's four images become page segments in the resource file beside the print file.
     ASSERT_EQ(converter.run({"-AFP", samplePath("images.pdf")}).status, 0);

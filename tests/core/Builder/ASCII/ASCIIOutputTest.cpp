@@ -3,6 +3,7 @@
 
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,22 @@ std::string asText(const std::string& document, std::vector<std::string> options
     return readFile(converter.onlyOutput());
 }
 
+/// A text object with one run whose inline and baseline axes are turned as `axes` gives them, and whose words are set
+/// apart by a variable space of 12 units.
+std::string turnedText(std::string_view axes, std::string_view words, int inlinePosition, int baselinePosition) {
+    const std::string sequences = hex("2BD3 06F7") + hex(axes) + hex("03F1 01 04C5 000C 04C7") + u16(inlinePosition) +
+                                  hex("04D3") + u16(baselinePosition) + u8(words.size() + 2) + hex("DA") +
+                                  ebcdic(words);
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+constexpr std::string_view kDownward = "2D00 5A00";
+constexpr std::string_view kUpsideDown = "5A00 8700";
+constexpr std::string_view kUpward = "8700 0000";
+
 /// A text object with one run that reads down the page: its inline axis turned by 90 degrees.
 std::string downwardText(std::string_view words, int inlinePosition, int baselinePosition) {
-    const std::string sequences = hex("2BD3 06F7 2D00 5A00 03F1 01 04C7") + u16(inlinePosition) + hex("04D3") +
-                                  u16(baselinePosition) + u8(words.size() + 2) + hex("DA") + ebcdic(words);
-    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return turnedText(kDownward, words, inlinePosition, baselinePosition);
 }
 
 /// A text object with one run whose words are set apart by a variable space of `spaceWidth` units.
@@ -67,15 +79,14 @@ TEST(ASCIIOutput, PutsRunsIntoTheCellsOfTheirPositions) {
                             afp::text("XXXXXXX", 100, 110) +
                             // Starts in the last column and goes on in the next row.
                             afp::text("ABCDEFGH", 1900, 300) + afp::text("Last", 480, 840) +
-                            // Replaces what lies in its cells, with its hyphen turned upright.
+                            // Across the run above, which keeps its letters: it reads along a row after them.
                             downwardText("A-B", 200, 1000));
     const std::string second = afp::page("P2", afp::text("Two", 240, 100));
 
     // Every second blank row in a run of them becomes an empty line, but none stands above the first text.
-    const std::string expected = at(4, "HelloXX") + emptyLines(1) + at(41, "A") + at(41, "|") +
-                                 at(41, "B" + std::string(37, ' ') + "A") + at(0, "BCDEFGH") + emptyLines(5) +
-                                 at(20, "Last") + emptyLines(22) + "- Page 1 - \n" + at(10, "Two") + emptyLines(31) +
-                                 "- Page 2 - \n";
+    const std::string expected = at(4, "HelloXX") + emptyLines(2) + at(79, "A") + at(0, "BCDEFGH") + emptyLines(5) +
+                                 at(20, "Last") + emptyLines(22) + at(8, "A-B") + "- Page 1 - \n" + at(10, "Two") +
+                                 emptyLines(31) + "- Page 2 - \n";
     EXPECT_EQ(asText(afp::document(first + second)), expected);
 }
 
@@ -94,6 +105,26 @@ TEST(ASCIIOutput, KeepsOneBlankForEachSpaceOfARunWhereItsSpaceIsWiderThanACell) 
         "P1", spacedText("A chart in graphics, two  spaces", 36, 96, 100) + spacedText("Table", 3, 1440, 100));
     EXPECT_EQ(asText(afp::document(page)), at(4, "A chart in graphics, two  spaces" + std::string(24, ' ') + "Table") +
                                                emptyLines(31) + "- Page 1 - \n");
+}
+
+// A block turned on the page, in each of the three ways, with two lines of several words each.
+TEST(ASCIIOutput, KeepsTheWordsAndLinesOfTurnedTextInReadingOrder) {
+    std::string runs;
+    for (const std::string_view axes : {kDownward, kUpsideDown, kUpward}) {
+        runs += turnedText(axes, "Dear customer, the", 300, 400) + turnedText(axes, "balance is due", 300, 450);
+    }
+    const std::string page = afp::page("P1", afp::text("Upright", 100, 100) + runs);
+    const std::string text = asText(afp::document(page));
+    std::istringstream stream(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);) {
+        if (const size_t first = line.find_first_not_of(' '); first != line.npos) lines.push_back(line.substr(first));
+    }
+    // Each block after the upright text, its first line above its second.
+    std::vector<std::string> expected = {"Upright"};
+    for (int turn = 0; turn < 3; ++turn) expected.insert(expected.end(), {"Dear customer, the", "balance is due"});
+    expected.push_back("- Page 1 - ");
+    EXPECT_THAT(lines, testing::ElementsAreArray(expected)) << text;
 }
 
 TEST(ASCIIOutput, ShowsTheTextOfAnOverlay) {

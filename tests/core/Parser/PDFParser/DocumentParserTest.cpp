@@ -21,6 +21,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFFontIdentity.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFRenderer.h"
 #include "pdfext/woxPDFAction.h"
@@ -590,6 +591,101 @@ TEST_F(DocumentParser, FillsPropertiesFromTheInformationOfThePDF) {
     EXPECT_STREQ(document.getProperty(woxDocument::PageCount), "1");
     ASSERT_TRUE(document.getMetaDataStream());
     EXPECT_THAT(document.getMetaDataStream(), HasSubstr("Annual Report"));
+}
+
+/// One page of text for each font: each page has its own copy of the font dictionary, with its widths apart, as a
+/// file joined from the files of many statements has.
+std::string pagesWithFontCopies(const std::vector<std::string>& widths) {
+    test::PdfText pdf;
+    const int pages = static_cast<int>(widths.size());
+    std::string kids;
+    for (int i = 0; i < pages; ++i) kids += std::to_string(3 + 4 * i) + " 0 R ";
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    for (int i = 0; i < pages; ++i) {
+        const std::string first = std::to_string(3 + 4 * i);
+        const auto ref = [&](int offset) { return std::to_string(3 + 4 * i + offset) + " 0 R"; };
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " + ref(2) +
+                " >> >> /Contents " + ref(1) + " >>");
+        pdf.addStream("", "BT /F1 24 Tf 72 700 Td (Page " + first + ") Tj ET");
+        pdf.add(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /FirstChar 32 "
+            "/LastChar 35 /Widths " +
+            ref(3) + " >>");
+        pdf.add(widths[i]);
+    }
+    return pdf.text();
+}
+
+// Each font of the input is a resource that lasts for the input: a copy of one font for each statement of a spool
+// would make the memory grow with the pages.
+TEST_F(DocumentParser, KeepsOneFontForTheCopiesOfAFont) {
+    theIni().setOutputFormat(OutputFormat::ASCII);
+    const std::string path = dir / "copies.pdf";
+    const std::string narrow = "[278 278 355 556]";
+    std::ofstream(path, std::ios::binary)
+        << pagesWithFontCopies({narrow, narrow, "[278 278 355 600]", "[ 278 278 355 556 ]"});
+    std::vector<woxAFPFont*> fonts;
+    for (std::unique_ptr<woxDocument> document = open(path).parseFirst(nullptr); document;
+         document = opened().parseNext(nullptr)) {
+        for (woxPage* page : *document->getPageList()) {
+            for (woxGraphicObject* object : *dynamic_cast<woxPDFPage&>(*page).getObjectList()) {
+                if (object->getType() == GraphObjectType::Text) {
+                    fonts.push_back(static_cast<woxTextObject*>(object)->getAfpFont());
+                }
+            }
+        }
+    }
+    ASSERT_EQ(fonts.size(), 4U);
+    EXPECT_NE(fonts[0], nullptr);
+    EXPECT_EQ(fonts[1], fonts[0]);
+    EXPECT_NE(fonts[2], fonts[0]) << "other widths are another font";
+    EXPECT_EQ(fonts[3], fonts[0]) << "the same widths written otherwise";
+}
+
+// Fonts are equal only where they draw alike; a font with a program of its own stays apart, and a font that cannot
+// be compared cheaply is not compared.
+TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [] /Count 0 >>");
+    const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R"; };
+    const auto font = [](const std::string& entries) {
+        return "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica " + entries + " >>";
+    };
+    const std::string cmap = "begincmap 1 beginbfchar <20> <0020> endbfchar endcmap";
+    const int plain = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", cmap))));
+    const int equal = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", cmap))));
+    const int other = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", "begincmap endcmap"))));
+    const int program = pdf.addStream("/Length1 4", "abcd");
+    const int embedded = pdf.add(font("/FontDescriptor" + ref(pdf.add("<< /FontFile" + ref(program) + " >>"))));
+    const int type3 = pdf.add("<< /Type /Font /Subtype /Type3 /CharProcs << >> >>");
+    const int loop = type3 + 1;
+    pdf.add("[" + ref(loop) + " ]");
+    const int looped = pdf.add(font("/Loop" + ref(loop)));
+    const std::string path = dir / "fonts.pdf";
+    std::ofstream(path, std::ios::binary) << pdf.text();
+    open(path);
+    PDFDoc doc(std::make_unique<GooString>(path));
+    ASSERT_TRUE(doc.isOk());
+    const auto formOf = [&](int number) {
+        return pdffontidentity::writtenForm(doc.getXRef(), doc.getXRef()->fetch(number, 0));
+    };
+
+    ASSERT_TRUE(formOf(plain));
+    EXPECT_EQ(formOf(equal), formOf(plain)) << "equal maps in objects of their own";
+    ASSERT_TRUE(formOf(other));
+    EXPECT_NE(formOf(other), formOf(plain));
+    for (const int apart : {embedded, type3, looped}) {
+        SCOPED_TRACE(apart);
+        EXPECT_FALSE(formOf(apart));
+    }
+
+    woxPDFFontIdentity identity;
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), plain, 0), plain);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), other, 0), other);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), embedded, 0), embedded);
 }
 
 }  // namespace

@@ -240,19 +240,38 @@ TEST(EmbeddedFonts, ATrueTypeProgramWithTheHeaderTrueIsEmbeddedAgain) {
     });
 }
 
-TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
-    const std::string input = pageWithProgram(
+/// The page in a TrueType font whose program is no font program at all.
+std::string pageWithUnusableProgram() {
+    return pageWithProgram(
         "TrueType", "FontFile2",
         [](test::PdfPageFile& pdf) {
             const std::string garbage(4096, 'x');
             return std::to_string(pdf.addStream("/Length1 4096", garbage));
         },
         afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
+}
+
+TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
+    const std::string input = pageWithUnusableProgram();
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         EXPECT_EQ(page.result.status, 2) << page.said;
         EXPECT_THAT(page.said, AllOf(HasSubstr("Quill"), Not(HasSubstr("Memory allocation"))));
         EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
     });
+}
+
+// A page image draws such text in a substitute too, and must say so: the page then shows letters the file does not.
+TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsNamedOnEveryPageImageRoad) {
+    const std::string input = pageWithUnusableProgram();
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:150"}, {"-JPEG", "-pr:72"}}) {
+        SCOPED_TRACE(road[0] + " " + road[1]);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "embedded.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr("Quill cannot be read"));
+        EXPECT_EQ(converter.outputs().size(), 1U);
+    }
 }
 
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
@@ -510,6 +529,64 @@ TEST(EmbeddedFonts, EveryTextInTheProgramOfTheInputLogsThatProgramAsItsFont) {
     const std::string log = converter.logs();
     EXPECT_EQ(occurrences(log, "-->UsedFont="), 2) << log;
     EXPECT_EQ(occurrences(log, ", TT, Emb"), 2) << log;
+}
+
+/// A line "Pay 12" and a word "iego" in a symbolic Type 1 font without a ToUnicode map, whose differences give codes
+/// of the word the names of `differences`.
+std::string pageOfNamedGlyphs(const std::string& differences) {
+    const std::string input = pageWithProgram(
+        "Type1", "FontFile",
+        [&](test::PdfPageFile& pdf) { return type1FontFile(pdf, extFont("NimbusRoman-Regular.t1")); },
+        afmWidths(extFont("NimbusRoman-Regular.afm")),
+        "/Encoding << /Type /Encoding /Differences [" + differences + "] >>", "(Pay 12) (iego)");
+    // Of the same length, which keeps the offsets of the cross-reference table.
+    return replaced(input, "/Flags 32", "/Flags 4 ");
+}
+
+/// The text of the page on each road that writes text: PDF, AFP (read back to PDF), ASCII and HTML, the last three
+/// of which must end with `status`, the roads to PDF with 0.
+std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int status) {
+    std::map<std::string, std::string> texts;
+    for (const char* road : {"-PDF", "-c", "-PDFA", "-AFP", "-ASCII", "-HTML"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {road}, "named.pdf");
+        EXPECT_EQ(result.status, std::string(road).starts_with("-PDF") || std::string(road) == "-c" ? 0 : status)
+            << result.out << result.err;
+        if (converter.outputs().size() != 1) continue;
+        std::string& text = texts[road];
+        if (std::string(road) == "-AFP") {
+            std::filesystem::create_directories(converter.dir / "back");
+            const test::ProcessResult back =
+                converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+            EXPECT_EQ(back.status, 0) << back.out << back.err;
+            text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.dir / "back/named.pdf", "-"});
+        } else if (std::string(road) == "-ASCII" || std::string(road) == "-HTML") {
+            text = test::readFile(converter.onlyOutput());
+            if (std::string(road) == "-ASCII") text += result.out + result.err;
+        } else {
+            text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});
+        }
+    }
+    return texts;
+}
+
+TEST(EmbeddedFonts, SmallCapitalsOfASymbolicFontWithoutUnicodeKeepTheirLettersOnEveryRoad) {
+    // Each small capital names its letter before the period.
+    const std::map<std::string, std::string> texts =
+        textOnEveryRoad(pageOfNamedGlyphs("101/e.sc 103/g.sc 105/i.sc 111/o.sc"), 0);
+    ASSERT_EQ(texts.size(), 6U);
+    for (const auto& [road, text] : texts) EXPECT_THAT(text, AllOf(HasSubstr("Pay 12"), HasSubstr("iego"))) << road;
+}
+
+TEST(EmbeddedFonts, AGlyphNameWithoutAUnicodeValueIsSaidToBeLeftOutOfTheTextFile) {
+    // Only "zzqq" has no letter; the other roads draw the word as an image or keep the font's glyphs.
+    const std::map<std::string, std::string> texts =
+        textOnEveryRoad(pageOfNamedGlyphs("101/e.sc 103/g.sc 105/i.sc 111/zzqq"), 2);
+    ASSERT_TRUE(texts.contains("-ASCII"));
+    EXPECT_THAT(texts.at("-ASCII"), AllOf(HasSubstr("ieg"), HasSubstr("The font Quill names glyphs that have no "
+                                                                      "Unicode value")));
+    EXPECT_EQ(occurrences(texts.at("-ASCII"), "no Unicode value"), 1);
 }
 
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {

@@ -10,9 +10,27 @@ namespace {
 TIFFScanlineBadLengthHandler _TIFFScanlineBadLengthHandler = nullptr;
 TIFFScanlinePrematureEOFHandler _TIFFScanlinePrematureEOFHandler = nullptr;
 bool dataEndedInsideRow = false;
+int64_t jpegDataEndedAtRow = -1;
+
+/// libjpeg's words for data that end before the picture does, which libtiff's JPEG codec passes on as they stand.
+constexpr char kJPEGDataEndWarning[] = "Premature end of JPEG file";
+
+/// The codec decodes a strip row by row, so the handle's current row is where its data ran out.
+void noteJPEGDataEnd(TIFF* tiff, const char* format, va_list arguments) {
+    if (std::strcmp(format, "%s") != 0 || jpegDataEndedAtRow >= 0) return;
+    va_list values;
+    va_copy(values, arguments);
+    const char* text = va_arg(values, const char*);
+    va_end(values);
+    if (text && std::strcmp(text, kJPEGDataEndWarning) == 0) jpegDataEndedAtRow = TIFFCurrentRow(tiff);
+}
 
 int raiseHookForWarning(TIFF* tiff, void*, const char* module, const char* format, va_list arguments) {
     constexpr int kPassWarningOn = 0;
+    if (module && std::strcmp(module, "JPEGLib") == 0) {
+        noteJPEGDataEnd(tiff, format, arguments);
+        return kPassWarningOn;
+    }
     const bool badLength = std::strcmp(format, kTIFFBadLengthWarning) == 0;
     if (!badLength && std::strcmp(format, kTIFFPrematureEOFWarning) != 0) return kPassWarningOn;
 
@@ -57,6 +75,10 @@ void TIFFScanlinePrematureEOF(TIFF* tiff, const char* module, uint32_t line, uin
 
 bool TIFFTakePrematureEOF() {
     return std::exchange(dataEndedInsideRow, false);
+}
+
+int64_t TIFFTakeJPEGDataEnd() {
+    return std::exchange(jpegDataEndedAtRow, -1);
 }
 
 woxTIFFOpenOptions makeTIFFOpenOptions() {

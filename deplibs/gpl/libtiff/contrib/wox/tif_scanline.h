@@ -9,8 +9,9 @@
 
 #include "deplibs/wox/common/woxHandles.h"
 
-// Process-wide hooks for the row faults of libtiff's fax codec. The codec tells of such faults only in warnings, so
-// the hooks are raised for handles opened with `makeTIFFOpenOptions()`, just before the warning is passed on.
+// Process-wide hooks for the row faults of libtiff's fax and JPEG codecs. The codecs tell of such faults only in
+// warnings, so the hooks are raised for handles opened with `makeTIFFOpenOptions()`, just before the warning is
+// passed on.
 
 extern "C" {
 
@@ -28,6 +29,10 @@ void TIFFScanlinePrematureEOF(TIFF* tiff, const char* module, uint32_t line, uin
 
 /// Whether fax data has ended inside a row since the last call. libtiff calls cut Group 4 data a success.
 bool TIFFTakePrematureEOF();
+
+/// The row of the page at which JPEG data first ended early since the last call, or -1. libtiff's JPEG codec leaves
+/// the rows after it grey and calls the strip read.
+int64_t TIFFTakeJPEGDataEnd();
 
 }  // extern "C"
 

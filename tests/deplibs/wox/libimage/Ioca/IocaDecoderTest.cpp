@@ -163,7 +163,8 @@ TEST_F(IocaDecoder, DecodesGreyOfFourBits) {
         }
         for (int x = 0; x < spread.width; ++x) spread.pixels += static_cast<char>((x + y) % 16 * 17);
     }
-    woxImgIOCADecoder decoder(asBytes(image(packed, Compression::None, packed.pixels)));
+    const std::string bytes = image(packed, Compression::None, packed.pixels);
+    woxImgIOCADecoder decoder(asBytes(bytes));
     decoder.decode(&parameters);
     const _woxImgDIB& bitmap = *decoder.getDIBBuffer();
     EXPECT_EQ(bitmap.width(), 37);

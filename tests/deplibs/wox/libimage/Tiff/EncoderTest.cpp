@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <random>
@@ -265,6 +268,49 @@ TEST_F(TiffEncoder, WritesMorePagesThanSixteenBitsCount) {
             ASSERT_EQ(readBigEndian<int>(decoder.getEncodedData(), 0), page);
         }
     }
+}
+
+TEST_F(TiffEncoder, KeepsNoMoreThanItsBudgetOfPagesInMemory) {
+    // 4,000 pages of 16 KB that no coding shrinks: 64 MB of strips, of which memory may hold only the budget.
+    constexpr int kPages = 4'000;
+    _woxImgInfo info;
+    info.width = 1024;
+    info.height = 128;
+    woxBytes strip(bytesPerRow(info.width, 1) * info.height);
+    std::mt19937 random(24);
+    std::ranges::generate(strip, [&] { return static_cast<uint8_t>(random()); });
+    woxImgProcessor::setMemUsage(WOXIMG_MEM_USAGE::Memory);
+
+    EXPECT_EXIT(
+        {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long before = usage.ru_maxrss;
+            const std::string file = written(TiffUncompressed, [&](woxImgEncoder& encoder) {
+                for (int page = 0; page < kPages; ++page) {
+                    storeBigEndian<4>(strip.data(), page);
+                    encoder.addEncodedPageData(&info, strip);
+                }
+            });
+            getrusage(RUSAGE_SELF, &usage);
+            [[maybe_unused]] const long grownKilobytes = usage.ru_maxrss - before;
+
+            woxImgTIFFDecoder decoder(file.c_str());
+            bool whole = decoder.getPageCount() == kPages;
+            for (int page = 0; whole && page < kPages; page += kPages / 8 - 1) {
+                decoder.setPageNumber(page);
+                const woxBytes data = decoder.getEncodedData();
+                storeBigEndian<4>(strip.data(), page);
+                whole = data == strip;
+            }
+#if defined(__SANITIZE_ADDRESS__)
+            // AddressSanitizer holds freed memory back, so there only the pages are checked.
+            std::exit(whole ? 0 : 1);
+#else
+            std::exit(whole && grownKilobytes < 32 * 1024 ? 0 : 1);
+#endif
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CcittEncoder, WritesBareFaxData) {

@@ -1,6 +1,8 @@
 #include <map>
 
+#include "deplibs/wox/libimage/Decoder/woxImgJPEGDecoder.h"
 #include "deplibs/wox/libimage/Decoder/woxImgJPEGStripJoiner.h"
+#include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/deplibs/wox/libimage/Tiff/TiffFixture.h"
 
 namespace {
@@ -115,6 +117,39 @@ TEST_F(JpegInTiff, ReadsOldStylePages) {
     EXPECT_THAT(std::string(asText(woxImgTIFFDecoder(lossless).getEncodedData())),
                 HasSubstr(std::string("\x02\x20\x06\x00\x02", 5)));
     EXPECT_THAT(errorOf([&] { decoded(woxImgTIFFDecoder(lossless)); }), StartsWith("TIL044"));
+}
+
+TEST_F(JpegInTiff, TellsOfTheRowsThatACutStripLeavesGrey) {
+    static std::vector<std::string> told;
+    told.clear();
+    woxImgProcessor::setPartialImageHandler([](const char* warning) { told.emplace_back(warning); });
+    const std::string stream = cjpeg({"-grayscale"});
+    const auto decodedWith = [&](size_t length) {
+        const std::vector<Tag> tags = {{256, {100}},
+                                       {257, {64}},
+                                       {258, {8}},
+                                       {259, {COMPRESSION_JPEG}},
+                                       {262, {1}},
+                                       {273, {kDataOffset}},
+                                       {277, {1}},
+                                       {278, {64}},
+                                       {279, {static_cast<uint32_t>(length)}}};
+        const woxBytes file = handMadeTiff(asBytes(stream).first(length), tags);
+        // Decoded by libtiff, and as the strips joined into one JPEG stream, which the outputs decode, keeping
+        // what the data hold.
+        const std::string pixels = rgbOf(*decoded(woxImgTIFFDecoder(file)));
+        woxImgProcessor::setGlobalParameter(WOXIMG_PARAM::IgnoreDecompressionError, 1);
+        const woxBytes joined = woxImgTIFFDecoder(file).getEncodedData();
+        EXPECT_LT(meanDifference(rgbOf(*decoded(woxImgJPEGDecoder(joined))), pixels), 1);
+        woxImgProcessor::setGlobalParameter(WOXIMG_PARAM::IgnoreDecompressionError, 0);
+        return pixels;
+    };
+    const std::string whole = decodedWith(stream.size());
+    // Without its end marker the page is still whole.
+    EXPECT_TRUE(decodedWith(stream.size() - 2) == whole);
+    EXPECT_TRUE(decodedWith(stream.size() / 2) != whole);
+    woxImgProcessor::setPartialImageHandler(nullptr);
+    EXPECT_THAT(told, testing::ElementsAre(HasSubstr("of page 1 end at row"), HasSubstr("end at row")));
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// Characters beyond Latin-1 in the standard fonts, drawn on page images in the substitute face that stands for them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
+
+namespace test {
+namespace {
+
+using ::testing::HasSubstr;
+
+/// A resource of the group: its name, its type as Resource Object Type gives it, and its fields.
+std::string resource(std::string_view resourceName, int type, std::string_view fields) {
+    return enclosed(FieldId::BeginResource, resourceName, fields,
+                    u16(0) + triplet(TripletId::ResourceObjectType, u8(type) + std::string(7, '\0')));
+}
+
+constexpr int kCodePage = 0x41;
+
+/// A code page of the file's own that puts one character at X'C1' and the space at X'40'.
+std::string codePage(std::string_view gcgid) {
+    const std::string descriptor =
+        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(0xFFFF) + u16(0x6100);
+    const std::string control = name("SP010000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
+    const std::string index = name(gcgid) + u8(0) + u8(0xC1) + name("SP010000") + u8(0) + u8(0x40);
+    return enclosed(FieldId::BeginCodePage, "T1AAAAAA",
+                    field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
+                        field(FieldId::CodePageIndex, index));
+}
+
+/// A page with one run of the character, three times, in that character set.
+std::string page(std::string_view gcgid, std::string_view characterSet) {
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, characterSet, "T1AAAAAA"));
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + hex("06 DA C1 C1 40 C1");
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return afp::resourceGroup(resource("T1AAAAAA", kCodePage, codePage(gcgid))) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+}
+
+/// The dark pixels of the first page.
+size_t inkOf(const std::string& path) {
+    const std::string pixels = outputOf({"convert", path + "[0]", "-depth", "8", "gray:-"});
+    return static_cast<size_t>(
+        std::ranges::count_if(pixels, [](char grey) { return static_cast<uint8_t>(grey) < 128; }));
+}
+
+const std::vector<std::vector<std::string>> kPageImages = {{"-TIFF", "-G4", "-pr:150"}, {"-PNG", "-c", "-pr:150"}};
+
+// The presented text holds a stand-in for a character beyond Windows-1252, and Windows-1252's own characters beyond
+// Latin-1 have other codes in Unicode: the face is asked for the character that the code page names.
+TEST(RasterCharacters, ACharacterOfTheFilesCodePageIsDrawnInTheFaceThatStandsForItsFont) {
+    const struct {
+        const char* gcgid;
+        const char* character;
+    } characters[] = {{"GA010000", "alpha"}, {"SC200000", "euro"}, {"LF530000", "fi ligature"}};
+    // One character set that the program knows only by name, and one that it does not know at all.
+    for (const char* characterSet : {"C0H20000", "C0ZZZZ00"}) {
+        for (const auto& [gcgid, character] : characters) {
+            for (const auto& options : kPageImages) {
+                SCOPED_TRACE(std::string(characterSet) + " " + character + " " + options.front());
+                Converter converter;
+                const ProcessResult result = converter.convert(page(gcgid, characterSet), options);
+                EXPECT_EQ(result.status, 0) << result.out << result.err;
+                EXPECT_GT(inkOf(converter.onlyOutput()), 50U);
+            }
+        }
+    }
+}
+
+TEST(RasterCharacters, ACharacterThatTheFaceLacksIsToldOnceAndTheRunEndsTwo) {
+    // The substitute faces have no ff ligature.
+    for (const auto& options : kPageImages) {
+        SCOPED_TRACE(options.front());
+        Converter converter;
+        const ProcessResult result = converter.convert(page("LF510000", "C0H20000"), options);
+        EXPECT_EQ(result.status, 2);
+        const std::string console = result.out + result.err;
+        const std::string warning = "has no character U+FB00; it is not printed";
+        EXPECT_THAT(console, HasSubstr(warning));
+        EXPECT_EQ(console.find(warning), console.rfind(warning));
+    }
+}
+
+// The other outputs that write the characters themselves.
+TEST(RasterCharacters, TextOutputsKeepTheCharacterOrSayTheyLoseIt) {
+    Converter html, ascii;
+    ASSERT_EQ(html.convert(page("GA010000", "C0H20000"), {"-HTML"}).status, 0);
+    EXPECT_THAT(readFile(html.onlyOutput()), HasSubstr("\u03B1\u03B1 \u03B1"));
+    const ProcessResult result = ascii.convert(page("GA010000", "C0H20000"), {"-ASCII"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.out + result.err, HasSubstr("no character U+03B1"));
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,89 @@
+// A long spool must fit in the memory of a short one: what a road keeps of a page must go when the page is written.
+
+#include <gmock/gmock.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+
+namespace test {
+namespace {
+
+using namespace afp;
+
+std::string statementLine(int line) {
+    return "Account 000" + std::to_string(line) + "  opening balance 1,234.56  closing balance 7,890.12";
+}
+
+/// One document of pages full of text, as a statement run gives them.
+std::string afpStatements(int pages) {
+    std::string lines;
+    for (int line = 0; line < 120; ++line) lines += text(statementLine(line), 100, 100 + 20 * line);
+    std::string content;
+    for (int number = 1; number <= pages; ++number) content += page("P" + std::to_string(number), lines);
+    return document(content);
+}
+
+/// The same as a PDF whose pages share one content stream.
+std::string pdfStatements(int pages) {
+    std::string lines = "BT /F1 8 Tf\n";
+    for (int line = 0; line < 120; ++line) {
+        lines += "1 0 0 1 40 " + std::to_string(780 - 6 * line) + " Tm (" + statementLine(line) + ") Tj\n";
+    }
+    lines += "ET\n";
+    PdfText pdf;
+    std::string kids;
+    for (int number = 0; number < pages; ++number) kids += std::to_string(5 + number) + " 0 R ";
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.addStream("", lines);
+    for (int number = 0; number < pages; ++number) {
+        pdf.add(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+            "/Contents 4 0 R >>");
+    }
+    return pdf.text();
+}
+
+struct Road {
+    const char* name;
+    std::string (*input)(int pages);
+    const char* inputName;
+    std::vector<std::string> options;
+    friend void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
+};
+
+class FlatMemory : public testing::TestWithParam<Road> {};
+
+// Ten times the pages may not take much more than the short run: a road that keeps each page's objects grows by
+// tens of megabytes here.
+TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back, so a longer run needs more of it";
+#endif
+    const auto peakOf = [](int pages) {
+        Converter converter;
+        const ProcessResult result =
+            converter.convert(GetParam().input(pages), GetParam().options, GetParam().inputName);
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        return result.peakKilobytes;
+    };
+    const long shortRun = peakOf(30);
+    const long longRun = peakOf(300);
+    ASSERT_GT(shortRun, 0);
+    EXPECT_LT(longRun, shortRun + shortRun / 4) << "30 pages: " << shortRun << " KB, 300 pages: " << longRun << " KB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FlatMemory,
+                         testing::Values(Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
+                                         Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
+                                         Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}}),
+                         [](const auto& road) { return std::string(road.param.name); });
+
+}  // namespace
+}  // namespace test
