@@ -25,6 +25,9 @@ struct tagCPMapping {
     int unicode = -1;
     woxNullableText glyphName;
     woxNullableText differencesName;  ///< the glyph's name in the Differences array of a PDF font
+    /// No Unicode value is known for the glyph name, and the values come from a stand-in file: they are those of
+    /// another character, which only a font that draws by glyph name does not show.
+    bool unknownCharacter = false;
 };
 
 /// A code page: the glyph name, the Unicode value and the mapped value of each code point. The *mapped value* is the
@@ -56,6 +59,7 @@ public:
         int unicode = -1;
         int mappedValue = 0;
         std::string_view differencesName = {};
+        bool unknownCharacter = false;
     };
 
     using GlyphNameList = std::vector<const tagCPMapping*>;
@@ -158,6 +162,11 @@ public:
     const char* getCharName(int codePoint) const {
         const tagCPMapping* entry = getEntry(codePoint);
         return entry ? entry->glyphName.get() : nullptr;
+    }
+    /// The glyph name at the code point when it is a character that the program has no Unicode value for.
+    const char* unknownCharacterAt(int codePoint) const {
+        const tagCPMapping* entry = getEntry(codePoint);
+        return entry && entry->unknownCharacter ? entry->glyphName.get() : nullptr;
     }
     /// Whether a code point has that mapped value, so that `mapDataToEbcdic` finds it.
     bool hasMappedValue(uint8_t value) const { return byMappedValue_[value] != nullptr; }

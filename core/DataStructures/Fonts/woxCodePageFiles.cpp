@@ -155,6 +155,7 @@ void woxCodePage::fillFromFile(std::FILE* file, bool keepGlyphNames, const woxIn
         tagCPMapping& entry = entryAt(codePoint);
         entry.mappedValue = defaultValue;
         entry.unicode = ' ';
+        entry.unknownCharacter = false;
     }
     byMappedValue_ = {};
     initializeCPMappingUnicode();
@@ -193,6 +194,10 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
     for (const Line& line : lines) byName.try_emplace(upperCase(line.glyphName), &line);
     const woxGCGID2UnicodeDef* unicodes = woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
 
+    using enum woxMapFileLocation;
+    const woxMapFileLocation location = getMapFileLocation();
+    const bool standIn = location == MappingDefDefault || location == IniDefault || location == Fallback;
+
     std::vector<Line> keyed = lines;
     for (Line& line : keyed) {
         const tagCPMapping* own = getEntry(line.codePoint);
@@ -205,9 +210,13 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
             continue;
         }
         // A character that the file does not hold: its Unicode value, and its byte in Windows-1252, the single-byte
-        // text of the outputs. Of one that nobody knows, the code point says all there is.
+        // text of the outputs. Of one that nobody knows, the code point says all there is in a file of this code
+        // page; a stand-in file has another character there, which only a font that draws by glyph name may keep.
         const int unicode = unicodes ? unicodes->getUnicodeValue(own->glyphName.get()) : -1;
-        if (unicode < 0) continue;
+        if (unicode < 0) {
+            line.unknownCharacter = standIn;
+            continue;
+        }
         constexpr int kFirstPrintable = 0x20, kDelete = 0x7F;
         const std::optional<uint8_t> byte = woxTextEncoding::windows1252ByteOf(static_cast<char32_t>(unicode));
         const bool printable = unicode >= kFirstPrintable && unicode != kDelete;
@@ -233,6 +242,7 @@ void woxCodePage::storeLine(const Line& fields, const std::string& line, bool ke
 
     tagCPMapping& entry = entryAt(fields.codePoint);
     entry.mappedValue = static_cast<uint8_t>(fields.mappedValue);
+    entry.unknownCharacter = fields.unknownCharacter;
     if (fields.mappedValue < kSingleByteSize) byMappedValue_[fields.mappedValue] = &entry;
     if (!keepGlyphNames) entry.glyphName = std::string(fields.glyphName);
     if (isNonStandardEncoding()) addToGlyphNameListArray(&entry);

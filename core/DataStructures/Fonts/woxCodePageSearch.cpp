@@ -49,6 +49,9 @@ bool woxCodePage::chooseMapFile(bool useDefaultEntry, const woxIni& settings) {
     const std::string name = lookupName(settings_.codePageName.view());
     const char* cpgid = getCPGID();
     const bool hasCPGID = !isNullOrEmpty(cpgid);
+    // A code page resource names its own characters: a stand-in file gives only their values, and a character that
+    // it cannot give is told where text uses it.
+    const bool warn = table_.empty() || !isFound();
 
     if (tryMappingEntry(name.c_str(), false, MappingDef)) return true;
 
@@ -56,7 +59,7 @@ bool woxCodePage::chooseMapFile(bool useDefaultEntry, const woxIni& settings) {
     if (hasCPGID && tryMapFile(std::string(cpgid) + ".cp", kAnsi, cpgidSource)) return true;
 
     if (useDefaultEntry && tryMappingEntry(kDefaultResName, true, MappingDefDefault)) {
-        if (hasCPGID) {
+        if (hasCPGID && warn) {
             printUnlessQuiet("Warning! Unable to load codepage %s.cp, using DEFAULT Codepage (%s) of Mappingdef\n",
                              cpgid, getMapFileName());
         }
@@ -67,13 +70,14 @@ bool woxCodePage::chooseMapFile(bool useDefaultEntry, const woxIni& settings) {
     if (!name.empty() && settings_.path && tryMapFile(name + extension, kAnsi, settings_.location)) return true;
 
     if (tryConfiguredDefault(settings.getDefaultAFPCodePage())) {
-        printUnlessQuiet("Warning! Unable to load codepage %s.cp, using DEFAULT Codepage (%s) of INI File\n", cpgid,
-                         getMapFileName());
+        if (warn)
+            printUnlessQuiet("Warning! Unable to load codepage %s.cp, using DEFAULT Codepage (%s) of INI File\n", cpgid,
+                             getMapFileName());
         return true;
     }
 
     if (!tryMapFile(kFallbackFile, kAnsi, Fallback)) return false;
-    printUnlessQuiet("Warning! Unable to load codepage %s.cp, using default Codepage 382.cp\n", cpgid);
+    if (warn) printUnlessQuiet("Warning! Unable to load codepage %s.cp, using default Codepage 382.cp\n", cpgid);
     return true;
 }
 

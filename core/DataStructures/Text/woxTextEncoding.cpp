@@ -8,9 +8,11 @@
 #include <span>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -175,6 +177,21 @@ std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codeP
     }
     standInForCharactersWithoutCode(mapped, settings);
     return mapped;
+}
+
+void woxTextEncoding::warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage) {
+    for (const uint8_t codePoint : codePoints) {
+        const char* glyphName = codePage.unknownCharacterAt(codePoint);
+        if (!glyphName) continue;
+        // The page lacks the character however often it has been told.
+        theResources().countUndrawnObject();
+        const char* name = orEmpty(codePage.getCodePageName());
+        if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(std::string(name) + ' ' + glyphName, 0)) continue;
+        warnLineAndLog(LogFlag::Font,
+                       "\n==>CP=%s Warning! No Unicode value is known for the character %s; the character of %s at "
+                       "its code point stands in for it",
+                       name, glyphName, codePage.getMapFileName() ? codePage.getMapFileName() : "the program's table");
+    }
 }
 
 void woxTextEncoding::standInForCharactersWithoutCode(std::string& text, const woxIni& settings) {

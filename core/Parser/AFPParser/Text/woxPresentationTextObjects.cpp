@@ -170,6 +170,8 @@ woxPresentationTextParser::Translation woxPresentationTextParser::translate(woxB
         }
     }
     translation.text = woxTextEncoding::mapBytes(codePoints, context.codePage, settings());
+    if (context.codePage && !(context.font && context.font->isCharSetFound()))
+        woxTextEncoding::warnOfUnknownCharacters(codePoints, *context.codePage);
     // The text is presented up to its first zero.
     translation.text.resize(std::string_view(translation.text.c_str()).size());
     return translation;

@@ -1,0 +1,81 @@
+// A code page of the print file's own that names a character the program has no Unicode value for.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
+
+namespace test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string resource(std::string_view resourceName, int type, std::string_view fields) {
+    return enclosed(FieldId::BeginResource, resourceName, fields,
+                    u16(0) + triplet(TripletId::ResourceObjectType, u8(type) + std::string(7, '\0')));
+}
+
+constexpr int kCodePage = 0x41;
+
+/// Puts the character at X'C1', where code page 500 has "A", and the space at X'40'.
+std::string codePage(std::string_view gcgid) {
+    const std::string descriptor =
+        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(0xFFFF) + u16(0x6100);
+    const std::string control = name("SP010000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
+    const std::string index = name(gcgid) + u8(0) + u8(0xC1) + name("SP010000") + u8(0) + u8(0x40);
+    return enclosed(FieldId::BeginCodePage, "T1AAAAAA",
+                    field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
+                        field(FieldId::CodePageIndex, index));
+}
+
+/// "xx x" of the character, and "D" from the code page of the font.
+std::string file(std::string_view gcgid) {
+    const std::string environment = afp::environment(
+        afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA") + afp::mappedFont(2, "C0H20000", "T1V10500"));
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) +
+                                  hex("06 DB C1 C1 40 C1") + hex("03 F1 02 03 DA C4");
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return afp::resourceGroup(resource("T1AAAAAA", kCodePage, codePage(gcgid))) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+}
+
+const std::vector<std::vector<std::string>> kOutputs = {{"-PDF"}, {"-ASCII"}, {"-HTML"}, {"-TIFF", "-G4", "-pr:150"}};
+
+// Code page 500 has "A" where the file's code page has Cyrillic small a: the run showed "AA A" and ended 0.
+TEST(UnknownCharacter, IsNamedOnceAndTheRunEndsTwo) {
+    for (const auto& options : kOutputs) {
+        SCOPED_TRACE(options.front());
+        Converter converter;
+        const ProcessResult result = converter.convert(file("KA010000"), options);
+        EXPECT_EQ(result.status, 2);
+        const std::string console = result.out + result.err;
+        const std::string warning = "No Unicode value is known for the character KA010000; the character of 500.cp";
+        EXPECT_THAT(console, HasSubstr(warning));
+        EXPECT_EQ(console.find(warning), console.rfind(warning));
+    }
+}
+
+// The stand-in file gives the values of the characters that the file's code page names: nothing failed to load.
+TEST(UnknownCharacter, ACodePageOfTheFileIsNotSaidToBeMissing) {
+    for (const char* gcgid : {"KA010000", "GA010000"}) {
+        SCOPED_TRACE(gcgid);
+        Converter converter;
+        const ProcessResult result = converter.convert(file(gcgid), {"-HTML"});
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr("Unable to load codepage")));
+        if (gcgid[0] == 'G') {
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("\u03B1\u03B1 \u03B1"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace test
