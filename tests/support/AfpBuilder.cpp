@@ -96,6 +96,21 @@ std::string resourceGroup(std::string_view resources) {
     return enclosed(FieldId::BeginResourceGroup, "", resources);
 }
 
+std::string resource(std::string_view resourceName, int type, std::string_view fields) {
+    return enclosed(FieldId::BeginResource, resourceName, fields,
+                    u16(0) + triplet(TripletId::ResourceObjectType, u8(type) + std::string(7, '\0')));
+}
+
+std::string codePageOfOne(std::string_view gcgid) {
+    const std::string descriptor =
+        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(0xFFFF) + u16(0x6100);
+    const std::string control = name("SP010000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
+    const std::string index = name(gcgid) + u8(0) + u8(0xC1) + name("SP010000") + u8(0) + u8(0x40);
+    return enclosed(FieldId::BeginCodePage, "T1AAAAAA",
+                    field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
+                        field(FieldId::CodePageIndex, index));
+}
+
 std::string imSquare(int pels) {
     const int rowBytes = (pels + 7) / 8;
     const std::string descriptor = field(FieldId::ImageInputDescriptor,

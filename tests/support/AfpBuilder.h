@@ -70,6 +70,10 @@ std::string overlay(std::string_view overlayName, std::string_view content = {})
 std::string pageGroup(std::string_view groupName, std::string_view content, std::string_view triplets = {});
 std::string document(std::string_view content);
 std::string resourceGroup(std::string_view resources);
+/// A resource of the group: its name, its type as Resource Object Type gives it, and its fields.
+std::string resource(std::string_view resourceName, int type, std::string_view fields);
+/// A code page T1AAAAAA of the file's own that puts one character at X'C1' and the space at X'40'.
+std::string codePageOfOne(std::string_view gcgid);
 /// A black square of that many pels as an IM image.
 std::string imSquare(int pels = 32);
 

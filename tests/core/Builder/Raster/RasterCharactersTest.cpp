@@ -18,24 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-/// A resource of the group: its name, its type as Resource Object Type gives it, and its fields.
-std::string resource(std::string_view resourceName, int type, std::string_view fields) {
-    return enclosed(FieldId::BeginResource, resourceName, fields,
-                    u16(0) + triplet(TripletId::ResourceObjectType, u8(type) + std::string(7, '\0')));
-}
-
 constexpr int kCodePage = 0x41;
-
-/// A code page of the file's own that puts one character at X'C1' and the space at X'40'.
-std::string codePage(std::string_view gcgid) {
-    const std::string descriptor =
-        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(0xFFFF) + u16(0x6100);
-    const std::string control = name("SP010000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
-    const std::string index = name(gcgid) + u8(0) + u8(0xC1) + name("SP010000") + u8(0) + u8(0x40);
-    return enclosed(FieldId::BeginCodePage, "T1AAAAAA",
-                    field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
-                        field(FieldId::CodePageIndex, index));
-}
 
 /// A page with one run of the character, three times, in that character set.
 std::string page(std::string_view gcgid, std::string_view characterSet) {
@@ -45,7 +28,7 @@ std::string page(std::string_view gcgid, std::string_view characterSet) {
         hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + hex("06 DA C1 C1 40 C1");
     const std::string text =
         enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
-    return afp::resourceGroup(resource("T1AAAAAA", kCodePage, codePage(gcgid))) +
+    return afp::resourceGroup(afp::resource("T1AAAAAA", kCodePage, afp::codePageOfOne(gcgid))) +
            afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
 }
 

@@ -17,33 +17,18 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string resource(std::string_view resourceName, int type, std::string_view fields) {
-    return enclosed(FieldId::BeginResource, resourceName, fields,
-                    u16(0) + triplet(TripletId::ResourceObjectType, u8(type) + std::string(7, '\0')));
-}
-
 constexpr int kCodePage = 0x41;
-
-/// Puts the character at X'C1', where code page 500 has "A", and the space at X'40'.
-std::string codePage(std::string_view gcgid) {
-    const std::string descriptor =
-        ebcdic(std::string(32, ' ')) + u16(8) + u32(2) + u16(0xFFFF) + u16(0xFFFF) + u16(0x6100);
-    const std::string control = name("SP010000") + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
-    const std::string index = name(gcgid) + u8(0) + u8(0xC1) + name("SP010000") + u8(0) + u8(0x40);
-    return enclosed(FieldId::BeginCodePage, "T1AAAAAA",
-                    field(FieldId::CodePageDescriptor, descriptor) + field(FieldId::CodePageControl, control) +
-                        field(FieldId::CodePageIndex, index));
-}
 
 /// "xx x" of the character, and "D" from the code page of the font.
 std::string file(std::string_view gcgid) {
-    const std::string environment = afp::environment(
-        afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA") + afp::mappedFont(2, "C0H20000", "T1V10500"));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA") +
+                         afp::mappedFont(2, "C0H20000", "T1V10500"));
     const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) +
                                   hex("06 DB C1 C1 40 C1") + hex("03 F1 02 03 DA C4");
     const std::string text =
         enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
-    return afp::resourceGroup(resource("T1AAAAAA", kCodePage, codePage(gcgid))) +
+    return afp::resourceGroup(afp::resource("T1AAAAAA", kCodePage, afp::codePageOfOne(gcgid))) +
            afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
 }
 

@@ -21,12 +21,6 @@ using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-/// A resource of the group: its name, its type as Resource Object Type gives it, and its fields.
-std::string resource(std::string_view resourceName, int type, std::string_view fields) {
-    return enclosed(FieldId::BeginResource, resourceName, fields,
-                    u16(0) + triplet(TripletId::ResourceObjectType, u8(type) + std::string(7, '\0')));
-}
-
 constexpr int kCharacterSet = 0x40;
 constexpr int kCodePage = 0x41;
 
@@ -53,8 +47,8 @@ std::string boxFont() {
 
 /// A page of "AAAA" in the box font under that code page, with the code page in the resource group or not.
 std::string page(std::string_view codePageName, int cpgid, bool withCodePage) {
-    std::string resources = resource("C0BOX000", kCharacterSet, boxFont());
-    if (withCodePage) resources += resource(codePageName, kCodePage, codePage(codePageName, cpgid));
+    std::string resources = afp::resource("C0BOX000", kCharacterSet, boxFont());
+    if (withCodePage) resources += afp::resource(codePageName, kCodePage, codePage(codePageName, cpgid));
     const std::string environment =
         afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0BOX000", codePageName));
     return afp::resourceGroup(resources) +
@@ -195,7 +189,7 @@ TEST(IncludedFonts, AfpOutputLeavesBlankAndNamesALetterThatItsCodePageLacks) {
 
 TEST(IncludedFonts, TheTextOfACodePageOfItsOwnIsReadByTheCharactersItNames) {
     // No shipped file maps this code page: its code points are not those of any other.
-    const std::string resources = resource("T1AAAAAA", kCodePage, codePage("T1AAAAAA", 0xFFFF, 0x41));
+    const std::string resources = afp::resource("T1AAAAAA", kCodePage, codePage("T1AAAAAA", 0xFFFF, 0x41));
     const std::string environment =
         afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA"));
     const std::string sequences =
@@ -231,7 +225,7 @@ TEST(IncludedFonts, CharactersThatWindows1252HasBeyondLatin1KeepTheirCodesInText
         afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA") +
                          afp::mappedFont(2, "C0H20000", "T1001140"));
     const std::string input =
-        afp::resourceGroup(resource("T1AAAAAA", kCodePage, bullets)) +
+        afp::resourceGroup(afp::resource("T1AAAAAA", kCodePage, bullets)) +
         afp::document(
             enclosed(FieldId::BeginPage, "P1", environment + run(1, "\xB0", 240) + run(2, "\x9F" + ebcdic(" 5"), 480)));
 
