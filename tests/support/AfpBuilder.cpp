@@ -111,6 +111,17 @@ std::string codePageOfOne(std::string_view gcgid) {
                         field(FieldId::CodePageIndex, index));
 }
 
+std::string graphicsWindow(int extent) {
+    return hex("F6 12 50 00 00 00") + u16(2400) + u16(2400) + u16(2400) + u16(0) + u16(extent) + u16(0) + u16(extent);
+}
+
+std::string objectArea(int extent, int x, int y, int xAxis, int yAxis) {
+    return field(FieldId::ObjectAreaDescriptor,
+                 hex("03 43 01 08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(extent) + u24(extent)) +
+           field(FieldId::ObjectAreaPosition,
+                 hex("01 17") + u24(x) + u24(y) + u16(xAxis) + u16(yAxis) + hex("00 000000 000000 0000 2D00 00"));
+}
+
 std::string imSquare(int pels) {
     const int rowBytes = (pels + 7) / 8;
     const std::string descriptor = field(FieldId::ImageInputDescriptor,

@@ -74,6 +74,11 @@ std::string resourceGroup(std::string_view resources);
 std::string resource(std::string_view resourceName, int type, std::string_view fields);
 /// A code page T1AAAAAA of the file's own that puts one character at X'C1' and the space at X'40'.
 std::string codePageOfOne(std::string_view gcgid);
+/// The descriptor of a graphics object whose window is `extent` units square at 240 units to the inch.
+std::string graphicsWindow(int extent);
+/// An object area `extent` units square at (x, y), its axes turned as the codes give them (X'0000' and X'2D00'
+/// upright), in the fields of an object environment group.
+std::string objectArea(int extent, int x, int y, int xAxis = 0x0000, int yAxis = 0x2D00);
 /// A black square of that many pels as an IM image.
 std::string imSquare(int pels = 32);
 

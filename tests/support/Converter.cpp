@@ -45,4 +45,10 @@ std::string Converter::logs() const {
     return text;
 }
 
+bool toldOnce(const ProcessResult& result, std::string_view warning) {
+    const std::string console = result.out + result.err;
+    const size_t first = console.find(warning);
+    return first != std::string::npos && first == console.rfind(warning);
+}
+
 }  // namespace test

@@ -39,4 +39,7 @@ public:
     TempDir dir;
 };
 
+/// Whether the console of a run tells `warning` exactly once.
+bool toldOnce(const ProcessResult& result, std::string_view warning);
+
 }  // namespace test

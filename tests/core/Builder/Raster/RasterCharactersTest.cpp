@@ -69,10 +69,7 @@ TEST(RasterCharacters, ACharacterThatTheFaceLacksIsToldOnceAndTheRunEndsTwo) {
         Converter converter;
         const ProcessResult result = converter.convert(page("LF510000", "C0H20000"), options);
         EXPECT_EQ(result.status, 2);
-        const std::string console = result.out + result.err;
-        const std::string warning = "has no character U+FB00; it is not printed";
-        EXPECT_THAT(console, HasSubstr(warning));
-        EXPECT_EQ(console.find(warning), console.rfind(warning));
+        EXPECT_TRUE(toldOnce(result, "has no character U+FB00; it is not printed")) << result.out << result.err;
     }
 }
 

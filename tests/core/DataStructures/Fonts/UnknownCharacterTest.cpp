@@ -41,10 +41,8 @@ TEST(UnknownCharacter, IsNamedOnceAndTheRunEndsTwo) {
         Converter converter;
         const ProcessResult result = converter.convert(file("KA010000"), options);
         EXPECT_EQ(result.status, 2);
-        const std::string console = result.out + result.err;
-        const std::string warning = "No Unicode value is known for the character KA010000; the character of 500.cp";
-        EXPECT_THAT(console, HasSubstr(warning));
-        EXPECT_EQ(console.find(warning), console.rfind(warning));
+        EXPECT_TRUE(toldOnce(result, "No Unicode value is known for the character KA010000; the character of 500.cp"))
+            << result.out << result.err;
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "deplibs/wox/common/woxHandles.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/PdfText.h"
@@ -64,7 +66,17 @@ class FlatMemory : public testing::TestWithParam<Road> {};
 // tens of megabytes here.
 TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer holds freed memory back, so a longer run needs more of it";
+    // AddressSanitizer holds freed memory back unless told to give it up at once; the runs inherit the setting.
+    const char* const inherited = std::getenv("ASAN_OPTIONS");
+    const std::string before = inherited ? inherited : "";
+    setenv("ASAN_OPTIONS", (before + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
+    const woxScopeExit restore([&] {
+        if (inherited) {
+            setenv("ASAN_OPTIONS", before.c_str(), 1);
+        } else {
+            unsetenv("ASAN_OPTIONS");
+        }
+    });
 #endif
     const auto peakOf = [](int pages) {
         Converter converter;

@@ -20,13 +20,8 @@ std::string cmykRuleAndLine() {
         hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + cyan + hex("07E4") + u16(480) + u16(24) + u8(0);
     const std::string text = enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, rule));
 
-    const std::string window =
-        hex("F6 12 50 00 00 00") + u16(2400) + u16(2400) + u16(2400) + u16(0) + u16(1800) + u16(0) + u16(1800);
-    const std::string environment =
-        field(FieldId::ObjectAreaDescriptor,
-              hex("03 43 01 08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(1800) + u24(1800)) +
-        field(FieldId::ObjectAreaPosition,
-              hex("01 17") + u24(0) + u24(0) + hex("0000 2D00 000000 000000 0000 2D00 00"));
+    const std::string window = afp::graphicsWindow(1800);
+    const std::string environment = afp::objectArea(1800, 0, 0);
     const std::string magenta = hex("B20E 00 04 00000000 08080808 00FF0000");
     const std::string line = hex("1908") + hex("C108") + u16(240) + u16(1200) + u16(1200) + u16(1200);
     const std::string graphics =

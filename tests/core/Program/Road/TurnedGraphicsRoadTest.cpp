@@ -15,13 +15,8 @@ namespace {
 /// A page with a black box of half an inch in a graphics object whose area is turned 270 degrees two inches from
 /// the top left, its Y axis written as the code given.
 std::string turnedBox(int yAxisCode) {
-    const std::string window =
-        hex("F6 12 50 00 00 00") + u16(2400) + u16(2400) + u16(2400) + u16(0) + u16(240) + u16(0) + u16(240);
-    const std::string environment =
-        field(FieldId::ObjectAreaDescriptor,
-              hex("03 43 01 08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(240) + u24(240)) +
-        field(FieldId::ObjectAreaPosition,
-              hex("01 17") + u24(480) + u24(480) + hex("8700") + u16(yAxisCode) + hex("00 000000 000000 0000 2D00 00"));
+    const std::string window = afp::graphicsWindow(240);
+    const std::string environment = afp::objectArea(240, 480, 480, 0x8700, yAxisCode);
     // A filled area holding a box from (60, 60) to (180, 180).
     const std::string box = hex("6840") + hex("C00A 2000") + u16(60) + u16(60) + u16(180) + u16(180) + hex("6000");
     const std::string graphics =

@@ -1,5 +1,12 @@
 #include <sys/resource.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <cstddef>
+
+// From the sanitizer's runtime, whose headers the compiler need not ship.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -270,6 +277,18 @@ TEST_F(TiffEncoder, WritesMorePagesThanSixteenBitsCount) {
     }
 }
 
+/// The most memory the process has held, in kilobytes. AddressSanitizer holds freed memory back for a while, so
+/// there the bytes its allocator holds for live blocks are counted instead, each time it is asked.
+long heldKilobytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
 TEST_F(TiffEncoder, KeepsNoMoreThanItsBudgetOfPagesInMemory) {
     // 4,000 pages of 16 KB that no coding shrinks: 64 MB of strips, of which memory may hold only the budget.
     constexpr int kPages = 4'000;
@@ -283,17 +302,16 @@ TEST_F(TiffEncoder, KeepsNoMoreThanItsBudgetOfPagesInMemory) {
 
     EXPECT_EXIT(
         {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const long before = usage.ru_maxrss;
+            const long before = heldKilobytes();
+            long peak = before;
             const std::string file = written(TiffUncompressed, [&](woxImgEncoder& encoder) {
                 for (int page = 0; page < kPages; ++page) {
                     storeBigEndian<4>(strip.data(), page);
                     encoder.addEncodedPageData(&info, strip);
+                    peak = std::max(peak, heldKilobytes());
                 }
             });
-            getrusage(RUSAGE_SELF, &usage);
-            [[maybe_unused]] const long grownKilobytes = usage.ru_maxrss - before;
+            const long grownKilobytes = std::max(peak, heldKilobytes()) - before;
 
             woxImgTIFFDecoder decoder(file.c_str());
             bool whole = decoder.getPageCount() == kPages;
@@ -303,12 +321,7 @@ TEST_F(TiffEncoder, KeepsNoMoreThanItsBudgetOfPagesInMemory) {
                 storeBigEndian<4>(strip.data(), page);
                 whole = data == strip;
             }
-#if defined(__SANITIZE_ADDRESS__)
-            // AddressSanitizer holds freed memory back, so there only the pages are checked.
-            std::exit(whole ? 0 : 1);
-#else
             std::exit(whole && grownKilobytes < 32 * 1024 ? 0 : 1);
-#endif
         },
         ::testing::ExitedWithCode(0), "");
 }
