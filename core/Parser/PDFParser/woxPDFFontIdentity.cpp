@@ -119,11 +119,18 @@ std::optional<std::string> writtenForm(XRef* xref, const Object& font) {
 
 int woxPDFFontIdentity::numberFor(XRef* xref, int number, int generation) {
     if (!xref) return number;
-    const auto [entry, added] = numbers_.try_emplace(number, number);
-    if (!added) return entry->second;
+    const auto [entry, added] = numbers_.try_emplace(number, Answer{number});
+    Answer& answer = entry->second;
+    answer.asked = true;
+    if (!added) return answer.number;
     const Object font = xref->fetch(number, generation);
     if (std::optional<std::string> form = pdffontidentity::writtenForm(xref, font)) {
-        entry->second = fonts_.try_emplace(std::move(*form), number).first->second;
+        answer.number = fonts_.try_emplace(std::move(*form), number).first->second;
     }
-    return entry->second;
+    return answer.number;
+}
+
+void woxPDFFontIdentity::beginPage() {
+    std::erase_if(numbers_, [](const auto& entry) { return !entry.second.asked; });
+    for (auto& [number, answer] : numbers_) answer.asked = false;
 }

@@ -686,6 +686,17 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), other, 0), other);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), embedded, 0), embedded);
+
+    // Page by page, only what the page before asked about is kept, and an answer forgotten comes out the same.
+    identity.beginPage();
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain);
+    identity.beginPage();
+    EXPECT_EQ(identity.answerCount(), 1U) << "the fonts of two pages back are forgotten";
+    identity.beginPage();
+    EXPECT_EQ(identity.answerCount(), 0U);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain) << "the first equal font still stands for it";
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), plain, 0), plain);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), embedded, 0), embedded);
 }
 
 }  // namespace
