@@ -643,8 +643,8 @@ TEST_F(DocumentParser, KeepsOneFontForTheCopiesOfAFont) {
     EXPECT_EQ(fonts[3], fonts[0]) << "the same widths written otherwise";
 }
 
-// Fonts are equal only where they draw alike; a font with a program of its own stays apart, and a font that cannot
-// be compared cheaply is not compared.
+// Fonts are equal only where they draw alike, programs and all; a Type 3 font stays apart, and a font that cannot be
+// compared cheaply is not compared.
 TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -657,8 +657,13 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     const int plain = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", cmap))));
     const int equal = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", cmap))));
     const int other = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", "begincmap endcmap"))));
-    const int program = pdf.addStream("/Length1 4", "abcd");
-    const int embedded = pdf.add(font("/FontDescriptor" + ref(pdf.add("<< /FontFile" + ref(program) + " >>"))));
+    const auto embeddedFont = [&](const std::string& program) {
+        const int file = pdf.addStream("/Length1 4", program);
+        return pdf.add(font("/FontDescriptor" + ref(pdf.add("<< /FontFile" + ref(file) + " >>"))));
+    };
+    const int embedded = embeddedFont("abcd");
+    const int embeddedAgain = embeddedFont("abcd");
+    const int otherProgram = embeddedFont("abce");
     const int type3 = pdf.add("<< /Type /Font /Subtype /Type3 /CharProcs << >> >>");
     const int loop = type3 + 1;
     pdf.add("[" + ref(loop) + " ]");
@@ -676,7 +681,10 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     EXPECT_EQ(formOf(equal), formOf(plain)) << "equal maps in objects of their own";
     ASSERT_TRUE(formOf(other));
     EXPECT_NE(formOf(other), formOf(plain));
-    for (const int apart : {embedded, type3, looped}) {
+    ASSERT_TRUE(formOf(embedded));
+    EXPECT_EQ(formOf(embeddedAgain), formOf(embedded)) << "the same program in objects of its own";
+    EXPECT_NE(formOf(otherProgram), formOf(embedded)) << "one byte of the program differs";
+    for (const int apart : {type3, looped}) {
         SCOPED_TRACE(apart);
         EXPECT_FALSE(formOf(apart));
     }
@@ -686,6 +694,9 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), other, 0), other);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), embedded, 0), embedded);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), embeddedAgain, 0), embedded);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), otherProgram, 0), otherProgram);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), type3, 0), type3);
 
     // Page by page, only what the page before asked about is kept, and an answer forgotten comes out the same.
     identity.beginPage();
@@ -696,7 +707,8 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     EXPECT_EQ(identity.answerCount(), 0U);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain) << "the first equal font still stands for it";
     EXPECT_EQ(identity.numberFor(doc.getXRef(), plain, 0), plain);
-    EXPECT_EQ(identity.numberFor(doc.getXRef(), embedded, 0), embedded);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), embeddedAgain, 0), embedded);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), otherProgram, 0), otherProgram);
 }
 
 }  // namespace
