@@ -7,9 +7,11 @@
 #include <Page.h>
 #include <XRef.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -115,6 +117,33 @@ void woxIPSOutputDev::countUnsupported(const char* what) {
     }
 }
 
+bool woxIPSOutputDev::drawsMark(GfxState* state, Paint paint) {
+    if (!state) return true;
+    const double fill = paint == Paint::Stroke ? 0 : state->getFillOpacity();
+    const double stroke = paint == Paint::Fill ? 0 : state->getStrokeOpacity();
+    const double strongest = std::max(fill, stroke);
+    if (strongest <= 0) return false;
+    const double faintest = paint == Paint::Fill ? fill : paint == Paint::Stroke ? stroke : std::min(fill, stroke);
+    if (faintest < 1) tellTranslucentMark(faintest);
+    return true;
+}
+
+void woxIPSOutputDev::tellTranslucentMark(double opacity) {
+    // A page image of the whole page draws the page as it is, and a text file has no marks but letters.
+    if (!settings_.isCodedOutput() || settings_.getOutputFormat() == OutputFormat::ASCII) return;
+    if (std::exchange(translucentPage_, pageNumber_) == pageNumber_) return;
+    ++unsupportedObjects_;
+    if (!std::exchange(translucencyTold_, true)) {
+        warnLineAndLog(LogFlag::InputWarnings,
+                       "Warning! Page %d of the PDF draws marks through an opacity below 1 (%.2f), which the output "
+                       "draws opaque: they can hide what lies beneath them",
+                       pageNumber_, opacity);
+    } else {
+        logLine(LogFlag::InputWarnings, "Warning! Page %d of the PDF draws marks through an opacity below 1 (%.2f)",
+                pageNumber_, opacity);
+    }
+}
+
 // ---- Page
 
 bool woxIPSOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,
@@ -146,6 +175,7 @@ bool woxIPSOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int r
 void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
     failure_.guard([&] {
         if (logsInfo()) logStream_->log("Begin page (%d): ", pageNum);
+        pageNumber_ = pageNum;
         if (pageNum < 1 || !state || !pdfPage_) {
             if (logsInfo()) logStream_->log("\r\n");
             return;

@@ -159,6 +159,13 @@ public:
 
     // ---- Used by the drawing code
 
+    /// What a mark paints: its inside, its outline, or both (text of the render modes that do both).
+    enum class Paint { Fill, Stroke, FillAndStroke };
+    /// Whether a mark that the state paints so is drawn at all: not where it is wholly transparent. The model has no
+    /// transparency, so a mark seen through an opacity below 1 is drawn opaque, and the run tells it where that
+    /// changes the output.
+    bool drawsMark(GfxState* state, Paint paint);
+
     /// The fill or stroke colour as a model colour space and packed value: RGB, CMYK, or pattern with value 0.
     void getColorInfo(GfxState* state, woxGraphicObject::woxColorSpace* space, unsigned long* value, bool fill,
                       bool log);
@@ -177,6 +184,7 @@ private:
     bool logsInfo() const;
     bool logsAll() const;
     void countUnsupported(const char* what);
+    void tellTranslucentMark(double opacity);
     PDFDoc* pdfDoc_ = nullptr;
     woxPDFPage* pdfPage_ = nullptr;
     woxLogStream* logStream_ = nullptr;
@@ -185,6 +193,10 @@ private:
     woxDocument* document_ = nullptr;
     int formRefNum_ = 0;
     int unsupportedObjects_ = 0;
+    int pageNumber_ = 0;
+    /// The last page whose translucent marks were told, and whether the console has heard of them.
+    int translucentPage_ = 0;
+    bool translucencyTold_ = false;
     woxDeviceFailure failure_;
     woxIPSPageContents contents_;
 
