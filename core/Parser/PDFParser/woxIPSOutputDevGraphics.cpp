@@ -60,6 +60,7 @@ void woxIPSOutputDev::fill(GfxState* state) {
     failure_.guard([&] {
         if (!state) return;
         // The pieces of a shading make one area together, which the PDF rasteriser draws as the page has it.
+        if (drawsSoftMask()) return;
         if (shading_.inShading())
             shading_.renderShadingPath(state);
         else if (drawsMark(state, Paint::Fill))
@@ -69,12 +70,18 @@ void woxIPSOutputDev::fill(GfxState* state) {
 
 // ---- Clipping
 
+// The clips of the group of a soft mask clip only the mask.
+
 void woxIPSOutputDev::clip(GfxState* state) {
-    failure_.guard([&] { clip_.begin(state, woxAreaObject::eFillType::NonZeroWinding, paths_); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) clip_.begin(state, woxAreaObject::eFillType::NonZeroWinding, paths_);
+    });
 }
 
 void woxIPSOutputDev::eoClip(GfxState* state) {
-    failure_.guard([&] { clip_.begin(state, woxAreaObject::eFillType::EvenOdd, paths_); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) clip_.begin(state, woxAreaObject::eFillType::EvenOdd, paths_);
+    });
 }
 
 void woxIPSOutputDev::clipToStrokePath(GfxState* /*state*/) {
@@ -84,7 +91,9 @@ void woxIPSOutputDev::clipToStrokePath(GfxState* /*state*/) {
 // ---- Shadings, tiling patterns and annotations
 
 bool woxIPSOutputDev::useShadedFills(int /*type*/) {
-    failure_.guard([&] { shading_.setInShading(1); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) shading_.setInShading(1);
+    });
     return false;
 }
 
@@ -115,7 +124,9 @@ bool woxIPSOutputDev::patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* 
 
 bool woxIPSOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* /*cat*/, GfxTilingPattern* tPat,
                                         const double* mat, int x0, int y0, int x1, int y1, double xStep, double yStep) {
-    failure_.guard([&] { shading_.tilingPatternFill(state, gfx, tPat, mat, x0, y0, x1, y1, xStep, yStep); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) shading_.tilingPatternFill(state, gfx, tPat, mat, x0, y0, x1, y1, xStep, yStep);
+    });
     return true;
 }
 
