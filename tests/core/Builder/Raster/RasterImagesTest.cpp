@@ -84,6 +84,41 @@ TEST_F(RasterImages, AnIocaImageAtItsOwnResolutionHasItsTrueHeight) {
     EXPECT_EQ(inkBox(page), "48x48+240+240");
 }
 
+// A shared image takes the object area that each include gives it, however often a page includes it.
+TEST_F(RasterImages, AnIncludedImageFillsTheAreaOfEachOfItsIncludes) {
+    // 60 x 30 pixels at 300 dpi: its own area is 48 x 24 page units.
+    const ioca::Picture black = ioca::bilevel(60, 30, [](int, int) { return true; });
+    const std::string resources = afp::resourceGroup(
+        ioca::turnedObject(ioca::image(black, ioca::Compression::G4, ioca::strip(black)), black, 0, 0, 0));
+    const auto include = [](int at, int degrees, int width, int height) {
+        const auto turn = [](int angle) { return u16(angle % 360 * 128); };
+        return field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(at) + u24(at) + turn(degrees) +
+                                                 turn(degrees + 90) + hex("FFFFFF FFFFFF 01") + hex("09 4C 02") +
+                                                 u24(width) + u24(height) + hex("08 4B 0000 0960 0960") +
+                                                 hex("03 04 20"));
+    };
+    struct Case {
+        int degrees;
+        const char* box;
+    };
+    for (const Case& c : {Case{0, "96x12+240+240"}, Case{90, "12x96+228+240"}, Case{180, "96x12+144+228"}}) {
+        SCOPED_TRACE(c.degrees);
+        Converter run;
+        const ProcessResult result = run.convert(
+            resources +
+                afp::document(afp::page("P1", include(kPosition, c.degrees, 96, 12) + include(1200, 0, 48, 48))),
+            {"-PNG", "-c", "-pr:240"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err << run.logs();
+        const std::string page = run.onlyOutput();
+        const auto inkBoxWithin = [&](const char* region) {
+            return outputOf(
+                {"convert", page, "-crop", region, "-threshold", "50%", "-negate", "-format", "%@", "info:"});
+        };
+        EXPECT_EQ(inkBoxWithin("800x800+0+0"), c.box);
+        EXPECT_EQ(inkBoxWithin("800x800+800+800"), "48x48+400+400");
+    }
+}
+
 TEST(RasterFormats, EachFormatWritesOneFileAPageThatAnotherProgramReads) {
     struct Case {
         const char* option;
