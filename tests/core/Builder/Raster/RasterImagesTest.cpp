@@ -119,6 +119,36 @@ TEST_F(RasterImages, AnIncludedImageFillsTheAreaOfEachOfItsIncludes) {
     }
 }
 
+// Text that turns its baseline leaves the page's axes as they were for an object container that follows it.
+TEST_F(RasterImages, AnObjectContainerStandsWhereItsIncludePutsItAfterTurnedText) {
+    const auto classification = triplet(TripletId::ObjectClassification,
+                                        hex("00 01 0000 0000") + hex("06072B12000401 01 17") + std::string(7, '\0'));
+    const std::string jpeg = outputOf({"convert", "-size", "80x40", "xc:black", "jpg:-"});
+    ASSERT_FALSE(jpeg.empty());
+    const std::string resources = afp::resourceGroup(
+        enclosed(FieldId::BeginObjectContainer, "OBJ1", field(FieldId::ObjectContainerData, jpeg), classification));
+    const std::string include =
+        field(FieldId::IncludeObject,
+              name("OBJ1") + hex("00 92") + u24(kPosition) + u24(kPosition) + hex("0000 2D00") + u24(0xFFFFFF) +
+                  u24(0xFFFFFF) + u8(1) + classification +
+                  triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+                  triplet(TripletId::ObjectAreaSize, u8(2) + u24(96) + u24(48)));
+    for (const char* orientation : {"0000 2D00", "8700 0000"}) {
+        SCOPED_TRACE(orientation);
+        const std::string turnedText = enclosed(
+            FieldId::BeginPresentationText, "",
+            field(FieldId::PresentationTextData, hex("2BD3 06F7") + hex(orientation) + hex("03F1 01 04C7") + u16(1200) +
+                                                     hex("04D3") + u16(1200) + hex("03DA") + ebcdic(".")));
+        Converter run;
+        const ProcessResult result =
+            run.convert(resources + afp::document(afp::page("P1", turnedText + include)), {"-PNG", "-c", "-pr:240"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err << run.logs();
+        EXPECT_EQ(outputOf({"convert", run.onlyOutput(), "-crop", "800x800+0+0", "-threshold", "50%", "-negate",
+                            "-format", "%@", "info:"}),
+                  "96x48+240+240");
+    }
+}
+
 TEST(RasterFormats, EachFormatWritesOneFileAPageThatAnotherProgramReads) {
     struct Case {
         const char* option;
