@@ -166,6 +166,33 @@ TEST_F(DocumentParser, CountsPagesThatTheLibraryCannotDraw) {
     }
 }
 
+// The library rebuilds the cross-reference table of a file whose table sends it to the wrong place for a page, and
+// the last object of the catalog's number that it then finds may be no dictionary: the page is left blank and told of.
+TEST_F(DocumentParser, GoesOnWhereARebuiltTableMakesTheCatalogNoDictionary) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
+    pdf.add(page);
+    pdf.add("<< /Title (Damaged) >>");
+    std::string text = pdf.text(4);
+    const size_t pageEntry = text.find("65535 f \n") + 9 + 2 * 20;
+    text.replace(pageEntry, 10, "0000000001");
+    text += "3 0 obj\n" + page + "\nendobj\n1 0 obj\n" + test::pdfStream("", "abc") + "\nendobj\n";
+    const std::string path = dir / "rebuilt.pdf";
+    std::ofstream(path, std::ios::binary) << text;
+
+    woxPDFDocumentParser& parser = open(path);
+    int pages = 0;
+    for (std::unique_ptr<woxDocument> document = parser.parseFirst(nullptr); document;
+         document = parser.parseNext(nullptr)) {
+        pages += document->getPageCount();
+        EXPECT_STREQ(document->getProperty(woxDocument::Tagged), "no");
+    }
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(parser.getUnsupportedObjectCount(), 1);
+}
+
 // The library has one message callback for the whole process. Rendering a PDF container for the output of a page
 // comes between two pages of the input, and must give the parser's callback back: else the library's complaints about
 // the next page reach no one, and a damaged page passes for a converted one.
