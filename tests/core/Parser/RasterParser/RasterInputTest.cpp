@@ -212,6 +212,8 @@ TEST_F(RasterInput, WhatTransparencyLetsThroughIsThePaperOnEveryOutput) {
     const std::string rgba = make({"convert", logo, "-depth", "8", "-compress", "lzw", work / "rgba.tif"});
     const std::pair<const char*, std::vector<std::string>> kinds[] = {
         {"PNG of a palette with a clear entry", {"PNG8:" + work / "palette.png"}},
+        {"PNG of a palette with translucent entries",
+         {"-channel", "A", "-blur", "0x1", "+channel", "-type", "PaletteAlpha", work / "translucent.png"}},
         {"PNG of RGB and alpha", {"PNG32:" + work / "rgba.png"}},
         {"PNG of RGB with a clear colour", {"-define", "png:color-type=2", work / "keyed.png"}},
         {"PNG of grey and alpha", {"-colorspace", "Gray", "-define", "png:color-type=4", work / "grey.png"}},
