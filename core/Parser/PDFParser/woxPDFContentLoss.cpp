@@ -41,7 +41,8 @@ void woxPDFContentLoss::note(const char* message) {
 bool woxPDFContentLoss::report(woxDocumentParser& parser, long pageNumber) const {
     if (losses_ == before_) return false;
     parser.incUnsupportedObjectCount();
-    warnLineAndLog(LogFlag::InputWarnings, "Warning! Page %ld of the PDF lost some of its content after a library error: %s",
-                   pageNumber, lastLoss_.c_str());
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! Page %ld of the PDF lost some of its content after a library error: %s", pageNumber,
+                   lastLoss_.c_str());
     return true;
 }

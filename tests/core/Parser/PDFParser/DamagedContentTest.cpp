@@ -54,9 +54,10 @@ std::string page(const std::string& contentDict, const std::string& content, con
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
-            ">> " +
-            resources + " >> >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        ">> " +
+        resources + " >> >>");
     pdf.addStream(contentDict, content);
     pdf.add(font);
     return pdf.text();
@@ -77,8 +78,7 @@ TEST_F(DamagedContent, CountsAPageThatLostSomeOfItsContent) {
         {"font object missing", page("", kKept + kLost, "null"), 1},
         {"font resource missing", page("", kKept + "BT /F9 24 Tf 72 500 Td (Lost) Tj ET"), 1},
         {"XObject missing", page("", kKept + "/X1 Do", kHelvetica, "/XObject << /X1 9 0 R >>"), 1},
-        {"compressed content cut short",
-         page("/Filter /FlateDecode", compressed.substr(0, compressed.size() / 2)), 1},
+        {"compressed content cut short", page("/Filter /FlateDecode", compressed.substr(0, compressed.size() / 2)), 1},
         {"content ends inside an array", page("", kKept + "BT /F1 24 Tf [(Lost) 10 (more"), 1},
     };
     for (const auto& [name, pdf, leftOut] : cases) {
