@@ -10,11 +10,16 @@
 #include <splash/SplashClip.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "pdfext/woxDashedStroke.h"
 #include "pdfext/woxPaperComposite.h"
 #include "pdfext/woxShownString.h"
+#include "pdfext/xpdfLibrary.h"
 
 woxSplashOutputDevBase::woxSplashOutputDevBase(SplashColorMode mode, int rowPadding, bool reverseVideo,
                                                SplashColorPtr paperColor, bool topDown)
@@ -161,13 +166,60 @@ void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, doubl
     });
 }
 
+namespace {
+
+/// While it lives, holds back the library's reports that it could not make a font of a font's file, and passes every
+/// other report to the callback installed before. Without a callback the library prints its reports itself, and
+/// nothing is held.
+class HeldFontReports {
+public:
+    HeldFontReports() : previous_(xpdf_getErrorHandler()), previousData_(xpdf_getErrorHandlerData()) {
+        if (previous_) scope_.emplace(hold, this);
+    }
+
+    const std::vector<std::string>& held() const { return held_; }
+    /// Passes the held reports on, once the scope has ended.
+    void passOn() {
+        scope_.reset();
+        for (std::string& report : held_) previous_(previousData_, errInternal, -1, report.data());
+        held_.clear();
+    }
+
+private:
+    static void hold(void* data, ErrorCategory category, int position, char* message) {
+        auto* self = static_cast<HeldFontReports*>(data);
+        if (category == errInternal && message && std::string_view(message).starts_with("Couldn't create a font for")) {
+            self->held_.emplace_back(message);
+            return;
+        }
+        self->previous_(self->previousData_, category, position, message);
+    }
+
+    XPDFErrorHandler previous_;
+    void* previousData_;
+    std::vector<std::string> held_;
+    std::optional<XPDFErrorHandlerScope> scope_;
+};
+
+}  // namespace
+
 void woxSplashOutputDevBase::updateFontForCharacter(GfxState& state) {
     fontUpdateDue_ = false;
     Splash* splash = getSplash();
     if (!splash) return;
     SplashFontFile* lowered = fits_.lowerKnownFit(state, splash->getMatrix());
+    HeldFontReports reports;
     doUpdateFont(&state);
     fits_.learn(state, splash->getMatrix(), getCurrentFont(), lowered);
+    if (reports.held().empty()) return;
+    // The library made the font of a face that stands in.
+    GfxFont* font = state.getFont().get();
+    if (getCurrentFont() && font && tellStandIn(*font, reports.held().front().c_str())) return;
+    reports.passOn();
+}
+
+bool woxSplashOutputDevBase::tellStandIn(GfxFont&, const char*) {
+    return false;
 }
 
 void woxSplashOutputDevBase::offerExternalFont(GfxState* state) {

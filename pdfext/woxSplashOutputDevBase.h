@@ -10,7 +10,10 @@
 // (`whitespaceAdvanceCorrection`). With a paper colour, each page is composited onto the paper at its end, as the
 // library does it but faster (`compositeOnPaper`). A dashed path is stroked only as far as it can reach the clip box
 // (`cutDashedStroke`). The device updates the font itself where the library would, so that a file that stands in for
-// a font is fitted to the PDF's widths once for each matrix (`woxSubstituteFontFits`).
+// a font is fitted to the PDF's widths once for each matrix (`woxSubstituteFontFits`). When the library cannot make a
+// font of an embedded program, it reports that and draws the text in a face that stands in: the report is held back
+// while the update runs, and given to `tellStandIn` when a face stood in; only when none did does it reach the error
+// callback as it came.
 
 #include <GfxFont.h>
 #include <Object.h>
@@ -54,6 +57,9 @@ protected:
     void offerExternalFont(GfxState* state);
     /// The library's font update, which it would make for the character about to be drawn.
     void updateFontForCharacter(GfxState& state);
+    /// Tells that a face stands in for the embedded program of the font, which the library reported in `report`;
+    /// false passes the report on to the error callback. Without an override the report is passed on.
+    virtual bool tellStandIn(GfxFont& font, const char* report);
 
 private:
     woxDeviceFailure failure_;

@@ -102,6 +102,14 @@ long differingPixels(const test::GreyPage& a, const test::GreyPage& b) {
     return count;
 }
 
+long inkOf(const test::GreyPage& page) {
+    long count = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) count += page.isInk(x, y);
+    }
+    return count;
+}
+
 struct ConvertedPage {
     test::ProcessResult result;
     std::string said;  ///< Console and logs.
@@ -263,14 +271,25 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
 // A page image draws such text in a substitute too, and must say so: the page then shows letters the file does not.
 TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsNamedOnEveryPageImageRoad) {
     const std::string input = pageWithUnusableProgram();
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    ASSERT_GT(inkOf(original), 0);
     for (const std::vector<std::string>& road :
-         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:150"}, {"-JPEG", "-pr:72"}}) {
-        SCOPED_TRACE(road[0] + " " + road[1]);
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"},
+                                               {"-TIFF", "-G4", "-pr:150"},
+                                               {"-JPEG", "-pr:72"},
+                                               {"-TIFF", "-G4", "-pr:150", "-nco"},
+                                               {"-PNG", "-pr:72", "-nco"}}) {
+        SCOPED_TRACE(road[0] + " " + road[1] + (road.size() > 2 ? " " + road.back() : ""));
         const test::Converter converter;
         const test::ProcessResult result = converter.convert(input, road, "embedded.pdf");
         EXPECT_EQ(result.status, 2) << result.out << result.err;
         EXPECT_THAT(result.out + result.err, HasSubstr("Quill cannot be read"));
-        EXPECT_EQ(converter.outputs().size(), 1U);
+        ASSERT_EQ(converter.outputs().size(), 1U);
+        // The text is drawn in a face that stands in, not left out: at least a tenth of the ink of the input's lines.
+        const test::GreyPage image(test::greyPictureOf(converter.onlyOutput()));
+        const double scale = static_cast<double>(image.width()) / original.width();
+        EXPECT_GT(static_cast<double>(inkOf(image)), inkOf(original) * scale * scale / 10);
     }
 }
 
