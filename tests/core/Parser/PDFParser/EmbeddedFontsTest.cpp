@@ -395,6 +395,31 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
                                                                            " Td <" + second + "> Tj ET");
 }
 
+// The page image of an uncoded road draws the page with the PDF library, which draws such text in a face of its own
+// or in the one that the mapping gives, as the library does for a font that is not embedded.
+TEST(EmbeddedFonts, AnUncodedPageImageKeepsTextWhoseProgramOfAnyKindCannotBeRead) {
+    const std::string garbage(4096, 'x');
+    const auto program = [&](const std::string& dict) {
+        return [&garbage, dict](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, garbage)); };
+    };
+    const std::string widths = afmWidths(extFont("NimbusRoman-Italic.afm"));
+    const std::pair<const char*, std::string> pages[] = {
+        {"Type 1", pageWithProgram("Type1", "FontFile", program("/Length1 4096 /Length2 0 /Length3 0"), widths)},
+        {"Type 1C", pageWithProgram("Type1", "FontFile3", program("/Subtype /Type1C"), widths)},
+        {"CID TrueType", pageInCIDFont("CIDFontType2", "FontFile2", garbage, "/Length1 4096", false)},
+        {"CID CFF", pageInCIDFont("CIDFontType0", "FontFile3", garbage, "/Subtype /CIDFontType0C", false)},
+    };
+    for (const auto& [kind, input] : pages) {
+        SCOPED_TRACE(kind);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {"-TIFF", "-G4", "-pr:150", "-nco"}, "kind.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr(" cannot be read"));
+        ASSERT_EQ(converter.outputs().size(), 1U);
+        EXPECT_GT(inkOf(test::GreyPage(test::greyPictureOf(converter.onlyOutput()))), 200);
+    }
+}
+
 TEST(EmbeddedFonts, ACIDFontWithACFFProgramKeepsItsGlyphs) {
     for (const CFFProgram& cff : cffPrograms()) {
         const std::string subtype = cff.subtype == std::string("Type1C") ? "CIDFontType0C" : cff.subtype;
