@@ -551,7 +551,9 @@ TEST(AFPOutputOfIncludedImages, DrawsAnImageOfAResourceFileOnThePage) {
         const auto fields = walkAfp(readFile(converter.outputPath("input.afp")));
         EXPECT_EQ(countOf(fields, FieldId::IncludeObject), 0u);
         EXPECT_EQ(countOf(fields, FieldId::BeginImageObject), found ? 1u : 0u);
-        if (!found) EXPECT_THAT(result.err, HasSubstr("Resource (IMG1) not found"));
+        if (!found) {
+            EXPECT_THAT(result.err, HasSubstr("Resource (IMG1) not found"));
+        }
 
         Converter reader;
         const ProcessResult back = reader.run({"-PDF", converter.outputPath("input.afp")});
