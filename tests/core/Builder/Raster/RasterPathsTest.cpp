@@ -4,10 +4,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
@@ -223,6 +227,46 @@ TEST(RasterPaths, RulesThinnerThanAPixelAreDrawnInPageImages) {
             const int middleColumn = static_cast<int>(300 * kPixelsPerPoint);
             EXPECT_TRUE(inkNear(page, middleColumn, static_cast<int>((kPageHeight - up(i)) * kPixelsPerPoint), false));
         }
+    }
+}
+
+// A wide arc of a graphics object is as wide all round as its line width says: a ring of a tenth of an inch about a
+// circle of two thirds of an inch, whole and smooth, in whole arcs and in a partial arc that turns once.
+TEST(RasterPaths, AWideArcIsAsWideAllRound) {
+    constexpr int kCentre = 720, kRadius = 160, kHalfWidth = 12;  // pixels at 240 dpi, as page units are
+    const auto s16 = [](int value) { return u16(value & 0xFFFF); };
+    // P and Q stretch the unit circle along x and y; R and S would shear it.
+    const std::string parameters = hex("22 08") + s16(kRadius) + s16(kRadius) + s16(0) + s16(0);
+    const std::string wide = hex("19 0A");  // ten times the standard line width of a hundredth of an inch
+    const std::string centre = s16(240) + s16(240);
+    const std::string arcs[] = {
+        hex("C7 06") + centre + hex("01 00"),
+        hex("E3 12") + s16(240 + kRadius) + s16(240) + centre + hex("01 00") + u32(0) + u32(360 << 16),
+    };
+    for (const std::string& arc : arcs) {
+        SCOPED_TRACE(arc.substr(0, 1) == hex("C7") ? "full" : "partial");
+        const std::string graphics =
+            enclosed(FieldId::BeginGraphicsObject, "G1",
+                     enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(480, 480, 480)) +
+                         field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(480)) +
+                         field(FieldId::GraphicsData, wide + parameters + arc));
+        Converter converter;
+        const ProcessResult result =
+            converter.convert(afp::document(afp::page("P1", graphics)), {"-PNG", "-c", "-pr:240"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const GreyPage page = greyPictureOf(converter.onlyOutput());
+        int thin = 0, spilt = 0;
+        for (int degrees = 0; degrees < 360; degrees += 3) {
+            const double angle = degrees * std::numbers::pi / 180;
+            const auto at = [&](int radius) {
+                return page.isInk(kCentre + static_cast<int>(std::lround(radius * std::cos(angle))),
+                                  kCentre + static_cast<int>(std::lround(radius * std::sin(angle))));
+            };
+            for (const int radius : {kRadius - kHalfWidth + 3, kRadius, kRadius + kHalfWidth - 3}) thin += !at(radius);
+            for (const int radius : {kRadius - kHalfWidth - 4, kRadius + kHalfWidth + 4}) spilt += at(radius);
+        }
+        EXPECT_EQ(thin, 0);
+        EXPECT_EQ(spilt, 0);
     }
 }
 
