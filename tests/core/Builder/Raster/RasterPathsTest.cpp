@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,37 @@ TEST(RasterPaths, AWideArcIsAsWideAllRound) {
         }
         EXPECT_EQ(thin, 0);
         EXPECT_EQ(spilt, 0);
+    }
+}
+
+// Text of a PDF page that runs at an angle other than a right one is drawn at that angle, its characters placed along
+// it, whether the font places them or the spacing of the text does.
+TEST(RasterPaths, TextOfAPdfPageAtAnAngleRunsAlongThatAngle) {
+    const auto inkBox = [](const std::string& picture) {
+        std::istringstream box(
+            outputOf({"convert", picture, "-threshold", "50%", "-negate", "-format", "%w %h %X %Y", "-trim", "info:"}));
+        std::vector<int> values;
+        for (std::string value; box >> value;) values.push_back(std::stoi(value));
+        return values;
+    };
+    for (const char* spacing : {"0 Tc", "3 Tc"}) {
+        SCOPED_TRACE(spacing);
+        const std::string pdf =
+            PdfText::letterPage(
+                "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                std::string("BT /F1 40 Tf ") + spacing + " 0.866 0.5 -0.5 0.866 100 300 Tm (IIIIIIIIIIII) Tj ET")
+                .text();
+        Converter converter;
+        const std::string rendered = converter.dir / "reference";
+        outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
+                  converter.dir.write("reference.pdf", pdf), rendered});
+        const ProcessResult result =
+            converter.convert(pdf, {"-PNG", "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const std::vector<int> expected = inkBox(rendered + ".pgm"), drawn = inkBox(converter.onlyOutput());
+        ASSERT_EQ(expected.size(), 4U);
+        ASSERT_EQ(drawn.size(), 4U);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], 5) << i;
     }
 }
 
