@@ -272,7 +272,8 @@ int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
         }
         // A box that fills its inside draws its boundary only when it says so.
         const bool boundary = !box->hasToFill() || box->hasToDrawBoundary();
-        if (boundary && strokesAsPath(*box, pen.width)) {
+        // Rounded corners are curves; the back end draws straight edges of any width well enough.
+        if (boundary && (strokesAsPath(*box, pen.width) || (rounded && strokesCurveAsPath(*box, pen.width)))) {
             strokeFigure(*box, outline, false, pen.width, &outColour);
         } else if (boundary) {
             implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),

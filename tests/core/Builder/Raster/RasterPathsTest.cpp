@@ -231,26 +231,35 @@ TEST(RasterPaths, RulesThinnerThanAPixelAreDrawnInPageImages) {
     }
 }
 
-// A wide arc of a graphics object is as wide all round as its line width says: a ring of a tenth of an inch about a
-// circle of two thirds of an inch, whole and smooth, in whole arcs and in a partial arc that turns once.
-TEST(RasterPaths, AWideArcIsAsWideAllRound) {
+// A wide curve of a graphics object is as wide all round as its line width says: a ring of a tenth of an inch about a
+// circle of two thirds of an inch, whole and smooth, drawn as a whole arc, a partial arc that turns once and a box
+// rounded into a circle.
+TEST(RasterPaths, AWideCurveIsAsWideAllRound) {
     constexpr int kCentre = 720, kRadius = 160, kHalfWidth = 12;  // pixels at 240 dpi, as page units are
     const auto s16 = [](int value) { return u16(value & 0xFFFF); };
     // P and Q stretch the unit circle along x and y; R and S would shear it.
     const std::string parameters = hex("22 08") + s16(kRadius) + s16(kRadius) + s16(0) + s16(0);
     const std::string wide = hex("19 0A");  // ten times the standard line width of a hundredth of an inch
     const std::string centre = s16(240) + s16(240);
-    const std::string arcs[] = {
-        hex("C7 06") + centre + hex("01 00"),
-        hex("E3 12") + s16(240 + kRadius) + s16(240) + centre + hex("01 00") + u32(0) + u32(360 << 16),
+    struct Case {
+        const char* kind;
+        std::string orders;
     };
-    for (const std::string& arc : arcs) {
-        SCOPED_TRACE(arc.substr(0, 1) == hex("C7") ? "full" : "partial");
+    const Case cases[] = {
+        {"full arc", parameters + hex("C7 06") + centre + hex("01 00")},
+        {"partial arc",
+         parameters + hex("E3 12") + s16(240 + kRadius) + s16(240) + centre + hex("01 00") + u32(0) + u32(360 << 16)},
+        // A box whose corners are rounded by half its side.
+        {"rounded box", hex("C0 0E 0000") + s16(240 - kRadius) + s16(240 + kRadius) + s16(240 + kRadius) +
+                            s16(240 - kRadius) + s16(kRadius) + s16(kRadius)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
         const std::string graphics =
             enclosed(FieldId::BeginGraphicsObject, "G1",
                      enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(480, 480, 480)) +
                          field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(480)) +
-                         field(FieldId::GraphicsData, wide + parameters + arc));
+                         field(FieldId::GraphicsData, wide + c.orders));
         Converter converter;
         const ProcessResult result =
             converter.convert(afp::document(afp::page("P1", graphics)), {"-PNG", "-c", "-pr:240"});
