@@ -106,6 +106,19 @@ struct UnusableProgram {
     std::string reason;
 };
 
+/// Makes a font under an object of the file reserved for it. The file is refused when a reserved object was never
+/// written, so a font that cannot be made, and for which a standard font then stands in, leaves its object null.
+template <typename Make>
+std::unique_ptr<woxPDFOutputFont> madeUnderReservedObject(zpdf::File& file, Make make) {
+    const zpdf::Ref object = file.reserve();
+    try {
+        return make(object);
+    } catch (...) {
+        file.write(object, zpdf::Value::null());
+        throw;
+    }
+}
+
 /// A TrueType or OpenType program that a PDF embedded. PDF input knows which glyph of it each code or character id
 /// stands for, where the font's cmap may say otherwise; without its map of a font of one byte per code, the cmap
 /// must do.
@@ -118,9 +131,10 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
     try {
         const std::unique_ptr<woxTTFRepresentation> names = embeddedProgram(program, path, quiet);
         if (!names) throw UnusableProgram{"its tables cannot be read"};
-        return std::make_unique<woxPDFTrueTypeFont>(file, file.reserve(), std::move(program), *names,
-                                                    std::move(glyphIds), orEmpty(font.getFontTypeFaceName()),
-                                                    std::move(input));
+        return madeUnderReservedObject(file, [&](zpdf::Ref object) {
+            return std::make_unique<woxPDFTrueTypeFont>(file, object, std::move(program), *names, std::move(glyphIds),
+                                                        orEmpty(font.getFontTypeFaceName()), std::move(input));
+        });
     } catch (woxException* caught) {
         const std::unique_ptr<woxException> error(caught);
         throw UnusableProgram{orEmpty(error->getExcMsg())};
@@ -139,12 +153,14 @@ std::unique_ptr<woxPDFOutputFont> outlineProgramFont(zpdf::File& file, const wox
     if (ownName.empty()) ownName = orEmpty(font.getFontTypeFaceName());
     try {
         woxPDFInputFontMetrics metrics(font, text);
-        if (cidKeyed) {
-            return std::make_unique<woxPDFEmbeddedCIDFont>(file, file.reserve(), ownName, program, std::move(metrics),
-                                                           font);
-        }
-        return std::make_unique<woxPDFEmbeddedSimpleFont>(file, file.reserve(), ownName, program, programKind,
-                                                          std::move(metrics), font);
+        return madeUnderReservedObject(file, [&](zpdf::Ref object) -> std::unique_ptr<woxPDFOutputFont> {
+            if (cidKeyed) {
+                return std::make_unique<woxPDFEmbeddedCIDFont>(file, object, ownName, program, std::move(metrics),
+                                                               font);
+            }
+            return std::make_unique<woxPDFEmbeddedSimpleFont>(file, object, ownName, program, programKind,
+                                                              std::move(metrics), font);
+        });
     } catch (const zpdf::Error& error) {
         throw UnusableProgram{error.what()};
     }

@@ -7,9 +7,11 @@
 #include <Page.h>
 #include <XRef.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -115,37 +117,56 @@ void woxIPSOutputDev::countUnsupported(const char* what) {
     }
 }
 
+bool woxIPSOutputDev::drawsMark(GfxState* state, Paint paint) {
+    if (drawsSoftMask()) return false;
+    if (!state) return true;
+    const double fill = paint == Paint::Stroke ? 0 : state->getFillOpacity();
+    const double stroke = paint == Paint::Fill ? 0 : state->getStrokeOpacity();
+    if (std::max(fill, stroke) <= 0) return false;
+    const double faintest = paint == Paint::Fill ? fill : paint == Paint::Stroke ? stroke : std::min(fill, stroke);
+    if (faintest < 1) {
+        tellTranslucentMark("an opacity below 1");
+    } else if (softMask_) {
+        tellTranslucentMark("a soft mask");
+    }
+    return true;
+}
+
+void woxIPSOutputDev::tellTranslucentMark(const char* through) {
+    // A page image of the whole page draws the page as it is, and a text file has no marks but letters.
+    if (!settings_.isCodedOutput() || settings_.getOutputFormat() == OutputFormat::ASCII) return;
+    if (std::exchange(translucentPage_, pageNumber_) == pageNumber_) return;
+    ++unsupportedObjects_;
+    if (!std::exchange(translucencyTold_, true)) {
+        warnLineAndLog(LogFlag::InputWarnings,
+                       "Warning! Page %d of the PDF draws marks through %s, which the output draws opaque: they can "
+                       "hide what lies beneath them",
+                       pageNumber_, through);
+    } else {
+        logLine(LogFlag::InputWarnings, "Warning! Page %d of the PDF draws marks through %s", pageNumber_, through);
+    }
+}
+
 // ---- Page
 
 bool woxIPSOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,
                                      int sliceX, int sliceY, int sliceW, int sliceH, bool printing,
                                      bool (*abortCheck)(void*), void* abortCheckData,
                                      bool (*drawsAnnotation)(Annot*, void*), void* annotationData) {
-    XRef* xref = page && page->getDoc() ? page->getDoc()->getXRef() : nullptr;
-    bool inflated = false;
-    failure_.guard([&] { inflated = xref && contents_.inflate(*page, xref); });
-    if (!inflated) return true;
-
-    // The library's own steps for a page, after which it drops the drawing state.
-    const std::unique_ptr<Gfx> gfx(page->createGfx(this, hDPI, vDPI, rotate, useMediaBox, crop, sliceX, sliceY, sliceW,
-                                                   sliceH, printing, abortCheck, abortCheckData, xref));
-    gfx->saveState();
-    gfx->display(&contents_.object());
-    gfx->restoreState();
-    contents_.release();
-    const std::vector<Annot*>& annots = page->getAnnots()->getAnnots();
-    if (!annots.empty()) {
-        for (Annot* annot : annots) {
-            if (!drawsAnnotation || drawsAnnotation(annot, annotationData)) annot->draw(gfx.get(), printing);
-        }
-        dump();
-    }
-    return false;
+    const woxPageSliceRequest request{hDPI,       vDPI,           rotate,          useMediaBox,   crop,
+                                      sliceX,     sliceY,         sliceW,          sliceH,        printing,
+                                      abortCheck, abortCheckData, drawsAnnotation, annotationData};
+    return !contents_.drawInflated(page, *this, request, failure_);
 }
 
 void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
     failure_.guard([&] {
         if (logsInfo()) logStream_->log("Begin page (%d): ", pageNum);
+        pageNumber_ = pageNum;
+        groupsForSoftMask_.clear();
+        softMaskGroups_ = 0;
+        softMask_ = false;
+        savedSoftMasks_.clear();
         if (pageNum < 1 || !state || !pdfPage_) {
             if (logsInfo()) logStream_->log("\r\n");
             return;
@@ -215,6 +236,28 @@ void woxIPSOutputDev::endForm(Ref /*id*/) {
     if (resourceStack_.size() > 1) resourceStack_.pop_back();
 }
 
+void woxIPSOutputDev::beginTransparencyGroup(GfxState* /*state*/, const double* /*bbox*/,
+                                             GfxColorSpace* /*blendingColorSpace*/, bool /*isolated*/,
+                                             bool /*knockout*/, bool forSoftMask) {
+    groupsForSoftMask_.push_back(forSoftMask);
+    if (forSoftMask) ++softMaskGroups_;
+}
+
+void woxIPSOutputDev::endTransparencyGroup(GfxState* /*state*/) {
+    if (groupsForSoftMask_.empty()) return;
+    if (groupsForSoftMask_.back()) --softMaskGroups_;
+    groupsForSoftMask_.pop_back();
+}
+
+void woxIPSOutputDev::setSoftMask(GfxState* /*state*/, const double* /*bbox*/, bool /*alpha*/,
+                                  Function* /*transferFunc*/, GfxColor* /*backdropColor*/) {
+    softMask_ = true;
+}
+
+void woxIPSOutputDev::clearSoftMask(GfxState* /*state*/) {
+    softMask_ = false;
+}
+
 std::string woxIPSOutputDev::getXObjectResourceName(const Object* ref) const {
     if (!ref || !ref->isRef()) return {};
     const Ref wanted = ref->getRef();
@@ -234,11 +277,18 @@ std::string woxIPSOutputDev::getXObjectResourceName(const Object* ref) const {
 // ---- Graphics state
 
 void woxIPSOutputDev::saveState(GfxState* state) {
-    failure_.guard([&] { clip_.logSavedState(state); });
+    failure_.guard([&] {
+        savedSoftMasks_.push_back(softMask_);
+        clip_.logSavedState(state);
+    });
 }
 
 void woxIPSOutputDev::restoreState(GfxState* state) {
     failure_.guard([&] {
+        if (!savedSoftMasks_.empty()) {
+            softMask_ = savedSoftMasks_.back();
+            savedSoftMasks_.pop_back();
+        }
         // The library restores the state that a shading began in as soon as the shading is drawn.
         if (shading_.inShading()) shading_.setInShading(0);
         if (!state) return;
@@ -281,7 +331,9 @@ void woxIPSOutputDev::updateWordSpace(GfxState* state) {
 }
 
 void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
-    failure_.guard([&] { text_->drawString(state, s); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) text_->drawString(state, s);
+    });
 }
 
 void woxIPSOutputDev::printPageOutlines() {

@@ -110,6 +110,17 @@ public:
     void beginForm(Ref id) override;
     void endForm(Ref id) override;
 
+    // ---- Transparency groups and soft masks
+
+    /// The group of a soft mask only shapes the mask, so nothing drawn in it is a mark of the page.
+    void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* blendingColorSpace, bool isolated,
+                                bool knockout, bool forSoftMask) override;
+    void endTransparencyGroup(GfxState* state) override;
+    /// The model has no soft masks: marks drawn while one is in force are drawn without it.
+    void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunc,
+                     GfxColor* backdropColor) override;
+    void clearSoftMask(GfxState* state) override;
+
     // ---- Text
 
     void drawString(GfxState* state, const GooString* s) override;
@@ -159,6 +170,15 @@ public:
 
     // ---- Used by the drawing code
 
+    /// What a mark paints: its inside, its outline, or both (text of the render modes that do both).
+    enum class Paint { Fill, Stroke, FillAndStroke };
+    /// Whether a mark that the state paints so is drawn at all: not where it is wholly transparent, nor in the group
+    /// of a soft mask. The model has no transparency, so a mark seen through an opacity below 1 or a soft mask is
+    /// drawn opaque, and the run tells it where that changes the output.
+    bool drawsMark(GfxState* state, Paint paint);
+    /// Whether the library is drawing the group of a soft mask.
+    bool drawsSoftMask() const { return softMaskGroups_ > 0; }
+
     /// The fill or stroke colour as a model colour space and packed value: RGB, CMYK, or pattern with value 0.
     void getColorInfo(GfxState* state, woxGraphicObject::woxColorSpace* space, unsigned long* value, bool fill,
                       bool log);
@@ -177,6 +197,7 @@ private:
     bool logsInfo() const;
     bool logsAll() const;
     void countUnsupported(const char* what);
+    void tellTranslucentMark(const char* through);
     PDFDoc* pdfDoc_ = nullptr;
     woxPDFPage* pdfPage_ = nullptr;
     woxLogStream* logStream_ = nullptr;
@@ -185,6 +206,16 @@ private:
     woxDocument* document_ = nullptr;
     int formRefNum_ = 0;
     int unsupportedObjects_ = 0;
+    int pageNumber_ = 0;
+    /// The last page whose translucent marks were told, and whether the console has heard of them.
+    int translucentPage_ = 0;
+    bool translucencyTold_ = false;
+    /// Whether each open transparency group is that of a soft mask, innermost last, and how many of them are.
+    std::vector<bool> groupsForSoftMask_;
+    int softMaskGroups_ = 0;
+    /// Whether a soft mask is in force, and whether one was in each saved state, innermost last.
+    bool softMask_ = false;
+    std::vector<bool> savedSoftMasks_;
     woxDeviceFailure failure_;
     woxIPSPageContents contents_;
 

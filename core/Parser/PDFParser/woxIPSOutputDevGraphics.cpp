@@ -46,35 +46,42 @@ void fillImageSquare(GfxState& state, Fill fill) {
 
 void woxIPSOutputDev::stroke(GfxState* state) {
     failure_.guard([&] {
-        if (state) paths_.renderPath(state, woxAreaObject::eFillType::None);
+        if (state && drawsMark(state, Paint::Stroke)) paths_.renderPath(state, woxAreaObject::eFillType::None);
     });
 }
 
 void woxIPSOutputDev::eoFill(GfxState* state) {
     failure_.guard([&] {
-        if (state) paths_.renderPath(state, woxAreaObject::eFillType::EvenOdd);
+        if (state && drawsMark(state, Paint::Fill)) paths_.renderPath(state, woxAreaObject::eFillType::EvenOdd);
     });
 }
 
 void woxIPSOutputDev::fill(GfxState* state) {
     failure_.guard([&] {
         if (!state) return;
-        // The pieces of a shading make one area together.
+        // The pieces of a shading make one area together, which the PDF rasteriser draws as the page has it.
+        if (drawsSoftMask()) return;
         if (shading_.inShading())
             shading_.renderShadingPath(state);
-        else
+        else if (drawsMark(state, Paint::Fill))
             paths_.renderPath(state, woxAreaObject::eFillType::NonZeroWinding);
     });
 }
 
 // ---- Clipping
 
+// The clips of the group of a soft mask clip only the mask.
+
 void woxIPSOutputDev::clip(GfxState* state) {
-    failure_.guard([&] { clip_.begin(state, woxAreaObject::eFillType::NonZeroWinding, paths_); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) clip_.begin(state, woxAreaObject::eFillType::NonZeroWinding, paths_);
+    });
 }
 
 void woxIPSOutputDev::eoClip(GfxState* state) {
-    failure_.guard([&] { clip_.begin(state, woxAreaObject::eFillType::EvenOdd, paths_); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) clip_.begin(state, woxAreaObject::eFillType::EvenOdd, paths_);
+    });
 }
 
 void woxIPSOutputDev::clipToStrokePath(GfxState* /*state*/) {
@@ -84,7 +91,9 @@ void woxIPSOutputDev::clipToStrokePath(GfxState* /*state*/) {
 // ---- Shadings, tiling patterns and annotations
 
 bool woxIPSOutputDev::useShadedFills(int /*type*/) {
-    failure_.guard([&] { shading_.setInShading(1); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) shading_.setInShading(1);
+    });
     return false;
 }
 
@@ -115,7 +124,9 @@ bool woxIPSOutputDev::patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* 
 
 bool woxIPSOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* /*cat*/, GfxTilingPattern* tPat,
                                         const double* mat, int x0, int y0, int x1, int y1, double xStep, double yStep) {
-    failure_.guard([&] { shading_.tilingPatternFill(state, gfx, tPat, mat, x0, y0, x1, y1, xStep, yStep); });
+    failure_.guard([&] {
+        if (!drawsSoftMask()) shading_.tilingPatternFill(state, gfx, tPat, mat, x0, y0, x1, y1, xStep, yStep);
+    });
     return true;
 }
 
@@ -128,6 +139,7 @@ bool woxIPSOutputDev::startAnnot(Annot* annot) {
 void woxIPSOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                     bool /*interpolate*/, bool inlineImg) {
     failure_.guard([&] {
+        if (!drawsMark(state, Paint::Fill)) return;
         // Producers draw a rule as a mask of one painting pixel stretched over it: a filled rectangle, which the
         // outputs draw as a rule rather than as an image that takes in the text around it.
         if (state && width == 1 && height == 1 && paintsItsOnePixel(str, invert)) {
@@ -142,7 +154,7 @@ void woxIPSOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
                                 GfxImageColorMap* colorMap, bool /*interpolate*/, const int* maskColors,
                                 bool inlineImg) {
     failure_.guard([&] {
-        if (!pdfPage_) return;
+        if (!pdfPage_ || !drawsMark(state, Paint::Fill)) return;
         images_.drawImage(state, ref, str, width, height, colorMap, maskColors, inlineImg,
                           pdfimage::isInvertedDecode(colorMap), false);
     });
@@ -154,7 +166,7 @@ void woxIPSOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
                                       bool /*maskInterpolate*/) {
     failure_.guard([&] {
         // The mask is not applied: the image is drawn alone, as an image of the file and therefore shared.
-        if (images_.leaveOutExplicitMask(str)) {
+        if (drawsMark(state, Paint::Fill) && images_.leaveOutExplicitMask(str)) {
             drawImage(state, ref, str, width, height, colorMap, interpolate, nullptr, false);
         }
     });
@@ -164,6 +176,7 @@ void woxIPSOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* 
                                           GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                           int maskHeight, GfxImageColorMap* maskColorMap, bool /*maskInterpolate*/) {
     failure_.guard([&] {
+        if (!drawsMark(state, Paint::Fill)) return;
         images_.drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
                                     maskHeight, maskColorMap);
     });

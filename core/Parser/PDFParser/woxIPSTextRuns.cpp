@@ -47,6 +47,10 @@ constexpr float kPointsPerInch = 72;
 constexpr double kNoSpaceWidth = 1e-6;
 /// The text render mode that neither fills nor strokes nor clips.
 constexpr int kInvisibleRender = 3;
+/// What the render modes paint, by the mode modulo 4 short of the modes that paint nothing; those of 4 and more also
+/// clip.
+constexpr woxIPSOutputDev::Paint kRenderPaints[] = {woxIPSOutputDev::Paint::Fill, woxIPSOutputDev::Paint::Stroke,
+                                                    woxIPSOutputDev::Paint::FillAndStroke};
 
 /// How far the glyphs of a font reach from their origin, in ems: its bounding box, where that is one. PDF files give
 /// boxes of zeros, and now and then of thousands of ems; the box of a Type 3 font is in its own glyph space.
@@ -278,7 +282,9 @@ woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
         static_cast<float>(state->getTransformedFontSize()) * kPointsPerInch / static_cast<float>(run.resolution);
     run.height = heightOf(run.pointSize);
     run.rotation = getTextRotation(state);
-    run.invisible = state->getRender() == kInvisibleRender;
+    const int render = state->getRender();
+    run.invisible = render == kInvisibleRender ||
+                    (render >= 0 && render % 4 < 3 && !device_.drawsMark(state, kRenderPaints[render % 4]));
     // The rise lifts superscripts off the baseline.
     double riseX = 0, riseY = 0;
     state->textTransformDelta(0, state->getRise(), &riseX, &riseY);

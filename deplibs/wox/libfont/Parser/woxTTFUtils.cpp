@@ -81,7 +81,9 @@ std::vector<tt_longMetrics> woxTTFUtils::readLongMetrics(woxTTFReader& reader, u
     uint16_t advance = 0;
     for (uint16_t i = 0; i < numGlyphs; ++i) {
         if (i < longCount) advance = reader.u16();
-        metrics[i] = {advance, reader.s16()};
+        // Some subsets end the table after the advances, without the side bearings of the other glyphs; readers of
+        // fonts take those as 0.
+        metrics[i] = {advance, i < longCount || reader.remaining() >= 2 ? reader.s16() : int16_t{0}};
     }
     return metrics;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,70 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsNamedOnEveryPageImageRoad) {
         EXPECT_THAT(result.out + result.err, HasSubstr("Quill cannot be read"));
         EXPECT_EQ(converter.outputs().size(), 1U);
     }
+}
+
+/// The place in the program of the directory record of a table: its tag, checksum, offset and length.
+size_t tableRecord(const std::string& program, const char* tag) {
+    const size_t tables = static_cast<unsigned char>(program[4]) << 8 | static_cast<unsigned char>(program[5]);
+    for (size_t record = 12; record < 12 + 16 * tables; record += 16) {
+        if (program.compare(record, 4, tag) == 0) return record;
+    }
+    throw std::runtime_error(std::string("no table ") + tag);
+}
+
+uint32_t bigEndianAt(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value, size_t size) {
+    for (size_t i = size; i-- > 0; value >>= 8) bytes[at + i] = static_cast<char>(value & 0xFF);
+}
+
+/// A serif TrueType program changed as another producer's subset may be, in a page whose text it shows.
+std::string pageWithChangedTrueType(void (*change)(std::string& program)) {
+    std::string program = extFont("LiberationSerif-Italic.ttf");
+    change(program);
+    return pageWithProgram(
+        "TrueType", "FontFile2",
+        [&](test::PdfPageFile& pdf) {
+            return std::to_string(pdf.addStream("/Length1 " + std::to_string(program.size()), program));
+        },
+        afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
+}
+
+// Ghostscript's subsets of Microsoft's faces end the horizontal metrics after the advances, without the side
+// bearings of the other glyphs; every reader of fonts takes those as 0.
+TEST(EmbeddedFonts, ATrueTypeProgramWhoseMetricsLackTheLastSideBearingsIsEmbeddedAgain) {
+    const std::string input = pageWithChangedTrueType([](std::string& program) {
+        // All glyphs but the last, which the text does not use, have their advance; none has a bearing after them.
+        const uint32_t glyphs =
+            bigEndianAt(program, bigEndianAt(program, tableRecord(program, "maxp") + 8) + 2) & 0xFFFF;
+        putBigEndian(program, bigEndianAt(program, tableRecord(program, "hhea") + 8) + 34, glyphs - 1, 2);
+        putBigEndian(program, tableRecord(program, "hmtx") + 12, 4 * (glyphs - 1), 4);
+    });
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(HasSubstr("E1")));
+        EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+        EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+    });
+}
+
+// A program whose names can be read but whose glyphs cannot is found out only as its font is made: the file must
+// still be written whole, in the standard font that stands in.
+TEST(EmbeddedFonts, ATrueTypeProgramFoundUnusableWhileItsFontIsMadeLeavesTheFileWhole) {
+    const std::string input = pageWithChangedTrueType([](std::string& program) {
+        constexpr size_t kUnitsPerEm = 18;
+        putBigEndian(program, bigEndianAt(program, tableRecord(program, "head") + 8) + kUnitsPerEm, 0, 2);
+    });
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_THAT(page.said, AllOf(HasSubstr("Quill cannot be used"), Not(HasSubstr("E086"))));
+        EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+        EXPECT_EQ(page.pdfaFindings, "");
+    });
 }
 
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.

@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Base/woxIni.h"
+#include "core/DataStructures/Content/woxGraphicObject.h"
+#include "tests/core/Parser/PDFParser/PdfPageFile.h"
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+
+// Marks drawn through a constant opacity (the /ca and /CA of a graphics state). The document model has no
+// transparency: a translucent box or watermark comes out at full strength and can hide what lies beneath it.
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kWarning = "which the output draws opaque";
+
+/// Graphics states of each opacity and of a soft mask, a font and a grey image of 2 by 2 samples. The group of the
+/// mask paints the page black, writes a word and draws the image, and leaves a square white.
+std::string resources(test::PdfPageFile& file) {
+    const int font = file.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const int image =
+        file.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                       std::string("\x00\x80\x80\x00", 4));
+    const std::string named =
+        "/Font << /F1 " + std::to_string(font) + " 0 R >> /XObject << /Img " + std::to_string(image) + " 0 R >>";
+    const int group = file.addStream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency /CS /DeviceGray >> "
+        "/Resources << " +
+            named + " >>",
+        "0 g 0 0 200 200 re f BT /F1 12 Tf 20 150 Td (Mask) Tj ET q 50 0 0 50 120 120 cm /Img Do Q "
+        "1 g 20 20 50 50 re f");
+    return "/ExtGState << /Half << /ca 0.5 >> /HalfStroke << /CA 0.5 >> /Opaque << /ca 1 /CA 1 >> "
+           "/None << /ca 0 /CA 0 >> /Mask << /SMask << /Type /Mask /S /Luminosity /G " +
+           std::to_string(group) + " 0 R >> >> /NoMask << /SMask /None >> >> " + named;
+}
+
+class Opacity : public test::PdfPageTest {
+protected:
+    woxPDFPage* parseContent(const std::string& content) {
+        test::PdfPageFile file;
+        const std::string inside = resources(file);
+        return parse("opacity.pdf", file.text(inside, content));
+    }
+};
+
+TEST_F(Opacity, AMarkDrawnThroughAnOpacityBelowOneIsDrawnAndCountedOnceForThePage) {
+    struct Case {
+        const char* name;
+        const char* content;
+        int counted;
+    };
+    const Case cases[] = {
+        {"fill", "/Half gs 10 10 80 80 re f", 1},
+        {"even-odd fill", "/Half gs 10 10 80 80 re f*", 1},
+        {"stroke", "/HalfStroke gs 10 10 m 100 10 l S", 1},
+        {"text", "/Half gs BT /F1 12 Tf 20 20 Td (Paid) Tj ET", 1},
+        {"stroked text", "/HalfStroke gs BT 1 Tr /F1 12 Tf 20 20 Td (Paid) Tj ET", 1},
+        {"filled and stroked text", "/HalfStroke gs BT 2 Tr /F1 12 Tf 20 20 Td (Paid) Tj ET", 1},
+        {"image", "/Half gs q 50 0 0 50 20 20 cm /Img Do Q", 1},
+        {"two marks", "/Half gs 10 10 80 80 re f 10 100 50 50 re f", 1},
+        {"fill under a stroke opacity", "/HalfStroke gs 10 10 80 80 re f", 0},
+        {"stroke under a fill opacity", "/Half gs 10 10 m 100 10 l S", 0},
+        {"filled text under a stroke opacity", "/HalfStroke gs BT /F1 12 Tf 20 20 Td (Paid) Tj ET", 0},
+        {"invisible text", "/Half gs BT 3 Tr /F1 12 Tf 20 20 Td (Paid) Tj ET", 0},
+        {"a state restored before the mark", "q /Half gs Q 10 10 80 80 re f", 0},
+        {"opaque", "/Opaque gs 10 10 80 80 re f", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(parseContent(test.content));
+        EXPECT_EQ(unsupported(), test.counted);
+        EXPECT_FALSE(objects().empty());
+    }
+}
+
+TEST_F(Opacity, AWhollyTransparentMarkIsLeftOutAndItsTextKeptUnseen) {
+    for (const char* content :
+         {"/None gs 10 10 80 80 re f", "/None gs 10 10 m 100 10 l S", "/None gs q 50 0 0 50 20 20 cm /Img Do Q"}) {
+        SCOPED_TRACE(content);
+        ASSERT_TRUE(parseContent(content));
+        EXPECT_EQ(unsupported(), 0);
+        EXPECT_TRUE(objects().empty());
+    }
+    ASSERT_TRUE(parseContent("/None gs BT /F1 12 Tf 20 20 Td (Paid) Tj ET"));
+    EXPECT_EQ(unsupported(), 0);
+    const std::vector<woxGraphicObject*> drawn = objects();
+    ASSERT_EQ(drawn.size(), 1U);
+    EXPECT_TRUE(drawn[0]->isSuppressed());
+}
+
+TEST_F(Opacity, TheGroupOfASoftMaskMarksNothingAndWhatTheMaskShapesIsCounted) {
+    struct Case {
+        const char* name;
+        const char* content;
+        int counted;
+    };
+    const Case cases[] = {
+        {"under the mask", "/Mask gs 1 0 0 rg 20 20 100 100 re f", 1},
+        {"after the state of the mask", "q /Mask gs Q 1 0 0 rg 20 20 100 100 re f", 0},
+        {"after the mask is cleared", "/Mask gs /NoMask gs 1 0 0 rg 20 20 100 100 re f", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(parseContent(test.content));
+        EXPECT_EQ(unsupported(), test.counted);
+        // The red square alone: not the black page, the word or the image of the mask. The bracket of the clip to
+        // the box of the mask's group, which is the page's, may stand around it.
+        std::vector<woxGraphicObject*> drawn = objects();
+        std::erase_if(drawn, [](const woxGraphicObject* object) {
+            return object->getType() == GraphObjectType::BeginControl ||
+                   object->getType() == GraphObjectType::EndControl;
+        });
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0]->getType(), GraphObjectType::Area);
+        EXPECT_EQ(static_cast<unsigned long>(drawn[0]->getForeColor()), 0x0000FFUL);
+    }
+}
+
+TEST_F(Opacity, TextOutputLosesNothingByIt) {
+    theIni().setOutputFormat(OutputFormat::ASCII);
+    ASSERT_TRUE(parseContent("/Half gs 10 10 80 80 re f BT /F1 12 Tf 20 20 Td (Paid) Tj ET"));
+    EXPECT_EQ(unsupported(), 0);
+}
+
+/// Two pages on which a half-transparent grey box lies over the words of a statement.
+std::string boxesOverText() {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /ExtGState << "
+        "/Half << /ca 0.5 >> >> /Font << /F1 6 0 R >> >> /Contents 5 0 R >>";
+    pdf.add(page);
+    pdf.add(page);
+    pdf.addStream("", "BT /F1 14 Tf 20 100 Td (Balance due 42.00) Tj ET /Half gs 0.5 g 10 90 200 30 re f");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+TEST(OpacityRoads, ATranslucentBoxEndsTheRunTwoWhereItIsDrawnOpaqueAndIsToldOnce) {
+    struct Road {
+        std::vector<std::string> options;
+        int status;
+    };
+    const Road roads[] = {
+        {{"-PDF"}, 2},           {{"-AFP"}, 2},   {{"-TIFF", "-G4", "-pr:72"}, 2},
+        {{"-PNG", "-pr:72"}, 2}, {{"-ASCII"}, 0}, {{"-TIFF", "-G4", "-nco", "-pr:72"}, 0},
+    };
+    const std::string input = boxesOverText();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.options.front() + " " + road.options.back());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road.options, "statement.pdf");
+        EXPECT_EQ(result.status, road.status) << result.out << result.err;
+        if (road.status == 2) {
+            EXPECT_TRUE(test::toldOnce(result, kWarning)) << result.out << result.err;
+        } else {
+            EXPECT_THAT(result.out + result.err, Not(HasSubstr(kWarning)));
+        }
+    }
+}
+
+}  // namespace
