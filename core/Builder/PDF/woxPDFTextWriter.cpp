@@ -229,12 +229,15 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     }
 
     zpdf::Content& content = canvas_.content();
+    // A text that is suppressed reaches here only as the invisible text of PDF input, which shows nothing.
+    const bool invisible = text.isSuppressed();
     content.setFillColor(canvas_.colorOf(text));
     content.setFont(font.object(), size);
+    content.setTextRender(invisible ? zpdf::TextRender::Invisible : zpdf::TextRender::Fill);
     content.setTextMatrix(placement);
     content.showText(codes, font.codeSize(), extraAdvances);
 
-    if (text.getUnderScore() != 0) {
+    if (text.getUnderScore() != 0 && !invisible) {
         double length = 0;
         for (const Glyph& glyph : glyphs) length += glyph.advance;
         const double offset = size * 0.12, thickness = std::max(0.5, size * 0.06);

@@ -36,7 +36,9 @@ using Kind = woxPDFTagging::Kind;
 int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     if (!text || !pageOpen_ || isRasterised(*text)) return 0;
     moveAbsolutePosition(text);
-    if (isTextSuppresed(text)) {
+    // The invisible text of PDF input, such as the words that recognition laid over a scanned page, is written
+    // invisible too, so that searching and copying still find it; other suppressed text is left out.
+    if (isTextSuppresed(text) && !isInvisibleInputText(*text)) {
         guarded([&] { text_->skip(*text, *coordinateSystem_); });
         return 0;
     }
