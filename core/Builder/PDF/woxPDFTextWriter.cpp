@@ -229,8 +229,7 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     }
 
     zpdf::Content& content = canvas_.content();
-    // A text that is suppressed reaches here only as the invisible text of PDF input, which shows nothing.
-    const bool invisible = text.isSuppressed();
+    const bool invisible = invisible_;
     content.setFillColor(canvas_.colorOf(text));
     content.setFont(font.object(), size);
     content.setTextRender(invisible ? zpdf::TextRender::Invisible : zpdf::TextRender::Fill);
@@ -285,7 +284,8 @@ const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text, woxCoordin
     return &fonts.back()->name();
 }
 
-const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSystem& position) {
+const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSystem& position, bool invisible) {
+    invisible_ = invisible;
     if (!text.getTextChunks().empty()) {
         if (const std::string* name = writeChunks(text, position)) return *name;
     }

@@ -34,21 +34,27 @@ std::string pageWithShading(bool wordsOverIt, const std::string& shown = "(Shade
 
 const char* const kWarning = "drawn as an image";
 
-TEST(TextInImages, IsSaidAndCountedWhereTheOutputWouldHaveKeptItsWords) {
+// PDF output keeps the words searchable as invisible text over the image; AFP output has no such text.
+TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
     const struct {
         std::vector<std::string> road;
         bool wordsLost;
-    } cases[] = {{{"-PDF"}, true}, {{"-PDFA"}, true}, {{"-AFP"}, true}, {{"-ASCII"}, false}, {{"-PNG"}, false}};
+    } cases[] = {{{"-PDF"}, false}, {{"-PDFA"}, false},  {{"-PDFUA"}, false},
+                 {{"-AFP"}, true},  {{"-ASCII"}, false}, {{"-PNG"}, false}};
+    const std::string input = pageWithShading(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road.front());
         const test::Converter converter;
-        const test::ProcessResult result = converter.convert(pageWithShading(true), c.road, "shaded.pdf");
+        const test::ProcessResult result = converter.convert(input, c.road, "shaded.pdf");
         const std::string said = result.out + result.err;
         EXPECT_EQ(result.status, c.wordsLost ? 2 : 0) << said;
         EXPECT_EQ(said.find(kWarning) != std::string::npos, c.wordsLost) << said;
-        if (c.road.front() == "-PDF") {
-            const std::string text = test::outputOf({"pdftotext", converter.onlyOutput(), "-"});
-            EXPECT_THAT(text, AllOf(HasSubstr("Plain words"), Not(HasSubstr("Shaded"))));
+        if (c.road.front().starts_with("-PDF")) {
+            const std::string pdf = converter.onlyOutput();
+            EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}),
+                        AllOf(HasSubstr("Plain words"), HasSubstr("Shaded share")));
+            // The image shows the words once: the text over it is invisible.
+            EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"}), HasSubstr("\n3 Tr\n"));
         }
     }
 }
