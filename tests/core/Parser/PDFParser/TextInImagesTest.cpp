@@ -232,4 +232,30 @@ TEST(TextInImages, InATableOfRulesDrawnAsMasksOfOnePixelKeepTheirWords) {
     }
 }
 
+/// A statement line, and a watermark stamped across the page at 30 degrees.
+std::string pageWithWatermark() {
+    test::PdfText pdf =
+        test::PdfText::letterPage("/Font << /F 5 0 R >>",
+                                  "BT /F 14 Tf 72 600 Td (Balance due 42.00) Tj ET BT 1 0 0 rg /F 40 Tf "
+                                  "0.866 0.5 -0.5 0.866 100 300 Tm (PAID COPY) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// Text at a slant is drawn in an image of its part of the page; PDF output keeps it searchable where it lies.
+TEST(TextInImages, AtASlantKeepTheirWordsWhereThePageHasThemInPDFOutput) {
+    const std::string input = pageWithWatermark();
+    const test::TempDir dir;
+    const auto expected = test::boxedWords(dir.write("original.pdf", input));
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(input, {"-PDF"}, "watermark.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const auto kept = test::boxedWords(converter.onlyOutput());
+    ASSERT_EQ(kept.size(), expected.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].first, expected[i].first);
+        for (size_t edge = 0; edge < 4; ++edge) EXPECT_NEAR(kept[i].second[edge], expected[i].second[edge], 0.5);
+    }
+}
+
 }  // namespace
