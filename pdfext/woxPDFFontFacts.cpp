@@ -305,9 +305,16 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
 const woxPDFFontFacts& woxPDFFontFactsCache::get(GfxFont* font, XRef* xref) {
     const Ref id = *font->getID();
     const auto key = std::make_pair(id.num, id.gen);
-    const auto found = facts_.find(key);
-    if (found != facts_.end()) return found->second;
-    return facts_.emplace(key, woxPDFFontFacts::read(font, xref)).first->second;
+    if (const auto found = facts_.find(key); found != facts_.end()) {
+        found->second.asked = true;
+        return found->second.facts;
+    }
+    return facts_.emplace(key, Entry{woxPDFFontFacts::read(font, xref)}).first->second.facts;
+}
+
+void woxPDFFontFactsCache::beginPage() {
+    std::erase_if(facts_, [](const auto& entry) { return !entry.second.asked; });
+    for (auto& [key, entry] : facts_) entry.asked = false;
 }
 
 const char* fontEncodingName(GfxFont* font, const woxPDFFontFacts& facts) {

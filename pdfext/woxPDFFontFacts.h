@@ -8,6 +8,7 @@
 #include <Object.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -44,14 +45,28 @@ struct woxPDFFontFacts {
     static woxPDFFontFacts read(GfxFont* font, XRef* xref, Dict* fontDict);
 };
 
-/// The facts of each font of one document, read once.
+/// The facts of each font of one document, read once while the font is in use.
+///
+/// A device that draws page by page calls `beginPage` at each page, which forgets the fonts that the page before
+/// did not ask for: a spool joined from many statements holds font objects of its own for each statement, which
+/// are not used again once it has passed. Facts of a font are read from the document alone, so a font met again
+/// later gets the same facts. What `get` gives stays valid until the second `beginPage` after it was last asked for,
+/// or until `clear`; without `beginPage` it lasts as long as the cache.
 class woxPDFFontFactsCache {
 public:
     const woxPDFFontFacts& get(GfxFont* font, XRef* xref);
+    void beginPage();
     void clear() { facts_.clear(); }
+    /// The number of fonts whose facts are kept.
+    size_t size() const { return facts_.size(); }
 
 private:
-    std::map<std::pair<int, int>, woxPDFFontFacts> facts_;
+    struct Entry {
+        woxPDFFontFacts facts;
+        /// Whether the font was asked for since the last `beginPage`.
+        bool asked = true;
+    };
+    std::map<std::pair<int, int>, Entry> facts_;
 };
 
 /// The encoding name that text conversion and rendering go by: "WinAnsi", "MacRoman", "MacExpert", "AdobeStandard",

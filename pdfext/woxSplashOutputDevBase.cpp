@@ -27,7 +27,9 @@ std::unique_ptr<GooString> woxSplashOutputDevBase::getExtFontFile(GfxFont*, GfxF
 }
 
 void woxSplashOutputDevBase::startDoc(PDFDoc* doc) {
-    // The library's start drops the Type 3 glyph caches too.
+    // Before the library's start, which replaces the font engine and so the files that the memo knows; it drops the
+    // Type 3 glyph caches too.
+    fits_.reset();
     SplashOutputDev::startDoc(doc);
     xref_ = doc ? doc->getXRef() : nullptr;
     offeredFonts_.clear();
@@ -43,6 +45,28 @@ void woxSplashOutputDevBase::endPage() {
         return;
     }
     compositeOnPaper(*bitmap, paper_);
+}
+
+void woxSplashOutputDevBase::updateAll(GfxState* state) {
+    SplashOutputDev::updateAll(state);
+    fontUpdateDue_ = true;
+}
+
+void woxSplashOutputDevBase::updateFont(GfxState* state) {
+    SplashOutputDev::updateFont(state);
+    fontUpdateDue_ = true;
+}
+
+void woxSplashOutputDevBase::restoreState(GfxState* state) {
+    SplashOutputDev::restoreState(state);
+    fontUpdateDue_ = true;
+}
+
+void woxSplashOutputDevBase::beginTransparencyGroup(GfxState* state, const double* bbox,
+                                                    GfxColorSpace* blendingColorSpace, bool isolated, bool knockout,
+                                                    bool forSoftMask) {
+    fits_.stop();
+    SplashOutputDev::beginTransparencyGroup(state, bbox, blendingColorSpace, isolated, knockout, forSoftMask);
 }
 
 namespace {
@@ -120,7 +144,11 @@ void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, doubl
         // Characters come in runs of one font, which was offered and whose facts were read at the first of them.
         const bool sameFont = font && lastFacts_ && *font->getID() == lastFontId_;
         if (!sameFont) offerExternalFont(state);
+        // The library updates the font before drawing the character, unless the text is invisible.
+        if (fontUpdateDue_ && state && state->getRender() != 3) updateFontForCharacter(*state);
+        SplashFont* drawnWith = getCurrentFont();
         SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+        if (getCurrentFont() != drawnWith) fits_.forget();
         if (nBytes != 1 || !font) return;
         if (!sameFont) {
             lastFacts_ = &fontFacts_.get(font, xref_);
@@ -131,6 +159,15 @@ void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, doubl
             whitespaceAdvanceCorrection(state, dx, dy, code, nBytes, customEncoding, u, uLen);
         if (correction.dx != 0 || correction.dy != 0) state->shift(correction.dx, correction.dy);
     });
+}
+
+void woxSplashOutputDevBase::updateFontForCharacter(GfxState& state) {
+    fontUpdateDue_ = false;
+    Splash* splash = getSplash();
+    if (!splash) return;
+    SplashFontFile* lowered = fits_.lowerKnownFit(state, splash->getMatrix());
+    doUpdateFont(&state);
+    fits_.learn(state, splash->getMatrix(), getCurrentFont(), lowered);
 }
 
 void woxSplashOutputDevBase::offerExternalFont(GfxState* state) {

@@ -9,7 +9,8 @@
 // "Font Engine Null in SplashOutputDev::doUpdateFont()". Whitespace characters advance like the font's space
 // (`whitespaceAdvanceCorrection`). With a paper colour, each page is composited onto the paper at its end, as the
 // library does it but faster (`compositeOnPaper`). A dashed path is stroked only as far as it can reach the clip box
-// (`cutDashedStroke`).
+// (`cutDashedStroke`). The device updates the font itself where the library would, so that a file that stands in for
+// a font is fitted to the PDF's widths once for each matrix (`woxSubstituteFontFits`).
 
 #include <GfxFont.h>
 #include <Object.h>
@@ -21,6 +22,7 @@
 
 #include "pdfext/woxDeviceFailure.h"
 #include "pdfext/woxPDFFontFacts.h"
+#include "pdfext/woxSubstituteFontFits.h"
 
 class woxSplashOutputDevBase : public SplashOutputDev {
 public:
@@ -34,6 +36,11 @@ public:
     virtual void startDoc(PDFDoc* doc);
 
     void endPage() override;
+    void updateAll(GfxState* state) override;
+    void updateFont(GfxState* state) override;
+    void restoreState(GfxState* state) override;
+    void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* blendingColorSpace, bool isolated,
+                                bool knockout, bool forSoftMask) override;
     void stroke(GfxState* state) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* u, int uLen) override;
@@ -45,6 +52,8 @@ protected:
     XRef* getXRef() const { return xref_; }
     /// Offers a font that is not embedded to `getExtFontFile`, once per font.
     void offerExternalFont(GfxState* state);
+    /// The library's font update, which it would make for the character about to be drawn.
+    void updateFontForCharacter(GfxState& state);
 
 private:
     woxDeviceFailure failure_;
@@ -57,4 +66,7 @@ private:
     /// The font of the last character drawn and its facts, which live in `fontFacts_` until the next document.
     Ref lastFontId_ = Ref::INVALID();
     const woxPDFFontFacts* lastFacts_ = nullptr;
+    /// Whether the library's font is due for an update: it marks one at each of the three calls that set it.
+    bool fontUpdateDue_ = false;
+    woxSubstituteFontFits fits_;
 };

@@ -124,6 +124,42 @@ TEST_F(FontFacts, GivesTheWidthsOfACIDFontInTheOrderOfTheirCodes) {
     EXPECT_THAT(ranges, ::testing::ElementsAre("3-10:500", "20-20:700", "40-40:600", "41-41:650"));
 }
 
+// Each statement of a joined spool brings font objects of its own: the cache keeps only the fonts of the pages being
+// drawn, and reads a font met again as it did the first time.
+TEST_F(FontFacts, TheCacheKeepsTheFontsOfThePageBeforeAndReadsAForgottenFontAlike) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R /F2 5 0 R >> >> >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences [65 /B] >> >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /MacRomanEncoding >>");
+    document = test::openPdf(pdf.text());
+    ASSERT_TRUE(document->isOk());
+    GfxResources fonts(document->getXRef(), document->getCatalog()->getPage(1)->getResourceDict(), nullptr);
+    const std::shared_ptr<GfxFont> first = fonts.lookupFont("F1");
+    const std::shared_ptr<GfxFont> second = fonts.lookupFont("F2");
+    ASSERT_TRUE(first && second);
+    XRef* xref = document->getXRef();
+
+    woxPDFFontFactsCache cache;
+    const woxPDFFontFacts& kept = cache.get(first.get(), xref);
+    ASSERT_TRUE(kept.customEncoding);
+    EXPECT_EQ(cache.get(second.get(), xref).baseEncodingName, "MacRoman");
+    cache.beginPage();
+    EXPECT_EQ(&cache.get(first.get(), xref), &kept) << "asked for again on the next page, so kept";
+    EXPECT_EQ(cache.size(), 2U) << "the page before asked for both";
+    cache.beginPage();
+    EXPECT_EQ(cache.size(), 1U) << "the page before asked for the first only";
+    cache.beginPage();
+    EXPECT_EQ(cache.size(), 0U);
+
+    const woxPDFFontFacts& again = cache.get(first.get(), xref);
+    EXPECT_TRUE(again.customEncoding);
+    EXPECT_EQ(again.customEncodingFlag[65], 1);
+    EXPECT_EQ(again.baseEncodingName, woxPDFFontFacts::read(first.get(), xref).baseEncodingName);
+    EXPECT_EQ(cache.get(second.get(), xref).baseEncodingName, "MacRoman");
+}
+
 TEST_F(FontFacts, ReportsAToUnicodeStreamEvenWhenItDoesNotParse) {
     const woxPDFFontFacts facts = factsOf("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 5 0 R >>",
                                           "<< /Length 9 >>\nstream\nnot a map\nendstream");

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -71,6 +74,51 @@ std::vector<int> lostCharactersOf(const woxTextObject& text) {
         characters, [](int c) { return c > 0 && !woxTextEncoding::hasWindows1252Character(static_cast<char32_t>(c)); });
     return lost ? characters : std::vector<int>{};
 }
+
+/// The Unicode text of a run with each ligature of PDF input spelled out as its letters, as the other outputs write
+/// it: the text holds only the first letter of a ligature. Empty for a run without ligatures.
+std::vector<int> spelledOutCharactersOf(const woxTextObject& text) {
+    if (!text.hasLetters()) return {};
+    const std::span<const int> given = text.getUnicodeText();
+    std::vector<int> characters;
+    for (size_t i = 0; i < given.size(); ++i) {
+        const std::u32string_view letters = text.getLetters(i);
+        if (letters.empty()) {
+            characters.push_back(given[i]);
+        } else {
+            characters.insert(characters.end(), letters.begin(), letters.end());
+        }
+    }
+    return characters;
+}
+
+/// Hands the script other characters of a run while it writes the run, and gives the run its own back after.
+class ScriptCharacters {
+public:
+    ScriptCharacters(woxTextObject& text, std::span<const int> characters) : text_(text) {
+        if (characters.empty()) return;
+        const std::span<const int> own = text.getUnicodeText();
+        unicode_.assign(own.begin(), own.end());
+        if (text.hasLetters()) {
+            for (size_t i = 0; i < own.size(); ++i) letters_.emplace_back(text.getLetters(i));
+        }
+        text.setUnicodeText(characters);
+        replaced_ = true;
+    }
+    ~ScriptCharacters() {
+        if (!replaced_) return;
+        text_.setUnicodeText(unicode_);
+        if (!letters_.empty()) text_.setLetters(std::move(letters_));
+    }
+    ScriptCharacters(const ScriptCharacters&) = delete;
+    ScriptCharacters& operator=(const ScriptCharacters&) = delete;
+
+private:
+    woxTextObject& text_;
+    std::vector<int> unicode_;
+    std::vector<std::u32string> letters_;
+    bool replaced_ = false;
+};
 
 }  // namespace
 
@@ -183,12 +231,11 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
         text->setAfpFont(dynamic_cast<woxAFPFont*>(text->getMappedFont()->getMappedRes()));
     }
     if (text->getAfpFont()) assertTextForOutline(text, text->getAfpFont());
-    // The script reads the letters that the single-byte text lacks, such as Greek of UTF-16 text, as Unicode.
-    const std::vector<int> lost = lostCharactersOf(*text);
-    const woxScopeExit forget([text, given = !lost.empty()] {
-        if (given) text->setUnicodeText({});
-    });
-    if (!lost.empty()) text->setUnicodeText(lost);
+    // The script reads the letters that the single-byte text lacks, such as Greek of UTF-16 text, as Unicode, and
+    // the letters of each ligature.
+    std::vector<int> characters = lostCharactersOf(*text);
+    if (characters.empty()) characters = spelledOutCharactersOf(*text);
+    const ScriptCharacters given(*text, characters);
     return callAt(*text, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeText, "writeText");
 }
 

@@ -52,6 +52,8 @@ int woxRasterVisitor::writeLineObject(woxLineObject* line) {
     const auto width = saturatingCast<int32_t>(line->getLineWidth() * scale);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     if (line->getLineType() != LineType::NotApplicable) return 0;
+    // A rule of no length and no width only carries the text's position; it has no ink.
+    if (line->getLineLength() == 0 && line->getLineWidth() == 0) return 1;
 
     _woxFloatPoint end{}, corner{};
     if (line->isILine()) {

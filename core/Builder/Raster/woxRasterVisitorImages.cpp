@@ -399,9 +399,10 @@ int woxRasterVisitor::writeIntExtContainerObject(woxContainerObject* container) 
                                          : "Warning! Trimming not handled.");
         }
     }
+    // The page's own axes, not those that the last text turned them to, place the container.
+    coordinateSystem_->setAxisRotations(0, 90);
     const _woxFloatPoint start = coordinateSystem_->translatePoint(container->getNativeAbsPos());
     container->setRotation(container->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
-    coordinateSystem_->setAxisRotations(0, 90);
     const float dw = static_cast<float>(container->getSize().cx) * k;
     const float dh = static_cast<float>(container->getSize().cy) * k;
     const _woxFloatPoint at = turnedCorner(*container, start, dw, dh, false);

@@ -79,7 +79,10 @@ void woxIncludedRes::applyObjectArea(woxGraphicObject& object) const {
         container.setSFObject(resource_->isSFResource());
         container.setObjectOffset(objectOffset_);
     } else if (object.getType() == GraphObjectType::Image) {
-        applyArea(*this, static_cast<woxImageObject&>(object));
+        auto& image = static_cast<woxImageObject&>(object);
+        applyArea(*this, image);
+        // The image was placed for the last include of the page; this include's area is what it fills now.
+        if (objectSize_.cx != 0 && objectSize_.cy != 0) image.setFullImageSize(objectSize_);
     }
 
     if (containerType_ == MediaType::Page) object.setIncludePos(position_);

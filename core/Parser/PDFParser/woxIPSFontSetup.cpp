@@ -139,6 +139,8 @@ struct GlyphProcedureRun {
 void woxIPSFontSetup::chkFontsForRasterization(int pageNum) {
     if (pageNum < 1 || !device_.pdfDoc_) return;
     pageNum_ = pageNum;
+    fontFacts_.beginPage();
+    sameFonts_.beginPage();
     Catalog* catalog = device_.pdfDoc_->getCatalog();
     if (!catalog) {
         if (device_.logsInfo()) device_.logStream_->log("Document Catalog is NULL\r\n");

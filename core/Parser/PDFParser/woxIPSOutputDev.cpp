@@ -166,26 +166,10 @@ bool woxIPSOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int r
                                      int sliceX, int sliceY, int sliceW, int sliceH, bool printing,
                                      bool (*abortCheck)(void*), void* abortCheckData,
                                      bool (*drawsAnnotation)(Annot*, void*), void* annotationData) {
-    XRef* xref = page && page->getDoc() ? page->getDoc()->getXRef() : nullptr;
-    bool inflated = false;
-    failure_.guard([&] { inflated = xref && contents_.inflate(*page, xref); });
-    if (!inflated) return true;
-
-    // The library's own steps for a page, after which it drops the drawing state.
-    const std::unique_ptr<Gfx> gfx(page->createGfx(this, hDPI, vDPI, rotate, useMediaBox, crop, sliceX, sliceY, sliceW,
-                                                   sliceH, printing, abortCheck, abortCheckData, xref));
-    gfx->saveState();
-    gfx->display(&contents_.object());
-    gfx->restoreState();
-    contents_.release();
-    const std::vector<Annot*>& annots = page->getAnnots()->getAnnots();
-    if (!annots.empty()) {
-        for (Annot* annot : annots) {
-            if (!drawsAnnotation || drawsAnnotation(annot, annotationData)) annot->draw(gfx.get(), printing);
-        }
-        dump();
-    }
-    return false;
+    const woxPageSliceRequest request{hDPI,       vDPI,           rotate,          useMediaBox,   crop,
+                                      sliceX,     sliceY,         sliceW,          sliceH,        printing,
+                                      abortCheck, abortCheckData, drawsAnnotation, annotationData};
+    return !contents_.drawInflated(page, *this, request, failure_);
 }
 
 void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {

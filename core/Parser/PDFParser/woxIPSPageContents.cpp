@@ -1,13 +1,18 @@
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 
+#include <Annot.h>
 #include <Array.h>
 #include <Dict.h>
+#include <Gfx.h>
+#include <OutputDev.h>
+#include <PDFDoc.h>
 #include <Page.h>
 #include <Stream.h>
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -47,6 +52,34 @@ bool woxIPSPageContents::inflate(Page& page, XRef* xref) {
     const bool taken = inflateContents(page, xref);
     if (!taken) release();
     return taken;
+}
+
+bool woxIPSPageContents::drawInflated(Page* page, OutputDev& device, const woxPageSliceRequest& request,
+                                      woxDeviceFailure& failure) {
+    XRef* xref = page && page->getDoc() ? page->getDoc()->getXRef() : nullptr;
+    bool inflated = false;
+    failure.guard([&] { inflated = xref && inflate(*page, xref); });
+    if (!inflated) return false;
+
+    // The library's own steps for a page, after which it drops the drawing state.
+    const std::unique_ptr<Gfx> gfx(page->createGfx(&device, request.hDPI, request.vDPI, request.rotate,
+                                                   request.useMediaBox, request.crop, request.sliceX, request.sliceY,
+                                                   request.sliceW, request.sliceH, request.printing, request.abortCheck,
+                                                   request.abortCheckData, xref));
+    gfx->saveState();
+    gfx->display(&contents_);
+    gfx->restoreState();
+    release();
+    const std::vector<Annot*>& annots = page->getAnnots()->getAnnots();
+    if (!annots.empty()) {
+        for (Annot* annot : annots) {
+            if (!request.drawsAnnotation || request.drawsAnnotation(annot, request.annotationData)) {
+                annot->draw(gfx.get(), request.printing);
+            }
+        }
+        device.dump();
+    }
+    return true;
 }
 
 bool woxIPSPageContents::inflateContents(Page& page, XRef* xref) {

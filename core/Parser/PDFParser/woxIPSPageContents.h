@@ -14,9 +14,31 @@
 #include <memory>
 #include <vector>
 
+#include "pdfext/woxDeviceFailure.h"
+
+class Annot;
+class OutputDev;
 class Page;
 class XRef;
 struct libdeflate_decompressor;
+
+/// How the library asks a device to draw a page: the arguments of `OutputDev::checkPageSlice`.
+struct woxPageSliceRequest {
+    double hDPI = 0;
+    double vDPI = 0;
+    int rotate = 0;
+    bool useMediaBox = false;
+    bool crop = false;
+    int sliceX = -1;
+    int sliceY = -1;
+    int sliceW = -1;
+    int sliceH = -1;
+    bool printing = false;
+    bool (*abortCheck)(void*) = nullptr;
+    void* abortCheckData = nullptr;
+    bool (*drawsAnnotation)(Annot*, void*) = nullptr;
+    void* annotationData = nullptr;
+};
 
 class woxIPSPageContents {
 public:
@@ -35,6 +57,11 @@ public:
     Object& object() { return contents_; }
     /// Drops the content, but keeps the memory of a page of usual size for the next page.
     void release();
+    /// Draws the page into the device as the library would, but from its content inflated here: the content between
+    /// a saved and a restored drawing state, then each annotation that the request admits, then a dump. False when
+    /// the content is left to the library, which then draws the page itself; a failure to inflate is kept in
+    /// `failure` and draws nothing.
+    bool drawInflated(Page* page, OutputDev& device, const woxPageSliceRequest& request, woxDeviceFailure& failure);
 
 private:
     struct Deleter {

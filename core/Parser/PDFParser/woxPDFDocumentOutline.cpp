@@ -66,6 +66,13 @@ const woxPDFDestination* explicitDestination(const woxPDFAction* action) {
     return action->getDest();
 }
 
+/// An entry of the document catalog. A damaged file whose cross-reference table the library rebuilds while it is read
+/// may find its catalog to be no dictionary at all.
+Object catalogEntry(XRef* xref, const char* key) {
+    const Object catalog = xref->getCatalog();
+    return catalog.isDict() ? catalog.dictLookup(key) : Object(objNull);
+}
+
 }  // namespace
 
 // ---- Outlines into bookmarks
@@ -296,7 +303,7 @@ bool woxPDFDocumentParser::hasDynamicXFAForm(PDFDoc* pdf) {
     if (!form || !form->isDict() || form->dictLookup("XFA").isNull()) return false;
     XRef* xref = pdf->getXRef();
     if (!xref || !xref->isOk()) return false;
-    const Object needsRendering = xref->getCatalog().dictLookup("NeedsRendering");
+    const Object needsRendering = catalogEntry(xref, "NeedsRendering");
     return needsRendering.isBool() && needsRendering.getBool();
 }
 
@@ -316,12 +323,12 @@ void woxPDFDocumentParser::processDocumentProperties(PDFDoc* pdf, woxDocument* d
         "%.1f", static_cast<float>(pdf->getPDFMajorVersion()) + static_cast<float>(pdf->getPDFMinorVersion()) / 10.0F);
     document->addProperty(woxDocument::DocumentVersion, version.c_str());
     document->addProperty(woxDocument::PageCount, std::to_string(pdf->getNumPages()).c_str());
-    const bool tagged = pdf->getXRef()->getCatalog().dictLookup("StructTreeRoot").isDict();
+    const bool tagged = catalogEntry(pdf->getXRef(), "StructTreeRoot").isDict();
     document->addProperty(woxDocument::Tagged, tagged ? "yes" : "no");
     document->addProperty(woxDocument::Encrypted, pdf->isEncrypted() ? "yes" : "no");
     document->addProperty(woxDocument::Optimized, pdf->isLinearized() ? "yes" : "no");
     if (const char* metadata = docInfo_.getMetaDataStream()) document->setMetaDataStream(metadata);
-    if (const Object language = pdf->getXRef()->getCatalog().dictLookup("Lang"); language.isString()) {
+    if (const Object language = catalogEntry(pdf->getXRef(), "Lang"); language.isString()) {
         const std::string text = language.getString()->toStr();
         // A language tag is plain ASCII; anything else is no tag, and "und" or "x-unknown" state none.
         const bool stated = !equalsIgnoringCase(text, "und") && !equalsIgnoringCase(text, "x-unknown");

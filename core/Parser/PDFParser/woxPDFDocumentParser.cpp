@@ -3,6 +3,7 @@
 #include <ErrorCodes.h>
 #include <PDFDoc.h>
 #include <Stream.h>
+#include <XRef.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
@@ -44,6 +46,12 @@ void pdfparserErrorHandler(void* /*data*/, ErrorCategory category, int code, cha
 std::optional<GooString> passwordOf(const char* text) {
     if (!text || !*text) return std::nullopt;
     return GooString(text);
+}
+
+/// A page tree that is there, though it may hold no page, as against one that is lost.
+bool hasPageTree(PDFDoc& pdf) {
+    const Object catalog = pdf.getXRef()->getCatalog();
+    return catalog.isDict() && catalog.dictLookup("Pages").isDict("Pages");
 }
 
 bool isStandardInput(const char* name) {
@@ -103,6 +111,7 @@ void woxPDFDocumentParser::recordLibraryMessage(int category, int code, const ch
         return;
     }
     ++warningCount;
+    woxPDFContentLoss::note(message);
     reportLibraryWarning(code, message);
 }
 
@@ -198,6 +207,12 @@ void woxPDFDocumentParser::loadDocument() {
 
     setPageCount(pdfDoc_->getNumPages());
     checkLibraryError("PDFDoc->getNumPages()");
+    // A file cut short or without its page tree opens with no page, and would convert to nothing as if that were
+    // all of it.
+    if (getPageCount() == 0 && !hasPageTree(*pdfDoc_)) {
+        const std::string reason = "The document has no page that can be read: " + lastMessage;
+        throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
+    }
 }
 
 void woxPDFDocumentParser::readOutlinesAndInformation() {

@@ -18,6 +18,7 @@
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
@@ -294,6 +295,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     if (skipped) return nullptr;
 
     const unsigned warningsBefore = warningCount;
+    const woxPDFContentLoss losses;
     std::unique_ptr<woxPDFPage> page = pageParser_->parse(pageNumber);
     if (device_) setUnsupportedObjectCount(getUnsupportedObjectCount() + device_->takeUnsupportedObjectCount());
     if (errorState.triggered) {
@@ -301,7 +303,9 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
         const std::string location = "PDFDoc->displayPages( " + std::to_string(pageNumber) + " )";
         throwLibraryError(errorState.code, errorState.message.c_str(), location.c_str());
     }
+    const int leftOut = getUnsupportedObjectCount();
     checkPageDrawn(pageNumber, page.get(), warningsBefore);
+    if (getUnsupportedObjectCount() == leftOut) losses.report(*this, pageNumber);
     if (page) {
         page->bind(getSettings());
         checkTextKept(pageNumber, *page);

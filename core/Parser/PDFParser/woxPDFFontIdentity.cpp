@@ -4,8 +4,8 @@
 #include <Stream.h>
 #include <XRef.h>
 
-#include <array>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace pdffontidentity {
@@ -16,8 +16,8 @@ namespace {
 constexpr size_t kMaxFormBytes = 256 * 1024;
 constexpr int kMaxDepth = 12;
 
-/// The keys whose values are programs that the output writes for the font object itself.
-constexpr std::array<std::string_view, 4> kProgramKeys{"FontFile", "FontFile2", "FontFile3", "CharProcs"};
+/// The glyph procedures of a Type 3 font, which may draw with the resources of the page that uses the font.
+constexpr std::string_view kGlyphProcedures = "CharProcs";
 
 class Writer {
 public:
@@ -71,9 +71,7 @@ private:
         form_ += '<';
         for (int i = 0; i < dict.getLength(); ++i) {
             const char* key = dict.getKey(i);
-            for (const std::string_view program : kProgramKeys) {
-                if (program == key) return false;
-            }
+            if (key == kGlyphProcedures) return false;
             tagged('k', key);
             if (!write(dict.getValNF(i), depth + 1)) return false;
         }
@@ -119,11 +117,25 @@ std::optional<std::string> writtenForm(XRef* xref, const Object& font) {
 
 int woxPDFFontIdentity::numberFor(XRef* xref, int number, int generation) {
     if (!xref) return number;
-    const auto [entry, added] = numbers_.try_emplace(number, number);
-    if (!added) return entry->second;
-    const Object font = xref->fetch(number, generation);
-    if (std::optional<std::string> form = pdffontidentity::writtenForm(xref, font)) {
-        entry->second = fonts_.try_emplace(std::move(*form), number).first->second;
+    const auto [entry, added] = numbers_.try_emplace(number, Answer{number});
+    Answer& answer = entry->second;
+    answer.asked = true;
+    if (added) answer.number = firstEqual(xref, {number, generation});
+    return answer.number;
+}
+
+int woxPDFFontIdentity::firstEqual(XRef* xref, Ref font) {
+    const std::optional<std::string> form = pdffontidentity::writtenForm(xref, xref->fetch(font));
+    if (!form) return font.num;
+    std::vector<Ref>& firsts = fonts_[std::hash<std::string>{}(*form)];
+    for (const Ref first : firsts) {
+        if (first == font || pdffontidentity::writtenForm(xref, xref->fetch(first)) == form) return first.num;
     }
-    return entry->second;
+    firsts.push_back(font);
+    return font.num;
+}
+
+void woxPDFFontIdentity::beginPage() {
+    std::erase_if(numbers_, [](const auto& entry) { return !entry.second.asked; });
+    for (auto& [number, answer] : numbers_) answer.asked = false;
 }

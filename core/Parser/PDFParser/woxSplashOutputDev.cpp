@@ -76,6 +76,16 @@ void woxSplashOutputDev::startDoc(PDFDoc* doc) {
     woxSplashOutputDevBase::startDoc(doc);
 }
 
+bool woxSplashOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,
+                                        int sliceX, int sliceY, int sliceW, int sliceH, bool printing,
+                                        bool (*abortCheck)(void*), void* abortCheckData,
+                                        bool (*drawsAnnotation)(Annot*, void*), void* annotationData) {
+    return !contents_.drawInflated(page, *this,
+                                   {hDPI, vDPI, rotate, useMediaBox, crop, sliceX, sliceY, sliceW, sliceH, printing,
+                                    abortCheck, abortCheckData, drawsAnnotation, annotationData},
+                                   failure());
+}
+
 void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
                                   double originY, CharCode code, int nBytes, const Unicode* u, int uLen) {
     if (!state || !state->getFont()) return;

@@ -3,11 +3,14 @@
 // The rasterising device of PDF input, for the page renderer and the raster output. Beside the library's rendering
 // it sets the font engine up from the configuration, draws the control characters of standard-encoded fonts as
 // spaces, and renders fonts that are not embedded from the files that "mapping.def" names: a font without such a
-// file stops the page with E231. The settings and the log stream are the caller's and must outlive the device.
+// file stops the page with E231. A page whose content is stored with Flate alone is drawn from the content inflated
+// in one call, which the library then reads from memory. The settings and the log stream are the caller's and must
+// outlive the device.
 
 #include <memory>
 #include <string>
 
+#include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "pdfext/woxPDFFontFacts.h"
 #include "pdfext/woxSplashOutputDevBase.h"
 
@@ -27,6 +30,11 @@ public:
     void setSolidText(bool on) { solidText_ = on; }
 
     void startDoc(PDFDoc* doc) override;
+    /// Draws the page from its inflated content, and answers false so that the library does not draw it again; true
+    /// leaves the page to the library.
+    bool checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop, int sliceX,
+                        int sliceY, int sliceW, int sliceH, bool printing, bool (*abortCheck)(void*),
+                        void* abortCheckData, bool (*drawsAnnotation)(Annot*, void*), void* annotationData) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* u, int uLen) override;
     /// Throws E231 when neither the name, the base name with its style and aliases, nor the "DEFAULT" alias finds
@@ -65,6 +73,7 @@ private:
     const woxIni& settings_;
     woxLogStream* log_ = nullptr;
     woxPDFFontFactsCache fontFacts_;
+    woxIPSPageContents contents_;
     SplashColorMode mode_;
     bool solidText_ = false;
 };

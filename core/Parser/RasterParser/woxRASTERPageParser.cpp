@@ -1,9 +1,12 @@
 #include "core/Parser/RasterParser/woxRASTERPageParser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -15,6 +18,7 @@
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
+#include "deplibs/wox/libimage/Kit/woxKitRows.h"
 
 namespace {
 
@@ -31,6 +35,15 @@ std::string numbered(const char* format, long number) {
 
 bool isJpeg(Compression compression) {
     return compression == Compression::Jpeg || compression == Compression::OldJpeg;
+}
+
+/// A JPEG tile is a JPEG image of its own: the page's description would stretch its data over the whole page.
+_woxImgInfo describeJpegTile(_woxImgInfo page) {
+    page.imageType = WOXIMG_IMGTYPE::Jpeg;
+    page.compression = Compression::Jpeg;
+    page.width = page.tileWidth;
+    page.height = page.tileHeight;
+    return page;
 }
 
 woxBytes copyOf(const _woxImgDIB& bitmap) {
@@ -83,6 +96,117 @@ void logPageInformation(const _woxImgInfo& info, long pageNumber) {
             number("|_  ColorIndex", info.transparentColorIndex);
         }
     }
+}
+
+constexpr uint8_t kOpaque = 255;
+
+/// The alpha of each pixel of row `y` of the mask, or false for a mask of another kind or size. A mask of one bit
+/// is clear or opaque; one of grey pixels wider than a byte repeats the alpha in each byte of a pixel.
+bool readAlpha(const _woxImgDIB& mask, const _woxImgDIB& bitmap, int y, std::span<uint8_t> alpha) {
+    const int bits = mask.bitCount();
+    if ((bits != 1 && bits != CHAR_BIT && bits != 24) || mask.width() < bitmap.width() ||
+        mask.height() < bitmap.height())
+        return false;
+    const woxByteSpan row = mask.row(y);
+    if (bits == 24) {
+        for (size_t x = 0; x < alpha.size(); ++x) alpha[x] = row[3 * x];
+        return true;
+    }
+    wox::kit::unpackIndexes(row.data(), bitmap.width(), bits, alpha.data());
+    if (bits == 1) std::ranges::transform(alpha, alpha.begin(), [](uint8_t on) { return on ? kOpaque : 0; });
+    return true;
+}
+
+/// The entry of the palette that paints white: a white one, else one that no pixel uses, made white, else the
+/// lightest.
+int whiteEntry(_woxImgDIB& bitmap) {
+    woxImgPalette palette(bitmap.palette().begin(), bitmap.palette().end());
+    const auto white = std::ranges::find_if(palette, [](const _woxRGBQuad& entry) {
+        return entry.red == kOpaque && entry.green == kOpaque && entry.blue == kOpaque;
+    });
+    if (white != palette.end()) return static_cast<int>(white - palette.begin());
+
+    std::vector<bool> used(palette.size());
+    woxBytes indexes(static_cast<size_t>(bitmap.width()));
+    for (int y = 0; y < bitmap.height(); ++y) {
+        wox::kit::unpackIndexes(bitmap.row(y).data(), bitmap.width(), bitmap.bitCount(), indexes.data());
+        for (const uint8_t index : indexes) used[index] = true;
+    }
+    if (const auto free = std::ranges::find(used, false); free != used.end()) {
+        const auto index = free - used.begin();
+        palette[index] = _woxRGBQuad::gray(kOpaque);
+        bitmap.setPalette(palette);
+        return static_cast<int>(index);
+    }
+    const auto lightness = [](const _woxRGBQuad& entry) { return entry.red + entry.green + entry.blue; };
+    return static_cast<int>(std::ranges::max_element(palette, {}, lightness) - palette.begin());
+}
+
+/// Mixes each pixel of a bitmap of 24 bits with white by its alpha; those of a palette become white where they
+/// are more clear than not.
+bool mixWithWhite(_woxImgDIB& bitmap, const _woxImgDIB& mask, bool premultiplied) {
+    const int bits = bitmap.bitCount();
+    if (bits != 24 && bits > CHAR_BIT) return false;
+    const int white = bits == 24 ? kOpaque : whiteEntry(bitmap);
+    woxBytes alpha(static_cast<size_t>(bitmap.width()));
+    woxBytes indexes(alpha.size());
+    for (int y = 0; y < bitmap.height(); ++y) {
+        if (!readAlpha(mask, bitmap, y, alpha)) return false;
+        uint8_t* row = bitmap.row(y).data();
+        if (bits != 24) {
+            wox::kit::unpackIndexes(row, bitmap.width(), bits, indexes.data());
+            for (size_t x = 0; x < alpha.size(); ++x) {
+                if (alpha[x] < kOpaque / 2 + 1) indexes[x] = static_cast<uint8_t>(white);
+            }
+            wox::kit::packIndexes(indexes.data(), bitmap.width(), bits, row);
+            continue;
+        }
+        for (size_t x = 0; x < alpha.size(); ++x) {
+            const int clear = kOpaque - alpha[x];
+            for (uint8_t* sample = row + 3 * x; sample != row + 3 * x + 3; ++sample) {
+                const int colour = premultiplied ? *sample : *sample * alpha[x] / kOpaque;
+                *sample = static_cast<uint8_t>(std::min(colour + clear, int{kOpaque}));
+            }
+        }
+    }
+    return true;
+}
+
+/// A page of an image file lies on nothing but the paper, so what its transparency lets through is white. The
+/// outputs then draw the same page whether they can show transparency or not.
+void layOnPaper(_woxImgDIB& bitmap, _woxImgInfo& info, woxImgProcessor& processor) {
+    if (!info.transparent) return;
+    using enum WOXIMG_TRANSPARENCY_TYPE;
+    const int index = info.transparentColorIndex;
+    bool laid = false;
+    if (info.transparencyType == Binary && index >= 0 && static_cast<size_t>(index) < bitmap.palette().size()) {
+        woxImgPalette palette(bitmap.palette().begin(), bitmap.palette().end());
+        palette[index] = _woxRGBQuad::gray(kOpaque);
+        bitmap.setPalette(palette);
+        laid = true;
+    } else if (const _woxImgDIB* mask = processor.getMaskDIBData()) {
+        laid = mixWithWhite(bitmap, *mask, info.associatedAlpha);
+    }
+    if (!laid) return;
+    info.transparent = false;
+    info.transparencyType = None;
+}
+
+/// The size in pixels at `resolution` that "ScaleToSize" gives a page of `width` by `height`, turned with the page.
+std::pair<int, int> targetSize(const _ScaleSize& target, double resolution, double width, double height) {
+    const double perUnit = target.resolution > 0 ? resolution / target.resolution : 1;
+    int targetWidth = static_cast<int>(woxUtils::round(target.width * perUnit));
+    int targetHeight = static_cast<int>(woxUtils::round(target.height * perUnit));
+    const bool landscape = width > height;
+    if (landscape) std::swap(targetWidth, targetHeight);
+    if (target.enabled) {
+        if (landscape) {
+            targetHeight = static_cast<int>(woxUtils::round(height / width * targetWidth));
+        } else {
+            targetWidth = static_cast<int>(woxUtils::round(width / height * targetHeight));
+        }
+    }
+    return {targetWidth, targetHeight};
 }
 
 /// The image's units, as pels in its own resolution.
@@ -175,6 +299,7 @@ woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processo
     if (tiled && info.tileCount == 1) {
         _woxImgDIB* tile = nullptr;
         processor.readTilePage(tile, 0, static_cast<int>(pageNumber));
+        if (tile) layOnPaper(*tile, info, processor);
         bitmap = tile;
         scaled.tileIndex = 0;
     } else if (tiled) {
@@ -188,23 +313,13 @@ woxRASTERPageParser::Scaled woxRASTERPageParser::scale(woxImgProcessor& processo
     } else {
         _woxImgDIB* whole = nullptr;
         processor.readPage(whole);
+        if (whole) layOnPaper(*whole, info, processor);
         bitmap = whole;
     }
     if (!bitmap) return {};
 
     const double resolution = settings_.getPageResolution();
-    const double perUnit = target->resolution > 0 ? resolution / target->resolution : 1;
-    int targetWidth = static_cast<int>(woxUtils::round(target->width * perUnit));
-    int targetHeight = static_cast<int>(woxUtils::round(target->height * perUnit));
-    const bool landscape = width > height;
-    if (landscape) std::swap(targetWidth, targetHeight);
-    if (target->enabled) {
-        if (landscape) {
-            targetHeight = static_cast<int>(woxUtils::round(height / width * targetWidth));
-        } else {
-            targetWidth = static_cast<int>(woxUtils::round(width / height * targetHeight));
-        }
-    }
+    const auto [targetWidth, targetHeight] = targetSize(*target, resolution, width, height);
     if (targetWidth < 1 || targetHeight < 1) return {};
 
     const WOXIMG_IPM filter = target->condition == _ScaleSize::Condition::GreaterThan
@@ -231,11 +346,16 @@ void woxRASTERPageParser::addPageImages(woxImgProcessor& processor, _woxImgInfo&
             if (processable) {
                 woxBytes data;
                 processor.readTilePage(data, tile, nextPage);
-                addImageToPage(std::move(data), processor.getColorTable(), &info, &page, pageNumber, &processor, tile);
+                const _woxImgInfo tileInfo = isJpeg(info.compression) ? describeJpegTile(info) : info;
+                addImageToPage(std::move(data), processor.getColorTable(), &tileInfo, &page, pageNumber, &processor,
+                               tile);
             } else {
                 _woxImgDIB* bitmap = nullptr;
                 processor.readTilePage(bitmap, tile, nextPage);
-                if (bitmap) addBitmap(*bitmap, info, page, pageNumber, processor, tile);
+                if (!bitmap) continue;
+                _woxImgInfo tileInfo = info;
+                layOnPaper(*bitmap, tileInfo, processor);
+                addBitmap(*bitmap, tileInfo, page, pageNumber, processor, tile);
             }
         }
         return;
@@ -256,6 +376,7 @@ void woxRASTERPageParser::addPageImages(woxImgProcessor& processor, _woxImgInfo&
     _woxImgDIB* bitmap = nullptr;
     processor.readPage(bitmap);
     if (!bitmap) return;
+    layOnPaper(*bitmap, info, processor);
     if (orEmpty(woxImgProcessor::getProducer()) == std::string_view("devtest"))
         dumpBitmap(settings_.getTempPath(), bitmap, pageNumber);
     addBitmap(*bitmap, info, page, pageNumber, processor, -1);

@@ -301,6 +301,11 @@ void woxImgTIFFDecoder::decodeTileImage(const woxImgParams* parameters, int tile
     const std::string failure = formatText("Error while decompressing tile %d from the tiff handle", tile);
     if (tile < 0 || tile >= page_.tileCount) throwImgError(woxImgMsg::TiffLibraryError, failure);
     const std::span<uint8_t> pixels = createBitmap(page_.tileWidth, page_.tileHeight).pixels();
+    // The tile's alpha, as the strips of a page have theirs.
+    _woxImgInfo tileArea = page_;
+    tileArea.width = page_.tileWidth;
+    tileArea.height = page_.tileHeight;
+    maskDib_ = page_.extraSamples > 0 ? woxImgDIBUtils::createAlphaData(&tileArea) : nullptr;
 
     const auto allocateTile = [](uint64_t size) { return allocate(size, "woxImgTIFFDecoder::decodeTileImage()"); };
     const auto readTile = [&](std::span<uint8_t> stored) {
@@ -312,7 +317,8 @@ void woxImgTIFFDecoder::decodeTileImage(const woxImgParams* parameters, int tile
         const uint32_t column = tile % page_.tilesAcross;
         const uint32_t row = tile / page_.tilesAcross % page_.tilesDown;
         decodeYCbCrArea(column * page_.tileWidth, row * page_.tileHeight, page_.tileWidth, pixels);
-    } else if (!readRows(pixelLayout(page_.tileWidth), pixels, {}, allocateTile, readTile)) {
+    } else if (!readRows(pixelLayout(page_.tileWidth), pixels, maskDib_ ? maskDib_->pixels() : std::span<uint8_t>(),
+                         allocateTile, readTile)) {
         failRead(failure.c_str());
     }
     dropOnFailure.dismiss();

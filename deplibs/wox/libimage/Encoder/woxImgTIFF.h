@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -9,35 +10,7 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/libimage/General/woxImgImage.h"
 
-/// Where the coded strips of any number of pages wait: memory up to a budget, then one nameless temporary file, so
-/// that a long run of pages holds no more than the budget. Its file operations raise TIL018, TIL039 and TIL007.
-class woxImgTIFFSpool {
-public:
-    static constexpr uint64_t kMemoryBudget = uint64_t{8} << 20;
-
-    explicit woxImgTIFFSpool(uint64_t memoryBudget = kMemoryBudget) : memoryLeft_(memoryBudget) {}
-
-    /// Whether `size` more bytes may stay in memory; if so they are counted against the budget.
-    bool takeMemory(uint64_t size);
-    /// Gives the offset of the data in the file.
-    uint64_t append(woxByteSpan data);
-    void read(uint64_t offset, std::span<uint8_t> data);
-
-private:
-    woxFileHandle file_;
-    uint64_t length_ = 0;
-    uint64_t memoryLeft_;
-};
-
-/// A piece of a page's coded data: in `data`, or in `spool` at `offset`.
-struct _woxImgTIFFStrip {
-    woxBytes data;
-    std::shared_ptr<woxImgTIFFSpool> spool;
-    uint64_t offset = 0;
-    uint64_t length = 0;
-};
-
-/// A coded page that waits for its TIFF file to be assembled.
+/// What the directory of a coded page says, kept until its TIFF file is assembled.
 class woxImgTIFF final : public woxImgImage {
 public:
     using ColorMap = std::vector<uint16_t>;
@@ -55,22 +28,15 @@ public:
     void setJPEGTableData(woxByteSpan tables) { jpegTables_.assign(tables.begin(), tables.end()); }
     woxByteSpan getJPEGTableData() const { return jpegTables_; }
 
-    void setRowsPerStrip(int rows) { rowsPerStrip_ = rows; }
-    int getRowsPerStrip() const { return rowsPerStrip_; }
-    void setPlanarConfiguration(uint16_t configuration) { planarConfiguration_ = configuration; }
-    uint16_t getPlanarConfiguration() const { return planarConfiguration_; }
-    void setScanLineSize(int size) { scanLineSize_ = size; }
-    int getScanLineSize() const { return scanLineSize_; }
     void setPredictor(int predictor) { predictor_ = predictor; }
     int getPredictor() const { return predictor_; }
 
-    /// Keeps a copy of the data with `spool`: in its file when the library is to use temporary files or the spool's
-    /// memory is spent, else in memory. False for no data.
-    bool addStripData(woxByteSpan data, const std::shared_ptr<woxImgTIFFSpool>& spool);
-    int getStripCount() const { return static_cast<int>(strips_.size()); }
-    uint64_t getEncodedDataLength() const;
-    /// All strips joined.
-    woxBytes getEncodedData() const;
+    /// The bytes that the description takes in memory.
+    uint64_t footprint() const;
+    /// The description as bytes, which `fromRecord` reads back.
+    woxBytes toRecord() const;
+    /// Gives nothing when `record` holds no whole description.
+    static std::unique_ptr<woxImgTIFF> fromRecord(woxByteSpan record);
 
 private:
     ColorMap copyMap(std::span<const uint16_t> values) const;
@@ -79,9 +45,42 @@ private:
     ColorMap green_;
     ColorMap blue_;
     woxBytes jpegTables_;
-    int rowsPerStrip_ = 0;
-    uint16_t planarConfiguration_ = 0;
-    int scanLineSize_ = 0;
     int predictor_ = 0;
-    std::vector<_woxImgTIFFStrip> strips_;
+};
+
+/// Where coded pages wait for their file: descriptions and data in memory up to a budget, then, from the first page
+/// that does not fit on, in one nameless temporary file, so that a run of any length holds no more than the budget.
+/// Its file operations raise TIL018, TIL039 and TIL007.
+class woxImgTIFFSpool {
+public:
+    static constexpr uint64_t kMemoryBudget = uint64_t{8} << 20;
+
+    explicit woxImgTIFFSpool(uint64_t memoryBudget = kMemoryBudget) : memoryLeft_(memoryBudget) {}
+
+    /// Keeps the page after those kept before. Nothing stays in memory when the library is to use temporary files.
+    void keep(std::unique_ptr<woxImgTIFF> page, woxBytes data);
+    uint64_t pageCount() const { return pages_.size() + filedPages_; }
+    /// Hands each page with its data to `use`, in the order they were kept.
+    void forEach(const std::function<void(const woxImgTIFF&, woxByteSpan)>& use);
+
+private:
+    struct KeptPage {
+        std::unique_ptr<woxImgTIFF> description;
+        woxBytes data;
+    };
+    /// What precedes each page in the file.
+    struct RecordHead {
+        uint64_t descriptionLength;
+        uint64_t dataLength;
+    };
+
+    bool takeMemory(uint64_t size);
+    void append(woxByteSpan data);
+    void read(uint64_t offset, std::span<uint8_t> data);
+
+    std::vector<KeptPage> pages_;
+    uint64_t filedPages_ = 0;
+    woxFileHandle file_;
+    uint64_t length_ = 0;
+    uint64_t memoryLeft_;
 };

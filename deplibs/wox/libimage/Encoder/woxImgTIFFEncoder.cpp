@@ -124,8 +124,7 @@ void woxImgTIFFEncoder::initialize(const woxImgParams* parameters, const _woxImg
 
 void woxImgTIFFEncoder::cleanup() {
     current_ = {};
-    pages_.clear();
-    spool_ = std::make_shared<woxImgTIFFSpool>();
+    pages_ = std::make_unique<woxImgTIFFSpool>();
 }
 
 int woxImgTIFFEncoder::writeColorTable(woxImgPaletteSpan) {
@@ -188,8 +187,7 @@ void woxImgTIFFEncoder::addEncodedPageData(const _woxImgInfo* info, woxByteSpan 
     try {
         std::unique_ptr<woxImgTIFF> page = createNewTIFF(source, {});
         page->setPredictor(info->predictor);
-        page->addStripData(data, spool_);
-        pages_.push_back(std::move(page));
+        pages_->keep(std::move(page), woxBytes(data.begin(), data.end()));
     } catch (const std::bad_alloc&) {
         throw "Unable to allocate new TIFF page with encoded data";
     }
@@ -236,8 +234,7 @@ void woxImgTIFFEncoder::encodePage(woxImgDecoder& decoder, const _woxImgInfo& so
     } else {
         encodeRows(decoder, reduced);
     }
-    endPage(*page);
-    pages_.push_back(std::move(page));
+    endPage(std::move(page));
 }
 
 woxImgDIBPtr woxImgTIFFEncoder::readGrayLevels(woxImgDecoder& decoder, const _woxImgInfo& rows) {
@@ -330,11 +327,13 @@ int woxImgTIFFEncoder::writeRow(woxByteSpan row, const char* call) {
     return checked(call, TIFFWriteScanline(current_.tiff.get(), current_.row.data(), current_.nextRow++, 0));
 }
 
-void woxImgTIFFEncoder::endPage(woxImgTIFF& page) {
+void woxImgTIFFEncoder::endPage(std::unique_ptr<woxImgTIFF> page) {
     // A page that is higher than its source ends in white rows.
     while (current_.nextRow < current_.height) writeRow({}, kRowCall);
     try {
-        if (!page.addStripData(takeCodedStrip(page), spool_)) throwImgError(woxImgMsg::StripExtractionFailed, 1);
+        woxBytes data = takeCodedStrip(*page);
+        if (data.empty()) throwImgError(woxImgMsg::StripExtractionFailed, 1);
+        pages_->keep(std::move(page), std::move(data));
     } catch (const std::bad_alloc&) {
         imgLogDebug("%s: Memory allocation failure", "woxImgTIFFEncoder::encode()");
         throwImgError(woxImgMsg::OutOfMemory);

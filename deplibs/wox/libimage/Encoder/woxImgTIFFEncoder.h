@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "deplibs/wox/libimage/Encoder/woxImgEncoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgG4Coder.h"
@@ -13,8 +12,9 @@
 
 /// Writes TIFF files of one strip a page, compressed as the encode type says.
 ///
-/// Each `encode` and `addEncodedPageData` keeps one coded page, in memory or in a temporary file; `finalize` writes
-/// them all. A failure while adding a page discards the pages kept so far. `initialize` is optional.
+/// Each `encode` and `addEncodedPageData` keeps one coded page with its description, in memory or in a temporary
+/// file; `finalize` writes them all. A failure while adding a page discards the pages kept so far. `initialize` is
+/// optional.
 class woxImgTIFFEncoder final : public woxImgEncoder {
 public:
     explicit woxImgTIFFEncoder(woxImgIOStream* stream = nullptr) : woxImgEncoder(stream) {}
@@ -74,17 +74,16 @@ private:
     void encodeRows(woxImgDecoder& decoder, bool threshold);
     void ditherAndEncode(woxImgDecoder& decoder);
     int writeRow(woxByteSpan row, const char* call);
-    void endPage(woxImgTIFF& page);
+    void endPage(std::unique_ptr<woxImgTIFF> page);
     woxBytes takeCodedStrip(woxImgTIFF& page);
     void keepJPEGTables(woxImgTIFF& page);
 
-    void writePage(TIFF* tiff, const woxImgTIFF& page) const;
+    void writePage(TIFF* tiff, const woxImgTIFF& page, woxByteSpan data) const;
     static void describeJPEGData(TIFF* tiff, woxByteSpan tables, woxByteSpan data);
     void setProperties(TIFF* tiff, const woxImgTIFF& page) const;
     void setJPEGProperties(TIFF* tiff, const _woxImgInfo& info) const;
     void setDocProperties(TIFF* tiff) const;
 
-    std::vector<std::unique_ptr<woxImgTIFF>> pages_;
-    std::shared_ptr<woxImgTIFFSpool> spool_ = std::make_shared<woxImgTIFFSpool>();
+    std::unique_ptr<woxImgTIFFSpool> pages_ = std::make_unique<woxImgTIFFSpool>();
     PageInProgress current_;
 };

@@ -70,7 +70,7 @@ std::optional<uint8_t> luminanceSampling(woxByteSpan stream) {
 
 void woxImgTIFFEncoder::finalize() {
     imgTrace(kClass, "finalize");
-    if (pages_.empty() || !stream_) return;
+    if (pages_->pageCount() == 0 || !stream_) return;
 
     const woxImgTIFFGuard guard;
     stream_->open();
@@ -78,18 +78,18 @@ void woxImgTIFFEncoder::finalize() {
     checked("woxImgTIFFEncoder::finalize()->TIFFClientOpen(openTIFFIOStreamToWrite )", 0);
     if (!tiff) throwImgError(woxImgMsg::TiffHandleIsNull);
 
-    for (const auto& page : pages_) writePage(tiff.get(), *page);
+    pages_->forEach([this, &tiff](const woxImgTIFF& page, woxByteSpan data) { writePage(tiff.get(), page, data); });
     tiff.reset();  // closes the stream too
     checked("finalize()->TIFFClose()", 0);
 }
 
-void woxImgTIFFEncoder::writePage(TIFF* tiff, const woxImgTIFF& page) const {
+void woxImgTIFFEncoder::writePage(TIFF* tiff, const woxImgTIFF& page, woxByteSpan data) const {
     setDocProperties(tiff);
     setProperties(tiff, page);
-    woxBytes data = page.getEncodedData();
     if (getEncodeType() == WOXIMG_ENCODETYPE::TiffJpeg) describeJPEGData(tiff, page.getJPEGTableData(), data);
 
-    checked("finalize()->TIFFWriteRawStrip()", TIFFWriteRawStrip(tiff, 0, data.data(), std::ssize(data)));
+    checked("finalize()->TIFFWriteRawStrip()",
+            TIFFWriteRawStrip(tiff, 0, const_cast<uint8_t*>(data.data()), std::ssize(data)));
     checked("finalize()->TIFFWriteDirectory():(1)", TIFFWriteDirectory(tiff));
     TIFFFlush(tiff);
     checked("finalize()->TIFFFlush()", 0);

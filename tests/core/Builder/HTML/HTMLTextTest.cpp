@@ -50,5 +50,34 @@ TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
               (std::vector<std::string>{"Speex", "World", "Hello", "there"}));
 }
 
+/// Ligatures of Helvetica, one character of the file for two or three letters: by glyph name alone (F1), and by a
+/// ToUnicode map that gives their letters (F2).
+std::string ligatures() {
+    const std::string letters =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /L def /CMapType 2 def\n"
+        "1 begincodespacerange <00> <FF> endcodespacerange\n"
+        "3 beginbfchar <01> <00660069> <02> <0066006C> <03> <006600660069> endbfchar\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end";
+    const std::string font =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /BaseEncoding /WinAnsiEncoding "
+        "/Differences [1 /fi /fl /ffi] >>";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R /F2 6 0 R >>",
+                                      "BT /F1 24 Tf 72 700 Td (\\001nd the \\002ow) Tj ET "
+                                      "BT /F2 24 Tf 72 600 Td (o\\003ce) Tj ET");
+    pdf.add(font + " >>");
+    pdf.add(font + " /ToUnicode 7 0 R >>");
+    pdf.addStream("", letters);
+    return pdf.text();
+}
+
+// The run keeps one character for each glyph of a ligature; the page must still read as its words.
+TEST(HTMLOutputOfText, SpellsOutLigatures) {
+    const Converter converter;
+    const ProcessResult result = converter.convert(ligatures(), {"-HTML"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
+              (std::vector<std::string>{"find the flow", "office"}));
+}
+
 }  // namespace
 }  // namespace test

@@ -84,6 +84,71 @@ TEST_F(RasterImages, AnIocaImageAtItsOwnResolutionHasItsTrueHeight) {
     EXPECT_EQ(inkBox(page), "48x48+240+240");
 }
 
+// A shared image takes the object area that each include gives it, however often a page includes it.
+TEST_F(RasterImages, AnIncludedImageFillsTheAreaOfEachOfItsIncludes) {
+    // 60 x 30 pixels at 300 dpi: its own area is 48 x 24 page units.
+    const ioca::Picture black = ioca::bilevel(60, 30, [](int, int) { return true; });
+    const std::string resources = afp::resourceGroup(
+        ioca::turnedObject(ioca::image(black, ioca::Compression::G4, ioca::strip(black)), black, 0, 0, 0));
+    const auto include = [](int at, int degrees, int width, int height) {
+        const auto turn = [](int angle) { return u16(angle % 360 * 128); };
+        return field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(at) + u24(at) + turn(degrees) +
+                                                 turn(degrees + 90) + hex("FFFFFF FFFFFF 01") + hex("09 4C 02") +
+                                                 u24(width) + u24(height) + hex("08 4B 0000 0960 0960") +
+                                                 hex("03 04 20"));
+    };
+    struct Case {
+        int degrees;
+        const char* box;
+    };
+    for (const Case& c : {Case{0, "96x12+240+240"}, Case{90, "12x96+228+240"}, Case{180, "96x12+144+228"}}) {
+        SCOPED_TRACE(c.degrees);
+        Converter run;
+        const ProcessResult result = run.convert(
+            resources +
+                afp::document(afp::page("P1", include(kPosition, c.degrees, 96, 12) + include(1200, 0, 48, 48))),
+            {"-PNG", "-c", "-pr:240"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err << run.logs();
+        const std::string page = run.onlyOutput();
+        const auto inkBoxWithin = [&](const char* region) {
+            return outputOf(
+                {"convert", page, "-crop", region, "-threshold", "50%", "-negate", "-format", "%@", "info:"});
+        };
+        EXPECT_EQ(inkBoxWithin("800x800+0+0"), c.box);
+        EXPECT_EQ(inkBoxWithin("800x800+800+800"), "48x48+400+400");
+    }
+}
+
+// Text that turns its baseline leaves the page's axes as they were for an object container that follows it.
+TEST_F(RasterImages, AnObjectContainerStandsWhereItsIncludePutsItAfterTurnedText) {
+    const auto classification = triplet(TripletId::ObjectClassification,
+                                        hex("00 01 0000 0000") + hex("06072B12000401 01 17") + std::string(7, '\0'));
+    const std::string jpeg = outputOf({"convert", "-size", "80x40", "xc:black", "jpg:-"});
+    ASSERT_FALSE(jpeg.empty());
+    const std::string resources = afp::resourceGroup(
+        enclosed(FieldId::BeginObjectContainer, "OBJ1", field(FieldId::ObjectContainerData, jpeg), classification));
+    const std::string include =
+        field(FieldId::IncludeObject,
+              name("OBJ1") + hex("00 92") + u24(kPosition) + u24(kPosition) + hex("0000 2D00") + u24(0xFFFFFF) +
+                  u24(0xFFFFFF) + u8(1) + classification +
+                  triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+                  triplet(TripletId::ObjectAreaSize, u8(2) + u24(96) + u24(48)));
+    for (const char* orientation : {"0000 2D00", "8700 0000"}) {
+        SCOPED_TRACE(orientation);
+        const std::string turnedText = enclosed(
+            FieldId::BeginPresentationText, "",
+            field(FieldId::PresentationTextData, hex("2BD3 06F7") + hex(orientation) + hex("03F1 01 04C7") + u16(1200) +
+                                                     hex("04D3") + u16(1200) + hex("03DA") + ebcdic(".")));
+        Converter run;
+        const ProcessResult result =
+            run.convert(resources + afp::document(afp::page("P1", turnedText + include)), {"-PNG", "-c", "-pr:240"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err << run.logs();
+        EXPECT_EQ(outputOf({"convert", run.onlyOutput(), "-crop", "800x800+0+0", "-threshold", "50%", "-negate",
+                            "-format", "%@", "info:"}),
+                  "96x48+240+240");
+    }
+}
+
 TEST(RasterFormats, EachFormatWritesOneFileAPageThatAnotherProgramReads) {
     struct Case {
         const char* option;

@@ -113,6 +113,18 @@ TEST_F(RasterOutput, DrawsRulesAndTextInk) {
     EXPECT_NE(test::outputOf({"convert", path, "-crop", "200x60+300+690", "-format", "%[fx:minima]", "info:"}), "1");
 }
 
+// Text that turns its baseline ends its run with a rule of no length and no width, which carries its position only.
+TEST_F(RasterOutput, ARuleOfNoLengthAndNoWidthLeavesNoInk) {
+    theIni().setFormatType("PNG");
+    woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    woxLineObject rule({240, 240}, 0, 0, woxOCAColor::Black, false);
+    rule.setIAbsolute(true);
+    rule.setBAbsolute(true);
+    const std::string path = writePages(visitor, 1, [&](woxVisitor& v) { v.writeLineObject(&rule); });
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(test::outputOf({"convert", path, "-format", "%[fx:minima]", "info:"}), "1");
+}
+
 TEST_F(RasterOutput, FillsAnAreaInItsPatternAndABoxThatAsksForIt) {
     theIni().setFormatType("PNG");
     const auto box = [](float top, uint8_t flags) {

@@ -166,6 +166,33 @@ TEST_F(DocumentParser, CountsPagesThatTheLibraryCannotDraw) {
     }
 }
 
+// The library rebuilds the cross-reference table of a file whose table sends it to the wrong place for a page, and
+// the last object of the catalog's number that it then finds may be no dictionary: the page is left blank and told of.
+TEST_F(DocumentParser, GoesOnWhereARebuiltTableMakesTheCatalogNoDictionary) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
+    pdf.add(page);
+    pdf.add("<< /Title (Damaged) >>");
+    std::string text = pdf.text(4);
+    const size_t pageEntry = text.find("65535 f \n") + 9 + 2 * 20;
+    text.replace(pageEntry, 10, "0000000001");
+    text += "3 0 obj\n" + page + "\nendobj\n1 0 obj\n" + test::pdfStream("", "abc") + "\nendobj\n";
+    const std::string path = dir / "rebuilt.pdf";
+    std::ofstream(path, std::ios::binary) << text;
+
+    woxPDFDocumentParser& parser = open(path);
+    int pages = 0;
+    for (std::unique_ptr<woxDocument> document = parser.parseFirst(nullptr); document;
+         document = parser.parseNext(nullptr)) {
+        pages += document->getPageCount();
+        EXPECT_STREQ(document->getProperty(woxDocument::Tagged), "no");
+    }
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(parser.getUnsupportedObjectCount(), 1);
+}
+
 // The library has one message callback for the whole process. Rendering a PDF container for the output of a page
 // comes between two pages of the input, and must give the parser's callback back: else the library's complaints about
 // the next page reach no one, and a damaged page passes for a converted one.
@@ -643,8 +670,8 @@ TEST_F(DocumentParser, KeepsOneFontForTheCopiesOfAFont) {
     EXPECT_EQ(fonts[3], fonts[0]) << "the same widths written otherwise";
 }
 
-// Fonts are equal only where they draw alike; a font with a program of its own stays apart, and a font that cannot
-// be compared cheaply is not compared.
+// Fonts are equal only where they draw alike, programs and all; a Type 3 font stays apart, and a font that cannot be
+// compared cheaply is not compared.
 TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -657,8 +684,13 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     const int plain = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", cmap))));
     const int equal = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", cmap))));
     const int other = pdf.add(font("/ToUnicode" + ref(pdf.addStream("", "begincmap endcmap"))));
-    const int program = pdf.addStream("/Length1 4", "abcd");
-    const int embedded = pdf.add(font("/FontDescriptor" + ref(pdf.add("<< /FontFile" + ref(program) + " >>"))));
+    const auto embeddedFont = [&](const std::string& program) {
+        const int file = pdf.addStream("/Length1 4", program);
+        return pdf.add(font("/FontDescriptor" + ref(pdf.add("<< /FontFile" + ref(file) + " >>"))));
+    };
+    const int embedded = embeddedFont("abcd");
+    const int embeddedAgain = embeddedFont("abcd");
+    const int otherProgram = embeddedFont("abce");
     const int type3 = pdf.add("<< /Type /Font /Subtype /Type3 /CharProcs << >> >>");
     const int loop = type3 + 1;
     pdf.add("[" + ref(loop) + " ]");
@@ -676,7 +708,10 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     EXPECT_EQ(formOf(equal), formOf(plain)) << "equal maps in objects of their own";
     ASSERT_TRUE(formOf(other));
     EXPECT_NE(formOf(other), formOf(plain));
-    for (const int apart : {embedded, type3, looped}) {
+    ASSERT_TRUE(formOf(embedded));
+    EXPECT_EQ(formOf(embeddedAgain), formOf(embedded)) << "the same program in objects of its own";
+    EXPECT_NE(formOf(otherProgram), formOf(embedded)) << "one byte of the program differs";
+    for (const int apart : {type3, looped}) {
         SCOPED_TRACE(apart);
         EXPECT_FALSE(formOf(apart));
     }
@@ -686,6 +721,21 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), other, 0), other);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), embedded, 0), embedded);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), embeddedAgain, 0), embedded);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), otherProgram, 0), otherProgram);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), type3, 0), type3);
+
+    // Page by page, only what the page before asked about is kept, and an answer forgotten comes out the same.
+    identity.beginPage();
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain);
+    identity.beginPage();
+    EXPECT_EQ(identity.answerCount(), 1U) << "the fonts of two pages back are forgotten";
+    identity.beginPage();
+    EXPECT_EQ(identity.answerCount(), 0U);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain) << "the first equal font still stands for it";
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), plain, 0), plain);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), embeddedAgain, 0), embedded);
+    EXPECT_EQ(identity.numberFor(doc.getXRef(), otherProgram, 0), otherProgram);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <splash/SplashBitmap.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxXPDFParams.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
@@ -215,6 +217,72 @@ TEST_F(SplashDevice, AntiAliasesGlyphsOnlyWhenTheSettingSaysSo) {
     EXPECT_EQ(shades(), 2U);
     theIni().setFontAntiAliasing(true);
     EXPECT_GT(shades(), 2U);
+}
+
+/// Text in twenty fonts that the PDF only names, more than the library's font cache holds, so that their files are
+/// dropped and loaded again: the odd ones with widths that make the library narrow the face that stands in, the even
+/// ones with widths that leave it as it is. Each line comes back to two fonts at once and to its own font after them,
+/// at sizes, scalings, slants and states that the font had before and some that it had not.
+std::string manyFontsContent() {
+    std::string content = "q BT ";
+    const char* slants[] = {"1 0 0 1", "1 0 0.3 1", "1 0 0 1"};
+    for (int round = 0; round < 3; ++round) {
+        for (int font = 1; font <= 20; ++font) {
+            const int size = 8 + (font + round) % 3 * 4;
+            content += formatText(
+                "%s 10 %d Tm %d Tz /F%d %d Tf (mom) Tj /F1 10 Tf (m) Tj /F2 10 Tf (m) Tj /F%d %d Tf (om) Tj ",
+                slants[round], 10 + 20 * (20 * round + font - 1), round == 1 ? 80 : 100, font, size, font, size);
+            if (font % 7 == 0) content += "ET Q q BT ";
+        }
+    }
+    return content + "ET Q";
+}
+
+TEST_F(SplashDevice, DrawsTextInFontsThatStandInAsTheLibrarysOwnDeviceDoes) {
+    theIni().setFontAntiAliasing(false);
+    for (const bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed ? "Flate content" : "plain content");
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        std::string fonts;
+        for (int font = 1; font <= 20; ++font) fonts += formatText(" /F%d %d 0 R", font, 4 + font);
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 1220] /Contents 4 0 R /Resources << /Font <<" + fonts +
+                " >> >> >>");
+        const std::string content = manyFontsContent();
+        if (compressed) {
+            pdf.addStream("/Filter /FlateDecode", test::deflated(content));
+        } else {
+            pdf.addStream("", content);
+        }
+        const char* faces[] = {"Helvetica", "Times-Roman", "Courier", "Helvetica-Bold"};
+        for (int font = 1; font <= 20; ++font) {
+            std::string widths;
+            // The library narrows a face whose "m" is much wider than the PDF's, where the PDF's is wider than others.
+            for (int code = 0; code < 256; ++code) widths += font % 2 == 0 ? " 1000" : code == 'm' ? " 400" : " 250";
+            pdf.add(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + faces[font % 4] +
+                    " /Encoding /WinAnsiEncoding /FirstChar 0 /LastChar 255 /Widths [" + widths + "] >>");
+        }
+        const std::string path = dir.write(compressed ? "fonts-flate.pdf" : "fonts.pdf", pdf.text());
+        // Ours first, which tells the library's settings the files of the fonts.
+        const Rendered ours = render(path);
+        ASSERT_EQ(ours.failure, "");
+
+        PDFDoc doc(std::make_unique<GooString>(path));
+        SplashColor paper = {255, 255, 255, 0};
+        SplashOutputDev library(splashModeMono8, 1, false, paper, true);
+        library.setVectorAntialias(true);
+        library.setFontAntialias(false);
+        library.setFreeTypeHinting(true, theIni().getTTFFontInterpreter() == woxIni::eTTFFontInterpreter::AutoHint);
+        library.startDoc(&doc);
+        doc.displayPage(&library, 1, 72, 72, 0, false, true, false);
+        const SplashBitmap* bitmap = library.getBitmap();
+        const std::string pixels(reinterpret_cast<const char*>(bitmap->getDataPtr()),
+                                 static_cast<size_t>(bitmap->getRowSize()) * static_cast<size_t>(bitmap->getHeight()));
+        EXPECT_TRUE(ours.pixels == pixels);
+        // The narrowed fonts are narrower: the page shows what the fitting does.
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), '\0'), 1000);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Converter.h"
@@ -143,6 +146,98 @@ double inkOf(const std::string& output) {
     const std::string light = test::outputOf(
         {"convert", image, "-colorspace", "Gray", "-resize", "40x40!", "-format", "%[fx:mean]", "info:"});
     return 1 - std::stod(light);
+}
+
+/// The first page of an output as 8-bit RGB samples of the given size, drawn on white; AFP is read back first.
+std::string pictureOf(const std::string& output, const std::string& size) {
+    std::string image = output;
+    test::TempDir drawn;
+    test::Converter back;
+    if (output.ends_with(".afp")) {
+        if (back.run({"-PDF", "-c", "-q", output}).status != 0) return {};
+        image = back.onlyOutput();
+    }
+    if (image.ends_with(".pdf")) {
+        test::outputOf({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", image, drawn / "page"});
+        image = drawn / "page-1.png";
+    }
+    return test::outputOf({"convert", image + "[0]", "-background", "white", "-alpha", "remove", "-alpha", "off",
+                           "-colorspace", "sRGB", "-type", "TrueColor", "-resize", size + "!", "-depth", "8", "rgb:-"});
+}
+
+/// The mean difference of two pictures' samples, from 0 to 255; the most when they differ in size.
+double meanDifference(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::abs(static_cast<uint8_t>(a[i]) - static_cast<uint8_t>(b[i]));
+    return sum / static_cast<double>(a.size());
+}
+
+/// The page image of each road that draws pictures in colour, by road: PDF, AFP read back, and PNG.
+std::vector<std::pair<std::string, std::string>> picturesOnEveryRoad(const std::string& input,
+                                                                     const std::string& size) {
+    std::vector<std::pair<std::string, std::string>> pictures;
+    for (const char* road : {"-PDF", "-AFP", "-PNG"}) {
+        test::Converter run;
+        const test::ProcessResult result = run.run({road, "-c", input});
+        std::string picture = result.out + result.err;
+        const std::vector<std::string> outputs = run.outputs();
+        const auto page =
+            std::ranges::find_if(outputs, [](const std::string& name) { return !name.ends_with(".rgp"); });
+        if (result.status == 0 && page != outputs.end()) picture = pictureOf(run.outputPath(*page), size);
+        pictures.emplace_back(road, picture);
+    }
+    return pictures;
+}
+
+TEST_F(RasterInput, ATiffOfJpegTilesKeepsItsPictureOnEveryOutput) {
+    // Tiles of 32 pixels over 80 by 48: the last column and row of tiles stand out beyond the page.
+    const std::string picture = make({"convert", "-size", "80x48", "gradient:red-blue", "-fill", "yellow", "-draw",
+                                      "circle 40,24 40,8", "-type", "TrueColor", "-depth", "8", "-density", "72",
+                                      "-units", "PixelsPerInch", "-compress", "none", work / "picture.tif"});
+    const std::string tiled = make({"tiffcp", "-c", "jpeg", "-t", "-w", "32", "-l", "32", picture, work / "tiled.tif"});
+    const std::string expected = pictureOf(picture, "80x48");
+    // AFP output codes the picture again, which costs it some of its detail.
+    for (const auto& [road, drawn] : picturesOnEveryRoad(tiled, "80x48")) {
+        EXPECT_LT(meanDifference(drawn, expected), 16) << road;
+    }
+}
+
+// Logos and icons keep a colour, often black, under their transparent parts. A page has nothing beneath its image
+// but the paper, so those parts are white on every output.
+TEST_F(RasterInput, WhatTransparencyLetsThroughIsThePaperOnEveryOutput) {
+    const std::string logo = make({"convert", "-size", "48x32", "xc:black", "-fill", "red", "-draw",
+                                   "circle 24,16 24,4", "-fill", "blue", "-draw", "rectangle 2,2 9,29", "-transparent",
+                                   "black", "-density", "72", "-units", "PixelsPerInch", work / "logo.png"});
+    const std::string rgba = make({"convert", logo, "-depth", "8", "-compress", "lzw", work / "rgba.tif"});
+    const std::pair<const char*, std::vector<std::string>> kinds[] = {
+        {"PNG of a palette with a clear entry", {"PNG8:" + work / "palette.png"}},
+        {"PNG of RGB and alpha", {"PNG32:" + work / "rgba.png"}},
+        {"PNG of RGB with a clear colour", {"-define", "png:color-type=2", work / "keyed.png"}},
+        {"PNG of grey and alpha", {"-colorspace", "Gray", "-define", "png:color-type=4", work / "grey.png"}},
+        {"GIF with a clear index", {work / "logo.gif"}},
+        {"BMP of 32 bits with alpha", {work / "logo.bmp"}},
+        {"TIFF of 16-bit RGB and alpha", {"-depth", "16", work / "rgba16.tif"}},
+        {"TIFF of premultiplied alpha", {"-define", "tiff:alpha=associated", work / "associated.tif"}},
+        {"TIFF of RGB and alpha in tiles", {}},
+    };
+    for (const auto& [kind, options] : kinds) {
+        SCOPED_TRACE(kind);
+        std::string input;
+        if (options.empty()) {
+            input = make({"tiffcp", "-c", "lzw", "-t", "-w", "16", "-l", "16", rgba, work / "tiles.tif"});
+        } else {
+            std::vector<std::string> command = {"convert", logo};
+            command.insert(command.end(), options.begin(), options.end());
+            input = make(command);
+            if (const size_t prefix = input.find(':'); prefix != std::string::npos) input = input.substr(prefix + 1);
+        }
+        // Black under the clear parts differs by some 150; AFP output codes so small a picture again with some loss.
+        const std::string expected = pictureOf(input, "48x32");
+        for (const auto& [road, drawn] : picturesOnEveryRoad(input, "48x32")) {
+            EXPECT_LT(meanDifference(drawn, expected), 32) << road;
+        }
+    }
 }
 
 // Kinds that scanners and archives write. The page is dark on its left half.

@@ -290,40 +290,67 @@ long heldKilobytes() {
 }
 
 TEST_F(TiffEncoder, KeepsNoMoreThanItsBudgetOfPagesInMemory) {
-    // 4,000 pages of 16 KB that no coding shrinks: 64 MB of strips, of which memory may hold only the budget.
-    constexpr int kPages = 4'000;
-    _woxImgInfo info;
-    info.width = 1024;
-    info.height = 128;
-    woxBytes strip(bytesPerRow(info.width, 1) * info.height);
-    std::mt19937 random(24);
-    std::ranges::generate(strip, [&] { return static_cast<uint8_t>(random()); });
+    // Pages that no coding shrinks, each numbered: 4,000 of 16 KB make 64 MB of strips, and 100,000 of 64 bytes make
+    // 60 MB or more of page descriptions, of which memory may hold only the budget.
+    const struct {
+        int pages;
+        int width;
+        int height;
+    } runs[] = {{4'000, 1024, 128}, {100'000, 64, 8}};
     woxImgProcessor::setMemUsage(WOXIMG_MEM_USAGE::Memory);
 
-    EXPECT_EXIT(
-        {
-            const long before = heldKilobytes();
-            long peak = before;
-            const std::string file = written(TiffUncompressed, [&](woxImgEncoder& encoder) {
-                for (int page = 0; page < kPages; ++page) {
-                    storeBigEndian<4>(strip.data(), page);
-                    encoder.addEncodedPageData(&info, strip);
-                    peak = std::max(peak, heldKilobytes());
-                }
-            });
-            const long grownKilobytes = std::max(peak, heldKilobytes()) - before;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.pages);
+        _woxImgInfo info;
+        info.width = run.width;
+        info.height = run.height;
+        woxBytes strip(bytesPerRow(info.width, 1) * info.height);
+        std::mt19937 random(24);
+        std::ranges::generate(strip, [&] { return static_cast<uint8_t>(random()); });
 
-            woxImgTIFFDecoder decoder(file.c_str());
-            bool whole = decoder.getPageCount() == kPages;
-            for (int page = 0; whole && page < kPages; page += kPages / 8 - 1) {
-                decoder.setPageNumber(page);
-                const woxBytes data = decoder.getEncodedData();
-                storeBigEndian<4>(strip.data(), page);
-                whole = data == strip;
-            }
-            std::exit(whole && grownKilobytes < 32 * 1024 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(
+            {
+                const long before = heldKilobytes();
+                long peak = before;
+                const std::string file = written(TiffUncompressed, [&](woxImgEncoder& encoder) {
+                    for (int page = 0; page < run.pages; ++page) {
+                        storeBigEndian<4>(strip.data(), page);
+                        encoder.addEncodedPageData(&info, strip);
+                        if (page % 64 == 0) peak = std::max(peak, heldKilobytes());
+                    }
+                });
+                const long grownKilobytes = std::max(peak, heldKilobytes()) - before;
+
+                woxImgTIFFDecoder decoder(file.c_str());
+                bool whole = decoder.getPageCount() == run.pages;
+                for (int page = 0; whole && page < run.pages; page += run.pages / 8 - 1) {
+                    decoder.setPageNumber(page);
+                    const woxBytes data = decoder.getEncodedData();
+                    storeBigEndian<4>(strip.data(), page);
+                    whole = data == strip && decoder.getInfo()->width == run.width;
+                }
+                std::exit(whole && grownKilobytes < 32 * 1024 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST_F(TiffEncoder, WritesTheSameFileWhetherItsPagesWaitInMemoryOrInAFile) {
+    const Words colours = {picture(kPalette), picture(kPalette4), picture(kGray)};
+    const std::pair<WOXIMG_ENCODETYPE, Words> cases[] = {
+        {TiffLzw, colours},
+        {TiffJpeg, {picture(kRgb, "300x200"), picture(kGray)}},
+        {TiffG4, {picture(kBilevel), picture(kBilevel, "200x9")}},
+    };
+    parameters[WOXIMG_PARAM::Producer].setText("DevTest");
+    for (const auto& [type, sources] : cases) {
+        SCOPED_TRACE(static_cast<int>(type));
+        woxImgProcessor::setMemUsage(WOXIMG_MEM_USAGE::Memory);
+        const std::string inMemory = test::readFile(encoded(type, sources));
+        woxImgProcessor::setMemUsage(WOXIMG_MEM_USAGE::TempFiles);
+        EXPECT_TRUE(test::readFile(encoded(type, sources)) == inMemory);
+    }
+    woxImgProcessor::setMemUsage(WOXIMG_MEM_USAGE::Memory);
 }
 
 TEST_F(CcittEncoder, WritesBareFaxData) {
