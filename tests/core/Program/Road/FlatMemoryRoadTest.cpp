@@ -30,26 +30,40 @@ std::string afpStatements(int pages) {
     return document(content);
 }
 
-/// The same as a PDF whose pages share one content stream.
-std::string pdfStatements(int pages) {
-    std::string lines = "BT /F1 8 Tf\n";
-    for (int line = 0; line < 120; ++line) {
-        lines += "1 0 0 1 40 " + std::to_string(780 - 6 * line) + " Tm (" + statementLine(line) + ") Tj\n";
+/// The same as a PDF whose pages share one content stream of `lines` lines, over one font object or a font object for
+/// each page, as statements joined into one file bring them.
+std::string pdfStatements(int pages, int lines, bool fontEach) {
+    std::string content = "BT /F1 8 Tf\n";
+    for (int line = 0; line < lines; ++line) {
+        content += "1 0 0 1 40 " + std::to_string(780 - 6 * line) + " Tm (" + statementLine(line) + ") Tj\n";
     }
-    lines += "ET\n";
+    content += "ET\n";
     PdfText pdf;
     std::string kids;
     for (int number = 0; number < pages; ++number) kids += std::to_string(5 + number) + " 0 R ";
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    pdf.addStream("", lines);
+    pdf.addStream("", content);
     for (int number = 0; number < pages; ++number) {
-        pdf.add(
-            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
-            "/Contents 4 0 R >>");
+        const std::string font = std::to_string(fontEach ? 5 + pages + number : 3);
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " + font +
+                " 0 R >> >> /Contents 4 0 R >>");
+    }
+    for (int number = 0; fontEach && number < pages; ++number) {
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     }
     return pdf.text();
+}
+
+std::string pdfStatements(int pages) {
+    return pdfStatements(pages, 120, false);
+}
+
+/// Short pages, so that the multi-page TIFF file, whose pages wait in memory up to a budget of megabytes, stays small
+/// beside what the run keeps; a font of its own on each.
+std::string pdfShortStatementsWithTheirFonts(int pages) {
+    return pdfStatements(pages, 12, true);
 }
 
 struct Road {
@@ -94,7 +108,11 @@ TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
 INSTANTIATE_TEST_SUITE_P(Roads, FlatMemory,
                          testing::Values(Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
                                          Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
-                                         Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}}),
+                                         Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
+                                         Road{"RenderedPDFToTIFF",
+                                              pdfShortStatementsWithTheirFonts,
+                                              "input.pdf",
+                                              {"-TIFF", "-G4", "-pr:100", "-nco"}}),
                          [](const auto& road) { return std::string(road.param.name); });
 
 }  // namespace
