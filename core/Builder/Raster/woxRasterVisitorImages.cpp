@@ -292,6 +292,7 @@ void woxRasterVisitor::displayTIFFImage(woxImageObject* image) {
                     : std::make_unique<woxImgProcessor>(input, data, image->getColorTable());
             _woxImgDIB* bitmap = processor->getDIBData();
             if (!bitmap) return;
+            uprightInks(*processor->getInfo(), *bitmap);
             woxImgDIBPtr grey;
             if (!ini_->isColor() && bitmap->bitCount() > 8) grey = processor->convertToGrayscale();
             _woxImgDIB& kept = grey ? *grey : *bitmap;

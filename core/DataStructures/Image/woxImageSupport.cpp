@@ -67,6 +67,14 @@ void describeRows(_woxImgInfo& info, const _woxImgDIB& bitmap) {
     describeDepth(info, bitmap.bitCount());
 }
 
+void uprightInks(const _woxImgInfo& decoded, _woxImgDIB& bitmap) {
+    constexpr int kInkBits = 32;
+    if (decoded.imageType != WOXIMG_IMGTYPE::Jpeg || decoded.photometric != WOXIMG_PHOTOMETRIC::BlackIsZero ||
+        bitmap.bitCount() != kInkBits)
+        return;
+    woxImgUtils::inverseBytes(bitmap.pixels());
+}
+
 _woxImgInfo describeBilevelRows(long width, long height, int resolution) {
     _woxImgInfo info;
     info.imageType = WOXIMG_IMGTYPE::Raw;

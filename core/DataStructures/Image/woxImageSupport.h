@@ -75,6 +75,9 @@ void describeRows(_woxImgInfo& info, const _woxImgDIB& bitmap);
 /// Bare rows of one bit per pixel, 1 for black.
 _woxImgInfo describeBilevelRows(long width, long height, int resolution);
 woxBytes copyRows(const _woxImgDIB& bitmap);
+/// Turns the inks of a bitmap decoded from a CMYK JPEG of Adobe's kind, which stores them inverted and which the
+/// decoder hands on as stored, the right way up: 0 for no ink, as in every other bitmap of 32 bits.
+void uprightInks(const _woxImgInfo& decoded, _woxImgDIB& bitmap);
 
 /// TIFF and raw data is opened by the description, all else by its own header.
 std::unique_ptr<woxImgProcessor> openImageData(const _woxImgInfo& info, woxByteSpan data, woxImgPaletteSpan palette);

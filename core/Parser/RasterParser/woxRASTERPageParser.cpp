@@ -117,9 +117,11 @@ bool readAlpha(const _woxImgDIB& mask, const _woxImgDIB& bitmap, int y, std::spa
     return true;
 }
 
-/// The entry of the palette that paints white: a white one, else one that no pixel uses, made white, else the
+/// The index that paints white: a white entry of the palette, else one that no pixel uses, made white, else the
 /// lightest.
 int whiteEntry(_woxImgDIB& bitmap) {
+    // Rows without colours of their own are grey levels, white the last.
+    if (!bitmap.hasPalette() || bitmap.palette().empty()) return (1 << bitmap.bitCount()) - 1;
     woxImgPalette palette(bitmap.palette().begin(), bitmap.palette().end());
     const auto white = std::ranges::find_if(palette, [](const _woxRGBQuad& entry) {
         return entry.red == kOpaque && entry.green == kOpaque && entry.blue == kOpaque;
@@ -130,7 +132,9 @@ int whiteEntry(_woxImgDIB& bitmap) {
     woxBytes indexes(static_cast<size_t>(bitmap.width()));
     for (int y = 0; y < bitmap.height(); ++y) {
         wox::kit::unpackIndexes(bitmap.row(y).data(), bitmap.width(), bitmap.bitCount(), indexes.data());
-        for (const uint8_t index : indexes) used[index] = true;
+        for (const uint8_t index : indexes) {
+            if (index < used.size()) used[index] = true;
+        }
     }
     if (const auto free = std::ranges::find(used, false); free != used.end()) {
         const auto index = free - used.begin();

@@ -20,6 +20,17 @@ namespace {
 
 constexpr const char* kClass = "woxImgFlateEncoder";
 
+/// The fewest bytes that any zlib stream of `size` bytes can take: a header of 2 bytes and a check value of 4 around
+/// deflate data of at least a block header and an end of block, and for the bytes codes of a bit or more each, a
+/// literal standing for one byte and a match, whose length and distance take a code each, for 258 at the most.
+uint64_t smallestZlibSize(uint64_t size) {
+    constexpr uint64_t kWrapperBytes = 6;
+    constexpr uint64_t kBlockBits = 3 + 1;
+    constexpr uint64_t kLongestMatch = 258;
+    const uint64_t byteBits = (2 * size + kLongestMatch - 1) / kLongestMatch;
+    return kWrapperBytes + (kBlockBits + byteBits + 7) / 8;
+}
+
 }  // namespace
 
 /// A running deflate whose output goes to a stream in blocks.
@@ -135,12 +146,13 @@ void woxImgFlateEncoder::encodeWhole(woxByteSpan data) {
         libdeflate_alloc_compressor(kLevel), &libdeflate_free_compressor);
     if (!compressor) throwImgError(woxImgMsg::OutOfMemory);
     // Room short of the stream's size limit makes the compression fail where it would reach it. The compressor
-    // wants a few bytes beyond its last one, so it gets them, and the length tells.
+    // wants a few bytes beyond its last one, so it gets them, and the length tells. Data that no compression could
+    // fit into the room, such as a blank page beside its small fax coding, is not compressed at all.
     constexpr size_t kSlack = 16;
     const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
     const bool limited = stream_->getSizeLimit() <= bound;
     const size_t room = limited ? static_cast<size_t>(stream_->getSizeLimit()) - 1 : bound;
-    if (room == 0) {
+    if (room == 0 || (limited && smallestZlibSize(data.size()) > room)) {
         stream_->giveUp();
         stream_->close();
         return;

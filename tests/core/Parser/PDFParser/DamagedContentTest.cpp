@@ -54,9 +54,10 @@ std::string page(const std::string& contentDict, const std::string& content, con
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
-            ">> " +
-            resources + " >> >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        ">> " +
+        resources + " >> >>");
     pdf.addStream(contentDict, content);
     pdf.add(font);
     return pdf.text();
@@ -77,8 +78,7 @@ TEST_F(DamagedContent, CountsAPageThatLostSomeOfItsContent) {
         {"font object missing", page("", kKept + kLost, "null"), 1},
         {"font resource missing", page("", kKept + "BT /F9 24 Tf 72 500 Td (Lost) Tj ET"), 1},
         {"XObject missing", page("", kKept + "/X1 Do", kHelvetica, "/XObject << /X1 9 0 R >>"), 1},
-        {"compressed content cut short",
-         page("/Filter /FlateDecode", compressed.substr(0, compressed.size() / 2)), 1},
+        {"compressed content cut short", page("/Filter /FlateDecode", compressed.substr(0, compressed.size() / 2)), 1},
         {"content ends inside an array", page("", kKept + "BT /F1 24 Tf [(Lost) 10 (more"), 1},
     };
     for (const auto& [name, pdf, leftOut] : cases) {
@@ -89,6 +89,25 @@ TEST_F(DamagedContent, CountsAPageThatLostSomeOfItsContent) {
         const std::string said = console.take();
         EXPECT_EQ(said.find("Page 1 of the PDF lost some of its content") != std::string::npos, leftOut != 0) << said;
     }
+}
+
+// The library passes over a page of the page tree that is not there, and the pages after it move up: a page range
+// that ends before the gap shows does not tell of it at its end.
+TEST_F(DamagedContent, CountsAPageLostFromThePageTree) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 9 0 R 5 0 R] /Count 3 >>");
+    for (const char* word : {"One", "Three"}) {
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(pdf.next() + 1) +
+                " 0 R /Resources << /Font << /F1 7 0 R >> >> >>");
+        pdf.addStream("", std::string("BT /F1 24 Tf 72 700 Td (") + word + ") Tj ET");
+    }
+    pdf.add(kHelvetica);
+    theIni().setEndPageId(2);
+    woxPDFDocumentParser& opened = open(pdf.text());
+    EXPECT_EQ(parseAll(opened), 2);
+    EXPECT_EQ(opened.getUnsupportedObjectCount(), 1);
+    EXPECT_THAT(console.take(), HasSubstr("Kid object (page 2) is wrong type"));
 }
 
 // A file cut short can keep a cross-reference section at its start and lose the page tree: the library then opens a

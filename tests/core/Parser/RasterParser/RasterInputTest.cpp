@@ -212,6 +212,8 @@ TEST_F(RasterInput, WhatTransparencyLetsThroughIsThePaperOnEveryOutput) {
     const std::string rgba = make({"convert", logo, "-depth", "8", "-compress", "lzw", work / "rgba.tif"});
     const std::pair<const char*, std::vector<std::string>> kinds[] = {
         {"PNG of a palette with a clear entry", {"PNG8:" + work / "palette.png"}},
+        {"PNG of a palette with translucent entries",
+         {"-channel", "A", "-blur", "0x1", "+channel", "-type", "PaletteAlpha", work / "translucent.png"}},
         {"PNG of RGB and alpha", {"PNG32:" + work / "rgba.png"}},
         {"PNG of RGB with a clear colour", {"-define", "png:color-type=2", work / "keyed.png"}},
         {"PNG of grey and alpha", {"-colorspace", "Gray", "-define", "png:color-type=4", work / "grey.png"}},
@@ -238,6 +240,27 @@ TEST_F(RasterInput, WhatTransparencyLetsThroughIsThePaperOnEveryOutput) {
             EXPECT_LT(meanDifference(drawn, expected), 32) << road;
         }
     }
+}
+
+// Such a JPEG, as Photoshop writes it, stores its inks inverted and says so in its Adobe marker.
+TEST_F(RasterInput, ACmykJpegOfAdobesKindKeepsItsColoursOnEveryOutput) {
+    const std::string cmyk = make({"convert",        "-size", "48x32",    "xc:white",
+                                   "-fill",          "red",   "-draw",    "circle 24,16 24,4",
+                                   "-fill",          "blue",  "-draw",    "rectangle 2,2 9,29",
+                                   "-density",       "72",    "-units",   "PixelsPerInch",
+                                   "-colorspace",    "CMYK",  "-quality", "95",
+                                   work / "cmyk.jpg"});
+    ASSERT_THAT(test::readFile(cmyk), ::testing::HasSubstr("Adobe"));
+    const std::string expected = pictureOf(cmyk, "48x32");
+    for (const auto& [road, drawn] : picturesOnEveryRoad(cmyk, "48x32")) {
+        EXPECT_LT(meanDifference(drawn, expected), 32) << road;
+    }
+    test::Converter bilevel;
+    ASSERT_EQ(bilevel.run({"-TIFF", "-G4", cmyk}).status, 0);
+    EXPECT_NEAR(
+        inkOf(bilevel.onlyOutput()),
+        1 - std::stod(test::outputOf({"convert", cmyk, "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"})),
+        0.15);
 }
 
 // Kinds that scanners and archives write. The page is dark on its left half.

@@ -10,6 +10,7 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 
 namespace test {
@@ -30,40 +31,54 @@ std::string afpStatements(int pages) {
     return document(content);
 }
 
-/// The same as a PDF whose pages share one content stream of `lines` lines, over one font object or a font object for
-/// each page, as statements joined into one file bring them.
-std::string pdfStatements(int pages, int lines, bool fontEach) {
-    std::string content = "BT /F1 8 Tf\n";
-    for (int line = 0; line < lines; ++line) {
-        content += "1 0 0 1 40 " + std::to_string(780 - 6 * line) + " Tm (" + statementLine(line) + ") Tj\n";
+/// The same as a PDF whose pages share one content stream.
+std::string pdfStatements(int pages) {
+    std::string lines = "BT /F1 8 Tf\n";
+    for (int line = 0; line < 120; ++line) {
+        lines += "1 0 0 1 40 " + std::to_string(780 - 6 * line) + " Tm (" + statementLine(line) + ") Tj\n";
     }
-    content += "ET\n";
+    lines += "ET\n";
     PdfText pdf;
     std::string kids;
     for (int number = 0; number < pages; ++number) kids += std::to_string(5 + number) + " 0 R ";
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    pdf.addStream("", content);
+    pdf.addStream("", lines);
     for (int number = 0; number < pages; ++number) {
-        const std::string font = std::to_string(fontEach ? 5 + pages + number : 3);
-        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " + font +
-                " 0 R >> >> /Contents 4 0 R >>");
-    }
-    for (int number = 0; fontEach && number < pages; ++number) {
-        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        pdf.add(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+            "/Contents 4 0 R >>");
     }
     return pdf.text();
 }
 
-std::string pdfStatements(int pages) {
-    return pdfStatements(pages, 120, false);
-}
-
-/// Short pages, so that the multi-page TIFF file, whose pages wait in memory up to a budget of megabytes, stays small
-/// beside what the run keeps; a font of its own on each.
-std::string pdfShortStatementsWithTheirFonts(int pages) {
-    return pdfStatements(pages, 12, true);
+/// The same with a font object of its own on each page, as statements joined into a spool carry them, all embedding
+/// one program: a road that keeps each font object apart keeps a copy of the program for each.
+std::string pdfStatementsWithEmbeddedFonts(int pages) {
+    const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R "; };
+    // The page tree, the content and the program, then a descriptor, a font and a page for each page.
+    constexpr int kFirstPage = 7;
+    constexpr int kObjectsOfAPage = 3;
+    std::string kids;
+    for (int number = 0; number < pages; ++number) kids += ref(kFirstPage + kObjectsOfAPage * number);
+    PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    const int content = pdf.addStream("", "BT /F1 10 Tf 40 700 Td (Account 0001 opening balance 1,234.56) Tj ET");
+    const int program = pdf.add(type1Stream(readFile(programPath("extfont/NimbusRoman-Regular.t1"))));
+    for (int number = 0; number < pages; ++number) {
+        const int descriptor = pdf.add(
+            "<< /Type /FontDescriptor /FontName /NimbusRoman-Regular /Flags 34 /FontBBox [-168 -281 1000 924] "
+            "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile" +
+            ref(program) + ">>");
+        const int font = pdf.add(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusRoman-Regular /Encoding /WinAnsiEncoding /FontDescriptor" +
+            ref(descriptor) + ">>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1" + ref(font) +
+                ">> >> /Contents" + ref(content) + ">>");
+    }
+    return pdf.text();
 }
 
 struct Road {
@@ -105,15 +120,20 @@ TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
     EXPECT_LT(longRun, shortRun + shortRun / 4) << "30 pages: " << shortRun << " KB, 300 pages: " << longRun << " KB";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, FlatMemory,
-                         testing::Values(Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
-                                         Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
-                                         Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
-                                         Road{"RenderedPDFToTIFF",
-                                              pdfShortStatementsWithTheirFonts,
-                                              "input.pdf",
-                                              {"-TIFF", "-G4", "-pr:100", "-nco"}}),
-                         [](const auto& road) { return std::string(road.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FlatMemory,
+    testing::Values(Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
+                    Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
+                    Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
+                    Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
+                    Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
+                    // Drawn by the PDF library. Short pages keep small the multi-page TIFF file, whose pages wait
+                    // in memory up to a budget of megabytes.
+                    Road{"PDFWithAFontOnEachPageToRenderedTIFF",
+                         pdfStatementsWithEmbeddedFonts,
+                         "input.pdf",
+                         {"-TIFF", "-G4", "-pr:100", "-nco"}}),
+    [](const auto& road) { return std::string(road.param.name); });
 
 }  // namespace
 }  // namespace test

@@ -190,25 +190,32 @@ TEST_F(ImageStreams, FlateLevelAppliesToRowsButNotToAWholeImage) {
 }
 
 TEST_F(ImageStreams, FlateOfAWholeImageGivesUpOnlyWhereItWouldReachTheSizeLimit) {
-    const woxImgDIBPtr dib = woxImgDIBUtils::createDIB(640, 400, 8, 300, 300, {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
-    uint32_t noise = 3;
-    for (uint8_t& byte : dib->pixels()) byte = static_cast<uint8_t>((noise = noise * 1664525 + 1013904223) >> 29);
-    const _woxImgInfo info = woxImgUtils::getImgInfo(dib->header());
-    const auto encoded = [&](uint64_t limit) -> std::optional<woxBytes> {
-        woxImgBufferIOStream stream("encode", kWrite);
-        stream.setSizeLimit(limit);
-        woxImgFlateEncoder encoder(&stream);
-        encoder.initialize(nullptr, &info);
-        encoder.encode(dib.get());
-        encoder.finalize();
-        if (stream.reachedSizeLimit()) return std::nullopt;
-        return stream.takeData();
-    };
+    // Noise, and a blank page, which compresses the furthest that any data can.
+    for (const bool blank : {false, true}) {
+        SCOPED_TRACE(blank);
+        const woxImgDIBPtr dib = woxImgDIBUtils::createDIB(640, 400, 8, 300, 300, {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+        uint32_t noise = 3;
+        for (uint8_t& byte : dib->pixels()) {
+            byte = blank ? 0 : static_cast<uint8_t>((noise = noise * 1664525 + 1013904223) >> 29);
+        }
+        const _woxImgInfo info = woxImgUtils::getImgInfo(dib->header());
+        const auto encoded = [&](uint64_t limit) -> std::optional<woxBytes> {
+            woxImgBufferIOStream stream("encode", kWrite);
+            stream.setSizeLimit(limit);
+            woxImgFlateEncoder encoder(&stream);
+            encoder.initialize(nullptr, &info);
+            encoder.encode(dib.get());
+            encoder.finalize();
+            if (stream.reachedSizeLimit()) return std::nullopt;
+            return stream.takeData();
+        };
 
-    const woxBytes whole = encoded(UINT64_MAX).value();
-    EXPECT_EQ(encoded(whole.size() + 1), whole);
-    EXPECT_EQ(encoded(whole.size()), std::nullopt);
-    EXPECT_EQ(encoded(1), std::nullopt);
+        const woxBytes whole = encoded(UINT64_MAX).value();
+        EXPECT_EQ(encoded(whole.size() + 1), whole);
+        EXPECT_EQ(encoded(whole.size()), std::nullopt);
+        EXPECT_EQ(encoded(whole.size() / 2), std::nullopt);
+        EXPECT_EQ(encoded(1), std::nullopt);
+    }
 }
 
 TEST_F(ImageStreams, EncodersReportAShortWrite) {
