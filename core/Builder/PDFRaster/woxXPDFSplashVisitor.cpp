@@ -18,6 +18,7 @@
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
@@ -135,6 +136,7 @@ void woxXPDFSplashVisitor::pdfrendererErrorHandler(void* data, int category, int
 }
 
 void woxXPDFSplashVisitor::pdfrendererWarningHandler(void*, int, int code, const char* message) {
+    woxPDFContentLoss::note(message);
     if (logWants(LogFlag::General)) {
         theLog().log("\r\nPDFRenderer: LibXPDF Warning! %s, rc=%d\r\n", message ? message : "(null)", code);
     }

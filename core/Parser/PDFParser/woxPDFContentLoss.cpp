@@ -1,6 +1,7 @@
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 
 #include <string_view>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxLogStream.h"
@@ -20,6 +21,8 @@ constexpr std::string_view kLossMessages[] = {
     " in CCITTFax stream",                  // damaged image data
     " in JBIG2 ",                           //
     "Bad LZW stream",                       //
+    "Could not find start of jpeg data",    //
+    "Did no succeed opening JPX Stream.",   // the last try: the earlier ones go on "as JP2" or "as J2K"
     "Missing or bad Type3 CharProc entry",  // a glyph that has no drawing
     "Kid object (page ",                    // a page of the page tree that is not there: the pages after it move up
     "Kids object (page ",                   //
@@ -36,9 +39,12 @@ bool tellsOfLoss(std::string_view message) {
 }  // namespace
 
 void woxPDFContentLoss::note(const char* message) {
-    if (!message || !tellsOfLoss(message)) return;
+    if (message && tellsOfLoss(message)) noteLoss(message);
+}
+
+void woxPDFContentLoss::noteLoss(std::string what) {
     ++losses_;
-    lastLoss_ = message;
+    lastLoss_ = std::move(what);
 }
 
 bool woxPDFContentLoss::report(woxDocumentParser& parser, long pageNumber) const {

@@ -14,6 +14,8 @@ public:
 
     /// Hears every warning of the library.
     static void note(const char* message);
+    /// Tells of content that the system itself found lost, such as image data that breaks off.
+    static void noteLoss(std::string what);
 
     /// Counts one object left out on the parser, and says why, when the library told of a loss since construction.
     /// Returns whether it did.
