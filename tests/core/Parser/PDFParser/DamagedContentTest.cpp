@@ -104,9 +104,9 @@ std::string imagePage(const std::string& imageDict, const std::string& data) {
         "/XObject << /Im1 6 0 R >> >> >>");
     pdf.addStream("", kKept + "q 200 0 0 200 72 300 cm /Im1 Do Q");
     pdf.add(kHelvetica);
-    pdf.addStream("/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8 " +
-                      imageDict,
-                  data);
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8 " + imageDict,
+        data);
     return pdf.text();
 }
 
@@ -156,6 +156,32 @@ TEST(DamagedImages, EndWithAWarningOnEveryRoad) {
         SCOPED_TRACE(name);
         expectOnEveryRoad(pdf, told ? 2 : 0, told);
     }
+}
+
+/// A page that shows the codes given in a Type 3 font whose code 65 draws as the procedure given and whose code 66 has
+/// no procedure at all.
+std::string type3Page(const std::string& procedure, const std::string& codes) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        "/T3 6 0 R >> >> >>");
+    pdf.addStream("", kKept + "BT /T3 1 Tf 72 500 Td (" + codes + ") Tj ET");
+    pdf.add(kHelvetica);
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 100 100] /FontMatrix [0.5 0 0 0.5 0 0] /CharProcs << /box 7 0 "
+        "R >> /Encoding << /Type /Encoding /Differences [65 /box /none] >> /FirstChar 65 /LastChar 66 /Widths [100 "
+        "100] >>");
+    pdf.addStream("", procedure);
+    return pdf.text();
+}
+
+// A glyph that the font lacks draws nothing, and on the coded roads the library does not even see it shown.
+TEST(DamagedType3Glyphs, EndWithAWarningOnEveryRoad) {
+    const std::string box = "100 0 d0 0 0 100 100 re f";
+    expectOnEveryRoad(type3Page(box, "AA"), 0, nullptr);
+    expectOnEveryRoad(type3Page(box, "AB"), 2, "code 66 of the Type 3 font");
 }
 
 // The library passes over a page of the page tree that is not there, and the pages after it move up: a page range
