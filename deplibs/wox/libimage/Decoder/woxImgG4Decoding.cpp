@@ -160,24 +160,48 @@ bool readRow(StreamBits& bits, uint32_t width, const ChangeList& aboveList, Chan
     return true;
 }
 
-void setBlack(uint8_t* row, uint32_t start, uint32_t end) {
-    const size_t first = start / 8;
-    const size_t last = (end - 1) / 8;
-    const auto head = static_cast<uint8_t>(0xFF >> start % 8);
-    const auto tail = static_cast<uint8_t>(0xFF << (7 - (end - 1) % 8));
-    if (first == last) {
-        row[first] |= head & tail;
-        return;
-    }
-    row[first] |= head;
-    std::memset(row + first + 1, 0xFF, last - first - 1);
-    row[last] |= tail;
-}
+/// A row built in words, the first pixel of each in its top bit, so that a run of a few pixels is one or two masks.
+class RowWords {
+public:
+    explicit RowWords(uint32_t width) : words_((size_t{width} + kBits - 1) / kBits) {}
 
-void fillRow(const ChangeList& changes, std::span<uint8_t> row) {
-    std::ranges::fill(row, 0);
-    for (size_t i = 0; i < changes.count; i += 2) setBlack(row.data(), changes.at[i], changes.at[i + 1]);
-}
+    void fill(const ChangeList& changes, std::span<uint8_t> row) {
+        std::ranges::fill(words_, 0);
+        for (size_t i = 0; i < changes.count; i += 2) setBlack(changes.at[i], changes.at[i + 1]);
+        store(row);
+    }
+
+private:
+    static constexpr uint32_t kBits = 64;
+
+    void setBlack(uint32_t start, uint32_t end) {
+        const size_t first = start / kBits;
+        const size_t last = (end - 1) / kBits;
+        const uint64_t head = ~uint64_t{0} >> start % kBits;
+        const uint64_t tail = ~uint64_t{0} << (kBits - 1 - (end - 1) % kBits);
+        if (first == last) {
+            words_[first] |= head & tail;
+            return;
+        }
+        words_[first] |= head;
+        std::fill(words_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                  words_.begin() + static_cast<std::ptrdiff_t>(last), ~uint64_t{0});
+        words_[last] |= tail;
+    }
+
+    /// The words in the order of the row's bytes; the last one only as far as the row goes.
+    void store(std::span<uint8_t> row) const {
+        size_t offset = 0;
+        for (uint64_t word : words_) {
+            if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+            const size_t bytes = std::min(sizeof word, row.size() - offset);
+            std::memcpy(row.data() + offset, &word, bytes);
+            offset += bytes;
+        }
+    }
+
+    std::vector<uint64_t> words_;
+};
 
 }  // namespace
 
@@ -188,6 +212,7 @@ bool decodeG4Strip(woxByteSpan data, bool leastSignificantBitFirst, uint32_t wid
     StreamBits bits(data, leastSignificantBitFirst);
     ChangeList above(width);
     ChangeList changes(width);
+    RowWords words(width);
     for (uint32_t y = 0; y < rows; ++y) {
         const std::span<uint8_t> row = pixels.subspan(y * rowSize, rowSize);
         // A vertical code of 0 for each change above and for the end is a row like the one above: blank rows and
@@ -201,7 +226,7 @@ bool decodeG4Strip(woxByteSpan data, bool leastSignificantBitFirst, uint32_t wid
             continue;
         }
         if (!readRow(bits, width, above, changes)) return false;
-        fillRow(changes, row);
+        words.fill(changes, row);
         std::swap(above, changes);
     }
     return true;
