@@ -129,12 +129,14 @@ bool readRow(StreamBits& bits, uint32_t width, const ChangeList& aboveList, Chan
         if (mode.bits == 0 || !bits.take(mode.bits)) return false;
 
         int64_t a1 = above[b];
-        switch (mode.kind) {
-        case FaxKind::Pass:
+        // The vertical codes are most of the rest, so that they take one branch for all their offsets.
+        if (mode.kind == FaxKind::VerticalRight || mode.kind == FaxKind::VerticalLeft) {
+            a1 += mode.kind == FaxKind::VerticalLeft ? -int64_t{mode.value} : int64_t{mode.value};
+        } else if (mode.kind == FaxKind::Pass) {
             if (above[b + 1] >= width) return false;
             a0 = above[b + 1];
             continue;
-        case FaxKind::Horizontal: {
+        } else if (mode.kind == FaxKind::Horizontal) {
             const bool black = (count & 1) != 0;
             const auto start = static_cast<uint32_t>(std::max<int64_t>(a0, 0));
             uint32_t first = 0;
@@ -145,11 +147,8 @@ bool readRow(StreamBits& bits, uint32_t width, const ChangeList& aboveList, Chan
             a0 = start + first + second;
             if (a0 < width) changes[count++] = static_cast<uint32_t>(a0);
             continue;
-        }
-        case FaxKind::Vertical0: break;
-        case FaxKind::VerticalRight: a1 += mode.value; break;
-        case FaxKind::VerticalLeft: a1 -= mode.value; break;
-        default: return false;
+        } else if (mode.kind != FaxKind::Vertical0) {
+            return false;
         }
         if (a1 <= a0 || a1 > width) return false;
         if (a1 < width) changes[count++] = static_cast<uint32_t>(a1);
@@ -191,12 +190,18 @@ private:
 
     /// The words in the order of the row's bytes; the last one only as far as the row goes.
     void store(std::span<uint8_t> row) const {
-        size_t offset = 0;
-        for (uint64_t word : words_) {
+        const auto inOrder = [](uint64_t word) {
             if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-            const size_t bytes = std::min(sizeof word, row.size() - offset);
-            std::memcpy(row.data() + offset, &word, bytes);
-            offset += bytes;
+            return word;
+        };
+        const size_t whole = row.size() / sizeof(uint64_t);
+        for (size_t i = 0; i < whole; ++i) {
+            const uint64_t word = inOrder(words_[i]);
+            std::memcpy(row.data() + i * sizeof word, &word, sizeof word);
+        }
+        if (const size_t rest = row.size() % sizeof(uint64_t); rest > 0) {
+            const uint64_t word = inOrder(words_[whole]);
+            std::memcpy(row.data() + whole * sizeof word, &word, rest);
         }
     }
 
