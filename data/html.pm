@@ -131,8 +131,9 @@ sub extentOf {
 
 # A text stands on its baseline; the box of the span is lifted by the size of its font. Blanks alone show nothing,
 # and would be an empty span. A word that the input sets in several strings, one for each letter or for each piece
-# between two kernings, goes on in one span where each string begins within a tenth of the size of where the one
-# before it ended: a span for each piece would part the word for every search and copy.
+# between two kernings, goes on in one span where each string begins within a tenth of the size after where the one
+# before it ended, or up to a third of the size before it, as a kerning pulls a letter back: a span for each piece
+# would part the word for every search and copy.
 sub writeText {
     my ($text) = @_;
     my $characters = characters($text);
@@ -145,7 +146,8 @@ sub writeText {
     my ($from, $to) = $angle ? () : extentOf($text);
     if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{top} eq $top
         && $openSpan->{size} == $size && $openSpan->{colour} eq $colour
-        && abs($from - $openSpan->{to}) <= $size / 72 * $resolution * 0.1) {
+        && $from - $openSpan->{to} <= $size / 72 * $resolution * 0.1
+        && $openSpan->{to} - $from <= $size / 72 * $resolution / 3) {
         $openSpan->{characters} .= $characters;
         $openSpan->{to} = $to;
         return 0;

@@ -10,11 +10,16 @@
 #include <splash/SplashClip.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "pdfext/woxDashedStroke.h"
 #include "pdfext/woxPaperComposite.h"
 #include "pdfext/woxShownString.h"
+#include "pdfext/xpdfLibrary.h"
 
 woxSplashOutputDevBase::woxSplashOutputDevBase(SplashColorMode mode, int rowPadding, bool reverseVideo,
                                                SplashColorPtr paperColor, bool topDown)
@@ -161,13 +166,73 @@ void woxSplashOutputDevBase::drawChar(GfxState* state, double x, double y, doubl
     });
 }
 
+namespace {
+
+/// While it lives, holds back the library's reports that it could not make a font of a font's file or found none, and
+/// passes every other report to the callback installed before. Without a callback the library prints its reports
+/// itself, and nothing is held.
+class HeldFontReports {
+public:
+    HeldFontReports() : previous_(xpdf_getErrorHandler()), previousData_(xpdf_getErrorHandlerData()) {
+        if (previous_) scope_.emplace(hold, this);
+    }
+
+    const std::vector<std::string>& held() const { return held_; }
+    /// Passes the held reports on, once the scope has ended.
+    void passOn() {
+        scope_.reset();
+        for (std::string& report : held_) previous_(previousData_, errInternal, -1, report.data());
+        held_.clear();
+    }
+
+private:
+    static void hold(void* data, ErrorCategory category, int position, char* message) {
+        auto* self = static_cast<HeldFontReports*>(data);
+        const std::string_view text = message ? message : "";
+        if (category == errInternal &&
+            (text.starts_with("Couldn't create a font for") || text.starts_with("Couldn't find a font for"))) {
+            self->held_.emplace_back(message);
+            return;
+        }
+        self->previous_(self->previousData_, category, position, message);
+    }
+
+    XPDFErrorHandler previous_;
+    void* previousData_;
+    std::vector<std::string> held_;
+    std::optional<XPDFErrorHandlerScope> scope_;
+};
+
+}  // namespace
+
 void woxSplashOutputDevBase::updateFontForCharacter(GfxState& state) {
     fontUpdateDue_ = false;
     Splash* splash = getSplash();
     if (!splash) return;
-    SplashFontFile* lowered = fits_.lowerKnownFit(state, splash->getMatrix());
+    GfxFont* font = state.getFont().get();
+    Ref embedded;
+    const bool wasEmbedded = font && font->getEmbeddedFontID(&embedded);
+    HeldFontReports reports;
+    runFontUpdate(state, *splash);
+    if (reports.held().empty()) return;
+    // The library could not read the program and found no face in its place, or looked for none, as for a CID font;
+    // the mapping may name one, as for a font that is not embedded.
+    if (!getCurrentFont() && wasEmbedded) {
+        font->invalidateEmbeddedFont();
+        if (offerFile(*font)) runFontUpdate(state, *splash);
+    }
+    if (getCurrentFont() && font && tellStandIn(*font, reports.held().front().c_str())) return;
+    reports.passOn();
+}
+
+void woxSplashOutputDevBase::runFontUpdate(GfxState& state, Splash& splash) {
+    SplashFontFile* lowered = fits_.lowerKnownFit(state, splash.getMatrix());
     doUpdateFont(&state);
-    fits_.learn(state, splash->getMatrix(), getCurrentFont(), lowered);
+    fits_.learn(state, splash.getMatrix(), getCurrentFont(), lowered);
+}
+
+bool woxSplashOutputDevBase::tellStandIn(GfxFont&, const char*) {
+    return false;
 }
 
 void woxSplashOutputDevBase::offerExternalFont(GfxState* state) {
@@ -179,14 +244,20 @@ void woxSplashOutputDevBase::offerExternalFont(GfxState* state) {
     Ref embedded;
     if (font->getEmbeddedFontID(&embedded)) return;
 
+    offerFile(*font);
+}
+
+bool woxSplashOutputDevBase::offerFile(GfxFont& font) {
     // A font without name is offered too, so that the device can report it; the library then draws it as it can.
-    GfxFontType type = font->getType();
-    const std::unique_ptr<GooString> path = getExtFontFile(font, &type);
-    if (!path || !font->getName()) return;
-    const GooString name(*font->getName());
+    GfxFontType type = font.getType();
+    const std::unique_ptr<GooString> path = getExtFontFile(&font, &type);
+    if (!path || !font.getName()) return false;
+    const GooString name(*font.getName());
     globalParams->addFontFile(&name, path.get());
-    const std::optional<GfxFontLoc> location = font->locateFont(xref_, nullptr);
+    const std::optional<GfxFontLoc> location = font.locateFont(xref_, nullptr);
     if (!location || location->path != path->toStr()) {
-        error(errInternal, -1, "Couldn't find a font for '{0:s}'", font->getName()->c_str());
+        error(errInternal, -1, "Couldn't find a font for '{0:s}'", font.getName()->c_str());
+        return false;
     }
+    return true;
 }

@@ -10,7 +10,10 @@
 // (`whitespaceAdvanceCorrection`). With a paper colour, each page is composited onto the paper at its end, as the
 // library does it but faster (`compositeOnPaper`). A dashed path is stroked only as far as it can reach the clip box
 // (`cutDashedStroke`). The device updates the font itself where the library would, so that a file that stands in for
-// a font is fitted to the PDF's widths once for each matrix (`woxSubstituteFontFits`).
+// a font is fitted to the PDF's widths once for each matrix (`woxSubstituteFontFits`). When the library cannot make a
+// font of an embedded program, it reports that and draws the text in a face that stands in: the report is held back
+// while the update runs, and given to `tellStandIn` when a face stood in, the library's or, when it found none, the
+// one that `getExtFontFile` gives; only when none did does it reach the error callback as it came.
 
 #include <GfxFont.h>
 #include <Object.h>
@@ -54,6 +57,13 @@ protected:
     void offerExternalFont(GfxState* state);
     /// The library's font update, which it would make for the character about to be drawn.
     void updateFontForCharacter(GfxState& state);
+    void runFontUpdate(GfxState& state, Splash& splash);
+    /// Registers the file that `getExtFontFile` gives for the font with the library's settings; false when there is
+    /// none or the library does not take it, which is reported.
+    bool offerFile(GfxFont& font);
+    /// Tells that a face stands in for the embedded program of the font, which the library reported in `report`;
+    /// false passes the report on to the error callback. Without an override the report is passed on.
+    virtual bool tellStandIn(GfxFont& font, const char* report);
 
 private:
     woxDeviceFailure failure_;

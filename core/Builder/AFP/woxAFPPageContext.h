@@ -66,4 +66,6 @@ struct woxAFPPageContext {
     static constexpr const char* kNoContainersInInterchangeSets = "the interchange set has no object containers";
     static constexpr const char* kContainerDataNotWritable = "its data cannot be written into AFP";
     static constexpr const char* kOverlayCopiedWithout = "the overlay that includes it is copied without it";
+    static constexpr const char* kUnclassifiedContainer =
+        "its object type cannot be named in AFP output, and the object is not found";
 };

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
@@ -45,19 +48,37 @@ namespace {
 
 using ResType = wox::afp::ResourceGroup::ResType;
 
-wox::afp::IncludeObject::ObjectType libraryObjectType(IOBObjIdentifier type) {
-    using Library = wox::afp::IncludeObject::ObjectType;
-    switch (static_cast<int>(type)) {
-    case 4: return Library::EPS;
-    case 5: return Library::TIFF;
-    case 8: return Library::WindowsDIB;
-    case 9: return Library::OS2DIB;
-    case 10: return Library::PCX;
-    case 12: return Library::GIF;
-    case 13: return Library::JPEG;
-    case 18: return Library::PCLPage;
-    default: return Library::None;
-    }
+using LibraryObjectType = wox::afp::IncludeObject::ObjectType;
+
+/// The registered object types that an Include Object of other object data can name in the output.
+constexpr std::pair<IOBObjIdentifier, LibraryObjectType> kClassifiedTypes[] = {
+    {IOBObjIdentifier::EPS, LibraryObjectType::EPS},
+    {IOBObjIdentifier::TIFF, LibraryObjectType::TIFF},
+    {IOBObjIdentifier::ComSetupFile, LibraryObjectType::COMSetUp},
+    {IOBObjIdentifier::TapeLabelSetupFile, LibraryObjectType::TapeLabelSetUp},
+    {IOBObjIdentifier::WindowsDIB, LibraryObjectType::WindowsDIB},
+    {IOBObjIdentifier::OS2DIB, LibraryObjectType::OS2DIB},
+    {IOBObjIdentifier::PCX, LibraryObjectType::PCX},
+    {IOBObjIdentifier::ColorMappingTable, LibraryObjectType::ColorMappingTable},
+    {IOBObjIdentifier::GIF, LibraryObjectType::GIF},
+    {IOBObjIdentifier::JPEG, LibraryObjectType::JPEG},
+    {IOBObjIdentifier::AnaStackControlRecord, LibraryObjectType::AnastakControlRecord},
+    {IOBObjIdentifier::PDFSinglePage, LibraryObjectType::PDFPage},
+    {IOBObjIdentifier::PDFResource, LibraryObjectType::PDFResource},
+    {IOBObjIdentifier::PCL, LibraryObjectType::PCLPage},
+    {IOBObjIdentifier::ResidentColorProfile, LibraryObjectType::ColorProfile},
+    {IOBObjIdentifier::IocaFS45Tile, LibraryObjectType::IOCATile},
+    {IOBObjIdentifier::EPSWithTransparency, LibraryObjectType::TransparentEPS},
+    {IOBObjIdentifier::PDFWithTransparency, LibraryObjectType::TransparentPDFPage},
+    {IOBObjIdentifier::TrueTypeFont, LibraryObjectType::TrueTypeFont},
+    {IOBObjIdentifier::TrueTypeCollection, LibraryObjectType::TrueTypeCollection},
+    {IOBObjIdentifier::ResourceAccessTable, LibraryObjectType::ResourceAccessTable},
+};
+
+LibraryObjectType libraryObjectType(IOBObjIdentifier type) {
+    const auto* found =
+        std::ranges::find(kClassifiedTypes, type, &std::pair<IOBObjIdentifier, LibraryObjectType>::first);
+    return found != std::end(kClassifiedTypes) ? found->second : LibraryObjectType::None;
 }
 
 /// Turned by a quarter, a half or three quarters.
@@ -90,6 +111,26 @@ void woxAFPReferenceWriter::completeInclude(wox::afp::IncludeObject& include, co
     include.setYoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cy));
     include.setSizeType(2);
     context_.afpPage->includeObject(&include);
+}
+
+std::optional<int> woxAFPReferenceWriter::answerWithoutInclude(woxIncludedRes& resource) {
+    const woxRes* included = resource.getIncludeRes();
+    // A container that came inline with the input exists nowhere else: an include of it would name an object that no
+    // printer or reader can find, so its content is written onto the page instead.
+    if (resources_.isHeldByTheInputOnly(included)) return woxVisitor::kExpandResource;
+    if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
+        context_.reportUnwrittenContainer(resource.getResName(), woxAFPPageContext::kNoContainersInInterchangeSets);
+        return 1;
+    }
+    // An include of other object data must say what the object is. One that the output cannot classify (an image,
+    // graphics or bar code object that the input included by name, or a type without a registered identifier here)
+    // would be refused by every reader of the file, so its content goes onto the page.
+    if (libraryObjectType(resource.getObjectType()) == LibraryObjectType::None) {
+        if (included) return woxVisitor::kExpandResource;
+        context_.reportUnwrittenContainer(resource.getResName(), woxAFPPageContext::kUnclassifiedContainer);
+        return 1;
+    }
+    return std::nullopt;
 }
 
 int woxAFPReferenceWriter::writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) {
@@ -129,21 +170,13 @@ int woxAFPReferenceWriter::writeObjectReference(woxIncludedRes* resource, bool f
             include = wox::make<wox::afp::IncludePageSegment>(name, x, y);
         }
         break;
-    case woxRes::ResType::ObjectContainer: {
-        woxRes* included = resource->getIncludeRes();
-        // A container that came inline with the input exists nowhere else: an include of it would name an
-        // object that no printer or reader can find, so its content is written onto the page instead.
-        if (resources_.isHeldByTheInputOnly(included)) return woxVisitor::kExpandResource;
-        if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
-            context_.reportUnwrittenContainer(name, woxAFPPageContext::kNoContainersInInterchangeSets);
-            return 1;
-        }
+    case woxRes::ResType::ObjectContainer:
+        if (const std::optional<int> answer = answerWithoutInclude(*resource)) return *answer;
         if (context_.wantsGeneral()) context_.visitor.logContainerBegin(resource);
         include = wox::make<wox::afp::IncludeObject>(name, x, y, 0);
         if (!include) throw "Unable to allocate memory for Include Object at writeObjectReference";
         include->setObjectType(libraryObjectType(resource->getObjectType()));
         break;
-    }
     default: return 1;
     }
     completeInclude(*include, *resource, scale);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 class woxAFPFontResources;
 class woxAFPImageWriter;
 class woxAFPResourceGroup;
@@ -28,6 +30,8 @@ public:
     int writeIndirectObjectReference(woxMappedRes* resource);
 
 private:
+    /// The answer of `writeObjectReference` for an object container that gets no Include Object, or none.
+    std::optional<int> answerWithoutInclude(woxIncludedRes& resource);
     void completeInclude(wox::afp::IncludeObject& include, const woxIncludedRes& resource, float scale);
 
     woxAFPPageContext& context_;

@@ -98,14 +98,26 @@ double pointSizeOf(const woxTextObject& text, const woxAFPFont* font) {
     return height <= 0 ? 10.0 : height / 10.0;
 }
 
+/// Counter-clockwise, in radians. The rotation of text is its inline axis, clockwise, but that of text of PDF input
+/// at an angle other than a right one is that angle, counter-clockwise.
 double angleOf(const woxTextObject& text) {
-    const auto rotation = static_cast<int>(text.getRotation());
+    const float given = text.getRotation();
+    if (std::fmod(given, 90.0F) != 0) return given * kPi / 180;
+    const auto rotation = static_cast<int>(given);
     const int angle = rotation != 0 ? 360 - rotation : 0;
     return angle * kPi / 180;
 }
 
-void moveTextPosition(int orientation, double& x, double& y, double distance) {
-    switch (orientation % 360) {
+/// Moves along the text's baseline: its inline axis, or, for text of PDF input at another angle, the angle itself.
+void moveTextPosition(const woxTextObject& text, double& x, double& y, double distance) {
+    const float rotation = text.getRotation();
+    if (std::fmod(rotation, 90.0F) != 0) {
+        const double angle = angleOf(text);
+        x += distance * std::cos(angle);
+        y -= distance * std::sin(angle);
+        return;
+    }
+    switch (text.getIAxisRot() % 360) {
     case 0: x += distance; break;
     case 90: y += distance; break;
     case 180: x -= distance; break;
@@ -342,7 +354,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
         // The intercharacter adjustment follows every character, spaces too.
         advance += spacing.character;
         total += advance;
-        moveTextPosition(text->getIAxisRot(), x, y, advance);
+        moveTextPosition(*text, x, y, advance);
     }
     reportColour(outColour, std::abs(style.colour));
     return static_cast<float>(total * coordinates_->getResolution() / static_cast<double>(resolution_));
@@ -520,7 +532,7 @@ double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run,
         }
         if (logged) logText(LogFlag::Detail, format, code, x, y, advance);
         total += advance;
-        moveTextPosition(text.getIAxisRot(), x, y, advance);
+        moveTextPosition(text, x, y, advance);
     }
     return total;
 }
@@ -576,7 +588,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
             }
             advance += spacing.character;
             width += advance;
-            moveTextPosition(text->getIAxisRot(), x, y, advance);
+            moveTextPosition(*text, x, y, advance);
         }
     }
     reportColour(outColour, std::abs(colour));

@@ -171,6 +171,9 @@ private:
     std::vector<float> dashPatternOf(const woxLineObject& line, float width, float* phase) const;
     /// Whether a figure outside an area has dashes that the back end's one-pixel line styles cannot draw.
     bool strokesAsPath(const woxLineObject& line, float width) const;
+    /// Whether a curve outside an area is stroked as a path: when it is dashed so, or wider than a pixel, which the
+    /// back end's own arcs draw thinner where they run upright and ragged at their edges.
+    bool strokesCurveAsPath(const woxLineObject& line, float width) const;
     void strokeFigure(const woxLineObject& line, std::span<const _woxFloatPoint> points, bool closed, float width,
                       long* outColour);
 

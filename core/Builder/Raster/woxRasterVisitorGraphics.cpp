@@ -183,7 +183,7 @@ int woxRasterVisitor::writeFullArcObject(woxFullArcObject* arc) {
     long outColour = -1;
     if (areaPath_) {
         addToArea(arcPoints(*arc, centre, 0, 360), arc->isConsecutive());
-    } else if (strokesAsPath(*arc, pen.width)) {
+    } else if (strokesCurveAsPath(*arc, pen.width)) {
         strokeFigure(*arc, arcPoints(*arc, centre, 0, 360), true, pen.width, &outColour);
     } else {
         implementor_->writeFullArc(arc->getFGColorSpace(), pen.colour, arc->getLineType(), major, minor, centre,
@@ -213,7 +213,7 @@ int woxRasterVisitor::writePartialArcObject(woxPartialArcObject* arc) {
                                static_cast<float>(centre.y + std::sin(start * kDegreesToRadians) * dy)};
     long lineColour = 0, outColour = -1;
     const _woxFloatPoint startPoint = getAbsolutePosition(arc, arc->getStartPoint());
-    if (areaPath_ || strokesAsPath(*arc, pen.width)) {
+    if (areaPath_ || strokesCurveAsPath(*arc, pen.width)) {
         // The line from the start point and the arc make one figure.
         std::vector<_woxFloatPoint> points{startPoint};
         const std::vector<_woxFloatPoint> piece = arcPoints(*arc, centre, start, arc->getEndAngle());
@@ -272,7 +272,8 @@ int woxRasterVisitor::writeBoxObject(woxBoxObject* box) {
         }
         // A box that fills its inside draws its boundary only when it says so.
         const bool boundary = !box->hasToFill() || box->hasToDrawBoundary();
-        if (boundary && strokesAsPath(*box, pen.width)) {
+        // Rounded corners are curves; the back end draws straight edges of any width well enough.
+        if (boundary && (strokesAsPath(*box, pen.width) || (rounded && strokesCurveAsPath(*box, pen.width)))) {
             strokeFigure(*box, outline, false, pen.width, &outColour);
         } else if (boundary) {
             implementor_->writeBox(box->getFGColorSpace(), pen.colour, first, diagonal, pen.width, box->getLineType(),

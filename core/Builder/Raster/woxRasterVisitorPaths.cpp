@@ -139,6 +139,11 @@ bool woxRasterVisitor::strokesAsPath(const woxLineObject& line, float width) con
     return !woxLineObject::getDashSpec(line.getLineType()).empty() && width * pixelsPerUnit() > 1;
 }
 
+bool woxRasterVisitor::strokesCurveAsPath(const woxLineObject& line, float width) const {
+    if (line.getLineType() == LineType::Invisible) return false;
+    return strokesAsPath(line, width) || width * pixelsPerUnit() > 1;
+}
+
 void woxRasterVisitor::strokeFigure(const woxLineObject& line, std::span<const _woxFloatPoint> points, bool closed,
                                     float width, long* outColour) {
     float phase = 0;

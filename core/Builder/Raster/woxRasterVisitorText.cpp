@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -62,7 +63,11 @@ float fontHeightInUnits(const woxAFPFont* font, float unitsPerInch) {
 int woxRasterVisitor::writeTextObject(woxTextObject* text) {
     if (!initialized_ || !text || skipPageContent_) return 0;
     moveAbsolutePosition(text);
-    text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::CounterClockwise);
+    // Text of PDF input may run at any angle, which its rotation keeps; its inline axis is then only the nearest
+    // right angle.
+    if (std::fmod(text->getRotation(), 90.0F) == 0) {
+        text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::CounterClockwise);
+    }
     if (isTextSuppresed(text)) return 0;
 
     const woxAFPFont* font = text->getAfpFont();

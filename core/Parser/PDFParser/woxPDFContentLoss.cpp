@@ -21,6 +21,9 @@ constexpr std::string_view kLossMessages[] = {
     " in JBIG2 ",                           //
     "Bad LZW stream",                       //
     "Missing or bad Type3 CharProc entry",  // a glyph that has no drawing
+    "Kid object (page ",                    // a page of the page tree that is not there: the pages after it move up
+    "Kids object (page ",                   //
+    "Kids item at position ",               //
 };
 
 bool tellsOfLoss(std::string_view message) {

@@ -73,7 +73,22 @@ void woxSplashOutputDev::startDoc(PDFDoc* doc) {
     setFontAntialias(ini.getFontAntiAliasing());
     setFreeTypeHinting(true, ini.getTTFFontInterpreter() == woxIni::eTTFFontInterpreter::AutoHint);
     fontFacts_.clear();
+    standIns_.clear();
     woxSplashOutputDevBase::startDoc(doc);
+}
+
+bool woxSplashOutputDev::tellStandIn(GfxFont& font, const char* /*report*/) {
+    const Ref id = *font.getID();
+    if (!standIns_.insert({id.num, id.gen}).second) return true;
+    std::string name = font.getName() ? *font.getName() : "(unnamed)";
+    if (name.find('+') == 6) name.erase(0, 7);
+    // As the page images of coded output tell of such a program; the page shows letters that the file does not.
+    warnLineAndLog(LogFlag::Font,
+                   "Warning! The font program of %s cannot be read (the font engine cannot make a font of it); a "
+                   "substitute font stands in for it",
+                   name.c_str());
+    theResources().countUndrawnObject();
+    return true;
 }
 
 bool woxSplashOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,

@@ -3,12 +3,15 @@
 // The rasterising device of PDF input, for the page renderer and the raster output. Beside the library's rendering
 // it sets the font engine up from the configuration, draws the control characters of standard-encoded fonts as
 // spaces, and renders fonts that are not embedded from the files that "mapping.def" names: a font without such a
-// file stops the page with E231. A page whose content is stored with Flate alone is drawn from the content inflated
-// in one call, which the library then reads from memory. The settings and the log stream are the caller's and must
-// outlive the device.
+// file stops the page with E231. An embedded program that the library cannot read is drawn in the face that the
+// library finds instead, with a warning once per font and document that counts as an object left out. A page whose
+// content is stored with Flate alone is drawn from the content inflated in one call, which the library then reads from
+// memory. The settings and the log stream are the caller's and must outlive the device.
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "pdfext/woxPDFFontFacts.h"
@@ -65,6 +68,9 @@ public:
     /// name, or null.
     const char* getFontEncodingName(GfxFont* font);
 
+protected:
+    bool tellStandIn(GfxFont& font, const char* report) override;
+
 private:
     bool logsInfo() const;
     /// Whether `height` rows of `width` samples of `bitsPerPixel` may be drawn; see above.
@@ -74,6 +80,8 @@ private:
     woxLogStream* log_ = nullptr;
     woxPDFFontFactsCache fontFacts_;
     woxIPSPageContents contents_;
+    /// The fonts of the document whose embedded program a face stands in for, told of once.
+    std::set<std::pair<int, int>> standIns_;
     SplashColorMode mode_;
     bool solidText_ = false;
 };

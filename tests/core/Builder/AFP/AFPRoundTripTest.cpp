@@ -533,6 +533,38 @@ TEST(AFPOutputOfOverlays, TellsOfTheObjectsThatTheyIncludeFromTheInputsResourceG
     }
 }
 
+// An Include Object of an image object names no object classification, which only other object data carries: written
+// as an include of other object data it would make a print file that no reader takes. The image of the resource file
+// goes onto the page instead; one that is nowhere to be found is told of, and no include is written for it.
+TEST(AFPOutputOfIncludedImages, DrawsAnImageOfAResourceFileOnThePage) {
+    const std::string input = document(page("P1", text("WORD") + ioca::includeOf(kFramedPicture, 120, 120, 0)));
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found ? "in the resource file" : "nowhere");
+        Converter converter;
+        std::vector<std::string> options = {"-AFP"};
+        if (found) {
+            options.push_back("-rf:" + converter.dir.write("images.res", resourceGroup(ioca::turnedObject(
+                                                                             kFramedImage, kFramedPicture, 0, 0, 0))));
+        }
+        const ProcessResult result = converter.convert(input, options);
+        EXPECT_EQ(result.status, found ? 0 : 2) << result.err;
+        const auto fields = walkAfp(readFile(converter.outputPath("input.afp")));
+        EXPECT_EQ(countOf(fields, FieldId::IncludeObject), 0u);
+        EXPECT_EQ(countOf(fields, FieldId::BeginImageObject), found ? 1u : 0u);
+        if (!found) {
+            EXPECT_THAT(result.err, HasSubstr("Resource (IMG1) not found"));
+        }
+
+        Converter reader;
+        const ProcessResult back = reader.run({"-PDF", converter.outputPath("input.afp")});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_THAT(outputOf({"pdftotext", reader.onlyOutput(), "-"}), HasSubstr("WORD"));
+        // The list has two lines of heading, then one for each image.
+        const std::string images = outputOf({"pdfimages", "-list", reader.onlyOutput()});
+        EXPECT_EQ(std::ranges::count(images, '\n'), found ? 3 : 2) << images;
+    }
+}
+
 TEST_F(AFPRoundTrip, ParksThePagesOfTheColdModeAndLeavesNoneBehind) {
     const std::string temporary = converter.dir / "temporary/";
     std::filesystem::create_directory(temporary);

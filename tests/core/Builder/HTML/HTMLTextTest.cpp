@@ -14,8 +14,8 @@ namespace test {
 namespace {
 
 /// A line of 12-point Helvetica: "Speex" with each letter a string of its own at the advances of the face, as
-/// Ghostscript writes it, then "World" kerned within the word, and then two words that a move of a quarter of the size
-/// parts.
+/// Ghostscript writes it, then "World" kerned within the word, two words that a move of a quarter of the size parts,
+/// and "Version" with its first letter kerned closely.
 std::string piecesOfWords() {
     const std::map<char, int> advances = {{'S', 667}, {'p', 556}, {'e', 556}, {'x', 500}};
     std::string content;
@@ -24,7 +24,9 @@ std::string piecesOfWords() {
         content += "BT /F1 12 Tf " + std::to_string(x) + " 700 Td (" + letter + ") Tj ET\n";
         x += advances.at(letter) * 12 / 1000.0;
     }
-    content += "BT /F1 12 Tf 72 680 Td [(W) 60 (orld)] TJ ET\nBT /F1 12 Tf 72 660 Td [(Hello) -250 (there)] TJ ET";
+    content += "BT /F1 12 Tf 72 680 Td [(W) 60 (orld)] TJ ET\nBT /F1 12 Tf 72 660 Td [(Hello) -250 (there)] TJ ET\n";
+    // Kerned as a TeX font kerns its capitals.
+    content += "BT /F1 12 Tf 72 640 Td [(V) 150 (ersion)] TJ ET";
     PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     return pdf.text();
@@ -47,7 +49,7 @@ TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
     const ProcessResult result = converter.convert(piecesOfWords(), {"-HTML"}, "input.pdf");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
-              (std::vector<std::string>{"Speex", "World", "Hello", "there"}));
+              (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version"}));
 }
 
 /// Ligatures of Helvetica, one character of the file for two or three letters: by glyph name alone (F1), and by a

@@ -4,10 +4,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
@@ -223,6 +228,86 @@ TEST(RasterPaths, RulesThinnerThanAPixelAreDrawnInPageImages) {
             const int middleColumn = static_cast<int>(300 * kPixelsPerPoint);
             EXPECT_TRUE(inkNear(page, middleColumn, static_cast<int>((kPageHeight - up(i)) * kPixelsPerPoint), false));
         }
+    }
+}
+
+// A wide curve of a graphics object is as wide all round as its line width says: a ring of a tenth of an inch about a
+// circle of two thirds of an inch, whole and smooth, drawn as a whole arc, a partial arc that turns once and a box
+// rounded into a circle.
+TEST(RasterPaths, AWideCurveIsAsWideAllRound) {
+    constexpr int kCentre = 720, kRadius = 160, kHalfWidth = 12;  // pixels at 240 dpi, as page units are
+    const auto s16 = [](int value) { return u16(value & 0xFFFF); };
+    // P and Q stretch the unit circle along x and y; R and S would shear it.
+    const std::string parameters = hex("22 08") + s16(kRadius) + s16(kRadius) + s16(0) + s16(0);
+    const std::string wide = hex("19 0A");  // ten times the standard line width of a hundredth of an inch
+    const std::string centre = s16(240) + s16(240);
+    struct Case {
+        const char* kind;
+        std::string orders;
+    };
+    const Case cases[] = {
+        {"full arc", parameters + hex("C7 06") + centre + hex("01 00")},
+        {"partial arc",
+         parameters + hex("E3 12") + s16(240 + kRadius) + s16(240) + centre + hex("01 00") + u32(0) + u32(360 << 16)},
+        // A box whose corners are rounded by half its side.
+        {"rounded box", hex("C0 0E 0000") + s16(240 - kRadius) + s16(240 + kRadius) + s16(240 + kRadius) +
+                            s16(240 - kRadius) + s16(kRadius) + s16(kRadius)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string graphics =
+            enclosed(FieldId::BeginGraphicsObject, "G1",
+                     enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(480, 480, 480)) +
+                         field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(480)) +
+                         field(FieldId::GraphicsData, wide + c.orders));
+        Converter converter;
+        const ProcessResult result =
+            converter.convert(afp::document(afp::page("P1", graphics)), {"-PNG", "-c", "-pr:240"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const GreyPage page = greyPictureOf(converter.onlyOutput());
+        int thin = 0, spilt = 0;
+        for (int degrees = 0; degrees < 360; degrees += 3) {
+            const double angle = degrees * std::numbers::pi / 180;
+            const auto at = [&](int radius) {
+                return page.isInk(kCentre + static_cast<int>(std::lround(radius * std::cos(angle))),
+                                  kCentre + static_cast<int>(std::lround(radius * std::sin(angle))));
+            };
+            for (const int radius : {kRadius - kHalfWidth + 3, kRadius, kRadius + kHalfWidth - 3}) thin += !at(radius);
+            for (const int radius : {kRadius - kHalfWidth - 4, kRadius + kHalfWidth + 4}) spilt += at(radius);
+        }
+        EXPECT_EQ(thin, 0);
+        EXPECT_EQ(spilt, 0);
+    }
+}
+
+// Text of a PDF page that runs at an angle other than a right one is drawn at that angle, its characters placed along
+// it, whether the font places them or the spacing of the text does.
+TEST(RasterPaths, TextOfAPdfPageAtAnAngleRunsAlongThatAngle) {
+    const auto inkBox = [](const std::string& picture) {
+        std::istringstream box(
+            outputOf({"convert", picture, "-threshold", "50%", "-negate", "-format", "%w %h %X %Y", "-trim", "info:"}));
+        std::vector<int> values;
+        for (std::string value; box >> value;) values.push_back(std::stoi(value));
+        return values;
+    };
+    for (const char* spacing : {"0 Tc", "3 Tc"}) {
+        SCOPED_TRACE(spacing);
+        const std::string pdf =
+            PdfText::letterPage(
+                "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                std::string("BT /F1 40 Tf ") + spacing + " 0.866 0.5 -0.5 0.866 100 300 Tm (IIIIIIIIIIII) Tj ET")
+                .text();
+        Converter converter;
+        const std::string rendered = converter.dir / "reference";
+        outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
+                  converter.dir.write("reference.pdf", pdf), rendered});
+        const ProcessResult result =
+            converter.convert(pdf, {"-PNG", "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const std::vector<int> expected = inkBox(rendered + ".pgm"), drawn = inkBox(converter.onlyOutput());
+        ASSERT_EQ(expected.size(), 4U);
+        ASSERT_EQ(drawn.size(), 4U);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], 5) << i;
     }
 }
 

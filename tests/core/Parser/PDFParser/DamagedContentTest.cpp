@@ -91,6 +91,25 @@ TEST_F(DamagedContent, CountsAPageThatLostSomeOfItsContent) {
     }
 }
 
+// The library passes over a page of the page tree that is not there, and the pages after it move up: a page range
+// that ends before the gap shows does not tell of it at its end.
+TEST_F(DamagedContent, CountsAPageLostFromThePageTree) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 9 0 R 5 0 R] /Count 3 >>");
+    for (const char* word : {"One", "Three"}) {
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(pdf.next() + 1) +
+                " 0 R /Resources << /Font << /F1 7 0 R >> >> >>");
+        pdf.addStream("", std::string("BT /F1 24 Tf 72 700 Td (") + word + ") Tj ET");
+    }
+    pdf.add(kHelvetica);
+    theIni().setEndPageId(2);
+    woxPDFDocumentParser& opened = open(pdf.text());
+    EXPECT_EQ(parseAll(opened), 2);
+    EXPECT_EQ(opened.getUnsupportedObjectCount(), 1);
+    EXPECT_THAT(console.take(), HasSubstr("Kid object (page 2) is wrong type"));
+}
+
 // A file cut short can keep a cross-reference section at its start and lose the page tree: the library then opens a
 // document of no pages, which would convert to nothing and pass.
 TEST_F(DamagedContent, RefusesADocumentWhosePageTreeIsLost) {

@@ -104,6 +104,14 @@ long differingPixels(const test::GreyPage& a, const test::GreyPage& b) {
     return count;
 }
 
+long inkOf(const test::GreyPage& page) {
+    long count = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) count += page.isInk(x, y);
+    }
+    return count;
+}
+
 struct ConvertedPage {
     test::ProcessResult result;
     std::string said;  ///< Console and logs.
@@ -265,14 +273,25 @@ TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
 // A page image draws such text in a substitute too, and must say so: the page then shows letters the file does not.
 TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsNamedOnEveryPageImageRoad) {
     const std::string input = pageWithUnusableProgram();
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    ASSERT_GT(inkOf(original), 0);
     for (const std::vector<std::string>& road :
-         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:150"}, {"-JPEG", "-pr:72"}}) {
-        SCOPED_TRACE(road[0] + " " + road[1]);
+         std::vector<std::vector<std::string>>{{"-PNG", "-pr:72"},
+                                               {"-TIFF", "-G4", "-pr:150"},
+                                               {"-JPEG", "-pr:72"},
+                                               {"-TIFF", "-G4", "-pr:150", "-nco"},
+                                               {"-PNG", "-pr:72", "-nco"}}) {
+        SCOPED_TRACE(road[0] + " " + road[1] + (road.size() > 2 ? " " + road.back() : ""));
         const test::Converter converter;
         const test::ProcessResult result = converter.convert(input, road, "embedded.pdf");
         EXPECT_EQ(result.status, 2) << result.out << result.err;
         EXPECT_THAT(result.out + result.err, HasSubstr("Quill cannot be read"));
-        EXPECT_EQ(converter.outputs().size(), 1U);
+        ASSERT_EQ(converter.outputs().size(), 1U);
+        // The text is drawn in a face that stands in, not left out: at least a tenth of the ink of the input's lines.
+        const test::GreyPage image(test::greyPictureOf(converter.onlyOutput()));
+        const double scale = static_cast<double>(image.width()) / original.width();
+        EXPECT_GT(static_cast<double>(inkOf(image)), inkOf(original) * scale * scale / 10);
     }
 }
 
@@ -440,6 +459,31 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
     return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 16 Tf " + firstPlace + " Td <" + first +
                                                                            "> Tj ET BT /F 16 Tf " + secondPlace +
                                                                            " Td <" + second + "> Tj ET");
+}
+
+// The page image of an uncoded road draws the page with the PDF library, which draws such text in a face of its own
+// or in the one that the mapping gives, as the library does for a font that is not embedded.
+TEST(EmbeddedFonts, AnUncodedPageImageKeepsTextWhoseProgramOfAnyKindCannotBeRead) {
+    const std::string garbage(4096, 'x');
+    const auto program = [&](const std::string& dict) {
+        return [&garbage, dict](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, garbage)); };
+    };
+    const std::string widths = afmWidths(extFont("NimbusRoman-Italic.afm"));
+    const std::pair<const char*, std::string> pages[] = {
+        {"Type 1", pageWithProgram("Type1", "FontFile", program("/Length1 4096 /Length2 0 /Length3 0"), widths)},
+        {"Type 1C", pageWithProgram("Type1", "FontFile3", program("/Subtype /Type1C"), widths)},
+        {"CID TrueType", pageInCIDFont("CIDFontType2", "FontFile2", garbage, "/Length1 4096", false)},
+        {"CID CFF", pageInCIDFont("CIDFontType0", "FontFile3", garbage, "/Subtype /CIDFontType0C", false)},
+    };
+    for (const auto& [kind, input] : pages) {
+        SCOPED_TRACE(kind);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {"-TIFF", "-G4", "-pr:150", "-nco"}, "kind.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr(" cannot be read"));
+        ASSERT_EQ(converter.outputs().size(), 1U);
+        EXPECT_GT(inkOf(test::GreyPage(test::greyPictureOf(converter.onlyOutput()))), 200);
+    }
 }
 
 TEST(EmbeddedFonts, ACIDFontWithACFFProgramKeepsItsGlyphs) {
