@@ -25,6 +25,7 @@
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
 
@@ -201,6 +202,55 @@ TEST_F(PDFRaster, DithersTheGreyPageForBilevelAFPOutputWithoutCodedOutput) {
         const SeenDIB seen(*image);
         EXPECT_EQ(seen.header.biBitCount, bitsPerPixel);
         EXPECT_EQ(seen.header.biWidth, 1984);
+    }
+}
+
+/// A letter page of hairlines a quarter of a point wide: one across at 392 points from the top, from 100 to 500
+/// points, and one that falls from (100, 300) to (500, 340), from the top left.
+class HairlineBlocks : public PDFRaster {
+protected:
+    HairlineBlocks() {
+        const std::string hairlines = dir / "hairlines.pdf";
+        test::writeFile(hairlines,
+                        test::PdfText::letterPage("", "0 G 0.25 w 100 400 m 500 400 l S 100 492 m 500 452 l S").text());
+        lines.setStreamType(woxStream::TYPE_FILE);
+        lines.setFileName(hairlines.c_str());
+        lines.initialize();
+        page.setPDFDocumentRef(lines.getPDFDocument());
+        theIni().setPageResolution(72);
+        theIni().setOutputFormat(OutputFormat::AFP);
+    }
+
+    /// Whether a pixel of the block's image holds any ink: black in a bilevel image, not white in a grey one.
+    static bool inked(const SeenDIB& seen, int x, int y) {
+        if (seen.header.biBitCount == 8) return seen.byte(x, y) < 255;
+        return seen.palette[seen.bit(x, y) ? 1 : 0].green < 128;
+    }
+
+    woxPDFDocumentParser lines;
+};
+
+// Black and white AFP output makes a grey block bilevel, which breaks an anti-aliased hairline into dots, so the
+// coded road draws the block bilevel; grey output keeps its grey block.
+TEST_F(HairlineBlocks, StaySolidInBlocksForBilevelAFPOutput) {
+    theIni().setCodedOutput("on");
+    for (const auto& [format, bitsPerPixel] : {std::pair{"BW", 1}, std::pair{"", 8}}) {
+        SCOPED_TRACE(format);
+        theIni().setFormatType(format);
+        page.setRasterBlocks(nullptr);
+        addBlock({{90, 280}, {510, 410}});  // both hairlines
+        const auto images = started().processAndFetchRasterBlocksAsImage(&page);
+        ASSERT_TRUE(images && images->getCount() == 1);
+        const SeenDIB seen(*static_cast<woxImageObject*>(images->getFirst()->getInfo()));
+        ASSERT_EQ(seen.header.biBitCount, bitsPerPixel);
+        const int height = std::abs(seen.header.biHeight);
+        int gaps = 0;
+        for (int x = 12; x < 408; ++x) {
+            int marks = 0;
+            for (int y = 0; y < height; ++y) marks += inked(seen, x, y);
+            gaps += marks < 2;
+        }
+        EXPECT_EQ(gaps, 0) << "columns where a hairline left no ink";
     }
 }
 
