@@ -292,6 +292,9 @@ public:
     /// Both log, under `LogFlag::Font`, the text that they rule out.
     bool isTextNULL(woxTextObject* text, const char* data, int length);
     bool isTextSuppresed(woxTextObject* text);
+    /// Whether the text is the invisible text of PDF input: suppressed, in a font of the PDF. Outputs that keep text
+    /// for searching and copying write it; those that only draw leave it out as they do suppressed text.
+    static bool isInvisibleInputText(const woxTextObject& text);
     /// Gives the font the text's character rotation and, if it is scalable, the text's size.
     static void assertTextForOutline(woxTextObject* text, woxAFPFont* font);
     /// The font's own record; none is created. With `mustExist`, a missing one raises E095.

@@ -141,6 +141,11 @@ bool woxVisitor::isTextNULL(woxTextObject* text, const char* data, int length) {
     return true;
 }
 
+bool woxVisitor::isInvisibleInputText(const woxTextObject& text) {
+    const woxAFPFont* font = text.getAfpFont();
+    return text.isSuppressed() && !text.isRemoved() && font && font->isPDFFont();
+}
+
 bool woxVisitor::isTextSuppresed(woxTextObject* text) {
     if (!text) return true;
     if (!text->isSuppressed() && !text->isRemoved()) return false;

@@ -167,23 +167,6 @@ private:
     std::vector<size_t> starts_;
 };
 
-/// The Unicode text with the letters of each ligature in its place.
-std::vector<int> spelledUnicode(const woxTextObject& text) {
-    const std::span<const int> unicode = text.getUnicodeText();
-    if (!text.hasLetters()) return {unicode.begin(), unicode.end()};
-    std::vector<int> spelled;
-    spelled.reserve(unicode.size());
-    for (size_t i = 0; i < unicode.size(); ++i) {
-        const std::u32string_view letters = text.getLetters(i);
-        if (letters.empty()) {
-            spelled.push_back(unicode[i]);
-        } else {
-            spelled.insert(spelled.end(), letters.begin(), letters.end());
-        }
-    }
-    return spelled;
-}
-
 // The presented text ends at its first zero, which for text of two-byte codes comes before the run's length: one
 // byte for each character, of two for each in the input.
 std::string_view presentedText(const woxTextObject& text, const Spelling& spelling) {
@@ -374,7 +357,7 @@ std::string woxAFPTextWriter::getEBCDIC(const woxTextObject& text) {
             return {};
         }
         // A code page has no ligatures, but their letters.
-        std::vector<int> unicode = spelledUnicode(text);
+        std::vector<int> unicode = text.getSpelledUnicodeText();
         usePlainForms(*mapped, unicode);
         warnOfMissingCharacters(*mapped, outputCodePageName(*font, *mapped), unicode);
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.

@@ -146,7 +146,7 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     if (!text) return 0;
     moveAbsolutePosition(text);
     text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
-    if (text->isSuppressed() || text->isRemoved()) {
+    if ((text->isSuppressed() && !isInvisibleInputText(*text)) || text->isRemoved()) {
         logLine(LogFlag::Font, "\n\tText: %s: %s", orEmpty(text->getText()),
                 text->isSuppressed() ? "Suppressed" : "Removed");
         return 0;

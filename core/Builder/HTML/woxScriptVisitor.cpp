@@ -75,23 +75,6 @@ std::vector<int> lostCharactersOf(const woxTextObject& text) {
     return lost ? characters : std::vector<int>{};
 }
 
-/// The Unicode text of a run with each ligature of PDF input spelled out as its letters, as the other outputs write
-/// it: the text holds only the first letter of a ligature. Empty for a run without ligatures.
-std::vector<int> spelledOutCharactersOf(const woxTextObject& text) {
-    if (!text.hasLetters()) return {};
-    const std::span<const int> given = text.getUnicodeText();
-    std::vector<int> characters;
-    for (size_t i = 0; i < given.size(); ++i) {
-        const std::u32string_view letters = text.getLetters(i);
-        if (letters.empty()) {
-            characters.push_back(given[i]);
-        } else {
-            characters.insert(characters.end(), letters.begin(), letters.end());
-        }
-    }
-    return characters;
-}
-
 /// Hands the script other characters of a run while it writes the run, and gives the run its own back after.
 class ScriptCharacters {
 public:
@@ -234,7 +217,8 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     // The script reads the letters that the single-byte text lacks, such as Greek of UTF-16 text, as Unicode, and
     // the letters of each ligature.
     std::vector<int> characters = lostCharactersOf(*text);
-    if (characters.empty()) characters = spelledOutCharactersOf(*text);
+    // The text holds only the first letter of a ligature.
+    if (characters.empty() && text->hasLetters()) characters = text->getSpelledUnicodeText();
     const ScriptCharacters given(*text, characters);
     return callAt(*text, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeText, "writeText");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -221,20 +222,28 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
         extraAdvances.push_back(wanted - font.encode(glyph, wanted, codes));
     }
 
-    const zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
-    const zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
+    zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
+    zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
+    // Text at a slant is drawn by an image of its part of the page; the invisible text over it takes its slant.
+    if (const double slant = text.getRotation(); invisible_ && std::fmod(slant, 90) != 0) {
+        const double radians = slant * std::numbers::pi / 180;
+        along = {std::cos(radians), std::sin(radians)};
+        down = {std::sin(radians), -std::cos(radians)};
+    }
     zpdf::Matrix placement{along.x, along.y, -down.x, -down.y, origin.x, origin.y};
     if (const uint16_t turn = text.getCharRotation() % 360; turn != 0) {
         placement = zpdf::Matrix::rotation(-static_cast<double>(turn)).then(placement);
     }
 
     zpdf::Content& content = canvas_.content();
+    const bool invisible = invisible_;
     content.setFillColor(canvas_.colorOf(text));
     content.setFont(font.object(), size);
+    content.setTextRender(invisible ? zpdf::TextRender::Invisible : zpdf::TextRender::Fill);
     content.setTextMatrix(placement);
     content.showText(codes, font.codeSize(), extraAdvances);
 
-    if (text.getUnderScore() != 0) {
+    if (text.getUnderScore() != 0 && !invisible) {
         double length = 0;
         for (const Glyph& glyph : glyphs) length += glyph.advance;
         const double offset = size * 0.12, thickness = std::max(0.5, size * 0.06);
@@ -282,7 +291,8 @@ const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text, woxCoordin
     return &fonts.back()->name();
 }
 
-const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSystem& position) {
+const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSystem& position, bool invisible) {
+    invisible_ = invisible;
     if (!text.getTextChunks().empty()) {
         if (const std::string* name = writeChunks(text, position)) return *name;
     }

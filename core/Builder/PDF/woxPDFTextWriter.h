@@ -31,8 +31,8 @@ public:
     ~woxPDFTextWriter();
 
     /// Draws the text at the native position of `position` and leaves that at the text's end. Gives the name of the
-    /// output font that shows the text (of its last chunk).
-    const std::string& write(woxTextObject& text, woxCoordinateSystem& position);
+    /// output font that shows the text (of its last chunk). Invisible text shows nothing but is found by searching.
+    const std::string& write(woxTextObject& text, woxCoordinateSystem& position, bool invisible);
     /// For a suppressed or removed text: moves the position as `write` does, but draws nothing.
     void skip(woxTextObject& text, woxCoordinateSystem& position);
     /// How far the text advances, in page units. Leaves the position alone.
@@ -95,4 +95,5 @@ private:
     mutable std::vector<Glyph> glyphs_;
     std::string codes_;
     std::vector<double> extraAdvances_;
+    bool invisible_ = false;  ///< Of the text being written.
 };

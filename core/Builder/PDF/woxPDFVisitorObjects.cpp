@@ -24,6 +24,7 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 
 // The objects of a page: each is placed, tested for presentation and handed to its writer.
 
@@ -34,12 +35,18 @@ using Kind = woxPDFTagging::Kind;
 }  // namespace
 
 int woxPDFVisitor::writeTextObject(woxTextObject* text) {
-    if (!text || !pageOpen_ || isRasterised(*text)) return 0;
+    if (!text || !pageOpen_) return 0;
+    // The image of a page's part draws the text in it; where its font allows, it stays searchable over the image.
+    const bool overImage = isRasterised(*text);
+    if (overImage && (text->isSuppressed() || text->isRemoved() || !woxPDFPage::isKeptOverPageImage(*text))) return 0;
     moveAbsolutePosition(text);
-    if (isTextSuppresed(text)) {
+    // The invisible text of PDF input, such as the words that recognition laid over a scanned page, is written
+    // invisible too, so that searching and copying still find it; other suppressed text is left out.
+    if (isTextSuppresed(text) && !isInvisibleInputText(*text)) {
         guarded([&] { text_->skip(*text, *coordinateSystem_); });
         return 0;
     }
+    const bool invisible = overImage || text->isSuppressed();
     if (isTextNULL(
             text, text->getOrgText() ? text->getOrgText() : text->getText(),
             std::max<int>(text->getTextLen(), text->getText() ? static_cast<int>(std::strlen(text->getText())) : 0))) {
@@ -50,7 +57,7 @@ int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     marked(
         *text, Kind::Text,
         [&] {
-            currentFontName_ = text_->write(*text, *coordinateSystem_).c_str();
+            currentFontName_ = text_->write(*text, *coordinateSystem_, invisible).c_str();
             currentFontHeight_ = text->getCurrentFontHeight();
             currentFontWidth_ = text->getCurrentFontWidth();
             currentFontSubsetId_ = text->getFontSubsetId();

@@ -105,6 +105,21 @@ void woxTextObject::setOrgText(const char* bytes) {
     readText_ = bytes ? woxNullableText(std::string(bytes, length_)) : woxNullableText();
 }
 
+std::vector<int> woxTextObject::getSpelledUnicodeText() const {
+    const std::span<const int> unicode = getUnicodeText();
+    std::vector<int> spelled;
+    spelled.reserve(unicode.size());
+    for (size_t i = 0; i < unicode.size(); ++i) {
+        const std::u32string_view letters = getLetters(i);
+        if (letters.empty()) {
+            spelled.push_back(unicode[i]);
+        } else {
+            spelled.insert(spelled.end(), letters.begin(), letters.end());
+        }
+    }
+    return spelled;
+}
+
 void woxTextObject::setUnicodeText(std::span<const int> codePoints) {
     unicode_ = std::vector(codePoints.begin(), codePoints.end());
     unicodeLength_ = static_cast<uint16_t>(unicode_.size());

@@ -100,6 +100,8 @@ public:
         return index < pdf().letters.size() ? std::u32string_view(pdf().letters[index]) : std::u32string_view();
     }
     bool hasLetters() const { return !pdf().letters.empty(); }
+    /// The Unicode text with the letters of each ligature in its place, as outputs without its glyph write it.
+    std::vector<int> getSpelledUnicodeText() const;
     /// One entry for each character of the Unicode text, or none at all.
     void setLetters(std::vector<std::u32string> letters) { editPDF().letters = std::move(letters); }
     /// The glyph ids of a run in a CID-keyed PDF font, one for each character.

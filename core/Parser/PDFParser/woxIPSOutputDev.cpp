@@ -8,6 +8,7 @@
 #include <XRef.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -84,6 +85,18 @@ unsigned long packedRGB(const DrawnColor& drawn, const char* label) {
                        b, b);
     }
     return packRGB(rgb);
+}
+
+/// Each component byte of a packed colour moved towards the paper's value by the colour's transparency.
+unsigned long overWhitePaper(unsigned long packed, int components, unsigned paper, double opacity) {
+    if (opacity >= 1) return packed;
+    unsigned long blended = 0;
+    for (int shift = 0; shift < 8 * components; shift += 8) {
+        const auto component = static_cast<double>((packed >> shift) & 0xFF);
+        const auto shown = static_cast<unsigned long>(std::lround(paper + opacity * (component - paper)));
+        blended |= shown << shift;
+    }
+    return blended;
 }
 
 }  // namespace
@@ -358,17 +371,19 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
         *value = 0;
         return;
     }
+    // The model has no transparency: a translucent colour is drawn as it shows over white paper.
+    const double opacity = std::clamp(fill ? state->getFillOpacity() : state->getStrokeOpacity(), 0.0, 1.0);
     // A space that converts its colour through a CMYK alternate gives the alternate's components as they come.
     const GfxColorSpace* alternate = alternateOf(*colorSpace);
     if (mode == csDeviceCMYK || (alternate && alternate->getMode() == csDeviceCMYK)) {
         *space = woxColorSpace::CMYK;
-        *value = packedCMYK(drawn);
+        *value = overWhitePaper(packedCMYK(drawn), 4, 0x00, opacity);
         return;
     }
     for (const auto& [rgbMode, label] : kRGBLabels) {
         if (mode != rgbMode) continue;
         *space = woxColorSpace::RGB;
-        *value = packedRGB(drawn, label);
+        *value = overWhitePaper(packedRGB(drawn, label), 3, 0xFF, opacity);
         return;
     }
 }

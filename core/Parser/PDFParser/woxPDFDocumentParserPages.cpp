@@ -337,9 +337,11 @@ void woxPDFDocumentParser::checkTextKept(long pageNumber, const woxPDFPage& page
     const OutputFormat format = ini.getOutputFormat();
     // Page images show such text as the page does, and ASCII output takes every text as it stands.
     if (!ini.isCodedOutput() || isRasterOutput(format) || format == OutputFormat::ASCII) return;
-    const auto drawnInImage = [](const woxGraphicObject* object) {
+    // PDF output keeps most such text searchable over the image.
+    const auto drawnInImage = [pdf = isPDFOutput(format)](const woxGraphicObject* object) {
         return object && object->getType() == GraphObjectType::Text && object->hasTobeRasterized() &&
-               !object->isSuppressed() && hasLetters(*static_cast<const woxTextObject*>(object));
+               !object->isSuppressed() && hasLetters(*static_cast<const woxTextObject*>(object)) &&
+               !(pdf && woxPDFPage::isKeptOverPageImage(*static_cast<const woxTextObject*>(object)));
     };
     const woxLinkedList<woxGraphicObject>* objects = page.getObjectList();
     if (!objects || std::ranges::none_of(*objects, drawnInImage)) return;

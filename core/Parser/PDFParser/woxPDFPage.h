@@ -126,6 +126,10 @@ public:
     /// By the object's type. Sets nothing.
     bool hasTobeRasterized(woxGraphicObject* object);
     bool hasTextTobeRasterized(woxTextObject* text);
+    /// Whether PDF output keeps a text that an image of the page draws as invisible text over that image, so that
+    /// searching and copying still find its words: one in a font of the PDF whose glyphs have names and that is no
+    /// Type 3 font.
+    static bool isKeptOverPageImage(const woxTextObject& text);
     static bool hasLineTobeRasterized(woxLineObject* /*line*/) { return false; }
     bool hasAreaTobeRasterized(woxAreaObject* area);
     bool hasImageTobeRasterized(woxImageObject* image) const;

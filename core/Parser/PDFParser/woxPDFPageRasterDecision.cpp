@@ -178,6 +178,13 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
     return hasMappedTextTobeRasterized(*text, *font);
 }
 
+bool woxPDFPage::isKeptOverPageImage(const woxTextObject& text) {
+    const woxAFPFont* font = text.getAfpFont();
+    if (!font || !font->isPDFFont() || !text.doesGlyphNamesExist()) return false;
+    const woxFontRepresentation* representation = font->getIPFontRepresentation();
+    return !representation || representation->getType() != WOX_RT_TYPE3;
+}
+
 bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
     const char* name = font.getAfpFontName();
     if (isConvertedType3Name(name)) return false;

@@ -164,6 +164,10 @@ void Content::setWordSpacing(double spacing) {
     if (change(state_.wordSpacing, spacing)) put({spacing}, "Tw", 4);
 }
 
+void Content::setTextRender(TextRender render) {
+    if (change(state_.textRender, render)) put({static_cast<double>(render)}, "Tr", 0);
+}
+
 void Content::setTextMatrix(const Matrix& matrix) {
     enterText();
     putMatrix(matrix, "Tm");

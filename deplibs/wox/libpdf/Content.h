@@ -14,6 +14,8 @@ namespace zpdf {
 enum class FillRule { NonZero, EvenOdd };
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
+/// How text is painted; only the modes in use are named.
+enum class TextRender { Fill = 0, Invisible = 3 };
 
 /// The drawing operators of a page or a pattern cell, in points with y upward.
 ///
@@ -55,6 +57,7 @@ public:
     void setCharacterSpacing(double spacing);
     /// Applies to the single-byte code 32 alone.
     void setWordSpacing(double spacing);
+    void setTextRender(TextRender render);
     /// Places the next text. Needed again after anything but text or a setting.
     void setTextMatrix(const Matrix& matrix);
     void showText(std::string_view codes);
@@ -85,6 +88,7 @@ private:
         double fontSize = 0;
         double characterSpacing = 0;
         double wordSpacing = 0;
+        TextRender textRender = TextRender::Fill;
     };
     /// A saved state, or nothing for marked content.
     using Bracket = std::optional<State>;

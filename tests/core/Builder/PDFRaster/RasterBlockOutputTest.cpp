@@ -122,16 +122,17 @@ TEST(RasterBlockOutput, TheCurvedAreasOfTheChartTwinKeepTheirColoursThroughAFP) 
 
 TEST(RasterBlockOutput, CodedPDFOutputDrawsARasterisedObjectOnceAndKeepsTheRestVector) {
     test::TempDir dir;
-    // A text over the shading joins its block, which the run must say; the one below it stays text.
+    // A text over the shading joins its block and stays searchable as invisible text over it; the one below it stays
+    // text.
     const std::string pdf = pdfOf(dir, "text.pdf",
                                   "gsave 50 150 300 100 rectclip " + axialShading("1 0 0", "0 0 1") +
                                       " grestore /Courier findfont 20 scalefont setfont 0 setgray "
                                       "60 200 moveto (Inside) show 60 50 moveto (Outside) show");
     test::Converter converter;
-    ASSERT_EQ(converter.run({"-c", standInFonts(dir), pdf}).status, 2) << converter.logs();
+    ASSERT_EQ(converter.run({"-c", standInFonts(dir), pdf}).status, 0) << converter.logs();
     const std::string text = test::outputOf({"pdftotext", converter.onlyOutput(), "-"});
     EXPECT_THAT(text, testing::HasSubstr("Outside"));
-    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Inside")));
+    EXPECT_THAT(text, testing::HasSubstr("Inside"));
     const std::string images = test::outputOf({"pdfimages", "-list", converter.onlyOutput()});
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 3) << images;
 }

@@ -78,6 +78,28 @@ TEST_F(Opacity, AMarkDrawnThroughAnOpacityBelowOneIsDrawnAndCountedOnceForThePag
     }
 }
 
+TEST_F(Opacity, ATranslucentColourIsDrawnAsItShowsOverWhitePaper) {
+    struct Case {
+        const char* content;
+        woxGraphicObject::woxColorSpace space;
+        unsigned long value;
+    };
+    const Case cases[] = {
+        {"/Half gs 1 0 0 rg 10 10 80 80 re f", woxGraphicObject::woxColorSpace::RGB, 0x8080FF},
+        {"/Half gs 0 0 0 1 k 10 10 80 80 re f", woxGraphicObject::woxColorSpace::CMYK, 0x80},
+        {"/HalfStroke gs 0 0 1 RG 10 10 m 100 10 l S", woxGraphicObject::woxColorSpace::RGB, 0xFF8080},
+        {"/HalfStroke gs 0 0 1 rg 10 10 80 80 re f", woxGraphicObject::woxColorSpace::RGB, 0xFF0000},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.content);
+        ASSERT_TRUE(parseContent(test.content));
+        const std::vector<woxGraphicObject*> drawn = objects();
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0]->getFGColorSpace(), test.space);
+        EXPECT_EQ(static_cast<unsigned long>(drawn[0]->getForeColor()), test.value);
+    }
+}
+
 TEST_F(Opacity, AWhollyTransparentMarkIsLeftOutAndItsTextKeptUnseen) {
     for (const char* content :
          {"/None gs 10 10 80 80 re f", "/None gs 10 10 m 100 10 l S", "/None gs q 50 0 0 50 20 20 cm /Img Do Q"}) {

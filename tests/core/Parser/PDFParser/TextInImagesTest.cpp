@@ -34,21 +34,27 @@ std::string pageWithShading(bool wordsOverIt, const std::string& shown = "(Shade
 
 const char* const kWarning = "drawn as an image";
 
-TEST(TextInImages, IsSaidAndCountedWhereTheOutputWouldHaveKeptItsWords) {
+// PDF output keeps the words searchable as invisible text over the image; AFP output has no such text.
+TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
     const struct {
         std::vector<std::string> road;
         bool wordsLost;
-    } cases[] = {{{"-PDF"}, true}, {{"-PDFA"}, true}, {{"-AFP"}, true}, {{"-ASCII"}, false}, {{"-PNG"}, false}};
+    } cases[] = {{{"-PDF"}, false}, {{"-PDFA"}, false},  {{"-PDFUA"}, false},
+                 {{"-AFP"}, true},  {{"-ASCII"}, false}, {{"-PNG"}, false}};
+    const std::string input = pageWithShading(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road.front());
         const test::Converter converter;
-        const test::ProcessResult result = converter.convert(pageWithShading(true), c.road, "shaded.pdf");
+        const test::ProcessResult result = converter.convert(input, c.road, "shaded.pdf");
         const std::string said = result.out + result.err;
         EXPECT_EQ(result.status, c.wordsLost ? 2 : 0) << said;
         EXPECT_EQ(said.find(kWarning) != std::string::npos, c.wordsLost) << said;
-        if (c.road.front() == "-PDF") {
-            const std::string text = test::outputOf({"pdftotext", converter.onlyOutput(), "-"});
-            EXPECT_THAT(text, AllOf(HasSubstr("Plain words"), Not(HasSubstr("Shaded"))));
+        if (c.road.front().starts_with("-PDF")) {
+            const std::string pdf = converter.onlyOutput();
+            EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}),
+                        AllOf(HasSubstr("Plain words"), HasSubstr("Shaded share")));
+            // The image shows the words once: the text over it is invisible.
+            EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"}), HasSubstr("\n3 Tr\n"));
         }
     }
 }
@@ -223,6 +229,32 @@ TEST(TextInImages, InATableOfRulesDrawnAsMasksOfOnePixelKeepTheirWords) {
                     AllOf(HasSubstr("Cell words"), HasSubstr("Plain words")));
         EXPECT_LT(test::differingSquares(test::greyPdfPageOf(output), test::greyPdfPageOf(converter.dir / "table.pdf")),
                   4);
+    }
+}
+
+/// A statement line, and a watermark stamped across the page at 30 degrees.
+std::string pageWithWatermark() {
+    test::PdfText pdf =
+        test::PdfText::letterPage("/Font << /F 5 0 R >>",
+                                  "BT /F 14 Tf 72 600 Td (Balance due 42.00) Tj ET BT 1 0 0 rg /F 40 Tf "
+                                  "0.866 0.5 -0.5 0.866 100 300 Tm (PAID COPY) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// Text at a slant is drawn in an image of its part of the page; PDF output keeps it searchable where it lies.
+TEST(TextInImages, AtASlantKeepTheirWordsWhereThePageHasThemInPDFOutput) {
+    const std::string input = pageWithWatermark();
+    const test::TempDir dir;
+    const auto expected = test::boxedWords(dir.write("original.pdf", input));
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(input, {"-PDF"}, "watermark.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const auto kept = test::boxedWords(converter.onlyOutput());
+    ASSERT_EQ(kept.size(), expected.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].first, expected[i].first);
+        for (size_t edge = 0; edge < 4; ++edge) EXPECT_NEAR(kept[i].second[edge], expected[i].second[edge], 0.5);
     }
 }
 

@@ -1,0 +1,51 @@
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+#include "tests/support/PdfText.h"
+
+// Invisible text (render mode 3), which scanners and recognition lay over the image of a scanned page so that its
+// words can be searched and copied.
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+/// A page whose balance lies as invisible text over a grey panel, and a visible line below it.
+std::string scannedStatement() {
+    test::PdfText pdf =
+        test::PdfText::letterPage("/Font << /F1 5 0 R >>",
+                                  "0.8 g 60 600 300 80 re f BT 3 Tr /F1 14 Tf 72 640 Td (Balance due 42.00) Tj ET "
+                                  "BT 0 g 0 Tr /F1 14 Tf 72 500 Td (Visible words) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+TEST(InvisibleText, StaysSearchableAndUnseenOnEveryPDFRoad) {
+    const std::string input = scannedStatement();
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("original.pdf", input)));
+    for (const char* road : {"-PDF", "-c", "-PDFA", "-PDFUA"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {road}, "scanned.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::string pdf = converter.onlyOutput();
+        EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}),
+                    AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Visible")));
+        EXPECT_EQ(test::differingSquares(test::GreyPage(test::greyPdfPageOf(pdf)), original), 0);
+    }
+}
+
+TEST(InvisibleText, IsWrittenToTheTextFile) {
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(scannedStatement(), {"-ASCII"}, "scanned.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(test::readFile(converter.onlyOutput()),
+                AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Visible words")));
+}
+
+}  // namespace
