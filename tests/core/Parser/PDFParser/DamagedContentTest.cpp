@@ -193,11 +193,29 @@ std::string type3Page(const std::string& procedure, const std::string& codes) {
     return pdf.text();
 }
 
-// A glyph that the font lacks draws nothing, and on the coded roads the library does not even see it shown.
+// A glyph that the font lacks draws nothing, and on the coded roads the library does not even see it shown. Nor does
+// a procedure of garbage, of which the library only says that it met unknown operators: only a glyph that neither
+// draws nor sets its width is lost, since careless producers leave out the one or write the other in a sound font.
 TEST(DamagedType3Glyphs, EndWithAWarningOnEveryRoad) {
     const std::string box = "100 0 d0 0 0 100 100 re f";
-    expectOnEveryRoad(type3Page(box, "AA"), 0, nullptr);
-    expectOnEveryRoad(type3Page(box, "AB"), 2, "code 66 of the Type 3 font");
+    const std::string garbage = "\x8f\x11zz 7 ]] >> }} ww \x01q) 3 fz";
+    const struct {
+        const char* name;
+        std::string pdf;
+        const char* told;
+    } cases[] = {
+        {"sound", type3Page(box, "AA"), nullptr},
+        {"no procedure for a shown code", type3Page(box, "AB"), "code 66 of the Type 3 font"},
+        {"procedure of garbage", type3Page(garbage, "AA"), "code 65 of the Type 3 font T3 draws nothing"},
+        {"procedure of garbage, not shown", type3Page(garbage, ""), nullptr},
+        {"procedure that draws without a width", type3Page("0 0 100 100 re f", "AA"), nullptr},
+        {"procedure that sets a width and draws nothing", type3Page("100 0 d0", "AA"), nullptr},
+        {"unknown operator in a sound procedure", type3Page("100 0 d0 1 zz " + box.substr(9), "AA"), nullptr},
+    };
+    for (const auto& [name, pdf, told] : cases) {
+        SCOPED_TRACE(name);
+        expectOnEveryRoad(pdf, told ? 2 : 0, told);
+    }
 }
 
 // The library passes over a page of the page tree that is not there, and the pages after it move up: a page range
