@@ -307,20 +307,6 @@ std::string linesOfStrings(const std::vector<std::string>& lines) {
     return pdf.text();
 }
 
-/// The non-blank lines of a text, each as its words with one blank between them, leaving out the page footers.
-std::vector<std::string> linesOfWords(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("- Page ")) continue;
-        std::istringstream split(line);
-        std::string words;
-        for (std::string word; split >> word;) words += (words.empty() ? "" : " ") + word;
-        if (!words.empty()) lines.push_back(words);
-    }
-    return lines;
-}
-
 // Strings that a gap of a space's width parts, a move in a TJ array of a fifth of the size or more, or a space that
 // begins the second of them are two words; a gap of a tenth of the size or less, or a kerning that pulls a letter
 // back, joins the pieces of one word, whatever the size against the cells. Strings that end in their spaces keep one
