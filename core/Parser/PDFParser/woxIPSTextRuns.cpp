@@ -33,6 +33,7 @@
 #include "core/Parser/PDFParser/woxIPSFontSetup.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxIPSType3Fonts.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
@@ -257,6 +258,7 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
                 chkEncSupported(run.font, run.encodingName));
     }
     lastFont_ = run.font;
+    woxPDFContentLoss::noteMissingGlyphs(run.font, *s);
     RunText text = textOfRun(run.font, font.afpFont, shown, run.encodingName);
     const RunSpacing spacing = spacingOf(run);
 
