@@ -342,8 +342,9 @@ bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation
     }
     const float lineLetterSpacing = lineSpacing_->letterSpacing;
     lineSpacing_->letterSpacing = std::min(lineLetterSpacing, letterSpacing);
+    // Glyphs that stand closer than a word gap do not part words, however tight a string before them on the line.
     const float em = emOf(text);
-    return em > 0 && letterSpacing - lineLetterSpacing >= kWordGapInEms * em;
+    return em > 0 && std::min(letterSpacing, letterSpacing - lineLetterSpacing) >= kWordGapInEms * em;
 }
 
 // Each glyph follows the previous run, as a word would, and keeps one blank cell before the next, or as many as the

@@ -326,6 +326,8 @@ TEST(ASCIIOutput, KeepsABlankWhereAGapOfASpaceSetsStringsApart) {
         "/F1 4 Tf 72 590 Td (NMEA) Tj 12.668 0 Td (0183) Tj",
         "/F2 4 Tf 72 585 Td [(a) -250 (D)] TJ",
         "/F2 4 Tf 72 580 Td [(W) 80 (ave) -20 (s)] TJ",
+        // Character spacing that draws the glyphs closer parts no words, after a string drawn closer still.
+        "/F1 10 Tf 72 550 Td -1.2 Tc (s.) Tj -0.07 Tc ( The format) Tj",
         // A justified line whose strings end in their spaces.
         "/F2 12 Tf 72 560 Td [(hibit ) -120 (the ) -119 (use ) -120 (of)] TJ",
     };
@@ -334,7 +336,7 @@ TEST(ASCIIOutput, KeepsABlankWhereAGapOfASpaceSetsStringsApart) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
               (std::vector<std::string>{"NMEA 0183", "NMEA 0183 Protocol", "a D", "is set", "modified", "Wave",
-                                        "kerned", "NMEA 0183", "a D", "Waves", "hibit the use of"}));
+                                        "kerned", "NMEA 0183", "a D", "Waves", "hibit the use of", "s. The format"}));
     // Its strings go on one after the other rather than at cells of their own positions, which the grid spreads.
     EXPECT_THAT(readFile(converter.onlyOutput()), testing::HasSubstr("hibit the use of\n"));
 }
