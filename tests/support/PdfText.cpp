@@ -97,11 +97,22 @@ std::vector<std::pair<std::string, std::array<double, 4>>> boxedWords(const std:
     return words;
 }
 
+std::vector<std::string> linesOfWords(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("- Page ")) continue;
+        std::istringstream split(line);
+        std::string words;
+        for (std::string word; split >> word;) words += (words.empty() ? "" : " ") + word;
+        if (!words.empty()) lines.push_back(words);
+    }
+    return lines;
+}
+
 std::vector<std::string> sortedWordsOf(const std::string& text) {
     std::vector<std::string> words;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("- Page ")) continue;
+    for (const std::string& line : linesOfWords(text)) {
         std::istringstream split(line);
         for (std::string word; split >> word;) words.push_back(word);
     }

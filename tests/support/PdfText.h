@@ -47,4 +47,7 @@ std::vector<std::pair<std::string, std::array<double, 4>>> boxedWords(const std:
 /// The words of a text that a PDF or ASCII output reads as, sorted, leaving out the page footers of ASCII output.
 std::vector<std::string> sortedWordsOf(const std::string& text);
 
+/// The non-blank lines of such a text, each as its words with one blank between them, leaving out the page footers.
+std::vector<std::string> linesOfWords(const std::string& text);
+
 }  // namespace test

@@ -80,9 +80,13 @@ private:
                       woxOrientation orientation);
     /// The run's text as this output writes it; tells of each character that it loses.
     std::string shownText(const woxTextObject& text) const;
+    /// The size of the run's font in the coordinate system's units; 0 where it is not known.
+    float emOf(const woxTextObject& text) const;
     bool setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
                           float letterSpacing);
-    bool continuesPreviousRun(woxOrientation orientation) const;
+    /// Whether the run goes on in the word that the previous one ends in: it starts where that ends, give or take a
+    /// kerning.
+    bool continuesPreviousRun(const woxTextObject& text, woxOrientation orientation) const;
     /// Whether the run starts on the line of the previous one, beyond its end by more than a kerning.
     bool followsPreviousRun(woxOrientation orientation) const;
     void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start);
@@ -128,6 +132,8 @@ private:
         float y = 0;
         int64_t column = 0;
         int64_t row = 0;
+        float em = 0;  ///< The size of its font, or 0 where it is not known.
+        bool endsInBlank = false;
     };
     std::optional<RunEnd> runEnd_;
     /// The advances of the fonts of object containers, read once each; null for one that cannot be read.

@@ -32,6 +32,8 @@ constexpr int kDefaultFontWidth = 100;
 constexpr int kDefaultFontHeight = 120;
 constexpr int kDefaultBlankRowLimit = 5;
 constexpr char kOutputCodePage[] = "Windows-1252";
+// A space is a fifth of the size or more, even in narrow fonts; a kerning or a change of tracking is far less.
+constexpr float kWordGapInEms = 0.1F;
 
 int64_t roundedQuotient(double dividend, double divisor) {
     return saturatingCast<int64_t>(woxUtils::round(dividend / divisor));
@@ -156,7 +158,7 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
 
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
-    continueRun_ = continuesPreviousRun(orientation);
+    continueRun_ = continuesPreviousRun(*text, orientation);
     followsRun_ = !continueRun_ && followsPreviousRun(orientation);
     const bool continues = continueRun_;
     const float increment = text->getVariableSpaceIncrement();
@@ -220,12 +222,20 @@ std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
     return shown;
 }
 
-bool woxASCIIVisitor::continuesPreviousRun(woxOrientation orientation) const {
+// A gap of more than a tenth of the size between two strings is a word space, as text is commonly read from a page: a
+// kerning within a word moves a glyph by a few hundredths of the size, the narrowest space of a font is a fifth of it
+// or more. The cells are too coarse a measure: half of one is wider than the space of a small font. Where a space of
+// the strings parts them already, such a gap only widens it, as justified lines do, and they go on as one line.
+bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrientation orientation) const {
     if (!runEnd_ || orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
-    // Kerning between the strings of one line moves them by far less than half a cell.
-    return std::abs(start.y - runEnd_->y) < static_cast<float>(std::max<int64_t>(1, baselineTolerance_)) &&
-           std::abs(start.x - runEnd_->x) < static_cast<float>(cellWidth_) / 2;
+    if (std::abs(start.y - runEnd_->y) >= static_cast<float>(std::max<int64_t>(1, baselineTolerance_))) return false;
+    const float gap = start.x - runEnd_->x;
+    const float halfCell = static_cast<float>(cellWidth_) / 2;
+    if (gap <= -halfCell || gap >= halfCell) return false;
+    if (runEnd_->endsInBlank || orEmpty(text.getText())[0] == ' ') return true;
+    const float em = emOf(text) > 0 && runEnd_->em > 0 ? std::min(emOf(text), runEnd_->em) : 0;
+    return em <= 0 || gap <= kWordGapInEms * em;
 }
 
 bool woxASCIIVisitor::followsPreviousRun(woxOrientation orientation) const {
@@ -244,7 +254,12 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
                                    : afpRunAdvance(text);
     if (extent <= 0) return;
     const float scale = text.scaleTo(coordinateSystem_->getResolution());
-    runEnd_ = RunEnd{.x = start.x + extent * scale, .y = start.y, .column = endColumn_, .row = row_};
+    runEnd_ = RunEnd{.x = start.x + extent * scale,
+                     .y = start.y,
+                     .column = endColumn_,
+                     .row = row_,
+                     .em = emOf(text),
+                     .endsInBlank = std::string_view(orEmpty(text.getText())).ends_with(' ')};
 }
 
 float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
@@ -308,14 +323,17 @@ float woxASCIIVisitor::containerFontWidth(const woxTextObject& text) {
     return width;
 }
 
+float woxASCIIVisitor::emOf(const woxTextObject& text) const {
+    constexpr float kTenthsOfAPointPerInch = 720;
+    return static_cast<float>(std::max(0, text.getCurrentFontHeight())) *
+           static_cast<float>(coordinateSystem_->getResolution()) / kTenthsOfAPointPerInch;
+}
+
 // Some producers shift the glyphs of a string apart by its character spacing where the string holds the end of one
 // word and the start of the next. Letter spacing for its own sake is shared by the line, so only spacing wider than
 // the least of the line's runs parts words.
 bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
                                        float letterSpacing) {
-    constexpr float kTenthsOfAPointPerInch = 720;
-    // A space is a fifth of the size or more, even in narrow fonts; a change of tracking is far less.
-    constexpr float kWordGapInEms = 0.1F;
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const float tolerance = static_cast<float>(std::max<int64_t>(1, baselineTolerance_));
     if (!lineSpacing_ || std::abs(start.y - lineSpacing_->y) >= tolerance) {
@@ -324,11 +342,9 @@ bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation
     }
     const float lineLetterSpacing = lineSpacing_->letterSpacing;
     lineSpacing_->letterSpacing = std::min(lineLetterSpacing, letterSpacing);
-    const int fontHeight = text.getCurrentFontHeight();
-    if (fontHeight <= 0) return false;
-    const float em = static_cast<float>(fontHeight) * static_cast<float>(coordinateSystem_->getResolution()) /
-                     kTenthsOfAPointPerInch;
-    return letterSpacing - lineLetterSpacing >= kWordGapInEms * em;
+    // Glyphs that stand closer than a word gap do not part words, however tight a string before them on the line.
+    const float em = emOf(text);
+    return em > 0 && std::min(letterSpacing, letterSpacing - lineLetterSpacing) >= kWordGapInEms * em;
 }
 
 // Each glyph follows the previous run, as a word would, and keeps one blank cell before the next, or as many as the
@@ -355,6 +371,11 @@ void woxASCIIVisitor::placeWords(std::string_view text, float spaceWidth, woxOri
                                  uint16_t inlineRotation) {
     // Only on an upright row do the columns of a run grow with its inline position.
     const bool keepsSpaces = orientation == woxOrientation::Deg0 && pageRotation_ == 0;
+    // A run that goes on where the previous one ends with a space of its own, as some producers begin each string
+    // after the first of a line, keeps the blank of that space.
+    if (keepsSpaces && continueRun_ && runEnd_ && text.starts_with(' ')) {
+        wordEnd_ = WordEnd{.column = runEnd_->column, .row = runEnd_->row};
+    }
     for (size_t space = text.find(' '); text.size() > 1 && space != text.npos; space = text.find(' ')) {
         if (space > 0) {
             placePiece(text.substr(0, space), orientation, inlineRotation);

@@ -297,6 +297,50 @@ TEST(ASCIIOutput, KeepsABlankBeforeEachWordOfStringsThatTheSmallerFontSetsCloser
     }
 }
 
+/// A page in Helvetica (F1) and Times-Roman (F2) whose lines are `lines`, the inside of text objects.
+std::string linesOfStrings(const std::vector<std::string>& lines) {
+    std::string content;
+    for (const std::string& line : lines) content += "BT " + line + " ET\n";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R /F2 6 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// Strings that a gap of a space's width parts, a move in a TJ array of a fifth of the size or more, or a space that
+// begins the second of them are two words; a gap of a tenth of the size or less, or a kerning that pulls a letter
+// back, joins the pieces of one word, whatever the size against the cells. Strings that end in their spaces keep one
+// blank each, also where justification widens them.
+TEST(ASCIIOutput, KeepsABlankWhereAGapOfASpaceSetsStringsApart) {
+    const std::vector<std::string> lines = {
+        // "NMEA" is 28.89 points wide in Helvetica, its space 2.78.
+        "/F1 10 Tf 72 700 Td (NMEA) Tj 31.67 0 Td (0183) Tj",
+        // The next string begins with its space, where the one before it ends.
+        "/F1 10 Tf 72 690 Td (NMEA) Tj 0.3 Tw 28.89 0 Td ( 0183 Protocol) Tj",
+        "/F2 10 Tf 72 680 Td [(a) -250 (D)] TJ",
+        "/F2 10 Tf 72 660 Td [(is) -200 (set)] TJ",
+        "/F2 10 Tf 72 640 Td [(modi) -20 (fied)] TJ",
+        "/F2 10 Tf 72 620 Td [(W) 80 (ave)] TJ",
+        "/F1 10 Tf 72 600 Td (kern) Tj 20.3 0 Td (ed) Tj",
+        // A space of a small font is narrower than half a cell.
+        "/F1 4 Tf 72 590 Td (NMEA) Tj 12.668 0 Td (0183) Tj",
+        "/F2 4 Tf 72 585 Td [(a) -250 (D)] TJ",
+        "/F2 4 Tf 72 580 Td [(W) 80 (ave) -20 (s)] TJ",
+        // Character spacing that draws the glyphs closer parts no words, after a string drawn closer still.
+        "/F1 10 Tf 72 550 Td -1.2 Tc (s.) Tj -0.07 Tc ( The format) Tj",
+        // A justified line whose strings end in their spaces.
+        "/F2 12 Tf 72 560 Td [(hibit ) -120 (the ) -119 (use ) -120 (of)] TJ",
+    };
+    const Converter converter;
+    const ProcessResult result = converter.convert(linesOfStrings(lines), {"-ASCII"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
+              (std::vector<std::string>{"NMEA 0183", "NMEA 0183 Protocol", "a D", "is set", "modified", "Wave",
+                                        "kerned", "NMEA 0183", "a D", "Waves", "hibit the use of", "s. The format"}));
+    // Its strings go on one after the other rather than at cells of their own positions, which the grid spreads.
+    EXPECT_THAT(readFile(converter.onlyOutput()), testing::HasSubstr("hibit the use of\n"));
+}
+
 TEST(ASCIIOutput, WarnsOfNoLetterOfLatinText) {
     for (const char* sample : {"letter.afp", "letter.pdf", "statements.afp", "statements.pdf", "rotated.afp",
                                "rotated.pdf", "chart.afp", "chart.pdf", "images.afp", "images.pdf"}) {

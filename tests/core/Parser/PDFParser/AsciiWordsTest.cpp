@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,20 +120,6 @@ INSTANTIATE_TEST_SUITE_P(RemadePDFs, AsciiWords,
                                            Case{"truetype", Producer::Cairo}, Case{"truetype", Producer::Ghostscript}),
                          caseName);
 
-/// The non-blank lines of a text, each as its words with one space between them, without the page footers.
-std::vector<std::string> linesOfWords(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("- Page ")) continue;
-        std::istringstream split(line);
-        std::string words;
-        for (std::string word; split >> word;) words += (words.empty() ? "" : " ") + word;
-        if (!words.empty()) lines.push_back(words);
-    }
-    return lines;
-}
-
 // A typesetter sets the last letter of a word and the first of the next as one string, apart by the string's
 // character spacing, and the next string in a ligature with a spacing of its own. Ghostscript keeps that shape, with
 // the font as an embedded subset that names its fi and fl glyphs. A line with tracking of its own keeps its words.
@@ -151,12 +136,12 @@ TEST(AsciiWords, StayApartWhereTheCharacterSpacingOfAStringPartsThem) {
     const test::ProcessResult made =
         test::run({"ps2pdf", "-dPDFSETTINGS=/prepress", converter.dir.write("typeset.ps", postScript), pdf});
     ASSERT_EQ(made.status, 0) << made.err;
-    const std::vector<std::string> lines = linesOfWords(test::outputOf({"pdftotext", "-layout", pdf, "-"}));
+    const std::vector<std::string> lines = test::linesOfWords(test::outputOf({"pdftotext", "-layout", pdf, "-"}));
     ASSERT_EQ(lines, (std::vector<std::string>{"find the flow office flow affluent", "office flow", "tracked words"}));
 
     const test::ProcessResult result = converter.run({"-ASCII", pdf});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(linesOfWords(test::readFile(converter.onlyOutput())), lines);
+    EXPECT_EQ(test::linesOfWords(test::readFile(converter.onlyOutput())), lines);
 }
 
 /// PDF output of the same PDFs: every font, the bare CFF programs that cairo and Ghostscript embed among them, is
