@@ -62,13 +62,16 @@ void warnOfLoss(long pageNumber, const std::string& loss) {
 
 }  // namespace
 
-void woxPDFContentLoss::noteMissingGlyphs(GfxFont* font, const GooString& shown) {
+void woxPDFContentLoss::noteMissingGlyphs(GfxFont* font, const GooString& shown, const std::unordered_set<int>* blank) {
     if (!font || font->getType() != fontType3) return;
     auto& type3 = static_cast<Gfx8BitFont&>(*font);
     for (int i = 0; i < shown.getLength(); ++i) {
         const int code = static_cast<unsigned char>(shown.getChar(i));
-        if (type3.getCharProc(code).isStream()) continue;
-        noteLoss("code " + std::to_string(code) + " of the Type 3 font " + font->getTag() + " has no glyph procedure");
+        const char* lost = !type3.getCharProc(code).isStream() ? " has no glyph procedure"
+                           : blank && blank->contains(code)    ? " draws nothing, its glyph procedure is damaged"
+                                                               : nullptr;
+        if (!lost) continue;
+        noteLoss("code " + std::to_string(code) + " of the Type 3 font " + font->getTag() + lost);
         return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 
 class GfxFont;
 class GooString;
@@ -18,8 +19,9 @@ public:
     static void note(const char* message);
     /// Tells of content that the system itself found lost, such as image data that breaks off.
     static void noteLoss(std::string what);
-    /// Tells of the codes of a string shown in a Type 3 font that have no glyph procedure: nothing draws them.
-    static void noteMissingGlyphs(GfxFont* font, const GooString& shown);
+    /// Tells of the codes of a string shown in a Type 3 font that have no glyph procedure, or one among the `blank`
+    /// codes whose procedure is garbage: nothing draws them.
+    static void noteMissingGlyphs(GfxFont* font, const GooString& shown, const std::unordered_set<int>* blank);
 
     /// Counts one object left out on the parser, and says why, when the library told of a loss since construction.
     /// Returns whether it did.

@@ -94,8 +94,10 @@ TEST_F(DamagedContent, CountsAPageThatLostSomeOfItsContent) {
     }
 }
 
-/// A page that shows a word and a 40 by 40 grey image, whose dictionary and data are as given.
-std::string imagePage(const std::string& imageDict, const std::string& data) {
+/// A page that shows a word and a 40 by 40 grey image, whose dictionary and data are as given, and where a mask's
+/// dictionary is given, a second 40 by 40 image in object 7 for the image's /SMask or /Mask.
+std::string imagePage(const std::string& imageDict, const std::string& data, const std::string& maskDict = "",
+                      const std::string& maskData = "") {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -107,6 +109,7 @@ std::string imagePage(const std::string& imageDict, const std::string& data) {
     pdf.addStream(
         "/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8 " + imageDict,
         data);
+    if (!maskDict.empty()) pdf.addStream("/Type /XObject /Subtype /Image /Width 40 /Height 40 " + maskDict, maskData);
     return pdf.text();
 }
 
@@ -138,6 +141,9 @@ TEST(DamagedImages, EndWithAWarningOnEveryRoad) {
     std::string garbage;
     for (int i = 0; i < 600; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
     const std::string samples(40 * 40, '\x60');
+    const std::string kGreyMask = "/ColorSpace /DeviceGray /BitsPerComponent 8";
+    const std::string kStencilMask = "/ImageMask true /BitsPerComponent 1";
+    const std::string stencil(40 * 5, '\x0f');
     const struct {
         const char* name;
         std::string pdf;
@@ -151,6 +157,16 @@ TEST(DamagedImages, EndWithAWarningOnEveryRoad) {
         {"data shorter than the image", imagePage("", samples.substr(0, 800)), "image Im1 decoded only in part"},
         {"compressed data shorter than the image",
          imagePage("/Filter /FlateDecode", test::deflated(samples.substr(0, 800))), "image Im1 decoded only in part"},
+        {"soft-masked", imagePage("/SMask 7 0 R", samples, kGreyMask, samples), nullptr},
+        {"soft-masked, garbage under FlateDecode",
+         imagePage("/SMask 7 0 R /Filter /FlateDecode", garbage, kGreyMask, samples), "image Im1 decoded only in part"},
+        {"soft mask shorter than the image", imagePage("/SMask 7 0 R", samples, kGreyMask, samples.substr(0, 800)),
+         "soft mask of image Im1 decoded only in part"},
+        {"soft mask garbage under FlateDecode",
+         imagePage("/SMask 7 0 R", samples, kGreyMask + " /Filter /FlateDecode", garbage),
+         "soft mask of image Im1 decoded only in part"},
+        {"stencil-masked, data shorter than the image",
+         imagePage("/Mask 7 0 R", samples.substr(0, 800), kStencilMask, stencil), "image Im1 decoded only in part"},
     };
     for (const auto& [name, pdf, told] : cases) {
         SCOPED_TRACE(name);
@@ -177,11 +193,29 @@ std::string type3Page(const std::string& procedure, const std::string& codes) {
     return pdf.text();
 }
 
-// A glyph that the font lacks draws nothing, and on the coded roads the library does not even see it shown.
+// A glyph that the font lacks draws nothing, and on the coded roads the library does not even see it shown. Nor does
+// a procedure of garbage, of which the library only says that it met unknown operators: only a glyph that neither
+// draws nor sets its width is lost, since careless producers leave out the one or write the other in a sound font.
 TEST(DamagedType3Glyphs, EndWithAWarningOnEveryRoad) {
     const std::string box = "100 0 d0 0 0 100 100 re f";
-    expectOnEveryRoad(type3Page(box, "AA"), 0, nullptr);
-    expectOnEveryRoad(type3Page(box, "AB"), 2, "code 66 of the Type 3 font");
+    const std::string garbage = "\x8f\x11zz 7 ]] >> }} ww \x01q) 3 fz";
+    const struct {
+        const char* name;
+        std::string pdf;
+        const char* told;
+    } cases[] = {
+        {"sound", type3Page(box, "AA"), nullptr},
+        {"no procedure for a shown code", type3Page(box, "AB"), "code 66 of the Type 3 font"},
+        {"procedure of garbage", type3Page(garbage, "AA"), "code 65 of the Type 3 font T3 draws nothing"},
+        {"procedure of garbage, not shown", type3Page(garbage, ""), nullptr},
+        {"procedure that draws without a width", type3Page("0 0 100 100 re f", "AA"), nullptr},
+        {"procedure that sets a width and draws nothing", type3Page("100 0 d0", "AA"), nullptr},
+        {"unknown operator in a sound procedure", type3Page("100 0 d0 1 zz " + box.substr(9), "AA"), nullptr},
+    };
+    for (const auto& [name, pdf, told] : cases) {
+        SCOPED_TRACE(name);
+        expectOnEveryRoad(pdf, told ? 2 : 0, told);
+    }
 }
 
 // The library passes over a page of the page tree that is not there, and the pages after it move up: a page range
