@@ -208,8 +208,8 @@ void woxAFPGraphicsWriter::writeGOCADashedLineObject(woxLineObject* line) {
 
 namespace {
 
-/// How a dashed line runs, as the detail log names it. Horizontal and vertical lines are walked in increasing
-/// coordinates; a slanted one from its start, at the angle whose tangent is one side over the other.
+/// How a dashed line runs, as the detail log names it; a slanted one at the angle whose tangent is one side over the
+/// other.
 struct DashedRun {
     const char* name;
     bool straight;
@@ -393,7 +393,8 @@ private:
 bool woxAFPGraphicsWriter::drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch,
                                           std::span<const float> dashes, int startPosition, bool newLine,
                                           float lineWidth) {
-    if ((start.y == end.y && start.x > end.x) || (start.x == end.x && start.y > end.y)) std::swap(start, end);
+    // The line is walked from its start, whichever way it runs: a line drawn on from the current position begins
+    // there, and the next one goes on from its end.
     const std::optional<woxAFPVisitor::DashStart> place = woxAFPVisitor::getStartDashLength(dashes, startPosition);
     const double length = std::hypot(end.x - start.x, end.y - start.y);
     if (!place || length == 0) {

@@ -57,6 +57,18 @@ uint32_t dimension(int pixels) {
 }
 
 /// Points per pixel, for a resolution that may be missing.
+/// The turn of the unit square that shows an image mirrored as the input drew it.
+zpdf::Matrix mirrorOf(const woxImageObject& image) {
+    switch (image.getFlip()) {
+    case woxImgFlip::None: return {};
+    case woxImgFlip::Vertical: return {1, 0, 0, -1, 0, 1};
+    case woxImgFlip::Horizontal: return {-1, 0, 0, 1, 1, 0};
+    case woxImgFlip::VerticalThenHorizontal:
+    case woxImgFlip::HorizontalThenVertical: return {-1, 0, 0, -1, 1, 1};
+    }
+    return {};
+}
+
 double pointsPerPixel(int pixelsPerInch, int fallback) {
     const int resolution = pixelsPerInch > 0 ? pixelsPerInch : fallback;
     return woxPDFCanvas::kPointsPerInch / std::max(1, resolution);
@@ -186,7 +198,7 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     if (info && image.getOPImageBuffer().empty() && image.getImgBandData()) {
         const zpdf::Ref object = embedPlanes(orEmpty(image.getUniqueImgName()), *info, *image.getImgBandData(),
                                              image.getColorTable(), nullptr, {});
-        return draw(object, frameOf(image), areaOf(image, *info));
+        return draw(object, frameOf(image), areaOf(image, *info), mirrorOf(image));
     }
     if (!info || image.getOPImageBuffer().empty()) {
         visitor_.logEmptyImageBuffer(orEmpty(image.getUniqueImgName()), image.getSize(), image.getNativeAbsX(),
@@ -198,7 +210,7 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     picture.ink = inkOf(image, *info, canvas_.isInColor());
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
     if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
-    draw(object, frameOf(image), areaOf(image, *info));
+    draw(object, frameOf(image), areaOf(image, *info), mirrorOf(image));
 }
 
 void woxPDFImageWriter::writeTiles(woxImageObject& image) {
@@ -331,7 +343,7 @@ void woxPDFImageWriter::writeTrimmed(woxImageObject& image) {
         embed(keyOf(image.getUniqueImgName(), formatText("#trim%dx%d", info.width, info.height)), picture);
     const double perPixelX = pointsPerPixel(info.xResolution, image.getUnitsPerInch());
     const double perPixelY = pointsPerPixel(info.yResolution, image.getUnitsPerInch());
-    draw(object, frameOf(image), {0, 0, info.width * perPixelX, info.height * perPixelY});
+    draw(object, frameOf(image), {0, 0, info.width * perPixelX, info.height * perPixelY}, mirrorOf(image));
 }
 
 zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& picture) {
@@ -450,9 +462,9 @@ zpdf::Ref woxPDFImageWriter::embedPlanes(const std::string& key, const _woxImgIn
     return embed(key, Picture(joined.info, joined.rows, joined.colors).masked(maskInfo, mask));
 }
 
-void woxPDFImageWriter::draw(zpdf::Ref object, const Frame& frame, const Box& box) {
-    zpdf::Matrix placement =
-        zpdf::Matrix::scaling(box.width, box.height).then(zpdf::Matrix::translation(box.x, -(box.y + box.height)));
+void woxPDFImageWriter::draw(zpdf::Ref object, const Frame& frame, const Box& box, const zpdf::Matrix& mirror) {
+    zpdf::Matrix placement = mirror.then(zpdf::Matrix::scaling(box.width, box.height))
+                                 .then(zpdf::Matrix::translation(box.x, -(box.y + box.height)));
     if (frame.turn != 0) placement = placement.then(zpdf::Matrix::rotation(-frame.turn));
     canvas_.content().drawImage(object, placement.then(zpdf::Matrix::translation(frame.topLeft.x, frame.topLeft.y)));
 }

@@ -104,7 +104,8 @@ private:
     /// whole picture in its own coding.
     zpdf::Ref embedPlanes(const std::string& key, const _woxImgInfo& info, const _woxImgBandData& bands,
                           woxImgPaletteSpan colors, const _woxImgInfo* maskInfo, woxByteSpan mask);
-    void draw(zpdf::Ref object, const Frame& frame, const Box& box);
+    /// `mirror` turns the image's unit square over before it is placed in the box.
+    void draw(zpdf::Ref object, const Frame& frame, const Box& box, const zpdf::Matrix& mirror = {});
 
     Frame frameOf(woxImageObject& image);
     /// The area of an image, in points.

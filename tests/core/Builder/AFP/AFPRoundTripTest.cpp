@@ -732,6 +732,42 @@ TEST(AFPDashedLines, DrawOnlyTheDashesOnThePageOfALineThatRunsFarBeyondIt) {
     }
 }
 
+TEST(AFPDashedLines, GoOnFromWhereTheSideBeforeEndedWhicheverWayTheyRun) {
+    // A box from (100, 400) to (400, 600) points; on the page its inside runs from 108 to 392 across and from 200 to
+    // 384 down.
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"rectangle", "100 400 300 200 re"},
+        {"drawn the other way round", "100 400 m 100 600 l 400 600 l 400 400 l h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converter converter;
+        const std::string content = std::string("0.75 w [3 2.25] 0 d ") + c.path + " S";
+        ASSERT_EQ(converter.convert(letterPDF(content), {"-AFP"}, "box.pdf").status, 0);
+        Converter reader;
+        ASSERT_EQ(reader.run({"-PDF", converter.onlyOutput()}).status, 0);
+        const GreyPage page = greyPdfPageOf(reader.onlyOutput());
+        long inside = 0, onTop = 0, onBottom = 0, onLeft = 0, onRight = 0;
+        for (int x = 108; x < 392; ++x) {
+            for (int y = 200; y < 384; ++y) inside += page.isInk(x, y) ? 1 : 0;
+            onTop += page.isInk(x, 192) || page.isInk(x, 191) ? 1 : 0;
+            onBottom += page.isInk(x, 392) || page.isInk(x, 391) ? 1 : 0;
+        }
+        for (int y = 200; y < 384; ++y) {
+            onLeft += page.isInk(100, y) || page.isInk(99, y) ? 1 : 0;
+            onRight += page.isInk(400, y) || page.isInk(399, y) ? 1 : 0;
+        }
+        EXPECT_EQ(inside, 0) << "a line runs across the box";
+        EXPECT_GT(onTop, 100);
+        EXPECT_GT(onBottom, 100);
+        EXPECT_GT(onLeft, 60);
+        EXPECT_GT(onRight, 60);
+    }
+}
+
 /// "ABBA" at 24 points in a Type 3 font of two 10 x 12 bitmap glyphs, named as the fonts whose text stays text.
 std::string bitmapType3PDF() {
     const auto glyph = [](const std::string& rows) {
