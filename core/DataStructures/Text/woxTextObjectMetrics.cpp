@@ -239,6 +239,11 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
     return 1;
 }
 
+bool woxTextObject::mirrorsGlyphs() const {
+    const auto determinantOf = [](const Matrix& m) { return m[0] * m[3] - m[1] * m[2]; };
+    return determinantOf(getFontMatrix()) * determinantOf(getTextMatrix()) * determinantOf(getCTM()) > 0;
+}
+
 int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage, woxByteSpan codes,
                                          _BBox* extent) const {
     if (codes.empty()) return 0;
