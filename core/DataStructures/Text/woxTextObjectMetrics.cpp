@@ -241,7 +241,10 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
 
 bool woxTextObject::mirrorsGlyphs() const {
     const auto determinantOf = [](const Matrix& m) { return m[0] * m[3] - m[1] * m[2]; };
-    return determinantOf(getFontMatrix()) * determinantOf(getTextMatrix()) * determinantOf(getCTM()) > 0;
+    // Only a Type 3 font draws its glyphs through its font matrix; the library keeps another font's own matrix there.
+    const bool type3 = getAfpFont() && getAfpFont()->isType3();
+    const double glyphs = type3 ? determinantOf(getFontMatrix()) : 1;
+    return glyphs * determinantOf(getTextMatrix()) * determinantOf(getCTM()) > 0;
 }
 
 int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage, woxByteSpan codes,
