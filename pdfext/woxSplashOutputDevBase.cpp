@@ -44,6 +44,10 @@ void woxSplashOutputDevBase::startDoc(PDFDoc* doc) {
 }
 
 void woxSplashOutputDevBase::endPage() {
+    // A spool of statements brings font objects of its own with each statement: keep the facts of this page's fonts
+    // only, so that a long run holds no more than a short one.
+    fontFacts_.beginPage();
+    lastFacts_ = nullptr;
     SplashBitmap* bitmap = getBitmap();
     if (keepsAlpha_ || !bitmap || !bitmap->getAlphaPtr() || !compositesOnPaper(bitmap->getMode())) {
         SplashOutputDev::endPage();

@@ -79,6 +79,10 @@ void woxSubstituteFontFits::learn(const GfxState& state, const SplashCoord* ctm,
         text[0] * device[0] + text[1] * device[2], -(text[0] * device[1] + text[1] * device[3]),
         text[2] * device[0] + text[3] * device[2], -(text[2] * device[1] + text[3] * device[3])};
     try {
+        // Fonts that have left the library's cache are of no more use: forget them before they pile up over a run.
+        if (fonts_.size() >= 2 * kCachedFonts) {
+            std::erase_if(fonts_, [this](const auto& entry) { return !stillCached(entry.second.lastUsed); });
+        }
         Font& known = fonts_[fontKey(*pdfFont)];
         if (known.file != file) known = Font{file, 0, {}};
         known.lastUsed = updates_;

@@ -18,6 +18,7 @@
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
@@ -135,6 +136,7 @@ void woxXPDFSplashVisitor::pdfrendererErrorHandler(void* data, int category, int
 }
 
 void woxXPDFSplashVisitor::pdfrendererWarningHandler(void*, int, int code, const char* message) {
+    woxPDFContentLoss::note(message);
     if (logWants(LogFlag::General)) {
         theLog().log("\r\nPDFRenderer: LibXPDF Warning! %s, rc=%d\r\n", message ? message : "(null)", code);
     }
@@ -194,10 +196,12 @@ void woxXPDFSplashVisitor::discardDevice(woxSplashOutputDev* device) {
     }
 }
 
-void woxXPDFSplashVisitor::display(woxSplashOutputDev* device, const char* location,
+void woxXPDFSplashVisitor::display(woxSplashOutputDev* device, int pageNumber, const char* location,
                                    const std::function<void()>& render) {
     try {
+        const unsigned lossesBefore = woxPDFContentLoss::heard();
         render();
+        woxPDFContentLoss::reportDrawn(lossesBefore, pageNumber);
         device->failure().rethrowPending();
         raiseRecordedError(location);
     } catch (...) {
@@ -228,7 +232,7 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
                            static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), width, height);
         }
         PDFDoc* document = pdfPage->getPDFDocumentRef();
-        display(device, "woxXPDFSplashVisitor::createSplashBMP()->()displayPageSlice", [&] {
+        display(device, pageNumber, "woxXPDFSplashVisitor::createSplashBMP()->()displayPageSlice", [&] {
             document->displayPageSlice(device, pageNumber, resolution, resolution, 0, false, true, false,
                                        static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), width, height,
                                        abortRendering, device);
@@ -281,7 +285,7 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
         const bool devTest = ini_->isDevTest();
         const std::clock_t start = std::clock();
         if (devTest) logDevTestText("\nRendering page (%d)", pageNumber);
-        display(device, "woxXPDFSplashVisitor::renderPage()->displayPage()", [&] {
+        display(device, pageNumber, "woxXPDFSplashVisitor::renderPage()->displayPage()", [&] {
             document->displayPage(device, pageNumber, horizontal, vertical, 0, false, true, false, abortRendering,
                                   device);
         });

@@ -144,7 +144,7 @@ private:
     /// Forgets the device after a failed rendering, whose state the library leaves undefined.
     void discardDevice(woxSplashOutputDev* device);
     /// The rendering itself, with the device's own failures and the library's errors raised afterwards.
-    void display(woxSplashOutputDev* device, const char* location, const std::function<void()>& render);
+    void display(woxSplashOutputDev* device, int pageNumber, const char* location, const std::function<void()>& render);
 
     int resolution = 0;
     std::array<std::unique_ptr<DeviceSlot>, 3> devices_;

@@ -38,7 +38,13 @@ double elapsedMilliseconds(std::clock_t start) {
     return static_cast<double>(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
 }
 
+/// Blocks for black and white AFP output are drawn bilevel: a grey anti-aliased hairline breaks into dots when the
+/// image is later made black and white.
 PageBMPType colourKind(const woxIni& ini) {
+    if (ini.getOutputFormat() == OutputFormat::AFP && ini.getFormatType() == woxIni::kFormatTypeBW &&
+        ini.isCodedOutput()) {
+        return PageBMPType::Monochrome;
+    }
     return ini.isColor() ? PageBMPType::Colour : PageBMPType::Grey;
 }
 

@@ -119,6 +119,9 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processAndFetchPag
             woxSplashOutputDev* device = createSplashOutputDevice(page, kind);
             if (!device) return nullptr;
             device->setSolidText(dithersToBlackAndWhite(page));
+            // A threshold makes the grey edge of an anti-aliased hairline white, and the whole line with it.
+            const int threshold = page->getThresholdLevel();
+            device->setVectorAntialias(!page->getThreshold() || threshold < 1 || threshold > kAdaptiveThreshold);
             const bool scaled = ini_->getScaleToSize() != nullptr;
             const _woxFloatPoint end{static_cast<float>(media.getWidth()), static_cast<float>(media.getHeight())};
             const woxSplashPageBitmap bitmap = viewBitmap(

@@ -21,6 +21,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxIPSClip.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxImageDecoderRoute.h"
@@ -457,6 +458,7 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
             "Warning! PDF Page %d: Image %s: Incorrect image data found, decoded partially.",
             static_cast<int>(page->getParseId()), name.c_str());
     }
+    if (decoded.partial) woxPDFContentLoss::noteLoss("image " + name + " decoded only in part, its data is damaged");
     writeDebugDIB(formatText("_p%d_O%d_", static_cast<int>(page->getParseId()), objectId) + safeForFileName(name),
                   bitmap->dib);
 

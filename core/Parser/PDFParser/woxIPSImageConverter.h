@@ -76,6 +76,8 @@ private:
                                                         GfxImageColorMap* maskColorMap, bool interpolate);
     /// In developer test mode: the soft mask, a grey level for each pixel of the image, as a bitmap file.
     void writeMaskDump(const std::string& dumpName, int width, int height, const woxBytes& levels) const;
+    /// Logs and notes a soft-masked image whose data, or whose mask's data, broke off.
+    void tellPartial(Object* ref, const std::string& name, bool inMask) const;
 
     /// Where and how an image is drawn, and the fill colour that a stencil takes.
     struct Placement {

@@ -22,9 +22,11 @@
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
+#include "pdfext/woxFilterStream.h"
 #include "pdfext/woxImageDecoderRoute.h"
 
 namespace {
@@ -97,6 +99,38 @@ std::array<uint8_t, 256> blendOverWhite(GfxBlendMode mode) {
     return table;
 }
 
+/// Passes the samples of an image on and counts them: the library's rows come padded where the data breaks off.
+class CountedStream : public woxFilterStream {
+public:
+    explicit CountedStream(Stream* below) : woxFilterStream(below) {}
+
+    /// Whether fewer bytes came than `rows` rows of `width` samples need.
+    bool cameShort(int rows, int width, GfxImageColorMap* colorMap) const {
+        const auto rowBytes = pdfimage::sampleRowBytes(width, colorMap->getBits() * colorMap->getNumPixelComps());
+        return count_ < static_cast<uint64_t>(rows) * rowBytes;
+    }
+
+    StreamKind getKind() const override { return below_->getKind(); }
+    void reset() override { below_->reset(); }
+    int getChar() override {
+        const int c = below_->getChar();
+        if (c != EOF) ++count_;
+        return c;
+    }
+    int lookChar() override { return below_->lookChar(); }
+    GooString* getPSFilter(int, const char*) override { return nullptr; }
+
+private:
+    bool hasGetChars() override { return true; }
+    int getChars(int nChars, unsigned char* buffer) override {
+        const int got = below_->doGetChars(nChars, buffer);
+        if (got > 0) count_ += static_cast<uint64_t>(got);
+        return got;
+    }
+
+    uint64_t count_ = 0;
+};
+
 /// The rows of a soft mask as grey levels, stretched to the image's size by the nearest mask sample.
 class MaskRows {
 public:
@@ -112,7 +146,10 @@ public:
             colorMap->getGray(&sample, &gray);
             lookup_[static_cast<size_t>(v)] = colToByte(gray);
         }
-        stream_ = std::make_unique<ImageStream>(mask, maskWidth, colorMap->getNumPixelComps(), colorMap->getBits());
+        colorMap_ = colorMap;
+        counted_ = std::make_unique<CountedStream>(mask);
+        stream_ =
+            std::make_unique<ImageStream>(counted_.get(), maskWidth, colorMap->getNumPixelComps(), colorMap->getBits());
         stream_->reset();
     }
     ~MaskRows() {
@@ -137,12 +174,17 @@ public:
         return row_.data();
     }
 
+    /// Whether the rows read so far came short of data.
+    bool cameShort() const { return counted_ && counted_->cameShort(read_, maskWidth_, colorMap_); }
+
 private:
     int width_, height_;
     int maskWidth_ = 0, maskHeight_ = 0;
     int read_ = 0;
     std::vector<uint8_t> row_;
     std::array<uint8_t, 256> lookup_{};
+    GfxImageColorMap* colorMap_ = nullptr;
+    std::unique_ptr<CountedStream> counted_;
     std::unique_ptr<ImageStream> stream_;
 };
 
@@ -402,11 +444,14 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     {
         MaskRows mask(maskStr, maskWidth, maskHeight, maskColorMap, width, height);
         std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
-        ImageStream image(routed ? routed.get() : str, width, colorMap->getNumPixelComps(), colorMap->getBits());
+        CountedStream samples(routed ? routed.get() : str);
+        ImageStream image(&samples, width, colorMap->getNumPixelComps(), colorMap->getBits());
         image.reset();
         composite.fill(image, mask, height, dib->data() + kHeaderBytes + composite.paletteBytes(),
                        devTest ? maskLevels.data() : nullptr);
         image.close();
+        if (samples.cameShort(height, width, colorMap)) tellPartial(ref, name, false);
+        if (mask.cameShort()) tellPartial(ref, name, true);
     }
     const std::string dumpName =
         formatText("_p%d_%d_O", static_cast<int>(page->getParseId()), objectId) + pdfimage::safeForFileName(name);
@@ -432,6 +477,19 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     // The composite is not what the encoded bytes show, and no output would apply the mask to them.
     passEncodedData(str, filter, width, height, invert, *made, false);
     return made;
+}
+
+void woxIPSImageConverter::tellPartial(Object* ref, const std::string& name, bool inMask) const {
+    if (logsInfo()) {
+        device_.getLogStreamReference()->logInfo(
+            "Warning! PDF Page %d: Image %s: Incorrect %s data found, decoded partially.",
+            static_cast<int>(device_.getPageReference()->getParseId()), name.c_str(), inMask ? "soft mask" : "image");
+    }
+    // Told by the name that the page's resources give it, where they give one: the reader can find that.
+    std::string told = device_.getXObjectResourceName(ref);
+    if (told.empty()) told = name;
+    woxPDFContentLoss::noteLoss((inMask ? "soft mask of image " : "image ") + told +
+                                " decoded only in part, its data is damaged");
 }
 
 void woxIPSImageConverter::writeMaskDump(const std::string& dumpName, int width, int height,

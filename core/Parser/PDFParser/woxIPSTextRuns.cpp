@@ -33,6 +33,7 @@
 #include "core/Parser/PDFParser/woxIPSFontSetup.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxIPSType3Fonts.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
@@ -257,6 +258,7 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
                 chkEncSupported(run.font, run.encodingName));
     }
     lastFont_ = run.font;
+    woxPDFContentLoss::noteMissingGlyphs(run.font, *s, blankGlyphsOf(run.font));
     RunText text = textOfRun(run.font, font.afpFont, shown, run.encodingName);
     const RunSpacing spacing = spacingOf(run);
 
@@ -268,6 +270,11 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
         addTextObject(run, font, shown, text, spacing);
     }
     if (device_.logsInfo()) logText(shown, text.text, run.x, run.y, run.rotation);
+}
+
+const std::unordered_set<int>* woxIPSTextRuns::blankGlyphsOf(GfxFont* font) {
+    if (!font || font->getType() != fontType3) return nullptr;
+    return type3_.blankGlyphsOf(fonts_.getFontResourceId(font));
 }
 
 woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {

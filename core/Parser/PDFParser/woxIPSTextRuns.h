@@ -86,6 +86,8 @@ private:
     Run runOf(GfxState* state);
     /// Finds or makes the fonts of a run in a font that the device handles, and readies them for the run's outputs.
     RunFont fontOfRun(const Run& run);
+    /// The codes of a Type 3 font whose procedures are garbage; null for any other font.
+    const std::unordered_set<int>* blankGlyphsOf(GfxFont* font);
     RunText textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown, const char* encodingName);
     /// Logs the spacing where it changed, and the render mode.
     RunSpacing spacingOf(const Run& run);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -104,7 +106,15 @@ void woxIPSType3Fonts::processType3Font(woxType3OutputDev& type3Device, Gfx& gfx
     const std::string cut = type3NameCut(identifier);
     type3Device.setOutputFontAndCP(afpFont, codePageFor(*afpFont, "T1" + cut + "A"));
     runGlyphProcedures(type3Device, gfx, *static_cast<Gfx8BitFont*>(font), fontDict);
+    if (std::unordered_set<int> blank = type3Device.takeBlankCodes(); !blank.empty()) {
+        blankGlyphs_[identifier] = std::move(blank);
+    }
     nameConvertedFont(*afpFont, cut, fontName);
+}
+
+const std::unordered_set<int>* woxIPSType3Fonts::blankGlyphsOf(const std::string& identifier) const {
+    const auto found = blankGlyphs_.find(identifier);
+    return found == blankGlyphs_.end() ? nullptr : &found->second;
 }
 
 woxAFPFont* woxIPSType3Fonts::unconvertedModelFont(GfxFont* font, const std::string& identifier,

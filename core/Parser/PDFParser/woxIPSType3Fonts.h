@@ -34,6 +34,9 @@ public:
     void convertType3FontOnUse(GfxFont* font, const std::string& identifier, int pageNum);
     /// Fits a Type 3 font's metrics to the size it is drawn at, once.
     void manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont, double pointSize);
+    /// The codes whose procedures in the font converted under `identifier` are garbage: they draw nothing and set
+    /// no width. Null when there are none.
+    const std::unordered_set<int>* blankGlyphsOf(const std::string& identifier) const;
 
 private:
     /// The code and advance of the glyph that stands for a space, and its name.
@@ -71,4 +74,6 @@ private:
     std::unordered_map<std::string, std::string> type3Cuts_;
     std::unordered_set<std::string> type3CutsTaken_;
     std::optional<std::string> spaceGlyphNames_;
+    /// Identifier to its blank codes, for the fonts that have any.
+    std::unordered_map<std::string, std::unordered_set<int>> blankGlyphs_;
 };

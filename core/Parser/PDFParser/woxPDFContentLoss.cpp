@@ -1,9 +1,15 @@
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 
+#include <GfxFont.h>
+#include <goo/GooString.h>
+
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxLogStream.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/woxDocumentParser.h"
 
 namespace {
@@ -20,6 +26,8 @@ constexpr std::string_view kLossMessages[] = {
     " in CCITTFax stream",                  // damaged image data
     " in JBIG2 ",                           //
     "Bad LZW stream",                       //
+    "Could not find start of jpeg data",    //
+    "Did no succeed opening JPX Stream.",   // the last try: the earlier ones go on "as JP2" or "as J2K"
     "Missing or bad Type3 CharProc entry",  // a glyph that has no drawing
     "Kid object (page ",                    // a page of the page tree that is not there: the pages after it move up
     "Kids object (page ",                   //
@@ -36,16 +44,49 @@ bool tellsOfLoss(std::string_view message) {
 }  // namespace
 
 void woxPDFContentLoss::note(const char* message) {
-    if (!message || !tellsOfLoss(message)) return;
+    if (message && tellsOfLoss(message)) noteLoss(message);
+}
+
+void woxPDFContentLoss::noteLoss(std::string what) {
     ++losses_;
-    lastLoss_ = message;
+    lastLoss_ = std::move(what);
+}
+
+namespace {
+
+void warnOfLoss(long pageNumber, const std::string& loss) {
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! Page %ld of the PDF lost some of its content after a library error: %s", pageNumber,
+                   loss.c_str());
+}
+
+}  // namespace
+
+void woxPDFContentLoss::noteMissingGlyphs(GfxFont* font, const GooString& shown, const std::unordered_set<int>* blank) {
+    if (!font || font->getType() != fontType3) return;
+    auto& type3 = static_cast<Gfx8BitFont&>(*font);
+    for (int i = 0; i < shown.getLength(); ++i) {
+        const int code = static_cast<unsigned char>(shown.getChar(i));
+        const char* lost = !type3.getCharProc(code).isStream() ? " has no glyph procedure"
+                           : blank && blank->contains(code)    ? " draws nothing, its glyph procedure is damaged"
+                                                               : nullptr;
+        if (!lost) continue;
+        noteLoss("code " + std::to_string(code) + " of the Type 3 font " + font->getTag() + lost);
+        return;
+    }
 }
 
 bool woxPDFContentLoss::report(woxDocumentParser& parser, long pageNumber) const {
     if (losses_ == before_) return false;
     parser.incUnsupportedObjectCount();
-    warnLineAndLog(LogFlag::InputWarnings,
-                   "Warning! Page %ld of the PDF lost some of its content after a library error: %s", pageNumber,
-                   lastLoss_.c_str());
+    warnOfLoss(pageNumber, lastLoss_);
+    pageTold_ = true;
     return true;
+}
+
+void woxPDFContentLoss::reportDrawn(unsigned since, long pageNumber) {
+    if (losses_ == since || pageTold_) return;
+    theResources().countUndrawnObject();
+    warnOfLoss(pageNumber, lastLoss_);
+    pageTold_ = true;
 }

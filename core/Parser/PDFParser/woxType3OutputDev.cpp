@@ -61,6 +61,7 @@ void woxType3OutputDev::beginType3Font(GfxFont* font, int firstChar, int lastCha
     if (!outputFont_) return;
 
     currentFont_ = static_cast<Gfx8BitFont*>(font);
+    blankCodes_.clear();
     auto representation = std::make_unique<woxType3FontRepresentation>();
     representation->setName(name.c_str());
     auto metrics = std::make_unique<woxType3FontMetrics>();
@@ -128,6 +129,7 @@ bool woxType3OutputDev::beginType3Char(GfxState* /*state*/, double /*x*/, double
     const char* name = code < 256 ? currentFont_->getCharName(static_cast<int>(code)) : nullptr;
     glyphName_ = name ? std::optional<std::string>(name) : std::nullopt;
     codePoint_ = static_cast<int>(code);
+    glyphDraws_ = glyphSetsWidth_ = false;
     if (logsAll()) {
         logStream_->log("%s%sBeginType3Char: Name=%s, CodePoint=%d \r\n", kIndent, kIndent,
                         glyphName_ ? glyphName_->c_str() : "(null)", codePoint_);
@@ -142,6 +144,7 @@ void woxType3OutputDev::endType3Char(GfxState* /*state*/) {
     }
     // Once one procedure has drawn vectors, the font is a vector font.
     if (representation_ && !representation_->hasVectorGlyph()) representation_->setVectorGlyph(vectorGlyph_);
+    if (currentFont_ && codePoint_ >= 0 && !glyphDraws_ && !glyphSetsWidth_) blankCodes_.insert(codePoint_);
     glyphName_.reset();
     codePoint_ = -1;
 }
@@ -155,6 +158,7 @@ std::optional<int> woxType3OutputDev::slotOfCodePoint() const {
 void woxType3OutputDev::type3D0(GfxState* state, double wx, double wy) {
     failure_.guard([&] {
         if (logsAll()) logStream_->log("%s%s%s\"d0\" operator: %f %f\r\n", kIndent, kIndent, kIndent, wx, wy);
+        glyphSetsWidth_ = true;
         if (!currentFont_) return;
         // The glyph takes the font's box, up to its advance.
         const double* box = currentFont_->getFontBBox();
@@ -172,6 +176,7 @@ void woxType3OutputDev::type3D1(GfxState* state, double wx, double wy, double ll
             logStream_->log("%s%s%s\"d1\" operator: %f %f [%f %f %f %f] \r\n", kIndent, kIndent, kIndent, wx, wy, llx,
                             lly, urx, ury);
         }
+        glyphSetsWidth_ = true;
         createCharmetrics(state, wx, wy, llx, lly, urx, ury);
         const std::optional<int> slot = slotOfCodePoint();
         if (slot && !metrics_->getCharMetricsArr()[*slot] && logsInfo()) {
@@ -224,14 +229,17 @@ void woxType3OutputDev::markVector(const char* what) {
 }
 
 void woxType3OutputDev::stroke(GfxState* /*state*/) {
+    markDrawn();
     markVector("stroke");
 }
 
 void woxType3OutputDev::fill(GfxState* /*state*/) {
+    markDrawn();
     markVector("fill");
 }
 
 void woxType3OutputDev::eoFill(GfxState* /*state*/) {
+    markDrawn();
     markVector("eoFill");
 }
 
@@ -270,6 +278,7 @@ void woxType3OutputDev::updateWordSpace(GfxState* state) {
 }
 
 void woxType3OutputDev::drawString(GfxState* state, const GooString* s) {
+    markDrawn();
     if (state && s && logsAll()) logStream_->log("%s%s%sString=%s\r\n", kIndent, kIndent, kIndent, s->c_str());
 }
 
@@ -287,12 +296,14 @@ bool woxType3OutputDev::getImgInvertFlag(GfxImageColorMap* colorMap) {
 
 void woxType3OutputDev::drawImageMask(GfxState* state, Object* /*ref*/, Stream* str, int width, int height, bool invert,
                                       bool /*interpolate*/, bool /*inlineImg*/) {
+    markDrawn();
     failure_.guard([&] { addGlyphData(state, str, width, height, nullptr, invert, true); });
 }
 
 void woxType3OutputDev::drawImage(GfxState* state, Object* /*ref*/, Stream* str, int width, int height,
                                   GfxImageColorMap* colorMap, bool /*interpolate*/, const int* /*maskColors*/,
                                   bool /*inlineImg*/) {
+    markDrawn();
     failure_.guard([&] {
         if (!colorMap) return;
         addGlyphData(state, str, width, height, colorMap, getImgInvertFlag(colorMap), false);

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "pdfext/woxDeviceFailure.h"
@@ -49,6 +51,9 @@ public:
     void setOutputFontAndCP(woxAFPFont* font, woxCodePage* codePage);
     void beginType3Font(GfxFont* font, int firstChar, int lastChar);
     void endType3Font(GfxFont* font);
+    /// The codes of the last font whose procedures neither drew anything nor set the glyph's width: garbage, whose
+    /// glyphs are lost.
+    std::unordered_set<int> takeBlankCodes() { return std::move(blankCodes_); }
 
     // ---- What the library asks of the device
 
@@ -105,6 +110,7 @@ private:
     void storeGlyph(GfxState* state, int slot, int width, int height, woxBytes data);
     /// The slot of the open code, or nothing outside the font's range.
     std::optional<int> slotOfCodePoint() const;
+    void markDrawn() { glyphDraws_ = true; }
 
     Gfx8BitFont* currentFont_ = nullptr;
     int codePoint_ = -1;
@@ -122,6 +128,10 @@ private:
     /// Owned by the representation.
     woxType3FontMetrics* metrics_ = nullptr;
     bool vectorGlyph_ = false;
+    /// What the open code's procedure did so far.
+    bool glyphDraws_ = false;
+    bool glyphSetsWidth_ = false;
+    std::unordered_set<int> blankCodes_;
     PDFDoc* pdfDoc_ = nullptr;
     woxLogStream* logStream_ = nullptr;
     uint32_t logFlags_ = 0;

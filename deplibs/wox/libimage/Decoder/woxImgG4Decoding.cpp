@@ -129,12 +129,14 @@ bool readRow(StreamBits& bits, uint32_t width, const ChangeList& aboveList, Chan
         if (mode.bits == 0 || !bits.take(mode.bits)) return false;
 
         int64_t a1 = above[b];
-        switch (mode.kind) {
-        case FaxKind::Pass:
+        // The vertical codes are most of the rest, so that they take one branch for all their offsets.
+        if (mode.kind == FaxKind::VerticalRight || mode.kind == FaxKind::VerticalLeft) {
+            a1 += mode.kind == FaxKind::VerticalLeft ? -int64_t{mode.value} : int64_t{mode.value};
+        } else if (mode.kind == FaxKind::Pass) {
             if (above[b + 1] >= width) return false;
             a0 = above[b + 1];
             continue;
-        case FaxKind::Horizontal: {
+        } else if (mode.kind == FaxKind::Horizontal) {
             const bool black = (count & 1) != 0;
             const auto start = static_cast<uint32_t>(std::max<int64_t>(a0, 0));
             uint32_t first = 0;
@@ -145,11 +147,8 @@ bool readRow(StreamBits& bits, uint32_t width, const ChangeList& aboveList, Chan
             a0 = start + first + second;
             if (a0 < width) changes[count++] = static_cast<uint32_t>(a0);
             continue;
-        }
-        case FaxKind::Vertical0: break;
-        case FaxKind::VerticalRight: a1 += mode.value; break;
-        case FaxKind::VerticalLeft: a1 -= mode.value; break;
-        default: return false;
+        } else if (mode.kind != FaxKind::Vertical0) {
+            return false;
         }
         if (a1 <= a0 || a1 > width) return false;
         if (a1 < width) changes[count++] = static_cast<uint32_t>(a1);
@@ -160,24 +159,54 @@ bool readRow(StreamBits& bits, uint32_t width, const ChangeList& aboveList, Chan
     return true;
 }
 
-void setBlack(uint8_t* row, uint32_t start, uint32_t end) {
-    const size_t first = start / 8;
-    const size_t last = (end - 1) / 8;
-    const auto head = static_cast<uint8_t>(0xFF >> start % 8);
-    const auto tail = static_cast<uint8_t>(0xFF << (7 - (end - 1) % 8));
-    if (first == last) {
-        row[first] |= head & tail;
-        return;
-    }
-    row[first] |= head;
-    std::memset(row + first + 1, 0xFF, last - first - 1);
-    row[last] |= tail;
-}
+/// A row built in words, the first pixel of each in its top bit, so that a run of a few pixels is one or two masks.
+class RowWords {
+public:
+    explicit RowWords(uint32_t width) : words_((size_t{width} + kBits - 1) / kBits) {}
 
-void fillRow(const ChangeList& changes, std::span<uint8_t> row) {
-    std::ranges::fill(row, 0);
-    for (size_t i = 0; i < changes.count; i += 2) setBlack(row.data(), changes.at[i], changes.at[i + 1]);
-}
+    void fill(const ChangeList& changes, std::span<uint8_t> row) {
+        std::ranges::fill(words_, 0);
+        for (size_t i = 0; i < changes.count; i += 2) setBlack(changes.at[i], changes.at[i + 1]);
+        store(row);
+    }
+
+private:
+    static constexpr uint32_t kBits = 64;
+
+    void setBlack(uint32_t start, uint32_t end) {
+        const size_t first = start / kBits;
+        const size_t last = (end - 1) / kBits;
+        const uint64_t head = ~uint64_t{0} >> start % kBits;
+        const uint64_t tail = ~uint64_t{0} << (kBits - 1 - (end - 1) % kBits);
+        if (first == last) {
+            words_[first] |= head & tail;
+            return;
+        }
+        words_[first] |= head;
+        std::fill(words_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                  words_.begin() + static_cast<std::ptrdiff_t>(last), ~uint64_t{0});
+        words_[last] |= tail;
+    }
+
+    /// The words in the order of the row's bytes; the last one only as far as the row goes.
+    void store(std::span<uint8_t> row) const {
+        const auto inOrder = [](uint64_t word) {
+            if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+            return word;
+        };
+        const size_t whole = row.size() / sizeof(uint64_t);
+        for (size_t i = 0; i < whole; ++i) {
+            const uint64_t word = inOrder(words_[i]);
+            std::memcpy(row.data() + i * sizeof word, &word, sizeof word);
+        }
+        if (const size_t rest = row.size() % sizeof(uint64_t); rest > 0) {
+            const uint64_t word = inOrder(words_[whole]);
+            std::memcpy(row.data() + whole * sizeof word, &word, rest);
+        }
+    }
+
+    std::vector<uint64_t> words_;
+};
 
 }  // namespace
 
@@ -188,6 +217,7 @@ bool decodeG4Strip(woxByteSpan data, bool leastSignificantBitFirst, uint32_t wid
     StreamBits bits(data, leastSignificantBitFirst);
     ChangeList above(width);
     ChangeList changes(width);
+    RowWords words(width);
     for (uint32_t y = 0; y < rows; ++y) {
         const std::span<uint8_t> row = pixels.subspan(y * rowSize, rowSize);
         // A vertical code of 0 for each change above and for the end is a row like the one above: blank rows and
@@ -201,7 +231,7 @@ bool decodeG4Strip(woxByteSpan data, bool leastSignificantBitFirst, uint32_t wid
             continue;
         }
         if (!readRow(bits, width, above, changes)) return false;
-        fillRow(changes, row);
+        words.fill(changes, row);
         std::swap(above, changes);
     }
     return true;

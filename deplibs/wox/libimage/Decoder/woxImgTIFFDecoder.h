@@ -148,8 +148,8 @@ private:
     void decodeRGBStrip(const Strip& strip);
     void decodeCMYKContigStrip(const Strip& strip);
     bool readStrip(const Strip& strip, const char* routine, const char* call);
-    /// Decodes a well-formed Group 4 strip into `stored` without libtiff, which is much slower at it. Anything else
-    /// leaves `stored` all `blank`, for libtiff to decode.
+    /// Decodes a well-formed Group 4 strip into `stored` without libtiff, which is much slower at it, and makes what
+    /// lies past its rows `blank`. Anything else gives false with `stored` partly written, for libtiff to decode.
     bool decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank) const;
     /// Tells the partial image handler of JPEG data that ran out at row `endedAt` of the page, inside the strip.
     void tellOfCutJPEGData(const Strip& strip, int64_t endedAt) const;

@@ -48,13 +48,13 @@ tmsize_t decodeCompletely(auto call) {
     return TIFFTakePrematureEOF() ? -1 : result;
 }
 
-/// Has `read` fill as many stored rows as `pixels` holds, in place where they need no conversion.
+/// Has `read` fill as many stored rows as `pixels` holds, in place where they need no conversion. What `read` leaves
+/// untouched must already be blank.
 bool readRows(const woxImgTIFFPixelLayout& layout, std::span<uint8_t> pixels, std::span<uint8_t> mask, auto allocate,
               auto read) {
     woxBytes buffer;
     if (!layout.keepsRows()) buffer = allocate(pixels.size() / layout.rowSize() * layout.storedRowSize());
     const std::span<uint8_t> stored = layout.keepsRows() ? pixels : buffer;
-    std::fill(stored.begin(), stored.end(), layout.blankByte());
     if (read(stored) == -1) return false;
 
     if (!layout.keepsRows()) layout.convert(stored, pixels, mask);
@@ -206,6 +206,7 @@ bool woxImgTIFFDecoder::readStrip(const Strip& strip, const char* routine, const
     TIFFTakeJPEGDataEnd();
     const bool read = readRows(layout, strip.pixels, strip.mask, allocateStrip, [&](std::span<uint8_t> stored) {
         if (decodeG4Quickly(strip, stored, layout.blankByte())) return static_cast<tmsize_t>(stored.size());
+        std::ranges::fill(stored, layout.blankByte());
         return checked(call, decodeCompletely([&] {
                            return TIFFReadEncodedStrip(handle(), strip.number, stored.data(), std::ssize(stored));
                        }));
@@ -243,9 +244,10 @@ bool woxImgTIFFDecoder::decodeG4Quickly(const Strip& strip, std::span<uint8_t> s
         woxImgErrorHandler::resetCurrentException();
     } else if (decodeG4Strip(data, page_.fillOrder == WOXIMG_FILLORDER::LsbFirst, static_cast<uint32_t>(page_.width),
                              strip.rowCount, stored)) {
+        const uint64_t decoded = bytesPerRow(static_cast<uint64_t>(page_.width), 1) * strip.rowCount;
+        std::fill(stored.begin() + static_cast<std::ptrdiff_t>(decoded), stored.end(), blank);
         return true;
     }
-    std::ranges::fill(stored, blank);
     return false;
 }
 
@@ -309,6 +311,7 @@ void woxImgTIFFDecoder::decodeTileImage(const woxImgParams* parameters, int tile
 
     const auto allocateTile = [](uint64_t size) { return allocate(size, "woxImgTIFFDecoder::decodeTileImage()"); };
     const auto readTile = [&](std::span<uint8_t> stored) {
+        std::ranges::fill(stored, pixelLayout(page_.tileWidth).blankByte());
         return checked("decode()->TIFFReadEncodedTile(1) ", decodeCompletely([&] {
                            return TIFFReadEncodedTile(handle(), tile, stored.data(), std::ssize(stored));
                        }));

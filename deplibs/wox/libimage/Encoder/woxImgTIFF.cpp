@@ -42,7 +42,8 @@ requires std::is_trivially_copyable_v<T>
 bool takeObjects(woxByteSpan& record, uint64_t count, std::vector<T>& objects) {
     if (count > record.size() / sizeof(T)) return false;
     objects.resize(count);
-    std::memcpy(objects.data(), record.data(), count * sizeof(T));
+    // An empty vector's data may be null, which memcpy may not be handed even for no bytes.
+    if (count > 0) std::memcpy(objects.data(), record.data(), count * sizeof(T));
     record = record.subspan(count * sizeof(T));
     return true;
 }

@@ -25,6 +25,7 @@
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
 #include "tests/support/Process.h"
 
@@ -201,6 +202,83 @@ TEST_F(PDFRaster, DithersTheGreyPageForBilevelAFPOutputWithoutCodedOutput) {
         const SeenDIB seen(*image);
         EXPECT_EQ(seen.header.biBitCount, bitsPerPixel);
         EXPECT_EQ(seen.header.biWidth, 1984);
+    }
+}
+
+/// A letter page of hairlines a quarter of a point wide: one across at 392 points from the top, from 100 to 500
+/// points, and one that falls from (100, 300) to (500, 340), from the top left.
+class Hairlines : public PDFRaster {
+protected:
+    Hairlines() {
+        const std::string hairlines = dir / "hairlines.pdf";
+        test::writeFile(hairlines,
+                        test::PdfText::letterPage("", "0 G 0.25 w 100 400 m 500 400 l S 100 492 m 500 452 l S").text());
+        lines.setStreamType(woxStream::TYPE_FILE);
+        lines.setFileName(hairlines.c_str());
+        lines.initialize();
+        page.setPDFDocumentRef(lines.getPDFDocument());
+        theIni().setPageResolution(72);
+        theIni().setOutputFormat(OutputFormat::AFP);
+    }
+
+    /// Whether a pixel of the image holds any ink: black in a bilevel image, not white in a grey one, dark in a
+    /// colour one.
+    static bool inked(const SeenDIB& seen, int x, int y) {
+        if (seen.header.biBitCount == 8) return seen.byte(x, y) < 255;
+        if (seen.header.biBitCount == 24) return static_cast<uint8_t>(seen.rgb(x, y)[1]) < 128;
+        return seen.palette[seen.bit(x, y) ? 1 : 0].green < 128;
+    }
+
+    /// The columns from `first` to `last` of the image where fewer than both hairlines leave ink.
+    static int gapsIn(const SeenDIB& seen, int first, int last) {
+        const int height = std::abs(seen.header.biHeight);
+        int gaps = 0;
+        for (int x = first; x < last; ++x) {
+            int marks = 0;
+            for (int y = 0; y < height; ++y) marks += inked(seen, x, y);
+            gaps += marks < 2;
+        }
+        return gaps;
+    }
+
+    woxPDFDocumentParser lines;
+};
+
+// Black and white AFP output makes a grey block bilevel, which breaks an anti-aliased hairline into dots, so the
+// coded road draws the block bilevel; grey output keeps its grey block.
+TEST_F(Hairlines, StaySolidInBlocksForBilevelAFPOutput) {
+    theIni().setCodedOutput("on");
+    for (const auto& [format, bitsPerPixel] : {std::pair{"BW", 1}, std::pair{"", 8}}) {
+        SCOPED_TRACE(format);
+        theIni().setFormatType(format);
+        page.setRasterBlocks(nullptr);
+        addBlock({{90, 280}, {510, 410}});  // both hairlines
+        const auto images = started().processAndFetchRasterBlocksAsImage(&page);
+        ASSERT_TRUE(images && images->getCount() == 1);
+        const SeenDIB seen(*static_cast<woxImageObject*>(images->getFirst()->getInfo()));
+        ASSERT_EQ(seen.header.biBitCount, bitsPerPixel);
+        EXPECT_EQ(gapsIn(seen, 12, 408), 0) << "columns where a hairline left no ink";
+    }
+}
+
+// A page that a threshold makes black and white is drawn without anti-aliasing: the grey edge of a hairline would
+// fall below the threshold, and the whole line with it. Other pages keep their anti-aliased greys.
+TEST_F(Hairlines, StayDarkOnPagesMadeBlackAndWhiteByAThreshold) {
+    theIni().setOutputFormat(OutputFormat::PNG);
+    theIni().setColor("on");
+    for (const auto& [level, dark] : {std::pair{woxVisitor::kAdaptiveThreshold, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(level);
+        page.setThreshold(level != 0);
+        page.setThresholdLevel(level);
+        const std::unique_ptr<woxImageObject> image = pageImage();
+        ASSERT_TRUE(image);
+        const SeenDIB seen(*image);
+        ASSERT_EQ(seen.header.biBitCount, 24);
+        if (dark) {
+            EXPECT_EQ(gapsIn(seen, 102, 498), 0) << "columns where a hairline is not dark";
+        } else {
+            EXPECT_GT(gapsIn(seen, 102, 498), 0);
+        }
     }
 }
 

@@ -3,10 +3,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
@@ -14,6 +16,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// Files that the library opens or draws only in part while it only warns.
 class DamagedContent : public test::PoolTest {
@@ -88,6 +91,130 @@ TEST_F(DamagedContent, CountsAPageThatLostSomeOfItsContent) {
         EXPECT_EQ(opened.getUnsupportedObjectCount(), leftOut);
         const std::string said = console.take();
         EXPECT_EQ(said.find("Page 1 of the PDF lost some of its content") != std::string::npos, leftOut != 0) << said;
+    }
+}
+
+/// A page that shows a word and a 40 by 40 grey image, whose dictionary and data are as given, and where a mask's
+/// dictionary is given, a second 40 by 40 image in object 7 for the image's /SMask or /Mask.
+std::string imagePage(const std::string& imageDict, const std::string& data, const std::string& maskDict = "",
+                      const std::string& maskData = "") {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
+        "/XObject << /Im1 6 0 R >> >> >>");
+    pdf.addStream("", kKept + "q 200 0 0 200 72 300 cm /Im1 Do Q");
+    pdf.add(kHelvetica);
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8 " + imageDict,
+        data);
+    if (!maskDict.empty()) pdf.addStream("/Type /XObject /Subtype /Image /Width 40 /Height 40 " + maskDict, maskData);
+    return pdf.text();
+}
+
+/// The roads that draw a PDF page: converted into objects, and drawn whole by the library.
+const std::vector<std::vector<std::string>> kRoads = {
+    {"-c"}, {"-AFP"}, {"-PNG", "-c", "-pr:100"}, {"-TIFF", "-G4", "-pr:100"}, {"-TIFF", "-G4", "-nco", "-pr:100"}};
+
+/// Converts the PDF on every road and expects each run to end with the status given, and to tell of a loss, once,
+/// with the words given, or not at all where none are given.
+void expectOnEveryRoad(const std::string& pdf, int status, const char* told) {
+    const std::string lost = "Page 1 of the PDF lost some of its content";
+    for (const std::vector<std::string>& road : kRoads) {
+        SCOPED_TRACE(road.front() + " " + road.back());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf, road, "damaged.pdf");
+        const std::string said = result.out + result.err;
+        EXPECT_EQ(result.status, status) << said;
+        if (!told) {
+            EXPECT_THAT(said, Not(HasSubstr(lost)));
+            continue;
+        }
+        EXPECT_TRUE(test::toldOnce(result, lost)) << said;
+        EXPECT_THAT(said, HasSubstr(told));
+    }
+}
+
+// An image whose data is damaged or breaks off comes out in part or blank, while the library says little or nothing.
+TEST(DamagedImages, EndWithAWarningOnEveryRoad) {
+    std::string garbage;
+    for (int i = 0; i < 600; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+    const std::string samples(40 * 40, '\x60');
+    const std::string kGreyMask = "/ColorSpace /DeviceGray /BitsPerComponent 8";
+    const std::string kStencilMask = "/ImageMask true /BitsPerComponent 1";
+    const std::string stencil(40 * 5, '\x0f');
+    const struct {
+        const char* name;
+        std::string pdf;
+        const char* told;
+    } cases[] = {
+        {"sound", imagePage("", samples), nullptr},
+        {"sound and compressed", imagePage("/Filter /FlateDecode", test::deflated(samples)), nullptr},
+        {"garbage under DCTDecode", imagePage("/Filter /DCTDecode", garbage), "image Im1 decoded only in part"},
+        {"garbage under FlateDecode", imagePage("/Filter /FlateDecode", garbage), "image Im1 decoded only in part"},
+        {"garbage under JPXDecode", imagePage("/Filter /JPXDecode", garbage), "JPX Stream"},
+        {"data shorter than the image", imagePage("", samples.substr(0, 800)), "image Im1 decoded only in part"},
+        {"compressed data shorter than the image",
+         imagePage("/Filter /FlateDecode", test::deflated(samples.substr(0, 800))), "image Im1 decoded only in part"},
+        {"soft-masked", imagePage("/SMask 7 0 R", samples, kGreyMask, samples), nullptr},
+        {"soft-masked, garbage under FlateDecode",
+         imagePage("/SMask 7 0 R /Filter /FlateDecode", garbage, kGreyMask, samples), "image Im1 decoded only in part"},
+        {"soft mask shorter than the image", imagePage("/SMask 7 0 R", samples, kGreyMask, samples.substr(0, 800)),
+         "soft mask of image Im1 decoded only in part"},
+        {"soft mask garbage under FlateDecode",
+         imagePage("/SMask 7 0 R", samples, kGreyMask + " /Filter /FlateDecode", garbage),
+         "soft mask of image Im1 decoded only in part"},
+        {"stencil-masked, data shorter than the image",
+         imagePage("/Mask 7 0 R", samples.substr(0, 800), kStencilMask, stencil), "image Im1 decoded only in part"},
+    };
+    for (const auto& [name, pdf, told] : cases) {
+        SCOPED_TRACE(name);
+        expectOnEveryRoad(pdf, told ? 2 : 0, told);
+    }
+}
+
+/// A page that shows the codes given in a Type 3 font whose code 65 draws as the procedure given and whose code 66 has
+/// no procedure at all.
+std::string type3Page(const std::string& procedure, const std::string& codes) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        "/T3 6 0 R >> >> >>");
+    pdf.addStream("", kKept + "BT /T3 1 Tf 72 500 Td (" + codes + ") Tj ET");
+    pdf.add(kHelvetica);
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 100 100] /FontMatrix [0.5 0 0 0.5 0 0] /CharProcs << /box 7 0 "
+        "R >> /Encoding << /Type /Encoding /Differences [65 /box /none] >> /FirstChar 65 /LastChar 66 /Widths [100 "
+        "100] >>");
+    pdf.addStream("", procedure);
+    return pdf.text();
+}
+
+// A glyph that the font lacks draws nothing, and on the coded roads the library does not even see it shown. Nor does
+// a procedure of garbage, of which the library only says that it met unknown operators: only a glyph that neither
+// draws nor sets its width is lost, since careless producers leave out the one or write the other in a sound font.
+TEST(DamagedType3Glyphs, EndWithAWarningOnEveryRoad) {
+    const std::string box = "100 0 d0 0 0 100 100 re f";
+    const std::string garbage = "\x8f\x11zz 7 ]] >> }} ww \x01q) 3 fz";
+    const struct {
+        const char* name;
+        std::string pdf;
+        const char* told;
+    } cases[] = {
+        {"sound", type3Page(box, "AA"), nullptr},
+        {"no procedure for a shown code", type3Page(box, "AB"), "code 66 of the Type 3 font"},
+        {"procedure of garbage", type3Page(garbage, "AA"), "code 65 of the Type 3 font T3 draws nothing"},
+        {"procedure of garbage, not shown", type3Page(garbage, ""), nullptr},
+        {"procedure that draws without a width", type3Page("0 0 100 100 re f", "AA"), nullptr},
+        {"procedure that sets a width and draws nothing", type3Page("100 0 d0", "AA"), nullptr},
+        {"unknown operator in a sound procedure", type3Page("100 0 d0 1 zz " + box.substr(9), "AA"), nullptr},
+    };
+    for (const auto& [name, pdf, told] : cases) {
+        SCOPED_TRACE(name);
+        expectOnEveryRoad(pdf, told ? 2 : 0, told);
     }
 }
 

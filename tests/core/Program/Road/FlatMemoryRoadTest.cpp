@@ -126,7 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
                     Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
                     Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
-                    Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}}),
+                    Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
+                    // Drawn by the PDF library. Short pages keep small the multi-page TIFF file, whose pages wait
+                    // in memory up to a budget of megabytes.
+                    Road{"PDFWithAFontOnEachPageToRenderedTIFF",
+                         pdfStatementsWithEmbeddedFonts,
+                         "input.pdf",
+                         {"-TIFF", "-G4", "-pr:100", "-nco"}}),
     [](const auto& road) { return std::string(road.param.name); });
 
 }  // namespace

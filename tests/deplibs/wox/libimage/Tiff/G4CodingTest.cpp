@@ -180,6 +180,18 @@ TEST_F(G4Decoding, DecodesWhatWeCode) {
     }
 }
 
+TEST_F(G4Decoding, FillsRunsThatStartOrEndAtEveryBitOfAWord) {
+    // Each row holds one black run; over the rows its ends take every position of two 64-pixel words and beyond.
+    constexpr uint32_t kWidth = 200;
+    const Rows rows = rowsOf(kWidth, 190, [](int x, int y) { return x >= y / 3 && x < 1 + y; });
+    const std::optional<woxBytes> pixels = ours(libtiffStrip(kWidth, rows), false, kWidth, 190);
+    ASSERT_TRUE(pixels);
+    for (size_t y = 0; y < rows.size(); ++y) {
+        EXPECT_TRUE(std::ranges::equal(rows[y], std::span(*pixels).subspan(y * rows[y].size(), rows[y].size())))
+            << "row " << y;
+    }
+}
+
 TEST_F(G4Decoding, LeavesAllButPlainCodingToLibtiff) {
     const Rows rows = rowsOf(64, 6, [](int x, int y) { return (x / 5 + y) % 3 == 0; });
     const woxBytes coded = ourStrip(64, rows);
