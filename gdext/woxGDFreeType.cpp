@@ -455,6 +455,13 @@ Setting settingOf(const Request& request, FT_Face face, CodeKind kind) {
 
 /// One string set in an open face: the face at its two sizes, the turn and the load flags, the pens and what they
 /// gathered. The face keeps its rendering size as the active one between strings.
+/// Glyph space to the drawing, turned by the angle and, when mirrored, with the glyph's up pointing down.
+FT_Matrix glyphMatrixOf(double cosA, double sinA, bool mirrored) {
+    const double up = mirrored ? -1 : 1;
+    return {static_cast<FT_Fixed>(cosA * 0x10000), static_cast<FT_Fixed>(-sinA * up * 0x10000),
+            static_cast<FT_Fixed>(sinA * 0x10000), static_cast<FT_Fixed>(cosA * up * 0x10000)};
+}
+
 class Typesetter {
 public:
     Typesetter(const Request& request, const OpenFace& face, CodeKind kind)
@@ -468,8 +475,7 @@ public:
           charSize_(static_cast<FT_F26Dot6>(request.pointSize * 64)),
           cosA_(std::cos(request.angle)),
           sinA_(std::sin(request.angle)),
-          matrix_{static_cast<FT_Fixed>(cosA_ * 0x10000), static_cast<FT_Fixed>(-sinA_ * 0x10000),
-                  static_cast<FT_Fixed>(sinA_ * 0x10000), static_cast<FT_Fixed>(cosA_ * 0x10000)},
+          matrix_(glyphMatrixOf(cosA_, sinA_, request.extra && (request.extra->flags & woxFTEX_MIRROR))),
           loadFlags_((request.hinting == 2 ? FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT) |
                      (request.color < 0 ? FT_LOAD_TARGET_MONO : 0)),
           renderMode_(request.color < 0 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL),

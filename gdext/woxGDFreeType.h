@@ -18,6 +18,10 @@ typedef struct FT_Bitmap_ FT_Bitmap;
 // Faces stay open in two process-wide caches of six faces each: the first serves `gdImageStringFTEx`, the second
 // the other routines. Neither is thread-safe.
 
+/// A flag of the extra record beside libgd's own: the glyphs are mirrored across the baseline, their tops hanging
+/// below it, as under a text matrix that mirrors glyph space.
+constexpr int woxFTEX_MIRROR = 0x10000;
+
 /// UTF-8 text, with entities such as "&#192;", carriage return and line feed. Glyph names, where the face has them,
 /// choose the glyph of the character at the same position.
 const char* gdImageStringFTEx(gdImagePtr image, int* box, int color, const char* fontFile, int x, int y,

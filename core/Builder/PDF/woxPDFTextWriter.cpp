@@ -224,6 +224,8 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
 
     zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
     zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
+    // Glyphs mirrored across the baseline hang from it on the other side.
+    if (text.mirrorsGlyphs()) down = {-down.x, -down.y};
     // Text at a slant is drawn by an image of its part of the page; the invisible text over it takes its slant.
     if (const double slant = text.getRotation(); invisible_ && std::fmod(slant, 90) != 0) {
         const double radians = slant * std::numbers::pi / 180;

@@ -149,6 +149,7 @@ private:
         double angle = 0;
         int hinting = 0;
         int resolution = 0;  ///< dots per inch of the drawing
+        bool mirrored = false;
     };
     TextStyle styleOf(const woxTextObject& text, const woxAFPFont* font, int resolution) const;
     /// Page units to a unit of the font's character metrics.

@@ -128,8 +128,8 @@ void moveTextPosition(const woxTextObject& text, double& x, double& y, double di
 
 /// The advance list of one call, and the extra record that asked for it.
 struct Extra {
-    explicit Extra(int resolution, int flags = kExtraFlags) {
-        record.flags = flags;
+    explicit Extra(int resolution, int flags = kExtraFlags, bool mirrored = false) {
+        record.flags = mirrored ? flags | woxFTEX_MIRROR : flags;
         record.hdpi = record.vdpi = resolution;
     }
     ~Extra() {
@@ -226,8 +226,12 @@ int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
 
 woxGDImplementor::TextStyle woxGDImplementor::styleOf(const woxTextObject& text, const woxAFPFont* font,
                                                       int resolution) const {
-    return {resolveTextColour(text), pointSizeOf(text, font), angleOf(text),
-            static_cast<int>(ini_->getTTFFontInterpreter()), resolution};
+    return {resolveTextColour(text),
+            pointSizeOf(text, font),
+            angleOf(text),
+            static_cast<int>(ini_->getTTFFontInterpreter()),
+            resolution,
+            text.mirrorsGlyphs()};
 }
 
 int woxGDImplementor::setFont(const char* fontFile) {
@@ -371,7 +375,7 @@ double woxGDImplementor::metricScaleOf(const woxAFPFont& font) const {
 int woxGDImplementor::drawCode(const woxTextObject& text, const TextStyle& style, char32_t code, bool useFontEncoding,
                                double x, double y) {
     int box[8] = {};
-    Extra extra(style.resolution);
+    Extra extra(style.resolution, kExtraFlags, style.mirrored);
     const char* error = nullptr;
     if (useFontEncoding) {
         const auto byte = static_cast<unsigned char>(code);
@@ -539,7 +543,7 @@ double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run,
 
 double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& style, std::span<const uint16_t> values,
                                          double x, double y) {
-    Extra extra(style.resolution);
+    Extra extra(style.resolution, kExtraFlags, style.mirrored);
     int box[8] = {};
     const char* file = currentFontFile_.c_str();
     const auto count = static_cast<int>(values.size());
@@ -572,7 +576,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
     // FreeType places the characters itself where the controls add nothing to them.
     if (spacing.character == 0 && (spacing.space == 0 || characters.find(U' ') == std::u32string::npos)) {
         int box[8] = {};
-        Extra extra(pageResolution);
+        Extra extra(pageResolution, kExtraFlags, text->mirrorsGlyphs());
         draw(characters, start.x, start.y, box, extra);
         width = box[2] - box[0];
     } else {
@@ -582,7 +586,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
             double advance = spacing.space;
             if (character != U' ' || spacing.space == 0) {
                 int box[8] = {};
-                Extra extra(pageResolution);
+                Extra extra(pageResolution, kExtraFlags, text->mirrorsGlyphs());
                 draw({&character, 1}, x, y, box, extra);
                 advance = extra.total();
             }

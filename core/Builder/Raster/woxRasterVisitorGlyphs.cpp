@@ -26,16 +26,6 @@ constexpr int kDefaultSpaceCode = 0x40;
 /// A variable space increment of this value means that the text sets none.
 constexpr float kNoSpaceIncrement = 65535;
 
-double determinantOf(const woxTextObject::Matrix& m) {
-    return m[0] * m[3] - m[1] * m[2];
-}
-
-/// Whether the matrices of a run of PDF input mirror its glyphs. The page's own matrix turns its y axis downwards, so
-/// upright glyphs have a negative determinant from glyph space to the page, and mirrored ones a positive one.
-bool mirrorsGlyphs(const woxTextObject& text) {
-    return determinantOf(text.getFontMatrix()) * determinantOf(text.getTextMatrix()) * determinantOf(text.getCTM()) > 0;
-}
-
 }  // namespace
 
 /// The values that hold for every glyph of one raster text.
@@ -279,7 +269,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     _woxFloatPoint at = start;
     long outColour = -1;
-    const bool mirrored = mirrorsGlyphs(*text);
+    const bool mirrored = text->mirrorsGlyphs();
     for (const uint8_t c : text->getOrgBytes()) {
         const auto* m = dynamic_cast<const woxType3CharMetrics*>(record->charMetrics[c]);
         if (!m) continue;

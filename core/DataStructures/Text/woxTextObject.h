@@ -187,6 +187,10 @@ public:
     void setTextMatrix(std::span<const double, 6> matrix) { std::ranges::copy(matrix, editPDF().textMatrix.begin()); }
     const Matrix& getFontMatrix() const { return pdf().fontMatrix; }
     void setFontMatrix(std::span<const double, 6> matrix) { std::ranges::copy(matrix, editPDF().fontMatrix.begin()); }
+    /// Whether the matrices of a run of PDF input mirror its glyphs. The page's own matrix turns its y axis
+    /// downwards, so upright glyphs have a negative determinant from glyph space to the page, mirrored ones a
+    /// positive one; text without these matrices is upright. The font matrix counts for Type 3 fonts alone.
+    bool mirrorsGlyphs() const;
     const FontBox& getFontBBox() const { return pdf().fontBox; }
     void setFontBBox(std::span<const double, 4> box) { std::ranges::copy(box, editPDF().fontBox.begin()); }
 

@@ -239,6 +239,14 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
     return 1;
 }
 
+bool woxTextObject::mirrorsGlyphs() const {
+    const auto determinantOf = [](const Matrix& m) { return m[0] * m[3] - m[1] * m[2]; };
+    // Only a Type 3 font draws its glyphs through its font matrix; the library keeps another font's own matrix there.
+    const bool type3 = getAfpFont() && getAfpFont()->isType3();
+    const double glyphs = type3 ? determinantOf(getFontMatrix()) : 1;
+    return glyphs * determinantOf(getTextMatrix()) * determinantOf(getCTM()) > 0;
+}
+
 int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage, woxByteSpan codes,
                                          _BBox* extent) const {
     if (codes.empty()) return 0;

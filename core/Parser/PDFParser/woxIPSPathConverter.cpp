@@ -37,6 +37,8 @@ const double kStrokeReachPerWidth = std::sqrt(2.0) / 2;
 
 // How far, in device units, an edge may lean and still be drawn as a rule.
 constexpr double kAxisTolerance = 2;
+/// The line cap of PDF content that rounds the ends of each dash.
+constexpr int kRoundCap = 1;
 
 /// Whether every edge of the subpath, closing edge included, runs along a device axis. A rotating or skewing
 /// transformation turns what is a rule in user space into a shape that only an area draws.
@@ -174,9 +176,28 @@ void woxIPSPathConverter::updateLineDash(GfxState* state) {
 }
 
 void woxIPSPathConverter::applyDash(woxLineObject& line) const {
-    if (dashArray_.empty()) return;
-    line.setDashArray(dashArray_.data(), static_cast<int>(dashArray_.size()));
-    line.setDashStartPos(static_cast<int32_t>(dashPhase_));
+    if (drawnDash_.empty()) return;
+    line.setDashArray(drawnDash_.data(), static_cast<int>(drawnDash_.size()));
+    line.setDashStartPos(static_cast<int32_t>(drawnDashPhase_));
+}
+
+void woxIPSPathConverter::chooseDrawnDash(GfxState* state, woxAreaObject::eFillType fillType) {
+    drawnDash_ = dashArray_;
+    drawnDashPhase_ = dashPhase_;
+    const bool roundEnds = fillType == woxAreaObject::eFillType::None && state->getLineCap() == kRoundCap;
+    if (!roundEnds || std::ranges::find(drawnDash_, 0.0) == drawnDash_.end()) return;
+    // Outputs draw every dash with flat ends, so such a pattern would leave no ink at all.
+    const double width = state->getTransformedLineWidth();
+    const size_t count = drawnDash_.size();
+    // A pattern of odd length repeats with its dashes and gaps swapped, so it is written out twice.
+    if (count % 2 != 0) drawnDash_.insert(drawnDash_.end(), dashArray_.begin(), dashArray_.end());
+    for (size_t i = 0; i < drawnDash_.size(); i += 2) {
+        if (drawnDash_[i] != 0) continue;
+        drawnDash_[i] = width;
+        double& gap = drawnDash_[i + 1];
+        gap = std::max(0.0, gap - width);
+    }
+    drawnDashPhase_ = dashPhase_ + width / 2;
 }
 
 // ---- Paths
@@ -195,6 +216,7 @@ void woxIPSPathConverter::renderPath(GfxState* state, woxAreaObject::eFillType f
                  : fillType == woxAreaObject::eFillType::NonZeroWinding ? "FT=NZW"
                                                                         : "");
     }
+    chooseDrawnDash(state, fillType);
     if (renderAsRules(state, fillType)) return;
     const double lineWidth = state->getTransformedLineWidth();
     if (skipsPDFContent() && fillType != woxAreaObject::eFillType::NonZeroWinding) return;

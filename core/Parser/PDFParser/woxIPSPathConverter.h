@@ -120,6 +120,9 @@ private:
     void drawLine(GfxState* state, const GfxSubpath* subpath);
     /// Gives a line the current dash.
     void applyDash(woxLineObject& line) const;
+    /// Takes the dash that the path being rendered draws with: for a stroke with round ends, dashes of no length are
+    /// dots as wide as the line, and become dashes of that length, centred where the dots are.
+    void chooseDrawnDash(GfxState* state, woxAreaObject::eFillType fillType);
 
     bool logsInfo() const;
     bool logsDevTest() const;
@@ -130,4 +133,6 @@ private:
     woxIPSClip& clip_;
     std::vector<double> dashArray_;
     double dashPhase_ = 0;
+    std::vector<double> drawnDash_;
+    double drawnDashPhase_ = 0;
 };

@@ -80,6 +80,15 @@ GreyPage pictureOf(const Converter& converter, const std::string& road) {
     return renderingOf(again, again.onlyOutput());
 }
 
+/// The width, height, left and top of the ink of a picture, in pixels.
+std::vector<int> inkBoxOf(const std::string& picture) {
+    std::istringstream box(
+        outputOf({"convert", picture, "-threshold", "50%", "-negate", "-format", "%w %h %X %Y", "-trim", "info:"}));
+    std::vector<int> values;
+    for (std::string value; box >> value;) values.push_back(std::stoi(value));
+    return values;
+}
+
 /// Converts the PDF by each road at our resolution and compares every picture with poppler's rendering.
 void expectLikeRendering(const std::string& pdf, const std::vector<std::vector<std::string>>& roads, int inkedAtLeast) {
     Converter reference;
@@ -107,6 +116,40 @@ void expectLikeRendering(const std::string& pdf, const std::vector<std::vector<s
 TEST(RasterPaths, PageImagesOfAPdfPageFillItsPathsAndDrawItsCurvesAndDashesAtTheirWidth) {
     expectLikeRendering(PdfText::letterPage("", kShapes).text(),
                         {{"-TIFF:G4"}, {"-TIFF:LZW"}, {"-TIFF:PACK"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 500);
+}
+
+// Dotted lines as office programs write them: dashes of no length whose round ends make the dots, along an axis and
+// at a slant, and a pattern of odd length. Each line keeps about the ink of its dots on every road, though the dots
+// are drawn square.
+TEST(RasterPaths, DottedLinesOfDashesWithoutLengthKeepTheirDots) {
+    const std::string pdf = PdfText::letterPage("",
+                                                "0 g 6 w 1 J [0 12] 0 d 100 600 m 500 600 l S [0 15] 0 d 100 400 m "
+                                                "400 550 l S [0 10 5] 0 d 100 200 m 500 200 l S")
+                                .text();
+    // The rows of pixels in which each line lies.
+    constexpr std::pair<int, int> kBands[] = {{250, 285}, {310, 550}, {805, 840}};
+    const auto inkOf = [](const GreyPage& page, std::pair<int, int> rows) {
+        int ink = 0;
+        for (int y = rows.first; y < rows.second; ++y) {
+            for (int x = 0; x < page.width(); ++x) ink += page.isInk(x, y);
+        }
+        return ink;
+    };
+    Converter reference;
+    const GreyPage expected = renderingOf(reference, reference.dir.write("page.pdf", pdf));
+    for (const char* road : {"-PDF", "-PNG", "-TIFF:G4", "-AFP"}) {
+        SCOPED_TRACE(road);
+        Converter converter;
+        const ProcessResult result = converter.convert(pdf, {road, "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const GreyPage actual = pictureOf(converter, road);
+        for (const auto& band : kBands) {
+            const int wanted = inkOf(expected, band), found = inkOf(actual, band);
+            ASSERT_GT(wanted, 500);
+            EXPECT_GT(found, wanted * 0.8) << "rows from " << band.first;
+            EXPECT_LT(found, wanted * 1.6) << "rows from " << band.first;
+        }
+    }
 }
 
 TEST(RasterPaths, APdfPageWithAClipOrAShadingIsDrawnWholeInPageImages) {
@@ -166,6 +209,37 @@ TEST(RasterPaths, TheBitmapGlyphsOfAType3FontAreMirroredAndPlacedAsTheTextMatrix
             "R >> /Encoding << /Type /Encoding /Differences [0 /a0] >> /FirstChar 0 /LastChar 0 /Widths [12] >>");
         pdf.addStream("", "12 0 0 -4 10 8 d1 q 10 0 0 12 0 -4 cm BI /IM true /W 10 /H 12 /BPC 1 ID " + mask + " EI Q");
         expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}, {"-GIF"}}, 60);
+    }
+}
+
+// Text of a standard font under text matrices that mirror it across its baseline, along it, or turn it half round,
+// as producers write it beneath a page matrix that flips the page: each run faces the way the matrix puts it. Page
+// images draw the font from another file than poppler does, so there the run's ink is judged by where it lies.
+TEST(RasterPaths, TextUnderAMirroringTextMatrixIsDrawnMirrored) {
+    for (const char* matrix : {"1 0 0 -1 100 500", "-1 0 0 1 400 500", "-1 0 0 -1 400 500", "1 0 0 1 100 500"}) {
+        SCOPED_TRACE(matrix);
+        const std::string pdf =
+            PdfText::letterPage("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                                "BT /F1 72 Tf " + std::string(matrix) + " Tm (FLPJ) Tj ET")
+                .text();
+        expectLikeRendering(pdf, {{"-PDF"}}, 40);
+
+        Converter reference;
+        const std::string rendered = reference.dir / "reference";
+        outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
+                  reference.dir.write("page.pdf", pdf), rendered});
+        const std::vector<int> expected = inkBoxOf(rendered + ".pgm");
+        ASSERT_EQ(expected.size(), 4U);
+        for (std::vector<std::string> road : {std::vector<std::string>{"-PNG"}, {"-TIFF:G4"}, {"-PNG", "-nco"}}) {
+            SCOPED_TRACE(road.back());
+            road.push_back("-pr:" + std::to_string(kDotsPerInch));
+            Converter converter;
+            const ProcessResult result = converter.convert(pdf, road, "page.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+            const std::vector<int> drawn = inkBoxOf(converter.onlyOutput());
+            ASSERT_EQ(drawn.size(), 4U);
+            for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], 6) << i;
+        }
     }
 }
 
@@ -283,13 +357,6 @@ TEST(RasterPaths, AWideCurveIsAsWideAllRound) {
 // Text of a PDF page that runs at an angle other than a right one is drawn at that angle, its characters placed along
 // it, whether the font places them or the spacing of the text does.
 TEST(RasterPaths, TextOfAPdfPageAtAnAngleRunsAlongThatAngle) {
-    const auto inkBox = [](const std::string& picture) {
-        std::istringstream box(
-            outputOf({"convert", picture, "-threshold", "50%", "-negate", "-format", "%w %h %X %Y", "-trim", "info:"}));
-        std::vector<int> values;
-        for (std::string value; box >> value;) values.push_back(std::stoi(value));
-        return values;
-    };
     for (const char* spacing : {"0 Tc", "3 Tc"}) {
         SCOPED_TRACE(spacing);
         const std::string pdf =
@@ -304,7 +371,7 @@ TEST(RasterPaths, TextOfAPdfPageAtAnAngleRunsAlongThatAngle) {
         const ProcessResult result =
             converter.convert(pdf, {"-PNG", "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
         ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
-        const std::vector<int> expected = inkBox(rendered + ".pgm"), drawn = inkBox(converter.onlyOutput());
+        const std::vector<int> expected = inkBoxOf(rendered + ".pgm"), drawn = inkBoxOf(converter.onlyOutput());
         ASSERT_EQ(expected.size(), 4U);
         ASSERT_EQ(drawn.size(), 4U);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], 5) << i;
