@@ -313,7 +313,7 @@ const woxPDFFontFacts& woxPDFFontFactsCache::get(GfxFont* font, XRef* xref) {
 }
 
 void woxPDFFontFactsCache::beginPage() {
-    std::erase_if(facts_, [](const auto& entry) { return !entry.second.asked; });
+    if (facts_.size() > keptFonts_) std::erase_if(facts_, [](const auto& entry) { return !entry.second.asked; });
     for (auto& [key, entry] : facts_) entry.asked = false;
 }
 

@@ -50,10 +50,14 @@ struct woxPDFFontFacts {
 /// A device that draws page by page calls `beginPage` at each page, which forgets the fonts that the page before
 /// did not ask for: a spool joined from many statements holds font objects of its own for each statement, which
 /// are not used again once it has passed. Facts of a font are read from the document alone, so a font met again
-/// later gets the same facts. What `get` gives stays valid until the second `beginPage` after it was last asked for,
-/// or until `clear`; without `beginPage` it lasts as long as the cache.
+/// later gets the same facts. A document of no more fonts than `keptFonts` keeps them all, so that a font that
+/// comes back after a page without it is not read again. What `get` gives stays valid until the second `beginPage`
+/// after it was last asked for, or until `clear`; without `beginPage` it lasts as long as the cache.
 class woxPDFFontFactsCache {
 public:
+    static constexpr size_t kKeptFonts = 64;
+    explicit woxPDFFontFactsCache(size_t keptFonts = kKeptFonts) : keptFonts_(keptFonts) {}
+
     const woxPDFFontFacts& get(GfxFont* font, XRef* xref);
     void beginPage();
     void clear() { facts_.clear(); }
@@ -66,6 +70,7 @@ private:
         /// Whether the font was asked for since the last `beginPage`.
         bool asked = true;
     };
+    size_t keptFonts_;
     std::map<std::pair<int, int>, Entry> facts_;
 };
 

@@ -141,7 +141,13 @@ TEST_F(FontFacts, TheCacheKeepsTheFontsOfThePageBeforeAndReadsAForgottenFontAlik
     ASSERT_TRUE(first && second);
     XRef* xref = document->getXRef();
 
-    woxPDFFontFactsCache cache;
+    woxPDFFontFactsCache few;
+    few.get(first.get(), xref);
+    few.beginPage();
+    few.beginPage();
+    EXPECT_EQ(few.size(), 1U) << "a document of few fonts keeps them, to come back after a page without them";
+
+    woxPDFFontFactsCache cache(0);
     const woxPDFFontFacts& kept = cache.get(first.get(), xref);
     ASSERT_TRUE(kept.customEncoding);
     EXPECT_EQ(cache.get(second.get(), xref).baseEncodingName, "MacRoman");

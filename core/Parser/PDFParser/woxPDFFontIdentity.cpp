@@ -136,6 +136,6 @@ int woxPDFFontIdentity::firstEqual(XRef* xref, Ref font) {
 }
 
 void woxPDFFontIdentity::beginPage() {
-    std::erase_if(numbers_, [](const auto& entry) { return !entry.second.asked; });
+    if (numbers_.size() > keptFonts_) std::erase_if(numbers_, [](const auto& entry) { return !entry.second.asked; });
     for (auto& [number, answer] : numbers_) answer.asked = false;
 }

@@ -23,11 +23,15 @@ class XRef;
 /// uses it. So does a font too large or too deep to compare cheaply.
 ///
 /// A device that draws page by page calls `beginPage` at each page, which forgets the answers for font objects that
-/// the page before did not ask about; an answer forgotten comes out the same when asked again.
+/// the page before did not ask about, once it holds more than `keptFonts`; an answer forgotten comes out the same
+/// when asked again.
 ///
 /// The document must outlive it.
 class woxPDFFontIdentity {
 public:
+    static constexpr size_t kKeptFonts = 64;
+    explicit woxPDFFontIdentity(size_t keptFonts = kKeptFonts) : keptFonts_(keptFonts) {}
+
     /// The object number that stands for the font object `number`: that of the first font object equal to it.
     int numberFor(XRef* xref, int number, int generation);
     void beginPage();
@@ -43,6 +47,7 @@ private:
     /// The number of the first font object met whose written form equals that of `font`.
     int firstEqual(XRef* xref, Ref font);
 
+    size_t keptFonts_;
     std::unordered_map<int, Answer> numbers_;
     /// By the hash of their written forms, the first font objects of each form. A form with a font program is too
     /// large to keep, so that of a font object found here is written again to be compared.

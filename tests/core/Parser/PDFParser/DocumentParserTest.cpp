@@ -716,7 +716,7 @@ TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
         EXPECT_FALSE(formOf(apart));
     }
 
-    woxPDFFontIdentity identity;
+    woxPDFFontIdentity identity(0);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), plain, 0), plain);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), equal, 0), plain);
     EXPECT_EQ(identity.numberFor(doc.getXRef(), other, 0), other);
