@@ -71,6 +71,12 @@ PdfText PdfText::letterPage(std::string_view resources, std::string_view content
     return pdf;
 }
 
+PdfText PdfText::helveticaLetterPage(std::string_view font, std::string_view content) {
+    PdfText pdf = letterPage("/Font << /" + std::string(font) + " 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf;
+}
+
 std::string type1Stream(const std::string& pfa) {
     constexpr std::string_view kSwitch = "currentfile eexec";
     size_t begin = pfa.find(kSwitch) + kSwitch.size();

@@ -25,6 +25,9 @@ public:
     /// A letter page (objects 1 to 4) with the resources, the inside of a dictionary, and the content; further
     /// objects start at 5.
     static PdfText letterPage(std::string_view resources, std::string_view content);
+    /// A letter page whose only resource is Helvetica (object 5), named `font`, with the content; further objects
+    /// start at 6.
+    static PdfText helveticaLetterPage(std::string_view font, std::string_view content);
 
 private:
     std::vector<std::string> objects_;

@@ -16,12 +16,11 @@ using ::testing::HasSubstr;
 
 /// A page whose balance lies as invisible text over a grey panel, and a visible line below it.
 std::string scannedStatement() {
-    test::PdfText pdf =
-        test::PdfText::letterPage("/Font << /F1 5 0 R >>",
-                                  "0.8 g 60 600 300 80 re f BT 3 Tr /F1 14 Tf 72 640 Td (Balance due 42.00) Tj ET "
-                                  "BT 0 g 0 Tr /F1 14 Tf 72 500 Td (Visible words) Tj ET");
-    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    return pdf.text();
+    return test::PdfText::helveticaLetterPage(
+               "F1",
+               "0.8 g 60 600 300 80 re f BT 3 Tr /F1 14 Tf 72 640 Td (Balance due 42.00) Tj ET "
+               "BT 0 g 0 Tr /F1 14 Tf 72 500 Td (Visible words) Tj ET")
+        .text();
 }
 
 TEST(InvisibleText, StaysSearchableAndUnseenOnEveryPDFRoad) {

@@ -71,12 +71,11 @@ TEST(TextInImages, WordsBesideAPartDrawnAsAnImageOrBlanksOverItAreNoCause) {
 
 /// A shape filled by the winding rule with words over it, and words away from it.
 std::string pageWithWindingFill(const std::string& path) {
-    test::PdfText pdf = test::PdfText::letterPage(
-        "/Font << /F 5 0 R >>", "0.3 g " + path +
-                                    " h f 1 g BT /F 24 Tf 150 600 Td (Listed words) Tj ET 0 g BT /F 24 Tf 100 200 Td "
-                                    "(Plain words) Tj ET");
-    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    return pdf.text();
+    return test::PdfText::helveticaLetterPage(
+               "F", "0.3 g " + path +
+                        " h f 1 g BT /F 24 Tf 150 600 Td (Listed words) Tj ET 0 g BT /F 24 Tf 100 200 Td "
+                        "(Plain words) Tj ET")
+        .text();
 }
 
 // A box with rounded corners, as Prawn frames a code listing, is convex and fills alike by either rule. A star that
@@ -205,14 +204,13 @@ std::string pageWithRulesOfOnePixel() {
         return std::string("q ") + placement + " cm BI /IM true /W 1 /H 1 /BPC 1" + (inverted ? " /D [1 0]" : "") +
                " ID " + (inverted ? std::string(1, '\xff') : std::string(1, '\0')) + " EI Q ";
     };
-    test::PdfText pdf = test::PdfText::letterPage(
-        "/Font << /F 5 0 R >>", "q 0.1 0 0 0.1 0 0 cm " + rule("3000 0 0 -5 1000 6000", false) +
-                                    rule("3000 0 0 -5 1000 5700", true) + rule("5 0 0 -300 1000 6000", false) +
-                                    rule("5 0 0 -300 4000 6000", true) +
-                                    "Q BT /F 12 Tf 110 580 Td (Cell words) Tj ET BT /F 12 Tf 100 200 Td (Plain words) "
-                                    "Tj ET");
-    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    return pdf.text();
+    return test::PdfText::helveticaLetterPage(
+               "F", "q 0.1 0 0 0.1 0 0 cm " + rule("3000 0 0 -5 1000 6000", false) +
+                        rule("3000 0 0 -5 1000 5700", true) + rule("5 0 0 -300 1000 6000", false) +
+                        rule("5 0 0 -300 4000 6000", true) +
+                        "Q BT /F 12 Tf 110 580 Td (Cell words) Tj ET BT /F 12 Tf 100 200 Td (Plain words) "
+                        "Tj ET")
+        .text();
 }
 
 TEST(TextInImages, InATableOfRulesDrawnAsMasksOfOnePixelKeepTheirWords) {
@@ -234,12 +232,10 @@ TEST(TextInImages, InATableOfRulesDrawnAsMasksOfOnePixelKeepTheirWords) {
 
 /// A statement line, and a watermark stamped across the page at 30 degrees.
 std::string pageWithWatermark() {
-    test::PdfText pdf =
-        test::PdfText::letterPage("/Font << /F 5 0 R >>",
-                                  "BT /F 14 Tf 72 600 Td (Balance due 42.00) Tj ET BT 1 0 0 rg /F 40 Tf "
-                                  "0.866 0.5 -0.5 0.866 100 300 Tm (PAID COPY) Tj ET");
-    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    return pdf.text();
+    return test::PdfText::helveticaLetterPage("F",
+                                              "BT /F 14 Tf 72 600 Td (Balance due 42.00) Tj ET BT 1 0 0 rg /F 40 Tf "
+                                              "0.866 0.5 -0.5 0.866 100 300 Tm (PAID COPY) Tj ET")
+        .text();
 }
 
 // Text at a slant is drawn in an image of its part of the page; PDF output keeps it searchable where it lies.
