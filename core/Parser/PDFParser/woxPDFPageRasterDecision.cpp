@@ -442,6 +442,12 @@ bool woxPDFPage::isSOCAColor(woxGraphicObject* object) const {
 
 // ---- Objects passed over by a growing raster block
 
+bool woxPDFPage::keepsTextBeneathBlocks() const {
+    // The block's image is rendered from the page with all that lies in it and drawn over the page's objects, so
+    // the text beneath it looks as it did, and stays text.
+    return !isPDFOutput(settings_.getOutputFormat());
+}
+
 void woxPDFPage::addToSkipObjects(woxGraphicObject* object) {
     if (!object) return;
     if (!skipObjects_) {
@@ -474,7 +480,7 @@ void woxPDFPage::chkSkipObjects(_RBBox* block) {
              static_cast<unsigned long>(object->getForeColor()) != block->colorValue || isShadingArea(object))) {
             block->uniqueColor = false;
         }
-        if (!inside) continue;
+        if (!inside || (object->getType() == GraphObjectType::Text && keepsTextBeneathBlocks())) continue;
         object->setRasterize(true);
         if ((devTest || logsAll()) && logText_) *logText_ += "\n\t" + getObjectLogInfo(object);
     }
