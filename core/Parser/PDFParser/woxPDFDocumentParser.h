@@ -105,6 +105,8 @@ private:
     void startLibrary();
     /// Raises E231 for a document that the library cannot open.
     void loadDocument();
+    /// Warns of and counts a file whose end is lost, which the library opens without a word.
+    void checkFileEnd();
     /// Turns the outline into tags and the information into properties. Raises E231 for a dynamic XFA form.
     void readOutlinesAndInformation();
     void createPageParser();

@@ -168,6 +168,7 @@ TEST_F(DocumentParser, CountsPagesThatTheLibraryCannotDraw) {
 
 // The library rebuilds the cross-reference table of a file whose table sends it to the wrong place for a page, and
 // the last object of the catalog's number that it then finds may be no dictionary: the page is left blank and told of.
+// The objects after the file's last cross-reference section are told of too, as an update cut short.
 TEST_F(DocumentParser, GoesOnWhereARebuiltTableMakesTheCatalogNoDictionary) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -190,7 +191,7 @@ TEST_F(DocumentParser, GoesOnWhereARebuiltTableMakesTheCatalogNoDictionary) {
         EXPECT_STREQ(document->getProperty(woxDocument::Tagged), "no");
     }
     EXPECT_EQ(pages, 1);
-    EXPECT_EQ(parser.getUnsupportedObjectCount(), 1);
+    EXPECT_EQ(parser.getUnsupportedObjectCount(), 2);
 }
 
 // The library has one message callback for the whole process. Rendering a PDF container for the output of a page
