@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -141,6 +142,8 @@ private:
     void logOutlineItem(const OutlineItem& item, const woxPDFAction* action, const UnicodeMap* map);
     /// 0 when the destination names no page of this document.
     int pageOf(const woxPDFDestination& destination);
+    /// The destination of a GoTo action, explicit or named; none for other actions and unknown names.
+    std::optional<woxPDFDestination> targetOf(const woxPDFAction* action) const;
 
     long pageNumber_ = 0;
     long documentCount_ = 0;
