@@ -327,11 +327,22 @@ const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSys
     if (!text.getTextChunks().empty()) {
         if (const std::string* name = writeChunks(text, position)) return *name;
     }
+    if (invisible && woxPDFFonts::hasNoOutputGlyphs(text)) return writeInvisible(text, position);
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph>& glyphs = layOut(text, size, font);
     if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
     if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
+    advance(position, glyphs);
+    return font.name();
+}
+
+const std::string& woxPDFTextWriter::writeInvisible(woxTextObject& text, woxCoordinateSystem& position) {
+    const double size = pointSizeOf(text);
+    // The layout takes no widths from a font of blank glyphs, so any of them lays the text out.
+    const std::vector<Glyph>& glyphs = layOut(text, size, fonts_.invisibleFont({}));
+    woxPDFOutputFont& font = fonts_.invisibleFont(glyphs);
+    if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
     advance(position, glyphs);
     return font.name();
 }

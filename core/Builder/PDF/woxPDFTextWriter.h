@@ -87,6 +87,8 @@ private:
     /// Shows the codes that `draw` encoded; those of glyphs that the font's map would copy as another text each in
     /// a span of their actual text.
     void showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const;
+    /// Writes text that only readers see, over the image of its part of the page, in a font of blank glyphs.
+    const std::string& writeInvisible(woxTextObject& text, woxCoordinateSystem& position);
     /// Moves the position on by the glyphs' advances.
     void advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs) const;
 

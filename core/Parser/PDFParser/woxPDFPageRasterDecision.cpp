@@ -180,9 +180,10 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
 
 bool woxPDFPage::isKeptOverPageImage(const woxTextObject& text) {
     const woxAFPFont* font = text.getAfpFont();
-    if (!font || !font->isPDFFont() || !text.doesGlyphNamesExist()) return false;
+    if (!font || !text.doesGlyphNamesExist()) return false;
+    // The PDF output writes the text of a Type 3 font over the image in a font of blank glyphs.
     const woxFontRepresentation* representation = font->getIPFontRepresentation();
-    return !representation || representation->getType() != WOX_RT_TYPE3;
+    return font->isPDFFont() || (representation && representation->getType() == WOX_RT_TYPE3);
 }
 
 bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
