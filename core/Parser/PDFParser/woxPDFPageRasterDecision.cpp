@@ -33,16 +33,6 @@ bool isRenderedRegion(const woxGraphicObject* object) {
     return !path || path->getCount() == 0;
 }
 
-/// Text of a Type 3 font whose procedures draw paths: page images draw the glyphs of a Type 3 font from their
-/// bitmaps alone.
-bool isOutlineType3Text(const woxGraphicObject* object) {
-    if (!object || object->getType() != GraphObjectType::Text) return false;
-    const woxAFPFont* font = static_cast<const woxTextObject*>(object)->getAfpFont();
-    const woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
-    return representation && representation->getType() == WOX_RT_TYPE3 &&
-           static_cast<const woxType3FontRepresentation*>(representation)->hasVectorGlyph();
-}
-
 /// The image itself, or the image a reference places; else null.
 woxImageObject* imageOf(woxGraphicObject* object) {
     if (object && object->getType() == GraphObjectType::Reference) {
@@ -151,7 +141,7 @@ bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
     if (!objects) return false;
     for (woxGraphicObject* object : *objects) {
         if (!object || object->isSuppressed()) continue;
-        if (isShadingArea(object) || isRenderedRegion(object) || isOutlineType3Text(object)) return true;
+        if (isShadingArea(object) || isRenderedRegion(object)) return true;
         if (isClipArea(object) && object->hasTobeRasterized()) return true;
         if (imageOf(object) && object->hasTobeRasterized()) return true;
         if (isTextOfType3Paths(object)) return true;

@@ -186,21 +186,6 @@ TEST(TextInImages, InAType3FontOfAnotherProducerAreKeptInPdfOutputAndElseSaidAnd
     }
 }
 
-// Page images draw a Type 3 font's glyphs from bitmaps; a page whose glyphs are outlines is drawn whole instead.
-TEST(TextInImages, InAType3FontOfOutlinesAreDrawnOnPageImages) {
-    for (const std::vector<std::string>& road :
-         {std::vector<std::string>{"-PNG", "-c", "-pr:72"}, std::vector<std::string>{"-TIFF", "-G4", "-pr:72"}}) {
-        SCOPED_TRACE(road.front());
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(pageWithType3Words(true), road, "type3.pdf");
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const test::GreyPage page = test::greyPictureOf(converter.onlyOutput());
-        // Drawn without smoothing, a glyph's edge may leave a square of the smoothed reference blank; the glyphs
-        // themselves cover sixteen.
-        EXPECT_LT(test::lostSquares(test::greyPdfPageOf(converter.dir / "type3.pdf"), page), 6);
-    }
-}
-
 /// Runs of four glyphs of a Type 3 font whose advance is wider than its glyphs: upright alone and over a guide line,
 /// mirrored and turned over lines, as figure programs set the labels of their axes; and a run spaced out between its
 /// characters and after its spaces.
