@@ -81,5 +81,36 @@ TEST(HTMLOutputOfText, SpellsOutLigatures) {
               (std::vector<std::string>{"find the flow", "office"}));
 }
 
+// A browser's default face sets a run wider or narrower than the page does, so that the runs of a line overlap or
+// part: each span takes the generic family, the weight and the slant of its typeface.
+TEST(HTMLOutputOfText, SetsEachSpanInAFaceLikeItsFont) {
+    const char* const faces[] = {"Courier", "Helvetica-Bold", "Times-Italic", "Times-Roman"};
+    std::string resources = "/Font <<", content;
+    for (int face = 0; face < 4; ++face) {
+        resources += " /F" + std::to_string(face) + " " + std::to_string(5 + face) + " 0 R";
+        content += "BT /F" + std::to_string(face) + " 12 Tf 72 " + std::to_string(700 - 20 * face) + " Td (" +
+                   faces[face] + ") Tj ET\n";
+    }
+    PdfText pdf = PdfText::letterPage(resources + " >>", content);
+    for (const char* face : faces) {
+        pdf.add(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + face + " /Encoding /WinAnsiEncoding >>");
+    }
+    const Converter converter;
+    const ProcessResult result = converter.convert(pdf.text(), {"-HTML"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string html = readFile(converter.outputPath("input.html"));
+    static const std::regex kSpan("<span style=\"[^\"]*font-size:[0-9.]+pt;([^\"]*);color:[^\"]*\">([^<]*)</span>");
+    std::map<std::string, std::string> fonts;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), kSpan); it != std::sregex_iterator(); ++it) {
+        fonts[(*it)[2]] = (*it)[1];
+    }
+    EXPECT_EQ(fonts, (std::map<std::string, std::string>{
+                         {"Courier", "font-family:monospace"},
+                         {"Helvetica-Bold", "font-family:sans-serif;font-weight:bold"},
+                         {"Times-Italic", "font-family:serif;font-style:italic"},
+                         {"Times-Roman", "font-family:serif"},
+                     }));
+}
+
 }  // namespace
 }  // namespace test
