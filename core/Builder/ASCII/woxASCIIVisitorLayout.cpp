@@ -10,6 +10,7 @@
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
+#include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -54,6 +55,19 @@ struct PageMeasures {
     int recordLength = 0;
 };
 
+/// A page of line data sets its font on each run, sized to fit the page's longest record, and leaves its media
+/// without the smallest font: the rows follow the smallest font of its runs, else rows of the default height would
+/// take in two lines of a small font.
+int smallestRunFontHeight(const woxMedia& media) {
+    int height = woxMedia::kNoFontSize;
+    for (const woxGraphicObject* object : elementsOf(media.getObjectList())) {
+        const auto* text = dynamic_cast<const woxTextObject*>(object);
+        const woxAFPFont* font = text ? text->getAfpFont() : nullptr;
+        if (font && font->getHeight() > 0) height = std::min(height, font->getHeight());
+    }
+    return height;
+}
+
 PageMeasures measure(woxPage& page) {
     if (page.getType() != woxPage::Type::Ptoca && page.getType() != woxPage::Type::IPS) return {};
     const woxMedia& media = page.getMedia();
@@ -66,6 +80,8 @@ PageMeasures measure(woxPage& page) {
                           .fontWidth = media.getMinFontWidth(),
                           .fontHeight = media.getMinFontHeight(),
                           .recordLength = lineDataPage ? lineDataPage->getMaxRecordLength() : 0};
+    if (lineDataPage && measures.fontHeight == woxMedia::kNoFontSize)
+        measures.fontHeight = smallestRunFontHeight(media);
     if (const auto* rasterPage = dynamic_cast<woxRasterPage*>(&page)) {
         const auto rescale = [&](int64_t pixels, int dpi) {
             return pixels * measures.resolution / (dpi > 0 ? dpi : kBaseResolution);
