@@ -143,9 +143,25 @@ my $openSpan;
 # Writes the open span, before anything else goes on the page.
 sub closeSpan {
     return unless $openSpan;
-    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;%s;color:%s%s">%s</span>\n),
-        @{$openSpan}{qw(left top size font colour turn)}, escape($openSpan->{characters});
+    my $characters = $openSpan->{characters};
+    my $direction = '';
+    if ($characters =~ /[\x{0590}-\x{08FF}\x{FB1D}-\x{FDFF}\x{FE70}-\x{FEFF}]/) {
+        $characters = logicalOrder($characters);
+        $direction = ';direction:rtl';
+    }
+    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;%s;color:%s%s%s">%s</span>\n),
+        @{$openSpan}{qw(left top size font colour turn)}, $direction, escape($characters);
     undef $openSpan;
+}
+
+# A page holds Hebrew and Arabic in the order of its glyphs from left to right. A browser reads the characters of a
+# span in the order of speech and lays them out itself, so right-to-left text goes to it reversed, but for the
+# numbers and Latin words within it, which read left to right in either order.
+sub logicalOrder {
+    my ($visual) = @_;
+    my $logical = reverse $visual;
+    $logical =~ s/([\p{Latin}\p{Nd}](?:[\p{Latin}\p{Nd}.,:\/%+\x{066B}\x{066C}-]*[\p{Latin}\p{Nd}])?)/reverse $1/ge;
+    return $logical;
 }
 
 # Where an upright text begins and ends along its line, in pels of the page; nothing where its box is not known.

@@ -81,6 +81,32 @@ TEST(HTMLOutputOfText, SpellsOutLigatures) {
               (std::vector<std::string>{"find the flow", "office"}));
 }
 
+/// A line that reads "shalom 12" in Hebrew, set as a right-to-left layout sets it: its glyphs from left to right,
+/// the number first. The ToUnicode map gives the letters of the codes.
+std::string hebrewInVisualOrder() {
+    const std::string letters =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /H def /CMapType 2 def\n"
+        "1 begincodespacerange <00> <FF> endcodespacerange\n"
+        "7 beginbfchar <01> <05E9> <02> <05DC> <03> <05D5> <04> <05DD> <20> <0020> <31> <0031> <32> <0032> endbfchar\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end";
+    PdfText pdf =
+        PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td (12 \\004\\003\\002\\001) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 6 0 R >>");
+    pdf.addStream("", letters);
+    return pdf.text();
+}
+
+// The page holds the glyphs in the order they stand; the browser wants the characters in the order they are read,
+// and lays them out right to left itself.
+TEST(HTMLOutputOfText, WritesRightToLeftTextInTheOrderItIsRead) {
+    const Converter converter;
+    const ProcessResult result = converter.convert(hebrewInVisualOrder(), {"-HTML"}, "input.pdf");
+    ASSERT_LE(result.status, 2) << result.err;
+    const std::string html = readFile(converter.outputPath("input.html"));
+    EXPECT_EQ(spansOf(html), (std::vector<std::string>{"\u05E9\u05DC\u05D5\u05DD 12"}));
+    EXPECT_THAT(html, testing::HasSubstr("direction:rtl"));
+}
+
 // A browser's default face sets a run wider or narrower than the page does, so that the runs of a line overlap or
 // part: each span takes the generic family, the weight and the slant of its typeface.
 TEST(HTMLOutputOfText, SetsEachSpanInAFaceLikeItsFont) {
