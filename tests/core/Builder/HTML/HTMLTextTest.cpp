@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Process.h"
 
 namespace test {
 namespace {
@@ -50,6 +52,16 @@ TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
               (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version"}));
+}
+
+// The sample sets every glyph of its TrueType font, which an object container holds, with a move of its own: the
+// spans are its words all the same, as its twin has them.
+TEST(HTMLOutputOfText, WritesTheWordsOfGlyphsOfAContainerFontPlacedOneByOne) {
+    const Converter converter;
+    ASSERT_LE(converter.run({"-HTML", samplePath("truetype.afp")}).status, 2);
+    std::string spans;
+    for (const std::string& span : spansOf(readFile(converter.outputPath("truetype.html")))) spans += span + "\n";
+    EXPECT_EQ(sortedWordsOf(spans), sortedWordsOf(outputOf({"pdftotext", samplePath("truetype.pdf"), "-"})));
 }
 
 /// Ligatures of Helvetica, one character of the file for two or three letters: by glyph name alone (F1), and by a
