@@ -25,8 +25,9 @@ std::string annotatedPage() {
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     pdf.add("<< /Type /Annot /Subtype /Square /Rect [100 300 300 400] /F 4 /AP << /N 7 0 R >> >>");
     pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 100]", "0 g 0 0 200 100 re f");
-    pdf.add("<< /Type /Annot /Subtype /Link /Rect [72 690 200 720] /Border [0 0 0] /A << /S /URI /URI "
-            "(https://example.com/pay) >> >>");
+    pdf.add(
+        "<< /Type /Annot /Subtype /Link /Rect [72 690 200 720] /Border [0 0 0] /A << /S /URI /URI "
+        "(https://example.com/pay) >> >>");
     return pdf.text();
 }
 

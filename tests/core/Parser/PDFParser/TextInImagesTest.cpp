@@ -81,7 +81,9 @@ TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
             const std::string text = textOfAFP(converter);
             EXPECT_THAT(text, c.watermark ? AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Interest 1.25"))
                                           : AllOf(HasSubstr("Plain words"), HasSubstr("Shaded share")));
-            if (c.watermark) EXPECT_THAT(text, Not(HasSubstr("PAID")));
+            if (c.watermark) {
+                EXPECT_THAT(text, Not(HasSubstr("PAID")));
+            }
         }
     }
 }
