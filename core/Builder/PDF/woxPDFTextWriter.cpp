@@ -340,8 +340,15 @@ const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSys
 const std::string& woxPDFTextWriter::writeInvisible(woxTextObject& text, woxCoordinateSystem& position) {
     const double size = pointSizeOf(text);
     // The layout takes no widths from a font of blank glyphs, so any of them lays the text out.
-    const std::vector<Glyph>& glyphs = layOut(text, size, fonts_.invisibleFont({}));
-    woxPDFOutputFont& font = fonts_.invisibleFont(glyphs);
+    layOut(text, size, fonts_.invisibleFont({}, size));
+    // The widths that the procedures set, where the input gave them, are what readers find the words by.
+    const double extra = spacingOf(text).extra;
+    for (Glyph& glyph : glyphs_) {
+        const std::optional<double> advance = woxPDFFonts::type3AdvanceOf(text, glyph.codePoint);
+        if (advance && glyph.unicode != kSpace) glyph.advance = *advance * size + extra;
+    }
+    const std::vector<Glyph>& glyphs = glyphs_;
+    woxPDFOutputFont& font = fonts_.invisibleFont(glyphs, size);
     if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
     advance(position, glyphs);
     return font.name();
