@@ -33,16 +33,6 @@ bool isRenderedRegion(const woxGraphicObject* object) {
     return !path || path->getCount() == 0;
 }
 
-/// Text of a Type 3 font whose procedures draw paths: page images draw the glyphs of a Type 3 font from their
-/// bitmaps alone.
-bool isOutlineType3Text(const woxGraphicObject* object) {
-    if (!object || object->getType() != GraphObjectType::Text) return false;
-    const woxAFPFont* font = static_cast<const woxTextObject*>(object)->getAfpFont();
-    const woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
-    return representation && representation->getType() == WOX_RT_TYPE3 &&
-           static_cast<const woxType3FontRepresentation*>(representation)->hasVectorGlyph();
-}
-
 /// The image itself, or the image a reference places; else null.
 woxImageObject* imageOf(woxGraphicObject* object) {
     if (object && object->getType() == GraphObjectType::Reference) {
@@ -61,6 +51,16 @@ bool asksForRasterRendering(const char* name) {
 bool isConvertedType3Name(const char* name) {
     const std::string_view text = name ? name : "";
     return text.size() >= 11 && text.size() <= 17 && text[0] == 'C' && text.substr(8, 3) == "_T1";
+}
+
+/// Text in a Type 3 font some of whose glyphs are drawn with paths: page images draw Type 3 glyphs from their
+/// bitmaps, and such a glyph has none.
+bool isTextOfType3Paths(const woxGraphicObject* object) {
+    if (object->getType() != GraphObjectType::Text) return false;
+    const woxAFPFont* font = static_cast<const woxTextObject*>(object)->getAfpFont();
+    const woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
+    return representation && representation->getType() == WOX_RT_TYPE3 &&
+           static_cast<const woxType3FontRepresentation*>(representation)->hasVectorGlyph();
 }
 
 struct IntBox {
@@ -141,9 +141,10 @@ bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
     if (!objects) return false;
     for (woxGraphicObject* object : *objects) {
         if (!object || object->isSuppressed()) continue;
-        if (isShadingArea(object) || isRenderedRegion(object) || isOutlineType3Text(object)) return true;
+        if (isShadingArea(object) || isRenderedRegion(object)) return true;
         if (isClipArea(object) && object->hasTobeRasterized()) return true;
         if (imageOf(object) && object->hasTobeRasterized()) return true;
+        if (isTextOfType3Paths(object)) return true;
     }
     return false;
 }
@@ -453,6 +454,12 @@ bool woxPDFPage::isSOCAColor(woxGraphicObject* object) const {
 
 // ---- Objects passed over by a growing raster block
 
+bool woxPDFPage::keepsTextBeneathBlocks() const {
+    // The block's image is rendered from the page with all that lies in it and drawn over the page's objects, so
+    // the text beneath it looks as it did, and stays text.
+    return !isPDFOutput(settings_.getOutputFormat());
+}
+
 void woxPDFPage::addToSkipObjects(woxGraphicObject* object) {
     if (!object) return;
     if (!skipObjects_) {
@@ -485,7 +492,7 @@ void woxPDFPage::chkSkipObjects(_RBBox* block) {
              static_cast<unsigned long>(object->getForeColor()) != block->colorValue || isShadingArea(object))) {
             block->uniqueColor = false;
         }
-        if (!inside) continue;
+        if (!inside || (object->getType() == GraphObjectType::Text && keepsTextBeneathBlocks())) continue;
         object->setRasterize(true);
         if ((devTest || logsAll()) && logText_) *logText_ += "\n\t" + getObjectLogInfo(object);
     }
