@@ -14,7 +14,6 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
-#include "deplibs/wox/libfont/Parser/woxTTFAdvances.h"
 
 namespace {
 

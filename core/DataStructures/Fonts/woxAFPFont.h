@@ -19,7 +19,6 @@
 
 class woxAFPFontRepresentation;
 class woxAliasFont;
-class woxTTFAdvances;
 class woxCodePage;
 class woxFontHandle;
 class woxFontRepresentation;
@@ -300,9 +299,6 @@ public:
     /// The container of a data-object font, owned by the registry.
     woxRes* getFontData() const { return fontData_; }
     void setFontData(woxRes* container) { fontData_ = container; }
-    /// The advances of the TrueType font in the object container of a data-object font, read on first use; null
-    /// for another font, or one whose file is missing or cannot be read.
-    const woxTTFAdvances* getContainerAdvances() const;
 
 private:
     static constexpr int kRotationCount = 4;
@@ -348,7 +344,6 @@ private:
     woxCodePage* codePage_ = nullptr;
     woxTarnFontMetric* fontMetric_ = nullptr;
     woxRes* fontData_ = nullptr;
-    mutable std::optional<std::unique_ptr<woxTTFAdvances>> containerAdvances_;
 
     FONT_TYPE fontType_ = FONT_TYPE::AFPRaster;
     uint64_t fontFlags_ = 0;

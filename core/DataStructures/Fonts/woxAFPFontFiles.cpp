@@ -1,18 +1,13 @@
-#include <memory>
-#include <optional>
 #include <string_view>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/woxVisitor.h"
-#include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
 #include "core/DataStructures/Resources/woxResNames.h"
-#include "core/DataStructures/Resources/woxResObjectContainer.h"
-#include "deplibs/wox/libfont/Parser/woxTTFAdvances.h"
 
 // The font's aliases and its files on disk.
 
@@ -95,26 +90,4 @@ void woxAFPFont::deleteTempFontFiles() {
             woxUtils::deleteFile(paths.substr(bar + 1).c_str());
         }
     }
-}
-
-const woxTTFAdvances* woxAFPFont::getContainerAdvances() const {
-    if (containerAdvances_) return containerAdvances_->get();
-    containerAdvances_.emplace();
-    if (!dataObject_) return nullptr;
-    const auto* resource = dynamic_cast<const woxResObjectContainer*>(fontData_);
-    const auto* container = resource ? dynamic_cast<const woxContainerObject*>(resource->getFirstObject()) : nullptr;
-    std::optional<woxBytes> data;
-    if (container && !container->getData().empty()) {
-        data.emplace(container->getData().begin(), container->getData().end());
-    } else if (container && container->getFileName()) {
-        data = woxUtils::readFile(container->getFileName());
-    }
-    if (!data || data->empty()) return nullptr;
-    try {
-        *containerAdvances_ = std::make_unique<woxTTFAdvances>(std::move(*data), getFontTypeFaceName(), &theLog());
-    } catch (woxException* caught) {
-        // A font that cannot be measured gives its runs no extent; drawing it says what is wrong with it.
-        std::unique_ptr<woxException> error(caught);
-    }
-    return containerAdvances_->get();
 }

@@ -213,8 +213,6 @@ public:
     int findBBoxForBlankText();
     int findBBoxUsingType3Font();
     int findBBoxUsingAFPFont();
-    /// From the advances of the TrueType font of an object container: -1 when the font has none.
-    int findBBoxUsingContainerFont();
     /// -1 without a font file, -2 when the raster library cannot measure with it.
     int findBBoxUsingRasterLibrary(bool rasterize, bool searchExternal);
     int getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePage, woxByteSpan codes, _BBox* extent) const;

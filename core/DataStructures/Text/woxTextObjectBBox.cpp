@@ -1,17 +1,13 @@
 #include <cmath>
-#include <span>
-#include <string>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxString.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
-#include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/Text/woxTextUnits.h"
 #include "deplibs/wox/common/woxText.h"
-#include "deplibs/wox/libfont/Parser/woxTTFAdvances.h"
 
 // Which measurement a run gets, and how its extent becomes a box on the page.
 
@@ -60,35 +56,9 @@ void woxTextObject::findBBox() {
         findBBoxUsingType3Font();
     } else if (hasTobeRasterized()) {
         findBBoxUsingRasterLibrary(true, false);
-    } else if (findBBoxUsingRasterLibrary(false, false) == -1 && findBBoxUsingAFPFont() == -1 &&
-               findBBoxUsingContainerFont() == -1) {
+    } else if (findBBoxUsingRasterLibrary(false, false) == -1 && findBBoxUsingAFPFont() == -1) {
         findBBoxUsingRasterLibrary(false, true);
     }
-}
-
-int woxTextObject::findBBoxUsingContainerFont() {
-    constexpr float kDecipointsPerInch = 720;
-    // Where a TrueType font places its glyphs about the baseline, in ems: most reach no further.
-    constexpr float kAscent = 0.8F;
-    constexpr float kDescent = 0.2F;
-    const woxTTFAdvances* advances = font_ ? font_->getContainerAdvances() : nullptr;
-    if (!advances) return -1;
-
-    const std::span<const int> given = getUnicodeText();
-    const std::u32string characters =
-        given.empty() ? woxTextEncoding::decodeUnicode(*this) : std::u32string(given.begin(), given.end());
-    const bool spaceIsSet = spaceIncrement_ != kIncrementNotSet && spaceIncrement_ != 0;
-    const int height = fontHeight_ > 0 ? fontHeight_ : font_->getHeight();
-    const float em = static_cast<float>(height) * static_cast<float>(getUnitsPerInch()) / kDecipointsPerInch;
-    _BBox extent;
-    for (const char32_t character : characters) {
-        extent.max.x +=
-            character == U' ' && spaceIsSet ? spaceIncrement_ : static_cast<float>(advances->advanceOf(character)) * em;
-    }
-    extent.min.y = -kAscent * em;
-    extent.max.y = kDescent * em;
-    setBBoxUsingTextPos(&extent);
-    return 1;
 }
 
 int woxTextObject::findBBoxForBlankText() {

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "deplibs/wox/common/woxModcaIds.h"
-#include "deplibs/wox/libfont/Parser/woxTTFAdvances.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/AfpWalker.h"
@@ -124,28 +122,22 @@ std::string trueTypeResource() {
                         triplet(TripletId::FullyQualifiedName, hex("01 00") + utf16(kEmbeddedFace)));
 }
 
-/// A page that maps the font as local font 1 and sets these control sequences of presentation text in it. Without
-/// the font itself, the file only names its face.
-std::string trueTypeTextPage(const std::string& sequences, std::string_view moreTriplets = "",
-                             std::string_view face = kEmbeddedFace, bool withFont = true) {
+/// A page that maps the font as local font 1 and writes the words, "Hello" unless told, in it, in UTF-16. Without the
+/// font itself, the file only names its face.
+std::string trueTypePage(std::string_view moreTriplets, std::string_view face = kEmbeddedFace, bool withFont = true,
+                         const std::string& words = utf16("Hello")) {
     std::string group = utf16Ccsid() + triplet(TripletId::FullyQualifiedName, hex("DE 00") + utf16(face)) +
                         triplet(TripletId::FullyQualifiedName, hex("BE 00 01")) + trueTypeClassification() +
                         triplet(TripletId::DataObjectFontDescriptor, hex("00 20 00F0 0000 0000 0003 0001 0000"));
     group += moreTriplets;
     const std::string environment =
         afp::environment(afp::pageDescriptor() + field(FieldId::MapDataResource, u16(group.size() + 2) + group));
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DA") + words;
     const std::string text =
         enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
     return (withFont ? afp::resourceGroup(trueTypeResource()) : std::string()) +
            afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
-}
-
-/// The words, "Hello" unless told, in UTF-16 in that font.
-std::string trueTypePage(std::string_view moreTriplets, std::string_view face = kEmbeddedFace, bool withFont = true,
-                         const std::string& words = utf16("Hello")) {
-    return trueTypeTextPage(
-        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DA") + words,
-        moreTriplets, face, withFont);
 }
 
 TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGives) {
@@ -275,27 +267,6 @@ TEST(IncludedFonts, AMissingDataObjectFontIsSubstitutedInItsWeightAndStyleOnEver
     }
     EXPECT_GT(pdfInk[1], pdfInk[0] * 11 / 10) << "bold";
     EXPECT_GT(tiffInk[1], tiffInk[0] * 11 / 10) << "bold";
-}
-
-// Some producers place each letter of an embedded TrueType font with a move of its own. The HTML page joins the
-// letters where each begins where the one before it ends, which it can only tell from the extent of each.
-TEST(IncludedFonts, LettersPlacedOneByOneInAnEmbeddedTrueTypeFontStayOneWordInHtml) {
-    const std::string font = readFile(programPath("extfont/LiberationSerif-Regular.ttf"));
-    const woxTTFAdvances advances(woxBytes(font.begin(), font.end()), "Serif", nullptr);
-    // The font is 12 points high, on a page of 240 units to the inch: 40 units to the em.
-    constexpr double kEm = 40;
-    const std::string word = "Hello";
-    std::string sequences = hex("2BD3 03F1 01 04D3") + u16(240);
-    double x = 240;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const bool last = i + 1 == word.size();
-        sequences += hex("04C7") + u16(static_cast<uint16_t>(std::lround(x))) + u8(4) + hex(last ? "DA" : "DB") +
-                     utf16(word.substr(i, 1));
-        x += advances.advanceOf(static_cast<char32_t>(word[i])) * kEm;
-    }
-    Converter html;
-    ASSERT_EQ(html.convert(trueTypeTextPage(sequences), {"-of:HTML"}).status, 0);
-    EXPECT_THAT(readFile(html.onlyOutput()), HasSubstr(">Hello</span>"));
 }
 
 // The words are drawn in a substitute, and the run says why.
