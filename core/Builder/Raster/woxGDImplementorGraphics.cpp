@@ -124,7 +124,13 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
         logLine(LogFlag::General, kNoPatternWarning);
     }
     if (truncated(pixels) == 0) pixels = 1;
-    gdImageSetThickness(image_.get(), std::abs(truncated(pixels)));
+    const int thickness = std::abs(truncated(pixels));
+    if (pattern != 1 && thickness > 2 && a.x != b.x && a.y != b.y) {
+        fillSlantedLine(a, b, thickness, drawColour);
+        reportColour(outColour, resolved);
+        return;
+    }
+    gdImageSetThickness(image_.get(), thickness);
     const float half = pixels / 2;
     int x1 = truncated(a.x), y1 = truncated(a.y), x2 = truncated(b.x), y2 = truncated(b.y);
     if (half >= 1 && a.y == b.y) {
@@ -138,6 +144,18 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
     gdImageSetThickness(image_.get(), 1);
     // A styled line names no colour of the image; its solid colour is what it draws with.
     reportColour(outColour, resolved);
+}
+
+void woxGDImplementor::fillSlantedLine(_woxFloatPoint a, _woxFloatPoint b, int thickness, int colour) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    // Half the thickness across the line, square to it.
+    const double nx = -dy / length * thickness / 2, ny = dx / length * thickness / 2;
+    const auto corner = [](double x, double y) {
+        return gdPoint{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    };
+    gdPoint corners[] = {corner(a.x + nx, a.y + ny), corner(b.x + nx, b.y + ny), corner(b.x - nx, b.y - ny),
+                         corner(a.x - nx, a.y - ny)};
+    gdImageFilledPolygon(image_.get(), corners, 4, colour);
 }
 
 void woxGDImplementor::writeMarker(woxColorSpace space, unsigned long colour, unsigned char markerType,

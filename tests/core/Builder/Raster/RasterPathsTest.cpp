@@ -368,6 +368,34 @@ TEST(RasterPaths, AWideCurveIsAsWideAllRound) {
     }
 }
 
+// A wide slanted line of a graphics object ends square to its own direction, as PDF output draws it, steep or flat:
+// not cut along the axis that its pixels run on.
+TEST(RasterPaths, AWideSlantedLineOfGraphicsEndsSquareToItsDirection) {
+    const auto s16 = [](int value) { return u16(value & 0xFFFF); };
+    const std::string wide = hex("19 28");  // forty times the standard line width of a hundredth of an inch
+    for (const auto& [x, y] : {std::pair{900, 700}, std::pair{300, 900}, std::pair{900, 200}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const std::string line = hex("C1 08") + s16(60) + s16(60) + s16(x) + s16(y);
+        const std::string graphics =
+            enclosed(FieldId::BeginGraphicsObject, "G1",
+                     enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(1200, 240, 240)) +
+                         field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) +
+                         field(FieldId::GraphicsData, wide + line));
+        const std::string afp = afp::document(afp::page("P1", graphics));
+        Converter pdf;
+        ASSERT_EQ(pdf.convert(afp, {"-PDF"}, "page.afp").status, 0);
+        const GreyPage expected = renderingOf(pdf, pdf.onlyOutput());
+        Converter converter;
+        const ProcessResult result =
+            converter.convert(afp, {"-PNG", "-pr:" + std::to_string(kDotsPerInch)}, "page.afp");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        // Ends cut along an axis differ from square ones by a corner on each side of each end.
+        const Likeness likeness = compare(expected, greyPictureOf(converter.onlyOutput()));
+        EXPECT_GT(likeness.inked, 400);
+        EXPECT_LE(likeness.unlike, likeness.inked / 100) << "of " << likeness.inked << " squares with ink";
+    }
+}
+
 // Text of a PDF page that runs at an angle other than a right one is drawn at that angle, its characters placed along
 // it, whether the font places them or the spacing of the text does.
 TEST(RasterPaths, TextOfAPdfPageAtAnAngleRunsAlongThatAngle) {
