@@ -146,9 +146,6 @@ private:
     void holdAllColours() const;
     /// Whether drawing the image could take more colours than the page's palette has room for.
     bool outgrowsPalette(const gdImageStruct& source) const;
-    /// Fills a line that runs along no axis as the band it covers, its ends square to it: libgd draws a wide line
-    /// as spans along one axis, which cuts its ends along that axis.
-    void fillSlantedLine(_woxFloatPoint a, _woxFloatPoint b, int thickness, int colour);
     /// The colour of a stroke `pixels` wide, as `lineInkOf` decides it.
     int resolveStrokeColour(woxColorSpace space, unsigned long colour, double pixels) const;
     void createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour);

@@ -126,7 +126,7 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
     if (truncated(pixels) == 0) pixels = 1;
     const int thickness = std::abs(truncated(pixels));
     if (pattern != 1 && thickness > 2 && a.x != b.x && a.y != b.y) {
-        fillSlantedLine(a, b, thickness, drawColour);
+        gdImageFilledBand(image_.get(), a.x, a.y, b.x, b.y, thickness, drawColour);
         reportColour(outColour, resolved);
         return;
     }
@@ -144,18 +144,6 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
     gdImageSetThickness(image_.get(), 1);
     // A styled line names no colour of the image; its solid colour is what it draws with.
     reportColour(outColour, resolved);
-}
-
-void woxGDImplementor::fillSlantedLine(_woxFloatPoint a, _woxFloatPoint b, int thickness, int colour) {
-    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-    // Half the thickness across the line, square to it.
-    const double nx = -dy / length * thickness / 2, ny = dx / length * thickness / 2;
-    const auto corner = [](double x, double y) {
-        return gdPoint{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
-    };
-    gdPoint corners[] = {corner(a.x + nx, a.y + ny), corner(b.x + nx, b.y + ny), corner(b.x - nx, b.y - ny),
-                         corner(a.x - nx, a.y - ny)};
-    gdImageFilledPolygon(image_.get(), corners, 4, colour);
 }
 
 void woxGDImplementor::writeMarker(woxColorSpace space, unsigned long colour, unsigned char markerType,
