@@ -127,15 +127,17 @@ TEST(RasterPaths, PageImagesOfAPdfPageFillItsPathsAndDrawItsCurvesAndDashesAtThe
 }
 
 // Dotted lines as office programs write them: dashes of no length whose round ends make the dots, along an axis and
-// at a slant, and a pattern of odd length. Each line keeps about the ink of its dots on every road, though the dots
-// are drawn square.
+// at a slant, and a pattern of odd length; as drawing programs write them, dashes a little longer than none; and
+// short dashes with square ends. Each line keeps about the ink of its dots on every road, though the dots are drawn
+// square.
 TEST(RasterPaths, DottedLinesOfDashesWithoutLengthKeepTheirDots) {
     const std::string pdf = PdfText::letterPage("",
                                                 "0 g 6 w 1 J [0 12] 0 d 100 600 m 500 600 l S [0 15] 0 d 100 400 m "
-                                                "400 550 l S [0 10 5] 0 d 100 200 m 500 200 l S")
+                                                "400 550 l S [0 10 5] 0 d 100 200 m 500 200 l S [0.5 12] 0 d 100 700 "
+                                                "m 500 700 l S 2 J [3 12] 0 d 100 100 m 500 100 l S")
                                 .text();
     // The rows of pixels in which each line lies.
-    constexpr std::pair<int, int> kBands[] = {{250, 285}, {310, 550}, {805, 840}};
+    constexpr std::pair<int, int> kBands[] = {{250, 285}, {310, 550}, {805, 840}, {110, 145}, {945, 980}};
     const auto inkOf = [](const GreyPage& page, std::pair<int, int> rows) {
         int ink = 0;
         for (int y = rows.first; y < rows.second; ++y) {
