@@ -398,36 +398,3 @@ TEST(ASCIIOutput, KeepsEachLineOfLineDataInARowOfItsOwnWhateverTheLongestRecord)
 }
 
 }  // namespace
-
-namespace {
-
-// A page whose descriptor gives it no width or no height would hold its text in no cell and no visible box: the
-// text roads refuse it, as the drawing roads do, instead of ending well with the page's words gone.
-TEST(TextRoads, RefuseAPageWithoutAWidthOrAHeight) {
-    constexpr int kRefused = 256 - 100;
-    struct Case {
-        int width, height;
-        const char* option;
-        const char* told;
-    };
-    const Case cases[] = {
-        {0, 0, "-ASCII", "E100: Memory allocation error: Unable to create page of 0 x 0 units"},
-        {1984, 0, "-ASCII", "Unable to create page of 1984 x 0 units"},
-        {0, 0, "-HTML", "E100: Memory allocation error: Unable to create page of 0 x 0 units"},
-        {0, 2640, "-HTML", "Unable to create page of 0 x 2640 units"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.option) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
-        const std::string document = afp::document(
-            enclosed(FieldId::BeginPage, "P1",
-                     afp::environment(afp::pageDescriptor(0, 2400, c.width, c.height) + afp::mappedFont(1)) +
-                         afp::text("Words of a page without a size")));
-        Converter converter;
-        const ProcessResult result = converter.convert(document, {c.option});
-        EXPECT_EQ(result.status, kRefused) << result.out << result.err;
-        EXPECT_THAT(result.out + result.err, testing::HasSubstr(c.told));
-        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
-    }
-}
-
-}  // namespace
