@@ -640,6 +640,41 @@ TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
     EXPECT_EQ(countOf(walkAfp(readFile(larger.outputPath("images.afp"))), FieldId::BeginImageObject), 4u);
 }
 
+// A PDF draws one image object at as many sizes as it likes, and an Include Page Segment cannot scale: each size needs
+// a segment of its own, or every use shows the image at the size of the first.
+TEST_F(AFPRoundTrip, ShowsAnImageThatThePDFPlacesAtTwoSizesAtEach) {
+    test::PdfText input;
+    input.add("<< /Type /Catalog /Pages 2 0 R >>");
+    input.add("<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>");
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 5 "
+        "0 R >> >> /Contents ";
+    input.add(page + "4 0 R >>");
+    input.addStream("", "q 80 0 0 80 100 500 cm /Im1 Do Q q 20 0 0 20 100 100 cm /Im1 Do Q");
+    std::string samples;
+    for (int i = 0; i < 40 * 40; ++i) samples += static_cast<char>(i % 40 < 20 ? 0x30 : 0xC0);
+    input.addStream("/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                    samples);
+    // The second page draws it at both sizes again, through the segments that the first one made.
+    input.add(page + "4 0 R >>");
+    ASSERT_EQ(converter.convert(input.text(), {"-AFP"}, "shared.pdf").status, 0);
+    ASSERT_EQ(backToPDF().size(), 2u);
+
+    // 40 pixels over 80 points are 36 to the inch, over 20 points 144, but for the rounding of units.
+    std::vector<int> resolutions;
+    std::istringstream list(outputOf({"pdfimages", "-list", pdf}));
+    std::string line;
+    for (int heading = 0; heading < 2; ++heading) std::getline(list, line);
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int column = 0; column < 13; ++column) fields >> field;
+        resolutions.push_back(std::stoi(field));
+    }
+    ASSERT_EQ(resolutions.size(), 4u);
+    for (size_t i = 0; i < resolutions.size(); ++i) EXPECT_NEAR(resolutions[i], i % 2 ? 144 : 36, 1) << i;
+}
+
 TEST_F(AFPRoundTrip, WritesTheRasterBlocksOfPDFInputOnceAndInPlace) {
     const std::string pdf = converter.dir.write("shaded.pdf", shadedPDF());
     ASSERT_EQ(converter.run({"-AFP", "-c", pdf}).status, 0);
