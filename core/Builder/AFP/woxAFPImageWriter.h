@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "core/Base/woxGeometry.h"
@@ -111,6 +110,4 @@ private:
     woxAFPResourceGroup& resources_;
     woxIni& ini_;
     woxLogStream& log_;
-    /// The size, in page units, at which each page segment made of an image shows it.
-    std::unordered_map<std::string, std::pair<long, long>> segmentSizes_;
 };

@@ -199,11 +199,13 @@ std::string woxAFPImageWriter::segmentAtPlacedSize(woxImageObject& image, const 
     const float s = context_.scaleOf(image);
     const std::pair<long, long> size{std::lround(static_cast<float>(image.getSize().cx) * s),
                                      std::lround(static_cast<float>(image.getSize().cy) * s)};
-    const auto [first, isNew] = segmentSizes_.try_emplace(own, size);
+    if (!resources_.group()) return own;
+    auto& sizes = resources_.group()->imageSegmentSizes();
+    const auto [first, isNew] = sizes.try_emplace(own, size);
     if (isNew || isSameSize(first->second, size)) return own;
     for (uint32_t salt = 0;; ++salt) {
         const std::string name = sizedSegmentName(own, size, salt);
-        const auto [sized, made] = segmentSizes_.try_emplace(name, size);
+        const auto [sized, made] = sizes.try_emplace(name, size);
         if (!made) {
             if (isSameSize(sized->second, size)) return name;
             continue;
