@@ -6,6 +6,7 @@
 
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Document/woxListWalk.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
         "/Pattern << /P1 << /PatternType 2 /Shading " + std::string(kAxial) + " /Background [0 1 0] >> >> >>";
     ASSERT_TRUE(parse("background.pdf", file.text(pattern, "/Pattern cs /P1 scn 20 20 100 100 re f")));
     const std::vector<woxGraphicObject*> all = objects();
-    // The background lies under the shading, so it joins the shading's raster block and is marked as well.
+    // The background lies under the shading, so it joins the shading's raster block and is marked as well. The
+    // shading spreads beyond the path, which clips it: the block holds only what shows.
     const auto shading = std::find_if(all.begin(), all.end(), [](woxGraphicObject* o) {
         return o->getType() == GraphObjectType::Area && o->getForeColor() != 0x00FF00 && o->hasTobeRasterized();
     });
@@ -89,8 +91,13 @@ TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
         return (o->getType() == GraphObjectType::Line || o->getType() == GraphObjectType::Area) &&
                o->getForeColor() == 0x00FF00;
     });
-    EXPECT_NE(background, shading);
-    EXPECT_EQ(rasterisedAreas().size(), 1U);
+    ASSERT_NE(background, shading);
+    EXPECT_TRUE((*background)->hasTobeRasterized());
+    EXPECT_EQ(rasterisedAreas().size(), 2U);
+    std::vector<_RBBox*> blocks;
+    for (_RBBox* block : elementsOf(page->getRasterBlocks())) blocks.push_back(block);
+    ASSERT_EQ(blocks.size(), 1U);
+    EXPECT_EQ(*blocks[0]->bbox, (_BBox{{20, 80}, {120, 180}}));
 }
 
 TEST_F(Shadings, SmallTilingCellsMakeOneAreaOverTheTiledRegion) {
