@@ -286,6 +286,12 @@ bool woxPDFPage::hasClipAreaTobeRasterized(ObjectNode** node) {
     }
     if (answer) {
         if (const std::optional<_BBox> resized = getResizedClipBBox(&*content, clip)) clip->setBBox(&*resized);
+        // The outputs draw the clip's content only in its image: its texts are marked, so that the loss of their
+        // words is told where the output cannot keep them.
+        for (ObjectNode* walk = inside; walk && walk != *node; walk = walk->getNextNodePtr()) {
+            woxGraphicObject* object = walk->getInfo();
+            if (object && object->getType() == GraphObjectType::Text) object->setRasterize(true);
+        }
     }
     if (devTest) logStream_->log("\nProcessing completed");
     return answer;

@@ -108,6 +108,7 @@ TEST(TextInImages, InAClipOnlyWhatTheClipMayCutIsDrawnAsAnImage) {
         bool balanceKept;
     } cases[] = {
         {"rectangle", "q 72 72 468 648 re W n", true},
+        {"rectangle with a corner cut off", "q 72 72 m 540 72 l 540 720 l 120 720 l 72 672 l h W n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
