@@ -101,20 +101,27 @@ TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
 }
 
 TEST_F(Shadings, SmallTilingCellsMakeOneAreaOverTheTiledRegion) {
-    PdfPageFile file;
-    file.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
-                   "0 0 5 5 re f");
-    ASSERT_TRUE(parse("tiles.pdf", file.text("/Pattern << /P1 5 0 R >>", "/Pattern cs /P1 scn 20 20 40 30 re f")));
-    const std::vector<woxAreaObject*> areas = rasterisedAreas();
-    ASSERT_EQ(areas.size(), 1U);
-    // Whole tiles cover the filled rectangle, from x 20 to 60 and, counted down, y 150 to 180.
-    EXPECT_LE(areas[0]->getMinPoint().x, 20.5);
-    EXPECT_LE(areas[0]->getMinPoint().y, 150.5);
-    EXPECT_GE(areas[0]->getMaxPoint().x, 59.5);
-    EXPECT_GE(areas[0]->getMaxPoint().y, 179.5);
-    EXPECT_EQ(areas[0]->getFGColorSpace(), woxGraphicObject::woxColorSpace::Pattern);
-    // The tiles' own content is not drawn.
-    EXPECT_EQ(countOf(GraphObjectType::Line), 0);
+    // Upright, and turned as drawing programs turn the cells of a hatch, which turns the tiled region with them.
+    for (const char* matrix : {"", "/Matrix [0.7071 0.7071 -0.7071 0.7071 0 0]"}) {
+        SCOPED_TRACE(matrix);
+        PdfPageFile file;
+        file.addStream(
+            "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+            "/Resources << >> " +
+                std::string(matrix),
+            "0 0 5 5 re f");
+        ASSERT_TRUE(parse("tiles.pdf", file.text("/Pattern << /P1 5 0 R >>", "/Pattern cs /P1 scn 20 20 40 30 re f")));
+        const std::vector<woxAreaObject*> areas = rasterisedAreas();
+        ASSERT_EQ(areas.size(), 1U);
+        // Whole tiles cover the filled rectangle, from x 20 to 60 and, counted down, y 150 to 180.
+        EXPECT_LE(areas[0]->getMinPoint().x, 20.5);
+        EXPECT_LE(areas[0]->getMinPoint().y, 150.5);
+        EXPECT_GE(areas[0]->getMaxPoint().x, 59.5);
+        EXPECT_GE(areas[0]->getMaxPoint().y, 179.5);
+        EXPECT_EQ(areas[0]->getFGColorSpace(), woxGraphicObject::woxColorSpace::Pattern);
+        // The tiles' own content is not drawn.
+        EXPECT_EQ(countOf(GraphObjectType::Line), 0);
+    }
 }
 
 TEST_F(Shadings, LargeTilingCellsAreDrawnTileByTile) {
