@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "core/Base/woxString.h"
 #include "core/Base/woxUtils.h"
@@ -29,7 +30,12 @@ double leadingDecimal(const char* text) {
 
 std::optional<int> wholeNumber(const char* text) {
     if (!woxUtils::isInt(text)) return std::nullopt;
-    return woxString::toInt(text);
+    // A number beyond an int would otherwise come back as its remainder, a value the user never gave.
+    int value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error == std::errc::result_out_of_range) return std::nullopt;
+    return value;
 }
 
 std::optional<double> decimalNumber(const char* text) {

@@ -38,7 +38,7 @@ constexpr const char* onOffText(bool on) {
 
 /// The number at the start of the text, or 0. The decimal mark is the point, whatever the host's locale.
 double leadingDecimal(const char* text);
-/// Nothing unless the whole text is a number. A whole number drops what follows the point.
+/// Nothing unless the whole text is a number that an int holds. A whole number drops what follows the point.
 std::optional<int> wholeNumber(const char* text);
 std::optional<double> decimalNumber(const char* text);
 

@@ -378,6 +378,12 @@ void woxPDFVisitor::initializePage(woxPage* page) {
     if (raster && raster->getResolutionY() > 0 && raster->getResolutionY() != resolution) {
         height = height * resolution / raster->getResolutionY();
     }
+    // A page without a width or a height is no PDF page: a viewer would show it on a sheet of its own choosing.
+    if (width <= 0 || height <= 0) {
+        throwMessage(ErrorId::MemoryAllocation,
+                     formatText("Unable to create page of %lld x %lld units", static_cast<long long>(width),
+                                static_cast<long long>(height)));
+    }
     pageWidth_ = width;
     pageHeight_ = height;
     pageResolution_ = resolution;

@@ -15,6 +15,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
@@ -36,6 +37,19 @@ void logLibraryMessage(int /*priority*/, const char* format, va_list arguments) 
 long toPixels(long units, long unitBase, long resolution) {
     return static_cast<long>(
         woxUtils::round(static_cast<float>(units) / static_cast<float>(unitBase) * static_cast<float>(resolution)));
+}
+
+// The size comes from the page's descriptor, and a few bytes can claim any size: such a page is not worth
+// gigabytes of memory.
+void refuseUnboundedPage(long width, long height, bool trueColour) {
+    const uint64_t rowBytes = bytesPerRow(static_cast<uint64_t>(width), trueColour ? 24 : 8);
+    if (boundedBitmapBytes(rowBytes, height)) return;
+    constexpr auto kMiB = static_cast<double>(kBytesPerMiB);
+    throwMessage(ErrorId::MemoryAllocation,
+                 formatText("Unable to create page image of %ld x %ld pixels: it needs %.0f MiB, more than the %.0f "
+                            "MiB that one image may take",
+                            width, height, static_cast<double>(rowBytes) * static_cast<double>(height) / kMiB,
+                            static_cast<double>(kMaxBitmapBytes) / kMiB));
 }
 
 }  // namespace
@@ -92,6 +106,7 @@ void woxGDImplementor::createImage(woxColorSpace bgSpace, unsigned long bgColour
         trueColour || (ini_->isColor() && colourDepth > 8) || outputSize.x > 0 || outputSize.y > 0;
     // libgd refuses sizes of 0 and those whose pixels would overflow; a page of such a size cannot be drawn.
     if (width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX) {
+        refuseUnboundedPage(width, height, wantsTrueColour);
         image_.reset(wantsTrueColour ? gdImageCreateTrueColor(static_cast<int>(width), static_cast<int>(height))
                                      : gdImageCreate(static_cast<int>(width), static_cast<int>(height)));
     }
@@ -117,6 +132,46 @@ int woxGDImplementor::createGDColor(gdImageStruct* image, woxColorSpace space, u
     const woxRGB rgb = woxRGB::unpack(space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour);
     return allocate ? gdImageColorAllocate(image, rgb.red, rgb.green, rgb.blue)
                     : gdImageColorResolve(image, rgb.red, rgb.green, rgb.blue);
+}
+
+int woxGDImplementor::pageColour(woxColorSpace space, unsigned long colour) const {
+    gdImageStruct* image = image_.get();
+    if (!image->trueColor && gdImageColorsTotal(image) >= gdMaxColors) {
+        const woxRGB rgb = woxRGB::unpack(space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour);
+        if (gdImageColorExact(image, rgb.red, rgb.green, rgb.blue) < 0) holdAllColours();
+    }
+    return createGDColor(image, space, colour, false);
+}
+
+void woxGDImplementor::holdAllColours() const {
+    gdImageStruct* image = image_.get();
+    if (!image || image->trueColor || !ini_->isColor()) return;
+    if (!gdImagePaletteToTrueColor(image)) {
+        throwMessage(ErrorId::MemoryAllocation,
+                     formatText("Unable to create page image of %d x %d pixels", gdImageSX(image), gdImageSY(image)));
+    }
+    // As a page made true colour from the start draws: blending, and no alpha kept.
+    gdImageAlphaBlending(image, 1);
+    gdImageSaveAlpha(image, 0);
+}
+
+bool woxGDImplementor::outgrowsPalette(const gdImageStruct& source) const {
+    gdImageStruct* page = image_.get();
+    if (page->trueColor) return false;
+    if (source.trueColor) return true;
+    // Only the colours that the pixels use and the page lacks need room.
+    std::array<bool, gdMaxColors> used{};
+    for (int y = 0; y < source.sy; ++y) {
+        for (int x = 0; x < source.sx; ++x) used[source.pixels[y][x]] = true;
+    }
+    int missing = 0;
+    for (int i = 0; i < gdMaxColors; ++i) {
+        if (used[i] && i != source.transparent &&
+            gdImageColorExact(page, source.red[i], source.green[i], source.blue[i]) < 0) {
+            ++missing;
+        }
+    }
+    return gdImageColorsTotal(page) + missing > gdMaxColors;
 }
 
 unsigned long woxGDImplementor::fetchColorValueFromGDImage(gdImageStruct* image, int colour) {

@@ -368,6 +368,14 @@ void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
     });
 }
 
+void woxIPSOutputDev::beginActualText(GfxState* /*state*/, const GooString* text) {
+    text_->beginActualText(text);
+}
+
+void woxIPSOutputDev::endActualText(GfxState* /*state*/) {
+    text_->endActualText();
+}
+
 void woxIPSOutputDev::printPageOutlines() {
     woxTag* tag = pdfPage_ && logStream_ ? pdfPage_->getFirstTag() : nullptr;
     if (!tag) return;

@@ -127,6 +127,8 @@ public:
     // ---- Text
 
     void drawString(GfxState* state, const GooString* s) override;
+    void beginActualText(GfxState* state, const GooString* text) override;
+    void endActualText(GfxState* state) override;
     void endTextObject(GfxState* /*state*/) override {}
 
     // ---- Paths

@@ -269,6 +269,13 @@ TEST_F(Keys, ARefusedValueWarnsAndKeepsTheSetting) {
         {"ImageMaxCacheSize", "much", true, ""},
         {"BWSampler", "threshold:300", false,
          "Warning! Invalid BWSampler value (threshold:300) to setAttribute API, BWSampler ignored."},
+        {"BWSampler", "threshold:101", true,
+         "Warning! [Settings] Section: Invalid BWSampler value (threshold:101) in (skarvel.ini), BWSampler ignored."},
+        // Beyond an int: 2^32 + 50, which was read as 50.
+        {"BWSampler", "threshold:4294967346", false,
+         "Warning! Invalid BWSampler value (threshold:4294967346) to setAttribute API, BWSampler ignored."},
+        {"JPEGQuality", "4294967346", true,
+         "Warning! [Settings] Section: Invalid JPEG Quality (4294967346) in (skarvel.ini), Using default"},
         {"FormatType", "zip", true, "Warning! Invalid Format Type (zip), Ignoring Format Type\n"},
         {"IndexFormat", "TXT", true, "Warning! Invalid Index Format txt - Using Default Format xml \n"},
         {"PageRotation", "45", true, "Warning! Invalid PageRotation (45). Using default value (0)\n"},

@@ -194,6 +194,20 @@ TEST(RasterPaths, TheBitmapGlyphsOfAType3FontTakeTheSizeOfTheText) {
     expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}}, 100);
 }
 
+// A Type 3 font whose glyphs are filled paths, as browsers write the glyphs of fonts that they cannot embed (CJK and
+// colour fonts): page images have no bitmap to draw such a glyph from, so the page is drawn whole, glyphs and all.
+TEST(RasterPaths, TheGlyphsOfAType3FontDrawnWithPathsAreDrawnInPageImages) {
+    PdfText pdf =
+        PdfText::letterPage("/Font << /T3 5 0 R >>", "BT /T3 36 Tf 72 600 Td (ABAB) Tj ET 0 g 72 400 100 20 re f");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /A "
+        "6 0 R /B 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /A /B] >> /FirstChar 65 /LastChar 66 "
+        "/Widths [1000 1000] >>");
+    pdf.addStream("", "1000 0 0 0 800 800 d1 0 0 800 800 re f");
+    pdf.addStream("", "1000 0 0 0 800 800 d1 400 0 m 800 800 l 0 800 l h f");
+    expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-TIFF:LZW"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 100);
+}
+
 // Bitmap glyphs of a Type 3 font, shaped so that a mirror or a shift shows and reaching below the baseline, set under
 // text matrices that mirror glyph space: each glyph lies on the side of the baseline and faces the way the matrix
 // puts it, as lists drawn by figure programs set their bullets.

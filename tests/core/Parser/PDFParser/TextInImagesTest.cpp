@@ -81,7 +81,9 @@ TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
             const std::string text = textOfAFP(converter);
             EXPECT_THAT(text, c.watermark ? AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Interest 1.25"))
                                           : AllOf(HasSubstr("Plain words"), HasSubstr("Shaded share")));
-            if (c.watermark) EXPECT_THAT(text, Not(HasSubstr("PAID")));
+            if (c.watermark) {
+                EXPECT_THAT(text, Not(HasSubstr("PAID")));
+            }
         }
     }
 }
@@ -168,34 +170,48 @@ TEST(TextInImages, OverAFillByTheWindingRuleKeepTheirWordsWhereTheOutputCanFillI
     }
 }
 
-/// Words in a Type 3 font whose one glyph is a bitmap, as TeX writes the fonts that it has only as bitmaps.
-std::string pageWithType3Words() {
+/// Words in a Type 3 font whose one glyph is a bitmap, as TeX writes the fonts that it has only as bitmaps, or an
+/// outline, as browsers write the faces whose programs they cannot embed and the bold they make up.
+std::string pageWithType3Words(bool outline) {
     const std::string glyph =
-        "500 0 0 0 400 600 d1 q 400 0 0 600 0 0 cm BI /W 8 /H 8 /IM true /BPC 1 /D [1 0] ID "
-        "\xff\x81\x81\x81\x81\x81\x81\xff EI Q";
+        outline ? "500 0 0 0 400 600 d1 0 0 m 400 0 l 200 600 l h f"
+                : "500 0 0 0 400 600 d1 q 400 0 0 600 0 0 cm BI /W 8 /H 8 /IM true /BPC 1 /D [1 0] ID "
+                  "\xff\x81\x81\x81\x81\x81\x81\xff EI Q";
     test::PdfText pdf =
         test::PdfText::letterPage("/Font << /F 5 0 R /T 6 0 R >>",
-                                  "BT /F 24 Tf 100 200 Td (Plain words) Tj ET BT /T 24 Tf 100 400 Td (ab) Tj ET");
+                                  "BT /F 24 Tf 100 200 Td (Plain words) Tj ET BT /T 24 Tf 100 400 Td (ab ba) Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::string unused;  // the widths of the codes between the space and the letters
+    for (int code = ' ' + 1; code < 'a'; ++code) unused += "0 ";
     pdf.add(
         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 600] /FontMatrix [0.001 0 0 0.001 0 0] "
-        "/CharProcs << /g 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /g /g] >> /FirstChar 97 "
-        "/LastChar 98 /Widths [500 500] /Resources << >> /ToUnicode 8 0 R >>");
+        "/CharProcs << /g 7 0 R /s 9 0 R >> /Encoding << /Type /Encoding /Differences [32 /s 97 /g /g] >> "
+        "/FirstChar 32 /LastChar 98 /Widths [250 " +
+        unused + "500 500] /Resources << >> /ToUnicode 8 0 R >>");
     pdf.add(test::pdfStream("", glyph));
     pdf.add(test::pdfStream("",
                             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T def "
-                            "1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <61> <0061> "
+                            "1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar <20> <0020> <61> <0061> "
                             "<62> <0062> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"));
+    pdf.add(test::pdfStream("", "250 0 d0"));
     return pdf.text();
 }
 
-TEST(TextInImages, InAType3FontOfAnotherProducerIsSaidAndCounted) {
-    for (const char* road : {"-PDF", "-AFP"}) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(pageWithType3Words(), {road}, "type3.pdf");
-        EXPECT_EQ(result.status, 2) << result.out << result.err;
-        EXPECT_THAT(result.out + result.err, HasSubstr(kWarning));
+// PDF output keeps the words searchable over the image, in a font of blank glyphs; AFP output loses them, and says so.
+TEST(TextInImages, InAType3FontOfAnotherProducerAreKeptInPdfOutputAndElseSaidAndCounted) {
+    for (const bool outline : {false, true}) {
+        for (const char* road : {"-PDF", "-PDFA", "-AFP"}) {
+            SCOPED_TRACE(std::string(road) + (outline ? " outline" : " bitmap"));
+            const test::Converter converter;
+            const test::ProcessResult result = converter.convert(pageWithType3Words(outline), {road}, "type3.pdf");
+            const bool afp = std::string_view(road) == "-AFP";
+            EXPECT_EQ(result.status, afp ? 2 : 0) << result.out << result.err;
+            EXPECT_EQ((result.out + result.err).find(kWarning) != std::string::npos, afp) << result.out << result.err;
+            if (afp) continue;
+            const std::string output = converter.onlyOutput();
+            EXPECT_EQ(test::sortedWordsOf(test::outputOf({"pdftotext", output, "-"})),
+                      (std::vector<std::string>{"Plain", "ab", "ba", "words"}));
+        }
     }
 }
 

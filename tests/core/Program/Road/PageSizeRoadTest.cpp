@@ -1,0 +1,86 @@
+// Pages whose descriptor gives a size that no output can draw: none at all, or one whose page image would take
+// gigabytes. Each road that draws such a page refuses it in the same words and says so in its status; none makes up
+// a size of its own.
+#include <gmock/gmock.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
+#include "tests/support/Process.h"
+
+namespace test {
+namespace {
+
+/// Minus the number of E100, as the shell shows it.
+constexpr int kRefused = 256 - 100;
+
+/// One page of the given size in units of 240 to the inch, with a line of text.
+std::string pageOfSize(int width, int height) {
+    return afp::document(enclosed(FieldId::BeginPage, "P1",
+                                  afp::environment(afp::pageDescriptor(0, 2400, width, height) + afp::mappedFont(1)) +
+                                      afp::text("Page of a given size")));
+}
+
+struct Case {
+    const char* name;
+    int width, height;
+    std::vector<std::string> options;
+    int status;
+    const char* told;  ///< What the console says; nothing for a page that converts.
+};
+
+const Case kCases[] = {
+    {"no size in PDF", 0, 0, {"-PDF"}, kRefused, "E100: Memory allocation error: Unable to create page of 0 x 0 units"},
+    {"no height in PDF", 1984, 0, {"-PDF"}, kRefused, "Unable to create page of 1984 x 0 units"},
+    {"no size as G4 TIFF", 0, 0, {"-TIFF", "-G4"}, kRefused, "Unable to create page image of 0 x 0 pixels"},
+    // 136 inches square: a gigabyte of palette pixels, three of colour.
+    {"136 inches as G4 TIFF",
+     32767,
+     32767,
+     {"-TIFF", "-G4"},
+     kRefused,
+     "E100: Memory allocation error: Unable to create page image of 32767 x 32767 pixels: it needs 1024 MiB, more "
+     "than the 256 MiB that one image may take"},
+    {"136 inches as colour JPEG", 32767, 32767, {"-JPEG", "-c"}, kRefused, "it needs 3072 MiB"},
+    {"136 inches as PNG", 32767, 32767, {"-PNG"}, kRefused, "it needs 1024 MiB"},
+    // A PDF page holds 200 inches, and the page image of a large drawing still fits.
+    {"136 inches in PDF", 32767, 32767, {"-PDF"}, 0, nullptr},
+    {"a drawing of 34 x 44 inches as G4 TIFF", 8160, 10560, {"-TIFF", "-G4"}, 0, nullptr},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PageSize : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PageSize, IsDrawnOrRefusedInTheSameWordsOnEveryRoad) {
+    const Case& c = GetParam();
+    const Converter converter;
+    const ProcessResult result = converter.convert(pageOfSize(c.width, c.height), c.options);
+    EXPECT_EQ(result.status, c.status) << result.out << result.err;
+    if (c.told) {
+        EXPECT_TRUE(toldOnce(result, c.told)) << result.out << result.err;
+        EXPECT_THAT(converter.outputs(), ::testing::IsEmpty());
+        // Refused before the page image is made, not after the memory was taken.
+        EXPECT_LT(result.peakKilobytes, 256 * 1024);
+    } else {
+        EXPECT_THAT(converter.outputs(), ::testing::SizeIs(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PageSize, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+});
+
+}  // namespace
+}  // namespace test
