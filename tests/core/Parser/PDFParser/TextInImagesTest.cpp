@@ -98,6 +98,33 @@ TEST(TextInImages, WordsBesideAPartDrawnAsAnImageOrBlanksOverItAreNoCause) {
     }
 }
 
+// A clip around the page's content, as browsers print a page, with a margin note that reaches out of it. A clip
+// along the page's axes cuts only what reaches beyond it, so only that is drawn as an image; any other clip may cut
+// anything inside its box, so all it holds is.
+TEST(TextInImages, InAClipOnlyWhatTheClipMayCutIsDrawnAsAnImage) {
+    const std::string inside =
+        " BT /F 14 Tf 100 600 Td (Balance due 42.00) Tj ET BT /F 14 Tf 40 300 Td (Cut note) Tj ET Q";
+    const struct {
+        const char* name;
+        const char* clip;
+        bool balanceKept;
+    } cases[] = {
+        {"rectangle", "q 72 72 468 648 re W n", true},
+        {"rectangle with a corner cut off", "q 72 72 m 540 72 l 540 720 l 120 720 l 72 672 l h W n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::Converter converter;
+        const test::ProcessResult result =
+            converter.convert(test::PdfText::helveticaLetterPage("F", c.clip + inside).text(), {"-AFP"}, "clip.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr(kWarning));
+        const std::string text = textOfAFP(converter);
+        EXPECT_EQ(text.find("Balance due 42.00") != std::string::npos, c.balanceKept) << text;
+        EXPECT_THAT(text, Not(HasSubstr("Cut note")));
+    }
+}
+
 /// A shape filled by the winding rule with words over it, and words away from it.
 std::string pageWithWindingFill(const std::string& path) {
     return test::PdfText::helveticaLetterPage(
