@@ -53,6 +53,24 @@ int tableComponents(GfxColorSpace* space, GfxImageColorMap* colorMap) {
     }
 }
 
+/// The outputs place an image upright or turned by right angles. A matrix that turns it otherwise, or slants it, moves
+/// a corner by half a pixel or more from any such placement, and the image is then left to the renderer: it marks
+/// the page object to be rasterised over the box that the turned image covers.
+void markWhenTurnedOffTheAxes(woxGraphicObject& object, const double* ctm) {
+    constexpr double kHalfPixel = 0.5;
+    const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3], e = ctm[4], f = ctm[5];
+    const bool upright = std::fabs(b) < kHalfPixel && std::fabs(c) < kHalfPixel;
+    const bool sideways = std::fabs(a) < kHalfPixel && std::fabs(d) < kHalfPixel;
+    if (upright || sideways) return;
+    const double xs[4] = {e, a + e, c + e, a + c + e};
+    const double ys[4] = {f, b + f, d + f, b + d + f};
+    const auto [left, right] = std::minmax_element(xs, xs + 4);
+    const auto [top, bottom] = std::minmax_element(ys, ys + 4);
+    object.setBBox({static_cast<float>(*left), static_cast<float>(*top)},
+                   {static_cast<float>(*right), static_cast<float>(*bottom)});
+    object.setRasterize(true);
+}
+
 /// How the samples become bitmap rows.
 enum class RowKind {
     Packed1,   ///< one-component rows of 1 bit, copied with the white-first treatment
@@ -748,6 +766,7 @@ void woxIPSImageConverter::addImageAsInlineToPage(std::unique_ptr<woxImageObject
         image->setTopTrim(trims.top);
         if (trims.left > 0 || trims.top > 0) cropToTrims(*image);
     }
+    markWhenTurnedOffTheAxes(*image, state->getCTM());
     page->addObject(std::move(image));
     noteImageInClip();
 }
@@ -793,6 +812,7 @@ void woxIPSImageConverter::addImageAsRefToPage(woxImageObject* image, GfxState* 
         reference->setLeftTrim(trims.left);
         reference->setTopTrim(trims.top);
     }
+    markWhenTurnedOffTheAxes(*reference, state->getCTM());
     page->addObject(std::move(reference));
     noteImageInClip();
 }

@@ -1,0 +1,94 @@
+// Images of a PDF drawn under a matrix that turns or slants them, through the outputs that draw them.
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/Process.h"
+
+namespace test {
+namespace {
+
+/// A letter page that draws a grey image of 4 x 4 samples, black in its top row and in the first sample of its bottom
+/// row, so that every turn and mirroring of it differs, under the matrix given: an image of the resources, or one
+/// written in the content.
+std::string pageDrawing(const std::string& matrix, bool inlineImage) {
+    std::string samples(16, '\xff');
+    for (int column = 0; column < 4; ++column) samples[column] = '\0';
+    samples[12] = '\0';
+    if (inlineImage) {
+        return PdfText::letterPage("", "q " + matrix + " cm BI /W 4 /H 4 /CS /G /BPC 8 ID " + samples + "\nEI Q")
+            .text();
+    }
+    PdfText pdf = PdfText::letterPage("/XObject << /Im0 5 0 R >>", "q " + matrix + " cm /Im0 Do Q");
+    pdf.addStream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                  samples);
+    return pdf.text();
+}
+
+struct Drawing {
+    const char* matrix;
+    bool inlineImage;
+};
+
+struct Road {
+    const char* name;
+    std::vector<std::string> options;
+    enum class ReadBack { Pdf, Picture, Afp } readBack;
+};
+
+GreyPage drawnPage(const Converter& converter, Road::ReadBack readBack) {
+    if (readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
+    if (readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
+    // Images travel as page segments in a resource group beside the AFP file.
+    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
+    const std::string resources = converter.outputPath("input.rgp");
+    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
+    Converter reader;
+    const ProcessResult read = reader.run(arguments);
+    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
+    return greyPdfPageOf(reader.onlyOutput());
+}
+
+TEST(TurnedImagesRoad, EveryOutputDrawsTheImageWhereAndAsTurnedAsTheInputDoes) {
+    const Drawing drawings[] = {
+        {"138.56 80 -60 103.92 300 300", false},  // turned 30 degrees
+        {"138.56 80 -60 103.92 300 300", true},   // the same, written in the content
+        {"0 160 -120 0 400 300", false},          // a quarter turn
+        {"-160 0 0 -120 400 400", false},         // a half turn
+        {"0 -160 120 0 300 500", false},          // three quarters
+        {"160 0 60 120 200 300", false},          // slanted
+    };
+    const Road roads[] = {{"PDF", {"-PDF", "-c"}, Road::ReadBack::Pdf},
+                          {"AFP", {"-AFP"}, Road::ReadBack::Afp},
+                          {"PNG", {"-PNG", "-c", "-pr:72"}, Road::ReadBack::Picture},
+                          {"TIFF", {"-TIFF", "-c", "-pr:72"}, Road::ReadBack::Picture},
+                          {"TIFF no coded output", {"-TIFF", "-G4", "-nco", "-pr:72"}, Road::ReadBack::Picture}};
+    for (const Drawing& drawing : drawings) {
+        SCOPED_TRACE(std::string(drawing.matrix) + (drawing.inlineImage ? ", inline" : ""));
+        Converter source;
+        const std::string input = pageDrawing(drawing.matrix, drawing.inlineImage);
+        writeFile(source.dir / "input.pdf", input);
+        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+        const long inked = static_cast<long>(inkedSquares(wanted).size());
+        ASSERT_GT(inked, 40);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            // Edges may fall a square either way, and the renderer draws the samples of a half turn read back from
+            // AFP with soft edges; an image left upright or misplaced differs in several times as many.
+            EXPECT_LE(differingSquares(drawnPage(converter, road.readBack), wanted), inked / 3);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace test
