@@ -39,6 +39,14 @@ unsigned long packRGB(const GfxRGB& rgb) {
 }
 
 /// The log's name of each colour space whose colours are taken as RGB.
+/// Page images of PDF input, which draw a page whole through the renderer where they cannot draw an object of it.
+bool drawsPagesWhole(const woxIni& settings) {
+    using enum OutputFormat;
+    const OutputFormat format = settings.getOutputFormat();
+    return settings.isCodedOutput() &&
+           (format == TIFF || format == PNG || format == JPEG || format == GIF || format == PCX);
+}
+
 constexpr std::pair<GfxColorSpaceMode, const char*> kRGBLabels[] = {
     {csDeviceGray, "Gray"}, {csCalGray, "CALGray"},     {csDeviceRGB, "RGB"},
     {csCalRGB, "CALRGB"},   {csLab, "CIELab"},          {csIndexed, "Indexed"},
@@ -155,6 +163,19 @@ void woxIPSOutputDev::tellTranslucency(double opacity, GfxBlendMode mode) {
 void woxIPSOutputDev::tellTranslucentMark(const char* through) {
     // A page image of the whole page draws the page as it is, and a text file has no marks but letters.
     if (!settings_.isCodedOutput() || settings_.getOutputFormat() == OutputFormat::ASCII) return;
+    if (drawsPagesWhole(settings_)) {
+        if (!heldTranslucency_) heldTranslucency_ = through;
+        return;
+    }
+    countTranslucentMark(through);
+}
+
+void woxIPSOutputDev::settleTranslucentMarks() {
+    const char* through = std::exchange(heldTranslucency_, nullptr);
+    if (through && !(pdfPage_ && pdfPage_->hasObjectsThatPageImagesCannotDraw())) countTranslucentMark(through);
+}
+
+void woxIPSOutputDev::countTranslucentMark(const char* through) {
     if (std::exchange(translucentPage_, pageNumber_) == pageNumber_) return;
     ++unsupportedObjects_;
     if (!std::exchange(translucencyTold_, true)) {
@@ -182,6 +203,8 @@ bool woxIPSOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int r
 void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
     failure_.guard([&] {
         if (logsInfo()) logStream_->log("Begin page (%d): ", pageNum);
+        // A page that did not end keeps what it drew through translucency told.
+        if (const char* through = std::exchange(heldTranslucency_, nullptr)) countTranslucentMark(through);
         pageNumber_ = pageNum;
         groups_.clear();
         endedGroupMarked_ = false;
@@ -238,6 +261,7 @@ void woxIPSOutputDev::endPage() {
         if (shading_.inShading()) shading_.setInShading(0);
         clip_.chkAndEndClipping();
         text_->endPage();
+        settleTranslucentMarks();
     });
 }
 

@@ -205,6 +205,9 @@ private:
     /// Tells a mark drawn with this opacity and blend mode where either, or the soft mask in force, is lost.
     void tellTranslucency(double opacity, GfxBlendMode mode);
     void tellTranslucentMark(const char* through);
+    void countTranslucentMark(const char* through);
+    /// Tells the translucent marks of the page that ends, unless page images draw it whole, translucency and all.
+    void settleTranslucentMarks();
     PDFDoc* pdfDoc_ = nullptr;
     woxPDFPage* pdfPage_ = nullptr;
     woxLogStream* logStream_ = nullptr;
@@ -217,6 +220,8 @@ private:
     /// The last page whose translucent marks were told, and whether the console has heard of them.
     int translucentPage_ = 0;
     bool translucencyTold_ = false;
+    /// What the first translucent mark of the page was drawn through, where page images may yet draw it whole.
+    const char* heldTranslucency_ = nullptr;
     /// The open transparency groups, innermost last: whether each is that of a soft mask, and the marks drawn
     /// before it began. How many are those of soft masks, and whether the group that ended last drew marks.
     struct Group {

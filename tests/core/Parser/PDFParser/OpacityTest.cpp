@@ -163,31 +163,34 @@ TEST_F(Opacity, TextOutputLosesNothingByIt) {
     EXPECT_EQ(unsupported(), 0);
 }
 
-/// Two pages on which a half-transparent grey box lies over the words of a statement.
-std::string boxesOverText() {
+/// Two pages on which a half-transparent grey box lies over the words of a statement, over a shaded background
+/// where asked.
+std::string boxesOverText(bool shaded = false) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
     const std::string page =
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /ExtGState << "
-        "/Half << /ca 0.5 >> >> /Font << /F1 6 0 R >> >> /Contents 5 0 R >>";
+        "/Half << /ca 0.5 >> >> /Font << /F1 6 0 R >> /Shading << /Sh 7 0 R >> >> /Contents 5 0 R >>";
     pdf.add(page);
     pdf.add(page);
-    pdf.addStream("", "BT /F1 14 Tf 20 100 Td (Balance due 42.00) Tj ET /Half gs 0.5 g 10 90 200 30 re f");
+    pdf.addStream("", std::string(shaded ? "/Sh sh " : "") +
+                          "BT /F1 14 Tf 20 100 Td (Balance due 42.00) Tj ET /Half gs 0.5 g 10 90 200 30 re f");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 300 0] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0.8] /C1 [1] /N 1 >> >>");
     return pdf.text();
 }
 
-TEST(OpacityRoads, ATranslucentBoxEndsTheRunTwoWhereItIsDrawnOpaqueAndIsToldOnce) {
-    struct Road {
-        std::vector<std::string> options;
-        int status;
-    };
-    const Road roads[] = {
-        {{"-PDF"}, 2},           {{"-AFP"}, 2},   {{"-TIFF", "-G4", "-pr:72"}, 2},
-        {{"-PNG", "-pr:72"}, 2}, {{"-ASCII"}, 0}, {{"-TIFF", "-G4", "-nco", "-pr:72"}, 0},
-    };
-    const std::string input = boxesOverText();
+struct Road {
+    std::vector<std::string> options;
+    int status;
+};
+
+/// Converts on each road and expects its status, and the warning told once where it ends 2 and nowhere else.
+template <size_t N>
+void expectToldOnRoads(const std::string& input, const Road (&roads)[N]) {
     for (const Road& road : roads) {
         SCOPED_TRACE(road.options.front() + " " + road.options.back());
         const test::Converter converter;
@@ -199,6 +202,26 @@ TEST(OpacityRoads, ATranslucentBoxEndsTheRunTwoWhereItIsDrawnOpaqueAndIsToldOnce
             EXPECT_THAT(result.out + result.err, Not(HasSubstr(kWarning)));
         }
     }
+}
+
+TEST(OpacityRoads, ATranslucentBoxEndsTheRunTwoWhereItIsDrawnOpaqueAndIsToldOnce) {
+    const Road roads[] = {
+        {{"-PDF"}, 2},           {{"-AFP"}, 2},   {{"-TIFF", "-G4", "-pr:72"}, 2},
+        {{"-PNG", "-pr:72"}, 2}, {{"-ASCII"}, 0}, {{"-TIFF", "-G4", "-nco", "-pr:72"}, 0},
+    };
+    const std::string input = boxesOverText();
+    expectToldOnRoads(input, roads);
+}
+
+TEST(OpacityRoads, PageImagesThatDrawThePageWholeDrawItsTranslucencyAndTellNothing) {
+    // A shading is drawn only by a rendering of the whole page, which shows the box as translucent as it is.
+    const Road roads[] = {
+        {{"-PDF"}, 2},
+        {{"-AFP"}, 2},
+        {{"-TIFF", "-G4", "-pr:72"}, 0},
+        {{"-PNG", "-c", "-pr:72"}, 0},
+    };
+    expectToldOnRoads(boxesOverText(true), roads);
 }
 
 }  // namespace
