@@ -54,14 +54,19 @@ int tableComponents(GfxColorSpace* space, GfxImageColorMap* colorMap) {
 }
 
 /// The outputs place an image upright or turned by right angles. A matrix that turns it otherwise, or slants it, moves
-/// a corner by half a pixel or more from any such placement, and the image is then left to the renderer: it marks
-/// the page object to be rasterised over the box that the turned image covers.
-void markWhenTurnedOffTheAxes(woxGraphicObject& object, const double* ctm) {
+/// a corner by half a pixel or more from any such placement.
+bool isOffTheAxes(const double* ctm) {
     constexpr double kHalfPixel = 0.5;
-    const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3], e = ctm[4], f = ctm[5];
+    const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3];
     const bool upright = std::fabs(b) < kHalfPixel && std::fabs(c) < kHalfPixel;
     const bool sideways = std::fabs(a) < kHalfPixel && std::fabs(d) < kHalfPixel;
-    if (upright || sideways) return;
+    return !upright && !sideways;
+}
+
+/// An image off the axes is left to the renderer, which draws it in a raster block of the box that it covers.
+void markWhenTurnedOffTheAxes(woxGraphicObject& object, const double* ctm) {
+    if (!isOffTheAxes(ctm)) return;
+    const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3], e = ctm[4], f = ctm[5];
     const double xs[4] = {e, a + e, c + e, a + c + e};
     const double ys[4] = {f, b + f, d + f, b + d + f};
     const auto [left, right] = std::minmax_element(xs, xs + 4);
@@ -380,9 +385,11 @@ void woxIPSImageConverter::placeSharedImage(GfxState* state, Object* ref, bool s
     const std::string key = registryKeyOf(objectId);
     if (isOffPage(state->getCTM())) return;
 
-    // A use that reaches left of or above the page shows a cut of the image, which is made for it alone.
+    // A use that reaches left of or above the page shows a cut of the image, and one off the axes is drawn by the
+    // renderer in its place: each is made for it alone.
     const Orientation wanted = orientationOf(state->getCTM());
-    if (reachesBeforeThePage(state->getCTM(), wanted) && !settings_.isAFPOutputForcePDFImageAsPSEG()) {
+    if ((reachesBeforeThePage(state->getCTM(), wanted) && !settings_.isAFPOutputForcePDFImageAsPSEG()) ||
+        isOffTheAxes(state->getCTM())) {
         std::unique_ptr<woxImageObject> made = make();
         if (!made) throw failure;
         made->setObjectId(objectId);
@@ -812,7 +819,6 @@ void woxIPSImageConverter::addImageAsRefToPage(woxImageObject* image, GfxState* 
         reference->setLeftTrim(trims.left);
         reference->setTopTrim(trims.top);
     }
-    markWhenTurnedOffTheAxes(*reference, state->getCTM());
     page->addObject(std::move(reference));
     noteImageInClip();
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ GreyPage drawnPage(const Converter& converter, Road::ReadBack readBack) {
     return greyPdfPageOf(reader.onlyOutput());
 }
 
+/// How many images the pages of a PDF file draw, as `pdfimages` lists them.
+int imagesDrawn(const std::string& pdf) {
+    std::istringstream lines(outputOf({"pdfimages", "-list", pdf}));
+    int images = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" image ") != std::string::npos) ++images;
+    }
+    return images;
+}
+
 TEST(TurnedImagesRoad, EveryOutputDrawsTheImageWhereAndAsTurnedAsTheInputDoes) {
     const Drawing drawings[] = {
         {"138.56 80 -60 103.92 300 300", false},  // turned 30 degrees
@@ -86,6 +97,10 @@ TEST(TurnedImagesRoad, EveryOutputDrawsTheImageWhereAndAsTurnedAsTheInputDoes) {
             // Edges may fall a square either way, and the renderer draws the samples of a half turn read back from
             // AFP with soft edges; an image left upright or misplaced differs in several times as many.
             EXPECT_LE(differingSquares(drawnPage(converter, road.readBack), wanted), inked / 3);
+            // Nor is the image drawn a second time where a raster block hides it.
+            if (road.readBack == Road::ReadBack::Pdf) {
+                EXPECT_EQ(imagesDrawn(converter.onlyOutput()), 1);
+            }
         }
     }
 }
