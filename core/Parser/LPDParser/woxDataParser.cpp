@@ -261,6 +261,7 @@ void woxDataParser::createNewDocument() {
     if (!input) currentDocument_->setDocType(woxDocument::kParsedDocType);
     currentDocument_->setInputFilename(input);
     ++documentCount_;
+    pagesLetGo_ = 0;
     woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->setDocIndexList(nullptr);
     currentDocument_->setId(static_cast<uint32_t>(documentCount_));
     if (woxSFMethodsFactory* script = getSFMethodsFactory()) {
@@ -318,7 +319,7 @@ int woxDataParser::addSFPage(woxDocument* document, std::unique_ptr<woxIPSLPDPag
     const int answer = script->skarvel();
     script->finalizePage();
     const woxPageDisposition disposition = woxPageDisposition::of(answer);
-    const bool hasPages = document->getPageCount() > 0;
+    const bool hasPages = document->getPageCount() + pagesLetGo_ > 0;
     const woxPageDisposition::Result result = disposition.resultFor(hasPages);
     if (!disposition.kept) return result;
 
@@ -362,9 +363,11 @@ void woxDataParser::writeAddedPages() {
     woxPageSink* driver = getDriver();
     if (!driver || !currentDocument_) return;
     for (woxPage* page : pages) {
+        const uint32_t id = page->getId();
         driver->writePage(currentDocument_.get(), page);
-        // Its place stays, for the page count and the ids of the pages to come.
-        page->deleteObjects(_obj_category::Content);
+        // The document keeps the id taken, so the pages to come are numbered on.
+        currentDocument_->removePage(id);
+        ++pagesLetGo_;
     }
 }
 

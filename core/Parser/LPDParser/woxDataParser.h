@@ -55,7 +55,7 @@ struct _woxDataLine {
 ///
 /// A document is built until the script ends it, which the shipped script never does. Where nothing can ask for a
 /// page once it is in the document (no script, or the shipped one, and no reader of the pages at the document's
-/// end), each page goes to the output as it comes and keeps no more than its place in the document.
+/// end), each page goes to the output as it comes and leaves the document.
 class woxDataParser : public woxDocumentParser {
 public:
     using RecordFormat = woxSpoolFileType::RecordFormat;
@@ -166,4 +166,6 @@ private:
     bool writesPagesAtOnce_ = false;
     /// The pages put in the current document and not yet written, in order.
     std::vector<woxPage*> addedPages_;
+    /// The pages of the current document written and let go of.
+    int pagesLetGo_ = 0;
 };
