@@ -17,6 +17,7 @@ BEGIN {
     zul::Document->bootstrap;
     zul::Page->bootstrap;
     zul::Text->bootstrap;
+    zul::Font->bootstrap;
     zul::Line->bootstrap;
     zul::Image->bootstrap;
     zul::Container->bootstrap;
@@ -24,7 +25,7 @@ BEGIN {
     zul::Annotation->bootstrap;
 }
 
-my ($config, $unitBase, $html, $openPath, $partPath, $resolution, $pictures);
+my ($config, $unitBase, $windows1252, $html, $openPath, $partPath, $resolution, $pictures);
 
 # A position or size in the script's unit base as pels of the page.
 sub pels {
@@ -40,6 +41,7 @@ sub px {
 
 sub escape {
     my ($text) = @_;
+    return $text unless $text =~ /[&<>"\x00-\x08\x0B\x0C\x0E-\x1F]/;
     $text =~ s/&/&amp;/g;
     $text =~ s/</&lt;/g;
     $text =~ s/>/&gt;/g;
@@ -54,7 +56,27 @@ sub characters {
     my ($text) = @_;
     my @codePoints = $text->getUnicodeText();
     return join('', map { chr } @codePoints) if @codePoints;
-    return Encode::decode('cp1252', $text->getText() // '');
+    return $windows1252->decode($text->getText() // '');
+}
+
+# The CSS font of a text, from the name of its typeface: the generic family that the face is closest to, and its
+# weight and slant. A browser's default face would set each run wider or narrower than the page does, and the
+# runs of a line would then overlap or part.
+my %fontOfFace;
+
+sub fontOf {
+    my ($text) = @_;
+    my $font = $text->getFont();
+    my $face = ($font && $font->getTypefaceName()) // '';
+    return $fontOfFace{$face} //= do {
+        my $family = $face =~ /courier|mono|typewriter|consol/i ? 'monospace'
+                   : $face =~ /times|serif|roman|georgia|garamond|minion|palatino|book|cambria/i
+                     && $face !~ /sans/i ? 'serif' : 'sans-serif';
+        my $css = "font-family:$family";
+        $css .= ';font-weight:bold' if $face =~ /bold|black|heavy|semibold|demi/i;
+        $css .= ';font-style:italic' if $face =~ /italic|oblique|kursiv/i;
+        $css;
+    };
 }
 
 sub colour {
@@ -66,6 +88,7 @@ sub colour {
 sub initialize {
     ($config) = @_;
     $unitBase = lc($config->getAttribute('ScriptUnitBase') // '');
+    $windows1252 = Encode::find_encoding('cp1252');
     return 0;
 }
 
@@ -102,9 +125,14 @@ END
     return 0;
 }
 
+# The CSS pixels of the positions and sizes of rules met on pages of the current resolution.
+my %pixels;
+
 sub initializePage {
     my ($page) = @_;
-    $resolution = $page->getResolution() || 240;
+    my $pageResolution = $page->getResolution() || 240;
+    %pixels = () unless $resolution && $pageResolution == $resolution;
+    $resolution = $pageResolution;
     printf $html qq(<div class="page" style="width:%s;height:%s">\n), px($page->getWidth()), px($page->getHeight());
     return 0;
 }
@@ -115,9 +143,25 @@ my $openSpan;
 # Writes the open span, before anything else goes on the page.
 sub closeSpan {
     return unless $openSpan;
-    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;color:%s%s">%s</span>\n),
-        @{$openSpan}{qw(left top size colour turn)}, escape($openSpan->{characters});
+    my $characters = $openSpan->{characters};
+    my $direction = '';
+    if ($characters =~ /[\x{0590}-\x{08FF}\x{FB1D}-\x{FDFF}\x{FE70}-\x{FEFF}]/) {
+        $characters = logicalOrder($characters);
+        $direction = ';direction:rtl';
+    }
+    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;%s;color:%s%s%s">%s</span>\n),
+        @{$openSpan}{qw(left top size font colour turn)}, $direction, escape($characters);
     undef $openSpan;
+}
+
+# A page holds Hebrew and Arabic in the order of its glyphs from left to right. A browser reads the characters of a
+# span in the order of speech and lays them out itself, so right-to-left text goes to it reversed, but for the
+# numbers and Latin words within it, which read left to right in either order.
+sub logicalOrder {
+    my ($visual) = @_;
+    my $logical = reverse $visual;
+    $logical =~ s/([\p{Latin}\p{Nd}](?:[\p{Latin}\p{Nd}.,:\/%+\x{066B}\x{066C}-]*[\p{Latin}\p{Nd}])?)/reverse $1/ge;
+    return $logical;
 }
 
 # Where an upright text begins and ends along its line, in pels of the page; nothing where its box is not known.
@@ -138,14 +182,17 @@ sub writeText {
     my ($text) = @_;
     my $characters = characters($text);
     return 0 if $characters !~ /\S/;
-    my $size = $text->getFontSize() > 0 ? $text->getFontSize() / 10 : 10;
-    my $top = sprintf("%.2fpx", (pels($text->getYPos()) - $size / 72 * $resolution * 0.8) * 96 / $resolution);
+    my $fontSize = $text->getFontSize();
+    my $size = $fontSize > 0 ? $fontSize / 10 : 10;
+    my $y = $text->getYPos();
+    my $top = sprintf("%.2fpx", (pels($y) - $size / 72 * $resolution * 0.8) * 96 / $resolution);
     my $angle = $text->getAngle() % 360;
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 80%%", $angle) : '';
-    my $colour = colour($text);
+    my $colour = sprintf("#%06X", $text->getColor());
+    my $font = fontOf($text);
     my ($from, $to) = $angle ? () : extentOf($text);
     if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{top} eq $top
-        && $openSpan->{size} == $size && $openSpan->{colour} eq $colour
+        && $openSpan->{size} == $size && $openSpan->{font} eq $font && $openSpan->{colour} eq $colour
         && $from - $openSpan->{to} <= $size / 72 * $resolution * 0.1
         && $openSpan->{to} - $from <= $size / 72 * $resolution / 3) {
         $openSpan->{characters} .= $characters;
@@ -153,18 +200,25 @@ sub writeText {
         return 0;
     }
     closeSpan();
-    $openSpan = {left => px($text->getXPos()), top => $top, size => $size, colour => $colour, turn => $turn,
+    $openSpan = {left => px($text->getXPos()), top => $top, size => $size, font => $font, colour => $colour,
+                 turn => $turn,
                  characters => $characters, to => $to};
     return 0;
 }
 
+# A rule runs from its position along its line by its length and across it by its width; either may be negative, as
+# for a rule that a PDF draws upwards or a rectangle whose height it gives below zero, and then the rule lies to the
+# left of or above its position, for CSS draws no box of a negative size.
 sub writeLine {
     my ($line) = @_;
-    closeSpan();
-    my ($length, $width) = (abs($line->getLength()), $line->getWidth());
+    closeSpan() if $openSpan;
+    my ($length, $width) = ($line->getLength(), $line->getWidth());
     my ($across, $down) = $line->isHorizontal() ? ($length, $width) : ($width, $length);
-    printf $html qq(<div style="left:%s;top:%s;width:%s;height:%s;background:%s"></div>\n),
-        px($line->getXPos()), px($line->getYPos()), px($across), px($down), colour($line);
+    my $left = $line->getXPos() + ($across < 0 ? $across : 0);
+    my $top = $line->getYPos() + ($down < 0 ? $down : 0);
+    # Statements hold rules by the hundred thousand, most of them at the same few places and of the same few sizes.
+    printf $html qq(<div style="left:%s;top:%s;width:%s;height:%s;background:#%06X"></div>\n),
+        (map { $pixels{$_} //= px($_) } $left, $top, abs $across, abs $down), $line->getColor();
     return 0;
 }
 

@@ -21,6 +21,8 @@ BEGIN {
 }
 
 my ($config, $kernel, $document, $page);
+# Settings that stay the same for the whole input, read when first needed: each line would ask again.
+my ($unitBase, $lineData);
 
 # ---- How line data is laid out: change these to suit your reports ----
 # Only compile-time code runs on its own, so the settings are constants and the tables are filled in BEGIN.
@@ -86,8 +88,8 @@ sub spaced {
 # The position in the script's unit base of a number of points (the page has 72 units per inch).
 sub units {
     my ($points) = @_;
-    my $base = lc($config->getAttribute('ScriptUnitBase') // '');
-    return $base eq 'mm' ? $points / 72 * 25.4 : $base eq 'inch' ? $points / 72 : $points;
+    $unitBase //= lc($config->getAttribute('ScriptUnitBase') // '');
+    return $unitBase eq 'mm' ? $points / 72 * 25.4 : $unitBase eq 'inch' ? $points / 72 : $points;
 }
 
 # One Courier font for each size, made when first needed. A font lives on while a text holds it; the list starts
@@ -160,6 +162,7 @@ sub placeLines {
 # Once for each input, with the run's settings and the converter.
 sub initialize {
     ($config, $kernel) = @_;
+    undef $_ for $unitBase, $lineData;
     return 0;
 }
 
@@ -189,7 +192,8 @@ sub initializePage {
 #   2 start a new document with it          3 drop it and end the current document
 #   4 append it and end the document        5 drop it and end the document
 sub skarvel {
-    placeLines($page) if uc($config->getAttribute('InputFormat') // '') eq 'LPD';
+    $lineData //= uc($config->getAttribute('InputFormat') // '') eq 'LPD';
+    placeLines($page) if $lineData;
     return 0;
 }
 

@@ -402,9 +402,9 @@ TEST_F(Content, TheShippedScriptWritesTheLettersThatSingleByteTextLacks) {
     const test::ProcessResult result = converter.run({"-HTML", "-q", test::samplePath("truetype.afp")});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string html = test::readFile(only(".html"));
-    // The sample places each glyph on its own.
-    for (const char* letter : {"Ł", "ź", "Ε", "λ", "ά", "М", "к"}) {
-        EXPECT_THAT(html, HasSubstr(std::string(">") + letter + "<")) << letter;
+    // The sample places each glyph on its own; the script joins them into its words.
+    for (const char* word : {"Łódź", "Ελλάδα", "Москва"}) {
+        EXPECT_THAT(html, HasSubstr(std::string(">") + word + "<")) << word;
     }
 }
 

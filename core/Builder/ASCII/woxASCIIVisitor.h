@@ -7,13 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "core/Builder/ASCII/woxTextGrid.h"
+#include "core/Builder/woxContainerFontAdvances.h"
 #include "core/Builder/woxPassiveVisitor.h"
 #include "deplibs/wox/common/woxPendingFile.h"
-#include "deplibs/wox/libfont/Parser/woxTTFAdvances.h"
 
 /// Writes pages as plain text: the runs are dropped into a grid of cells the size of the page's smallest font.
 /// Nothing else leaves a trace. An output file that is not completed is removed.
@@ -93,8 +92,6 @@ private:
     /// How far a run of AFP input moves the position on, in its own units, by the increments of its character set or
     /// the advances of its TrueType font; 0 where its font cannot tell.
     float afpRunAdvance(const woxTextObject& text);
-    /// The advances of a run in a TrueType font of an object container, without its character increment.
-    float containerFontWidth(const woxTextObject& text);
     /// Text turned against the rows of the page keeps its words: each turn has a grid of its own whose rows run
     /// along the text's lines, and its lines follow the page's upright text.
     void placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start);
@@ -136,8 +133,7 @@ private:
         bool endsInBlank = false;
     };
     std::optional<RunEnd> runEnd_;
-    /// The advances of the fonts of object containers, read once each; null for one that cannot be read.
-    std::unordered_map<const woxAFPFont*, std::unique_ptr<woxTTFAdvances>> containerFonts_;
+    woxContainerFontAdvances containerFonts_;
 
     /// The baseline of the upright runs placed last, and the least character spacing among them, in page units.
     struct LineSpacing {

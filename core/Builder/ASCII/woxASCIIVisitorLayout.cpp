@@ -6,17 +6,16 @@
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
 #include "core/Builder/PDF/woxPDFFonts.h"
-#include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
+#include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Document/woxRasterPage.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
-#include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "deplibs/wox/common/woxChecked.h"
@@ -54,6 +53,19 @@ struct PageMeasures {
     int recordLength = 0;
 };
 
+/// A page of line data sets its font on each run, sized to fit the page's longest record, and leaves its media
+/// without the smallest font: the rows follow the smallest font of its runs, else rows of the default height would
+/// take in two lines of a small font.
+int smallestRunFontHeight(const woxMedia& media) {
+    int height = woxMedia::kNoFontSize;
+    for (const woxGraphicObject* object : elementsOf(media.getObjectList())) {
+        const auto* text = dynamic_cast<const woxTextObject*>(object);
+        const woxAFPFont* font = text ? text->getAfpFont() : nullptr;
+        if (font && font->getHeight() > 0) height = std::min(height, font->getHeight());
+    }
+    return height;
+}
+
 PageMeasures measure(woxPage& page) {
     if (page.getType() != woxPage::Type::Ptoca && page.getType() != woxPage::Type::IPS) return {};
     const woxMedia& media = page.getMedia();
@@ -66,6 +78,8 @@ PageMeasures measure(woxPage& page) {
                           .fontWidth = media.getMinFontWidth(),
                           .fontHeight = media.getMinFontHeight(),
                           .recordLength = lineDataPage ? lineDataPage->getMaxRecordLength() : 0};
+    if (lineDataPage && measures.fontHeight == woxMedia::kNoFontSize)
+        measures.fontHeight = smallestRunFontHeight(media);
     if (const auto* rasterPage = dynamic_cast<woxRasterPage*>(&page)) {
         const auto rescale = [&](int64_t pixels, int dpi) {
             return pixels * measures.resolution / (dpi > 0 ? dpi : kBaseResolution);
@@ -266,7 +280,7 @@ float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
     woxAFPFont* font = text.getAfpFont();
     if (!font) return 0;
     if (font->isDataObject()) {
-        const float width = containerFontWidth(text);
+        const float width = containerFonts_.widthOf(text, log_);
         return width > 0 ? width + text.getInterCharacterIncrement() * static_cast<float>(glyphCount(text)) : 0;
     }
     woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
@@ -280,47 +294,6 @@ float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
     }
     // The extent is at the resolution of the page's measures; its increments are those of the run.
     return extent.max.x * static_cast<float>(text.getUnitsPerInch()) / resolution;
-}
-
-float woxASCIIVisitor::containerFontWidth(const woxTextObject& text) {
-    constexpr float kDecipointsPerInch = 720;
-    const woxAFPFont* font = text.getAfpFont();
-    if (!font || !font->isDataObject()) return 0;
-    auto [entry, added] = containerFonts_.try_emplace(font);
-    if (added) {
-        const auto* resource = dynamic_cast<const woxResObjectContainer*>(font->getFontData());
-        const auto* container =
-            resource ? dynamic_cast<const woxContainerObject*>(resource->getFirstObject()) : nullptr;
-        std::optional<woxBytes> data;
-        if (container && !container->getData().empty()) {
-            data.emplace(container->getData().begin(), container->getData().end());
-        } else if (container && container->getFileName()) {
-            data = woxUtils::readFile(container->getFileName());
-        }
-        try {
-            if (data && !data->empty()) {
-                entry->second = std::make_unique<woxTTFAdvances>(std::move(*data), font->getFontTypeFaceName(), log_);
-            }
-        } catch (woxException* caught) {
-            // A font that cannot be measured leaves its runs where their own positions put them.
-            std::unique_ptr<woxException> error(caught);
-        }
-    }
-    if (!entry->second) return 0;
-
-    const std::span<const int> given = text.getUnicodeText();
-    const std::u32string characters =
-        given.empty() ? woxTextEncoding::decodeUnicode(text) : std::u32string(given.begin(), given.end());
-    const float spaceIncrement = text.getVariableSpaceIncrement();
-    const bool spaceIsSet = spaceIncrement != woxTextObject::kIncrementNotSet && spaceIncrement != 0;
-    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font->getHeight();
-    const float em = static_cast<float>(height) * static_cast<float>(text.getUnitsPerInch()) / kDecipointsPerInch;
-    float width = 0;
-    for (const char32_t character : characters) {
-        width += character == U' ' && spaceIsSet ? spaceIncrement
-                                                 : static_cast<float>(entry->second->advanceOf(character)) * em;
-    }
-    return width;
 }
 
 float woxASCIIVisitor::emOf(const woxTextObject& text) const {

@@ -220,7 +220,27 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     // The text holds only the first letter of a ligature.
     if (characters.empty() && text->hasLetters()) characters = text->getSpelledUnicodeText();
     const ScriptCharacters given(*text, characters);
+    measureContainerFontRun(*text, coordinateSystem_->getNativePos());
     return callAt(*text, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeText, "writeText");
+}
+
+void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoint at) {
+    constexpr float kDecipointsPerInch = 720;
+    const woxAFPFont* font = text.getAfpFont();
+    if (!font || !font->isDataObject()) return;
+    // The box is the one that the script would be given at the run's place on the page.
+    const woxScopeExit restore([&text, kept = text.getAbsolutePos()] { text.setAbsolutePos(kept); });
+    text.setAbsolutePos(at);
+    if (text.getBBox()) return;
+    const float width = containerFonts_.widthOf(text, log_);
+    if (width <= 0) return;
+    const auto glyphs = static_cast<float>(std::string_view(orEmpty(text.getText())).size());
+    const float scale = text.scaleTo(coordinateSystem_->getResolution());
+    const float advance = (width + text.getInterCharacterIncrement() * glyphs) * scale;
+    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font->getHeight();
+    const float em =
+        static_cast<float>(height) * static_cast<float>(coordinateSystem_->getResolution()) / kDecipointsPerInch;
+    text.setBBox({at.x, at.y - em}, {at.x + advance, at.y});
 }
 
 int woxScriptVisitor::writeLineObject(woxLineObject* line) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Builder/woxContainerFontAdvances.h"
 #include "core/Builder/woxVisitor.h"
 
 class woxVisitorMethodsFactory;
@@ -84,6 +85,9 @@ private:
     template <typename Object, typename Callback>
     int callAt(Object& object, _woxFloatPoint position, Callback callback, const char* name);
     int containerCallback(woxContainerObject* container);
+    /// Gives a run in a TrueType font of an object container, which the model cannot measure, the box of its
+    /// advances at a place, so that the script can join the runs of a word that a producer places glyph by glyph.
+    void measureContainerFontRun(woxTextObject& text, _woxFloatPoint at);
     /// Counts a picture that the script could not save as left out, and names it.
     static void reportUnsaved(const char* kind, const char* name, const char* reason);
     /// A GOCA line reaches the script as the rule it is when it runs along an axis.
@@ -95,6 +99,7 @@ private:
     void logResult(const char* callback, int result) const;
 
     woxVisitorMethodsFactory* factory_ = nullptr;
+    woxContainerFontAdvances containerFonts_;
     bool initialized_ = false;
     int pageNumber_ = 0;  ///< Within the run, for the warnings.
     /// The kinds of object of the page that no callback has, with their numbers, in the order they came.

@@ -34,6 +34,11 @@ public:
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
     void write(zpdf::File& file) override;
 
+protected:
+    const std::u32string* copiedTextOf(std::string_view code) const override {
+        return copiedTextIn(font_.characters, code);
+    }
+
 private:
     zpdf::SimpleFont font_;
 };
@@ -49,6 +54,11 @@ public:
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
     void write(zpdf::File& file) override;
+
+protected:
+    const std::u32string* copiedTextOf(std::string_view code) const override {
+        return copiedTextIn(font_.characters, code);
+    }
 
 private:
     zpdf::CompositeFont font_;

@@ -12,6 +12,7 @@
 #include "core/Builder/PDF/woxPDFEmbeddedFont.h"
 #include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/Builder/PDF/woxPDFInputFontMetrics.h"
+#include "core/Builder/PDF/woxPDFInvisibleFont.h"
 #include "core/Builder/PDF/woxPDFStandardOutputFont.h"
 #include "core/Builder/PDF/woxPDFTrueTypeFont.h"
 #include "core/Builder/PDF/woxPDFType1FileFont.h"
@@ -29,6 +30,7 @@
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxTTFRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
 #include "deplibs/wox/libfont/Parser/woxTTFParser.h"
@@ -257,6 +259,21 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
         if (woxPDFOutputFont* mapped = mappedFileFont(*font, file, kind)) return note(*mapped, kind, true, file);
     }
     return note(standardFont(standard), named || symbolic ? Standard : DefaultTypeface, canvas_.embedsAllFonts());
+}
+
+woxPDFOutputFont& woxPDFFonts::invisibleFont(std::span<const woxPDFGlyph> glyphs) {
+    if (!invisible_ || !invisible_->hasRoomFor(glyphs)) {
+        const std::string name = formatText("Invisible%d", ++invisibleCount_);
+        invisible_ = static_cast<woxPDFInvisibleFont*>(
+            &keep("invisible|" + name, std::make_unique<woxPDFInvisibleFont>(canvas_.file().reserve(), name), false));
+    }
+    return *invisible_;
+}
+
+bool woxPDFFonts::hasNoOutputGlyphs(const woxTextObject& text) {
+    const woxAFPFont* font = fontOf(text);
+    const woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
+    return representation && representation->getType() == WOX_RT_TYPE3;
 }
 
 woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ class woxAFPFont;
 class woxCodePage;
 class woxIni;
 class woxPDFCanvas;
+class woxPDFInvisibleFont;
 struct _zul_text_chunk;
 
 class woxTextObject;
@@ -43,6 +45,10 @@ public:
     /// The fonts of the chunks of a text in a CID-keyed character set, in their order. Empty when the character set
     /// cannot show the text, which then takes the font of `fontFor`.
     std::vector<woxPDFOutputFont*> chunkFonts(woxTextObject& text);
+    /// A font of blank glyphs with room for the texts of `glyphs`, for text that only readers see.
+    woxPDFOutputFont& invisibleFont(std::span<const woxPDFGlyph> glyphs);
+    /// Whether the output cannot write the glyphs of the text's font: the procedures of a Type 3 font of PDF input.
+    static bool hasNoOutputGlyphs(const woxTextObject& text);
     /// The watermark's font, which is named by the settings.
     woxPDFOutputFont& namedFont(const char* name);
     /// The standard PDF font that looks most like the AFP font.
@@ -76,6 +82,9 @@ private:
     woxIni& settings_;
     std::map<std::string, woxPDFOutputFont*> current_;
     std::vector<std::unique_ptr<woxPDFOutputFont>> fonts_;
+    /// The last font of blank glyphs, which takes new texts until it is full.
+    woxPDFInvisibleFont* invisible_ = nullptr;
+    int invisibleCount_ = 0;
     woxPDFStandardFonts standardFaces_;
     std::map<const woxPDFStandardFonts::Face*, zpdf::FontProgram> facePrograms_;
     std::vector<std::string> inputKeys_;  ///< Of fonts built from the input's own resources.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,11 +46,30 @@ public:
     /// Whether the font draws a glyph by the code or character id that the input gave it, so that it shows a
     /// ligature as the input did; a font that draws by the Unicode value has no glyph for one.
     virtual bool drawsByCode() const { return false; }
+    /// Whether a reader copies the glyph that `code` shows as something other than what `glyph` stands for: the
+    /// font maps each code to one text, which the first glyph shown by it set, and a PDF may show one glyph for
+    /// several characters, as a browser shows a capital for a small capital.
+    bool copiesOtherwise(std::string_view code, const woxPDFGlyph& glyph) const {
+        const std::u32string* copied = copiedTextOf(code);
+        if (!copied) return false;
+        const std::u32string meant = unicodeOf(glyph);
+        return !meant.empty() && *copied != meant;
+    }
     virtual void write(zpdf::File& file) = 0;
 
 protected:
     woxPDFOutputFont(zpdf::Ref object, std::string name) : object_(object), name_(std::move(name)) {}
 
+    /// What the font maps a code to; null where it keeps no map of its own.
+    virtual const std::u32string* copiedTextOf(std::string_view /*code*/) const { return nullptr; }
+    /// The entry of `characters` for a code of one or two bytes.
+    static const std::u32string* copiedTextIn(const zpdf::Characters& characters, std::string_view code) {
+        if (code.empty() || code.size() > 2) return nullptr;
+        uint16_t value = 0;
+        for (const char byte : code) value = static_cast<uint16_t>(value << 8 | static_cast<uint8_t>(byte));
+        const auto found = characters.find(value);
+        return found == characters.end() ? nullptr : &found->second.unicode;
+    }
     /// What a reader copies of the glyph: its letters, else its character; nothing for a control character.
     static std::u32string unicodeOf(const woxPDFGlyph& glyph) {
         if (!glyph.letters.empty()) return std::u32string(glyph.letters);

@@ -1,6 +1,7 @@
 #include "core/Builder/PDF/woxPDFStandardOutputFont.h"
 
 #include <iterator>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -36,6 +37,12 @@ woxPDFStandardOutputFont::woxPDFStandardOutputFont(zpdf::Ref object, std::string
 }
 
 double woxPDFStandardOutputFont::encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) {
+    if (codesAsItself(glyph.unicode)) {
+        if (const std::optional<double>& given = givenWidths_[glyph.unicode]) {
+            codes += static_cast<char>(glyph.unicode);
+            return *given;
+        }
+    }
     std::optional<Coded> coded = codeOf(glyph.unicode);
     if (coded && coded->place == Place::NewDifference) coded = takeFreeCode(glyph.unicode, *coded);
     if (!coded) coded = missing(glyph.unicode);
@@ -52,6 +59,11 @@ double woxPDFStandardOutputFont::encode(const woxPDFGlyph& glyph, double wanted,
 }
 
 std::optional<double> woxPDFStandardOutputFont::widthOf(const woxPDFGlyph& glyph) const {
+    if (codesAsItself(glyph.unicode)) {
+        KnownWidth& own = ownCodeWidths_[glyph.unicode];
+        if (!std::exchange(own.known, true)) own.width = widthOf(*codeOf(glyph.unicode));
+        return own.width;
+    }
     const std::optional<Coded> coded = codeOf(glyph.unicode);
     return widthOf(coded ? *coded : Coded{.code = '?', .glyphName = "question", .shown = '?'});
 }

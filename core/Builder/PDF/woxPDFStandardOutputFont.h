@@ -46,6 +46,10 @@ private:
         Place place = Place::Encoding;
     };
 
+    /// Whether a Latin font codes the character as itself in WinAnsiEncoding, as it does most of every text.
+    bool codesAsItself(char32_t unicode) const {
+        return !symbolic_ && ((unicode >= 0x20 && unicode < 0x80) || (unicode >= 0xA0 && unicode <= 0xFF));
+    }
     /// Nothing for a character that the font cannot show.
     std::optional<Coded> codeOf(char32_t unicode) const;
     std::optional<Coded> builtInCodeOf(char32_t unicode) const;
@@ -64,4 +68,10 @@ private:
     std::set<char32_t> warned_;
     /// The width of each code as the font took it first, which stays: every glyph of a run asks.
     std::array<std::optional<double>, 256> givenWidths_;
+    /// The metrics' width of each character that the font codes as itself, once looked up.
+    struct KnownWidth {
+        bool known = false;
+        std::optional<double> width;
+    };
+    mutable std::array<KnownWidth, 256> ownCodeWidths_;
 };

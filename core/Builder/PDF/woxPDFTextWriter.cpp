@@ -217,10 +217,17 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     std::vector<double>& extraAdvances = extraAdvances_;
     codes.clear();
     extraAdvances.clear();
-    for (const Glyph& glyph : glyphs) {
-        const double wanted = glyph.advance / size * kUnitsPerEm;
-        extraAdvances.push_back(wanted - font.encode(glyph, wanted, codes));
+    copiedOtherwise_.clear();
+    codeStarts_.clear();
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const double wanted = glyphs[i].advance / size * kUnitsPerEm;
+        codeStarts_.push_back(codes.size());
+        extraAdvances.push_back(wanted - font.encode(glyphs[i], wanted, codes));
+        if (font.drawsByCode() && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), glyphs[i])) {
+            copiedOtherwise_.push_back(i);
+        }
     }
+    codeStarts_.push_back(codes.size());
 
     zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
     zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
@@ -243,7 +250,7 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     content.setFont(font.object(), size);
     content.setTextRender(invisible ? zpdf::TextRender::Invisible : zpdf::TextRender::Fill);
     content.setTextMatrix(placement);
-    content.showText(codes, font.codeSize(), extraAdvances);
+    showCodes(content, font.codeSize(), glyphs);
 
     if (text.getUnderScore() != 0 && !invisible) {
         double length = 0;
@@ -257,6 +264,28 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
         content.lineTo({start.x + down.x * thickness, start.y + down.y * thickness});
         content.closePath();
         content.fill();
+    }
+}
+
+void woxPDFTextWriter::showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const {
+    const std::string_view codes = codes_;
+    const std::span<const double> extraAdvances = extraAdvances_;
+    if (copiedOtherwise_.empty()) return content.showText(codes, codeSize, extraAdvances);
+    const auto codesOf = [&](size_t first, size_t end) {
+        return codes.substr(codeStarts_[first], codeStarts_[end] - codeStarts_[first]);
+    };
+    // The glyphs between those that the font's map would copy as another text are shown together.
+    size_t shown = 0;
+    for (const size_t i : copiedOtherwise_) {
+        if (i > shown) content.showText(codesOf(shown, i), codeSize, extraAdvances.subspan(shown, i - shown));
+        const Glyph& glyph = glyphs[i];
+        const std::u32string actual =
+            glyph.letters.empty() ? std::u32string(1, glyph.unicode) : std::u32string(glyph.letters);
+        content.showText(codesOf(i, i + 1), codeSize, extraAdvances.subspan(i, 1), actual);
+        shown = i + 1;
+    }
+    if (shown < glyphs.size()) {
+        content.showText(codesOf(shown, glyphs.size()), codeSize, extraAdvances.subspan(shown));
     }
 }
 
@@ -298,11 +327,22 @@ const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSys
     if (!text.getTextChunks().empty()) {
         if (const std::string* name = writeChunks(text, position)) return *name;
     }
+    if (invisible && woxPDFFonts::hasNoOutputGlyphs(text)) return writeInvisible(text, position);
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph>& glyphs = layOut(text, size, font);
     if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
     if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
+    advance(position, glyphs);
+    return font.name();
+}
+
+const std::string& woxPDFTextWriter::writeInvisible(woxTextObject& text, woxCoordinateSystem& position) {
+    const double size = pointSizeOf(text);
+    // The layout takes no widths from a font of blank glyphs, so any of them lays the text out.
+    const std::vector<Glyph>& glyphs = layOut(text, size, fonts_.invisibleFont({}));
+    woxPDFOutputFont& font = fonts_.invisibleFont(glyphs);
+    if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
     advance(position, glyphs);
     return font.name();
 }

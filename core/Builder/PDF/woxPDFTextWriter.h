@@ -18,6 +18,10 @@ class woxMappedRes;
 class woxPDFCanvas;
 class woxTextObject;
 class woxVisitor;
+
+namespace zpdf {
+class Content;
+}  // namespace zpdf
 struct _zul_text_chunk;
 
 /// Draws the texts of one PDF file and writes their fonts.
@@ -80,6 +84,11 @@ private:
     /// Draws the glyphs from `origin`, in points.
     void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize,
               zpdf::Point origin);
+    /// Shows the codes that `draw` encoded; those of glyphs that the font's map would copy as another text each in
+    /// a span of their actual text.
+    void showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const;
+    /// Writes text that only readers see, over the image of its part of the page, in a font of blank glyphs.
+    const std::string& writeInvisible(woxTextObject& text, woxCoordinateSystem& position);
     /// Moves the position on by the glyphs' advances.
     void advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs) const;
 
@@ -95,5 +104,9 @@ private:
     mutable std::vector<Glyph> glyphs_;
     std::string codes_;
     std::vector<double> extraAdvances_;
+    /// Where the codes of each glyph begin in `codes_`, and where the last ends.
+    std::vector<size_t> codeStarts_;
+    /// The glyphs whose codes the font maps to another text than theirs.
+    std::vector<size_t> copiedOtherwise_;
     bool invisible_ = false;  ///< Of the text being written.
 };

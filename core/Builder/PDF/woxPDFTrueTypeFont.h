@@ -68,6 +68,11 @@ public:
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
     void write(zpdf::File& file) override;
 
+protected:
+    const std::u32string* copiedTextOf(std::string_view code) const override {
+        return copiedTextIn(font_.characters, code);
+    }
+
 private:
     static std::string nameOf(const woxTTFRepresentation& names, const std::string& unnamed);
 

@@ -132,6 +132,46 @@ int woxGDImplementor::createGDColor(gdImageStruct* image, woxColorSpace space, u
                     : gdImageColorResolve(image, rgb.red, rgb.green, rgb.blue);
 }
 
+int woxGDImplementor::pageColour(woxColorSpace space, unsigned long colour) const {
+    gdImageStruct* image = image_.get();
+    if (!image->trueColor && gdImageColorsTotal(image) >= gdMaxColors) {
+        const woxRGB rgb = woxRGB::unpack(space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour);
+        if (gdImageColorExact(image, rgb.red, rgb.green, rgb.blue) < 0) holdAllColours();
+    }
+    return createGDColor(image, space, colour, false);
+}
+
+void woxGDImplementor::holdAllColours() const {
+    gdImageStruct* image = image_.get();
+    if (!image || image->trueColor || !ini_->isColor()) return;
+    if (!gdImagePaletteToTrueColor(image)) {
+        throwMessage(ErrorId::MemoryAllocation,
+                     formatText("Unable to create page image of %d x %d pixels", gdImageSX(image), gdImageSY(image)));
+    }
+    // As a page made true colour from the start draws: blending, and no alpha kept.
+    gdImageAlphaBlending(image, 1);
+    gdImageSaveAlpha(image, 0);
+}
+
+bool woxGDImplementor::outgrowsPalette(const gdImageStruct& source) const {
+    gdImageStruct* page = image_.get();
+    if (page->trueColor) return false;
+    if (source.trueColor) return true;
+    // Only the colours that the pixels use and the page lacks need room.
+    std::array<bool, gdMaxColors> used{};
+    for (int y = 0; y < source.sy; ++y) {
+        for (int x = 0; x < source.sx; ++x) used[source.pixels[y][x]] = true;
+    }
+    int missing = 0;
+    for (int i = 0; i < gdMaxColors; ++i) {
+        if (used[i] && i != source.transparent &&
+            gdImageColorExact(page, source.red[i], source.green[i], source.blue[i]) < 0) {
+            ++missing;
+        }
+    }
+    return gdImageColorsTotal(page) + missing > gdMaxColors;
+}
+
 unsigned long woxGDImplementor::fetchColorValueFromGDImage(gdImageStruct* image, int colour) {
     if (!image) return 0;
     if (image->trueColor) {

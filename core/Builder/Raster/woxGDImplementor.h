@@ -137,6 +137,15 @@ public:
     static void savePageAsBMP(const char* path, const _woxImgDIB* dib);
 
 private:
+    /// The page's colour of a packed value, resolved as `createGDColor` does. A palette page whose palette is full
+    /// and lacks the colour turns true colour first, so that it is not drawn in the nearest colour it holds.
+    int pageColour(woxColorSpace space, unsigned long colour) const;
+    /// Turns a palette page of a colour output into a true-colour page with the same pixels. Where a palette page
+    /// takes more colours than its palette holds (a gradient, a photograph), libgd would draw every colour beyond
+    /// the 256th in the nearest one the palette has.
+    void holdAllColours() const;
+    /// Whether drawing the image could take more colours than the page's palette has room for.
+    bool outgrowsPalette(const gdImageStruct& source) const;
     /// The colour of a stroke `pixels` wide, as `lineInkOf` decides it.
     int resolveStrokeColour(woxColorSpace space, unsigned long colour, double pixels) const;
     void createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour);

@@ -70,14 +70,14 @@ std::optional<PatternTile> tileOf(PatternSymbolType pattern) {
 
 int woxGDImplementor::resolveStrokeColour(woxColorSpace space, unsigned long colour, double pixels) const {
     const unsigned long rgb = space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour;
-    return createGDColor(image_.get(), woxColorSpace::RGB, lineInkOf(rgb, pixels), false);
+    return pageColour(woxColorSpace::RGB, lineInkOf(rgb, pixels));
 }
 
 void woxGDImplementor::writeRectangle(_woxFloatPoint p1, _woxFloatPoint p2, woxColorSpace space, unsigned long colour,
                                       bool fill) {
     if (!image_) return;
     const _woxFloatPoint a = mapPoint(p1), b = mapPoint(p2);
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const int resolved = pageColour(space, colour);
     (fill ? gdImageFilledRectangle : gdImageRectangle)(image_.get(), truncated(a.x), truncated(a.y), truncated(b.x),
                                                        truncated(b.y), resolved);
 }
@@ -144,7 +144,7 @@ void woxGDImplementor::writeMarker(woxColorSpace space, unsigned long colour, un
                                    _woxFloatPoint centre, float width, float height, long* outColour) {
     if (!image_) return;
     const _woxFloatPoint c = mapPoint(centre);
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const int resolved = pageColour(space, colour);
     gdImageSetThickness(image_.get(), 1);
     gdImageMarker(image_.get(), markerType, truncated(c.x), truncated(c.y), truncated(mapValue(width)),
                   truncated(mapValue(height)), resolved);
@@ -246,7 +246,7 @@ void woxGDImplementor::fillPath(std::span<const std::vector<_woxFloatPoint>> fig
         mapped.reserve(figure.size());
         for (const _woxFloatPoint p : figure) mapped.push_back({double{p.x} * scale_, double{p.y} * scale_});
     }
-    const int resolved = createGDColor(image_.get(), space, colour, false);
+    const int resolved = pageColour(space, colour);
     const std::optional<PatternTile> tile = tileOf(pattern);
     gdImageFilledPath(image_.get(), pixels, evenOdd, resolved, tile ? tile->data() : nullptr);
     reportColour(outColour, resolved);

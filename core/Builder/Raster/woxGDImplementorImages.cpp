@@ -205,6 +205,7 @@ void woxGDImplementor::drawImage(gdImageStruct* source, float width, float heigh
         drawn = intermediate.get();
         if (quarter % 2 == 1) std::swap(dw, dh);
     }
+    if (outgrowsPalette(*drawn)) holdAllColours();
     gdImageCopyResampled(image_.get(), drawn, dx, dy, 0, 0, dw, dh, gdImageSX(drawn), gdImageSY(drawn));
 }
 
@@ -257,5 +258,6 @@ void woxGDImplementor::writeImage(const _woxImgDIB* dib, float x, float y) {
         dib->width(), dib->height(), dib->bitCount(), woxImgDIBUtils::getDIBNumColors(dib->bitCount()),
         palette.empty() ? nullptr : palette.data(), pixels.data(), pixels.size(), 0, false);
     if (!handle) return;
+    if (outgrowsPalette(*handle->getHandle())) holdAllColours();
     gdImageCopy(image_.get(), handle->getHandle(), rounded(x), rounded(y), 0, 0, dib->width(), dib->height());
 }

@@ -220,7 +220,7 @@ int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
     const unsigned long rgb = text.getFGColorSpace() == woxColorSpace::CMYK
                                   ? woxColor::CMYK2RGB(value)
                                   : woxUtils::toRGB(*ini_, text.getFGColorSpace(), value);
-    const int colour = createGDColor(image_.get(), woxColorSpace::RGB, textInkOf(rgb), false);
+    const int colour = pageColour(woxColorSpace::RGB, textInkOf(rgb));
     return ini_->getFontAntiAliasing() ? colour : -colour;
 }
 
@@ -609,8 +609,7 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
     const int dx = static_cast<int>(woxUtils::round(x * scale_)), dy = static_cast<int>(woxUtils::round(y * scale_));
     const int dw = static_cast<int>(woxUtils::round(width * scale_));
     const int dh = static_cast<int>(woxUtils::round(height * scale_));
-    const int foreground =
-        createGDColor(image_.get(), woxColorSpace::RGB, textInkOf(static_cast<unsigned long>(colour)), false);
+    const int foreground = pageColour(woxColorSpace::RGB, textInkOf(static_cast<unsigned long>(colour)));
 
     const auto rotation = static_cast<int>(text->getIAxisRot()) % 360;
     woxGDImagePtr turnedCell;
@@ -655,7 +654,7 @@ const char* woxGDImplementor::writeFTBitmap(float x, float y, woxColorSpace spac
                                             const FT_Bitmap* bitmap) {
     if (!image_) return nullptr;
     const unsigned long rgb = space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour;
-    const int resolved = createGDColor(image_.get(), woxColorSpace::RGB, textInkOf(rgb), false);
+    const int resolved = pageColour(woxColorSpace::RGB, textInkOf(rgb));
     const _woxFloatPoint at = mapPoint({x, y});
     return wox_gdft_draw_FTBitmap(image_.get(), resolved, static_cast<int>(at.x), static_cast<int>(at.y), bitmap);
 }

@@ -137,12 +137,19 @@ bool woxIPSOutputDev::drawsMark(GfxState* state, Paint paint) {
     const double stroke = paint == Paint::Fill ? 0 : state->getStrokeOpacity();
     if (std::max(fill, stroke) <= 0) return false;
     const double faintest = paint == Paint::Fill ? fill : paint == Paint::Stroke ? stroke : std::min(fill, stroke);
-    if (faintest < 1) {
+    tellTranslucency(faintest, state->getBlendMode());
+    ++marks_;
+    return true;
+}
+
+void woxIPSOutputDev::tellTranslucency(double opacity, GfxBlendMode mode) {
+    if (opacity < 1) {
         tellTranslucentMark("an opacity below 1");
     } else if (softMask_) {
         tellTranslucentMark("a soft mask");
+    } else if (mode != gfxBlendNormal) {
+        tellTranslucentMark("a blend mode");
     }
-    return true;
 }
 
 void woxIPSOutputDev::tellTranslucentMark(const char* through) {
@@ -176,7 +183,8 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
     failure_.guard([&] {
         if (logsInfo()) logStream_->log("Begin page (%d): ", pageNum);
         pageNumber_ = pageNum;
-        groupsForSoftMask_.clear();
+        groups_.clear();
+        endedGroupMarked_ = false;
         softMaskGroups_ = 0;
         softMask_ = false;
         savedSoftMasks_.clear();
@@ -252,14 +260,25 @@ void woxIPSOutputDev::endForm(Ref /*id*/) {
 void woxIPSOutputDev::beginTransparencyGroup(GfxState* /*state*/, const double* /*bbox*/,
                                              GfxColorSpace* /*blendingColorSpace*/, bool /*isolated*/,
                                              bool /*knockout*/, bool forSoftMask) {
-    groupsForSoftMask_.push_back(forSoftMask);
+    groups_.push_back({forSoftMask, marks_});
     if (forSoftMask) ++softMaskGroups_;
 }
 
 void woxIPSOutputDev::endTransparencyGroup(GfxState* /*state*/) {
-    if (groupsForSoftMask_.empty()) return;
-    if (groupsForSoftMask_.back()) --softMaskGroups_;
-    groupsForSoftMask_.pop_back();
+    if (groups_.empty()) return;
+    if (groups_.back().forSoftMask) --softMaskGroups_;
+    endedGroupMarked_ = marks_ > groups_.back().marksBefore;
+    groups_.pop_back();
+}
+
+void woxIPSOutputDev::paintTransparencyGroup(GfxState* state, const double* /*bbox*/) {
+    // The library draws a group's marks opaque and in the normal blend mode, then paints the group with the
+    // opacity, soft mask and blend mode of the state around it; only now are they known.
+    failure_.guard([&] {
+        if (state && std::exchange(endedGroupMarked_, false)) {
+            tellTranslucency(state->getFillOpacity(), state->getBlendMode());
+        }
+    });
 }
 
 void woxIPSOutputDev::setSoftMask(GfxState* /*state*/, const double* /*bbox*/, bool /*alpha*/,
@@ -347,6 +366,14 @@ void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
     failure_.guard([&] {
         if (!drawsSoftMask()) text_->drawString(state, s);
     });
+}
+
+void woxIPSOutputDev::beginActualText(GfxState* /*state*/, const GooString* text) {
+    text_->beginActualText(text);
+}
+
+void woxIPSOutputDev::endActualText(GfxState* /*state*/) {
+    text_->endActualText();
 }
 
 void woxIPSOutputDev::printPageOutlines() {

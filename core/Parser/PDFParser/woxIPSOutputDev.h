@@ -116,6 +116,9 @@ public:
     void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* blendingColorSpace, bool isolated,
                                 bool knockout, bool forSoftMask) override;
     void endTransparencyGroup(GfxState* state) override;
+    /// A group that drew marks and is painted translucent, through a soft mask or in a blend mode is told as the
+    /// marks themselves would be.
+    void paintTransparencyGroup(GfxState* state, const double* bbox) override;
     /// The model has no soft masks: marks drawn while one is in force are drawn without it.
     void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunc,
                      GfxColor* backdropColor) override;
@@ -124,6 +127,8 @@ public:
     // ---- Text
 
     void drawString(GfxState* state, const GooString* s) override;
+    void beginActualText(GfxState* state, const GooString* text) override;
+    void endActualText(GfxState* state) override;
     void endTextObject(GfxState* /*state*/) override {}
 
     // ---- Paths
@@ -174,7 +179,7 @@ public:
     enum class Paint { Fill, Stroke, FillAndStroke };
     /// Whether a mark that the state paints so is drawn at all: not where it is wholly transparent, nor in the group
     /// of a soft mask. The model has no transparency, so a mark seen through an opacity below 1 or a soft mask is
-    /// drawn opaque, and the run tells it where that changes the output.
+    /// drawn opaque and in the normal blend mode, and the run tells it where that changes the output.
     bool drawsMark(GfxState* state, Paint paint);
     /// Whether the library is drawing the group of a soft mask.
     bool drawsSoftMask() const { return softMaskGroups_ > 0; }
@@ -197,6 +202,8 @@ private:
     bool logsInfo() const;
     bool logsAll() const;
     void countUnsupported(const char* what);
+    /// Tells a mark drawn with this opacity and blend mode where either, or the soft mask in force, is lost.
+    void tellTranslucency(double opacity, GfxBlendMode mode);
     void tellTranslucentMark(const char* through);
     PDFDoc* pdfDoc_ = nullptr;
     woxPDFPage* pdfPage_ = nullptr;
@@ -210,9 +217,17 @@ private:
     /// The last page whose translucent marks were told, and whether the console has heard of them.
     int translucentPage_ = 0;
     bool translucencyTold_ = false;
-    /// Whether each open transparency group is that of a soft mask, innermost last, and how many of them are.
-    std::vector<bool> groupsForSoftMask_;
+    /// The open transparency groups, innermost last: whether each is that of a soft mask, and the marks drawn
+    /// before it began. How many are those of soft masks, and whether the group that ended last drew marks.
+    struct Group {
+        bool forSoftMask = false;
+        long long marksBefore = 0;
+    };
+    std::vector<Group> groups_;
     int softMaskGroups_ = 0;
+    bool endedGroupMarked_ = false;
+    /// The marks drawn so far.
+    long long marks_ = 0;
     /// Whether a soft mask is in force, and whether one was in each saved state, innermost last.
     bool softMask_ = false;
     std::vector<bool> savedSoftMasks_;

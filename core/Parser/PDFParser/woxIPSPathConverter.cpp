@@ -37,8 +37,9 @@ const double kStrokeReachPerWidth = std::sqrt(2.0) / 2;
 
 // How far, in device units, an edge may lean and still be drawn as a rule.
 constexpr double kAxisTolerance = 2;
-/// The line cap of PDF content that rounds the ends of each dash.
+/// The line caps of PDF content that reach half a line width beyond both ends of each dash.
 constexpr int kRoundCap = 1;
+constexpr int kProjectingSquareCap = 2;
 
 /// Whether every edge of the subpath, closing edge included, runs along a device axis. A rotating or skewing
 /// transformation turns what is a rule in user space into a shape that only an area draws.
@@ -184,18 +185,20 @@ void woxIPSPathConverter::applyDash(woxLineObject& line) const {
 void woxIPSPathConverter::chooseDrawnDash(GfxState* state, woxAreaObject::eFillType fillType) {
     drawnDash_ = dashArray_;
     drawnDashPhase_ = dashPhase_;
-    const bool roundEnds = fillType == woxAreaObject::eFillType::None && state->getLineCap() == kRoundCap;
-    if (!roundEnds || std::ranges::find(drawnDash_, 0.0) == drawnDash_.end()) return;
-    // Outputs draw every dash with flat ends, so such a pattern would leave no ink at all.
+    const int cap = state->getLineCap();
+    const bool reachingEnds = cap == kRoundCap || cap == kProjectingSquareCap;
+    if (fillType != woxAreaObject::eFillType::None || !reachingEnds || drawnDash_.empty()) return;
+    // Outputs draw every dash with flat ends, so the ends are drawn as dash: without them short dashes, and dashes
+    // of no length above all, which are the dots of dotted lines, would lose most of their ink or all of it.
     const double width = state->getTransformedLineWidth();
-    const size_t count = drawnDash_.size();
+    if (width <= 0) return;
     // A pattern of odd length repeats with its dashes and gaps swapped, so it is written out twice.
-    if (count % 2 != 0) drawnDash_.insert(drawnDash_.end(), dashArray_.begin(), dashArray_.end());
+    if (drawnDash_.size() % 2 != 0) drawnDash_.insert(drawnDash_.end(), dashArray_.begin(), dashArray_.end());
     for (size_t i = 0; i < drawnDash_.size(); i += 2) {
-        if (drawnDash_[i] != 0) continue;
-        drawnDash_[i] = width;
-        double& gap = drawnDash_[i + 1];
-        gap = std::max(0.0, gap - width);
+        // Where the ends meet across the gap, they close it; the pattern keeps its length.
+        const double grown = std::clamp(drawnDash_[i + 1], 0.0, width);
+        drawnDash_[i] += grown;
+        drawnDash_[i + 1] -= grown;
     }
     drawnDashPhase_ = dashPhase_ + width / 2;
 }

@@ -120,8 +120,9 @@ private:
     void drawLine(GfxState* state, const GfxSubpath* subpath);
     /// Gives a line the current dash.
     void applyDash(woxLineObject& line) const;
-    /// Takes the dash that the path being rendered draws with: for a stroke with round ends, dashes of no length are
-    /// dots as wide as the line, and become dashes of that length, centred where the dots are.
+    /// Takes the dash that the path being rendered draws with: for a stroke with round or projecting square ends,
+    /// each dash reaches half a line width beyond both its ends (dashes of no length are dots as wide as the line),
+    /// and grows by one line width, centred where it was, at the cost of the gap after it.
     void chooseDrawnDash(GfxState* state, woxAreaObject::eFillType fillType);
 
     bool logsInfo() const;

@@ -363,6 +363,13 @@ bool woxIPSShading::startAnnot(Annot* annot) {
     PDFDoc* document = device_.getDocumentReference();
     Catalog* catalog = document ? document->getCatalog() : nullptr;
     if (annot->getType() == Annot::typeWidget && catalog && catalog->getFormType() != Catalog::NoForm) return true;
+    // A page image drawn whole shows the annotation as the page does, and an image has no place for what it does;
+    // a page that is one image of its size may stand for itself, and that leaves the annotation out.
+    const woxIni& ini = device_.settings_;
+    woxPDFPage* page = device_.getPageReference();
+    if (!ini.isCodedOutput() && isRasterOutput(ini.getOutputFormat()) && page && page->assertToBeRasterized()) {
+        return false;
+    }
     device_.countLeftOut();
     logUnsupportedAnnotation(annot);
     return false;

@@ -443,6 +443,7 @@ woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(GfxFont* font, woxAFPFont* afp
                                           0x20);
     }
     if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, run);
+    applyActualText(shown, run);
     woxTextEncoding::standInForCharactersWithoutCode(run.text, ini_);
     return run;
 }

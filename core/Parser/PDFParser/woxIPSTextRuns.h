@@ -8,6 +8,7 @@
 #include <GfxState.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 #include "core/Base/woxColorSpace.h"
 #include "pdfext/woxShownString.h"
 
+class GooString;
 class woxAFPFont;
 class woxIni;
 class woxIPSFontSetup;
@@ -41,6 +43,11 @@ public:
     /// The spacing is logged with the next run after it changed.
     void charSpaceChanged() { charSpaceChanged_ = true; }
     void wordSpaceChanged() { wordSpaceChanged_ = true; }
+    /// Marked content whose /ActualText tells what its glyphs stand for where the font's Unicode values do not, as
+    /// browsers mark the shaped forms of Arabic letters and the CJK glyphs that their fonts share with radicals. The
+    /// outermost span governs: the first string shown in it takes its text, and later strings keep their own.
+    void beginActualText(const GooString* text);
+    void endActualText();
     /// Each page logs its fonts anew.
     void beginPage();
     void endPage() { lastPdfFontId_ = -1; }
@@ -77,6 +84,8 @@ private:
         std::vector<std::u32string> letters;
         bool glyphNamesExist = true;
         bool customEncoding = false;
+        /// The code page that `text` is in.
+        const char* codePage = nullptr;
     };
     /// The character and word spacing of a run, in device units.
     struct RunSpacing {
@@ -89,6 +98,10 @@ private:
     /// The codes of a Type 3 font whose procedures are garbage; null for any other font.
     const std::unordered_set<int>* blankGlyphsOf(GfxFont* font);
     RunText textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown, const char* encodingName);
+    /// Gives the run the actual text in force, where the run is the first string of its span: each glyph one of its
+    /// characters, or a single glyph all of them, as a ligature its letters. Where several glyphs share a text of
+    /// another length, which glyph stands for which is not told, and they keep the font's values.
+    void applyActualText(const woxShownString& shown, RunText& run);
     /// Logs the spacing where it changed, and the render mode.
     RunSpacing spacingOf(const Run& run);
     void addTextObject(const Run& run, const RunFont& font, const woxShownString& shown, RunText& text,
@@ -157,6 +170,9 @@ private:
     GfxFont* lastFont_ = nullptr;
     bool wordSpaceChanged_ = false;
     bool charSpaceChanged_ = false;
+    /// How deep the spans of actual text are nested, and the outermost one's text until a string takes it.
+    int actualTextDepth_ = 0;
+    std::optional<std::u32string> actualText_;
     /// Identifiers of the fonts whose text was found to have no Unicode values, each said once.
     std::unordered_set<std::string> fontsWithoutUnicode_;
     /// Identifiers of the fonts whose text was drawn as an image or left out, each said once.

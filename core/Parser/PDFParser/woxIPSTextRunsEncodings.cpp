@@ -106,6 +106,7 @@ int woxIPSTextRuns::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const
 
 int woxIPSTextRuns::textOfCustomGlyphNames(GfxFont* font, const woxShownString& shown, const char* codePage,
                                            RunText& run) {
+    run.codePage = codePage;
     if (!doesEncodingFileExist(codePage)) {
         run.glyphNamesExist = false;
         if (device_.logsAll()) {
@@ -143,6 +144,7 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
     } else if (device_.logsInfo()) {
         device_.logStream_->log("Warning! Unknown Encoding Type\n");
     }
+    run.codePage = codePage;
     // The single-byte text spells a ligature out, which it has no code for.
     const std::vector<uint32_t>& sequence = shown.getUnicodeSequence();
     if (sequence.empty()) return getANSIText(codePage, run.unicode, run.text);
@@ -152,6 +154,7 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
 
 int woxIPSTextRuns::textOfGlyphNames(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                      const char* codePage, RunText& run) {
+    run.codePage = codePage;
     std::vector<std::string> names;
     if (!font->isCIDFont()) {
         if (getCharName(font, shown, names) >= 0) getUnicodeANSI(codePage, names, run.unicode, run.text);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -61,9 +62,25 @@ std::string describeDestination(const woxPDFDestination& destination) {
     return " ";
 }
 
-const woxPDFDestination* explicitDestination(const woxPDFAction* action) {
-    if (!action || action->getKind() != woxActionKind::GoTo) return nullptr;
-    return action->getDest();
+/// The library's reading of a named destination, in the form of an explicit one.
+woxPDFDestination explicitFormOf(const LinkDest& named) {
+    woxPDFDestination destination;
+    destination.kind = named.getKind();
+    destination.pageIsRef = named.isPageRef();
+    if (named.isPageRef()) {
+        destination.pageRef = named.getPageRef();
+    } else {
+        destination.pageNum = named.getPageNum();
+    }
+    destination.left = named.getLeft();
+    destination.bottom = named.getBottom();
+    destination.right = named.getRight();
+    destination.top = named.getTop();
+    destination.zoom = named.getZoom();
+    destination.leftNull = !named.getChangeLeft();
+    destination.topNull = !named.getChangeTop();
+    destination.zoomNull = !named.getChangeZoom();
+    return destination;
 }
 
 /// An entry of the document catalog. A damaged file whose cross-reference table the library rebuilds while it is read
@@ -76,6 +93,18 @@ Object catalogEntry(XRef* xref, const char* key) {
 }  // namespace
 
 // ---- Outlines into bookmarks
+
+// Producers name the targets of their outlines as often as they give them (pdfTeX, groff, browsers): the name is
+// looked up in the document's destinations, as a viewer does.
+std::optional<woxPDFDestination> woxPDFDocumentParser::targetOf(const woxPDFAction* action) const {
+    if (!action || action->getKind() != woxActionKind::GoTo) return std::nullopt;
+    if (const woxPDFDestination* given = action->getDest()) return *given;
+    if (!action->getNamedDest() || !pdfDoc_) return std::nullopt;
+    const GooString name(action->getNamedDest());
+    const std::unique_ptr<LinkDest> named = pdfDoc_->findDest(&name);
+    if (!named || !named->isOk()) return std::nullopt;
+    return explicitFormOf(*named);
+}
 
 int woxPDFDocumentParser::pageOf(const woxPDFDestination& destination) {
     if (!destination.pageIsRef) return destination.pageNum;
@@ -100,7 +129,7 @@ std::unique_ptr<woxPDFAction> woxPDFDocumentParser::actionOf(const OutlineItem& 
 int woxPDFDocumentParser::getOutlineItemDestination(const OutlineItem* item, std::string& destination) {
     destination.clear();
     const std::unique_ptr<woxPDFAction> action = item ? actionOf(*item) : nullptr;
-    const woxPDFDestination* target = explicitDestination(action.get());
+    const std::optional<woxPDFDestination> target = targetOf(action.get());
     if (!target) return -1;
     destination = std::to_string(pageOf(*target));
     return 1;
@@ -121,7 +150,7 @@ void woxPDFDocumentParser::checkActionSupported(const OutlineItem* item) {
 }
 
 void woxPDFDocumentParser::checkActionSupported(const woxPDFAction* action) {
-    if (action && !explicitDestination(action)) incUnsupportedObjectCount();
+    if (action && !targetOf(action)) incUnsupportedObjectCount();
 }
 
 std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const OutlineItem* item, const UnicodeMap* map) {
@@ -129,7 +158,7 @@ std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const Outline
     const std::unique_ptr<woxPDFAction> action = actionOf(*item);
     if (outlineLogging_) logOutlineItem(*item, action.get(), map);
     checkActionSupported(action.get());
-    const woxPDFDestination* target = explicitDestination(action.get());
+    const std::optional<woxPDFDestination> target = targetOf(action.get());
     if (!target) return nullptr;
     const std::string page = std::to_string(pageOf(*target));
 
@@ -219,7 +248,8 @@ void woxPDFDocumentParser::logOutlineItem(const OutlineItem& item, const woxPDFA
     }
     std::string kind = "Goto";
     std::string destination = "(null)";
-    if (const woxPDFDestination* target = action->getDest()) {
+    const std::optional<woxPDFDestination> target = targetOf(action);
+    if (target) {
         kind = "PageGoto";
         destination = std::to_string(pageOf(*target));
     } else if (action->getNamedDest()) {
@@ -228,7 +258,7 @@ void woxPDFDocumentParser::logOutlineItem(const OutlineItem& item, const woxPDFA
         if (!name.empty()) destination = name;
     }
     getLogStream()->log("\noln> T=%s, A=%s, D=%s", title, kind.c_str(), destination.c_str());
-    if (const woxPDFDestination* target = action->getDest()) {
+    if (target) {
         const std::string text = describeDestination(*target);
         const size_t gap = text.find(' ');
         getLogStream()->log(", %s %s", text.substr(0, gap).c_str(), text.substr(gap + 1).c_str());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
+#include "core/Parser/PDFParser/woxPDFFileEnd.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
@@ -213,6 +215,37 @@ void woxPDFDocumentParser::loadDocument() {
         const std::string reason = "The document has no page that can be read: " + lastMessage;
         throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
     }
+    checkFileEnd();
+}
+
+// A file cut short in its last update opens as the revision before it, and one cut short in its body as what the
+// library finds by scanning it: either way the pages that the lost end held are not converted, and nothing says so.
+void woxPDFDocumentParser::checkFileEnd() {
+    bool cutShort = false;
+    if (getParseBuffer() && getParseBufferLength() > 0) {
+        const auto* bytes = reinterpret_cast<const char*>(getParseBuffer());
+        const auto length = static_cast<uint64_t>(getParseBufferLength());
+        cutShort = isPDFCutShort(length, [&](uint64_t offset, size_t size) {
+            return offset < length ? std::string(bytes + offset, std::min<uint64_t>(size, length - offset)) : "";
+        });
+    } else if (getFileName()) {
+        std::ifstream file(getFileName(), std::ios::binary | std::ios::ate);
+        const std::streamoff length = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+        if (length <= 0) return;
+        cutShort = isPDFCutShort(static_cast<uint64_t>(length), [&](uint64_t offset, size_t size) {
+            std::string block(size, '\0');
+            file.clear();
+            file.seekg(static_cast<std::streamoff>(offset));
+            file.read(block.data(), static_cast<std::streamsize>(size));
+            block.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+            return block;
+        });
+    }
+    if (!cutShort) return;
+    incUnsupportedObjectCount();
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! The PDF is cut short: it does not end with a cross-reference section after its last "
+                   "object, so what was written last, such as the pages that an update adds, may be missing");
 }
 
 void woxPDFDocumentParser::readOutlinesAndInformation() {

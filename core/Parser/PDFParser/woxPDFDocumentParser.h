@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,8 @@ private:
     void startLibrary();
     /// Raises E231 for a document that the library cannot open.
     void loadDocument();
+    /// Warns of and counts a file whose end is lost, which the library opens without a word.
+    void checkFileEnd();
     /// Turns the outline into tags and the information into properties. Raises E231 for a dynamic XFA form.
     void readOutlinesAndInformation();
     void createPageParser();
@@ -139,6 +142,8 @@ private:
     void logOutlineItem(const OutlineItem& item, const woxPDFAction* action, const UnicodeMap* map);
     /// 0 when the destination names no page of this document.
     int pageOf(const woxPDFDestination& destination);
+    /// The destination of a GoTo action, explicit or named; none for other actions and unknown names.
+    std::optional<woxPDFDestination> targetOf(const woxPDFAction* action) const;
 
     long pageNumber_ = 0;
     long documentCount_ = 0;

@@ -152,8 +152,13 @@ public:
 
     /// Remembers an object that a growing raster block passed over. Ignores null.
     void addToSkipObjects(woxGraphicObject* object);
-    /// Marks the remembered objects that lie inside the finished block, and forgets them all.
+    /// Marks the remembered objects that lie inside the finished block, and forgets them all; a text that
+    /// `keepsTextBeneathBlocks` keeps stays unmarked.
     void chkSkipObjects(_RBBox* block);
+    /// Whether a text that a raster block reaches over, and that is not itself to be rasterised, stays text on the
+    /// page beneath the block's image instead of going into it: where the output cannot keep it searchable over the
+    /// image (PDF output can), so that a slanted watermark across a statement does not take its words.
+    bool keepsTextBeneathBlocks() const;
 
     // ---- Diagnostics
 

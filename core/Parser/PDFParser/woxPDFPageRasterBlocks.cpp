@@ -27,6 +27,7 @@ public:
     void addToSkipObjects(woxGraphicObject* object) override { page_.addToSkipObjects(object); }
     void chkSkipObjects(_RBBox* block) override { page_.chkSkipObjects(block); }
     std::string describe(woxGraphicObject* object) override { return page_.getObjectLogInfo(object); }
+    bool keepsTextBeneathBlocks() override { return page_.keepsTextBeneathBlocks(); }
 
 private:
     woxPDFPage& page_;

@@ -53,6 +53,16 @@ bool isConvertedType3Name(const char* name) {
     return text.size() >= 11 && text.size() <= 17 && text[0] == 'C' && text.substr(8, 3) == "_T1";
 }
 
+/// Text in a Type 3 font some of whose glyphs are drawn with paths: page images draw Type 3 glyphs from their
+/// bitmaps, and such a glyph has none.
+bool isTextOfType3Paths(const woxGraphicObject* object) {
+    if (object->getType() != GraphObjectType::Text) return false;
+    const woxAFPFont* font = static_cast<const woxTextObject*>(object)->getAfpFont();
+    const woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
+    return representation && representation->getType() == WOX_RT_TYPE3 &&
+           static_cast<const woxType3FontRepresentation*>(representation)->hasVectorGlyph();
+}
+
 struct IntBox {
     int left, top, right, bottom;
 
@@ -134,6 +144,7 @@ bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
         if (isShadingArea(object) || isRenderedRegion(object)) return true;
         if (isClipArea(object) && object->hasTobeRasterized()) return true;
         if (imageOf(object) && object->hasTobeRasterized()) return true;
+        if (isTextOfType3Paths(object)) return true;
     }
     return false;
 }
@@ -180,9 +191,10 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
 
 bool woxPDFPage::isKeptOverPageImage(const woxTextObject& text) {
     const woxAFPFont* font = text.getAfpFont();
-    if (!font || !font->isPDFFont() || !text.doesGlyphNamesExist()) return false;
+    if (!font || !text.doesGlyphNamesExist()) return false;
+    // The PDF output writes the text of a Type 3 font over the image in a font of blank glyphs.
     const woxFontRepresentation* representation = font->getIPFontRepresentation();
-    return !representation || representation->getType() != WOX_RT_TYPE3;
+    return font->isPDFFont() || (representation && representation->getType() == WOX_RT_TYPE3);
 }
 
 bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
@@ -442,6 +454,12 @@ bool woxPDFPage::isSOCAColor(woxGraphicObject* object) const {
 
 // ---- Objects passed over by a growing raster block
 
+bool woxPDFPage::keepsTextBeneathBlocks() const {
+    // The block's image is rendered from the page with all that lies in it and drawn over the page's objects, so
+    // the text beneath it looks as it did, and stays text.
+    return !isPDFOutput(settings_.getOutputFormat());
+}
+
 void woxPDFPage::addToSkipObjects(woxGraphicObject* object) {
     if (!object) return;
     if (!skipObjects_) {
@@ -474,7 +492,7 @@ void woxPDFPage::chkSkipObjects(_RBBox* block) {
              static_cast<unsigned long>(object->getForeColor()) != block->colorValue || isShadingArea(object))) {
             block->uniqueColor = false;
         }
-        if (!inside) continue;
+        if (!inside || (object->getType() == GraphObjectType::Text && keepsTextBeneathBlocks())) continue;
         object->setRasterize(true);
         if ((devTest || logsAll()) && logText_) *logText_ += "\n\t" + getObjectLogInfo(object);
     }

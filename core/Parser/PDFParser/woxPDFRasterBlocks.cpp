@@ -456,7 +456,7 @@ int woxPDFRasterBlocks::mergeOverlapedBBox(size_t core, _RBBox& block) {
 
         if (join != Join::No) {
             ++merged;
-            object->setRasterize(true);
+            if (marked || type != GraphObjectType::Text || !page_.keepsTextBeneathBlocks()) object->setRasterize(true);
             if (!sameColor(object, block) || isImageClip(object) || page_.isShading(object)) block.uniqueColor = false;
             ++block.objectCount;
             widen(blockBox, box);

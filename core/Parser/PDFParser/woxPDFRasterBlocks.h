@@ -26,8 +26,8 @@ class woxGraphicObject;
 ///
 /// The page keeps the decisions: it answers whether an object's colour is a standard OCA colour, and remembers the
 /// objects that a block passed over. A block that holds a shading never has one colour. The items' boxes are the
-/// objects' own: with method 2 a core's box grows to its block, and merged objects are marked to be rasterised. The
-/// simple methods change neither boxes nor marks.
+/// objects' own: with method 2 a core's box grows to its block, and merged objects are marked to be rasterised (texts
+/// only where the page does not keep them beneath blocks). The simple methods change neither boxes nor marks.
 class woxPDFRasterBlocks {
 public:
     class Page {
@@ -41,6 +41,9 @@ public:
         virtual std::string describe(woxGraphicObject* object) = 0;
         /// Whether the object is the area of a shading, which carries only the colour of its last piece.
         virtual bool isShading(woxGraphicObject* /*object*/) { return false; }
+        /// Whether a text that is not marked stays unmarked when a block grows over it: the block's image shows
+        /// it, and the text stays beneath the image.
+        virtual bool keepsTextBeneathBlocks() { return false; }
     };
 
     /// An object with its box; neither is owned.

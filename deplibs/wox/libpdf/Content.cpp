@@ -197,6 +197,15 @@ void Content::showText(std::string_view codes, size_t codeSize, std::span<const 
     put({}, "]TJ");
 }
 
+void Content::showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances,
+                       std::u32string_view actualText) {
+    operators_ += "/Span<</ActualText <FEFF";
+    appendHex(operators_, toUtf16(actualText));
+    operators_ += ">>>BDC\n";
+    showText(codes, codeSize, extraAdvances);
+    put({}, "EMC");
+}
+
 void Content::beginTagged(std::string_view structureType, int id) {
     leaveText();
     brackets_.emplace_back();

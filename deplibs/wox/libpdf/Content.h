@@ -63,6 +63,10 @@ public:
     void showText(std::string_view codes);
     /// Moves on after each code of `codeSize` bytes by its extra advance, in thousandths of the font size.
     void showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances);
+    /// The same for codes that stand for `actualText` rather than for what the font maps them to, in a span that
+    /// tells readers so.
+    void showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances,
+                  std::u32string_view actualText);
 
     /// Marked content, which nests with `save` and `restore`. `id` is unique on the page.
     void beginTagged(std::string_view structureType, int id);

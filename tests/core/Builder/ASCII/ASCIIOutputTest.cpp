@@ -366,3 +366,35 @@ TEST(ASCIIOutput, SuggestsAGridOncePerDocumentAlsoWithoutText) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Line data in ASCII with carriage control, records of up to 133 bytes, to ASCII output.
+std::string lineDataIni() {
+    const std::string bin = test::programPath("");
+    return "[Settings]\nInputFormat=LPD\nSpoolFileType=Report\nFileCreationMode=DOC_COLD\nOutputFormat=ASCII\n"
+           "ScriptProcedure=" +
+           bin + "skarvel.pm\nCpPath=" + bin + "afpcp\nExtFontPath=" + bin + "extfont\nAFPFontPath=" + bin +
+           "samples/resource\n[Report]\nDEF=ASA,ASCII,LF,133\nBODY=Report\n";
+}
+
+// A long record makes the page set its lines in a small font, and so closer together than rows of the default
+// height: each line keeps a row of its own all the same.
+TEST(ASCIIOutput, KeepsEachLineOfLineDataInARowOfItsOwnWhateverTheLongestRecord) {
+    for (const size_t longest : {10, 200}) {
+        SCOPED_TRACE(longest);
+        const std::string spool = "1PAGE ONE\n\n LINE AFTER AN EMPTY RECORD\n LINE WITH ITS OWN ROW\n LAST " +
+                                  std::string(longest, 'X') + "\n";
+        Converter converter;
+        const std::string ini = converter.dir.write("lines.ini", lineDataIni());
+        const ProcessResult result = converter.convert(spool, {"-if:" + ini}, "report.txt");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const std::vector<std::string> lines = linesOfWords(readFile(converter.onlyOutput()));
+        ASSERT_GE(lines.size(), 4U);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+                  (std::vector<std::string>{"PAGE ONE", "LINE AFTER AN EMPTY RECORD", "LINE WITH ITS OWN ROW"}));
+        EXPECT_THAT(lines[3], testing::StartsWith("LAST XXXXXXXXXX"));
+    }
+}
+
+}  // namespace

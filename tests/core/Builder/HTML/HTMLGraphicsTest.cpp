@@ -9,6 +9,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
 
 namespace test {
@@ -58,6 +59,42 @@ TEST(HTMLOutputOfGraphics, DrawsARuleAtItsPlaceAndSizeWhateverTheObjectsUnits) {
             SCOPED_TRACE(std::to_string(unitsPerInch) + " units to the inch, " + options.back());
             EXPECT_EQ(ruleOf(pageWithRule(unitsPerInch), options), expected);
         }
+    }
+}
+
+/// The rules that HTML output draws for a letter page of PDF input, as their elements.
+std::vector<std::string> rulesOfPdf(const std::string& content) {
+    const Converter converter;
+    const ProcessResult result = converter.convert(PdfText::letterPage("", content).text(), {"-HTML"}, "input.pdf");
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    static const std::regex kRule("<div style=\"left:[^>]*>");
+    const std::string html = readFile(converter.outputPath("input.html"));
+    std::vector<std::string> rules;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), kRule); it != std::sregex_iterator(); ++it) {
+        rules.push_back(it->str());
+    }
+    return rules;
+}
+
+// A PDF may give a rectangle a negative height, as report libraries draw their table rows, and draw a rule upwards
+// or leftwards: the box lies on the other side of its corner, and a browser draws no box of a negative size.
+TEST(HTMLOutputOfGraphics, DrawsRulesOfNegativeSizeWhereThePageHasThem) {
+    struct Case {
+        const char* drawn;
+        const char* upright;
+    };
+    const Case cases[] = {
+        {"0 0 1 rg 72 700 144 -36 re f", "0 0 1 rg 72 664 144 36 re f"},
+        {"0 0 1 rg 216 664 -144 36 re f", "0 0 1 rg 72 664 144 36 re f"},
+        {"2 w 100 600 m 100 650 l S", "2 w 100 650 m 100 600 l S"},
+        {"2 w 300 500 m 200 500 l S", "2 w 200 500 m 300 500 l S"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.drawn);
+        const std::vector<std::string> rules = rulesOfPdf(test.drawn);
+        ASSERT_EQ(rules.size(), 1U);
+        EXPECT_THAT(rules[0], testing::Not(testing::HasSubstr(":-")));
+        EXPECT_EQ(rules, rulesOfPdf(test.upright));
     }
 }
 

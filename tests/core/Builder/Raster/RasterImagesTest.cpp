@@ -305,5 +305,54 @@ TEST(RasterFormats, ACmykImageOfPdfInputKeepsItsColoursAndItsGreys) {
     }
 }
 
+// A colour page that needs more than the 256 colours of a palette keeps each of them: the second of two gradients
+// is not drawn in the nearest colours of the first, and the 300th flat colour is not the nearest of the first 256.
+TEST(RasterFormats, AColourPageKeepsColoursBeyondThoseOfAPalette) {
+    const auto shading = [](const char* from, const char* to) {
+        return std::string("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 400 0 700] /Function << ") +
+               "/FunctionType 2 /Domain [0 1] /C0 [" + from + "] /C1 [" + to + "] /N 1 >> /Extend [true true] >>";
+    };
+    const PdfText gradients = PdfText::letterPage(
+        "/Shading << /Sh1 " + shading("0 0 1", "0 1 1") + " /Sh2 " + shading("1 0 0", "1 1 0") + " >>",
+        "q 72 400 200 300 re W n /Sh1 sh Q q 300 400 200 300 re W n /Sh2 sh Q");
+    // Bars 3 points wide in two rows, each of its own colour: i % 7, i / 7 % 7 and i / 49 sixths of red, green, blue.
+    std::string bars;
+    for (int i = 0; i < 300; ++i) {
+        bars += std::to_string((i % 7) / 6.0) + " " + std::to_string((i / 7 % 7) / 6.0) + " " +
+                std::to_string((i / 49) / 6.0) + " rg " + std::to_string(72 + 3 * (i % 150)) + " " +
+                std::to_string(500 - 120 * (i / 150)) + " 3 100 re f ";
+    }
+    const PdfText flat = PdfText::letterPage("", bars);
+    struct Sample {
+        const char* where;  // a pixel at 72 dpi, from the top left
+        const char* colour;
+    };
+    struct Case {
+        const PdfText& pdf;
+        std::vector<Sample> samples;
+    };
+    // Bars 294, 296 and 298 stand at 72 + 3 * 144, 146 and 148 in the lower row: 0, 2/6 and 4/6 red, all blue.
+    const Case cases[] = {
+        {gradients, {{"1x1+150+100", "0,248,255"}, {"1x1+400+250", "255,121,0"}, {"1x1+400+380", "255,10,0"}}},
+        {flat, {{"1x1+505+360", "0,0,255"}, {"1x1+511+360", "85,0,255"}, {"1x1+517+360", "170,0,255"}}},
+    };
+    for (const std::vector<std::string>& road : {std::vector<std::string>{"-PNG", "-c"}, {"-TIFF", "-LZW", "-c"}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(road.front() + (&c.pdf == &flat ? " flat colours" : " gradients"));
+            Converter converter;
+            std::vector<std::string> options = road;
+            options.push_back("-pr:72");
+            const ProcessResult result = converter.convert(c.pdf.text(), options, "colours.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            for (const Sample& sample : c.samples) {
+                EXPECT_EQ(outputOf({"convert", converter.onlyOutput() + "[0]", "-crop", sample.where, "-format",
+                                    "%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]", "info:"}),
+                          sample.colour)
+                    << sample.where;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -119,15 +119,17 @@ TEST(RasterPaths, PageImagesOfAPdfPageFillItsPathsAndDrawItsCurvesAndDashesAtThe
 }
 
 // Dotted lines as office programs write them: dashes of no length whose round ends make the dots, along an axis and
-// at a slant, and a pattern of odd length. Each line keeps about the ink of its dots on every road, though the dots
-// are drawn square.
+// at a slant, and a pattern of odd length; as drawing programs write them, dashes a little longer than none; and
+// short dashes with square ends. Each line keeps about the ink of its dots on every road, though the dots are drawn
+// square.
 TEST(RasterPaths, DottedLinesOfDashesWithoutLengthKeepTheirDots) {
     const std::string pdf = PdfText::letterPage("",
                                                 "0 g 6 w 1 J [0 12] 0 d 100 600 m 500 600 l S [0 15] 0 d 100 400 m "
-                                                "400 550 l S [0 10 5] 0 d 100 200 m 500 200 l S")
+                                                "400 550 l S [0 10 5] 0 d 100 200 m 500 200 l S [0.5 12] 0 d 100 700 "
+                                                "m 500 700 l S 2 J [3 12] 0 d 100 100 m 500 100 l S")
                                 .text();
     // The rows of pixels in which each line lies.
-    constexpr std::pair<int, int> kBands[] = {{250, 285}, {310, 550}, {805, 840}};
+    constexpr std::pair<int, int> kBands[] = {{250, 285}, {310, 550}, {805, 840}, {110, 145}, {945, 980}};
     const auto inkOf = [](const GreyPage& page, std::pair<int, int> rows) {
         int ink = 0;
         for (int y = rows.first; y < rows.second; ++y) {
@@ -190,6 +192,20 @@ TEST(RasterPaths, TheBitmapGlyphsOfAType3FontTakeTheSizeOfTheText) {
     pdf.addStream("", "12 0 0 0 10 12 d1 q 10 0 0 12 0 0 cm BI /IM true /W 10 /H 12 /BPC 1 ID " +
                           std::string(2 * 12, '\0') + " EI Q");
     expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-PNG"}}, 100);
+}
+
+// A Type 3 font whose glyphs are filled paths, as browsers write the glyphs of fonts that they cannot embed (CJK and
+// colour fonts): page images have no bitmap to draw such a glyph from, so the page is drawn whole, glyphs and all.
+TEST(RasterPaths, TheGlyphsOfAType3FontDrawnWithPathsAreDrawnInPageImages) {
+    PdfText pdf =
+        PdfText::letterPage("/Font << /T3 5 0 R >>", "BT /T3 36 Tf 72 600 Td (ABAB) Tj ET 0 g 72 400 100 20 re f");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /A "
+        "6 0 R /B 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /A /B] >> /FirstChar 65 /LastChar 66 "
+        "/Widths [1000 1000] >>");
+    pdf.addStream("", "1000 0 0 0 800 800 d1 0 0 800 800 re f");
+    pdf.addStream("", "1000 0 0 0 800 800 d1 400 0 m 800 800 l 0 800 l h f");
+    expectLikeRendering(pdf.text(), {{"-TIFF:G4"}, {"-TIFF:LZW"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 100);
 }
 
 // Bitmap glyphs of a Type 3 font, shaped so that a mirror or a shift shows and reaching below the baseline, set under

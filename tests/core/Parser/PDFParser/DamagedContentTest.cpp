@@ -255,4 +255,91 @@ TEST_F(DamagedContent, RefusesADocumentWhosePageTreeIsLost) {
     EXPECT_EQ(open(empty.text()).getPageCount(), 0);
 }
 
+/// A letter page that shows the word in object 4 with Helvetica in object 5, its content padded to `size` bytes.
+std::string wordContent(const char* word, size_t size = 0) {
+    std::string content = std::string("BT /F1 24 Tf 72 700 Td (") + word + ") Tj ET";
+    content.resize(std::max(content.size(), size), ' ');
+    return test::pdfStream("", content);
+}
+
+/// A one-page file and an update appended to it, as producers write one, that adds a second page with its content
+/// of `size` bytes; `updateAt` is where the update begins and `updateXref` where its cross-reference section does.
+struct UpdatedFile {
+    explicit UpdatedFile(size_t size = 0) {
+        test::PdfText first;
+        first.add("<< /Type /Catalog /Pages 2 0 R >>");
+        first.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        first.add(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
+            ">> >>");
+        first.add(wordContent("One"));
+        first.add(kHelvetica);
+        text = first.text();
+        const size_t previous = std::stoul(text.substr(text.rfind("startxref") + 10));
+        updateAt = text.size();
+        const std::vector<std::pair<int, std::string>> objects = {
+            {2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>"},
+            {6,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 7 0 R /Resources << /Font << /F1 5 0 R >> "
+             ">> >>"},
+            {7, wordContent("Two", size)},
+        };
+        std::vector<size_t> offsets;
+        for (const auto& [number, body] : objects) {
+            offsets.push_back(text.size());
+            text += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
+        }
+        updateXref = text.size();
+        char entries[128];
+        std::snprintf(entries, sizeof entries, "xref\n2 1\n%010zu 00000 n \n6 2\n%010zu 00000 n \n%010zu 00000 n \n",
+                      offsets[0], offsets[1], offsets[2]);
+        text += entries;
+        text += "trailer\n<< /Size 8 /Root 1 0 R /Prev " + std::to_string(previous) + " >>\nstartxref\n" +
+                std::to_string(updateXref) + "\n%%EOF\n";
+    }
+
+    std::string text;
+    size_t updateAt = 0;
+    size_t updateXref = 0;
+};
+
+// A transfer that breaks off leaves a file whose last update is cut short. The library opens it as the revision
+// before the update, or rebuilds its table from the objects it finds, and says nothing of the pages lost.
+TEST_F(DamagedContent, CountsAFileCutShort) {
+    const UpdatedFile updated;
+    const UpdatedFile large(3000);
+    const std::string single = page("", kKept);
+    const struct {
+        const char* name;
+        std::string pdf;
+        int pages;
+        int leftOut;
+    } cases[] = {
+        {"whole update", updated.text, 2, 0},
+        {"whole, then padding", updated.text + std::string(70000, '\0') + "\r\n", 2, 0},
+        {"whole, without its end marker", single.substr(0, single.rfind("%%EOF")), 1, 0},
+        {"cut in the update's cross-reference section", updated.text.substr(0, updated.updateXref + 20), 1, 1},
+        {"cut inside the update's first object", updated.text.substr(0, updated.updateAt + 30), 1, 1},
+        {"cut inside a long update", large.text.substr(0, large.updateXref - 500), 1, 1},
+        {"cut after the update's last object", large.text.substr(0, large.updateXref), 1, 1},
+    };
+    for (const auto& [name, pdf, pages, leftOut] : cases) {
+        SCOPED_TRACE(name);
+        woxPDFDocumentParser& opened = open(pdf);
+        EXPECT_EQ(parseAll(opened), pages);
+        EXPECT_EQ(opened.getUnsupportedObjectCount(), leftOut);
+        const std::string said = console.take();
+        EXPECT_EQ(said.find("The PDF is cut short") != std::string::npos, leftOut != 0) << said;
+    }
+}
+
+// Read from standard input, the file is held in memory, and its end is looked for there.
+TEST(FileCutShort, EndsWithAWarningFromStandardInput) {
+    const UpdatedFile updated;
+    const test::Converter converter;
+    const test::ProcessResult result = converter.run({"-si", "-AFP"}, updated.text.substr(0, updated.updateXref + 20));
+    EXPECT_EQ(result.status, 2) << result.out << result.err;
+    EXPECT_TRUE(test::toldOnce(result, "The PDF is cut short")) << result.out << result.err;
+}
+
 }  // namespace

@@ -168,6 +168,7 @@ TEST_F(DocumentParser, CountsPagesThatTheLibraryCannotDraw) {
 
 // The library rebuilds the cross-reference table of a file whose table sends it to the wrong place for a page, and
 // the last object of the catalog's number that it then finds may be no dictionary: the page is left blank and told of.
+// The objects after the file's last cross-reference section are told of too, as an update cut short.
 TEST_F(DocumentParser, GoesOnWhereARebuiltTableMakesTheCatalogNoDictionary) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -190,7 +191,7 @@ TEST_F(DocumentParser, GoesOnWhereARebuiltTableMakesTheCatalogNoDictionary) {
         EXPECT_STREQ(document->getProperty(woxDocument::Tagged), "no");
     }
     EXPECT_EQ(pages, 1);
-    EXPECT_EQ(parser.getUnsupportedObjectCount(), 1);
+    EXPECT_EQ(parser.getUnsupportedObjectCount(), 2);
 }
 
 // The library has one message callback for the whole process. Rendering a PDF container for the output of a page
@@ -246,6 +247,48 @@ TEST_F(DocumentParser, TurnsPageOutlinesIntoBookmarks) {
     EXPECT_EQ(chapter->getChildrenList()->getCount(), 1);
     // The link to the web gives no bookmark and counts as unsupported.
     EXPECT_EQ(opened.getUnsupportedObjectCount(), 1);
+}
+
+// pdfTeX, groff and browsers name the targets of outline items, in the catalog's /Dests or in its name tree, as
+// often as they give them: they are bookmarks like the others, and only a name that the file lacks is unsupported.
+TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
+    const std::string dests = "/Dests << /second [4 0 R /Fit] >>";
+    const std::string tree = "/Names << /Dests << /Names [(third) [5 0 R /XYZ 0 792 0]] >> >>";
+    const std::string treeOfActions = "/Names << /Dests << /Names [(third) << /D [5 0 R /Fit] >>] >> >>";
+    const struct {
+        const char* name;
+        std::string catalog;
+        const char* dest;
+        const char* target;  ///< Null where no bookmark is made.
+    } cases[] = {
+        {"explicit", "", "[4 0 R /Fit]", "2"},
+        {"name in /Dests", dests, "/second", "2"},
+        {"string in the name tree", tree, "(third)", "3"},
+        {"string in the name tree, to a dictionary", treeOfActions, "(third)", "3"},
+        {"name the file lacks", dests, "/missing", nullptr},
+    };
+    for (const auto& [name, catalog, dest, target] : cases) {
+        SCOPED_TRACE(name);
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R " + catalog + " >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+        for (int page = 0; page < 3; ++page) pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+        pdf.add("<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>");
+        pdf.add("<< /Title (Item) /Parent 6 0 R /Dest " + std::string(dest) + " >>");
+        const std::string path = dir / "named.pdf";
+        std::ofstream(path, std::ios::binary) << pdf.text();
+        parser.reset();
+        woxPDFDocumentParser& opened = open(path);
+
+        const auto& tags = theResources().getMetainfoTagList();
+        ASSERT_TRUE(tags);
+        ASSERT_EQ(tags->getCount(), target ? 1 : 0);
+        EXPECT_EQ(opened.getUnsupportedObjectCount(), target ? 0 : 1);
+        if (!target) continue;
+        const auto* tag = dynamic_cast<const de::tarn::ips::metainfo::ContentTag*>(tags->getFirst()->getInfo());
+        ASSERT_TRUE(tag);
+        EXPECT_STREQ(tag->getTargetName(), target);
+    }
 }
 
 struct TextRun {

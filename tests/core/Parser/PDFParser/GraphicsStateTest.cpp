@@ -50,6 +50,34 @@ TEST_F(GraphicsState, LogsTheDashOnThePageWithThePhaseAsTheFileGivesIt) {
     EXPECT_EQ(drawn[0]->getDashStartPos(), 3);
 }
 
+TEST_F(GraphicsState, RoundAndSquareEndsOfDashesAreDrawnAsDash) {
+    // The outputs draw dashes with flat ends: the ends that reach beyond each dash become part of it, at the cost of
+    // the gap after it, so that the pattern keeps its length and the dashes their ink.
+    struct Case {
+        const char* content;
+        std::vector<float> dash;
+        int phase;
+    };
+    const Case cases[] = {
+        {"6 w 1 J [0 12] 0 d", {6, 6}, 3},
+        {"6 w 1 J [0.5 12] 0 d", {6.5F, 6}, 3},
+        {"6 w 2 J [10 10] 4 d", {16, 4}, 7},
+        {"6 w 1 J [10 4] 0 d", {14, 0}, 3},
+        {"6 w 1 J [0 10 5] 0 d", {6, 4, 5, 0, 15, 0}, 3},
+        {"6 w 0 J [0.5 12] 0 d", {0.5F, 12}, 0},
+        {"0 w 1 J [2 3] 0 d", {2, 3}, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.content);
+        PdfPageFile file;
+        ASSERT_TRUE(parse("ends.pdf", file.text("", std::string(test.content) + " 10 10 m 150 10 l S")));
+        const std::vector<woxLineObject*> drawn = lines();
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_THAT(drawn[0]->getDashArray(), ::testing::Pointwise(::testing::FloatEq(), test.dash));
+        EXPECT_EQ(drawn[0]->getDashStartPos(), test.phase);
+    }
+}
+
 TEST_F(GraphicsState, FillColoursTakeTheModelSpaceOfTheirAlternate) {
     struct Case {
         const char* name;

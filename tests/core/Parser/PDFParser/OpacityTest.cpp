@@ -34,9 +34,16 @@ std::string resources(test::PdfPageFile& file) {
             named + " >>",
         "0 g 0 0 200 200 re f BT /F1 12 Tf 20 150 Td (Mask) Tj ET q 50 0 0 50 120 120 cm /Img Do Q "
         "1 g 20 20 50 50 re f");
+    // Transparency groups as drawing programs and office suites write them: opaque marks inside, painted with the
+    // opacity, mask or blend mode of the state that draws the group.
+    const std::string groupKind = "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency >>";
+    const int marked = file.addStream(groupKind, "1 0 0 rg 20 20 100 100 re f");
+    const int empty = file.addStream(groupKind, "");
     return "/ExtGState << /Half << /ca 0.5 >> /HalfStroke << /CA 0.5 >> /Opaque << /ca 1 /CA 1 >> "
            "/None << /ca 0 /CA 0 >> /Mask << /SMask << /Type /Mask /S /Luminosity /G " +
-           std::to_string(group) + " 0 R >> >> /NoMask << /SMask /None >> >> " + named;
+           std::to_string(group) + " 0 R >> >> /NoMask << /SMask /None >> /Multiply << /BM /Multiply >> >> " +
+           named.substr(0, named.size() - 3) + " /Group " + std::to_string(marked) + " 0 R /Empty " +
+           std::to_string(empty) + " 0 R >>";
 }
 
 class Opacity : public test::PdfPageTest {
@@ -69,6 +76,13 @@ TEST_F(Opacity, AMarkDrawnThroughAnOpacityBelowOneIsDrawnAndCountedOnceForThePag
         {"invisible text", "/Half gs BT 3 Tr /F1 12 Tf 20 20 Td (Paid) Tj ET", 0},
         {"a state restored before the mark", "q /Half gs Q 10 10 80 80 re f", 0},
         {"opaque", "/Opaque gs 10 10 80 80 re f", 0},
+        {"fill in a blend mode", "/Multiply gs 10 10 80 80 re f", 1},
+        {"group painted translucent", "/Half gs /Group Do", 1},
+        {"group painted through a soft mask", "/Mask gs /Group Do", 1},
+        {"group painted in a blend mode", "/Multiply gs /Group Do", 1},
+        {"group painted opaque", "/Group Do", 0},
+        {"translucent group without marks", "/Half gs /Empty Do /Opaque gs 10 10 80 80 re f", 0},
+        {"opaque group after a translucent one without marks", "/Half gs /Empty Do /Opaque gs /Group Do", 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

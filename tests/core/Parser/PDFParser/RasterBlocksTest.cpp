@@ -13,6 +13,7 @@
 #include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Text/woxTextObject.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
@@ -35,10 +36,12 @@ public:
     void chkSkipObjects(_RBBox*) override { ++finished; }
     std::string describe(woxGraphicObject*) override { return "object"; }
     bool isShading(woxGraphicObject* object) override { return object == shading; }
+    bool keepsTextBeneathBlocks() override { return keepsText; }
 
     std::vector<woxGraphicObject*> skipped;
     int finished = 0;
     woxGraphicObject* shading = nullptr;
+    bool keepsText = false;
 };
 
 /// An A4 page at 240 units per inch, written at 240 dots per inch: "ROGTolerance" 20 is 20 units.
@@ -123,6 +126,27 @@ TEST_F(RasterBlocks, AnOverlappingObjectOfAnotherColourTakesTheBlocksColourAway)
     EXPECT_FALSE(blocks[0]->uniqueColor);
     EXPECT_TRUE(blocks[0]->socaColor);
     EXPECT_EQ(*blocks[0]->bbox, (_BBox{{100, 100}, {400, 200}}));
+}
+
+TEST_F(RasterBlocks, AnOverlappingTextIsTakenInOrKeptBeneathAsThePageSays) {
+    // A slanted watermark's box over a line of a statement, and a word that the block reaches once grown.
+    for (const bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps);
+        items.clear();
+        page.keepsText = keeps;
+        woxTextObject& watermark = add<woxTextObject>({{100, 100}, {300, 300}}, true);
+        woxTextObject& line = add<woxTextObject>({{50, 200}, {500, 220}}, false);
+        woxTextObject& word = add<woxTextObject>({{480, 230}, {520, 240}}, false);
+        for (woxTextObject* text : {&watermark, &line, &word}) text->setText("Balance due");
+        const auto list = find();
+        const auto blocks = blocksOf(list.get());
+        ASSERT_EQ(blocks.size(), 1u);
+        // The block shows the texts wherever they stay: it grows over them either way.
+        EXPECT_EQ(*blocks[0]->bbox, (_BBox{{50, 100}, {520, 300}}));
+        EXPECT_TRUE(watermark.hasTobeRasterized());
+        EXPECT_EQ(line.hasTobeRasterized(), !keeps);
+        EXPECT_EQ(word.hasTobeRasterized(), !keeps);
+    }
 }
 
 TEST_F(RasterBlocks, ABlockWithAShadingHasNoColourOfItsOwn) {

@@ -6,6 +6,7 @@
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 
 // Text that coded output draws in the image of the part of the page it lies on.
@@ -34,16 +35,36 @@ std::string pageWithShading(bool wordsOverIt, const std::string& shown = "(Shade
 
 const char* const kWarning = "drawn as an image";
 
-// PDF output keeps the words searchable as invisible text over the image; AFP output has no such text.
+/// A statement line, a line that a watermark stamped across the page at 30 degrees lies over, and the watermark,
+/// which coded output other than PDF draws as an image.
+std::string pageWithWatermark() {
+    return test::PdfText::helveticaLetterPage("F",
+                                              "BT /F 14 Tf 72 600 Td (Balance due 42.00) Tj ET BT /F 12 Tf 150 360 Td "
+                                              "(Interest 1.25) Tj ET BT 1 0 0 rg /F 40 Tf 0.866 0.5 -0.5 0.866 100 "
+                                              "300 Tm (PAID COPY) Tj ET")
+        .text();
+}
+
+/// The text of the PDF that AFP output reads back as.
+std::string textOfAFP(const test::Converter& converter) {
+    const test::Converter reader;
+    const test::ProcessResult read = reader.convert(test::readFile(converter.onlyOutput()), {"-PDF"}, "back.afp");
+    return read.status == 0 ? test::outputOf({"pdftotext", reader.onlyOutput(), "-"}) : read.out + read.err;
+}
+
+// PDF output keeps the words searchable as invisible text over the image. AFP output keeps the words that are not
+// themselves drawn as an image as text beneath it, but the slanted watermark's own words only in the image.
 TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
     const struct {
         std::vector<std::string> road;
+        bool watermark;
         bool wordsLost;
-    } cases[] = {{{"-PDF"}, false}, {{"-PDFA"}, false},  {{"-PDFUA"}, false},
-                 {{"-AFP"}, true},  {{"-ASCII"}, false}, {{"-PNG"}, false}};
-    const std::string input = pageWithShading(true);
+    } cases[] = {{{"-PDF"}, false, false}, {{"-PDFA"}, false, false}, {{"-PDFUA"}, false, false},
+                 {{"-AFP"}, false, false}, {{"-AFP"}, true, true},    {{"-ASCII"}, false, false},
+                 {{"-PNG"}, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.road.front());
+        SCOPED_TRACE(c.road.front() + (c.watermark ? " watermark" : " shading"));
+        const std::string input = c.watermark ? pageWithWatermark() : pageWithShading(true);
         const test::Converter converter;
         const test::ProcessResult result = converter.convert(input, c.road, "shaded.pdf");
         const std::string said = result.out + result.err;
@@ -55,6 +76,14 @@ TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
                         AllOf(HasSubstr("Plain words"), HasSubstr("Shaded share")));
             // The image shows the words once: the text over it is invisible.
             EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"}), HasSubstr("\n3 Tr\n"));
+        }
+        if (c.road.front() == "-AFP") {
+            const std::string text = textOfAFP(converter);
+            EXPECT_THAT(text, c.watermark ? AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Interest 1.25"))
+                                          : AllOf(HasSubstr("Plain words"), HasSubstr("Shaded share")));
+            if (c.watermark) {
+                EXPECT_THAT(text, Not(HasSubstr("PAID")));
+            }
         }
     }
 }
@@ -79,8 +108,8 @@ std::string pageWithWindingFill(const std::string& path) {
 }
 
 // A box with rounded corners, as Prawn frames a code listing, is convex and fills alike by either rule. A star that
-// crosses itself fills its middle only by the winding rule, which GOCA lacks: AFP output draws it as an image, and the
-// words over it with it, while PDF output fills by the rule itself.
+// crosses itself fills its middle only by the winding rule, which GOCA lacks: AFP output draws it as an image, over
+// the words on it, which stay text, while PDF output fills by the rule itself.
 TEST(TextInImages, OverAFillByTheWindingRuleKeepTheirWordsWhereTheOutputCanFillItSo) {
     const std::string box =
         "110 500 m 390 500 l 395.5 500 400 504.5 400 510 c 400 690 l 400 695.5 395.5 700 390 700 c 110 700 l "
@@ -90,20 +119,22 @@ TEST(TextInImages, OverAFillByTheWindingRuleKeepTheirWordsWhereTheOutputCanFillI
         const char* shape;
         const std::string& path;
         const char* road;
-        bool wordsLost;
-    } cases[] = {{"box", box, "-PDF", false},
-                 {"box", box, "-PDFA", false},
-                 {"box", box, "-AFP", false},
-                 {"star", star, "-PDF", false},
-                 {"star", star, "-AFP", true}};
+    } cases[] = {{"box", box, "-PDF"},
+                 {"box", box, "-PDFA"},
+                 {"box", box, "-AFP"},
+                 {"star", star, "-PDF"},
+                 {"star", star, "-AFP"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " " + c.road);
         const test::Converter converter;
         const test::ProcessResult result = converter.convert(pageWithWindingFill(c.path), {c.road}, "listing.pdf");
         const std::string said = result.out + result.err;
-        EXPECT_EQ(result.status, c.wordsLost ? 2 : 0) << said;
-        EXPECT_EQ(said.find(kWarning) != std::string::npos, c.wordsLost) << said;
-        if (c.wordsLost || std::string_view(c.road) == "-AFP") continue;
+        EXPECT_EQ(result.status, 0) << said;
+        EXPECT_THAT(said, Not(HasSubstr(kWarning)));
+        if (std::string_view(c.road) == "-AFP") {
+            EXPECT_THAT(textOfAFP(converter), AllOf(HasSubstr("Listed words"), HasSubstr("Plain words")));
+            continue;
+        }
         const std::string output = converter.onlyOutput();
         EXPECT_THAT(test::outputOf({"pdftotext", output, "-"}),
                     AllOf(HasSubstr("Listed words"), HasSubstr("Plain words")));
@@ -112,34 +143,48 @@ TEST(TextInImages, OverAFillByTheWindingRuleKeepTheirWordsWhereTheOutputCanFillI
     }
 }
 
-/// Words in a Type 3 font whose one glyph is a bitmap, as TeX writes the fonts that it has only as bitmaps.
-std::string pageWithType3Words() {
+/// Words in a Type 3 font whose one glyph is a bitmap, as TeX writes the fonts that it has only as bitmaps, or an
+/// outline, as browsers write the faces whose programs they cannot embed and the bold they make up.
+std::string pageWithType3Words(bool outline) {
     const std::string glyph =
-        "500 0 0 0 400 600 d1 q 400 0 0 600 0 0 cm BI /W 8 /H 8 /IM true /BPC 1 /D [1 0] ID "
-        "\xff\x81\x81\x81\x81\x81\x81\xff EI Q";
+        outline ? "500 0 0 0 400 600 d1 0 0 m 400 0 l 200 600 l h f"
+                : "500 0 0 0 400 600 d1 q 400 0 0 600 0 0 cm BI /W 8 /H 8 /IM true /BPC 1 /D [1 0] ID "
+                  "\xff\x81\x81\x81\x81\x81\x81\xff EI Q";
     test::PdfText pdf =
         test::PdfText::letterPage("/Font << /F 5 0 R /T 6 0 R >>",
-                                  "BT /F 24 Tf 100 200 Td (Plain words) Tj ET BT /T 24 Tf 100 400 Td (ab) Tj ET");
+                                  "BT /F 24 Tf 100 200 Td (Plain words) Tj ET BT /T 24 Tf 100 400 Td (ab ba) Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::string unused;  // the widths of the codes between the space and the letters
+    for (int code = ' ' + 1; code < 'a'; ++code) unused += "0 ";
     pdf.add(
         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 600] /FontMatrix [0.001 0 0 0.001 0 0] "
-        "/CharProcs << /g 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /g /g] >> /FirstChar 97 "
-        "/LastChar 98 /Widths [500 500] /Resources << >> /ToUnicode 8 0 R >>");
+        "/CharProcs << /g 7 0 R /s 9 0 R >> /Encoding << /Type /Encoding /Differences [32 /s 97 /g /g] >> "
+        "/FirstChar 32 /LastChar 98 /Widths [250 " +
+        unused + "500 500] /Resources << >> /ToUnicode 8 0 R >>");
     pdf.add(test::pdfStream("", glyph));
     pdf.add(test::pdfStream("",
                             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T def "
-                            "1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <61> <0061> "
+                            "1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar <20> <0020> <61> <0061> "
                             "<62> <0062> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"));
+    pdf.add(test::pdfStream("", "250 0 d0"));
     return pdf.text();
 }
 
-TEST(TextInImages, InAType3FontOfAnotherProducerIsSaidAndCounted) {
-    for (const char* road : {"-PDF", "-AFP"}) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(pageWithType3Words(), {road}, "type3.pdf");
-        EXPECT_EQ(result.status, 2) << result.out << result.err;
-        EXPECT_THAT(result.out + result.err, HasSubstr(kWarning));
+// PDF output keeps the words searchable over the image, in a font of blank glyphs; AFP output loses them, and says so.
+TEST(TextInImages, InAType3FontOfAnotherProducerAreKeptInPdfOutputAndElseSaidAndCounted) {
+    for (const bool outline : {false, true}) {
+        for (const char* road : {"-PDF", "-PDFA", "-AFP"}) {
+            SCOPED_TRACE(std::string(road) + (outline ? " outline" : " bitmap"));
+            const test::Converter converter;
+            const test::ProcessResult result = converter.convert(pageWithType3Words(outline), {road}, "type3.pdf");
+            const bool afp = std::string_view(road) == "-AFP";
+            EXPECT_EQ(result.status, afp ? 2 : 0) << result.out << result.err;
+            EXPECT_EQ((result.out + result.err).find(kWarning) != std::string::npos, afp) << result.out << result.err;
+            if (afp) continue;
+            const std::string output = converter.onlyOutput();
+            EXPECT_EQ(test::sortedWordsOf(test::outputOf({"pdftotext", output, "-"})),
+                      (std::vector<std::string>{"Plain", "ab", "ba", "words"}));
+        }
     }
 }
 
@@ -228,14 +273,6 @@ TEST(TextInImages, InATableOfRulesDrawnAsMasksOfOnePixelKeepTheirWords) {
         EXPECT_LT(test::differingSquares(test::greyPdfPageOf(output), test::greyPdfPageOf(converter.dir / "table.pdf")),
                   4);
     }
-}
-
-/// A statement line, and a watermark stamped across the page at 30 degrees.
-std::string pageWithWatermark() {
-    return test::PdfText::helveticaLetterPage("F",
-                                              "BT /F 14 Tf 72 600 Td (Balance due 42.00) Tj ET BT 1 0 0 rg /F 40 Tf "
-                                              "0.866 0.5 -0.5 0.866 100 300 Tm (PAID COPY) Tj ET")
-        .text();
 }
 
 // Text at a slant is drawn in an image of its part of the page; PDF output keeps it searchable where it lies.

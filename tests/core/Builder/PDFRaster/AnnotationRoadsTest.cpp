@@ -1,0 +1,60 @@
+// A page image drawn whole shows the page's annotations as a viewer does, so a run of such images loses nothing for
+// them; the coded roads leave annotations out and say so with status 2.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+#include "tests/support/PdfText.h"
+
+namespace {
+
+/// A letter page of a word under a link, and a black square annotation of 200 by 100 points at (100, 300) that only
+/// its appearance draws.
+std::string annotatedPage() {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+        "/Annots [6 0 R 8 0 R] >>");
+    pdf.addStream("", "BT /F1 24 Tf 72 700 Td (Pay here) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add("<< /Type /Annot /Subtype /Square /Rect [100 300 300 400] /F 4 /AP << /N 7 0 R >> >>");
+    pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 100]", "0 g 0 0 200 100 re f");
+    pdf.add(
+        "<< /Type /Annot /Subtype /Link /Rect [72 690 200 720] /Border [0 0 0] /A << /S /URI /URI "
+        "(https://example.com/pay) >> >>");
+    return pdf.text();
+}
+
+TEST(AnnotationRoads, PageImagesDrawThemAndEndZeroWhereCodedRoadsEndTwo) {
+    struct Road {
+        std::vector<std::string> options;
+        int status;
+    };
+    const Road roads[] = {
+        {{"-TIFF", "-G4", "-nco", "-pr:72"}, 0},
+        {{"-PNG", "-c", "-nco", "-pr:72"}, 0},
+        {{"-JPEG", "-nco", "-pr:72"}, 0},
+        {{"-TIFF", "-G4", "-pr:72"}, 2},
+        {{"-PDF", "-nco"}, 2},
+    };
+    const std::string input = annotatedPage();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.options.front() + " " + road.options[1]);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road.options, "annotated.pdf");
+        EXPECT_EQ(result.status, road.status) << result.out << result.err;
+        if (road.status != 0) continue;
+        // The square lies from x 100 to 300 and from y 392 to 492 of the page image at 72 dpi.
+        const test::GreyPage page = test::greyPictureOf(converter.onlyOutput());
+        EXPECT_TRUE(page.isInk(200, 442));
+        EXPECT_FALSE(page.isInk(200, 520));
+    }
+}
+
+}  // namespace
