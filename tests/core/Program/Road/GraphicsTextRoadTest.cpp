@@ -30,14 +30,12 @@ std::string labelsOfAChart() {
         orders += u8(0xC3) + u8(data.size()) + data;
         x += advance * kUnitsPerEm / 1000;
     }
-    const std::string graphics = enclosed(FieldId::BeginGraphicsObject, "G1",
-                                          enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1",
-                                                   afp::objectArea(480, 240, 240)) +
-                                              field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(480)) +
-                                              field(FieldId::GraphicsData, orders));
-    const std::string page =
-        enclosed(FieldId::BeginPage, "P1",
-                 afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20080")) + graphics);
+    const std::string graphics = enclosed(
+        FieldId::BeginGraphicsObject, "G1",
+        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(480, 240, 240)) +
+            field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(480)) + field(FieldId::GraphicsData, orders));
+    const std::string page = enclosed(
+        FieldId::BeginPage, "P1", afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20080")) + graphics);
     return afp::document(page);
 }
 
