@@ -61,6 +61,14 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class PageSize : public ::testing::TestWithParam<Case> {};
 
+// A refused page takes no more than the program's start; AddressSanitizer's allocator and shadow add a few hundred
+// megabytes of their own, still far below the gigabytes of the page image.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kRefusedPeakKilobytes = 1024 * 1024;
+#else
+constexpr long kRefusedPeakKilobytes = 256 * 1024;
+#endif
+
 TEST_P(PageSize, IsDrawnOrRefusedInTheSameWordsOnEveryRoad) {
     const Case& c = GetParam();
     const Converter converter;
@@ -70,7 +78,7 @@ TEST_P(PageSize, IsDrawnOrRefusedInTheSameWordsOnEveryRoad) {
         EXPECT_TRUE(toldOnce(result, c.told)) << result.out << result.err;
         EXPECT_THAT(converter.outputs(), ::testing::IsEmpty());
         // Refused before the page image is made, not after the memory was taken.
-        EXPECT_LT(result.peakKilobytes, 256 * 1024);
+        EXPECT_LT(result.peakKilobytes, kRefusedPeakKilobytes);
     } else {
         EXPECT_THAT(converter.outputs(), ::testing::SizeIs(1));
     }
