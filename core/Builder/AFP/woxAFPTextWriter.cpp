@@ -233,16 +233,17 @@ size_t characterCount(const woxTextObject& text, size_t dataSize, bool identity)
     return std::min(dataSize, identity ? length / 2 : length);
 }
 
-/// The code by which the run's character `i` is measured: of the presented text, where it begins at `at`, or of the
-/// input bytes for a built-in or custom encoding, of two of them for an identity encoding. 0 past the end.
+/// The code by which the run's character `i` is measured: of two input bytes for an identity encoding, of one where
+/// `fromSource` (a built-in or custom encoding, or a ligature), else of the presented text, where it begins at `at`.
+/// 0 past the end.
 int characterCode(std::string_view presented, std::string_view source, size_t i, size_t at, bool fromSource,
                   bool identity) {
-    if (fromSource) return static_cast<uint8_t>(i < source.size() ? source[i] : 0);
     if (identity) {
         return 2 * i + 1 < source.size()
                    ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1])
                    : 0;
     }
+    if (fromSource) return static_cast<uint8_t>(i < source.size() ? source[i] : 0);
     return static_cast<uint8_t>(at < presented.size() ? presented[at] : 0);
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -1356,6 +1357,77 @@ TEST(AFPOutputOfNarrowerFaces, KeepsEachWordWhole) {
                   0);
         ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
         EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", reader.outputPath("line.pdf"), "-"})), c.words);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace test;
+
+/// "Office affairs file flows" at 10 points in DejaVu Serif as browsers embed it: a CID TrueType font of two-byte codes
+/// whose ligatures ff, fi and fl have codes of their own beyond 0xFF and Unicode's ligature characters in the
+/// ToUnicode map. AFP output writes it in the narrower Helvetica of its settings: as one string, or glyph by glyph, as
+/// browsers place them.
+std::string serifLigatureLine(bool byGlyph) {
+    const std::map<std::string, int> advances = {{"O", 787}, {"a", 596},  {"c", 560},  {"e", 592}, {"i", 320},
+                                                 {"l", 320}, {"o", 602},  {"r", 478},  {"s", 513}, {"w", 856},
+                                                 {" ", 318}, {"ff", 710}, {"fi", 640}, {"fl", 640}};
+    const std::map<std::string, int> ligatureCodes = {{"ff", 0x0CF2}, {"fi", 0x0CF3}, {"fl", 0x0CF4}};
+    const auto codeOf = [&](const std::string& glyph) {
+        const auto ligature = ligatureCodes.find(glyph);
+        return ligature != ligatureCodes.end() ? ligature->second : static_cast<unsigned char>(glyph[0]);
+    };
+    const std::vector<std::string> glyphs = {"O", "ff", "i",  "c", "e", " ", "a",  "ff", "a", "i", "r",
+                                             "s", " ",  "fi", "l", "e", " ", "fl", "o",  "w", "s"};
+    const auto hex = [](int code) {
+        char text[5];
+        std::snprintf(text, sizeof text, "%04X", code);
+        return std::string(text);
+    };
+    std::string content, string;
+    double x = 72;
+    for (const std::string& glyph : glyphs) {
+        content += "BT /F1 10 Tf " + std::to_string(x) + " 700 Td <" + hex(codeOf(glyph)) + "> Tj ET\n";
+        string += hex(codeOf(glyph));
+        x += advances.at(glyph) / 100.0;
+    }
+    if (!byGlyph) content = "BT /F1 10 Tf 72 700 Td <" + string + "> Tj ET";
+    std::string widths;
+    for (const auto& [glyph, advance] : advances)
+        widths += std::to_string(codeOf(glyph)) + " [" + std::to_string(advance) + "] ";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /BAAAAA+DejaVuSerif /Encoding /Identity-H /DescendantFonts [6 0 R] "
+        "/ToUnicode 7 0 R >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /BAAAAA+DejaVuSerif /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /DW 0 /W [" +
+        widths + "] /FontDescriptor 8 0 R >>");
+    pdf.addStream("",
+                  "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Serif def /CMapType 2 def\n"
+                  "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                  "2 beginbfrange <0020> <007A> <0020> <0CF2> <0CF4> <FB00> endbfrange\n"
+                  "endcmap CMapName currentdict /CMap defineresource pop end end");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /BAAAAA+DejaVuSerif /Flags 32 /FontBBox [-770 -347 2105 1109] "
+        "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 9 0 R >>");
+    const std::string program = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    return pdf.text();
+}
+
+// A ligature of a two-byte font is measured by its own code, so that its letters fill its advance and the word goes on
+// in the same text after it.
+TEST(AFPOutputOfLigatures, KeepsTheWordsOfATwoByteFontWhole) {
+    for (const bool byGlyph : {false, true}) {
+        SCOPED_TRACE(byGlyph ? "glyph by glyph" : "one string");
+        Converter writer, reader;
+        ASSERT_EQ(writer.convert(serifLigatureLine(byGlyph), {"-AFP"}, "line.pdf").status, 0);
+        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+        EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", reader.outputPath("line.pdf"), "-"})),
+                  (std::vector<std::string>{"Office", "affairs", "file", "flows"}));
     }
 }
 
