@@ -266,13 +266,21 @@ float advanceOf(const de::tarn::ips::FontHeader& header, int code, const std::st
 }
 
 /// A dash, a minus sign or a typographic quote that the code page lacks is written as the plain one of the same
-/// meaning, where the code page has that: "−12.50" stays a debit, and "don’t" a word.
-void usePlainForms(const woxCodePage& codePage, std::vector<int>& unicode) {
+/// meaning, where the code page has that: "−12.50" stays a debit, and "don’t" a word. The character itself is lost
+/// all the same, and the run is told so, as of any other that the code page lacks.
+void usePlainForms(const woxCodePage& codePage, const char* outputName, std::vector<int>& unicode) {
     for (int& value : unicode) {
-        if (value <= 0 || codePage.getEntryForUnicode(static_cast<char32_t>(value))) continue;
-        const char32_t plain = woxVisitor::plainFormOf(static_cast<char32_t>(value));
-        if (plain != static_cast<char32_t>(value) && codePage.getEntryForUnicode(plain))
-            value = static_cast<int>(plain);
+        const auto character = static_cast<char32_t>(value);
+        if (value <= 0 || codePage.getEntryForUnicode(character)) continue;
+        const char32_t plain = woxVisitor::plainFormOf(character);
+        if (plain == character || !codePage.getEntryForUnicode(plain)) continue;
+        value = static_cast<int>(plain);
+        theResources().countUndrawnObject();
+        const char* name = orEmpty(outputName);
+        if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) continue;
+        warnLineAndLog(LogFlag::Font,
+                       "\n==>CP=%s Warning! The code page has no character U+%04X; it is printed as U+%04X", name,
+                       static_cast<unsigned>(character), static_cast<unsigned>(plain));
     }
 }
 
@@ -359,8 +367,9 @@ std::string woxAFPTextWriter::getEBCDIC(const woxTextObject& text) {
         }
         // A code page has no ligatures, but their letters.
         std::vector<int> unicode = text.getSpelledUnicodeText();
-        usePlainForms(*mapped, unicode);
-        warnOfMissingCharacters(*mapped, outputCodePageName(*font, *mapped), unicode);
+        const char* outputName = outputCodePageName(*font, *mapped);
+        usePlainForms(*mapped, outputName, unicode);
+        warnOfMissingCharacters(*mapped, outputName, unicode);
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
         std::string codes = mapped->mapUnicodeToEbcdic(unicode);
         if (!mapped->GetDefCharValue()) {

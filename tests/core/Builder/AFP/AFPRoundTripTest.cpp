@@ -1172,32 +1172,42 @@ TEST(SingleByteOutputs, NameAndCountTheLettersOfAPageWhoseTextTheyCannotCode) {
     }
 }
 
-/// A statement line of Helvetica with a minus sign, a typographic apostrophe and an en dash by their glyph names.
+/// A statement line of Helvetica with a minus sign, a typographic apostrophe, an en dash and an em dash by their glyph
+/// names.
 std::string amountsPDF() {
-    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>",
-                                      "BT /F1 12 Tf 72 700 Td (Balance \200 12.50, don\201t pay 1\2025 May) Tj ET");
+    PdfText pdf = PdfText::letterPage(
+        "/Font << /F1 5 0 R >>", "BT /F1 12 Tf 72 700 Td (Balance \200 12.50, don\201t pay 1\2025 May \203 net) Tj ET");
     pdf.add(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding /BaseEncoding "
-        "/WinAnsiEncoding /Differences [128 /minus /quoteright /endash] >> >>");
+        "/WinAnsiEncoding /Differences [128 /minus /quoteright /endash /emdash] >> >>");
     return pdf.text();
 }
 
-// Code page 1141 of AFP output lacks all three, Windows-1252 of ASCII output the minus sign: each is written as its
-// plain form, so the amount keeps its sign and the words their letters, and nothing is lost.
+// Code page 1141 of AFP output lacks all four, Windows-1252 of ASCII output the minus sign: each is written as its
+// plain form, so the amount keeps its sign and the words their letters. AFP output tells each character that its code
+// page lacks, as it does of the letters that it cannot print at all.
 TEST(SingleByteOutputs, WriteThePlainFormOfADashMinusOrQuoteThatTheirCodePageLacks) {
     const struct {
         const char* format;
         const char* line;
-    } cases[] = {{"-AFP", "Balance - 12.50, don't pay 1-5 May"},
+        int status;
+        std::vector<const char*> told;
+    } cases[] = {{"-AFP", "Balance - 12.50, don't pay 1-5 May - net", 2, {"2212", "2019", "2013", "2014"}},
                  {"-ASCII",
                   "Balance - 12.50, don\x92t pay 1\x96"
-                  "5 May"}};
+                  "5 May \x97 net",
+                  0,
+                  {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         Converter converter, reader;
         const ProcessResult result = converter.convert(amountsPDF(), {c.format}, "amounts.pdf");
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(occurrences(result.err, "Warning! The code page has no character"), 0u) << result.err;
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(occurrences(result.err, "Warning! The code page has no character"), c.told.size()) << result.err;
+        for (const char* character : c.told) {
+            EXPECT_THAT(result.err, HasSubstr("Warning! The code page has no character U+" + std::string(character) +
+                                              "; it is printed as U+002"));
+        }
         std::string text = readFile(converter.onlyOutput());
         if (std::string_view(c.format) == "-AFP") {
             ASSERT_EQ(reader.run({"-PDF", converter.onlyOutput()}).status, 0);
