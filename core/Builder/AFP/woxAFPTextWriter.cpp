@@ -266,8 +266,9 @@ float advanceOf(const de::tarn::ips::FontHeader& header, int code, const std::st
 }
 
 /// A dash, a minus sign or a typographic quote that the code page lacks is written as the plain one of the same
-/// meaning, where the code page has that: "−12.50" stays a debit, and "don’t" a word. The character itself is lost
-/// all the same, and the run is told so, as of any other that the code page lacks.
+/// meaning, where the code page has that: "−12.50" stays a debit, and "don’t" a word. The run is told which
+/// character was printed in its place; since the text reads the same, this alone does not end the run with a warning
+/// status, or every letter set with typographic quotes would.
 void usePlainForms(const woxCodePage& codePage, const char* outputName, std::vector<int>& unicode) {
     for (int& value : unicode) {
         const auto character = static_cast<char32_t>(value);
@@ -275,7 +276,6 @@ void usePlainForms(const woxCodePage& codePage, const char* outputName, std::vec
         const char32_t plain = woxVisitor::plainFormOf(character);
         if (plain == character || !codePage.getEntryForUnicode(plain)) continue;
         value = static_cast<int>(plain);
-        theResources().countUndrawnObject();
         const char* name = orEmpty(outputName);
         if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) continue;
         warnLineAndLog(LogFlag::Font,

@@ -1185,14 +1185,14 @@ std::string amountsPDF() {
 
 // Code page 1141 of AFP output lacks all four, Windows-1252 of ASCII output the minus sign: each is written as its
 // plain form, so the amount keeps its sign and the words their letters. AFP output tells each character that its code
-// page lacks, as it does of the letters that it cannot print at all.
+// page lacks and what it printed instead; since nothing is left out, the run still ends 0.
 TEST(SingleByteOutputs, WriteThePlainFormOfADashMinusOrQuoteThatTheirCodePageLacks) {
     const struct {
         const char* format;
         const char* line;
         int status;
         std::vector<const char*> told;
-    } cases[] = {{"-AFP", "Balance - 12.50, don't pay 1-5 May - net", 2, {"2212", "2019", "2013", "2014"}},
+    } cases[] = {{"-AFP", "Balance - 12.50, don't pay 1-5 May - net", 0, {"2212", "2019", "2013", "2014"}},
                  {"-ASCII",
                   "Balance - 12.50, don\x92t pay 1\x96"
                   "5 May \x97 net",
