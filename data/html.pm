@@ -25,7 +25,7 @@ BEGIN {
     zul::Annotation->bootstrap;
 }
 
-my ($config, $unitBase, $windows1252, $html, $openPath, $partPath, $resolution, $pictures);
+my ($config, $unitBase, $windows1252, $inDocument, $html, $openPath, $partPath, $resolution, $pictures);
 
 # A position or size in the script's unit base as pels of the page.
 sub pels {
@@ -96,6 +96,7 @@ sub initialize {
 # a file ends with its document.
 sub initializeDoc {
     my ($document) = @_;
+    $inDocument = 1;
     my $path = ($config->getOutputFilePath() // '') . ($document->getOutputFilename() // 'output.html');
     return 0 if $html && $openPath eq $path;
     my @finished = finish();
@@ -269,6 +270,7 @@ sub finalizePage {
 }
 
 sub finalizeDoc {
+    $inDocument = 0;
     return 0 if uc($config->getAttribute('FileCreationMode') // '') eq 'ALL';
     return finish();
 }
@@ -286,9 +288,15 @@ sub finish {
     return (-1, "Unable to write $openPath: $error");
 }
 
-# At the end of the input.
+# At the end of the input. An input that ends within a document has failed: its file is not finished but removed, so
+# that no file under the output's name looks whole without the pages that were lost.
 sub finalize {
-    return finish();
+    return finish() unless $inDocument && $html;
+    close($html);
+    undef $html;
+    unlink $partPath if $partPath ne $openPath;
+    $inDocument = 0;
+    return 0;
 }
 
 1;

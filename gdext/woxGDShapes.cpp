@@ -111,6 +111,23 @@ void gdImageMarker(gdImagePtr image, unsigned char type, int centreX, int centre
     }
 }
 
+void gdImageFilledBand(gdImagePtr image, float x0, float y0, float x1, float y1, int thickness, int color) {
+    const double dx = x1 - x0, dy = y1 - y0, length = std::hypot(dx, dy);
+    if (length == 0) return;
+    // Half the thickness across the line.
+    const double nx = -dy / length * thickness / 2, ny = dx / length * thickness / 2;
+    const auto corner = [](double x, double y) {
+        return gdPoint{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    };
+    gdPoint corners[] = {corner(x0 + nx, y0 + ny), corner(x1 + nx, y1 + ny), corner(x1 - nx, y1 - ny),
+                         corner(x0 - nx, y0 - ny)};
+    // libgd fills a polygon with lines of the image's thickness.
+    const int thick = image->thick;
+    gdImageSetThickness(image, 1);
+    gdImageFilledPolygon(image, corners, 4, color);
+    gdImageSetThickness(image, thick);
+}
+
 void gdImageBezierCurve(gdImagePtr image, int points, int color, float x0, float y0, float x1, float y1, float x2,
                         float y2, float x3, float y3) {
     if (points < 2) return;

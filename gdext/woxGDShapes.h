@@ -13,6 +13,9 @@ void gdImageRoundedRectangle(gdImagePtr image, int x1, int y1, int x2, int y2, i
                              int color);
 /// One of the ten GOCA marker symbols in a cell of `width` by `height` around the centre; other types draw nothing.
 void gdImageMarker(gdImagePtr image, unsigned char type, int centreX, int centreY, int width, int height, int color);
+/// The band that a line `thickness` pixels wide covers from (x0, y0) to (x1, y1), its ends square to it. libgd draws
+/// a wide line as spans along one axis, which cuts its ends along that axis.
+void gdImageFilledBand(gdImagePtr image, float x0, float y0, float x1, float y1, int thickness, int color);
 /// A cubic curve as `points` samples joined by straight lines; fewer than two draw nothing.
 void gdImageBezierCurve(gdImagePtr image, int points, int color, float x0, float y0, float x1, float y1, float x2,
                         float y2, float x3, float y3);

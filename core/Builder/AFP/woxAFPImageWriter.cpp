@@ -214,7 +214,8 @@ bool woxAFPImageWriter::writeOnePixelAsRule(woxImageObject& image) {
 void woxAFPImageWriter::includeAsPageSegment(woxImageObject& image) {
     if (chkAndAddPageSegmentToResourceGroup(&image) < 0) return;
     const char* unique = image.getUniqueId() ? image.getUniqueId() : image.generateUniqueId();
-    const std::string name = std::string("S1") + orEmpty(unique);
+    const std::string name = segmentAtPlacedSize(image, std::string("S1") + orEmpty(unique));
+    if (name.empty()) return;
     const float s = context_.scaleOf(image);
     context_.afpPage->includeObject(
         wox::make<wox::afp::IncludePageSegment>(name.c_str(), saturatingCast<int16_t>(image.getIncludePos().x * s),

@@ -85,7 +85,11 @@ private:
     int chkAndAddPageSegmentToResourceGroup(woxImageObject* image);
     /// Names the image's page segment by its cached file, else by the image's unique id.
     std::string nameSegmentOf(woxImageObject& image, const char* cached, bool detail);
-    int addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail);
+    /// `fitted` gives the pixels the resolution that fills the image's size here, for a segment of another size.
+    int addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail, bool fitted = false);
+    /// The segment that shows the image at its size here: its own, made at its first size, or one more for each
+    /// other size it is placed at, since an Include Page Segment cannot scale. Empty when it cannot be made.
+    std::string segmentAtPlacedSize(woxImageObject& image, const std::string& own);
     void reportObjectsLeftOutOfSegment(const char* name, int count);
 
     /// What the image log tells of an image as written.

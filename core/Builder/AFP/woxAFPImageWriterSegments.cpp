@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -14,6 +18,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Images/IOCAImage.h"
 #include "deplibs/wox/libafp/Images/ImImage.h"
@@ -35,6 +40,37 @@ void placeInSegment(wox::Image& made, _woxFloatPoint include, uint16_t rotation,
     made.setYPosition(afpImagePosition(std::max(at.y, 0.0f) * unitsPerPageUnit));
     made.setXRotation(turnedBy(made.getXRotation(), rotation));
     made.setYRotation(turnedBy(made.getYRotation(), rotation));
+}
+
+/// Whether two sizes in page units are one, but for rounding.
+bool isSameSize(std::pair<long, long> a, std::pair<long, long> b) {
+    return std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
+}
+
+/// The name of the segment of another size of the image whose own segment is `own`: "S2" and six hexadecimal digits
+/// of a hash of the own name, the size and `salt`, which steps past a name already taken by another size.
+std::string sizedSegmentName(const std::string& own, std::pair<long, long> size, uint32_t salt) {
+    uint32_t hash = 2166136261U;
+    const auto mix = [&hash](std::string_view bytes) {
+        for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+    };
+    mix(own);
+    mix(std::to_string(size.first) + "x" + std::to_string(size.second) + "/" + std::to_string(salt));
+    char name[16];
+    std::snprintf(name, sizeof name, "S2%06X", hash & 0xFFFFFFU);
+    return name;
+}
+
+/// Gives the pixels of a segment's image the resolution at which they fill the image's size on the page.
+void fitResolution(wox::afp::IOCAImage& made, const woxImageObject& image) {
+    const tagSIZE size = image.getSize();
+    const double unitsPerInch = image.getUnitsPerInch();
+    if (size.cx <= 0 || size.cy <= 0 || unitsPerInch <= 0) return;
+    const auto perTenInches = [unitsPerInch](int pixels, long extent) {
+        return saturatingCast<uint16_t>(std::lround(pixels * 10.0 * unitsPerInch / static_cast<double>(extent)));
+    };
+    made.setXResol(perTenInches(made.getXSize(), size.cx));
+    made.setYResol(perTenInches(made.getYSize(), size.cy));
 }
 
 }  // namespace
@@ -157,11 +193,34 @@ std::string woxAFPImageWriter::nameSegmentOf(woxImageObject& image, const char* 
     return segmentName;
 }
 
-int woxAFPImageWriter::addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail) {
+std::string woxAFPImageWriter::segmentAtPlacedSize(woxImageObject& image, const std::string& own) {
+    // A turned image keeps its own segment: its pixels may be turned too.
+    if (image.getIAxisRot() % 360 != 0) return own;
+    const float s = context_.scaleOf(image);
+    const std::pair<long, long> size{std::lround(static_cast<float>(image.getSize().cx) * s),
+                                     std::lround(static_cast<float>(image.getSize().cy) * s)};
+    if (!resources_.group()) return own;
+    auto& sizes = resources_.group()->imageSegmentSizes();
+    const auto [first, isNew] = sizes.try_emplace(own, size);
+    if (isNew || isSameSize(first->second, size)) return own;
+    for (uint32_t salt = 0;; ++salt) {
+        const std::string name = sizedSegmentName(own, size, salt);
+        const auto [sized, made] = sizes.try_emplace(name, size);
+        if (!made) {
+            if (isSameSize(sized->second, size)) return name;
+            continue;
+        }
+        return addSegmentOfImage(image, name, false, true) < 0 ? std::string() : name;
+    }
+}
+
+int woxAFPImageWriter::addSegmentOfImage(woxImageObject& image, const std::string& segmentName, bool detail,
+                                         bool fitted) {
     auto segment = wox::make<wox::afp::ResPageSegment>(segmentName.c_str(), context_.page.number);
     image.createOPImageForAFP();
     const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(&image, image.getOPImageBuffer(), true);
     if (!made) return -4;
+    if (fitted) fitResolution(*made, image);
     // The segment is included at the image's include position, and is kept for every later use of the same image:
     // so the image lies at the segment's origin, less what it stands off from its include.
     const float s = context_.scaleOf(image);

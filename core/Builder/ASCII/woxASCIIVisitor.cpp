@@ -9,6 +9,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/woxPageSize.h"
 #include "core/DataStructures/Document/woxDocument.h"
 
 namespace {
@@ -58,6 +59,8 @@ int woxASCIIVisitor::initializeDoc(woxDocument* document) {
 }
 
 void woxASCIIVisitor::initializePage(woxPage* page) {
+    // A grid without cells would take in no run of the page.
+    if (page) refusePageWithoutSize(*page);
     woxVisitor::initializePage(page);
     ++currentPageNo_;
     ++documentPageNo_;

@@ -9,4 +9,6 @@ public:
 
     /// The script is not asked.
     void setCoordinateSystemAxisOrigin() override;
+    /// Raises E100 for a page without a width or a height, whose content no browser would show.
+    void initializePage(woxPage* page) override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "core/Base/woxDiagnostics.h"
@@ -30,6 +31,8 @@
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPCIDFontData.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
+#include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxTTFRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
@@ -261,8 +264,8 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     return note(standardFont(standard), named || symbolic ? Standard : DefaultTypeface, canvas_.embedsAllFonts());
 }
 
-woxPDFOutputFont& woxPDFFonts::invisibleFont(std::span<const woxPDFGlyph> glyphs) {
-    if (!invisible_ || !invisible_->hasRoomFor(glyphs)) {
+woxPDFOutputFont& woxPDFFonts::invisibleFont(std::span<const woxPDFGlyph> glyphs, double size) {
+    if (!invisible_ || !invisible_->hasRoomFor(glyphs, size)) {
         const std::string name = formatText("Invisible%d", ++invisibleCount_);
         invisible_ = static_cast<woxPDFInvisibleFont*>(
             &keep("invisible|" + name, std::make_unique<woxPDFInvisibleFont>(canvas_.file().reserve(), name), false));
@@ -274,6 +277,19 @@ bool woxPDFFonts::hasNoOutputGlyphs(const woxTextObject& text) {
     const woxAFPFont* font = fontOf(text);
     const woxFontRepresentation* representation = font ? font->getIPFontRepresentation() : nullptr;
     return representation && representation->getType() == WOX_RT_TYPE3;
+}
+
+std::optional<double> woxPDFFonts::type3AdvanceOf(const woxTextObject& text, int code) {
+    if (!hasNoOutputGlyphs(text)) return std::nullopt;
+    const woxFontRepresentation& representation = *fontOf(text)->getIPFontRepresentation();
+    const woxFontMetrics* metrics = representation.getFontMetrics();
+    const int slot = code - representation.getFirstUsedChar();
+    if (!metrics || code < 0 || slot < 0 || static_cast<size_t>(slot) >= metrics->getCharMetricsArr().size()) {
+        return std::nullopt;
+    }
+    const auto* character = dynamic_cast<const woxType3CharMetrics*>(metrics->getCharMetricsArr()[slot].get());
+    if (!character) return std::nullopt;
+    return character->getCharmetrics()[0] * std::fabs(text.getFontMatrix()[0]);
 }
 
 woxPDFOutputFont& woxPDFFonts::namedFont(const char* name) {

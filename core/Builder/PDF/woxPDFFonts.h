@@ -45,10 +45,12 @@ public:
     /// The fonts of the chunks of a text in a CID-keyed character set, in their order. Empty when the character set
     /// cannot show the text, which then takes the font of `fontFor`.
     std::vector<woxPDFOutputFont*> chunkFonts(woxTextObject& text);
-    /// A font of blank glyphs with room for the texts of `glyphs`, for text that only readers see.
-    woxPDFOutputFont& invisibleFont(std::span<const woxPDFGlyph> glyphs);
+    /// A font of blank glyphs with room for `glyphs` at `size` points, for text that only readers see.
+    woxPDFOutputFont& invisibleFont(std::span<const woxPDFGlyph> glyphs, double size);
     /// Whether the output cannot write the glyphs of the text's font: the procedures of a Type 3 font of PDF input.
     static bool hasNoOutputGlyphs(const woxTextObject& text);
+    /// The advance of a code of such a font, in ems, as its glyph procedure sets it; nothing where it has none.
+    static std::optional<double> type3AdvanceOf(const woxTextObject& text, int code);
     /// The watermark's font, which is named by the settings.
     woxPDFOutputFont& namedFont(const char* name);
     /// The standard PDF font that looks most like the AFP font.

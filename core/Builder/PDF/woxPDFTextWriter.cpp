@@ -239,7 +239,9 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
         along = {std::cos(radians), std::sin(radians)};
         down = {std::sin(radians), -std::cos(radians)};
     }
-    zpdf::Matrix placement{along.x, along.y, -down.x, -down.y, origin.x, origin.y};
+    // Glyphs stretched or narrowed along the baseline are drawn so, and their advances with them.
+    const double stretch = stretchOf(text);
+    zpdf::Matrix placement{along.x * stretch, along.y * stretch, -down.x, -down.y, origin.x, origin.y};
     if (const uint16_t turn = text.getCharRotation() % 360; turn != 0) {
         placement = zpdf::Matrix::rotation(-static_cast<double>(turn)).then(placement);
     }
@@ -255,6 +257,7 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     if (text.getUnderScore() != 0 && !invisible) {
         double length = 0;
         for (const Glyph& glyph : glyphs) length += glyph.advance;
+        length *= stretch;
         const double offset = size * 0.12, thickness = std::max(0.5, size * 0.06);
         const zpdf::Point start{origin.x + down.x * offset, origin.y + down.y * offset};
         content.moveTo(start);
@@ -317,7 +320,7 @@ const std::string* woxPDFTextWriter::writeChunks(woxTextObject& text, woxCoordin
         const std::vector<Glyph> glyphs = layOutChunk(text, chunks[i], size, *fonts[i]);
         if (glyphs.empty()) continue;
         draw(text, *fonts[i], glyphs, size, canvas_.fromNative(position.getNativePos()));
-        advance(position, glyphs);
+        advance(position, glyphs, stretchOf(text));
     }
     return &fonts.back()->name();
 }
@@ -333,23 +336,36 @@ const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSys
     const std::vector<Glyph>& glyphs = layOut(text, size, font);
     if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
     if (text.getOverStrike() != 0) logText(LogFlag::Font, "\n\tOverstrike not processed");
-    advance(position, glyphs);
+    advance(position, glyphs, stretchOf(text));
     return font.name();
 }
 
 const std::string& woxPDFTextWriter::writeInvisible(woxTextObject& text, woxCoordinateSystem& position) {
     const double size = pointSizeOf(text);
     // The layout takes no widths from a font of blank glyphs, so any of them lays the text out.
-    const std::vector<Glyph>& glyphs = layOut(text, size, fonts_.invisibleFont({}));
-    woxPDFOutputFont& font = fonts_.invisibleFont(glyphs);
+    layOut(text, size, fonts_.invisibleFont({}, size));
+    // The widths that the procedures set, where the input gave them, are what readers find the words by.
+    const double extra = spacingOf(text).extra;
+    for (Glyph& glyph : glyphs_) {
+        const std::optional<double> advance = woxPDFFonts::type3AdvanceOf(text, glyph.codePoint);
+        if (advance && glyph.unicode != kSpace) glyph.advance = *advance * size + extra;
+    }
+    const std::vector<Glyph>& glyphs = glyphs_;
+    woxPDFOutputFont& font = fonts_.invisibleFont(glyphs, size);
     if (!glyphs.empty()) draw(text, font, glyphs, size, canvas_.fromNative(position.getNativePos()));
-    advance(position, glyphs);
+    advance(position, glyphs, stretchOf(text));
     return font.name();
 }
 
-void woxPDFTextWriter::advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs) const {
+double woxPDFTextWriter::stretchOf(const woxTextObject& text) {
+    const double stretch = text.getHScaleFactor();
+    return stretch > 0 ? stretch : 1;
+}
+
+void woxPDFTextWriter::advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs, double stretch) const {
     double length = 0;
     for (const Glyph& glyph : glyphs) length += glyph.advance;
+    length *= stretch;
     position.incrementIValue(static_cast<float>(length / canvas_.toPoints(1.0)));
 }
 
@@ -367,14 +383,14 @@ float woxPDFTextWriter::measure(woxTextObject& text) {
                     length += glyph.advance;
                 }
             }
-            return static_cast<float>(length / canvas_.toPoints(1.0));
+            return static_cast<float>(length * stretchOf(text) / canvas_.toPoints(1.0));
         }
     }
     woxPDFOutputFont& font = fonts_.fontFor(text);
     for (const Glyph& glyph : layOut(text, font.fixedSize().value_or(pointSizeOf(text)), font)) {
         length += glyph.advance;
     }
-    return static_cast<float>(length / canvas_.toPoints(1.0));
+    return static_cast<float>(length * stretchOf(text) / canvas_.toPoints(1.0));
 }
 
 void woxPDFTextWriter::writeWatermark() {

@@ -89,8 +89,10 @@ private:
     void showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const;
     /// Writes text that only readers see, over the image of its part of the page, in a font of blank glyphs.
     const std::string& writeInvisible(woxTextObject& text, woxCoordinateSystem& position);
-    /// Moves the position on by the glyphs' advances.
-    void advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs) const;
+    /// How much wider than the font draws them the text's glyphs are, 1 for none.
+    static double stretchOf(const woxTextObject& text);
+    /// Moves the position on by the glyphs' advances, stretched as the glyphs are.
+    void advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs, double stretch) const;
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;

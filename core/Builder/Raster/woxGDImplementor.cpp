@@ -157,7 +157,8 @@ void woxGDImplementor::holdAllColours() const {
 
 bool woxGDImplementor::outgrowsPalette(const gdImageStruct& source) const {
     gdImageStruct* page = image_.get();
-    if (page->trueColor) return false;
+    // Pages of grey and bilevel output keep their palette whatever they take.
+    if (page->trueColor || !ini_->isColor()) return false;
     if (source.trueColor) return true;
     // Only the colours that the pixels use and the page lacks need room.
     std::array<bool, gdMaxColors> used{};

@@ -144,7 +144,8 @@ private:
     /// takes more colours than its palette holds (a gradient, a photograph), libgd would draw every colour beyond
     /// the 256th in the nearest one the palette has.
     void holdAllColours() const;
-    /// Whether drawing the image could take more colours than the page's palette has room for.
+    /// Whether drawing the image on a palette page of colour output could take more colours than its palette has
+    /// room for.
     bool outgrowsPalette(const gdImageStruct& source) const;
     /// The colour of a stroke `pixels` wide, as `lineInkOf` decides it.
     int resolveStrokeColour(woxColorSpace space, unsigned long colour, double pixels) const;

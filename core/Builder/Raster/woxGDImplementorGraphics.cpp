@@ -124,7 +124,13 @@ void woxGDImplementor::writeLine(_woxFloatPoint p1, _woxFloatPoint p2, woxColorS
         logLine(LogFlag::General, kNoPatternWarning);
     }
     if (truncated(pixels) == 0) pixels = 1;
-    gdImageSetThickness(image_.get(), std::abs(truncated(pixels)));
+    const int thickness = std::abs(truncated(pixels));
+    if (pattern != 1 && thickness > 2 && a.x != b.x && a.y != b.y) {
+        gdImageFilledBand(image_.get(), a.x, a.y, b.x, b.y, thickness, drawColour);
+        reportColour(outColour, resolved);
+        return;
+    }
+    gdImageSetThickness(image_.get(), thickness);
     const float half = pixels / 2;
     int x1 = truncated(a.x), y1 = truncated(a.y), x2 = truncated(b.x), y2 = truncated(b.y);
     if (half >= 1 && a.y == b.y) {

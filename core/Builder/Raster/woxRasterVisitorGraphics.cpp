@@ -309,7 +309,7 @@ int woxRasterVisitor::writeFilletObject(woxFilletObject* fillet) {
     std::vector<_woxFloatPoint> page;
     for (const _woxFloatPoint& point : points) page.push_back(getAbsolutePosition(fillet, point));
     long outColour = -1;
-    if (areaPath_ || strokesAsPath(*fillet, pen.width)) {
+    if (areaPath_ || strokesCurveAsPath(*fillet, pen.width)) {
         std::vector<_woxFloatPoint> curve = filletPoints(page);
         if (page.size() == 2 && fillet->isConsecutive()) curve.front() = coordinateSystem_->getNativePos();
         if (areaPath_) {

@@ -319,11 +319,20 @@ void woxIPSShading::tilingPatternFill(GfxState* state, Gfx* gfx, GfxTilingPatter
 
 void woxIPSShading::rasteriseTiling(GfxState* state, GfxTilingPattern* pattern, const Tiling& tiling,
                                     const Cell& cell) {
-    // The tiled region's corners: the cell moved by the first and by the last-but-one tile offsets.
-    const _woxFloatPoint first = tileCorner(state, tiling, cell, tiling.x0, tiling.y0, true);
-    const _woxFloatPoint last = tileCorner(state, tiling, cell, tiling.x1, tiling.y1, false);
-    const _woxFloatPoint min{std::min(first.x, last.x), std::min(first.y, last.y)};
-    const _woxFloatPoint max{std::max(first.x, last.x), std::max(first.y, last.y)};
+    // The tiled region's corners: the cell moved by the first and by the last-but-one tile offsets, each side in
+    // whole units where it begins with the first tile. All four count, since a turned pattern turns the region too.
+    _woxFloatPoint min{}, max{};
+    bool found = false;
+    for (const int ix : {tiling.x0, tiling.x1}) {
+        for (const int iy : {tiling.y0, tiling.y1}) {
+            const _woxFloatPoint whole = tileCorner(state, tiling, cell, ix, iy, true);
+            const _woxFloatPoint exact = tileCorner(state, tiling, cell, ix, iy, false);
+            const _woxFloatPoint corner{ix == tiling.x0 ? whole.x : exact.x, iy == tiling.y0 ? whole.y : exact.y};
+            min = found ? _woxFloatPoint{std::min(min.x, corner.x), std::min(min.y, corner.y)} : corner;
+            max = found ? _woxFloatPoint{std::max(max.x, corner.x), std::max(max.y, corner.y)} : corner;
+            found = true;
+        }
+    }
     if (logsInfo()) {
         device_.getLogStreamReference()->log("TilePatternArea> TL:(%.2f, %.2f), BR:(%.2f, %.2f) \r\n", min.x, min.y,
                                              max.x, max.y);

@@ -180,6 +180,19 @@ double textScaleOf(const double* ctm, const double* tm) {
     return std::sqrt(0.5 * (sx * sx + sy * sy));
 }
 
+/// How much wider than high the glyphs come out: the horizontal scaling, and a transformation that stretches text
+/// space along its baseline more than across it, as browsers stretch text by a transform. 1 for upright glyphs.
+double horizontalScaleOf(GfxState* state) {
+    const double *ctm = state->getCTM(), *tm = state->getTextMat();
+    const double a = tm[0] * ctm[0] + tm[1] * ctm[2], b = tm[0] * ctm[1] + tm[1] * ctm[3];
+    const double c = tm[2] * ctm[0] + tm[3] * ctm[2], d = tm[2] * ctm[1] + tm[3] * ctm[3];
+    const double along = std::hypot(a, b), across = std::hypot(c, d);
+    // Well within rounding, a transformation is taken as even, so that the common case stays as it was.
+    constexpr double kEven = 1e-3;
+    const double stretch = across > 0 && std::fabs(along / across - 1) > kEven ? along / across : 1;
+    return state->getHorizScaling() * stretch;
+}
+
 /// The advance of the font's space in device units; 0 when the font has no space.
 double spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, double pointSize, int resolution) {
     const char space[2] = {identityEncoding ? '\0' : ' ', ' '};
@@ -324,8 +337,8 @@ void woxIPSTextRuns::addTextObject(const Run& run, const RunFont& font, const wo
     object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.c_str()), shown.bytes().size()));
     object->setSuppress(run.invisible);
     object->setUsesCustomEnc(text.customEncoding);
-    if (static_cast<float>(state->getHorizScaling()) != 0) {
-        object->setHScaleFactor(static_cast<float>(state->getHorizScaling()));
+    if (const double scale = horizontalScaleOf(state); static_cast<float>(scale) != 0) {
+        object->setHScaleFactor(static_cast<float>(scale));
     }
     object->setGlyphNamesExist(text.glyphNamesExist);
     object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));

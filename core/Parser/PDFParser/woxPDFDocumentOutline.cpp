@@ -319,7 +319,8 @@ std::string woxPDFDocumentParser::buildActionLogInfo(const woxPDFAction* action)
 void woxPDFDocumentParser::processDocOpenAction() {
     if (!pdfDoc_) return;
     const std::unique_ptr<woxPDFAction> action = woxPDFAction::openAction(pdfDoc_->getXRef());
-    if (!action) return;
+    // A view of this document to open at leaves nothing of the pages out; any other action is not carried out.
+    if (!action || targetOf(action.get())) return;
     incUnsupportedObjectCount();
     if (!theLog().wants(LogFlag::InputWarnings)) return;
     theLog().log("Warning! Unsupported object specified on document open. T=OpenAction, %s\n",

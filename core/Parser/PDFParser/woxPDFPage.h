@@ -144,6 +144,10 @@ public:
     /// one of them has no box. Moves `*node` to the clip's end marker, or to null at the end of the list.
     std::optional<_BBox> findClipObjectsBBox(ObjectNode** node);
     bool objectOutsideClipArea(woxBeginControlObject* clip, const _BBox* box);
+    /// Where the clip is a rectangle along the page's axes, marks the objects from `first` up to `end` that reach
+    /// beyond it, so that only they are rasterised and the rest of the clip's content stays as it is. False, marking
+    /// nothing, for any other clip, whose content is rasterised whole.
+    bool markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip);
     /// The content box cut to the clip path's box.
     std::optional<_BBox> getResizedClipBBox(const _BBox* content, woxBeginControlObject* clip) const;
     bool isSOCAColor(woxGraphicObject* object) const;

@@ -86,6 +86,25 @@ _BBox clipPathBox(const woxAreaObject& area) {
     return {area.getMinPoint(), area.getMaxPoint()};
 }
 
+/// A clip to one rectangle along the page's axes, whose box is the clip itself: it cuts exactly the objects that
+/// reach beyond the box.
+bool isUprightRectangle(const woxAreaObject& area) {
+    const woxLinkedList<woxGraphicObject>* path = area.getObjectList();
+    if (!area.isPathRectangle() || area.getSubPathCount() != 1 || !path || path->getCount() == 0) return false;
+    constexpr float kSlack = 0.5f;
+    return std::ranges::all_of(*path, [&](const woxGraphicObject* part) {
+        if (!part) return false;
+        // The subpath's own brackets.
+        if (part->getType() == GraphObjectType::BeginControl || part->getType() == GraphObjectType::EndControl) {
+            return true;
+        }
+        if (part->getType() != GraphObjectType::Line) return false;
+        const _woxFloatPoint from = part->getAbsolutePos();
+        const _woxFloatPoint to = static_cast<const woxLineObject*>(part)->getLineTo();
+        return std::fabs(from.x - to.x) <= kSlack || std::fabs(from.y - to.y) <= kSlack;
+    });
+}
+
 /// Whether the content lies within the clip path's box, or within it grown by the tolerance: the clip then cuts
 /// nothing away. `trace` is the log of developer test mode, or null.
 bool clipHoldsContent(const _BBox& path, const IntBox& inner, float tolerance, woxLogStream* trace) {
@@ -269,11 +288,22 @@ bool woxPDFPage::hasClipAreaTobeRasterized(ObjectNode** node) {
     const bool devTest = logsDevTest();
     if (devTest) logStream_->log("\nProcessing Objects within Clip Area");
 
+    ObjectNode* const inside = (*node)->getNextNodePtr();
     const std::optional<_BBox> content = findClipObjectsBBox(node);
     if (!content) return false;
     const bool answer = hasClipAreaTobeRasterized(&*content, clip);
+    if (answer && markObjectsReachingOut(inside, *node, *clip)) {
+        if (devTest) logStream_->log("\n\tOnly the objects that reach beyond the clip's rectangle are rasterized.");
+        return false;
+    }
     if (answer) {
         if (const std::optional<_BBox> resized = getResizedClipBBox(&*content, clip)) clip->setBBox(&*resized);
+        // The outputs draw the clip's content only in its image: its texts are marked, so that the loss of their
+        // words is told where the output cannot keep them.
+        for (ObjectNode* walk = inside; walk && walk != *node; walk = walk->getNextNodePtr()) {
+            woxGraphicObject* object = walk->getInfo();
+            if (object && object->getType() == GraphObjectType::Text) object->setRasterize(true);
+        }
     }
     if (devTest) logStream_->log("\nProcessing completed");
     return answer;
@@ -335,6 +365,30 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
     }
     *node = current;
     return content;
+}
+
+bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip) {
+    const woxAreaObject* area = clip.getClipObject();
+    if (!area || !isUprightRectangle(*area)) return false;
+    const _BBox path = clipPathBox(*area);
+    for (ObjectNode* node = first; node && node != end; node = node->getNextNodePtr()) {
+        woxGraphicObject* object = node->getInfo();
+        if (!object || object->isSuppressed() || object->getType() == GraphObjectType::BeginControl ||
+            object->getType() == GraphObjectType::EndControl) {
+            continue;
+        }
+        const _BBox* box = object->getBBox();
+        if (!box || clipHoldsContent(path, IntBox(*box), clipTolerance(), nullptr)) continue;
+        object->setRasterize(true);
+        // Only what lies inside the clip shows, so that is all its raster block need hold: a shading cut to a
+        // small box may spread over the whole page. A text keeps the box that its font gives it.
+        if (object->getType() != GraphObjectType::Text) {
+            const _BBox cut{{std::max(box->min.x, path.min.x), std::max(box->min.y, path.min.y)},
+                            {std::min(box->max.x, path.max.x), std::min(box->max.y, path.max.y)}};
+            object->setBBox(&cut);
+        }
+    }
+    return true;
 }
 
 bool woxPDFPage::objectOutsideClipArea(woxBeginControlObject* clip, const _BBox* box) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "deplibs/wox/libafp/General/DataStream.h"
 #include "deplibs/wox/libafp/Resources/Resource.h"
@@ -31,6 +32,9 @@ public:
     Resource* getResource(const char* name, ResType type) const;
     /// A second resource of one name and type is not taken. `envelope` puts Begin and End Resource around it.
     void addResource(Resource* resource, ResType type, bool envelope);
+    /// The size, in the units of the pages that include it, at which each page segment made of one image shows it, as
+    /// its writer records it: a segment that is written cannot be read back, and an include cannot scale it.
+    std::unordered_map<std::string, std::pair<long, long>>& imageSegmentSizes() { return imageSegmentSizes_; }
 
     static void addBeginResource(Children* list, const char* name, uint8_t objectType);
     static void addEndResource(Children* list, const char* name);
@@ -50,6 +54,7 @@ private:
     woxNullableText name_;
     std::unique_ptr<DataStream> stream_;
     std::array<Kind, 6> kinds_;  ///< In writing order.
+    std::unordered_map<std::string, std::pair<long, long>> imageSegmentSizes_;
 };
 
 }  // namespace wox::afp

@@ -640,6 +640,62 @@ TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
     EXPECT_EQ(countOf(walkAfp(readFile(larger.outputPath("images.afp"))), FieldId::BeginImageObject), 4u);
 }
 
+/// The horizontal resolutions of the images of a PDF, by `pdfimages -list`, in their order.
+std::vector<int> imageResolutionsOf(const std::string& pdf) {
+    std::vector<int> resolutions;
+    std::istringstream list(outputOf({"pdfimages", "-list", pdf}));
+    std::string line;
+    for (int heading = 0; heading < 2; ++heading) std::getline(list, line);
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int column = 0; column < 13; ++column) fields >> field;
+        resolutions.push_back(std::stoi(field));
+    }
+    return resolutions;
+}
+
+// A PDF draws one image object at as many sizes as it likes, and an Include Page Segment cannot scale: each size needs
+// a segment of its own, or every use shows the image at the size of the first. With a print file for each page, a
+// resource file of each holds the segments of its own page, and one shared resource file those of all.
+TEST(AFPOutputOfSharedImages, ShowsAnImageThatThePDFPlacesAtTwoSizesAtEach) {
+    test::PdfText input;
+    input.add("<< /Type /Catalog /Pages 2 0 R >>");
+    input.add("<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>");
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 5 0 R >> >> /Contents ";
+    input.add(page + "4 0 R >>");
+    const std::string large = "q 80 0 0 80 100 500 cm /Im1 Do Q ", small = "q 20 0 0 20 100 100 cm /Im1 Do Q ";
+    input.addStream("", large + small);
+    std::string samples;
+    for (int i = 0; i < 40 * 40; ++i) samples += static_cast<char>(i % 40 < 20 ? 0x30 : 0xC0);
+    input.addStream("/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                    samples);
+    input.add(page + "7 0 R >>");
+    input.addStream("", small + large);
+    // 40 pixels over 80 points are 36 to the inch, over 20 points 144, but for the rounding of units.
+    const std::vector<int> expected = {36, 144, 144, 36};
+
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-AFP"}, {"-AFP", "-PAGE"}, {"-AFP", "-PAGE", "-rgp:1"}}) {
+        SCOPED_TRACE(options.back());
+        Converter writer;
+        ASSERT_EQ(writer.convert(input.text(), options, "shared.pdf").status, 0);
+        std::vector<int> resolutions;
+        for (const std::string& name : writer.outputs()) {
+            if (!name.ends_with(".afp")) continue;
+            const std::string afp = writer.outputPath(name);
+            std::string resources = afp.substr(0, afp.size() - 3) + "rgp";
+            if (!std::filesystem::exists(resources)) resources = writer.outputPath("shared.rgp");
+            Converter reader;
+            ASSERT_EQ(reader.run({"-PDF", "-rf:" + resources, afp}).status, 0);
+            for (const int resolution : imageResolutionsOf(reader.onlyOutput())) resolutions.push_back(resolution);
+        }
+        ASSERT_EQ(resolutions.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(resolutions[i], expected[i], 1) << i;
+    }
+}
+
 TEST_F(AFPRoundTrip, WritesTheRasterBlocksOfPDFInputOnceAndInPlace) {
     const std::string pdf = converter.dir.write("shaded.pdf", shadedPDF());
     ASSERT_EQ(converter.run({"-AFP", "-c", pdf}).status, 0);

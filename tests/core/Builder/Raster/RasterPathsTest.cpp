@@ -89,6 +89,14 @@ std::vector<int> inkBoxOf(const std::string& picture) {
     return values;
 }
 
+/// A graphics object of square extent in page units, placed at (at, at), that draws the orders.
+std::string graphicsObject(int extent, int at, const std::string& orders) {
+    return enclosed(FieldId::BeginGraphicsObject, "G1",
+                    enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(extent, at, at)) +
+                        field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(extent)) +
+                        field(FieldId::GraphicsData, orders));
+}
+
 /// Converts the PDF by each road at our resolution and compares every picture with poppler's rendering.
 void expectLikeRendering(const std::string& pdf, const std::vector<std::vector<std::string>>& roads, int inkedAtLeast) {
     Converter reference;
@@ -345,11 +353,7 @@ TEST(RasterPaths, AWideCurveIsAsWideAllRound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const std::string graphics =
-            enclosed(FieldId::BeginGraphicsObject, "G1",
-                     enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(480, 480, 480)) +
-                         field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(480)) +
-                         field(FieldId::GraphicsData, wide + c.orders));
+        const std::string graphics = graphicsObject(480, 480, wide + c.orders);
         Converter converter;
         const ProcessResult result =
             converter.convert(afp::document(afp::page("P1", graphics)), {"-PNG", "-c", "-pr:240"});
@@ -367,6 +371,43 @@ TEST(RasterPaths, AWideCurveIsAsWideAllRound) {
         }
         EXPECT_EQ(thin, 0);
         EXPECT_EQ(spilt, 0);
+    }
+}
+
+// Wide slanted lines and a wide curve of a graphics object are drawn as PDF output draws them: a line ends square to
+// its own direction, steep or flat, not cut along the axis its pixels run on, and a curve's edges stay smooth where
+// the short lines it is drawn with turn.
+TEST(RasterPaths, WideSlantedLinesAndCurvesOfGraphicsAreDrawnAsPdfOutputDrawsThem) {
+    const auto s16 = [](int value) { return u16(value & 0xFFFF); };
+    const std::string wide = hex("19 28");  // forty times the standard line width of a hundredth of an inch
+    const auto line = [&](int x, int y) { return hex("C1 08") + s16(60) + s16(60) + s16(x) + s16(y); };
+    struct Case {
+        const char* kind;
+        std::string orders;
+        int unlikePerCent;  // the round ends of a curve differ a little from the square ones of PDF output
+    };
+    const Case cases[] = {
+        {"line down", line(900, 700), 1},
+        {"steep line", line(300, 900), 1},
+        {"flat line", line(900, 200), 1},
+        {"fillet",
+         hex("C5 10") + s16(60) + s16(600) + s16(300) + s16(1100) + s16(700) + s16(100) + s16(1100) + s16(600), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string afp = afp::document(afp::page("P1", graphicsObject(1200, 240, wide + c.orders)));
+        Converter pdf;
+        ASSERT_EQ(pdf.convert(afp, {"-PDF"}, "page.afp").status, 0);
+        const GreyPage expected = renderingOf(pdf, pdf.onlyOutput());
+        Converter converter;
+        const ProcessResult result =
+            converter.convert(afp, {"-PNG", "-pr:" + std::to_string(kDotsPerInch)}, "page.afp");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        // Ends cut along an axis differ from square ones by a corner on each side of each end.
+        const Likeness likeness = compare(expected, greyPictureOf(converter.onlyOutput()));
+        EXPECT_GT(likeness.inked, 400);
+        EXPECT_LE(likeness.unlike, likeness.inked * c.unlikePerCent / 100)
+            << "of " << likeness.inked << " squares with ink";
     }
 }
 

@@ -291,6 +291,34 @@ TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
     }
 }
 
+// An open action that only shows a page of the document leaves nothing out; one that does something else is not done.
+TEST_F(DocumentParser, CountsAnOpenActionOnlyWhereItDoesMoreThanShowAPage) {
+    const struct {
+        const char* name;
+        const char* openAction;
+        int unsupported;
+    } cases[] = {
+        {"destination array", "[3 0 R /XYZ null null 0]", 0},
+        {"GoTo a page", "<< /S /GoTo /D [3 0 R /Fit] >>", 0},
+        {"GoTo a named destination", "<< /S /GoTo /D (start) >>", 0},
+        {"GoTo a name the file lacks", "<< /S /GoTo /D (missing) >>", 1},
+        {"JavaScript", "<< /S /JavaScript /JS (app.alert(1)) >>", 1},
+        {"URI", "<< /S /URI /URI (https://example.com/) >>", 1},
+    };
+    for (const auto& [name, openAction, unsupported] : cases) {
+        SCOPED_TRACE(name);
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(start) [3 0 R /Fit]] >> >> /OpenAction " +
+                std::string(openAction) + " >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+        const std::string path = dir / "open.pdf";
+        std::ofstream(path, std::ios::binary) << pdf.text();
+        parser.reset();
+        EXPECT_EQ(open(path).getUnsupportedObjectCount(), unsupported);
+    }
+}
+
 struct TextRun {
     std::string text;
     float x, y, rotation;

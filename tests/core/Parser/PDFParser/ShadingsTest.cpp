@@ -6,6 +6,7 @@
 
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
+#include "core/DataStructures/Document/woxListWalk.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
         "/Pattern << /P1 << /PatternType 2 /Shading " + std::string(kAxial) + " /Background [0 1 0] >> >> >>";
     ASSERT_TRUE(parse("background.pdf", file.text(pattern, "/Pattern cs /P1 scn 20 20 100 100 re f")));
     const std::vector<woxGraphicObject*> all = objects();
-    // The background lies under the shading, so it joins the shading's raster block and is marked as well.
+    // The background lies under the shading, so it joins the shading's raster block and is marked as well. The
+    // shading spreads beyond the path, which clips it: the block holds only what shows.
     const auto shading = std::find_if(all.begin(), all.end(), [](woxGraphicObject* o) {
         return o->getType() == GraphObjectType::Area && o->getForeColor() != 0x00FF00 && o->hasTobeRasterized();
     });
@@ -89,25 +91,37 @@ TEST_F(Shadings, PatternBackgroundIsAnOrdinaryFillBeforeTheShading) {
         return (o->getType() == GraphObjectType::Line || o->getType() == GraphObjectType::Area) &&
                o->getForeColor() == 0x00FF00;
     });
-    EXPECT_NE(background, shading);
-    EXPECT_EQ(rasterisedAreas().size(), 1U);
+    ASSERT_NE(background, shading);
+    EXPECT_TRUE((*background)->hasTobeRasterized());
+    EXPECT_EQ(rasterisedAreas().size(), 2U);
+    std::vector<_RBBox*> blocks;
+    for (_RBBox* block : elementsOf(page->getRasterBlocks())) blocks.push_back(block);
+    ASSERT_EQ(blocks.size(), 1U);
+    EXPECT_EQ(*blocks[0]->bbox, (_BBox{{20, 80}, {120, 180}}));
 }
 
 TEST_F(Shadings, SmallTilingCellsMakeOneAreaOverTheTiledRegion) {
-    PdfPageFile file;
-    file.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
-                   "0 0 5 5 re f");
-    ASSERT_TRUE(parse("tiles.pdf", file.text("/Pattern << /P1 5 0 R >>", "/Pattern cs /P1 scn 20 20 40 30 re f")));
-    const std::vector<woxAreaObject*> areas = rasterisedAreas();
-    ASSERT_EQ(areas.size(), 1U);
-    // Whole tiles cover the filled rectangle, from x 20 to 60 and, counted down, y 150 to 180.
-    EXPECT_LE(areas[0]->getMinPoint().x, 20.5);
-    EXPECT_LE(areas[0]->getMinPoint().y, 150.5);
-    EXPECT_GE(areas[0]->getMaxPoint().x, 59.5);
-    EXPECT_GE(areas[0]->getMaxPoint().y, 179.5);
-    EXPECT_EQ(areas[0]->getFGColorSpace(), woxGraphicObject::woxColorSpace::Pattern);
-    // The tiles' own content is not drawn.
-    EXPECT_EQ(countOf(GraphObjectType::Line), 0);
+    // Upright, and turned as drawing programs turn the cells of a hatch, which turns the tiled region with them.
+    for (const char* matrix : {"", "/Matrix [0.7071 0.7071 -0.7071 0.7071 0 0]"}) {
+        SCOPED_TRACE(matrix);
+        PdfPageFile file;
+        file.addStream(
+            "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+            "/Resources << >> " +
+                std::string(matrix),
+            "0 0 5 5 re f");
+        ASSERT_TRUE(parse("tiles.pdf", file.text("/Pattern << /P1 5 0 R >>", "/Pattern cs /P1 scn 20 20 40 30 re f")));
+        const std::vector<woxAreaObject*> areas = rasterisedAreas();
+        ASSERT_EQ(areas.size(), 1U);
+        // Whole tiles cover the filled rectangle, from x 20 to 60 and, counted down, y 150 to 180.
+        EXPECT_LE(areas[0]->getMinPoint().x, 20.5);
+        EXPECT_LE(areas[0]->getMinPoint().y, 150.5);
+        EXPECT_GE(areas[0]->getMaxPoint().x, 59.5);
+        EXPECT_GE(areas[0]->getMaxPoint().y, 179.5);
+        EXPECT_EQ(areas[0]->getFGColorSpace(), woxGraphicObject::woxColorSpace::Pattern);
+        // The tiles' own content is not drawn.
+        EXPECT_EQ(countOf(GraphObjectType::Line), 0);
+    }
 }
 
 TEST_F(Shadings, LargeTilingCellsAreDrawnTileByTile) {

@@ -98,6 +98,33 @@ TEST(TextInImages, WordsBesideAPartDrawnAsAnImageOrBlanksOverItAreNoCause) {
     }
 }
 
+// A clip around the page's content, as browsers print a page, with a margin note that reaches out of it. A clip
+// along the page's axes cuts only what reaches beyond it, so only that is drawn as an image; any other clip may cut
+// anything inside its box, so all it holds is.
+TEST(TextInImages, InAClipOnlyWhatTheClipMayCutIsDrawnAsAnImage) {
+    const std::string inside =
+        " BT /F 14 Tf 100 600 Td (Balance due 42.00) Tj ET BT /F 14 Tf 40 300 Td (Cut note) Tj ET Q";
+    const struct {
+        const char* name;
+        const char* clip;
+        bool balanceKept;
+    } cases[] = {
+        {"rectangle", "q 72 72 468 648 re W n", true},
+        {"rectangle with a corner cut off", "q 72 72 m 540 72 l 540 720 l 120 720 l 72 672 l h W n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::Converter converter;
+        const test::ProcessResult result =
+            converter.convert(test::PdfText::helveticaLetterPage("F", c.clip + inside).text(), {"-AFP"}, "clip.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr(kWarning));
+        const std::string text = textOfAFP(converter);
+        EXPECT_EQ(text.find("Balance due 42.00") != std::string::npos, c.balanceKept) << text;
+        EXPECT_THAT(text, Not(HasSubstr("Cut note")));
+    }
+}
+
 /// A shape filled by the winding rule with words over it, and words away from it.
 std::string pageWithWindingFill(const std::string& path) {
     return test::PdfText::helveticaLetterPage(
@@ -144,15 +171,18 @@ TEST(TextInImages, OverAFillByTheWindingRuleKeepTheirWordsWhereTheOutputCanFillI
 }
 
 /// Words in a Type 3 font whose one glyph is a bitmap, as TeX writes the fonts that it has only as bitmaps, or an
-/// outline, as browsers write the faces whose programs they cannot embed and the bold they make up.
+/// outline, as browsers write the faces whose programs they cannot embed and the bold they make up. A word of a
+/// second font, set as browsers set it (in 2048ths of the em, upside down, its glyph twice as wide), shows an "a" of
+/// another width.
 std::string pageWithType3Words(bool outline) {
     const std::string glyph =
         outline ? "500 0 0 0 400 600 d1 0 0 m 400 0 l 200 600 l h f"
                 : "500 0 0 0 400 600 d1 q 400 0 0 600 0 0 cm BI /W 8 /H 8 /IM true /BPC 1 /D [1 0] ID "
                   "\xff\x81\x81\x81\x81\x81\x81\xff EI Q";
     test::PdfText pdf =
-        test::PdfText::letterPage("/Font << /F 5 0 R /T 6 0 R >>",
-                                  "BT /F 24 Tf 100 200 Td (Plain words) Tj ET BT /T 24 Tf 100 400 Td (ab ba) Tj ET");
+        test::PdfText::letterPage("/Font << /F 5 0 R /T 6 0 R /U 10 0 R >>",
+                                  "BT /F 24 Tf 100 200 Td (Plain words) Tj ET BT /T 24 Tf 100 400 Td (ab ba) Tj ET "
+                                  "BT /U 24 Tf 1 0 0 -1 100 300 Tm (aa) Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     std::string unused;  // the widths of the codes between the space and the letters
     for (int code = ' ' + 1; code < 'a'; ++code) unused += "0 ";
@@ -167,6 +197,11 @@ std::string pageWithType3Words(bool outline) {
                             "1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar <20> <0020> <61> <0061> "
                             "<62> <0062> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"));
     pdf.add(test::pdfStream("", "250 0 d0"));
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 -1228 2048 0] /FontMatrix [0.00048828125 0 0 -0.00048828125 0 0] "
+        "/CharProcs << /w 11 0 R >> /Encoding << /Type /Encoding /Differences [97 /w] >> /FirstChar 97 "
+        "/LastChar 97 /Widths [2048] /Resources << >> /ToUnicode 8 0 R >>");
+    pdf.add(test::pdfStream("", "2048 0 d0 0 0 m 1800 0 l 900 -1228 l h f"));
     return pdf.text();
 }
 
@@ -183,7 +218,7 @@ TEST(TextInImages, InAType3FontOfAnotherProducerAreKeptInPdfOutputAndElseSaidAnd
             if (afp) continue;
             const std::string output = converter.onlyOutput();
             EXPECT_EQ(test::sortedWordsOf(test::outputOf({"pdftotext", output, "-"})),
-                      (std::vector<std::string>{"Plain", "ab", "ba", "words"}));
+                      (std::vector<std::string>{"Plain", "aa", "ab", "ba", "words"}));
         }
     }
 }

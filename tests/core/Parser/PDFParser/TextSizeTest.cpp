@@ -74,4 +74,32 @@ TEST(TextSize, KeepsTenthsOfAPointSoThatAWordEndsWhereTheNextStringGoesOn) {
     }
 }
 
+/// Lines whose glyphs are wider or narrower than the font draws them: stretched by a transformation, as browsers
+/// stretch text by a transform, and narrowed by the horizontal scaling; each word a string of its own, placed by the
+/// page, as browsers place their glyphs.
+std::string stretchedLines() {
+    test::PdfText pdf = test::PdfText::letterPage(
+        "/Font << /F1 5 0 R >>",
+        "q 1.8 0 0 1 0 0 cm BT /F1 12 Tf 40 600 Td (Stretched) Tj ET BT /F1 12 Tf 100 600 Td (words) Tj ET Q "
+        "BT /F1 12 Tf 50 Tz 72 500 Td (Narrowed) Tj ET BT /F1 12 Tf 50 Tz 130 500 Td (letters) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// Each word keeps its width, so that it neither runs into the next nor leaves a gap inside it.
+TEST(TextSize, KeepsTheWidthOfStretchedAndNarrowedGlyphsInPdfOutput) {
+    const test::Converter converter;
+    const std::string input = converter.dir.write("stretched.pdf", stretchedLines());
+    const auto expected = boxedWords(input);
+    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_EQ(converter.run({"-PDF", input}).status, 0);
+    const auto read = boxedWords(converter.onlyOutput());
+    ASSERT_EQ(read.size(), expected.size()) << test::outputOf({"pdftotext", converter.onlyOutput(), "-"});
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].first, expected[i].first);
+        EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
+        EXPECT_NEAR(read[i].second[2], expected[i].second[2], 0.5) << read[i].first;
+    }
+}
+
 }  // namespace

@@ -38,6 +38,8 @@ const Case kCases[] = {
     {"no size in PDF", 0, 0, {"-PDF"}, kRefused, "E100: Memory allocation error: Unable to create page of 0 x 0 units"},
     {"no height in PDF", 1984, 0, {"-PDF"}, kRefused, "Unable to create page of 1984 x 0 units"},
     {"no size as G4 TIFF", 0, 0, {"-TIFF", "-G4"}, kRefused, "Unable to create page image of 0 x 0 pixels"},
+    {"no size in ASCII", 0, 0, {"-ASCII"}, kRefused, "Unable to create page of 0 x 0 units"},
+    {"no height in HTML", 1984, 0, {"-HTML"}, kRefused, "Unable to create page of 1984 x 0 units"},
     // 136 inches square: a gigabyte of palette pixels, three of colour.
     {"136 inches as G4 TIFF",
      32767,

@@ -1,0 +1,15 @@
+#include "core/Builder/woxPageSize.h"
+
+#include "core/Base/woxDiagnostics.h"
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "deplibs/wox/common/woxText.h"
+
+void refusePageWithoutSize(woxPage& page) {
+    if (page.getType() != woxPage::Type::Ptoca && page.getType() != woxPage::Type::IPS) return;
+    const woxMedia& media = page.getMedia();
+    const auto width = static_cast<long long>(media.getWidth());
+    const auto height = static_cast<long long>(media.getHeight());
+    if (width > 0 && height > 0) return;
+    throwMessage(ErrorId::MemoryAllocation, formatText("Unable to create page of %lld x %lld units", width, height));
+}
