@@ -30,14 +30,14 @@ std::string pageWithType3GlyphStrings(bool browser) {
         widths += std::to_string(used ? widthOf(code) : 0) + " ";
         if (used) differences += std::to_string(code) + (code == ' ' ? " /s " : " /g ");
     }
-    std::string content = browser ? "1 0 0 -1 0 792 cm BT /T 13.33 Tf 1 0 0 -1 72 100 Tm "
-                                  : "BT /T 13.33 Tf 72 692 Td ";
+    std::string content =
+        browser ? "1 0 0 -1 0 792 cm BT /T 13.33 Tf 1 0 0 -1 72 100 Tm " : "BT /T 13.33 Tf 72 692 Td ";
     for (size_t i = 0; i < kLine.size(); ++i) {
         if (i > 0) content += std::to_string(widthOf(kLine[i - 1]) * kSize / units) + " 0 Td ";
         content += "(" + std::string(1, kLine[i]) + ") Tj ";
     }
-    content += "ET BT /H 12 Tf 1 0 0 " + std::to_string(up) + " 72 " + (browser ? "200" : "592") +
-               " Tm (Plain words) Tj ET";
+    content +=
+        "ET BT /H 12 Tf 1 0 0 " + std::to_string(up) + " 72 " + (browser ? "200" : "592") + " Tm (Plain words) Tj ET";
     test::PdfText pdf = test::PdfText::letterPage("/Font << /T 5 0 R /H 6 0 R >>", content);
     const std::string height = std::to_string(up * units * 7 / 10);
     pdf.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 " + std::to_string(units) + " " + height +
@@ -55,9 +55,10 @@ std::string pageWithType3GlyphStrings(bool browser) {
         std::snprintf(pair, sizeof pair, "<%02X> <%04X> ", c, c);
         cmap += pair;
     }
-    pdf.add(test::pdfStream("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T def "
-                                "1 begincodespacerange <00> <FF> endcodespacerange 13 beginbfchar " +
-                                    cmap + "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"));
+    pdf.add(test::pdfStream("",
+                            "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T def "
+                            "1 begincodespacerange <00> <FF> endcodespacerange 13 beginbfchar " +
+                                cmap + "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"));
     return pdf.text();
 }
 
