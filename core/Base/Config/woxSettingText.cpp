@@ -32,9 +32,7 @@ std::optional<int> wholeNumber(const char* text) {
     if (!woxUtils::isInt(text)) return std::nullopt;
     // A number beyond an int would otherwise come back as its remainder, a value the user never gave.
     int value = 0;
-    const char* end = text + std::strlen(text);
-    const auto [stop, error] = std::from_chars(text, end, value);
-    if (error == std::errc::result_out_of_range) return std::nullopt;
+    if (std::from_chars(text, text + std::strlen(text), value).ec == std::errc::result_out_of_range) return {};
     return value;
 }
 

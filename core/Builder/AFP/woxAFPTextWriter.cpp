@@ -233,16 +233,17 @@ size_t characterCount(const woxTextObject& text, size_t dataSize, bool identity)
     return std::min(dataSize, identity ? length / 2 : length);
 }
 
-/// The code by which the run's character `i` is measured: of the presented text, where it begins at `at`, or of the
-/// input bytes for a built-in or custom encoding, of two of them for an identity encoding. 0 past the end.
+/// The code by which the run's character `i` is measured: of two input bytes for an identity encoding, of one where
+/// `fromSource` (a built-in or custom encoding, or a ligature), else of the presented text, where it begins at `at`.
+/// 0 past the end.
 int characterCode(std::string_view presented, std::string_view source, size_t i, size_t at, bool fromSource,
                   bool identity) {
-    if (fromSource) return static_cast<uint8_t>(i < source.size() ? source[i] : 0);
     if (identity) {
         return 2 * i + 1 < source.size()
                    ? (static_cast<uint8_t>(source[2 * i]) << 8) | static_cast<uint8_t>(source[2 * i + 1])
                    : 0;
     }
+    if (fromSource) return static_cast<uint8_t>(i < source.size() ? source[i] : 0);
     return static_cast<uint8_t>(at < presented.size() ? presented[at] : 0);
 }
 
@@ -265,13 +266,21 @@ float advanceOf(const de::tarn::ips::FontHeader& header, int code, const std::st
 }
 
 /// A dash, a minus sign or a typographic quote that the code page lacks is written as the plain one of the same
-/// meaning, where the code page has that: "−12.50" stays a debit, and "don’t" a word.
-void usePlainForms(const woxCodePage& codePage, std::vector<int>& unicode) {
+/// meaning, where the code page has that: "−12.50" stays a debit, and "don’t" a word. The run is told which
+/// character was printed in its place; since the text reads the same, this alone does not end the run with a warning
+/// status, or every letter set with typographic quotes would.
+void usePlainForms(const woxCodePage& codePage, const char* outputName, std::vector<int>& unicode) {
     for (int& value : unicode) {
-        if (value <= 0 || codePage.getEntryForUnicode(static_cast<char32_t>(value))) continue;
-        const char32_t plain = woxVisitor::plainFormOf(static_cast<char32_t>(value));
-        if (plain != static_cast<char32_t>(value) && codePage.getEntryForUnicode(plain))
-            value = static_cast<int>(plain);
+        const auto character = static_cast<char32_t>(value);
+        if (value <= 0 || codePage.getEntryForUnicode(character)) continue;
+        const char32_t plain = woxVisitor::plainFormOf(character);
+        if (plain == character || !codePage.getEntryForUnicode(plain)) continue;
+        value = static_cast<int>(plain);
+        const char* name = orEmpty(outputName);
+        if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) continue;
+        warnLineAndLog(LogFlag::Font,
+                       "\n==>CP=%s Warning! The code page has no character U+%04X; it is printed as U+%04X", name,
+                       static_cast<unsigned>(character), static_cast<unsigned>(plain));
     }
 }
 
@@ -358,8 +367,9 @@ std::string woxAFPTextWriter::getEBCDIC(const woxTextObject& text) {
         }
         // A code page has no ligatures, but their letters.
         std::vector<int> unicode = text.getSpelledUnicodeText();
-        usePlainForms(*mapped, unicode);
-        warnOfMissingCharacters(*mapped, outputCodePageName(*font, *mapped), unicode);
+        const char* outputName = outputCodePageName(*font, *mapped);
+        usePlainForms(*mapped, outputName, unicode);
+        warnOfMissingCharacters(*mapped, outputName, unicode);
         // One byte for each code point, however many bytes the run had: never more than the mapping gave.
         std::string codes = mapped->mapUnicodeToEbcdic(unicode);
         if (!mapped->GetDefCharValue()) {

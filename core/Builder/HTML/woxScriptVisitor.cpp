@@ -227,12 +227,16 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
 void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoint at) {
     constexpr float kDecipointsPerInch = 720;
     const woxAFPFont* font = text.getAfpFont();
-    if (!font || !font->isDataObject()) return;
+    // The own box of an upright run in a Type 3 font covers the font's box at each glyph, well past where a glyph
+    // ends; a turned run keeps it.
+    const bool type3 = font && font->isType3() && std::fmod(text.getRotation(), 360.0F) == 0;
+    if (!font || !(font->isDataObject() || type3)) return;
     // The box is the one that the script would be given at the run's place on the page.
     const woxScopeExit restore([&text, kept = text.getAbsolutePos()] { text.setAbsolutePos(kept); });
     text.setAbsolutePos(at);
-    if (text.getBBox()) return;
-    const float width = containerFonts_.widthOf(text, log_);
+    if (!type3 && text.getBBox()) return;
+    const float width =
+        type3 ? text.getTextWidthUsingFontWidthInfo() * text.getHScaleFactor() : containerFonts_.widthOf(text, log_);
     if (width <= 0) return;
     const auto glyphs = static_cast<float>(std::string_view(orEmpty(text.getText())).size());
     const float scale = text.scaleTo(coordinateSystem_->getResolution());

@@ -85,8 +85,9 @@ private:
     template <typename Object, typename Callback>
     int callAt(Object& object, _woxFloatPoint position, Callback callback, const char* name);
     int containerCallback(woxContainerObject* container);
-    /// Gives a run in a TrueType font of an object container, which the model cannot measure, the box of its
-    /// advances at a place, so that the script can join the runs of a word that a producer places glyph by glyph.
+    /// Gives a run in a TrueType font of an object container, which the model cannot measure, or in a Type 3 font the
+    /// box of its advances at a place, so that the script can join the runs of a word that a producer places glyph by
+    /// glyph.
     void measureContainerFontRun(woxTextObject& text, _woxFloatPoint at);
     /// Counts a picture that the script could not save as left out, and names it.
     static void reportUnsaved(const char* kind, const char* name, const char* reason);

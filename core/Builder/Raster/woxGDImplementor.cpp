@@ -40,16 +40,14 @@ long toPixels(long units, long unitBase, long resolution) {
 }
 
 // The size comes from the page's descriptor, and a few bytes can claim any size: such a page is not worth
-// gigabytes of memory.
-void refuseUnboundedPage(long width, long height, bool trueColour) {
-    const uint64_t rowBytes = bytesPerRow(static_cast<uint64_t>(width), trueColour ? 24 : 8);
-    if (boundedBitmapBytes(rowBytes, height)) return;
-    constexpr auto kMiB = static_cast<double>(kBytesPerMiB);
+// gigabytes of memory. The bound admits an A0 sheet at 300 dpi and 22 inches square at 600.
+void refuseUnboundedPage(long width, long height) {
+    // As many pixels as a bitmap from outside data may take bytes: a palette page image takes one byte for each.
+    if (boundedBitmapBytes(width, height)) return;
     throwMessage(ErrorId::MemoryAllocation,
-                 formatText("Unable to create page image of %ld x %ld pixels: it needs %.0f MiB, more than the %.0f "
-                            "MiB that one image may take",
-                            width, height, static_cast<double>(rowBytes) * static_cast<double>(height) / kMiB,
-                            static_cast<double>(kMaxBitmapBytes) / kMiB));
+                 formatText("Unable to create page image of %ld x %ld pixels, more than the %llu pixels that a page "
+                            "image may have",
+                            width, height, static_cast<unsigned long long>(kMaxBitmapBytes)));
 }
 
 }  // namespace
@@ -106,7 +104,7 @@ void woxGDImplementor::createImage(woxColorSpace bgSpace, unsigned long bgColour
         trueColour || (ini_->isColor() && colourDepth > 8) || outputSize.x > 0 || outputSize.y > 0;
     // libgd refuses sizes of 0 and those whose pixels would overflow; a page of such a size cannot be drawn.
     if (width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX) {
-        refuseUnboundedPage(width, height, wantsTrueColour);
+        refuseUnboundedPage(width, height);
         image_.reset(wantsTrueColour ? gdImageCreateTrueColor(static_cast<int>(width), static_cast<int>(height))
                                      : gdImageCreate(static_cast<int>(width), static_cast<int>(height)));
     }

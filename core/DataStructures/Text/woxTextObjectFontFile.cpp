@@ -25,12 +25,35 @@ bool isCIDKeyed(const woxAFPFont& font) {
     return de::tarn::ips::isCIDKeyed(font.getFontType());
 }
 
+bool isCharacterSet(const woxAFPFont& font) {
+    return font.getFontType() == woxAFPFont::FONT_TYPE::AFPRaster ||
+           font.getFontType() == woxAFPFont::FONT_TYPE::AFPOutline;
+}
+
+/// An AFP character set's run reads in code points of its code page, which a substitute font file has no glyphs for,
+/// and carries no Unicode text to count: its presented text is what the page shows.
+bool measuresPresentedText(const woxTextObject& run) {
+    return run.getUnicodeText().empty() && run.getText() && isCharacterSet(*run.getAfpFont());
+}
+
+woxByteSpan measuredBytes(const woxTextObject& run) {
+    return measuresPresentedText(run) ? asBytes(std::string_view(run.getText())) : run.getOrgBytes();
+}
+
 Sample wholeRun(const woxTextObject& run) {
     Sample sample;
-    sample.text = asText(run.getOrgBytes());
+    sample.text = asText(measuredBytes(run));
     sample.ids.assign(run.getCIDs().begin(), run.getCIDs().end());
-    sample.count = run.getUnicodeTextLen();
+    sample.count = measuresPresentedText(run) ? sample.text.size() : run.getUnicodeTextLen();
     return sample;
+}
+
+/// The height the run is drawn at: its own, or its font's where it has none.
+int drawnFontHeight(const woxTextObject& run) {
+    const int height = run.getCurrentFontHeight();
+    if (height > 0) return height;
+    const int fontHeight = run.getAfpFont()->getHeight();
+    return fontHeight > 0 ? fontHeight : height;
 }
 
 /// The font does not know how wide the run's spaces are, so they are taken out. Of nothing but spaces one stays, which
@@ -38,7 +61,7 @@ Sample wholeRun(const woxTextObject& run) {
 Sample withoutSpaces(const woxTextObject& run) {
     const woxAFPFont& font = *run.getAfpFont();
     const std::span<const int> unicode = run.getUnicodeText();
-    const woxByteSpan bytes = run.getOrgBytes();
+    const woxByteSpan bytes = measuredBytes(run);
     const auto isSpace = [&](size_t index) {
         return unicode.empty() ? index < bytes.size() && bytes[index] == ' '
                                : index < unicode.size() && unicode[index] == ' ';
@@ -77,8 +100,8 @@ bool measure(const woxTextObject& run, const Sample& sample, const char* fontFil
                                                     ini.isDevTest()};
     return woxGDImplementor::getTextBoundingBox(
                font, sample.text.c_str(), sample.ids.empty() ? nullptr : sample.ids.data(), static_cast<int>(count),
-               0.0, fontFile, static_cast<float>(pointSize(run.getCurrentFontHeight())), corners.data(),
-               font->getEncoding(), run.isUsesCustomEnc(), measuring) != -1;
+               0.0, fontFile, static_cast<float>(pointSize(drawnFontHeight(run))), corners.data(), font->getEncoding(),
+               run.isUsesCustomEnc(), measuring) != -1;
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/Parser/LPDParser/woxShippedScript.h"
 #include "core/Parser/woxPageDisposition.h"
+#include "core/Parser/woxPageSink.h"
+#include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace {
@@ -74,7 +77,20 @@ void woxDataParser::initialize() {
     startPageId_ = settings().getStartPageId();
     quiet_ = settings().isQuiet();
     newPageAfterLine_ = false;
+    writesPagesAtOnce_ = isWrittenPageUnread();
+    addedPages_.clear();
     open();
+}
+
+bool woxDataParser::isWrittenPageUnread() const {
+    const woxIni& ini = settings();
+    // The SDK's document writer walks the pages, index files list them, the ASCII information mode writes them
+    // again, and an HTML writer script of the user's own may keep them to the document's end.
+    if (!ini.isProductType(ProductType::CommandLine) || ini.isZULServer() || ini.isMemoryOutputStream()) return false;
+    if (!ini.isDefault(UserSetting::IndexFormat) || !ini.isDefault(UserSetting::ScriptWriter)) return false;
+    if (ini.isAsciiInfo()) return false;
+    // A script of the user's own may hold on to a page and walk them all when the document ends.
+    return !getSFMethodsFactory() || isShippedPageScript(ini.getScriptFilename());
 }
 
 void woxDataParser::loadCodePage() {
@@ -245,6 +261,7 @@ void woxDataParser::createNewDocument() {
     if (!input) currentDocument_->setDocType(woxDocument::kParsedDocType);
     currentDocument_->setInputFilename(input);
     ++documentCount_;
+    pagesLetGo_ = 0;
     woxGlobalDSPool::getSingleton()->getGlobalAFPIndex()->setDocIndexList(nullptr);
     currentDocument_->setId(static_cast<uint32_t>(documentCount_));
     if (woxSFMethodsFactory* script = getSFMethodsFactory()) {
@@ -262,7 +279,10 @@ void woxDataParser::parseDocument() {
     }
 
     createNewDocument();
-    if (pendingPage_) addPageToDocument(std::move(pendingPage_));
+    if (pendingPage_) {
+        addPageToDocument(std::move(pendingPage_));
+        writeAddedPages();
+    }
 
     std::unique_ptr<woxIPSLPDPage> page = parsePage();
     while (page) {
@@ -274,12 +294,14 @@ void woxDataParser::parseDocument() {
         page->setParseId(static_cast<uint32_t>(number));
         if (!getSFMethodsFactory()) {
             addPageToDocument(std::move(page));
+            writeAddedPages();
             page = parsePage();
             continue;
         }
         const int result = addSFPage(currentDocument_.get(), std::move(page));
         if (result == woxPageDisposition::kBeginsNext) break;
         retrieveCurrentDocIndex(currentDocument_.get());
+        writeAddedPages();
         if (result == woxPageDisposition::kEndsDocument) break;
         page = parsePage();
     }
@@ -297,7 +319,7 @@ int woxDataParser::addSFPage(woxDocument* document, std::unique_ptr<woxIPSLPDPag
     const int answer = script->skarvel();
     script->finalizePage();
     const woxPageDisposition disposition = woxPageDisposition::of(answer);
-    const bool hasPages = document->getPageCount() > 0;
+    const bool hasPages = document->getPageCount() + pagesLetGo_ > 0;
     const woxPageDisposition::Result result = disposition.resultFor(hasPages);
     if (!disposition.kept) return result;
 
@@ -323,13 +345,29 @@ void woxDataParser::addPageToDocument(std::unique_ptr<woxIPSPage> page) {
         }
     }
     page->bind(settings());
-    currentDocument_->addPage(std::unique_ptr<woxPage>(std::move(page)), 0);
+    const auto added = [this](woxPage* page) {
+        if (page && writesPagesAtOnce_) addedPages_.push_back(page);
+    };
+    added(currentDocument_->addPage(std::unique_ptr<woxPage>(std::move(page)), 0));
     for (auto* node = extraPages.getFirst(); node; node = node->getNextNodePtr()) {
         std::unique_ptr<woxPage> owned(node->getInfo());
         node->setInfo(nullptr);
         if (!owned) continue;
         owned->getMedia().bind(settings());
-        currentDocument_->addPage(std::move(owned), 0);
+        added(currentDocument_->addPage(std::move(owned), 0));
+    }
+}
+
+void woxDataParser::writeAddedPages() {
+    std::vector<woxPage*> pages = std::exchange(addedPages_, {});
+    woxPageSink* driver = getDriver();
+    if (!driver || !currentDocument_) return;
+    for (woxPage* page : pages) {
+        const uint32_t id = page->getId();
+        driver->writePage(currentDocument_.get(), page);
+        // The document keeps the id taken, so the pages to come are numbered on.
+        currentDocument_->removePage(id);
+        ++pagesLetGo_;
     }
 }
 
@@ -378,6 +416,8 @@ std::unique_ptr<woxDocument> woxDataParser::parseNext(woxPageSink* driver) {
 
 std::unique_ptr<woxDocument> woxDataParser::parse(bool first) {
     currentDocument_.reset();
+    // A page that an exception kept from the output is written with the rest of its document.
+    const woxScopeExit forget([this] { addedPages_.clear(); });
     try {
         parseDocument();
     } catch (woxException* caught) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/Parser/LPDParser/woxCarriageControlTable.h"
@@ -51,6 +52,10 @@ struct _woxDataLine {
 /// The text of a record keeps its carriage-control and table-reference bytes and has no position: scripts place it.
 /// The mixed-mode parser derives from it for the records, the code page and the document loop, and makes pages of
 /// its own.
+///
+/// A document is built until the script ends it, which the shipped script never does. Where nothing can ask for a
+/// page once it is in the document (no script, or the shipped one, and no reader of the pages at the document's
+/// end), each page goes to the output as it comes and leaves the document.
 class woxDataParser : public woxDocumentParser {
 public:
     using RecordFormat = woxSpoolFileType::RecordFormat;
@@ -142,6 +147,10 @@ private:
     void reportRecordsAfterTheEnd();
     std::unique_ptr<woxDocument> parse(bool first);
     void endInput(std::unique_ptr<woxException> end, bool first);
+    /// Whether a page once written is asked for no more: by the script, an index, an SDK caller or the output.
+    bool isWrittenPageUnread() const;
+    /// Writes the pages added since the last call and lets go of what they hold, where `writesPagesAtOnce_`.
+    void writeAddedPages();
 
     int recordLength_ = 0;
     RecordFormat recordFormat_ = RecordFormat::None;
@@ -154,4 +163,9 @@ private:
     int startPageId_ = -1;
     bool quiet_ = false;
     woxNullableText codePageName_;
+    bool writesPagesAtOnce_ = false;
+    /// The pages put in the current document and not yet written, in order.
+    std::vector<woxPage*> addedPages_;
+    /// The pages of the current document written and let go of.
+    int pagesLetGo_ = 0;
 };

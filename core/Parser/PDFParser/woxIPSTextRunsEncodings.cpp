@@ -308,9 +308,9 @@ void woxIPSTextRuns::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont)
                                         range.last, range.last, range.width);
             }
         }
-    } else if (font->getType() == fontType3) {
-        return;
     } else {
+        // The library gives the widths of a Type 3 font in text space too, through its font matrix, whatever the
+        // units of its glyphs: the advances that place a string of each glyph, as browsers write such fonts.
         const auto* eightBit = static_cast<Gfx8BitFont*>(font);
         widths.resize(256);
         if (device_.logsAll()) device_.logStream_->log("fwd> WC=%d\n", 256);
@@ -334,6 +334,8 @@ void woxIPSTextRuns::readAndStoreGlyphWidths(GfxFont* font, woxAFPFont* afpFont)
         header->setFontType(FONT_TYPE::Type1);
     } else if (font->getType() == fontTrueType) {
         header->setFontType(FONT_TYPE::TrueType);
+    } else if (font->getType() == fontType3) {
+        header->setFontType(FONT_TYPE::Type3);
     }
     header->setWidthExcept(std::move(widths));
     header->setDefaultWidth(defaultWidth);

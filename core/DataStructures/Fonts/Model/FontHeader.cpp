@@ -26,7 +26,8 @@ double FontHeader::getWidthExceptByBSearch(int code) const {
 double FontHeader::getWidthExcept(int code) const {
     switch (fontType_) {
     case FONT_TYPE::Type1:
-    case FONT_TYPE::TrueType: return getWidthExceptAt(code);
+    case FONT_TYPE::TrueType:
+    case FONT_TYPE::Type3: return getWidthExceptAt(code);
     case FONT_TYPE::CIDWithRanges: {
         // The ranges hold the characters whose width is not the font's default.
         const _WidthExcept* range = rangeOf(code);

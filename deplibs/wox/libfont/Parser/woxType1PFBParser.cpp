@@ -61,7 +61,8 @@ std::string decrypted(woxByteSpan encrypted) {
     plain.reserve(encrypted.size());
     for (const uint8_t c : encrypted) {
         plain += static_cast<char>(c ^ (r >> 8));
-        r = static_cast<uint16_t>((c + r) * kC1 + kC2);
+        // In unsigned arithmetic: the product leaves an int, and only its low 16 bits count.
+        r = static_cast<uint16_t>((static_cast<unsigned>(c) + r) * kC1 + kC2);
     }
     return plain.size() > kLeadingBytes ? plain.substr(kLeadingBytes) : std::string();
 }

@@ -1,8 +1,11 @@
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -202,6 +205,93 @@ bool isGrayRamp(woxImgPaletteSpan palette) {
     return true;
 }
 
+// Palette indexes and grey levels of fewer than eight bits, as a drawn page has them, are flat areas and strokes
+// that go on from the row above. libpng would compress them unfiltered with zlib's full search, which spends most
+// of its time on long runs. libdeflate, given the whole image at once, takes half the time for files no larger,
+// on pages drawn at 50 and at 240 dots per inch. Eight-bit grey and colour, where photographs gain from libpng's
+// choice of filters, are left to libpng.
+constexpr int kRowsDeflateLevel = 7;
+constexpr size_t kDataChunkSize = 256 * 1024;
+
+// The build does not vectorise byte loops, so the rows are filtered eight bytes at a time.
+constexpr uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7FULL;
+constexpr uint64_t kHigh = ~kLow7;
+constexpr uint64_t kEachByte = 0x0101'0101'0101'0101ULL;
+
+uint64_t wordAt(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+size_t nonZeroBytes(uint64_t word) {
+    const uint64_t marks = ((((word & kLow7) + kLow7) | word) & kHigh) >> 7;
+    return (marks * kEachByte) >> 56;
+}
+
+/// Each byte of `a` less the same byte of `b`, modulo 256.
+uint64_t byteDifferences(uint64_t a, uint64_t b) {
+    return ((a | kHigh) - (b & kLow7)) ^ ((a ^ ~b) & kHigh);
+}
+
+/// The row above predicts a row where it clears at least half of the row's non-zero bytes; elsewhere predicting
+/// breaks up the repeats within the row that the compressor would have found.
+bool isPredictedByRowAbove(const uint8_t* row, const uint8_t* above, size_t size) {
+    size_t kept = 0;
+    size_t left = 0;
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        const uint64_t word = wordAt(row + i);
+        kept += nonZeroBytes(word);
+        left += nonZeroBytes(word ^ wordAt(above + i));
+    }
+    for (; i < size; ++i) {
+        kept += row[i] != 0;
+        left += row[i] != above[i];
+    }
+    return left * 2 < kept;
+}
+
+void subtractRowAbove(const uint8_t* row, const uint8_t* above, size_t size, uint8_t* out) {
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        const uint64_t difference = byteDifferences(wordAt(row + i), wordAt(above + i));
+        std::memcpy(out + i, &difference, sizeof difference);
+    }
+    for (; i < size; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i]);
+}
+
+/// The image data: each row after its filter byte, compressed as one zlib stream.
+woxBytes compressedRows(const Raster& source) {
+    const size_t rowSize = source.rowSize();
+    const size_t size = (rowSize + 1) * source.height;
+    const auto rows = std::make_unique_for_overwrite<uint8_t[]>(size);
+    for (int y = 0; y < source.height; ++y) {
+        const uint8_t* row = source.row(y);
+        uint8_t* out = &rows[y * (rowSize + 1)];
+        if (y > 0 && isPredictedByRowAbove(row, source.row(y - 1), rowSize)) {
+            *out = PNG_FILTER_VALUE_UP;
+            subtractRowAbove(row, source.row(y - 1), rowSize, out + 1);
+        } else {
+            *out = PNG_FILTER_VALUE_NONE;
+            std::copy_n(row, rowSize, out + 1);
+        }
+    }
+
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(kRowsDeflateLevel), &libdeflate_free_compressor);
+    if (!compressor) throw std::bad_alloc();
+    // Left uninitialised: most of it is never touched, and so takes no memory.
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
+    const auto compressed = std::make_unique_for_overwrite<uint8_t[]>(bound);
+    const size_t length = libdeflate_zlib_compress(compressor.get(), rows.get(), size, compressed.get(), bound);
+    return woxBytes(compressed.get(), compressed.get() + length);
+}
+
+void writeChunk(png_structp png, const char* name, woxByteSpan data) {
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>(name), data.data(), data.size());
+}
+
 }  // namespace
 
 Picture decodePng(woxByteSpan file, int) {
@@ -215,6 +305,8 @@ woxBytes encodePng(const Raster& source) {
     std::vector<png_color> colors;
     for (const _woxRGBQuad& color : source.palette) colors.push_back({color.red, color.green, color.blue});
 
+    const bool ownCoding = colorType == PNG_COLOR_TYPE_PALETTE || source.bits < 8;
+    const woxBytes imageData = ownCoding ? compressedRows(source) : woxBytes();
     woxBytes file;
     Session session(Session::Direction::Write);
     session.run([&] {
@@ -230,8 +322,15 @@ woxBytes encodePng(const Raster& source) {
                          PNG_RESOLUTION_METER);
         }
         png_write_info(png, session.info);
-        for (int y = 0; y < source.height; ++y) png_write_row(png, source.row(y));
-        png_write_end(png, nullptr);
+        if (!ownCoding) {
+            for (int y = 0; y < source.height; ++y) png_write_row(png, source.row(y));
+            return png_write_end(png, nullptr);
+        }
+        for (size_t start = 0; start < imageData.size(); start += kDataChunkSize) {
+            writeChunk(png, "IDAT",
+                       woxByteSpan(imageData).subspan(start, std::min(kDataChunkSize, imageData.size() - start)));
+        }
+        writeChunk(png, "IEND", {});
     });
     return file;
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -1171,32 +1172,42 @@ TEST(SingleByteOutputs, NameAndCountTheLettersOfAPageWhoseTextTheyCannotCode) {
     }
 }
 
-/// A statement line of Helvetica with a minus sign, a typographic apostrophe and an en dash by their glyph names.
+/// A statement line of Helvetica with a minus sign, a typographic apostrophe, an en dash and an em dash by their glyph
+/// names.
 std::string amountsPDF() {
-    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>",
-                                      "BT /F1 12 Tf 72 700 Td (Balance \200 12.50, don\201t pay 1\2025 May) Tj ET");
+    PdfText pdf = PdfText::letterPage(
+        "/Font << /F1 5 0 R >>", "BT /F1 12 Tf 72 700 Td (Balance \200 12.50, don\201t pay 1\2025 May \203 net) Tj ET");
     pdf.add(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding /BaseEncoding "
-        "/WinAnsiEncoding /Differences [128 /minus /quoteright /endash] >> >>");
+        "/WinAnsiEncoding /Differences [128 /minus /quoteright /endash /emdash] >> >>");
     return pdf.text();
 }
 
-// Code page 1141 of AFP output lacks all three, Windows-1252 of ASCII output the minus sign: each is written as its
-// plain form, so the amount keeps its sign and the words their letters, and nothing is lost.
+// Code page 1141 of AFP output lacks all four, Windows-1252 of ASCII output the minus sign: each is written as its
+// plain form, so the amount keeps its sign and the words their letters. AFP output tells each character that its code
+// page lacks and what it printed instead; since nothing is left out, the run still ends 0.
 TEST(SingleByteOutputs, WriteThePlainFormOfADashMinusOrQuoteThatTheirCodePageLacks) {
     const struct {
         const char* format;
         const char* line;
-    } cases[] = {{"-AFP", "Balance - 12.50, don't pay 1-5 May"},
+        int status;
+        std::vector<const char*> told;
+    } cases[] = {{"-AFP", "Balance - 12.50, don't pay 1-5 May - net", 0, {"2212", "2019", "2013", "2014"}},
                  {"-ASCII",
                   "Balance - 12.50, don\x92t pay 1\x96"
-                  "5 May"}};
+                  "5 May \x97 net",
+                  0,
+                  {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         Converter converter, reader;
         const ProcessResult result = converter.convert(amountsPDF(), {c.format}, "amounts.pdf");
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(occurrences(result.err, "Warning! The code page has no character"), 0u) << result.err;
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(occurrences(result.err, "Warning! The code page has no character"), c.told.size()) << result.err;
+        for (const char* character : c.told) {
+            EXPECT_THAT(result.err, HasSubstr("Warning! The code page has no character U+" + std::string(character) +
+                                              "; it is printed as U+002"));
+        }
         std::string text = readFile(converter.onlyOutput());
         if (std::string_view(c.format) == "-AFP") {
             ASSERT_EQ(reader.run({"-PDF", converter.onlyOutput()}).status, 0);
@@ -1356,6 +1367,77 @@ TEST(AFPOutputOfNarrowerFaces, KeepsEachWordWhole) {
                   0);
         ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
         EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", reader.outputPath("line.pdf"), "-"})), c.words);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace test;
+
+/// "Office affairs file flows" at 10 points in DejaVu Serif as browsers embed it: a CID TrueType font of two-byte codes
+/// whose ligatures ff, fi and fl have codes of their own beyond 0xFF and Unicode's ligature characters in the
+/// ToUnicode map. AFP output writes it in the narrower Helvetica of its settings: as one string, or glyph by glyph, as
+/// browsers place them.
+std::string serifLigatureLine(bool byGlyph) {
+    const std::map<std::string, int> advances = {{"O", 787}, {"a", 596},  {"c", 560},  {"e", 592}, {"i", 320},
+                                                 {"l", 320}, {"o", 602},  {"r", 478},  {"s", 513}, {"w", 856},
+                                                 {" ", 318}, {"ff", 710}, {"fi", 640}, {"fl", 640}};
+    const std::map<std::string, int> ligatureCodes = {{"ff", 0x0CF2}, {"fi", 0x0CF3}, {"fl", 0x0CF4}};
+    const auto codeOf = [&](const std::string& glyph) {
+        const auto ligature = ligatureCodes.find(glyph);
+        return ligature != ligatureCodes.end() ? ligature->second : static_cast<unsigned char>(glyph[0]);
+    };
+    const std::vector<std::string> glyphs = {"O", "ff", "i",  "c", "e", " ", "a",  "ff", "a", "i", "r",
+                                             "s", " ",  "fi", "l", "e", " ", "fl", "o",  "w", "s"};
+    const auto hex = [](int code) {
+        char text[5];
+        std::snprintf(text, sizeof text, "%04X", code);
+        return std::string(text);
+    };
+    std::string content, string;
+    double x = 72;
+    for (const std::string& glyph : glyphs) {
+        content += "BT /F1 10 Tf " + std::to_string(x) + " 700 Td <" + hex(codeOf(glyph)) + "> Tj ET\n";
+        string += hex(codeOf(glyph));
+        x += advances.at(glyph) / 100.0;
+    }
+    if (!byGlyph) content = "BT /F1 10 Tf 72 700 Td <" + string + "> Tj ET";
+    std::string widths;
+    for (const auto& [glyph, advance] : advances)
+        widths += std::to_string(codeOf(glyph)) + " [" + std::to_string(advance) + "] ";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /BAAAAA+DejaVuSerif /Encoding /Identity-H /DescendantFonts [6 0 R] "
+        "/ToUnicode 7 0 R >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /BAAAAA+DejaVuSerif /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /DW 0 /W [" +
+        widths + "] /FontDescriptor 8 0 R >>");
+    pdf.addStream("",
+                  "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Serif def /CMapType 2 def\n"
+                  "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                  "2 beginbfrange <0020> <007A> <0020> <0CF2> <0CF4> <FB00> endbfrange\n"
+                  "endcmap CMapName currentdict /CMap defineresource pop end end");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /BAAAAA+DejaVuSerif /Flags 32 /FontBBox [-770 -347 2105 1109] "
+        "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 9 0 R >>");
+    const std::string program = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    return pdf.text();
+}
+
+// A ligature of a two-byte font is measured by its own code, so that its letters fill its advance and the word goes on
+// in the same text after it.
+TEST(AFPOutputOfLigatures, KeepsTheWordsOfATwoByteFontWhole) {
+    for (const bool byGlyph : {false, true}) {
+        SCOPED_TRACE(byGlyph ? "glyph by glyph" : "one string");
+        Converter writer, reader;
+        ASSERT_EQ(writer.convert(serifLigatureLine(byGlyph), {"-AFP"}, "line.pdf").status, 0);
+        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+        EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", reader.outputPath("line.pdf"), "-"})),
+                  (std::vector<std::string>{"Office", "affairs", "file", "flows"}));
     }
 }
 

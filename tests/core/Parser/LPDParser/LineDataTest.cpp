@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -133,6 +134,33 @@ std::vector<Case> everyCase() {
 INSTANTIATE_TEST_SUITE_P(RecordFormats, LineData, ::testing::ValuesIn(everyCase()), [](const auto& info) {
     return std::string(info.param.control) + "_" + info.param.format + (info.param.ebcdic ? "_EBCDIC" : "_ASCII");
 });
+
+// The shipped script asks for no page once it has placed it, so its pages go out as they come and let go of their
+// records. A script of the user's own may walk them all when the document ends, and must find them whole.
+TEST(LineDataDocuments, AScriptOfTheUsersOwnFindsEveryPageWholeWhenItsDocumentEnds) {
+    test::Converter converter;
+    std::string script = test::readFile(test::programPath("skarvel.pm"));
+    const std::string shippedEnd = "sub finalizeDoc {\n    return 0;\n}";
+    ASSERT_NE(script.find(shippedEnd), std::string::npos);
+    script.replace(script.find(shippedEnd), shippedEnd.size(), R"(sub finalizeDoc {
+    for (my $walked = $document->getFirstPage; $walked; $walked = $document->getNextPage) {
+        my @texts;
+        for (my $text = $walked->getFirstText; $text; $text = $walked->getNextText) { push @texts, $text->getText }
+        print STDERR "walked: ", join('|', grep { $_ ne '' } @texts), "\n";
+    }
+    return 0;
+})");
+    std::string ini = iniFor("ASA,ASCII,LF,80");
+    const std::string shippedPath = test::programPath("skarvel.pm");
+    ini.replace(ini.find(shippedPath), shippedPath.size(), converter.dir.write("own.pm", script));
+
+    const test::ProcessResult result = converter.convert(
+        spool(report('1', ' '), "LF", false, false), {"-if:" + converter.dir.write("lines.ini", ini)}, "report.txt");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.err, HasSubstr("walked: STATEMENT OF ACCOUNT|Opening balance 100|Closing balance 250\n"
+                                      "walked: SECOND PAGE|Interest 4\nwalked: LAST RECORD\n"));
+    EXPECT_EQ(convertedPages(converter).size(), kPages.size());
+}
 
 /// The top of each word on the first page, by the word.
 std::map<std::string, double> topsOfWords(const test::Converter& converter) {

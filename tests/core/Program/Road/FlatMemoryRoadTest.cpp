@@ -81,11 +81,31 @@ std::string pdfStatementsWithEmbeddedFonts(int pages) {
     return pdf.text();
 }
 
+/// A line-data spool of the same statements: pages of 60 records with ASA carriage control.
+std::string lineDataStatements(int pages) {
+    std::string spool;
+    for (int number = 0; number < pages; ++number) {
+        for (int line = 0; line < 60; ++line) spool += (line == 0 ? "1" : " ") + statementLine(line) + "\n";
+    }
+    return spool;
+}
+
+/// Line data is read in the mode where the shipped script builds the documents.
+std::string lineDataSettings() {
+    const std::string bin = programPath("");
+    return "[Settings]\nInputFormat=LPD\nSpoolFileType=Report\nFileCreationMode=DOC_COLD\nScriptProcedure=" + bin +
+           "skarvel.pm\nCpPath=" + bin + "afpcp\nExtFontPath=" + bin +
+           "extfont\n[Report]\nDEF=ASA,ASCII,LF,133\n"
+           "BODY=Report\n";
+}
+
 struct Road {
     const char* name;
     std::string (*input)(int pages);
     const char* inputName;
     std::vector<std::string> options;
+    /// The settings file the run is given, where the road needs one.
+    std::string (*settings)() = nullptr;
     friend void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 };
 
@@ -109,8 +129,9 @@ TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
 #endif
     const auto peakOf = [](int pages) {
         Converter converter;
-        const ProcessResult result =
-            converter.convert(GetParam().input(pages), GetParam().options, GetParam().inputName);
+        std::vector<std::string> options = GetParam().options;
+        if (GetParam().settings) options.push_back("-if:" + converter.dir.write("road.ini", GetParam().settings()));
+        const ProcessResult result = converter.convert(GetParam().input(pages), options, GetParam().inputName);
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         return result.peakKilobytes;
     };
@@ -125,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
                     Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
                     Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
+                    Road{"LineDataToPDF", lineDataStatements, "input.txt", {"-PDF"}, lineDataSettings},
+                    Road{"LineDataToAFP", lineDataStatements, "input.txt", {"-AFP"}, lineDataSettings},
                     Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
                     Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
                     // Drawn by the PDF library. Short pages keep small the multi-page TIFF file, whose pages wait

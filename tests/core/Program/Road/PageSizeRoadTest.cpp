@@ -40,16 +40,16 @@ const Case kCases[] = {
     {"no size as G4 TIFF", 0, 0, {"-TIFF", "-G4"}, kRefused, "Unable to create page image of 0 x 0 pixels"},
     {"no size in ASCII", 0, 0, {"-ASCII"}, kRefused, "Unable to create page of 0 x 0 units"},
     {"no height in HTML", 1984, 0, {"-HTML"}, kRefused, "Unable to create page of 1984 x 0 units"},
-    // 136 inches square: a gigabyte of palette pixels, three of colour.
+    // 136 inches square: a gigabyte of palette pixels, four of colour.
     {"136 inches as G4 TIFF",
      32767,
      32767,
      {"-TIFF", "-G4"},
      kRefused,
-     "E100: Memory allocation error: Unable to create page image of 32767 x 32767 pixels: it needs 1024 MiB, more "
-     "than the 256 MiB that one image may take"},
-    {"136 inches as colour JPEG", 32767, 32767, {"-JPEG", "-c"}, kRefused, "it needs 3072 MiB"},
-    {"136 inches as PNG", 32767, 32767, {"-PNG"}, kRefused, "it needs 1024 MiB"},
+     "E100: Memory allocation error: Unable to create page image of 32767 x 32767 pixels, more than the 268435456 "
+     "pixels that a page image may have"},
+    {"136 inches as colour JPEG", 32767, 32767, {"-JPEG", "-c"}, kRefused, "32767 x 32767 pixels, more than"},
+    {"136 inches as PNG", 32767, 32767, {"-PNG"}, kRefused, "32767 x 32767 pixels, more than"},
     // A PDF page holds 200 inches, and the page image of a large drawing still fits.
     {"136 inches in PDF", 32767, 32767, {"-PDF"}, 0, nullptr},
     {"a drawing of 34 x 44 inches as G4 TIFF", 8160, 10560, {"-TIFF", "-G4"}, 0, nullptr},
@@ -61,6 +61,14 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class PageSize : public ::testing::TestWithParam<Case> {};
 
+// A refused page takes no more than the program's start; AddressSanitizer's allocator and shadow add a few hundred
+// megabytes of their own, still far below the gigabytes of the page image.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kRefusedPeakKilobytes = 1024 * 1024;
+#else
+constexpr long kRefusedPeakKilobytes = 256 * 1024;
+#endif
+
 TEST_P(PageSize, IsDrawnOrRefusedInTheSameWordsOnEveryRoad) {
     const Case& c = GetParam();
     const Converter converter;
@@ -70,7 +78,7 @@ TEST_P(PageSize, IsDrawnOrRefusedInTheSameWordsOnEveryRoad) {
         EXPECT_TRUE(toldOnce(result, c.told)) << result.out << result.err;
         EXPECT_THAT(converter.outputs(), ::testing::IsEmpty());
         // Refused before the page image is made, not after the memory was taken.
-        EXPECT_LT(result.peakKilobytes, 256 * 1024);
+        EXPECT_LT(result.peakKilobytes, kRefusedPeakKilobytes);
     } else {
         EXPECT_THAT(converter.outputs(), ::testing::SizeIs(1));
     }

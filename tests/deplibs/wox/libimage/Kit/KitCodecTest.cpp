@@ -183,6 +183,51 @@ TEST_F(KitEncoder, WritesFilesThatImageMagickAndOurDecoderReadBack) {
     }
 }
 
+/// Rows as a drawn page has them: blank rows, and strokes that go on from the row above with a few bytes changed,
+/// so that both ways of coding a row and every borrow between bytes are used.
+woxImgDIBPtr drawn(int bits, bool grey) {
+    std::mt19937 random(bits);
+    const auto next = [&] { return static_cast<uint8_t>(random()); };
+    woxImgDIBPtr dib = bitmapOf(203, 40, bits, {});
+    if (!grey && bits <= 8) {
+        woxImgPalette palette(dib->palette().size());
+        for (_woxRGBQuad& color : palette) color = {next(), next(), next(), 0};
+        dib->setPalette(palette);
+    }
+    for (int y = 4; y < dib->height() - 4; ++y) {
+        const std::span<uint8_t> row = dib->row(y);
+        if (y % 12 == 4) {
+            std::ranges::generate(row, next);
+        } else {
+            std::ranges::copy(dib->row(y - 1), row.begin());
+            for (int change = 0; change < 3; ++change) row[next() % row.size()] = next();
+        }
+    }
+    return dib;
+}
+
+TEST_F(KitEncoder, WritesPngOfEveryKindWithThePixelsDrawn) {
+    constexpr uint8_t kGrey = 0, kRgb = 2, kPalette = 3;
+    const struct {
+        int bits;
+        bool grey;
+        uint8_t colorType;
+    } kCases[] = {{1, true, kGrey},     {4, true, kGrey},     {8, true, kGrey}, {1, false, kPalette},
+                  {4, false, kPalette}, {8, false, kPalette}, {24, false, kRgb}};
+    parameters.set(WOXIMG_PARAM::SwapRgbToBgr, true);
+    for (const auto& [bits, grey, colorType] : kCases) {
+        SCOPED_TRACE(std::to_string(bits) + (grey ? " grey" : ""));
+        const woxImgDIBPtr dib = drawn(bits, grey);
+        const std::string file = encodeWith(woxImgCxEncoder(&stream, Type::Png), *dib);
+        constexpr size_t kColorTypeAt = 25;
+        ASSERT_GT(file.size(), kColorTypeAt);
+        EXPECT_EQ(static_cast<uint8_t>(file[kColorTypeAt]), colorType);
+        EXPECT_TRUE(rgbSeenIn("png", file) == rgbOf(*dib));
+        woxImgCxDecoder decoder(asBytes(file), Type::Png);
+        EXPECT_TRUE(rgbOf(decoded(decoder)) == rgbOf(*dib));
+    }
+}
+
 TEST_F(KitEncoder, WritesTheColoursOfOneBitPcxWhereNetpbmSeesThem) {
     for (const woxImgPalette& palette : {woxImgPalette{{0, 0, 255, 0}, {255, 0, 0, 0}},  // red and blue
                                          woxImgPalette{{255, 255, 255, 0}, {0, 0, 0, 0}}}) {
