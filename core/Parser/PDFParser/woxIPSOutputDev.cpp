@@ -38,15 +38,12 @@ unsigned long packRGB(const GfxRGB& rgb) {
            (static_cast<unsigned long>(colToByte(rgb.b)) << 16);
 }
 
-/// The log's name of each colour space whose colours are taken as RGB.
 /// Page images of PDF input, which draw a page whole through the renderer where they cannot draw an object of it.
 bool drawsPagesWhole(const woxIni& settings) {
-    using enum OutputFormat;
-    const OutputFormat format = settings.getOutputFormat();
-    return settings.isCodedOutput() &&
-           (format == TIFF || format == PNG || format == JPEG || format == GIF || format == PCX);
+    return settings.isCodedOutput() && isRasterOutput(settings.getOutputFormat());
 }
 
+/// The log's name of each colour space whose colours are taken as RGB.
 constexpr std::pair<GfxColorSpaceMode, const char*> kRGBLabels[] = {
     {csDeviceGray, "Gray"}, {csCalGray, "CALGray"},     {csDeviceRGB, "RGB"},
     {csCalRGB, "CALRGB"},   {csLab, "CIELab"},          {csIndexed, "Indexed"},

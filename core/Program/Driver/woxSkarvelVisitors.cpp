@@ -36,8 +36,7 @@ bool drawsRasterBlocks(OutputFormat format) {
 
 /// Page images of PDF input, which show a page whole where they cannot draw an object of it (a clip, a shading).
 bool drawsPagesWhole(OutputFormat format) {
-    using enum OutputFormat;
-    return format == TIFF || format == PNG || format == JPEG || format == GIF || format == PCX;
+    return isRasterOutput(format);
 }
 
 std::unique_ptr<woxVisitor> createPDFEngine(bool archival, bool accessible) {
