@@ -1223,6 +1223,15 @@ namespace {
 
 using namespace test;
 
+/// The descriptor of a DejaVu face and its whole TrueType program from the system's fonts, as the next two objects.
+void embedDejaVu(PdfText& pdf, const std::string& name, const char* bbox, const char* file) {
+    pdf.add("<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox [" + bbox +
+            "] /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 " +
+            std::to_string(pdf.next() + 1) + " 0 R >>");
+    const std::string program = readFile(std::string("/usr/share/fonts/truetype/dejavu/") + file);
+    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+}
+
 /// "the quick brown fox" at 10 points in DejaVu Sans, which AFP output writes in the Helvetica of its settings: as one
 /// string, or character by character as some producers place them.
 std::string dejaVuLine(bool byCharacter) {
@@ -1247,11 +1256,7 @@ std::string dejaVuLine(bool byCharacter) {
     PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
     pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 127 /Widths [" +
             widthArray + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
-    pdf.add(
-        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
-        "/Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>");
-    const std::string program = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    embedDejaVu(pdf, "DejaVuSans", "-1021 -463 1793 1232", "DejaVuSans.ttf");
     return pdf.text();
 }
 
@@ -1420,11 +1425,7 @@ std::string serifLigatureLine(bool byGlyph) {
                   "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
                   "2 beginbfrange <0020> <007A> <0020> <0CF2> <0CF4> <FB00> endbfrange\n"
                   "endcmap CMapName currentdict /CMap defineresource pop end end");
-    pdf.add(
-        "<< /Type /FontDescriptor /FontName /BAAAAA+DejaVuSerif /Flags 32 /FontBBox [-770 -347 2105 1109] "
-        "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 9 0 R >>");
-    const std::string program = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
-    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    embedDejaVu(pdf, "BAAAAA+DejaVuSerif", "-770 -347 2105 1109", "DejaVuSerif.ttf");
     return pdf.text();
 }
 
