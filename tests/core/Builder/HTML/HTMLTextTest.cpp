@@ -44,13 +44,18 @@ std::vector<std::string> spansOf(const std::string& html) {
     return spans;
 }
 
+/// The page that HTML output writes of the PDF, from a run that ends with at most the given status.
+std::string htmlOf(const std::string& pdf, int mostStatus = 0) {
+    const Converter converter;
+    const ProcessResult result = converter.convert(pdf, {"-HTML"}, "input.pdf");
+    EXPECT_LE(result.status, mostStatus) << result.err;
+    return readFile(converter.outputPath("input.html"));
+}
+
 // A string that begins where the one before it ended goes on in its span, so that searching and copying find the
 // word; a move that parts two words begins a span of its own.
 TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
-    const Converter converter;
-    const ProcessResult result = converter.convert(piecesOfWords(), {"-HTML"}, "input.pdf");
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
+    EXPECT_EQ(spansOf(htmlOf(piecesOfWords())),
               (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version"}));
 }
 
@@ -86,11 +91,7 @@ std::string ligatures() {
 
 // The run keeps one character for each glyph of a ligature; the page must still read as its words.
 TEST(HTMLOutputOfText, SpellsOutLigatures) {
-    const Converter converter;
-    const ProcessResult result = converter.convert(ligatures(), {"-HTML"}, "input.pdf");
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
-              (std::vector<std::string>{"find the flow", "office"}));
+    EXPECT_EQ(spansOf(htmlOf(ligatures())), (std::vector<std::string>{"find the flow", "office"}));
 }
 
 /// A line that reads "shalom 12" in Hebrew, set as a right-to-left layout sets it: its glyphs from left to right,
@@ -111,10 +112,7 @@ std::string hebrewInVisualOrder() {
 // The page holds the glyphs in the order they stand; the browser wants the characters in the order they are read,
 // and lays them out right to left itself.
 TEST(HTMLOutputOfText, WritesRightToLeftTextInTheOrderItIsRead) {
-    const Converter converter;
-    const ProcessResult result = converter.convert(hebrewInVisualOrder(), {"-HTML"}, "input.pdf");
-    ASSERT_LE(result.status, 2) << result.err;
-    const std::string html = readFile(converter.outputPath("input.html"));
+    const std::string html = htmlOf(hebrewInVisualOrder(), 2);
     EXPECT_EQ(spansOf(html), (std::vector<std::string>{"\u05E9\u05DC\u05D5\u05DD 12"}));
     EXPECT_THAT(html, testing::HasSubstr("direction:rtl"));
 }
@@ -133,10 +131,7 @@ TEST(HTMLOutputOfText, SetsEachSpanInAFaceLikeItsFont) {
     for (const char* face : faces) {
         pdf.add(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + face + " /Encoding /WinAnsiEncoding >>");
     }
-    const Converter converter;
-    const ProcessResult result = converter.convert(pdf.text(), {"-HTML"}, "input.pdf");
-    ASSERT_EQ(result.status, 0) << result.err;
-    const std::string html = readFile(converter.outputPath("input.html"));
+    const std::string html = htmlOf(pdf.text());
     static const std::regex kSpan("<span style=\"[^\"]*font-size:[0-9.]+pt;([^\"]*);color:[^\"]*\">([^<]*)</span>");
     std::map<std::string, std::string> fonts;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), kSpan); it != std::sregex_iterator(); ++it) {
