@@ -338,7 +338,7 @@ void woxDataParser::addPageToDocument(std::unique_ptr<woxIPSPage> page) {
     woxLinkedList<woxPage> extraPages(true);
     const std::string mapName = page->getActiveMediumMapName();
     if (!mapName.empty()) {
-        if (auto* map = dynamic_cast<woxMediumMap*>(theResources().get(mapName.c_str(), woxRes::ResType::MediumMap))) {
+        if (woxMediumMap* map = theResources().getMediumMap(mapName.c_str())) {
             map->formMMCOverlayList();
             map->resetMMPageNr();
             map->apply(page.get(), &extraPages);
