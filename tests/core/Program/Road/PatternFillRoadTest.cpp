@@ -61,11 +61,10 @@ TEST(PatternFillRoad, AreasAreFilledThroughTheirPatternInPdfOutputAndPageImages)
         const ProcessResult result = converter.convert(afp, {road, "-pr:240"});
         ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
         // MuPDF draws a tiling pattern whole, where poppler leaves seams between its cells.
-        const GreyPage picture =
-            std::string(road) == "-PDF"
-                ? GreyPage(outputOf({"mutool", "draw", "-q", "-r", "240", "-A", "0", "-c", "gray", "-F", "pgm", "-o",
-                                     "-", converter.onlyOutput()}))
-                : greyPictureOf(converter.onlyOutput() + "[0]");
+        const GreyPage picture = std::string(road) == "-PDF"
+                                     ? GreyPage(outputOf({"mutool", "draw", "-q", "-r", "240", "-A", "0", "-c", "gray",
+                                                          "-F", "pgm", "-o", "-", converter.onlyOutput()}))
+                                     : greyPictureOf(converter.onlyOutput() + "[0]");
         const std::vector<double> shares = inkShares(picture);
         for (int symbol = 1; symbol <= kSymbols; ++symbol) {
             const woxPatternTile tile = patternTileOf(static_cast<PatternSymbolType>(symbol)).value();
