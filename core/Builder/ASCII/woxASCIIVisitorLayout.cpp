@@ -205,14 +205,17 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
 // The text of the run is Windows-1252 already, with "CodePageDefaultChar" for each character that it lacks. Those
 // bytes stay, but the letters are lost: a run of Unicode text, or of AFP input whose code page tells its characters,
 // says which. A dash, a minus sign or a typographic quote among them is written as its plain form instead, as AFP
-// output writes it, and is not lost.
+// output writes it, and told, but not lost.
 std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
     std::string shown = orEmpty(text.getText());
-    const auto lacks = [](char32_t character) {
-        return character != 0 && !woxTextEncoding::hasWindows1252Character(character);
-    };
-    const auto warn = [&](char32_t character) {
-        if (!informationMode_ && lacks(character) && plainFormOf(character) == character) {
+    const auto show = [&](char32_t character, size_t at) {
+        if (character == 0 || woxTextEncoding::hasWindows1252Character(character)) return;
+        const char32_t plain = plainFormOf(character);
+        if (plain != character && at < shown.size()) shown[at] = static_cast<char>(plain);
+        if (informationMode_) return;
+        if (plain != character) {
+            tellPlainForm(kOutputCodePage, character, plain);
+        } else {
             warnOfMissingCharacter(kOutputCodePage, character);
         }
     };
@@ -223,14 +226,8 @@ std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
         const char32_t character = given.empty() ? input[i] : static_cast<char32_t>(std::max(given[i], 0));
         // A ligature is written as its letters.
         const std::u32string_view letters = text.hasLetters() ? text.getLetters(i) : std::u32string_view();
-        if (!letters.empty()) {
-            std::ranges::for_each(letters, warn);
-        } else {
-            warn(character);
-            if (at < shown.size() && lacks(character) && plainFormOf(character) != character) {
-                shown[at] = static_cast<char>(plainFormOf(character));
-            }
-        }
+        if (letters.empty()) show(character, at);
+        for (size_t k = 0; k < letters.size(); ++k) show(letters[k], at + k);
         at += std::max<size_t>(1, letters.size());
     }
     return shown;
