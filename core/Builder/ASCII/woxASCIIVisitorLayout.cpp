@@ -401,8 +401,9 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
         const auto [first, end] = previous->second;
         if (column >= first && column < end) column = end;
     }
-    if (!letters.empty() && grid.write(letters, {column, row, woxOrientation::Deg0})) {
-        entry->second.runs[row] = {column, column + std::ssize(letters)};
+    const woxTextGrid::Place place = grid.nearestFit({column, row, woxOrientation::Deg0}, letters.size());
+    if (!letters.empty() && grid.write(letters, place)) {
+        entry->second.runs[place.row] = {place.column, place.column + std::ssize(letters)};
         textPlaced_ = true;
     }
     coordinateSystem_->incrementIValue(static_cast<float>(calculateStringWidth(glyphCount(text), text.getIAxisRot())));
@@ -434,6 +435,9 @@ void woxASCIIVisitor::calculateXYLoc(int x, int y) {
         column_ = column;
         row_ = row;
     }
+    // The cells round a position at the foot of the page to a row below the last: the run belongs in that one.
+    onPage_ = x >= 0 && y >= 0 && static_cast<float>(x) <= pageExtent_.x && static_cast<float>(y) <= pageExtent_.y;
+    if (onPage_ && !informationMode_ && grid_.rows() > 0) row_ = std::clamp<int64_t>(row_, 0, grid_.rows() - 1);
 }
 
 void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
@@ -449,8 +453,12 @@ void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation or
     if (wordEnd_ && row_ == wordEnd_->row) {
         column_ = std::clamp(column_, wordEnd_->column + 1, wordEnd_->column + std::max<int64_t>(1, wordEnd_->spaces));
     }
+    woxTextGrid::Place place{column_, row_, orientation};
+    // A run at the end of the last row would pass the end of the grid: it ends there instead.
+    if (onPage_ && !informationMode_) place = grid_.nearestFit(place, text.size());
+    column_ = place.column;
+    row_ = place.row;
     endColumn_ = column_ + static_cast<int64_t>(text.size());
-    const woxTextGrid::Place place{column_, row_, orientation};
     if (!(informationMode_ ? grid_.mark(text.size(), place) : grid_.write(text, place))) textOverlaps_ = true;
     textPlaced_ = true;
 }

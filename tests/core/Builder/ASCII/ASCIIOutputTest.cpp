@@ -135,6 +135,17 @@ TEST(ASCIIOutput, ShowsTheTextOfAnOverlay) {
               at(4, "Page") + emptyLines(30) + at(4, "Overlaid") + "- Page 1 - \n");
 }
 
+// The page's 2806 units are 66 rows and 34 units over, so a baseline in the last 63 units rounds to a row below the
+// grid; and a run at the end of the last row has no row below to go on in. Both are kept in that row, where a run
+// beyond the page is not.
+TEST(ASCIIOutput, KeepsTheTextAtTheFootOfThePage) {
+    const std::string page = afp::page("P1", afp::text("Top", 100, 100) + afp::text("Bottom", 100, 2790) +
+                                                 afp::text("Total due", 1900, 2800) + afp::text("Beyond", 100, 2900));
+    const std::string text = asText(afp::document(page));
+    EXPECT_THAT(text, testing::EndsWith("\n" + at(4, "Bottom" + std::string(61, ' ') + "Total due") + "- Page 1 - \n"));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Beyond")));
+}
+
 TEST(ASCIIOutput, LeavesOutTheFootersWhenAskedAndThenPagesWithoutText) {
     const std::string document = afp::document(afp::page("P1", afp::text("Text", 100, 100)) + afp::page("P2"));
     std::vector<std::string> options = kGrid;
