@@ -259,18 +259,22 @@ bool woxASCIIVisitor::followsPreviousRun(woxOrientation orientation) const {
 void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start) {
     runEnd_.reset();
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_) return;
-    const float width = text.getTextWidthUsingFontWidthInfo();
-    const float length = static_cast<float>(glyphCount(text));
-    const float extent = width > 0 ? width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1)
-                                   : afpRunAdvance(text);
+    const float extent = runExtent(text);
     if (extent <= 0) return;
-    const float scale = text.scaleTo(coordinateSystem_->getResolution());
-    runEnd_ = RunEnd{.x = start.x + extent * scale,
+    runEnd_ = RunEnd{.x = start.x + extent,
                      .y = start.y,
                      .column = endColumn_,
                      .row = row_,
                      .em = emOf(text),
                      .endsInBlank = std::string_view(orEmpty(text.getText())).ends_with(' ')};
+}
+
+float woxASCIIVisitor::runExtent(const woxTextObject& text) {
+    const float width = text.getTextWidthUsingFontWidthInfo();
+    const float length = static_cast<float>(glyphCount(text));
+    const float extent = width > 0 ? width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1)
+                                   : afpRunAdvance(text);
+    return extent > 0 ? extent * text.scaleTo(coordinateSystem_->getResolution()) : 0;
 }
 
 float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
@@ -396,17 +400,36 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
         std::clamp<int64_t>(roundedQuotient(along.y, static_cast<double>(cellHeight_)), 0, grid.rows() - 1);
     int64_t column =
         std::clamp<int64_t>(roundedQuotient(along.x, static_cast<double>(cellWidth_)), 0, grid.columns() - 1);
-    // Cells wider than the letters bring the next run of a line back over the one before: it starts after it.
+    const float em = emOf(text);
     if (const auto previous = entry->second.runs.find(row); previous != entry->second.runs.end()) {
-        const auto [first, end] = previous->second;
-        if (column >= first && column < end) column = end;
+        column = turnedColumn(previous->second, text, along.x, em, column);
     }
     const woxTextGrid::Place place = grid.nearestFit({column, row, woxOrientation::Deg0}, letters.size());
     if (!letters.empty() && grid.write(letters, place)) {
-        entry->second.runs[place.row] = {place.column, place.column + std::ssize(letters)};
+        const float extent = runExtent(text);
+        entry->second.runs[place.row] = {.first = place.column,
+                                         .end = place.column + std::ssize(letters),
+                                         .endAlong = extent > 0 ? along.x + extent : -1,
+                                         .em = em,
+                                         .endsInBlank = letters.ends_with(' ')};
         textPlaced_ = true;
     }
     coordinateSystem_->incrementIValue(static_cast<float>(calculateStringWidth(glyphCount(text), text.getIAxisRot())));
+}
+
+// As on an upright line: a run that starts where the one before it ends, give or take a kerning, goes on in its word,
+// as the letters of a label set one to a string do; one that starts a word's gap beyond it keeps a blank before it.
+// Where the fonts do not tell where the run before ends, cells wider than the letters would bring the next run back
+// over it: it starts after it.
+int64_t woxASCIIVisitor::turnedColumn(const TurnedRun& before, const woxTextObject& text, float start, float em,
+                                      int64_t column) const {
+    if (before.endAlong < 0) return column >= before.first && column < before.end ? before.end : column;
+    const float gap = start - before.endAlong;
+    const float halfCell = static_cast<float>(cellWidth_) / 2;
+    const float wordGap = kWordGapInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : std::max(em, before.em));
+    const bool blank = before.endsInBlank || orEmpty(text.getText())[0] == ' ';
+    if (gap > -halfCell && gap < halfCell && (blank || wordGap <= 0 || gap <= wordGap)) return before.end;
+    return gap > 0 && column <= before.end ? before.end + 1 : column;
 }
 
 void woxASCIIVisitor::appendTurnedText(std::string& text, int blankRowLimit) const {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -125,6 +126,38 @@ TEST(ASCIIOutput, KeepsTheWordsAndLinesOfTurnedTextInReadingOrder) {
     for (int turn = 0; turn < 3; ++turn) expected.insert(expected.end(), {"Dear customer, the", "balance is due"});
     expected.push_back("- Page 1 - ");
     EXPECT_THAT(lines, testing::ElementsAreArray(expected)) << text;
+}
+
+/// "Margin note" in 9-point Helvetica set one glyph to a string, as browsers set a turned label, each where the one
+/// before ends, the "a" kerned closer to the "M"; turned by the matrix of `turn`, from (300, 400).
+std::string labelGlyphByGlyph(const std::array<int, 4>& turn) {
+    const std::map<char, int> advances = {{'M', 833}, {'a', 556}, {'r', 333}, {'g', 556}, {'i', 222},
+                                          {'n', 556}, {' ', 278}, {'o', 556}, {'t', 278}, {'e', 556}};
+    std::string content;
+    double along = 0;
+    for (const char glyph : std::string("Margin note")) {
+        if (glyph == 'a') along -= 0.3;
+        const double x = 300 + turn[0] * along, y = 400 + turn[1] * along;
+        content += "BT /F1 9 Tf " + std::to_string(turn[0]) + " " + std::to_string(turn[1]) + " " +
+                   std::to_string(turn[2]) + " " + std::to_string(turn[3]) + " " + std::to_string(x) + " " +
+                   std::to_string(y) + " Tm (" + glyph + ") Tj ET\n";
+        along += advances.at(glyph) * 9 / 1000.0;
+    }
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// The cells are no measure of where a glyph ends: each glyph goes on where the one before it ends, as on an upright
+// line.
+TEST(ASCIIOutput, KeepsTheWordsOfTurnedTextSetOneGlyphToAString) {
+    for (const auto& turn : {std::array{0, 1, -1, 0}, std::array{0, -1, 1, 0}, std::array{-1, 0, 0, -1}}) {
+        SCOPED_TRACE(turn[1]);
+        Converter converter;
+        const ProcessResult result = converter.convert(labelGlyphByGlyph(turn), {"-ASCII"}, "input.pdf");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(readFile(converter.onlyOutput()), testing::HasSubstr(" Margin note\n"));
+    }
 }
 
 TEST(ASCIIOutput, ShowsTheTextOfAnOverlay) {
