@@ -65,6 +65,20 @@ TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
               (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version", "SMALL", "mc", "2"}));
 }
 
+// The same kerned line read up, down and upside down: its words are as whole as upright.
+TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpanWhicheverWayItReads) {
+    std::string content;
+    for (const char* turn : {"0 1 -1 0 400 100", "0 -1 1 0 100 700", "-1 0 0 -1 500 500"}) {
+        content += std::string("q ") + turn +
+                   " cm BT /F1 12 Tf 72 100 Td [(T) 80 (ransfer) -250 (movements) -250 (Wo) 60 (rd)] TJ ET Q\n";
+    }
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::vector<std::string> expected;
+    for (int turn = 0; turn < 3; ++turn) expected.insert(expected.end(), {"Transfer", "movements", "Word"});
+    EXPECT_EQ(spansOf(htmlOf(pdf.text())), expected);
+}
+
 // The sample sets every glyph of its TrueType font, which an object container holds, with a move of its own: the
 // spans are its words all the same, as its twin has them.
 TEST(HTMLOutputOfText, WritesTheWordsOfGlyphsOfAContainerFontPlacedOneByOne) {
