@@ -122,7 +122,6 @@ private:
     int64_t row_ = 0;
     int64_t lastBaseline_ = 0;
     int64_t baselineTolerance_ = 0;  ///< Runs whose baselines are closer share a row.
-    bool onPage_ = false;            ///< The run placed last starts within the page.
 
     /// Where the previous horizontal run ends on the page and in the grid, when its fonts tell its width.
     /// A word that a PDF producer cut into several strings continues there instead of at the cell of its own

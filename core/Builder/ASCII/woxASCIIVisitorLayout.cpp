@@ -404,7 +404,7 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
     if (const auto previous = entry->second.runs.find(row); previous != entry->second.runs.end()) {
         column = turnedColumn(previous->second, text, along.x, em, column);
     }
-    const woxTextGrid::Place place = grid.nearestFit({column, row, woxOrientation::Deg0}, letters.size());
+    const woxTextGrid::Place place{column, row, woxOrientation::Deg0};
     if (!letters.empty() && grid.write(letters, place)) {
         const float extent = runExtent(text);
         entry->second.runs[place.row] = {.first = place.column,
@@ -458,9 +458,13 @@ void woxASCIIVisitor::calculateXYLoc(int x, int y) {
         column_ = column;
         row_ = row;
     }
-    // The cells round a position at the foot of the page to a row below the last: the run belongs in that one.
-    onPage_ = x >= 0 && y >= 0 && static_cast<float>(x) <= pageExtent_.x && static_cast<float>(y) <= pageExtent_.y;
-    if (onPage_ && !informationMode_ && grid_.rows() > 0) row_ = std::clamp<int64_t>(row_, 0, grid_.rows() - 1);
+    // The cells round a position at an edge of the page to a cell beyond the grid: the run belongs in the last one.
+    const bool onPage =
+        x >= 0 && y >= 0 && static_cast<float>(x) <= pageExtent_.x && static_cast<float>(y) <= pageExtent_.y;
+    if (onPage && !informationMode_ && grid_.rows() > 0) {
+        row_ = std::clamp<int64_t>(row_, 0, grid_.rows() - 1);
+        column_ = std::max<int64_t>(column_, 0);
+    }
 }
 
 void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
@@ -476,12 +480,13 @@ void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation or
     if (wordEnd_ && row_ == wordEnd_->row) {
         column_ = std::clamp(column_, wordEnd_->column + 1, wordEnd_->column + std::max<int64_t>(1, wordEnd_->spaces));
     }
-    woxTextGrid::Place place{column_, row_, orientation};
-    // A run at the end of the last row would pass the end of the grid: it ends there instead.
-    if (onPage_ && !informationMode_) place = grid_.nearestFit(place, text.size());
-    column_ = place.column;
-    row_ = place.row;
+    // A run that meets text placed before it would fill only the blanks of that text and mix the letters of both: it
+    // starts after it instead, unless it prints the same letters over them, as a bold made by printing twice does.
+    if (!informationMode_ && orientation == woxOrientation::Deg0) {
+        column_ = grid_.columnClearOfText({column_, row_, orientation}, text);
+    }
     endColumn_ = column_ + static_cast<int64_t>(text.size());
+    const woxTextGrid::Place place{column_, row_, orientation};
     if (!(informationMode_ ? grid_.mark(text.size(), place) : grid_.write(text, place))) textOverlaps_ = true;
     textPlaced_ = true;
 }
