@@ -12,6 +12,7 @@
 #include "core/Builder/ASCII/woxTextGrid.h"
 #include "core/Builder/woxContainerFontAdvances.h"
 #include "core/Builder/woxPassiveVisitor.h"
+#include "core/Builder/woxWordSpacing.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 
 /// Writes pages as plain text: the runs are dropped into a grid of cells the size of the page's smallest font.
@@ -137,12 +138,7 @@ private:
     std::optional<RunEnd> runEnd_;
     woxContainerFontAdvances containerFonts_;
 
-    /// The baseline of the upright runs placed last, and the least character spacing among them, in page units.
-    struct LineSpacing {
-        float y = 0;
-        float letterSpacing = 0;
-    };
-    std::optional<LineSpacing> lineSpacing_;
+    woxWordSpacing wordSpacing_;
     bool continueRun_ = false;
     /// The run starts after the previous one on its line, apart from it by a word's gap: it keeps a blank before it.
     bool followsRun_ = false;

@@ -129,7 +129,7 @@ void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
 
 void woxASCIIVisitor::layOutGrid(woxPage& page) {
     runEnd_.reset();
-    lineSpacing_.reset();
+    wordSpacing_.reset();
     const PageMeasures measures = measure(page);
     const int64_t scale = std::max<int64_t>(1, roundedQuotient(measures.resolution, kBaseResolution));
     baselineTolerance_ = measures.width / 100 / scale;
@@ -303,22 +303,11 @@ float woxASCIIVisitor::emOf(const woxTextObject& text) const {
            static_cast<float>(coordinateSystem_->getResolution()) / kTenthsOfAPointPerInch;
 }
 
-// Some producers shift the glyphs of a string apart by its character spacing where the string holds the end of one
-// word and the start of the next. Letter spacing for its own sake is shared by the line, so only spacing wider than
-// the least of the line's runs parts words.
 bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
                                        float letterSpacing) {
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const float tolerance = static_cast<float>(std::max<int64_t>(1, baselineTolerance_));
-    if (!lineSpacing_ || std::abs(start.y - lineSpacing_->y) >= tolerance) {
-        lineSpacing_ = LineSpacing{.y = start.y, .letterSpacing = letterSpacing};
-        return false;
-    }
-    const float lineLetterSpacing = lineSpacing_->letterSpacing;
-    lineSpacing_->letterSpacing = std::min(lineLetterSpacing, letterSpacing);
-    // Glyphs that stand closer than a word gap do not part words, however tight a string before them on the line.
-    const float em = emOf(text);
-    return em > 0 && std::min(letterSpacing, letterSpacing - lineLetterSpacing) >= kWordGapInEms * em;
+    return wordSpacing_.partsWords(start, letterSpacing, emOf(text), tolerance);
 }
 
 // Each glyph follows the previous run, as a word would, and keeps one blank cell before the next, or as many as the
