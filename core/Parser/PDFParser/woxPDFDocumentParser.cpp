@@ -24,6 +24,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFFileEnd.h"
+#include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
@@ -250,6 +251,7 @@ void woxPDFDocumentParser::checkFileEnd() {
 }
 
 void woxPDFDocumentParser::readOutlinesAndInformation() {
+    libraryPages_ = std::make_unique<woxPDFLibraryPages>(*pdfDoc_);
     processOutlines();
     processDocOpenAction();
     docInfo_.processInfo(*pdfDoc_);
@@ -271,6 +273,7 @@ void woxPDFDocumentParser::createPageParser() {
     pageParser_->setOutputDeviceReference(device_.get());
     pageParser_->setDocumentReference(pdfDoc_.get());
     pageParser_->setSFMethodsFactory(getSFMethodsFactory());
+    pageParser_->setLibraryPages(libraryPages_.get());
 }
 
 std::unique_ptr<PDFDoc> woxPDFDocumentParser::openDocument() {
@@ -314,6 +317,7 @@ void woxPDFDocumentParser::finalize() {
     document_.reset();
     pageParser_.reset();
     device_.reset();
+    libraryPages_.reset();
     destNameTree_.reset();
     pdfDoc_.reset();
     pageNumbers_.clear();

@@ -28,6 +28,7 @@ class XPDFErrorHandlerScope;
 class woxDocument;
 class woxPage;
 class woxIPSOutputDev;
+class woxPDFLibraryPages;
 class woxPDFPage;
 class woxPDFPageParser;
 class woxString;
@@ -145,6 +146,8 @@ private:
     void logOutlineItem(const OutlineItem& item, const woxPDFAction* action, const UnicodeMap* map);
     /// 0 when the destination names no page of this document.
     int pageOf(const woxPDFDestination& destination);
+    /// Fills `pageNumbers_` from the page tree.
+    void numberPages();
     /// The destination of a GoTo action, explicit or named; none for other actions and unknown names.
     std::optional<woxPDFDestination> targetOf(const woxPDFAction* action) const;
     /// The destination that the document names so, in its /Dests or its name tree; null for a name it lacks.
@@ -154,6 +157,8 @@ private:
     long documentCount_ = 0;
     std::unique_ptr<XPDFErrorHandlerScope> errorHandler_;
     std::unique_ptr<PDFDoc> pdfDoc_;
+    /// Lets go of the library's pages that the model no longer holds.
+    std::unique_ptr<woxPDFLibraryPages> libraryPages_;
     std::unique_ptr<woxIPSOutputDev> device_;
     /// The information entries and the metadata of `pdfDoc_`.
     woxPDFDocInfo docInfo_;
