@@ -2,6 +2,7 @@
 
 #include <Catalog.h>
 #include <ErrorCodes.h>
+#include <FileSpec.h>
 #include <PDFDoc.h>
 #include <Stream.h>
 #include <XRef.h>
@@ -254,6 +255,7 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
     libraryPages_ = std::make_unique<woxPDFLibraryPages>(*pdfDoc_);
     processOutlines();
     processDocOpenAction();
+    checkEmbeddedFiles();
     docInfo_.processInfo(*pdfDoc_);
     docInfo_.processMetaDataStream(*pdfDoc_);
     checkLibraryError("PDFDoc->processMetaDataStream()");
@@ -263,6 +265,19 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
         throwLibraryError(-1, "Unsupported object (dynamic XFAForm) found, transformation aborted",
                           "PDFDocumentParser::initialize()");
     }
+}
+
+// The outputs have no place for the files a PDF carries, such as the XML of an electronic invoice beside its pages.
+void woxPDFDocumentParser::checkEmbeddedFiles() {
+    Catalog* catalog = pdfDoc_->getCatalog();
+    const int files = catalog ? catalog->numEmbeddedFiles() : 0;
+    if (files <= 0) return;
+    incUnsupportedObjectCount();
+    const std::unique_ptr<FileSpec> first = catalog->embeddedFile(0);
+    const GooString* name = first && first->isOk() ? first->getFileName() : nullptr;
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! The PDF carries %d embedded file(s), such as \"%s\", which the output leaves out", files,
+                   name ? name->c_str() : "");
 }
 
 void woxPDFDocumentParser::createPageParser() {

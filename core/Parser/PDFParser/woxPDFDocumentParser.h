@@ -114,6 +114,8 @@ private:
     void checkFileEnd();
     /// Turns the outline into tags and the information into properties. Raises E231 for a dynamic XFA form.
     void readOutlinesAndInformation();
+    /// Warns of and counts the files embedded in the document, which no output carries.
+    void checkEmbeddedFiles();
     void createPageParser();
     /// Null for an input of a kind that holds no PDF.
     std::unique_ptr<PDFDoc> openDocument();
