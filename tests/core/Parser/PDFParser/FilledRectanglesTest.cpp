@@ -20,7 +20,8 @@ std::string pageWithBarCode() {
     constexpr std::array<const char*, 10> kDigits = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
                                                      "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
     constexpr double kNarrow = 1, kWide = 2.5;
-    std::vector<std::pair<bool, double>> elements = {{true, kNarrow}, {false, kNarrow}, {true, kNarrow}, {false, kNarrow}};
+    std::vector<std::pair<bool, double>> elements = {
+        {true, kNarrow}, {false, kNarrow}, {true, kNarrow}, {false, kNarrow}};
     const std::string digits = "12345678";
     for (size_t i = 0; i < digits.size(); i += 2) {
         const char* bars = kDigits[digits[i] - '0'];
@@ -68,8 +69,8 @@ TEST(FilledRectangles, KeepTheGapsBetweenTheBarsOfABarCodeOnEveryCodedRoad) {
             output = converter.dir / "back/bars.pdf";
         }
         if (output.ends_with(".pdf")) {
-            ASSERT_EQ(test::run({"pdftoppm", "-png", "-r", "300", "-singlefile", output, converter.dir / "page"}).status,
-                      0);
+            ASSERT_EQ(
+                test::run({"pdftoppm", "-png", "-r", "300", "-singlefile", output, converter.dir / "page"}).status, 0);
             output = converter.dir / "page.png";
         }
         EXPECT_EQ(barCodeIn(output), "12345678\n");
