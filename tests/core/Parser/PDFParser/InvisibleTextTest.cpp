@@ -61,4 +61,19 @@ TEST(InvisibleText, IsWrittenToTheTextFile) {
                 AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Visible words")));
 }
 
+// AFP and HTML output have no invisible text; page images show it as the page does, which is not at all.
+TEST(InvisibleText, IsSaidToBeLeftOutOnlyWhereTheOutputLeavesItOut) {
+    const struct {
+        const char* road;
+        bool leftOut;
+    } cases[] = {{"-AFP", true}, {"-HTML", true}, {"-PNG", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(scannedStatement(), {c.road}, "scanned.pdf");
+        EXPECT_EQ(result.status, c.leftOut ? 2 : 0) << result.out << result.err;
+        EXPECT_EQ(test::toldOnce(result, "invisible text"), c.leftOut) << result.out << result.err;
+    }
+}
+
 }  // namespace
