@@ -502,14 +502,15 @@ TEST_F(DocumentParser, DrawsAxisPathsAsRulesAndOtherPathsAsAreas) {
     EXPECT_FLOAT_EQ(line->getLineWidth(), 20);
     EXPECT_FLOAT_EQ(line->getLineLength(), 3000);
 
-    // The filled rectangle: one rule from its top left corner, growing upward, widened by the pen.
+    // The filled rectangle: one rule from its top left corner, growing upward, as large as the rectangle: the pen
+    // draws only strokes.
     ASSERT_EQ(objects[1]->getType(), GraphObjectType::Line);
     const auto* box = static_cast<woxLineObject*>(objects[1]);
     EXPECT_TRUE(box->isILine());
-    EXPECT_FLOAT_EQ(box->getAbsolutePos().x, 1000 - 10);
-    EXPECT_FLOAT_EQ(box->getAbsolutePos().y, 6920 + 10);
-    EXPECT_FLOAT_EQ(box->getLineLength(), 2000 + 20);
-    EXPECT_FLOAT_EQ(box->getLineWidth(), -(100 + 20));
+    EXPECT_FLOAT_EQ(box->getAbsolutePos().x, 1000);
+    EXPECT_FLOAT_EQ(box->getAbsolutePos().y, 6920);
+    EXPECT_FLOAT_EQ(box->getLineLength(), 2000);
+    EXPECT_FLOAT_EQ(box->getLineWidth(), -100);
 
     // The diagonal: an outlined area holding one GOCA line between the brackets of its subpath.
     ASSERT_EQ(objects[2]->getType(), GraphObjectType::Area);

@@ -344,6 +344,20 @@ TEST(EmbeddedFonts, ATrueTypeProgramWhoseMetricsLackTheLastSideBearingsIsEmbedde
     });
 }
 
+// The subsets of some PHP producers hold the 78 bytes of an OS/2 table of version 0 under a later version number.
+TEST(EmbeddedFonts, ATrueTypeProgramWhoseOS2TableIsShorterThanItsVersionIsEmbeddedAgain) {
+    const std::string input = pageWithChangedTrueType([](std::string& program) {
+        constexpr uint32_t kVersion0Size = 78;
+        putBigEndian(program, tableRecord(program, "OS/2") + 12, kVersion0Size, 4);
+    });
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(HasSubstr("E1")));
+        EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+        EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+    });
+}
+
 // A program whose names can be read but whose glyphs cannot is found out only as its font is made: the file must
 // still be written whole, in the standard font that stands in.
 TEST(EmbeddedFonts, ATrueTypeProgramFoundUnusableWhileItsFontIsMadeLeavesTheFileWhole) {
