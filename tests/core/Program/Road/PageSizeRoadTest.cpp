@@ -63,8 +63,9 @@ const Case kCases[] = {
      "pixels that a page image may have"},
     {"136 inches as colour JPEG", 32767, 32767, {"-JPEG", "-c"}, kRefused, "32767 x 32767 pixels, more than"},
     {"136 inches as PNG", 32767, 32767, {"-PNG"}, kRefused, "32767 x 32767 pixels, more than"},
-    // A PDF page holds 200 inches, and the page image of a large drawing still fits.
+    // A PDF page holds 200 inches, or more in a larger unit, and the page image of a large drawing still fits.
     {"136 inches in PDF", 32767, 32767, {"-PDF"}, 0, nullptr},
+    {"250 inches in PDF, in a user unit", 60000, 60000, {"-PDF"}, 0, nullptr},
     {"a drawing of 34 x 44 inches as G4 TIFF", 8160, 10560, {"-TIFF", "-G4"}, 0, nullptr},
     // A PDF page of 200 inches square, drawn whole or object by object.
     {"200 inches of PDF as G4 TIFF",
