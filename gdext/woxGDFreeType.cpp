@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -258,12 +259,52 @@ struct Clip {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+/// Coverage from 0 to 255 of a grey value of a bitmap of that many greys.
+int greyCoverage(int value, int numGrays) {
+    const int grays = numGrays > 1 ? numGrays - 1 : 255;
+    return value * 255 / grays;
+}
+
 /// Coverage from 0 to 255 of a pixel of the bitmap.
 int coverageAt(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
     const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
     if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (line[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
-    const int grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
-    return line[column] * 255 / grays;
+    return greyCoverage(line[column], bitmap.num_grays);
+}
+
+/// The rows and columns of a bitmap drawn at a pen position that fall within the image's clip.
+struct ClippedBitmap {
+    ClippedBitmap(gdImagePtr image, const FT_Bitmap& bitmap, int penX, int penY) {
+        const Clip clip(image);
+        const auto first = [](int pen, int low) { return static_cast<unsigned>(std::max(0, low - pen)); };
+        const auto end = [](int pen, int high, unsigned size) {
+            return static_cast<unsigned>(std::clamp<long>(static_cast<long>(high) - pen + 1, 0, size));
+        };
+        firstRow = first(penY, clip.y1);
+        endRow = end(penY, clip.y2, bitmap.rows);
+        firstColumn = first(penX, clip.x1);
+        endColumn = end(penX, clip.x2, bitmap.width);
+    }
+
+    unsigned firstRow, endRow, firstColumn, endColumn;
+};
+
+/// Sets the pixels of a palette image that the glyph covers at least half to one index, as libgd stores an index
+/// within the clip.
+void drawThresholded(gdImagePtr image, int index, const FT_Bitmap& bitmap, int penX, int penY) {
+    const ClippedBitmap window(image, bitmap, penX, penY);
+    std::array<bool, 256> inked{};
+    for (int value = 0; value < 256; ++value) inked[value] = greyCoverage(value, bitmap.num_grays) >= 128;
+    const auto pixel = static_cast<unsigned char>(index);
+    for (unsigned row = window.firstRow; row < window.endRow; ++row) {
+        const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        unsigned char* out = image->pixels[penY + static_cast<int>(row)] + penX;
+        for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
+            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (line[column >> 3] & (0x80 >> (column & 7))) != 0
+                                                                    : inked[line[column]];
+            if (on) out[column] = pixel;
+        }
+    }
 }
 
 const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const FT_Bitmap& bitmap, int penX, int penY) {
@@ -272,13 +313,17 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
     }
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO || color < 0;
     const int foreground = color < 0 ? -color : color;
-    const Clip clip(image);
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
+    if (mono && !image->trueColor) {
+        drawThresholded(image, foreground, bitmap, penX, penY);
+        return nullptr;
+    }
+    const ClippedBitmap window(image, bitmap, penX, penY);
+    for (unsigned row = window.firstRow; row < window.endRow; ++row) {
         const int y = penY + static_cast<int>(row);
-        for (unsigned column = 0; column < bitmap.width; ++column) {
+        for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
             const int x = penX + static_cast<int>(column);
             const int coverage = coverageAt(bitmap, row, column);
-            if (coverage == 0 || !clip.contains(x, y)) continue;
+            if (coverage == 0) continue;
             if (mono) {
                 if (coverage >= 128) gdImageSetPixel(image, x, y, foreground);
                 continue;
