@@ -501,10 +501,17 @@ Setting settingOf(const Request& request, FT_Face face, CodeKind kind) {
 /// One string set in an open face: the face at its two sizes, the turn and the load flags, the pens and what they
 /// gathered. The face keeps its rendering size as the active one between strings.
 /// Glyph space to the drawing, turned by the angle and, when mirrored, with the glyph's up pointing down.
-FT_Matrix glyphMatrixOf(double cosA, double sinA, bool mirrored) {
+FT_Matrix glyphMatrixOf(double cosA, double sinA, bool mirrored, double stretch) {
     const double up = mirrored ? -1 : 1;
-    return {static_cast<FT_Fixed>(cosA * 0x10000), static_cast<FT_Fixed>(-sinA * up * 0x10000),
-            static_cast<FT_Fixed>(sinA * 0x10000), static_cast<FT_Fixed>(cosA * up * 0x10000)};
+    return {static_cast<FT_Fixed>(cosA * stretch * 0x10000), static_cast<FT_Fixed>(-sinA * up * 0x10000),
+            static_cast<FT_Fixed>(sinA * stretch * 0x10000), static_cast<FT_Fixed>(cosA * up * 0x10000)};
+}
+
+/// How much wider than their natural width the extra record asks the glyphs to be drawn.
+double stretchOf(const gdFTStringExtraPtr extra) {
+    if (!extra || !(extra->flags & woxFTEX_STRETCH)) return 1;
+    const double stretch = static_cast<const woxFTStringExtra*>(extra)->stretch;
+    return stretch > 0 ? stretch : 1;
 }
 
 class Typesetter {
@@ -520,7 +527,8 @@ public:
           charSize_(static_cast<FT_F26Dot6>(request.pointSize * 64)),
           cosA_(std::cos(request.angle)),
           sinA_(std::sin(request.angle)),
-          matrix_(glyphMatrixOf(cosA_, sinA_, request.extra && (request.extra->flags & woxFTEX_MIRROR))),
+          stretch_(stretchOf(request.extra)),
+          matrix_(glyphMatrixOf(cosA_, sinA_, request.extra && (request.extra->flags & woxFTEX_MIRROR), stretch_)),
           loadFlags_((request.hinting == 2 ? FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT) |
                      (request.color < 0 ? FT_LOAD_TARGET_MONO : 0)),
           renderMode_(request.color < 0 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL),
@@ -555,6 +563,10 @@ private:
     const MeasuredGlyph* measure(FT_UInt glyph);
     const RenderedGlyph* renderGlyph(FT_UInt glyph, const char** failure);
     void appendAdvance(bool spaced);
+    /// A length along the baseline at the stretch of the glyphs.
+    FT_Pos stretched(FT_Pos length) const {
+        return stretch_ == 1 ? length : static_cast<FT_Pos>(std::lround(static_cast<double>(length) * stretch_));
+    }
 
     const Request& request_;
     FT_Face face_;
@@ -565,6 +577,7 @@ private:
     const Setting setting_;
     const FT_F26Dot6 charSize_;
     const double cosA_, sinA_;
+    const double stretch_;
     FT_Matrix matrix_;
     const FT_Int32 loadFlags_;
     const FT_Render_Mode renderMode_;
@@ -630,15 +643,16 @@ void Typesetter::kern(FT_UInt previous, FT_UInt glyph) {
     FT_Activate_Size(metricSize_.size);
     FT_Vector delta{};
     FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &delta);
-    pens_.measureX += delta.x;
-    pens_.drawX += static_cast<double>(delta.x) / 64;
+    pens_.measureX += stretched(delta.x);
+    pens_.drawX += static_cast<double>(delta.x) * stretch_ / 64;
 }
 
 const char* Typesetter::place(FT_UInt glyph) {
     const MeasuredGlyph* measured = measure(glyph);
     if (!measured) return "Problem loading glyph";
     const FT_Pos top = pens_.measureY - measured->bearingY;
-    extent_.add(pens_.measureX + measured->bearingX, top, pens_.measureX + measured->advance, top + measured->height);
+    extent_.add(pens_.measureX + stretched(measured->bearingX), top, pens_.measureX + stretched(measured->advance),
+                top + measured->height);
     if (setting_.render) {
         const char* failure = nullptr;
         const RenderedGlyph* rendered = renderGlyph(glyph, &failure);
@@ -651,9 +665,9 @@ const char* Typesetter::place(FT_UInt glyph) {
         }
     }
     // Bytes in the font's own encoding advance by the hinted width; everything else by the unhinted one.
-    pens_.drawX += kind_ == CodeKind::FontEncoding ? static_cast<double>(measured->advance) / 64
-                                                   : static_cast<double>(measured->linearAdvance) / 65536;
-    pens_.measureX += measured->advance;
+    pens_.drawX += stretch_ * (kind_ == CodeKind::FontEncoding ? static_cast<double>(measured->advance) / 64
+                                                               : static_cast<double>(measured->linearAdvance) / 65536);
+    pens_.measureX += stretched(measured->advance);
     return nullptr;
 }
 
