@@ -3,9 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ void printConsole(const char* format, ...) {
     va_start(values, format);
     std::vfprintf(pSTDERR, format, values);
     va_end(values);
+}
+
+void printConsoleLine(const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    std::string text = formatTextList(format, values);
+    va_end(values);
+    if (!text.ends_with('\n')) text += '\n';
+    std::fputs(text.c_str(), pSTDERR);
 }
 
 void printUnlessQuiet(const char* format, ...) {

@@ -22,6 +22,8 @@ woxLogStream& theLog();
 // The console
 
 [[gnu::format(printf, 1, 2)]] void printConsole(const char* format, ...);
+/// Ends the line where the text does not, as the texts of many warnings about settings leave it to their printer.
+[[gnu::format(printf, 1, 2)]] void printConsoleLine(const char* format, ...);
 [[gnu::format(printf, 1, 2)]] void printUnlessQuiet(const char* format, ...);
 
 // The log. Nothing is formatted unless one of the flags is set; ask `logWants` where the values are costly.

@@ -95,10 +95,10 @@ void woxIni::setBWSampler(const char* text, bool fromIni) {
     } else if (const auto limit = fixedThreshold(text)) {
         setBWSamplerThresholdLimit(*limit);
     } else if (fromIni) {
-        printConsole("Warning! [Settings] Section: Invalid BWSampler value (%s) in (%s), BWSampler ignored.", text,
-                     getINIFileName());
+        printConsoleLine("Warning! [Settings] Section: Invalid BWSampler value (%s) in (%s), BWSampler ignored.", text,
+                         getINIFileName());
     } else {
-        printConsole("Warning! Invalid BWSampler value (%s) to setAttribute API, BWSampler ignored.", text);
+        printConsoleLine("Warning! Invalid BWSampler value (%s) to setAttribute API, BWSampler ignored.", text);
     }
 }
 

@@ -31,7 +31,7 @@ struct Refusal {
         const std::string warning =
             fromIni && iniWording ? formatMessage(iniWording, {orEmpty(value), ini.getINIFileName(), shownDefault})
                                   : formatMessage(sdkWording, {orEmpty(value), shownDefault});
-        printConsole("%s", warning.c_str());
+        printConsoleLine("%s", warning.c_str());
     }
 
     const char* sdkWording = nullptr;
@@ -98,7 +98,7 @@ void setPDFDocLimits(woxIni& ini, const char* value, bool fromIni) {
 
 void setDevTestLevel(woxIni& ini, const char* value, bool) {
     if (wholeNumber(value)) return ini.setDevTestLevel(value);
-    printConsole("Warning! Invalid DevTest Level (%s) to setAttribute function", orEmpty(value));
+    printConsoleLine("Warning! Invalid DevTest Level (%s) to setAttribute function", orEmpty(value));
 }
 
 // Getters

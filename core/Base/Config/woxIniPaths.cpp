@@ -185,7 +185,7 @@ void woxIni::createPathList(SearchPath& list) const {
         std::string directory = setPathMutator(given);
         if (pathsVerified_ && !woxUtils::isFTPPath(directory.c_str()) && !isDirectory(directory)) {
             printConsole("Warning! Invalid %s file path %s\n", list.label, directory.c_str());
-            printConsole("Writing the %s file in the ini path (%s)", list.label, iniFilePath_.orElse(""));
+            printConsoleLine("Writing the %s file in the ini path (%s)", list.label, iniFilePath_.orElse(""));
             directory = iniFilePath_.view();
         }
         list.current.push_back(std::move(directory));
@@ -277,10 +277,11 @@ void woxIni::verifyCodePagePath() {
 void woxIni::verifyTempPath() {
     if (tempPath_ && !(isDirectory(tempPath_) && woxUtils::isWritable(tempPath_.get()))) {
         setDefaultTempPath();
-        if (tempPath_) printConsole("Warning! Invalid Temporary Path, using System Temporary Path %s", tempPath_.get());
+        if (tempPath_)
+            printConsoleLine("Warning! Invalid Temporary Path, using System Temporary Path %s", tempPath_.get());
     }
     if (tempPath_) return;
-    printConsole("Warning! System/Given Temporary Path is invalid, using output path %s", outputFilePath_.get());
+    printConsoleLine("Warning! System/Given Temporary Path is invalid, using output path %s", outputFilePath_.get());
     tempPath_ = outputFilePath_;
 }
 
@@ -288,7 +289,7 @@ void woxIni::verifyIndexPath() {
     if (fileCreationMode_ != FileCreationMode::DOC_INDEX && fileCreationMode_ != FileCreationMode::DOC_COLD) return;
     if (!isDefault(UserSetting::IndexPath)) {
         if (isDirectory(indexFilePath_)) return;
-        printConsole("Warning! Invalid Index Path %s", indexFilePath_.orElse(""));
+        printConsoleLine("Warning! Invalid Index Path %s", indexFilePath_.orElse(""));
     }
     indexFilePath_ = outputFilePath_;
 }

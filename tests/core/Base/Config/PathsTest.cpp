@@ -54,7 +54,7 @@ TEST_F(Paths, OnlyThoseChangedLaterAreRebasedAgainAndListsAreThenChecked) {
     EXPECT_THAT(ini().getFormDefPathList(), ElementsAre("conf/pdf/", "conf/"));
     EXPECT_EQ(console.take(),
               "Warning! Invalid Formdef Path List file path conf/missing/\n"
-              "Writing the Formdef Path List file in the ini path (conf/)");
+              "Writing the Formdef Path List file in the ini path (conf/)\n");
 }
 
 TEST_F(Paths, TheIniAndOutputDirectoriesMustExist) {
@@ -79,7 +79,7 @@ TEST_F(Paths, OtherDirectoriesFallBackWithAWarningEvenWhenQuiet) {
     EXPECT_THAT(console.take(),
                 testing::AllOf(HasSubstr("Invalid Log File Path conf/log/ \n"),
                                HasSubstr("Invalid Codepage Path conf/cp/, Using default (afpcp)"),
-                               HasSubstr("Invalid Temporary Path"), HasSubstr("Invalid Index Path conf/index/")));
+                               HasSubstr("Invalid Temporary Path"), HasSubstr("Invalid Index Path conf/index/\n")));
 }
 
 TEST_F(Paths, FontAndResourceDirectoriesAreCheckedOnceOnFirstUse) {

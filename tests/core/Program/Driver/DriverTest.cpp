@@ -150,6 +150,15 @@ TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
     EXPECT_THAT(test::filesIn(converter.dir.path()), Not(testing::Contains(testing::StartsWith("error_"))));
 }
 
+// Quiet mode keeps the warnings about refused values and drops the banner, whose first line break ended them.
+TEST(Program, AWarningAboutARefusedOptionEndsItsLineWhenQuiet) {
+    test::Converter converter;
+    const test::ProcessResult result =
+        converter.run({"-q", "-bws:threshold:300", "-ASCII", test::samplePath("letter.afp")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "Warning! Invalid BWSampler value (threshold:300) to setAttribute API, BWSampler ignored.\n");
+}
+
 struct Mode {
     const char* option;
     int files;
