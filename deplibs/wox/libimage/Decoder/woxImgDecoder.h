@@ -88,8 +88,8 @@ public:
     _woxImgDIB* getDIBBuffer();
     /// Hands the bitmap over, for a caller that is done with the decoder.
     woxImgDIBPtr takeDIB() { return std::move(dib_); }
-    /// What the runs of the bitmap's rows take in one-dimensional Group 3 codes (`woxImgGroup3Bits`), where the
-    /// decoder counted it on the way; nothing otherwise, or once the bitmap has changed.
+    /// What the runs of the bitmap's rows take at least in one-dimensional Group 3 codes (`woxImgGroup3Bits`), where
+    /// the decoder counted it on the way; nothing otherwise, or once the bitmap has changed.
     std::optional<uint64_t> getGroup3Bits() const;
     unsigned long getDIBDataLength() const;
 

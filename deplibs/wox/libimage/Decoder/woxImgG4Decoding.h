@@ -16,6 +16,7 @@
 /// data and reports them. Data after the last row are not read.
 ///
 /// Given `group3Bits`, it adds what the runs of the rows take in one-dimensional Group 3 codes (`woxImgGroup3Bits`),
-/// found on the way at little cost; on false the count is of no use.
+/// found on the way at little cost, and stops adding once the count has reached `enough`; on false the count is of no
+/// use.
 bool decodeG4Strip(woxByteSpan data, bool leastSignificantBitFirst, uint32_t width, uint32_t rows,
-                   std::span<uint8_t> pixels, uint64_t* group3Bits = nullptr);
+                   std::span<uint8_t> pixels, uint64_t* group3Bits = nullptr, uint64_t enough = UINT64_MAX);

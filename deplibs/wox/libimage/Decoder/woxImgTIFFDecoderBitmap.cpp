@@ -255,12 +255,15 @@ bool woxImgTIFFDecoder::decodeG4Quickly(const Strip& strip, std::span<uint8_t> s
     if (size == 0 || size > 4 * uint64_t{stored.size()} + 4096 || woxImgErrorHandler::getCurrentException()) {
         return false;
     }
+    // A Group 3 coding larger than the Group 4 data loses to them in a best-match search, so counting stops there;
+    // a count that stopped still tells no more than the truth.
+    const uint64_t enoughGroup3Bits = 8 * (size + 1);
     woxBytes data(size);
     if (TIFFReadRawStrip(handle(), strip.number, data.data(), std::ssize(data)) != std::ssize(data)) {
         // libtiff meets the same fault again, and reports it in its own words.
         woxImgErrorHandler::resetCurrentException();
     } else if (decodeG4Strip(data, page_.fillOrder == WOXIMG_FILLORDER::LsbFirst, static_cast<uint32_t>(page_.width),
-                             strip.rowCount, stored, &group3Bits)) {
+                             strip.rowCount, stored, &group3Bits, enoughGroup3Bits)) {
         const uint64_t decoded = bytesPerRow(static_cast<uint64_t>(page_.width), 1) * strip.rowCount;
         std::fill(stored.begin() + static_cast<std::ptrdiff_t>(decoded), stored.end(), blank);
         return true;

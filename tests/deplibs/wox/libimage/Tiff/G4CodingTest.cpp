@@ -143,9 +143,9 @@ protected:
 
     /// Our pixels, where we decode the data.
     static std::optional<woxBytes> ours(woxByteSpan data, bool leastSignificantFirst, uint32_t width, uint32_t rows,
-                                        uint64_t* group3Bits = nullptr) {
+                                        uint64_t* group3Bits = nullptr, uint64_t enough = UINT64_MAX) {
         woxBytes pixels(rows * ((width + 7) / 8), 0x5A);
-        if (!decodeG4Strip(data, leastSignificantFirst, width, rows, pixels, group3Bits)) return std::nullopt;
+        if (!decodeG4Strip(data, leastSignificantFirst, width, rows, pixels, group3Bits, enough)) return std::nullopt;
         return pixels;
     }
 
@@ -211,7 +211,14 @@ TEST_F(G4Decoding, CountsTheGroup3CodeBitsOfTheRowsOnTheWay) {
         uint64_t bits = 0;
         const std::optional<woxBytes> pixels = ours(libtiffStrip(width, rows), false, width, height, &bits);
         ASSERT_TRUE(pixels) << name;
-        EXPECT_EQ(bits, group3RunBits(*pixels, width)) << name;
+        const uint64_t all = group3RunBits(*pixels, width);
+        EXPECT_EQ(bits, all) << name;
+
+        // Asked for no more than half, it stops soon after.
+        uint64_t half = 0;
+        ASSERT_TRUE(ours(libtiffStrip(width, rows), false, width, height, &half, all / 2)) << name;
+        EXPECT_GE(half, all / 2) << name;
+        EXPECT_LT(half, all) << name;
     }
 }
 
