@@ -174,36 +174,47 @@ sub extentOf {
     return ($box->{left} * $resolution / $units, $box->{right} * $resolution / $units);
 }
 
+# The size of a text in points: its own, else that of its font, as graphics text has it.
+sub sizeOf {
+    my ($text) = @_;
+    my $fontSize = $text->getFontSize();
+    return $fontSize / 10 if $fontSize > 0;
+    my $font = $text->getFont();
+    my $points = $font ? eval { $font->getHeight() } // 0 : 0;
+    return $points > 0 ? $points : 10;
+}
+
 # A text stands on its baseline; the box of the span is lifted by the size of its font. Blanks alone show nothing,
 # and would be an empty span. A word that the input sets in several strings, one for each letter or for each piece
 # between two kernings, goes on in one span where each string begins within a tenth of the size after where the one
 # before it ended, or up to a third of the size before it, as a kerning pulls a letter back: a span for each piece
-# would part the word for every search and copy.
+# would part the word for every search and copy. The strings of a word may differ in size, as small capitals that a
+# browser makes of smaller capitals do, as long as they share the baseline.
 sub writeText {
     my ($text) = @_;
     my $characters = characters($text);
     return 0 if $characters !~ /\S/;
-    my $fontSize = $text->getFontSize();
-    my $size = $fontSize > 0 ? $fontSize / 10 : 10;
+    my $size = sizeOf($text);
     my $y = $text->getYPos();
     my $top = sprintf("%.2fpx", (pels($y) - $size / 72 * $resolution * 0.8) * 96 / $resolution);
     my $angle = $text->getAngle() % 360;
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 80%%", $angle) : '';
     my $colour = sprintf("#%06X", $text->getColor());
     my $font = fontOf($text);
+    my $baseline = px($y);
     my ($from, $to) = $angle ? () : extentOf($text);
-    if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{top} eq $top
-        && $openSpan->{size} == $size && $openSpan->{font} eq $font && $openSpan->{colour} eq $colour
-        && $from - $openSpan->{to} <= $size / 72 * $resolution * 0.1
-        && $openSpan->{to} - $from <= $size / 72 * $resolution / 3) {
-        $openSpan->{characters} .= $characters;
-        $openSpan->{to} = $to;
-        return 0;
+    if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{baseline} eq $baseline
+        && $openSpan->{font} eq $font && $openSpan->{colour} eq $colour) {
+        my $em = ($size < $openSpan->{size} ? $size : $openSpan->{size}) / 72 * $resolution;
+        if ($from - $openSpan->{to} <= $em * 0.1 && $openSpan->{to} - $from <= $em / 3) {
+            $openSpan->{characters} .= $characters;
+            $openSpan->{to} = $to;
+            return 0;
+        }
     }
     closeSpan();
-    $openSpan = {left => px($text->getXPos()), top => $top, size => $size, font => $font, colour => $colour,
-                 turn => $turn,
-                 characters => $characters, to => $to};
+    $openSpan = {left => px($text->getXPos()), top => $top, baseline => $baseline, size => $size, font => $font,
+                 colour => $colour, turn => $turn, characters => $characters, to => $to};
     return 0;
 }
 

@@ -307,6 +307,9 @@ public:
     /// typographic quote that its code page lacks: "-", "'" or a straight double quote. The character itself where it
     /// has none.
     static char32_t plainFormOf(char32_t character);
+    /// Tells once in the run for each code page and character that the output writes `plain` in the place of a
+    /// character that the code page lacks. The text reads the same, so the page loses nothing by it.
+    static void tellPlainForm(const char* codePageName, char32_t character, char32_t plain);
     /// The characters of a run of AFP input that its bytes stand for, where the text holds no Unicode: of two-byte
     /// Unicode, or through the single-byte code page that made its text. Empty where that cannot be told.
     static std::u32string charactersOfInput(const woxTextObject& text);

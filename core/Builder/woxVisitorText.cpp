@@ -185,6 +185,13 @@ void woxVisitor::warnOfMissingCharacter(const char* codePageName, char32_t chara
                    static_cast<unsigned>(character));
 }
 
+void woxVisitor::tellPlainForm(const char* codePageName, char32_t character, char32_t plain) {
+    const char* name = orEmpty(codePageName);
+    if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) return;
+    warnLineAndLog(LogFlag::Font, "\n==>CP=%s Warning! The code page has no character U+%04X; it is printed as U+%04X",
+                   name, static_cast<unsigned>(character), static_cast<unsigned>(plain));
+}
+
 char32_t woxVisitor::plainFormOf(char32_t character) {
     switch (character) {
     case U'\u2010':  // hyphen

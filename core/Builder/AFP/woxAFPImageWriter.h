@@ -90,6 +90,10 @@ private:
     /// The segment that shows the image at its size here: its own, made at its first size, or one more for each
     /// other size it is placed at, since an Include Page Segment cannot scale. Empty when it cannot be made.
     std::string segmentAtPlacedSize(woxImageObject& image, const std::string& own);
+    /// The size of the image on the page, in page units.
+    std::pair<long, long> placedSizeOf(const woxImageObject& image) const;
+    /// Whether a page segment file shows its image at the size at which the image is placed.
+    bool showsAtPlacedSize(const woxImageObject& image, const char* segmentFile) const;
     void reportObjectsLeftOutOfSegment(const char* name, int count);
 
     /// What the image log tells of an image as written.

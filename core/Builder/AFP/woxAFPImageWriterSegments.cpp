@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -18,7 +21,10 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxResPSEG.h"
+#include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxEnum.h"
+#include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Images/IOCAImage.h"
 #include "deplibs/wox/libafp/Images/ImImage.h"
@@ -71,6 +77,114 @@ void fitResolution(wox::afp::IOCAImage& made, const woxImageObject& image) {
     };
     made.setXResol(perTenInches(made.getXSize(), size.cx));
     made.setYResol(perTenInches(made.getYSize(), size.cy));
+}
+
+/// A measure of AFP in inches: units per ten inches for unit base 0, per ten centimetres for 1.
+double inchesPerUnitBase(uint8_t unitBase) {
+    return unitBase == 0 ? 10.0 : 10.0 / 2.54;
+}
+
+/// What the fields of an image object tell of its size, each extent with the units that measure it.
+struct ImageFields {
+    struct Extent {
+        double width = 0, height = 0;  ///< in inches
+    };
+    std::optional<Extent> area;
+    std::optional<Extent> pels;
+    uint8_t mapping = 0;  ///< position and trim, unless the object says otherwise
+};
+
+std::optional<ImageFields::Extent> extentOf(uint32_t width, uint32_t height, uint8_t xBase, uint8_t yBase,
+                                            uint16_t xUnits, uint16_t yUnits) {
+    if (xUnits == 0 || yUnits == 0) return std::nullopt;
+    return ImageFields::Extent{width * inchesPerUnitBase(xBase) / xUnits, height * inchesPerUnitBase(yBase) / yUnits};
+}
+
+/// The object area of an Object Area Descriptor, from its measurement units and size triplets.
+std::optional<ImageFields::Extent> areaOf(woxByteSpan data) {
+    woxByteReader triplets(data);
+    uint8_t xBase = 0, yBase = 0;
+    uint16_t xUnits = 0, yUnits = 0;
+    std::optional<std::pair<uint32_t, uint32_t>> size;
+    while (triplets.remaining() >= 2) {
+        const uint8_t length = triplets.u8();
+        if (length < 2) return std::nullopt;
+        woxByteReader triplet(triplets.take(length - 1));
+        const uint8_t id = triplet.u8();
+        if (id == toNumber(TripletId::ObjectAreaMeasurementUnits)) {
+            xBase = triplet.u8(), yBase = triplet.u8(), xUnits = triplet.u16(), yUnits = triplet.u16();
+        } else if (id == toNumber(TripletId::ObjectAreaSize)) {
+            triplet.u8();
+            size = std::pair{triplet.u24(), triplet.u24()};
+        }
+        if (triplets.overran() || triplet.overran()) return std::nullopt;
+    }
+    if (!size) return std::nullopt;
+    return extentOf(size->first, size->second, xBase, yBase, xUnits, yUnits);
+}
+
+/// The mapping option of a Map Image Object: its first repeating group's triplet.
+uint8_t mappingOf(woxByteSpan data) {
+    woxByteReader group(data);
+    group.u16();
+    woxByteReader triplet(group.take(std::max<int>(group.u8() - 1, 0)));
+    const bool isMapping = triplet.u8() == toNumber(TripletId::MappingOption);
+    const uint8_t option = triplet.u8();
+    return isMapping && !triplet.overran() ? option : 0;
+}
+
+/// The descriptor fields of the first IOCA image of a page segment file. The file is read up to its image data only.
+std::optional<ImageFields> imageFieldsOf(const char* path) {
+    constexpr size_t kHeadBytes = 64 * 1024;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(kHeadBytes, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(file.gcount()));
+
+    woxByteReader fields(asBytes(head));
+    ImageFields found;
+    while (!fields.atEnd()) {
+        if (fields.rest()[0] == kFieldCarriageControl) fields.skip(1);
+        constexpr uint16_t kIntroducer = 8;
+        const uint16_t length = fields.u16();
+        const uint32_t id = fields.u24();
+        const uint8_t flags = fields.u8();
+        fields.u16();
+        if (fields.overran() || length < kIntroducer) return std::nullopt;
+        woxByteReader body(fields.take(length - kIntroducer));
+        if (fields.overran()) return std::nullopt;
+        constexpr uint8_t kExtension = 0x80;
+        if (flags & kExtension) body.skip(body.rest().empty() ? 0 : body.rest()[0]);
+
+        switch (static_cast<FieldId>(id)) {
+        case FieldId::ObjectAreaDescriptor: found.area = areaOf(body.rest()); break;
+        case FieldId::MapImageObject: found.mapping = mappingOf(body.rest()); break;
+        case FieldId::ImageDataDescriptor: {
+            const uint8_t base = body.u8();
+            const uint16_t xResolution = body.u16(), yResolution = body.u16();
+            const uint16_t width = body.u16(), height = body.u16();
+            if (!body.overran()) found.pels = extentOf(width, height, base, base, xResolution, yResolution);
+            break;
+        }
+        case FieldId::ImagePictureData:
+        case FieldId::EndImageObject: return found;
+        default: break;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The size in page units, at `resolution` to the inch, at which a page segment file shows its first image; none
+/// where its fields do not tell.
+std::optional<std::pair<long, long>> shownSizeOf(const char* path, int resolution) {
+    const std::optional<ImageFields> fields = imageFieldsOf(path);
+    if (!fields || !fields->area || !fields->pels) return std::nullopt;
+    constexpr uint8_t kScaleToFit = 0x10, kScaleToFill = 0x60;
+    const bool scales = fields->mapping == kScaleToFit || fields->mapping == kScaleToFill;
+    // The other mappings show the pels at their resolution, trimmed to the area.
+    const double width = scales ? fields->area->width : std::min(fields->area->width, fields->pels->width);
+    const double height = scales ? fields->area->height : std::min(fields->area->height, fields->pels->height);
+    return std::pair{std::lround(width * resolution), std::lround(height * resolution)};
 }
 
 }  // namespace
@@ -162,6 +276,8 @@ int woxAFPImageWriter::chkAndAddPageSegmentToResourceGroup(woxImageObject* image
     }
 
     const char* cached = id ? resources_.cachedSegmentFile(id) : nullptr;
+    // The digest is of the image's data alone, and an earlier run may have placed it at another size.
+    if (cached && !showsAtPlacedSize(*image, cached)) cached = nullptr;
     const std::string segmentName = nameSegmentOf(*image, cached, detail);
     if (resources_.hasResource(segmentName.c_str(), static_cast<int>(ResType::PageSegment))) return 0;
     if (detail) log_.log("Page segment %s not found in resource group, adding it now", segmentName.c_str());
@@ -193,12 +309,21 @@ std::string woxAFPImageWriter::nameSegmentOf(woxImageObject& image, const char* 
     return segmentName;
 }
 
+bool woxAFPImageWriter::showsAtPlacedSize(const woxImageObject& image, const char* segmentFile) const {
+    const std::optional<std::pair<long, long>> shown = shownSizeOf(segmentFile, context_.page.resolution);
+    return shown && isSameSize(*shown, placedSizeOf(image));
+}
+
+std::pair<long, long> woxAFPImageWriter::placedSizeOf(const woxImageObject& image) const {
+    const float s = context_.scaleOf(image);
+    return {std::lround(static_cast<float>(image.getSize().cx) * s),
+            std::lround(static_cast<float>(image.getSize().cy) * s)};
+}
+
 std::string woxAFPImageWriter::segmentAtPlacedSize(woxImageObject& image, const std::string& own) {
     // A turned image keeps its own segment: its pixels may be turned too.
     if (image.getIAxisRot() % 360 != 0) return own;
-    const float s = context_.scaleOf(image);
-    const std::pair<long, long> size{std::lround(static_cast<float>(image.getSize().cx) * s),
-                                     std::lround(static_cast<float>(image.getSize().cy) * s)};
+    const std::pair<long, long> size = placedSizeOf(image);
     if (!resources_.group()) return own;
     auto& sizes = resources_.group()->imageSegmentSizes();
     const auto [first, isNew] = sizes.try_emplace(own, size);

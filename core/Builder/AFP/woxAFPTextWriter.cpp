@@ -276,11 +276,7 @@ void usePlainForms(const woxCodePage& codePage, const char* outputName, std::vec
         const char32_t plain = woxVisitor::plainFormOf(character);
         if (plain == character || !codePage.getEntryForUnicode(plain)) continue;
         value = static_cast<int>(plain);
-        const char* name = orEmpty(outputName);
-        if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) continue;
-        warnLineAndLog(LogFlag::Font,
-                       "\n==>CP=%s Warning! The code page has no character U+%04X; it is printed as U+%04X", name,
-                       static_cast<unsigned>(character), static_cast<unsigned>(plain));
+        woxVisitor::tellPlainForm(outputName, character, plain);
     }
 }
 

@@ -89,6 +89,8 @@ private:
     /// Whether the run starts on the line of the previous one, beyond its end by more than a kerning.
     bool followsPreviousRun(woxOrientation orientation) const;
     void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start);
+    /// How far the run reaches along its line, in the coordinate system's units; 0 where its fonts cannot tell.
+    float runExtent(const woxTextObject& text);
     /// How far a run of AFP input moves the position on, in its own units, by the increments of its character set or
     /// the advances of its TrueType font; 0 where its font cannot tell.
     float afpRunAdvance(const woxTextObject& text);
@@ -120,6 +122,7 @@ private:
     int64_t row_ = 0;
     int64_t lastBaseline_ = 0;
     int64_t baselineTolerance_ = 0;  ///< Runs whose baselines are closer share a row.
+    bool onPage_ = false;            ///< The run placed last starts within the page.
 
     /// Where the previous horizontal run ends on the page and in the grid, when its fonts tell its width.
     /// A word that a PDF producer cut into several strings continues there instead of at the cell of its own
@@ -157,12 +160,25 @@ private:
     };
     std::optional<WordEnd> wordEnd_;
 
-    /// The turned runs of the page by the way they read on it, and where the last run of each row ends.
+    /// The last run of a row of turned text: its first and end column, and where it ends along the row in page units,
+    /// or -1 where its fonts do not tell.
+    struct TurnedRun {
+        int64_t first = 0;
+        int64_t end = 0;
+        float endAlong = -1;
+        float em = 0;
+        bool endsInBlank = false;
+    };
+    /// The turned runs of the page by the way they read on it, and the last run of each row.
     struct TurnedText {
         woxTextGrid grid;
-        std::map<int64_t, std::pair<int64_t, int64_t>> runs;  ///< row -> first and end column
+        std::map<int64_t, TurnedRun> runs;
     };
     std::map<woxOrientation, TurnedText> turnedText_;
+    /// The column where a turned run goes on the row whose last run is `before`; `start` is where it starts along the
+    /// row, in page units.
+    int64_t turnedColumn(const TurnedRun& before, const woxTextObject& text, float start, float em,
+                         int64_t column) const;
     _woxFloatPoint pageExtent_{};
 
     woxDocument* informationDocument_ = nullptr;

@@ -205,14 +205,17 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
 // The text of the run is Windows-1252 already, with "CodePageDefaultChar" for each character that it lacks. Those
 // bytes stay, but the letters are lost: a run of Unicode text, or of AFP input whose code page tells its characters,
 // says which. A dash, a minus sign or a typographic quote among them is written as its plain form instead, as AFP
-// output writes it, and is not lost.
+// output writes it, and told, but not lost.
 std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
     std::string shown = orEmpty(text.getText());
-    const auto lacks = [](char32_t character) {
-        return character != 0 && !woxTextEncoding::hasWindows1252Character(character);
-    };
-    const auto warn = [&](char32_t character) {
-        if (!informationMode_ && lacks(character) && plainFormOf(character) == character) {
+    const auto show = [&](char32_t character, size_t at) {
+        if (character == 0 || woxTextEncoding::hasWindows1252Character(character)) return;
+        const char32_t plain = plainFormOf(character);
+        if (plain != character && at < shown.size()) shown[at] = static_cast<char>(plain);
+        if (informationMode_) return;
+        if (plain != character) {
+            tellPlainForm(kOutputCodePage, character, plain);
+        } else {
             warnOfMissingCharacter(kOutputCodePage, character);
         }
     };
@@ -223,14 +226,8 @@ std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
         const char32_t character = given.empty() ? input[i] : static_cast<char32_t>(std::max(given[i], 0));
         // A ligature is written as its letters.
         const std::u32string_view letters = text.hasLetters() ? text.getLetters(i) : std::u32string_view();
-        if (!letters.empty()) {
-            std::ranges::for_each(letters, warn);
-        } else {
-            warn(character);
-            if (at < shown.size() && lacks(character) && plainFormOf(character) != character) {
-                shown[at] = static_cast<char>(plainFormOf(character));
-            }
-        }
+        if (letters.empty()) show(character, at);
+        for (size_t k = 0; k < letters.size(); ++k) show(letters[k], at + k);
         at += std::max<size_t>(1, letters.size());
     }
     return shown;
@@ -262,18 +259,22 @@ bool woxASCIIVisitor::followsPreviousRun(woxOrientation orientation) const {
 void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start) {
     runEnd_.reset();
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_) return;
-    const float width = text.getTextWidthUsingFontWidthInfo();
-    const float length = static_cast<float>(glyphCount(text));
-    const float extent = width > 0 ? width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1)
-                                   : afpRunAdvance(text);
+    const float extent = runExtent(text);
     if (extent <= 0) return;
-    const float scale = text.scaleTo(coordinateSystem_->getResolution());
-    runEnd_ = RunEnd{.x = start.x + extent * scale,
+    runEnd_ = RunEnd{.x = start.x + extent,
                      .y = start.y,
                      .column = endColumn_,
                      .row = row_,
                      .em = emOf(text),
                      .endsInBlank = std::string_view(orEmpty(text.getText())).ends_with(' ')};
+}
+
+float woxASCIIVisitor::runExtent(const woxTextObject& text) {
+    const float width = text.getTextWidthUsingFontWidthInfo();
+    const float length = static_cast<float>(glyphCount(text));
+    const float extent = width > 0 ? width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1)
+                                   : afpRunAdvance(text);
+    return extent > 0 ? extent * text.scaleTo(coordinateSystem_->getResolution()) : 0;
 }
 
 float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
@@ -399,16 +400,36 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
         std::clamp<int64_t>(roundedQuotient(along.y, static_cast<double>(cellHeight_)), 0, grid.rows() - 1);
     int64_t column =
         std::clamp<int64_t>(roundedQuotient(along.x, static_cast<double>(cellWidth_)), 0, grid.columns() - 1);
-    // Cells wider than the letters bring the next run of a line back over the one before: it starts after it.
+    const float em = emOf(text);
     if (const auto previous = entry->second.runs.find(row); previous != entry->second.runs.end()) {
-        const auto [first, end] = previous->second;
-        if (column >= first && column < end) column = end;
+        column = turnedColumn(previous->second, text, along.x, em, column);
     }
-    if (!letters.empty() && grid.write(letters, {column, row, woxOrientation::Deg0})) {
-        entry->second.runs[row] = {column, column + std::ssize(letters)};
+    const woxTextGrid::Place place = grid.nearestFit({column, row, woxOrientation::Deg0}, letters.size());
+    if (!letters.empty() && grid.write(letters, place)) {
+        const float extent = runExtent(text);
+        entry->second.runs[place.row] = {.first = place.column,
+                                         .end = place.column + std::ssize(letters),
+                                         .endAlong = extent > 0 ? along.x + extent : -1,
+                                         .em = em,
+                                         .endsInBlank = letters.ends_with(' ')};
         textPlaced_ = true;
     }
     coordinateSystem_->incrementIValue(static_cast<float>(calculateStringWidth(glyphCount(text), text.getIAxisRot())));
+}
+
+// As on an upright line: a run that starts where the one before it ends, give or take a kerning, goes on in its word,
+// as the letters of a label set one to a string do; one that starts a word's gap beyond it keeps a blank before it.
+// Where the fonts do not tell where the run before ends, cells wider than the letters would bring the next run back
+// over it: it starts after it.
+int64_t woxASCIIVisitor::turnedColumn(const TurnedRun& before, const woxTextObject& text, float start, float em,
+                                      int64_t column) const {
+    if (before.endAlong < 0) return column >= before.first && column < before.end ? before.end : column;
+    const float gap = start - before.endAlong;
+    const float halfCell = static_cast<float>(cellWidth_) / 2;
+    const float wordGap = kWordGapInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : std::max(em, before.em));
+    const bool blank = before.endsInBlank || orEmpty(text.getText())[0] == ' ';
+    if (gap > -halfCell && gap < halfCell && (blank || wordGap <= 0 || gap <= wordGap)) return before.end;
+    return gap > 0 && column <= before.end ? before.end + 1 : column;
 }
 
 void woxASCIIVisitor::appendTurnedText(std::string& text, int blankRowLimit) const {
@@ -437,6 +458,9 @@ void woxASCIIVisitor::calculateXYLoc(int x, int y) {
         column_ = column;
         row_ = row;
     }
+    // The cells round a position at the foot of the page to a row below the last: the run belongs in that one.
+    onPage_ = x >= 0 && y >= 0 && static_cast<float>(x) <= pageExtent_.x && static_cast<float>(y) <= pageExtent_.y;
+    if (onPage_ && !informationMode_ && grid_.rows() > 0) row_ = std::clamp<int64_t>(row_, 0, grid_.rows() - 1);
 }
 
 void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
@@ -452,8 +476,12 @@ void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation or
     if (wordEnd_ && row_ == wordEnd_->row) {
         column_ = std::clamp(column_, wordEnd_->column + 1, wordEnd_->column + std::max<int64_t>(1, wordEnd_->spaces));
     }
+    woxTextGrid::Place place{column_, row_, orientation};
+    // A run at the end of the last row would pass the end of the grid: it ends there instead.
+    if (onPage_ && !informationMode_) place = grid_.nearestFit(place, text.size());
+    column_ = place.column;
+    row_ = place.row;
     endColumn_ = column_ + static_cast<int64_t>(text.size());
-    const woxTextGrid::Place place{column_, row_, orientation};
     if (!(informationMode_ ? grid_.mark(text.size(), place) : grid_.write(text, place))) textOverlaps_ = true;
     textPlaced_ = true;
 }

@@ -43,6 +43,15 @@ woxTextGrid::Path woxTextGrid::pathOf(size_t length, const Place& place) const {
     }
 }
 
+woxTextGrid::Place woxTextGrid::nearestFit(Place place, size_t length) const {
+    const auto count = static_cast<int64_t>(length);
+    const int64_t size = std::ssize(cells_);
+    if (place.orientation != woxOrientation::Deg0 || size == 0 || count > size) return place;
+    place.row = std::clamp<int64_t>(place.row, 0, rows_ - 1);
+    const int64_t start = std::clamp<int64_t>(columns_ * place.row + place.column, 0, size - count);
+    return {start % columns_, start / columns_, place.orientation};
+}
+
 bool woxTextGrid::write(std::string_view text, const Place& place) {
     auto [fits, cell, step] = pathOf(text.size(), place);
     if (!fits) return false;

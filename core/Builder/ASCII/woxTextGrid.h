@@ -30,6 +30,9 @@ public:
 
     /// A horizontal run yields to what is there, a vertical one replaces it. False for a run that does not fit.
     bool write(std::string_view text, const Place& place);
+    /// The place nearest to `place` where a horizontal run of `length` cells fits: in the last row for a place below
+    /// it, and back from the end of the grid for a run that would pass it. Any other place stays.
+    Place nearestFit(Place place, size_t length) const;
     /// Only marks the cells of a run. False, too, when it meets a cell that is marked already.
     bool mark(size_t length, const Place& place);
 

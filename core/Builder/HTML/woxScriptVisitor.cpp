@@ -103,6 +103,29 @@ private:
     bool replaced_ = false;
 };
 
+/// Hands the script the angle of a run turned by other than a right angle, such as a watermark of PDF input, which the
+/// axes of the run do not hold, and gives the run its own axis back after.
+class ScriptAngle {
+public:
+    explicit ScriptAngle(woxTextObject& text) : text_(text), kept_(text.getIAxisRotAsSet()) {
+        constexpr long kTurn = 360, kRightAngle = 90;
+        const long degrees = std::lround(text.getRotation()) % kTurn;
+        if (degrees % kRightAngle == 0) return;
+        text.setIAxisRot(static_cast<uint16_t>(kTurn - (degrees + kTurn) % kTurn));
+        replaced_ = true;
+    }
+    ~ScriptAngle() {
+        if (replaced_) text_.setIAxisRot(kept_);
+    }
+    ScriptAngle(const ScriptAngle&) = delete;
+    ScriptAngle& operator=(const ScriptAngle&) = delete;
+
+private:
+    woxTextObject& text_;
+    uint16_t kept_;
+    bool replaced_ = false;
+};
+
 }  // namespace
 
 woxScriptVisitor::woxScriptVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
@@ -221,6 +244,7 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     if (characters.empty() && text->hasLetters()) characters = text->getSpelledUnicodeText();
     const ScriptCharacters given(*text, characters);
     measureContainerFontRun(*text, coordinateSystem_->getNativePos());
+    const ScriptAngle turned(*text);
     return callAt(*text, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeText, "writeText");
 }
 

@@ -5,7 +5,9 @@
 #include <numbers>
 #include <span>
 
+#include "core/Base/woxIni.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
+#include "core/Builder/woxPatternTiles.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
@@ -13,6 +15,7 @@
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
+#include "deplibs/wox/libpdf/Images.h"
 
 namespace {
 
@@ -350,12 +353,51 @@ void woxPDFGraphicsWriter::endArea(woxAreaObject& area) {
     const bool shown = !area.isRemoved() && !area.isSuppressed();
     const bool fill = shown && fillType != woxAreaObject::eFillType::None && pattern != PatternSymbolType::NO_FILL;
     const bool stroke = shown && strokes(area);
-    if (fill) content.setFillColor(canvas_.colorOf(area));
+    if (fill) setFill(area);
     if (stroke) {
         content.setStrokeColor(canvas_.colorOf(area));
         content.setLineWidth(strokeWidthOf(area));
     }
     paint(fill, stroke, fillType == woxAreaObject::eFillType::EvenOdd);
+}
+
+void woxPDFGraphicsWriter::setFill(const woxAreaObject& area) {
+    const zpdf::Color color = canvas_.colorOf(area);
+    if (patternTileOf(area.getPatternSymbol())) {
+        canvas_.content().setFillPattern(patternOf(area.getPatternSymbol(), color));
+    } else {
+        canvas_.content().setFillColor(color);
+    }
+}
+
+zpdf::Ref woxPDFGraphicsWriter::patternOf(PatternSymbolType symbol, const zpdf::Color& color) {
+    const double sheetHeight = canvas_.heightInPoints();
+    for (const MadePattern& made : patterns_) {
+        if (made.symbol == symbol && made.color == color && made.sheetHeight == sheetHeight) return made.pattern;
+    }
+    // The pixels that are not inked let what lies beneath show, as in page images.
+    const woxPatternTile tile = patternTileOf(symbol).value();
+    zpdf::Content cell;
+    cell.setFillColor(color);
+    for (int row = 0; row < 8; ++row) {
+        for (int x = 0; x < 8;) {
+            if (!(tile[row] & (0x80 >> x))) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < 8 && (tile[row] & (0x80 >> x))) ++x;
+            cell.rectangle({static_cast<double>(from), static_cast<double>(row)}, x - from, 1);
+        }
+    }
+    cell.fill();
+    // The cell's rows run down from the top left of the sheet, a pixel of the page images' resolution each.
+    const int resolution = visitor_.settings().getPageResolution();
+    const double pixel = woxPDFCanvas::kPointsPerInch / (resolution > 0 ? resolution : 240);
+    const zpdf::Matrix toSheet = zpdf::Matrix::scaling(pixel, -pixel).then(zpdf::Matrix::translation(0, sheetHeight));
+    const zpdf::Ref pattern = zpdf::addPattern(canvas_.file(), cell, 8, 8, toSheet);
+    patterns_.push_back({symbol, color, sheetHeight, pattern});
+    return pattern;
 }
 
 void woxPDFGraphicsWriter::beginClip(std::span<const std::vector<_woxFloatPoint>> subpaths) {

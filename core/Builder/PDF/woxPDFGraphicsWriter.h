@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Base/woxGeometry.h"
+#include "core/DataStructures/Content/woxGraphicTypes.h"
 #include "deplibs/wox/libpdf/Types.h"
 
 class woxAreaObject;
@@ -68,10 +69,22 @@ private:
     /// Begins a piece of path: a fresh figure, or one that goes on from the current point of the area.
     void startAt(zpdf::Point p, bool continues);
     void paint(bool fill, bool stroke, bool evenOdd = false);
+    /// Sets the fill of an area: its colour, through its pattern when it has one.
+    void setFill(const woxAreaObject& area);
+    /// The tiling pattern that draws a GOCA pattern in a colour, made once for each colour and sheet height.
+    zpdf::Ref patternOf(PatternSymbolType symbol, const zpdf::Color& color);
 
     woxVisitor& visitor_;
     woxPDFCanvas& canvas_;
     woxAreaObject* area_ = nullptr;
     std::optional<zpdf::Point> current_;
     bool clipOpen_ = false;
+
+    struct MadePattern {
+        PatternSymbolType symbol;
+        zpdf::Color color;
+        double sheetHeight;
+        zpdf::Ref pattern;
+    };
+    std::vector<MadePattern> patterns_;
 };

@@ -231,6 +231,10 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
 
     zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
     zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
+    // GOCA has no baseline orientation: the character angle turns the inline axis of a graphics object's text, and
+    // its glyphs stand upright on it. Axes along one line would flatten the glyphs to nothing.
+    const bool graphics = text.getContainerMedia() == woxGraphicObject::MediaType::Graphics;
+    if (graphics || along.x * down.y - along.y * down.x == 0) down = {along.y, -along.x};
     // Glyphs mirrored across the baseline hang from it on the other side.
     if (text.mirrorsGlyphs()) down = {-down.x, -down.y};
     // Text at a slant is drawn by an image of its part of the page; the invisible text over it takes its slant.

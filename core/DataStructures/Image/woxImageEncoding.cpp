@@ -111,7 +111,7 @@ woxBytes findBestCompression(woxImgProcessor& processor, std::span<const WOXIMG_
         describeDepth(output, best.info->bitsPerPixel);
     }
 
-    if (isG3OrG4(compression) && compression == source.compression && best.data == processor.getEncodedData()) {
+    if (isG3OrG4(compression) && compression == source.compression && best.fromSource) {
         output.compression = compression;
         putBitsInOrder(best.data, source);
     } else {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/DataStructures/Metadata/DLinkedList.h"
@@ -19,6 +20,7 @@
 class woxCell;
 class woxImageObject;
 class woxIni;
+class woxMediumMap;
 class woxPage;
 class woxResourceAliasName;
 class woxResPageDef;
@@ -99,8 +101,13 @@ public:
     woxRes* getNextRes(ResType type, woxResLocation location);
     /// Ends an input.
     void deleteSpoolGlobalResList();
-    /// Placements of an overlay, page segment, graphics object or object container that found no resource, so that
-    /// the outputs lack their content. Counted for the input.
+    /// The medium map of that name, when a form definition holds it; else null. Where a form definition is given, by
+    /// the settings or by the input, the pages that invoke a map it lacks are set up otherwise than their data ask:
+    /// each such invocation counts as a missing include, and each name is told once for the input.
+    woxMediumMap* getMediumMap(const char* name);
+    /// Placements of an overlay, page segment, graphics object or object container that found no resource, and
+    /// invocations of a medium map that the form definition lacks, so that the outputs lack their content or set-up.
+    /// Counted for the input.
     void countMissingInclude() { ++input_->missingIncludes; }
     int getMissingIncludeCount() const { return input_->missingIncludes; }
     /// Content of the input that was read and cannot be drawn (a symbology or drawing order we do not present, an
@@ -217,6 +224,8 @@ private:
         /// The "DEFAULT" font and code page, which are in no file and yet not missing.
         std::vector<woxRes*> defaults;
         std::unordered_map<std::string, bool> charSetFiles;
+        /// The medium maps told missing, in capitals.
+        std::unordered_set<std::string> missingMediumMaps;
         int missingIncludes = 0;
         int undrawnObjects = 0;
     };
@@ -241,6 +250,7 @@ private:
     const woxResourceAliasName* findAlias(const char* name, ResType type) const;
     static bool hasParser(ResType type, const char* name);
     bool canLoad(const char* name, ResType type) const;
+    bool isFormDefinitionGiven(const char* mediumMap) const;
     woxRes* load(const char* name, ResType type, const char* alias);
     woxRes* addDefault(ResType type);
     std::unique_ptr<woxRes> createEmptyResource(const char* name, ResType type);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+#include <string>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
@@ -72,6 +75,31 @@ woxRes* woxGlobalRes::get(const char* name, ResType type) {
     if (type == ResType::Font) completeFont(static_cast<woxAFPFont&>(*resource), aliasEntry);
     if (type == ResType::CodePage) completeCodePage(static_cast<woxCodePage&>(*resource));
     return resource;
+}
+
+woxMediumMap* woxGlobalRes::getMediumMap(const char* name) {
+    auto* map = dynamic_cast<woxMediumMap*>(get(name, ResType::MediumMap));
+    if (map && map->isFound()) return map;
+    if (isNullOrEmpty(name) || !isFormDefinitionGiven(name)) return nullptr;
+
+    countMissingInclude();
+    std::string key(name);
+    std::ranges::transform(key, key.begin(), [](unsigned char letter) { return std::toupper(letter); });
+    if (input_->missingMediumMaps.insert(std::move(key)).second) {
+        warnLineAndLog(LogFlag::General,
+                       "Warning! Medium map %s is in no form definition given: the pages that invoke it are set up "
+                       "without it",
+                       name);
+    }
+    return nullptr;
+}
+
+bool woxGlobalRes::isFormDefinitionGiven(const char* mediumMap) const {
+    if (!isNullOrEmpty(settings_.getFormDef()) || settings_.getFormDefName(mediumMap)) return true;
+    const auto holdsAFound = [](const woxResList& formDefs) {
+        return std::ranges::any_of(formDefs, [](const woxRes* formDef) { return formDef->isFound(); });
+    };
+    return std::ranges::any_of(input_->lists[FormDefs], holdsAFound);
 }
 
 const woxResourceAliasName* woxGlobalRes::findAlias(const char* name, ResType type) const {

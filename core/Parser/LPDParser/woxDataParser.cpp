@@ -1,8 +1,10 @@
 #include "core/Parser/LPDParser/woxDataParser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,15 @@ size_t lengthBeforeClosingZeros(woxByteSpan record) {
     size_t end = record.size();
     while (end > 0 && record[end - 1] == 0) --end;
     return end;
+}
+
+/// Hosts write the number of a code page with leading zeros ("037", "01140"); its file is named by the number.
+std::string cpgidOf(const char* name) {
+    const std::string_view text = orEmpty(name);
+    if (text.empty() || !std::ranges::all_of(text, [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return std::string(text);
+    }
+    return std::string(text.substr(std::min(text.find_first_not_of('0'), text.size() - 1)));
 }
 
 }  // namespace
@@ -96,7 +107,7 @@ bool woxDataParser::isWrittenPageUnread() const {
 void woxDataParser::loadCodePage() {
     codePage_.setCodePageName(codePageName_.get());
     codePage_.setCodePagePath(settings().getCodePagePath());
-    codePage_.setCPGID(codePageName_.get());
+    codePage_.setCPGID(codePageName_ ? cpgidOf(codePageName_.get()).c_str() : nullptr);
     codePage_.mapCodePage(false, settings());
 }
 
@@ -338,7 +349,7 @@ void woxDataParser::addPageToDocument(std::unique_ptr<woxIPSPage> page) {
     woxLinkedList<woxPage> extraPages(true);
     const std::string mapName = page->getActiveMediumMapName();
     if (!mapName.empty()) {
-        if (auto* map = dynamic_cast<woxMediumMap*>(theResources().get(mapName.c_str(), woxRes::ResType::MediumMap))) {
+        if (woxMediumMap* map = theResources().getMediumMap(mapName.c_str())) {
             map->formMMCOverlayList();
             map->resetMMPageNr();
             map->apply(page.get(), &extraPages);

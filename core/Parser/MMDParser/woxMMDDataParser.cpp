@@ -131,9 +131,7 @@ woxMMDDataParser::PageList woxMMDDataParser::applyMediumMap(std::unique_ptr<woxM
     if (sameName(page->getActiveMediumMapName(), invokedMediumMapName_.c_str())) {
         map = activeMediumMap_;
     } else if (!isNullOrEmpty(page->getActiveMediumMapName())) {
-        map =
-            dynamic_cast<woxMediumMap*>(theResources().get(page->getActiveMediumMapName(), woxRes::ResType::MediumMap));
-        if (map && !map->isFound()) map = nullptr;
+        map = theResources().getMediumMap(page->getActiveMediumMapName());
     }
 
     PageList pages;

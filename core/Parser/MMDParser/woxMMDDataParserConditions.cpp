@@ -203,8 +203,7 @@ woxMediumMap* woxMMDDataParser::chosenMediumMap(const Group& group) const {
     switch (group.getMediumMapAction()) {
     case Group::MediumMapAction::IGN:
     case Group::MediumMapAction::CCM: return activeMediumMap_;
-    case Group::MediumMapAction::IMM:
-        return dynamic_cast<woxMediumMap*>(registry.get(group.getMediumMapName(), woxRes::ResType::MediumMap));
+    case Group::MediumMapAction::IMM: return registry.getMediumMap(group.getMediumMapName());
     case Group::MediumMapAction::IFM:
         return dynamic_cast<woxMediumMap*>(registry.getFirstRes(woxRes::ResType::MediumMap, woxResLocation::External));
     case Group::MediumMapAction::INM:

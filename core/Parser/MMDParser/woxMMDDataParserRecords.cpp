@@ -203,8 +203,7 @@ int woxMMDDataParser::processInvokeMediumMap(woxStructuredField& field) {
     invokedMediumMapName_ = readName(field);
     logStructuredField("IMM", "Invoke Medium Map", invokedMediumMapName_.c_str(), field);
     if (!invokedMediumMapName_.empty()) {
-        activeMediumMap_ =
-            dynamic_cast<woxMediumMap*>(theResources().get(invokedMediumMapName_.c_str(), woxRes::ResType::MediumMap));
+        activeMediumMap_ = theResources().getMediumMap(invokedMediumMapName_.c_str());
         if (activeMediumMap_) {
             activeMediumMap_->formMMCOverlayList();
             activeMediumMap_->resetMMPageNr();

@@ -273,8 +273,12 @@ bool woxIPSTextRuns::countFirstLossOf(GfxFont* font) {
 }
 
 void woxIPSTextRuns::warnOfCharactersLeftOut(GfxFont* font) {
-    // The other roads draw such text as an image, or keep its glyphs in their own font.
-    if (ini_.getOutputFormat() != OutputFormat::ASCII) return;
+    // ASCII and HTML output write the text by its Unicode values alone; the other roads draw such text as an image,
+    // or keep its glyphs in their own font.
+    if (const OutputFormat format = ini_.getOutputFormat();
+        format != OutputFormat::ASCII && format != OutputFormat::HTML) {
+        return;
+    }
     if (!countFirstLossOf(font)) return;
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s names glyphs that have no Unicode value: the text leaves their characters "

@@ -90,9 +90,34 @@ Object catalogEntry(XRef* xref, const char* key) {
     return catalog.isDict() ? catalog.dictLookup(key) : Object(objNull);
 }
 
+/// A destination as a catalog's /Dests or its name tree holds it: an explicit destination, or a dictionary that gives
+/// one as /D.
+std::unique_ptr<LinkDest> destinationOf(const Object& value) {
+    const Object explicitForm = value.isDict() ? value.dictLookup("D") : value.copy();
+    if (!explicitForm.isArray()) return nullptr;
+    auto destination = std::make_unique<LinkDest>(explicitForm.getArray());
+    return destination->isOk() ? std::move(destination) : nullptr;
+}
+
 }  // namespace
 
 // ---- Outlines into bookmarks
+
+// The library looks a name up in the catalog's /Dests alone where the catalog has one, though its name tree holds
+// names of the document as well.
+std::unique_ptr<LinkDest> woxPDFDocumentParser::findDestination(const GooString& name) const {
+    Catalog* catalog = pdfDoc_->getCatalog();
+    const Object* dests = catalog ? catalog->getDests() : nullptr;
+    if (!dests || !dests->isDict()) return pdfDoc_->findDest(&name);
+    if (std::unique_ptr<LinkDest> found = destinationOf(dests->dictLookup(name.c_str()))) return found;
+    if (!destNameTree_) {
+        destNameTree_ = std::make_unique<NameTree>();
+        Object tree = catalogEntry(pdfDoc_->getXRef(), "Names");
+        tree = tree.isDict() ? tree.dictLookup("Dests") : Object(objNull);
+        if (tree.isDict()) destNameTree_->init(pdfDoc_->getXRef(), &tree);
+    }
+    return destinationOf(destNameTree_->lookup(&name));
+}
 
 // Producers name the targets of their outlines as often as they give them (pdfTeX, groff, browsers): the name is
 // looked up in the document's destinations, as a viewer does.
@@ -100,9 +125,8 @@ std::optional<woxPDFDestination> woxPDFDocumentParser::targetOf(const woxPDFActi
     if (!action || action->getKind() != woxActionKind::GoTo) return std::nullopt;
     if (const woxPDFDestination* given = action->getDest()) return *given;
     if (!action->getNamedDest() || !pdfDoc_) return std::nullopt;
-    const GooString name(action->getNamedDest());
-    const std::unique_ptr<LinkDest> named = pdfDoc_->findDest(&name);
-    if (!named || !named->isOk()) return std::nullopt;
+    const std::unique_ptr<LinkDest> named = findDestination(GooString(action->getNamedDest()));
+    if (!named) return std::nullopt;
     return explicitFormOf(*named);
 }
 

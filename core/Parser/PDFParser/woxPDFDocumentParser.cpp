@@ -1,5 +1,6 @@
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 
+#include <Catalog.h>
 #include <ErrorCodes.h>
 #include <PDFDoc.h>
 #include <Stream.h>
@@ -313,6 +314,7 @@ void woxPDFDocumentParser::finalize() {
     document_.reset();
     pageParser_.reset();
     device_.reset();
+    destNameTree_.reset();
     pdfDoc_.reset();
     pageNumbers_.clear();
     woxXPDFParams::destroy();

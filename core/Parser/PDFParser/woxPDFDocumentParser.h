@@ -18,6 +18,9 @@
 #include "core/Parser/woxDocumentParser.h"
 #include "pdfext/woxPDFDocInfo.h"
 
+class GooString;
+class LinkDest;
+class NameTree;
 class OutlineItem;
 class PDFDoc;
 class UnicodeMap;
@@ -144,6 +147,8 @@ private:
     int pageOf(const woxPDFDestination& destination);
     /// The destination of a GoTo action, explicit or named; none for other actions and unknown names.
     std::optional<woxPDFDestination> targetOf(const woxPDFAction* action) const;
+    /// The destination that the document names so, in its /Dests or its name tree; null for a name it lacks.
+    std::unique_ptr<LinkDest> findDestination(const GooString& name) const;
 
     long pageNumber_ = 0;
     long documentCount_ = 0;
@@ -161,4 +166,6 @@ private:
     bool textInImagesSaid_ = false;
     /// From page reference to page number, made on first need.
     std::unordered_map<long long, int> pageNumbers_;
+    /// The names of the catalog's name tree of destinations, read on first need.
+    mutable std::unique_ptr<NameTree> destNameTree_;
 };

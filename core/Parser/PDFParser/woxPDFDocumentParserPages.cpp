@@ -335,8 +335,12 @@ void woxPDFDocumentParser::checkPageDrawn(long pageNumber, const woxPDFPage* pag
 void woxPDFDocumentParser::checkTextKept(long pageNumber, const woxPDFPage& page) {
     const woxIni& ini = getSettings();
     const OutputFormat format = ini.getOutputFormat();
-    // Page images show such text as the page does, and ASCII output takes every text as it stands.
-    if (!ini.isCodedOutput() || isRasterOutput(format) || format == OutputFormat::ASCII) return;
+    // Page images show such text as the page does, ASCII output takes every text as it stands, and HTML output
+    // writes every text as a span of its own.
+    if (!ini.isCodedOutput() || isRasterOutput(format) || format == OutputFormat::ASCII ||
+        format == OutputFormat::HTML) {
+        return;
+    }
     // PDF output keeps most such text searchable over the image.
     const auto drawnInImage = [pdf = isPDFOutput(format)](const woxGraphicObject* object) {
         return object && object->getType() == GraphObjectType::Text && object->hasTobeRasterized() &&

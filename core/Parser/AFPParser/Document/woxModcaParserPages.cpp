@@ -276,8 +276,8 @@ void woxModcaParser::activateMediumMap(const char* name) {
     // The name may be the triplet parser's, which reading a form definition overwrites.
     const std::string wanted = name;
     setActiveMedMapName(wanted.c_str());
-    auto* map = dynamic_cast<woxMediumMap*>(theResources().get(wanted.c_str(), woxRes::ResType::MediumMap));
-    if (!map || !map->isFound()) return;
+    woxMediumMap* map = theResources().getMediumMap(wanted.c_str());
+    if (!map) return;
 
     setActiveMediumMap(map);
     map->formMMCOverlayList();

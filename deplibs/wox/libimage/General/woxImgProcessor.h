@@ -26,6 +26,7 @@ struct woxImgEncoding {
     WOXIMG_ENCODETYPE type = WOXIMG_ENCODETYPE::None;
     woxBytes data;
     std::optional<_woxImgInfo> info;
+    bool fromSource = false;  ///< the opened image's own encoded data, passed on unchanged
 };
 
 /// The facade of the image library. An object stands for one opened image, or for one output stream that receives

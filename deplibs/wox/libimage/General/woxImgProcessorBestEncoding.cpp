@@ -171,7 +171,7 @@ bool woxImgProcessor::canKeepSourceData(int decodedDepth) {
 woxImgEncoding woxImgProcessor::sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded, woxBytes data) {
     imgLogInfo("Warning! Encoding %s is same as input image, Ignoring from best match algorithm ..",
                woxImgUtils::getEncodeTypeName(type));
-    return {type, std::move(data), decoded};
+    return {type, std::move(data), decoded, true};
 }
 
 std::optional<woxImgEncoding> woxImgProcessor::encodeCandidate(WOXIMG_ENCODETYPE type, uint64_t sizeLimit) {

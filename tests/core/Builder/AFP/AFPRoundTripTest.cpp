@@ -1184,7 +1184,7 @@ std::string amountsPDF() {
 }
 
 // Code page 1141 of AFP output lacks all four, Windows-1252 of ASCII output the minus sign: each is written as its
-// plain form, so the amount keeps its sign and the words their letters. AFP output tells each character that its code
+// plain form, so the amount keeps its sign and the words their letters. Each output tells each character that its code
 // page lacks and what it printed instead; since nothing is left out, the run still ends 0.
 TEST(SingleByteOutputs, WriteThePlainFormOfADashMinusOrQuoteThatTheirCodePageLacks) {
     const struct {
@@ -1197,7 +1197,7 @@ TEST(SingleByteOutputs, WriteThePlainFormOfADashMinusOrQuoteThatTheirCodePageLac
                   "Balance - 12.50, don\x92t pay 1\x96"
                   "5 May \x97 net",
                   0,
-                  {}}};
+                  {"2212"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         Converter converter, reader;

@@ -299,17 +299,51 @@ TEST_F(AFPOutputOfSharedImage, IncludesItAsAPageSegmentThatHoldsItAtItsOrigin) {
     EXPECT_EQ(positions.front().substr(2, 6), test::u24(0) + test::u24(0));
 }
 
-TEST_F(AFPOutputOfSharedImage, TakesThePageSegmentOfTheCacheThatIsNamedByItsDigest) {
+/// The page segment of a resource file, renamed S1ABCDEF: its fields from Begin to End Page Segment.
+std::string segmentIn(const std::string& resources) {
+    std::string segment;
+    bool inside = false;
+    for (const test::WalkedField& field : test::walkAfp(resources)) {
+        inside |= field.id == FieldId::BeginPageSegment;
+        const bool named = field.id == FieldId::BeginPageSegment || field.id == FieldId::EndPageSegment;
+        if (inside) segment += test::field(field.id, named ? test::name("S1ABCDEF") : field.data);
+        if (field.id == FieldId::EndPageSegment) break;
+    }
+    return segment;
+}
+
+// The digest is of the image's data alone: a segment that an earlier run made of it may show it at another size.
+TEST_F(AFPOutputOfSharedImage, TakesThePageSegmentOfTheCacheThatIsNamedByItsDigestWhereItShowsThePlacedSize) {
+    const std::string atOwnSize = segmentIn(writeImage().second);
+    image.setSize(8, 8);
+    image.setIncludePos({100, 200});
+    const std::string atHalfSize = segmentIn(writeImage().second);
+    image.setSize(16, 16);
     image.generateMD5Id();
     ASSERT_TRUE(image.getMD5Id());
-    const std::string segment = test::enclosed(FieldId::BeginPageSegment, "S1ABCDEF", "");
-    test::writeFile(dir / ("S1ABCDEF." + std::string(image.getMD5Id())), segment);
-    const auto [fields, resources] = writeImage();
-    const auto includes = test::dataOf(fields, FieldId::IncludePageSegment);
-    ASSERT_EQ(includes.size(), 1u);
-    EXPECT_EQ(includes.front().substr(0, 8), test::ebcdic("S1ABCDEF"));
-    EXPECT_NE(resources.find(segment), std::string::npos) << "copied as it stands";
-    EXPECT_EQ(test::dataOf(test::walkAfp(resources), FieldId::BeginImageObject).size(), 0u) << "not converted";
+    const std::string cache = dir / ("S1ABCDEF." + std::string(image.getMD5Id()));
+    const struct {
+        const char* what;
+        std::string segment;
+        bool taken;
+    } cases[] = {
+        {"made at the placed size", atOwnSize, true},
+        {"made at another size", atHalfSize, false},
+        {"that does not tell its size", test::enclosed(FieldId::BeginPageSegment, "S1ABCDEF", ""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        image.setUniqueId(nullptr);  // as a new run finds it
+        test::writeFile(cache, c.segment);
+        const auto [fields, resources] = writeImage();
+        const auto includes = test::dataOf(fields, FieldId::IncludePageSegment);
+        ASSERT_EQ(includes.size(), 1u);
+        EXPECT_EQ(includes.front().substr(0, 8) == test::ebcdic("S1ABCDEF"), c.taken);
+        EXPECT_EQ(resources.find(c.segment) != std::string::npos, c.taken) << "copied as it stands";
+        const auto areas = test::dataOf(test::walkAfp(resources), FieldId::ObjectAreaDescriptor);
+        ASSERT_EQ(areas.size(), 1u);
+        EXPECT_EQ(areas.front().substr(areas.front().size() - 6), test::u24(16) + test::u24(16));
+    }
 }
 
 // Interchange set two has no Include Page Segment, and without a resource group a made-up segment exists nowhere.

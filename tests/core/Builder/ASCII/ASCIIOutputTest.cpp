@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -127,12 +128,55 @@ TEST(ASCIIOutput, KeepsTheWordsAndLinesOfTurnedTextInReadingOrder) {
     EXPECT_THAT(lines, testing::ElementsAreArray(expected)) << text;
 }
 
+/// "Margin note" in 9-point Helvetica set one glyph to a string, as browsers set a turned label, each where the one
+/// before ends, the "a" kerned closer to the "M"; turned by the matrix of `turn`, from (300, 400).
+std::string labelGlyphByGlyph(const std::array<int, 4>& turn) {
+    const std::map<char, int> advances = {{'M', 833}, {'a', 556}, {'r', 333}, {'g', 556}, {'i', 222},
+                                          {'n', 556}, {' ', 278}, {'o', 556}, {'t', 278}, {'e', 556}};
+    std::string content;
+    double along = 0;
+    for (const char glyph : std::string("Margin note")) {
+        if (glyph == 'a') along -= 0.3;
+        const double x = 300 + turn[0] * along, y = 400 + turn[1] * along;
+        content += "BT /F1 9 Tf " + std::to_string(turn[0]) + " " + std::to_string(turn[1]) + " " +
+                   std::to_string(turn[2]) + " " + std::to_string(turn[3]) + " " + std::to_string(x) + " " +
+                   std::to_string(y) + " Tm (" + glyph + ") Tj ET\n";
+        along += advances.at(glyph) * 9 / 1000.0;
+    }
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// The cells are no measure of where a glyph ends: each glyph goes on where the one before it ends, as on an upright
+// line.
+TEST(ASCIIOutput, KeepsTheWordsOfTurnedTextSetOneGlyphToAString) {
+    for (const auto& turn : {std::array{0, 1, -1, 0}, std::array{0, -1, 1, 0}, std::array{-1, 0, 0, -1}}) {
+        SCOPED_TRACE(turn[1]);
+        Converter converter;
+        const ProcessResult result = converter.convert(labelGlyphByGlyph(turn), {"-ASCII"}, "input.pdf");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(readFile(converter.onlyOutput()), testing::HasSubstr(" Margin note\n"));
+    }
+}
+
 TEST(ASCIIOutput, ShowsTheTextOfAnOverlay) {
     const std::string overlay = afp::overlay("O1", afp::text("Overlaid", 100, 2700));
     const std::string page = afp::page(
         "P1", afp::text("Page", 100, 100) + field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0)));
     EXPECT_EQ(asText(afp::resourceGroup(overlay) + afp::document(page)),
               at(4, "Page") + emptyLines(30) + at(4, "Overlaid") + "- Page 1 - \n");
+}
+
+// The page's 2806 units are 66 rows and 34 units over, so a baseline in the last 63 units rounds to a row below the
+// grid; and a run at the end of the last row has no row below to go on in. Both are kept in that row, where a run
+// beyond the page is not.
+TEST(ASCIIOutput, KeepsTheTextAtTheFootOfThePage) {
+    const std::string page = afp::page("P1", afp::text("Top", 100, 100) + afp::text("Bottom", 100, 2790) +
+                                                 afp::text("Total due", 1900, 2800) + afp::text("Beyond", 100, 2900));
+    const std::string text = asText(afp::document(page));
+    EXPECT_THAT(text, testing::EndsWith("\n" + at(4, "Bottom" + std::string(61, ' ') + "Total due") + "- Page 1 - \n"));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Beyond")));
 }
 
 TEST(ASCIIOutput, LeavesOutTheFootersWhenAskedAndThenPagesWithoutText) {

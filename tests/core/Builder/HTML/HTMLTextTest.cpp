@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
@@ -15,9 +18,9 @@
 namespace test {
 namespace {
 
-/// A line of 12-point Helvetica: "Speex" with each letter a string of its own at the advances of the face, as
+/// Lines of 12-point Helvetica: "Speex" with each letter a string of its own at the advances of the face, as
 /// Ghostscript writes it, then "World" kerned within the word, two words that a move of a quarter of the size parts,
-/// and "Version" with its first letter kerned closely.
+/// "Version" with its first letter kerned closely, "SMALL" in small capitals and "mc" squared.
 std::string piecesOfWords() {
     const std::map<char, int> advances = {{'S', 667}, {'p', 556}, {'e', 556}, {'x', 500}};
     std::string content;
@@ -28,7 +31,10 @@ std::string piecesOfWords() {
     }
     content += "BT /F1 12 Tf 72 680 Td [(W) 60 (orld)] TJ ET\nBT /F1 12 Tf 72 660 Td [(Hello) -250 (there)] TJ ET\n";
     // Kerned as a TeX font kerns its capitals.
-    content += "BT /F1 12 Tf 72 640 Td [(V) 150 (ersion)] TJ ET";
+    content += "BT /F1 12 Tf 72 640 Td [(V) 150 (ersion)] TJ ET\n";
+    // Small capitals as a browser makes them of smaller capitals, and a superscript, which is raised off the line.
+    content +=
+        "BT /F1 12 Tf 72 620 Td (S) Tj /F1 9.6 Tf (MALL) Tj ET\nBT /F1 12 Tf 72 600 Td (mc) Tj /F1 7 Tf 5 Ts (2) Tj ET";
     PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     return pdf.text();
@@ -56,7 +62,7 @@ std::string htmlOf(const std::string& pdf, int mostStatus = 0) {
 // word; a move that parts two words begins a span of its own.
 TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
     EXPECT_EQ(spansOf(htmlOf(piecesOfWords())),
-              (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version"}));
+              (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version", "SMALL", "mc", "2"}));
 }
 
 // The sample sets every glyph of its TrueType font, which an object container holds, with a move of its own: the
@@ -143,6 +149,52 @@ TEST(HTMLOutputOfText, SetsEachSpanInAFaceLikeItsFont) {
                          {"Times-Italic", "font-family:serif;font-style:italic"},
                          {"Times-Roman", "font-family:serif"},
                      }));
+}
+
+/// The angle of each span's rotation by its text; 0 for an upright one.
+std::map<std::string, int> anglesOf(const std::string& html) {
+    static const std::regex kSpan("<span style=\"([^\"]*)\">([^<]*)</span>");
+    static const std::regex kTurn("rotate\\(-([0-9]+)deg\\)");
+    std::map<std::string, int> angles;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), kSpan); it != std::sregex_iterator(); ++it) {
+        const std::string style = (*it)[1];
+        std::smatch turn;
+        angles[(*it)[2]] = std::regex_search(style, turn, kTurn) ? std::stoi(turn[1]) : 0;
+    }
+    return angles;
+}
+
+// A watermark across the page is turned by no right angle, which the axes of a run cannot hold: its span is turned by
+// its own angle, as a turned line is by its right angle.
+TEST(HTMLOutputOfText, TurnsEachSpanByTheAngleOfItsText) {
+    std::string content;
+    for (const int degrees : {0, 30, 45, 90, 135}) {
+        const double radians = degrees * std::acos(-1.0) / 180;
+        const double cosine = std::cos(radians), sine = std::sin(radians);
+        content += "BT /F1 24 Tf " + std::to_string(cosine) + " " + std::to_string(sine) + " " + std::to_string(-sine) +
+                   " " + std::to_string(cosine) + " 300 400 Tm (At" + std::to_string(degrees) + ") Tj ET\n";
+    }
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    // The page that turned text lies on is drawn as an image as well.
+    EXPECT_EQ(anglesOf(htmlOf(pdf.text(), 2)),
+              (std::map<std::string, int>{{"At0", 0}, {"At30", 30}, {"At45", 45}, {"At90", 90}, {"At135", 135}}));
+}
+
+// A character string of graphics has no size of its own, only its font's: 8-point Helvetica, by the name of a raster
+// character set that is not at hand.
+TEST(HTMLOutputOfText, WritesTheTextOfGraphicsInTheSizeOfItsFont) {
+    const std::string data = u16(20) + u16(100) + ebcdic("Jan");
+    const std::string window = field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(2400));
+    const std::string graphics =
+        enclosed(FieldId::BeginGraphicsObject, "G1",
+                 window + field(FieldId::GraphicsData, hex("38 01 C3") + u8(data.size()) + data));
+    const std::string environment = afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20080"));
+    const Converter converter;
+    const ProcessResult result =
+        converter.convert(afp::document(enclosed(FieldId::BeginPage, "P1", environment + graphics)), {"-HTML"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(readFile(converter.outputPath("input.html")), testing::HasSubstr("font-size:8.0pt;"));
 }
 
 }  // namespace

@@ -296,6 +296,23 @@ TEST(LineDataText, AZeroOrACodeWithoutACharacterKeepsTheRestOfTheRecord) {
     }
 }
 
+// Hosts name code page 37 "037"; code page 500, the fallback, puts "[", "]", "!" and "|" elsewhere.
+TEST(LineDataText, ACodePageNamedWithLeadingZerosIsReadFromTheFileOfItsNumber) {
+    const std::string text = "PAY [NOW]! A|B";
+    for (const auto& [name, encoding] : {std::pair{"37", "IBM037"}, {"037", "IBM037"}, {"01140", "IBM1140"}}) {
+        SCOPED_TRACE(name);
+        test::Converter converter;
+        const std::string ini = converter.dir.write("lines.ini", iniFor(std::string("ASA,") + name + ",LF"));
+        const std::string record = test::outputOf({"iconv", "-f", "ASCII", "-t", encoding}, "1" + text);
+        const test::ProcessResult result = converter.convert(record, {"-if:" + ini}, "report.txt");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, ::testing::Not(HasSubstr("Unable to load codepage")));
+        const std::vector<std::string> pages = convertedPages(converter);
+        ASSERT_EQ(pages.size(), 1U);
+        EXPECT_THAT(linesOf(pages[0]), ::testing::ElementsAre(text));
+    }
+}
+
 // A descriptor too short to hold itself, one that claims more than the input holds, as in a cut file, or one that
 // the file cuts would lose records without a word. The message says where the fault is.
 TEST(LineDataFailures, ADescriptorTooShortOrCutShortEndsTheInputWithAnError) {

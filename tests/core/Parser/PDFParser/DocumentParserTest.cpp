@@ -266,6 +266,10 @@ TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
         {"string in the name tree", tree, "(third)", "3"},
         {"string in the name tree, to a dictionary", treeOfActions, "(third)", "3"},
         {"name the file lacks", dests, "/missing", nullptr},
+        // The library looks in /Dests alone where the catalog has it, though both hold the document's names.
+        {"string in the name tree of a catalog that has /Dests too", dests + " " + tree, "(third)", "3"},
+        {"name in /Dests of a catalog that has a name tree too", dests + " " + tree, "/second", "2"},
+        {"name in neither", dests + " " + tree, "(fourth)", nullptr},
     };
     for (const auto& [name, catalog, dest, target] : cases) {
         SCOPED_TRACE(name);

@@ -678,7 +678,7 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.dir / "back/named.pdf", "-"});
         } else if (std::string(road) == "-ASCII" || std::string(road) == "-HTML") {
             text = test::readFile(converter.onlyOutput());
-            if (std::string(road) == "-ASCII") text += result.out + result.err;
+            text += result.out + result.err;
         } else {
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});
         }
@@ -695,13 +695,17 @@ TEST(EmbeddedFonts, SmallCapitalsOfASymbolicFontWithoutUnicodeKeepTheirLettersOn
 }
 
 TEST(EmbeddedFonts, AGlyphNameWithoutAUnicodeValueIsSaidToBeLeftOutOfTheTextFile) {
-    // Only "zzqq" has no letter; the other roads draw the word as an image or keep the font's glyphs.
+    // Only "zzqq" has no letter, which the text of ASCII and HTML output leaves out; the other roads draw the word as
+    // an image or keep the font's glyphs.
     const std::map<std::string, std::string> texts =
         textOnEveryRoad(pageOfNamedGlyphs("101/e.sc 103/g.sc 105/i.sc 111/zzqq"), 2);
-    ASSERT_TRUE(texts.contains("-ASCII"));
-    EXPECT_THAT(texts.at("-ASCII"), AllOf(HasSubstr("ieg"), HasSubstr("The font Quill names glyphs that have no "
-                                                                      "Unicode value")));
-    EXPECT_EQ(occurrences(texts.at("-ASCII"), "no Unicode value"), 1);
+    for (const char* road : {"-ASCII", "-HTML"}) {
+        ASSERT_TRUE(texts.contains(road)) << road;
+        EXPECT_THAT(texts.at(road), AllOf(HasSubstr("ieg"), HasSubstr("The font Quill names glyphs that have no "
+                                                                      "Unicode value")))
+            << road;
+        EXPECT_EQ(occurrences(texts.at(road), "no Unicode value"), 1) << road;
+    }
 }
 
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {

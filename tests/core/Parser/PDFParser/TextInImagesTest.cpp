@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
 using ::testing::Not;
 
 /// A gradient, with a string over it or beside it, and words away from both. The string is in a font of an encoding
@@ -52,6 +54,22 @@ std::string textOfAFP(const test::Converter& converter) {
     return read.status == 0 ? test::outputOf({"pdftotext", reader.onlyOutput(), "-"}) : read.out + read.err;
 }
 
+/// The words of the spans of the HTML page of a conversion.
+std::vector<std::string> htmlWordsOf(const test::Converter& converter) {
+    std::vector<std::string> pages;
+    for (const std::string& name : converter.outputs()) {
+        if (name.ends_with(".html")) pages.push_back(name);
+    }
+    if (pages.size() != 1) return {};
+    const std::string page = test::readFile(converter.outputPath(pages.front()));
+    static const std::regex kSpan("<span[^>]*>([^<]*)</span>");
+    std::string spans;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), kSpan); it != std::sregex_iterator(); ++it) {
+        spans += (*it)[1].str() + "\n";
+    }
+    return test::sortedWordsOf(spans);
+}
+
 // PDF output keeps the words searchable as invisible text over the image. AFP output keeps the words that are not
 // themselves drawn as an image as text beneath it, but the slanted watermark's own words only in the image.
 TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
@@ -59,9 +77,9 @@ TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
         std::vector<std::string> road;
         bool watermark;
         bool wordsLost;
-    } cases[] = {{{"-PDF"}, false, false}, {{"-PDFA"}, false, false}, {{"-PDFUA"}, false, false},
-                 {{"-AFP"}, false, false}, {{"-AFP"}, true, true},    {{"-ASCII"}, false, false},
-                 {{"-PNG"}, false, false}};
+    } cases[] = {{{"-PDF"}, false, false},  {{"-PDFA"}, false, false}, {{"-PDFUA"}, false, false},
+                 {{"-AFP"}, false, false},  {{"-AFP"}, true, true},    {{"-ASCII"}, false, false},
+                 {{"-HTML"}, false, false}, {{"-HTML"}, true, false},  {{"-PNG"}, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road.front() + (c.watermark ? " watermark" : " shading"));
         const std::string input = c.watermark ? pageWithWatermark() : pageWithShading(true);
@@ -76,6 +94,10 @@ TEST(TextInImages, IsSaidAndCountedWhereTheOutputLosesItsWords) {
                         AllOf(HasSubstr("Plain words"), HasSubstr("Shaded share")));
             // The image shows the words once: the text over it is invisible.
             EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", pdf, "-"}), HasSubstr("\n3 Tr\n"));
+        }
+        if (c.road.front() == "-HTML") {
+            EXPECT_THAT(htmlWordsOf(converter), c.watermark ? IsSupersetOf({"PAID", "COPY", "Balance", "Interest"})
+                                                            : IsSupersetOf({"Plain", "Shaded", "share"}));
         }
         if (c.road.front() == "-AFP") {
             const std::string text = textOfAFP(converter);
@@ -208,7 +230,7 @@ std::string pageWithType3Words(bool outline) {
 // PDF output keeps the words searchable over the image, in a font of blank glyphs; AFP output loses them, and says so.
 TEST(TextInImages, InAType3FontOfAnotherProducerAreKeptInPdfOutputAndElseSaidAndCounted) {
     for (const bool outline : {false, true}) {
-        for (const char* road : {"-PDF", "-PDFA", "-AFP"}) {
+        for (const char* road : {"-PDF", "-PDFA", "-HTML", "-AFP"}) {
             SCOPED_TRACE(std::string(road) + (outline ? " outline" : " bitmap"));
             const test::Converter converter;
             const test::ProcessResult result = converter.convert(pageWithType3Words(outline), {road}, "type3.pdf");
@@ -216,9 +238,11 @@ TEST(TextInImages, InAType3FontOfAnotherProducerAreKeptInPdfOutputAndElseSaidAnd
             EXPECT_EQ(result.status, afp ? 2 : 0) << result.out << result.err;
             EXPECT_EQ((result.out + result.err).find(kWarning) != std::string::npos, afp) << result.out << result.err;
             if (afp) continue;
-            const std::string output = converter.onlyOutput();
-            EXPECT_EQ(test::sortedWordsOf(test::outputOf({"pdftotext", output, "-"})),
-                      (std::vector<std::string>{"Plain", "aa", "ab", "ba", "words"}));
+            const std::vector<std::string> words =
+                std::string_view(road) == "-HTML"
+                    ? htmlWordsOf(converter)
+                    : test::sortedWordsOf(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}));
+            EXPECT_EQ(words, (std::vector<std::string>{"Plain", "aa", "ab", "ba", "words"}));
         }
     }
 }

@@ -86,7 +86,7 @@ TEST(Type3Text, OfAGlyphToEachStringMakesTheWordsOfTheLine) {
             const test::Converter output;
             const test::ProcessResult result = output.run({road, pdf});
             const bool html = std::string_view(road) == "-HTML";
-            ASSERT_LE(result.status, html ? 2 : 0) << result.out << result.err;
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_EQ(wordsOf(test::readFile(output.onlyOutput()), html),
                       (std::vector<std::string>{"Plain", "Synthesised", "bold", "words"}));
         }

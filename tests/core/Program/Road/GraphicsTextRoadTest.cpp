@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 
 namespace test {
 namespace {
@@ -50,6 +53,44 @@ TEST(GraphicsTextRoad, LettersSetOneByOneInAGraphicsObjectReadAsTheirWords) {
     static const std::regex kSpanText("<span[^>]*>([^<]*)</span>");
     for (std::sregex_iterator it(html.begin(), html.end(), kSpanText), end; it != end; ++it) words.push_back((*it)[1]);
     EXPECT_THAT(words, testing::ElementsAre("Jan", "Feb"));
+}
+
+/// A page whose graphics object sets one letter at each quarter turn of the character angle, an inch apart.
+std::string lettersAtEachQuarterTurn() {
+    const std::vector<std::pair<int, int>> directions = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    std::string orders = u8(0x38) + u8(1);
+    for (size_t i = 0; i < directions.size(); ++i) {
+        const auto [x, y] = directions[i];
+        orders += hex("34 04") + number(x, 2) + number(y, 2);
+        const std::string data = number(120 + static_cast<int>(i) * 240, 2) + number(240, 2) + ebcdic("F");
+        orders += u8(0xC3) + u8(data.size()) + data;
+    }
+    const std::string graphics = enclosed(
+        FieldId::BeginGraphicsObject, "G1",
+        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(1200, 240, 240)) +
+            field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) + field(FieldId::GraphicsData, orders));
+    return afp::document(afp::page("P1", graphics));
+}
+
+// Each letter stands upright on its turned baseline in PDF output as in page images: none is flattened to nothing or
+// mirrored where it should be turned.
+TEST(GraphicsTextRoad, LettersTurnedByTheCharacterAngleAreDrawnInPdfOutputAsInPageImages) {
+    const std::string afp = lettersAtEachQuarterTurn();
+    Converter pdf;
+    ASSERT_EQ(pdf.convert(afp, {"-PDF"}).status, 0);
+    const GreyPage rendered(outputOf({"pdftoppm", "-gray", "-r", "240", "-singlefile", pdf.onlyOutput()}));
+    Converter png;
+    ASSERT_EQ(png.convert(afp, {"-PNG", "-pr:240"}).status, 0);
+    const GreyPage drawn = greyPictureOf(png.onlyOutput());
+    // Set in the middle of an inch each, the letters have a column of squares of an inch each.
+    for (int letter = 0; letter < 4; ++letter) {
+        SCOPED_TRACE(letter);
+        const auto inInch = [&](const std::set<std::pair<int, int>>& squares) {
+            return std::ranges::count_if(squares, [&](auto square) { return square.first == 1 + letter; });
+        };
+        EXPECT_GT(inInch(inkedSquares(rendered, 240)), 0);
+    }
+    EXPECT_LE(differingSquares(rendered, drawn), 4);
 }
 
 }  // namespace

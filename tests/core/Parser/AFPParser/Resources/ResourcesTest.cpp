@@ -577,4 +577,60 @@ TEST_F(Resources, FontLookUpsOnALogicalLocationGiveTheSharedStreamBack) {
     }
 }
 
+// A form definition of one medium map, M1, that prints two copies of each page.
+std::string formWithOneMap(std::string_view extraMap = {}) {
+    const std::string twoCopies = field(FieldId::MediumCopyCount, hex("0001 0002 00 01")) +
+                                  field(FieldId::MediumModificationControl, hex("01FF"));
+    return enclosed(FieldId::BeginFormMap, "F1ONE", mediumMap("M1", twoCopies) + std::string(extraMap));
+}
+
+// The pages of M2 would print with the copies of M1, which the form definition is given to change.
+TEST(MediumMapInvocation, OfAMapThatAGivenFormDefinitionLacksEndsWithTheStatusOfIgnoredObjects) {
+    const std::string pages = field(FieldId::InvokeMediumMap, name("M1")) + afp::page("P1", afp::text("FIRST")) +
+                              field(FieldId::InvokeMediumMap, name("M2")) + afp::page("P2", afp::text("SECOND")) +
+                              field(FieldId::InvokeMediumMap, name("M2")) + afp::page("P3", afp::text("THIRD"));
+    const std::string inlineForm = afp::resourceGroup(afp::resource("F1ONE", 0xFE, formWithOneMap()));
+    const std::string lost = "Warning! Medium map M2 is in no form definition given";
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string formFile;
+        int status;
+    };
+    const Case cases[] = {
+        {"in the resource group", inlineForm + afp::document(pages), "", 2},
+        {"in the file the settings name", afp::document(pages), formWithOneMap(), 2},
+        {"named by the settings and nowhere", afp::document(pages), "none", 2},
+        {"that holds both maps", afp::document(pages), formWithOneMap(mediumMap("M2")), 0},
+        {"none given", afp::document(pages), "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Converter converter;
+        std::vector<std::string> options = {"-PDF"};
+        if (!c.formFile.empty()) {
+            fs::create_directories(converter.dir / "forms");
+            if (c.formFile != "none") converter.dir.write("forms/F1ONE", c.formFile);
+            options.insert(options.end(), {"-fd:F1ONE", "-fdp:" + converter.dir / "forms"});
+        }
+        const ProcessResult result = converter.convert(c.input, options);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(toldOnce(result, lost), c.status == 2) << result.err;
+        const std::string words = outputOf({"pdftotext", converter.onlyOutput(), "-"});
+        for (const char* word : {"FIRST", "SECOND", "THIRD"}) EXPECT_THAT(words, HasSubstr(word));
+    }
+}
+
+TEST_F(Resources, AMediumMapIsMissingWhereTheSettingsNameAFormDefinitionForIt) {
+    EXPECT_EQ(theResources().getMediumMap("M2"), nullptr);
+    EXPECT_EQ(theResources().getMissingIncludeCount(), 0) << "no form definition is given";
+
+    theIni().addFormdef("F1NONE = M1, M2,");
+    EXPECT_EQ(theResources().getMediumMap("M3"), nullptr);
+    EXPECT_EQ(theResources().getMissingIncludeCount(), 0) << "no form definition is given for M3";
+    EXPECT_EQ(theResources().getMediumMap("M2"), nullptr);
+    EXPECT_EQ(theResources().getMediumMap("M2"), nullptr) << "each invocation counts";
+    EXPECT_EQ(theResources().getMissingIncludeCount(), 2);
+}
+
 }  // namespace

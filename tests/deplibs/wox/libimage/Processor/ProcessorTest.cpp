@@ -294,11 +294,15 @@ TEST_F(ImageProcessor, KeepsTheSourceDataOnlyWhenNothingIsToChange) {
     log.setLogLevel(WOXIMG_LOGLEVEL::Info);
     WOXIMG_ENCODETYPE types[] = {CcittG4};
 
-    EXPECT_EQ(processor.encode(types).data, processor.getEncodedData());
+    const woxImgEncoding kept = processor.encode(types);
+    EXPECT_EQ(kept.data, processor.getEncodedData());
+    EXPECT_TRUE(kept.fromSource);
     EXPECT_THAT(std::exchange(log.text, {}), HasSubstr("same as input image"));
 
     processor.setParameter(WOXIMG_PARAM::FlipImage, 1);
-    EXPECT_EQ(processor.encode(types).data, processor.encode(CcittG4));
+    const woxImgEncoding flipped = processor.encode(types);
+    EXPECT_EQ(flipped.data, processor.encode(CcittG4));
+    EXPECT_FALSE(flipped.fromSource);
     EXPECT_THAT(log.text, Not(HasSubstr("same as input image")));
 }
 
