@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -258,12 +259,52 @@ struct Clip {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+/// Coverage from 0 to 255 of a grey value of a bitmap of that many greys.
+int greyCoverage(int value, int numGrays) {
+    const int grays = numGrays > 1 ? numGrays - 1 : 255;
+    return value * 255 / grays;
+}
+
 /// Coverage from 0 to 255 of a pixel of the bitmap.
 int coverageAt(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
     const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
     if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (line[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
-    const int grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
-    return line[column] * 255 / grays;
+    return greyCoverage(line[column], bitmap.num_grays);
+}
+
+/// The rows and columns of a bitmap drawn at a pen position that fall within the image's clip.
+struct ClippedBitmap {
+    ClippedBitmap(gdImagePtr image, const FT_Bitmap& bitmap, int penX, int penY) {
+        const Clip clip(image);
+        const auto first = [](int pen, int low) { return static_cast<unsigned>(std::max(0, low - pen)); };
+        const auto end = [](int pen, int high, unsigned size) {
+            return static_cast<unsigned>(std::clamp<long>(static_cast<long>(high) - pen + 1, 0, size));
+        };
+        firstRow = first(penY, clip.y1);
+        endRow = end(penY, clip.y2, bitmap.rows);
+        firstColumn = first(penX, clip.x1);
+        endColumn = end(penX, clip.x2, bitmap.width);
+    }
+
+    unsigned firstRow, endRow, firstColumn, endColumn;
+};
+
+/// Sets the pixels of a palette image that the glyph covers at least half to one index, as libgd stores an index
+/// within the clip.
+void drawThresholded(gdImagePtr image, int index, const FT_Bitmap& bitmap, int penX, int penY) {
+    const ClippedBitmap window(image, bitmap, penX, penY);
+    std::array<bool, 256> inked{};
+    for (int value = 0; value < 256; ++value) inked[value] = greyCoverage(value, bitmap.num_grays) >= 128;
+    const auto pixel = static_cast<unsigned char>(index);
+    for (unsigned row = window.firstRow; row < window.endRow; ++row) {
+        const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        unsigned char* out = image->pixels[penY + static_cast<int>(row)];
+        for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
+            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (line[column >> 3] & (0x80 >> (column & 7))) != 0
+                                                                    : inked[line[column]];
+            if (on) out[penX + static_cast<int>(column)] = pixel;
+        }
+    }
 }
 
 const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const FT_Bitmap& bitmap, int penX, int penY) {
@@ -272,13 +313,17 @@ const char* drawBitmap(TweenColors& tweens, gdImagePtr image, int color, const F
     }
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO || color < 0;
     const int foreground = color < 0 ? -color : color;
-    const Clip clip(image);
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
+    if (mono && !image->trueColor) {
+        drawThresholded(image, foreground, bitmap, penX, penY);
+        return nullptr;
+    }
+    const ClippedBitmap window(image, bitmap, penX, penY);
+    for (unsigned row = window.firstRow; row < window.endRow; ++row) {
         const int y = penY + static_cast<int>(row);
-        for (unsigned column = 0; column < bitmap.width; ++column) {
+        for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
             const int x = penX + static_cast<int>(column);
             const int coverage = coverageAt(bitmap, row, column);
-            if (coverage == 0 || !clip.contains(x, y)) continue;
+            if (coverage == 0) continue;
             if (mono) {
                 if (coverage >= 128) gdImageSetPixel(image, x, y, foreground);
                 continue;
@@ -456,10 +501,17 @@ Setting settingOf(const Request& request, FT_Face face, CodeKind kind) {
 /// One string set in an open face: the face at its two sizes, the turn and the load flags, the pens and what they
 /// gathered. The face keeps its rendering size as the active one between strings.
 /// Glyph space to the drawing, turned by the angle and, when mirrored, with the glyph's up pointing down.
-FT_Matrix glyphMatrixOf(double cosA, double sinA, bool mirrored) {
+FT_Matrix glyphMatrixOf(double cosA, double sinA, bool mirrored, double stretch) {
     const double up = mirrored ? -1 : 1;
-    return {static_cast<FT_Fixed>(cosA * 0x10000), static_cast<FT_Fixed>(-sinA * up * 0x10000),
-            static_cast<FT_Fixed>(sinA * 0x10000), static_cast<FT_Fixed>(cosA * up * 0x10000)};
+    return {static_cast<FT_Fixed>(cosA * stretch * 0x10000), static_cast<FT_Fixed>(-sinA * up * 0x10000),
+            static_cast<FT_Fixed>(sinA * stretch * 0x10000), static_cast<FT_Fixed>(cosA * up * 0x10000)};
+}
+
+/// How much wider than their natural width the extra record asks the glyphs to be drawn.
+double stretchOf(const gdFTStringExtraPtr extra) {
+    if (!extra || !(extra->flags & woxFTEX_STRETCH)) return 1;
+    const double stretch = static_cast<const woxFTStringExtra*>(extra)->stretch;
+    return stretch > 0 ? stretch : 1;
 }
 
 class Typesetter {
@@ -475,7 +527,8 @@ public:
           charSize_(static_cast<FT_F26Dot6>(request.pointSize * 64)),
           cosA_(std::cos(request.angle)),
           sinA_(std::sin(request.angle)),
-          matrix_(glyphMatrixOf(cosA_, sinA_, request.extra && (request.extra->flags & woxFTEX_MIRROR))),
+          stretch_(stretchOf(request.extra)),
+          matrix_(glyphMatrixOf(cosA_, sinA_, request.extra && (request.extra->flags & woxFTEX_MIRROR), stretch_)),
           loadFlags_((request.hinting == 2 ? FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT) |
                      (request.color < 0 ? FT_LOAD_TARGET_MONO : 0)),
           renderMode_(request.color < 0 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL),
@@ -510,6 +563,10 @@ private:
     const MeasuredGlyph* measure(FT_UInt glyph);
     const RenderedGlyph* renderGlyph(FT_UInt glyph, const char** failure);
     void appendAdvance(bool spaced);
+    /// A length along the baseline at the stretch of the glyphs.
+    FT_Pos stretched(FT_Pos length) const {
+        return stretch_ == 1 ? length : static_cast<FT_Pos>(std::lround(static_cast<double>(length) * stretch_));
+    }
 
     const Request& request_;
     FT_Face face_;
@@ -520,6 +577,7 @@ private:
     const Setting setting_;
     const FT_F26Dot6 charSize_;
     const double cosA_, sinA_;
+    const double stretch_;
     FT_Matrix matrix_;
     const FT_Int32 loadFlags_;
     const FT_Render_Mode renderMode_;
@@ -585,15 +643,16 @@ void Typesetter::kern(FT_UInt previous, FT_UInt glyph) {
     FT_Activate_Size(metricSize_.size);
     FT_Vector delta{};
     FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &delta);
-    pens_.measureX += delta.x;
-    pens_.drawX += static_cast<double>(delta.x) / 64;
+    pens_.measureX += stretched(delta.x);
+    pens_.drawX += static_cast<double>(delta.x) * stretch_ / 64;
 }
 
 const char* Typesetter::place(FT_UInt glyph) {
     const MeasuredGlyph* measured = measure(glyph);
     if (!measured) return "Problem loading glyph";
     const FT_Pos top = pens_.measureY - measured->bearingY;
-    extent_.add(pens_.measureX + measured->bearingX, top, pens_.measureX + measured->advance, top + measured->height);
+    extent_.add(pens_.measureX + stretched(measured->bearingX), top, pens_.measureX + stretched(measured->advance),
+                top + measured->height);
     if (setting_.render) {
         const char* failure = nullptr;
         const RenderedGlyph* rendered = renderGlyph(glyph, &failure);
@@ -606,9 +665,9 @@ const char* Typesetter::place(FT_UInt glyph) {
         }
     }
     // Bytes in the font's own encoding advance by the hinted width; everything else by the unhinted one.
-    pens_.drawX += kind_ == CodeKind::FontEncoding ? static_cast<double>(measured->advance) / 64
-                                                   : static_cast<double>(measured->linearAdvance) / 65536;
-    pens_.measureX += measured->advance;
+    pens_.drawX += stretch_ * (kind_ == CodeKind::FontEncoding ? static_cast<double>(measured->advance) / 64
+                                                               : static_cast<double>(measured->linearAdvance) / 65536);
+    pens_.measureX += stretched(measured->advance);
     return nullptr;
 }
 

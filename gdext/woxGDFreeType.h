@@ -21,6 +21,13 @@ typedef struct FT_Bitmap_ FT_Bitmap;
 /// A flag of the extra record beside libgd's own: the glyphs are mirrored across the baseline, their tops hanging
 /// below it, as under a text matrix that mirrors glyph space.
 constexpr int woxFTEX_MIRROR = 0x10000;
+/// A flag of the extra record beside libgd's own: the record is a `woxFTStringExtra`, whose glyphs are stretched
+/// along the baseline, their advances with them.
+constexpr int woxFTEX_STRETCH = 0x20000;
+
+struct woxFTStringExtra : gdFTStringExtra {
+    double stretch = 1;  ///< The width of the glyphs, and of their advances, to their natural width.
+};
 
 /// UTF-8 text, with entities such as "&#192;", carriage return and line feed. Glyph names, where the face has them,
 /// choose the glyph of the character at the same position.

@@ -98,6 +98,29 @@ private:
     double size_;
 };
 
+/// The unit vectors on the sheet along which a text's glyphs advance and hang.
+struct TextAxes {
+    zpdf::Point along, down;
+};
+
+TextAxes axesOf(const woxTextObject& text, bool invisible) {
+    zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
+    zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
+    // GOCA has no baseline orientation: the character angle turns the inline axis of a graphics object's text, and
+    // its glyphs stand upright on it. Axes along one line would flatten the glyphs to nothing.
+    const bool graphics = text.getContainerMedia() == woxGraphicObject::MediaType::Graphics;
+    if (graphics || along.x * down.y - along.y * down.x == 0) down = {along.y, -along.x};
+    // Glyphs mirrored across the baseline hang from it on the other side.
+    if (text.mirrorsGlyphs()) down = {-down.x, -down.y};
+    // Text at a slant is drawn by an image of its part of the page; the invisible text over it takes its slant.
+    if (const double slant = text.getRotation(); invisible && std::fmod(slant, 90) != 0) {
+        const double radians = slant * std::numbers::pi / 180;
+        along = {std::cos(radians), std::sin(radians)};
+        down = {std::sin(radians), -std::cos(radians)};
+    }
+    return {along, down};
+}
+
 }  // namespace
 
 woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas, woxIni& settings)
@@ -229,20 +252,7 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     }
     codeStarts_.push_back(codes.size());
 
-    zpdf::Point along = woxPDFCanvas::axisVector(text.getIAxisRot());
-    zpdf::Point down = woxPDFCanvas::axisVector(text.getBAxisRot());
-    // GOCA has no baseline orientation: the character angle turns the inline axis of a graphics object's text, and
-    // its glyphs stand upright on it. Axes along one line would flatten the glyphs to nothing.
-    const bool graphics = text.getContainerMedia() == woxGraphicObject::MediaType::Graphics;
-    if (graphics || along.x * down.y - along.y * down.x == 0) down = {along.y, -along.x};
-    // Glyphs mirrored across the baseline hang from it on the other side.
-    if (text.mirrorsGlyphs()) down = {-down.x, -down.y};
-    // Text at a slant is drawn by an image of its part of the page; the invisible text over it takes its slant.
-    if (const double slant = text.getRotation(); invisible_ && std::fmod(slant, 90) != 0) {
-        const double radians = slant * std::numbers::pi / 180;
-        along = {std::cos(radians), std::sin(radians)};
-        down = {std::sin(radians), -std::cos(radians)};
-    }
+    const auto [along, down] = axesOf(text, invisible_);
     // Glyphs stretched or narrowed along the baseline are drawn so, and their advances with them.
     const double stretch = stretchOf(text);
     zpdf::Matrix placement{along.x * stretch, along.y * stretch, -down.x, -down.y, origin.x, origin.y};

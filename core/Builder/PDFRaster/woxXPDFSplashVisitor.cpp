@@ -16,6 +16,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashRendering.h"
+#include "core/Builder/woxPageSize.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
@@ -231,6 +232,7 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
             logDevTestText("\nCreatingSplashImage=>PageId=%d, X=%d, Y=%d, Wd=%d, Ht=%d", pageNumber,
                            static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), width, height);
         }
+        refuseUnboundedPageImage(width, height);
         PDFDoc* document = pdfPage->getPDFDocumentRef();
         display(device, pageNumber, "woxXPDFSplashVisitor::createSplashBMP()->()displayPageSlice", [&] {
             document->displayPageSlice(device, pageNumber, resolution, resolution, 0, false, true, false,
@@ -282,6 +284,13 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
             if (scale->enabled) horizontal = vertical = std::min(horizontal, vertical);
         }
 
+        const woxMedia& media = page->getMedia();
+        const auto pixels = [&](long length, double dpi) {
+            return saturatingCast<long>(woxUtils::round(static_cast<double>(length) * dpi / media.getResolution()));
+        };
+        const long width = pixels(media.getWidth(), horizontal), height = pixels(media.getHeight(), vertical);
+        refuseUnboundedPageImage(width, height);
+
         const bool devTest = ini_->isDevTest();
         const std::clock_t start = std::clock();
         if (devTest) logDevTestText("\nRendering page (%d)", pageNumber);
@@ -295,11 +304,7 @@ SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev
             throwLibraryError(-1, formatText("\nNull rendered page (%d) bitmap", pageNumber),
                               "woxXPDFSplashVisitor::renderPage()");
         }
-        const woxMedia& media = page->getMedia();
-        const auto pixels = [&](long length, double dpi) {
-            return saturatingCast<long>(woxUtils::round(static_cast<double>(length) * dpi / media.getResolution()));
-        };
-        requireWholeBitmap(*bitmap, pixels(media.getWidth(), horizontal), pixels(media.getHeight(), vertical));
+        requireWholeBitmap(*bitmap, width, height);
         if (devTest) {
             logDevTestText("\nPDF renderer: Page=%d, Wd=%d, Ht=%d", pageNumber, bitmap->getWidth(),
                            bitmap->getHeight());

@@ -14,8 +14,8 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/woxPageSize.h"
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
-#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
@@ -37,17 +37,6 @@ void logLibraryMessage(int /*priority*/, const char* format, va_list arguments) 
 long toPixels(long units, long unitBase, long resolution) {
     return static_cast<long>(
         woxUtils::round(static_cast<float>(units) / static_cast<float>(unitBase) * static_cast<float>(resolution)));
-}
-
-// The size comes from the page's descriptor, and a few bytes can claim any size: such a page is not worth
-// gigabytes of memory. The bound admits an A0 sheet at 300 dpi and 22 inches square at 600.
-void refuseUnboundedPage(long width, long height) {
-    // As many pixels as a bitmap from outside data may take bytes: a palette page image takes one byte for each.
-    if (boundedBitmapBytes(width, height)) return;
-    throwMessage(ErrorId::MemoryAllocation,
-                 formatText("Unable to create page image of %ld x %ld pixels, more than the %llu pixels that a page "
-                            "image may have",
-                            width, height, static_cast<unsigned long long>(kMaxBitmapBytes)));
 }
 
 }  // namespace
@@ -104,7 +93,7 @@ void woxGDImplementor::createImage(woxColorSpace bgSpace, unsigned long bgColour
         trueColour || (ini_->isColor() && colourDepth > 8) || outputSize.x > 0 || outputSize.y > 0;
     // libgd refuses sizes of 0 and those whose pixels would overflow; a page of such a size cannot be drawn.
     if (width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX) {
-        refuseUnboundedPage(width, height);
+        refuseUnboundedPageImage(width, height);
         image_.reset(wantsTrueColour ? gdImageCreateTrueColor(static_cast<int>(width), static_cast<int>(height))
                                      : gdImageCreate(static_cast<int>(width), static_cast<int>(height)));
     }

@@ -160,6 +160,7 @@ private:
         int hinting = 0;
         int resolution = 0;  ///< dots per inch of the drawing
         bool mirrored = false;
+        double stretch = 1;  ///< of the glyphs along the baseline
     };
     TextStyle styleOf(const woxTextObject& text, const woxAFPFont* font, int resolution) const;
     /// Page units to a unit of the font's character metrics.

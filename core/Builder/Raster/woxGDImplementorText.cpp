@@ -98,6 +98,12 @@ double pointSizeOf(const woxTextObject& text, const woxAFPFont* font) {
     return height <= 0 ? 10.0 : height / 10.0;
 }
 
+/// How much wider than their natural width the glyphs of a text are drawn, as a PDF page may ask.
+double stretchOf(const woxTextObject& text) {
+    const float stretch = text.getHScaleFactor();
+    return stretch > 0 ? stretch : 1;
+}
+
 /// Counter-clockwise, in radians. The rotation of text is its inline axis, clockwise, but that of text of PDF input
 /// at an angle other than a right one is that angle, counter-clockwise.
 double angleOf(const woxTextObject& text) {
@@ -128,9 +134,11 @@ void moveTextPosition(const woxTextObject& text, double& x, double& y, double di
 
 /// The advance list of one call, and the extra record that asked for it.
 struct Extra {
-    explicit Extra(int resolution, int flags = kExtraFlags, bool mirrored = false) {
+    explicit Extra(int resolution, int flags = kExtraFlags, bool mirrored = false, double stretch = 1) {
         record.flags = mirrored ? flags | woxFTEX_MIRROR : flags;
+        if (stretch != 1) record.flags |= woxFTEX_STRETCH;
         record.hdpi = record.vdpi = resolution;
+        record.stretch = stretch;
     }
     ~Extra() {
         if (record.xshow) gdFree(record.xshow);
@@ -146,7 +154,7 @@ struct Extra {
         }
         return sum;
     }
-    gdFTStringExtra record{};
+    woxFTStringExtra record{};
 };
 
 /// The spacing that a text's controls add, in pixels at a resolution: after every character, and as the width of
@@ -231,7 +239,8 @@ woxGDImplementor::TextStyle woxGDImplementor::styleOf(const woxTextObject& text,
             angleOf(text),
             static_cast<int>(ini_->getTTFFontInterpreter()),
             resolution,
-            text.mirrorsGlyphs()};
+            text.mirrorsGlyphs(),
+            stretchOf(text)};
 }
 
 int woxGDImplementor::setFont(const char* fontFile) {
@@ -375,7 +384,7 @@ double woxGDImplementor::metricScaleOf(const woxAFPFont& font) const {
 int woxGDImplementor::drawCode(const woxTextObject& text, const TextStyle& style, char32_t code, bool useFontEncoding,
                                double x, double y) {
     int box[8] = {};
-    Extra extra(style.resolution, kExtraFlags, style.mirrored);
+    Extra extra(style.resolution, kExtraFlags, style.mirrored, style.stretch);
     const char* error = nullptr;
     if (useFontEncoding) {
         const auto byte = static_cast<unsigned char>(code);
@@ -531,7 +540,7 @@ double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run,
         } else {
             const double drawn = drawGlyphValues(run, style, run.glyphs.subspan(at, 1), x, y);
             const std::optional<double> given = widths ? widths->advanceOf(code) : std::nullopt;
-            advance = given ? *given * unitScale * style.size : drawn;
+            advance = given ? *given * unitScale * style.size * style.stretch : drawn;
             advance += i;
         }
         if (logged) logText(LogFlag::Detail, format, code, x, y, advance);
@@ -543,7 +552,7 @@ double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run,
 
 double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& style, std::span<const uint16_t> values,
                                          double x, double y) {
-    Extra extra(style.resolution, kExtraFlags, style.mirrored);
+    Extra extra(style.resolution, kExtraFlags, style.mirrored, style.stretch);
     int box[8] = {};
     const char* file = currentFontFile_.c_str();
     const auto count = static_cast<int>(values.size());
@@ -576,7 +585,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
     // FreeType places the characters itself where the controls add nothing to them.
     if (spacing.character == 0 && (spacing.space == 0 || characters.find(U' ') == std::u32string::npos)) {
         int box[8] = {};
-        Extra extra(pageResolution, kExtraFlags, text->mirrorsGlyphs());
+        Extra extra(pageResolution, kExtraFlags, text->mirrorsGlyphs(), stretchOf(*text));
         draw(characters, start.x, start.y, box, extra);
         width = box[2] - box[0];
     } else {
@@ -586,7 +595,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
             double advance = spacing.space;
             if (character != U' ' || spacing.space == 0) {
                 int box[8] = {};
-                Extra extra(pageResolution, kExtraFlags, text->mirrorsGlyphs());
+                Extra extra(pageResolution, kExtraFlags, text->mirrorsGlyphs(), stretchOf(*text));
                 draw({&character, 1}, x, y, box, extra);
                 advance = extra.total();
             }

@@ -2,16 +2,34 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/Error.h"
+#include "deplibs/wox/libpdf/Syntax.h"
 
 namespace zpdf {
 namespace {
 
 constexpr size_t kPagesPerGroup = 256;
+/// The longest side of a page in default units that PDF allows, 200 inches.
+constexpr double kMaxPageSide = 14400;
+
+/// The size of a page's unit in points: 1, or the least of 2, 5, 10, 20, 50 ... that brings a larger page within
+/// PDF's bounds; their reciprocals scale the content exactly in a few decimals.
+double userUnitOf(const Page& page) {
+    const double side = std::max(page.width, page.height);
+    if (!(side > kMaxPageSide)) return 1;
+    constexpr double kLargest = 1e6;
+    for (double decade = 1; decade < kLargest; decade *= 10) {
+        for (const double step : {2.0, 5.0, 10.0}) {
+            if (side / (step * decade) <= kMaxPageSide) return step * decade;
+        }
+    }
+    return kLargest;
+}
 
 enum AnnotationFlag : uint32_t { kInvisible = 1, kHidden = 2, kPrint = 4, kNoView = 32, kLocked = 128 };
 
@@ -62,14 +80,34 @@ void Document::addPage(Page& page) {
     if (pages_.size() % kPagesPerGroup == 0) pageGroups_.push_back(file_.reserve());
     const Ref object = file_.reserve();
 
+    // A page beyond PDF's bounds keeps its size through a user unit of several points (PDF 1.6), in which its box,
+    // its content and its links are given.
+    const double unit = userUnitOf(page);
     Dict entries("Page");
-    entries.set("Parent", pageGroups_.back()).set("MediaBox", Rect{0, 0, page.width, page.height});
+    entries.set("Parent", pageGroups_.back()).set("MediaBox", Rect{0, 0, page.width / unit, page.height / unit});
+    if (unit > 1) {
+        entries.set("UserUnit", unit);
+        file_.require(Version::v1_6);
+    }
     if (page.rotation != 0) entries.set("Rotate", page.rotation);
-    entries.set("Contents", file_.addStream({}, page.content.finish())).set("Resources", page.content.resources());
+    std::string_view operators = page.content.finish();
+    std::string scaled;
+    if (unit > 1) {
+        constexpr int kDecimals = 6;
+        appendReal(scaled, 1 / unit, kDecimals);
+        scaled += " 0 0 ";
+        appendReal(scaled, 1 / unit, kDecimals);
+        scaled.append(" 0 0 cm\n").append(operators);
+        operators = scaled;
+    }
+    entries.set("Contents", file_.addStream({}, operators)).set("Resources", page.content.resources());
     if (structure_) entries.set("StructParents", structure_->addPage(object, page.structure)).setName("Tabs", "S");
 
     Array annotations;
-    for (const Link& link : page.links) annotations.add(addLink(object, link));
+    for (Link link : page.links) {
+        link.area = {link.area.left / unit, link.area.bottom / unit, link.area.right / unit, link.area.top / unit};
+        annotations.add(addLink(object, link));
+    }
     if (signatureField_ && pages_.empty()) annotations.add(signatureField_);
     if (!annotations.empty()) entries.set("Annots", annotations);
 

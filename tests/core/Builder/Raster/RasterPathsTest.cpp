@@ -435,5 +435,34 @@ TEST(RasterPaths, TextOfAPdfPageAtAnAngleRunsAlongThatAngle) {
     }
 }
 
+// A text matrix or a horizontal scale that makes the glyphs wider or narrower than they are high draws them so in page
+// images, their advances with them, as PDF output and other readers draw them.
+TEST(RasterPaths, TextStretchedOrNarrowedAlongItsBaselineIsDrawnSo) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"wide matrix", "BT /F1 1 Tf 20 0 0 10 60 500 Tm (Wide words) Tj ET"},
+        {"narrow matrix", "BT /F1 1 Tf 10 0 0 20 60 500 Tm (Tall words) Tj ET"},
+        {"horizontal scale", "BT /F1 10 Tf 2 0 0 1 60 500 Tm 200 Tz (Scaled words) Tj ET"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const std::string pdf =
+            PdfText::letterPage("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>", text).text();
+        Converter converter;
+        const std::string rendered = converter.dir / "reference";
+        outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
+                  converter.dir.write("reference.pdf", pdf), rendered});
+        const ProcessResult result =
+            converter.convert(pdf, {"-PNG", "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const std::vector<int> expected = inkBoxOf(rendered + ".pgm"), drawn = inkBoxOf(converter.onlyOutput());
+        ASSERT_EQ(expected.size(), 4U);
+        ASSERT_EQ(drawn.size(), 4U);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], 4) << i;
+    }
+}
+
 }  // namespace
 }  // namespace test

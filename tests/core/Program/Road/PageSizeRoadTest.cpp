@@ -11,6 +11,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
 
 namespace test {
@@ -26,12 +27,24 @@ std::string pageOfSize(int width, int height) {
                                       afp::text("Page of a given size")));
 }
 
+/// One PDF page of the given size in points, with a blue square.
+std::string pdfPageOfSize(int width, int height) {
+    PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " + std::to_string(height) +
+            "] /Contents 4 0 R >>");
+    pdf.addStream("", "0 0 1 rg 100 100 500 500 re f");
+    return pdf.text();
+}
+
 struct Case {
     const char* name;
-    int width, height;
+    int width, height;  ///< In units of 240 to the inch, or in points for a PDF page.
     std::vector<std::string> options;
     int status;
     const char* told;  ///< What the console says; nothing for a page that converts.
+    bool pdf = false;
 };
 
 const Case kCases[] = {
@@ -50,9 +63,36 @@ const Case kCases[] = {
      "pixels that a page image may have"},
     {"136 inches as colour JPEG", 32767, 32767, {"-JPEG", "-c"}, kRefused, "32767 x 32767 pixels, more than"},
     {"136 inches as PNG", 32767, 32767, {"-PNG"}, kRefused, "32767 x 32767 pixels, more than"},
-    // A PDF page holds 200 inches, and the page image of a large drawing still fits.
+    // A PDF page holds 200 inches, or more in a larger unit, and the page image of a large drawing still fits.
     {"136 inches in PDF", 32767, 32767, {"-PDF"}, 0, nullptr},
+    {"250 inches in PDF, in a user unit", 60000, 60000, {"-PDF"}, 0, nullptr},
     {"a drawing of 34 x 44 inches as G4 TIFF", 8160, 10560, {"-TIFF", "-G4"}, 0, nullptr},
+    // A PDF page of 200 inches square, drawn whole or object by object.
+    {"200 inches of PDF as G4 TIFF",
+     14400,
+     14400,
+     {"-TIFF", "-G4"},
+     kRefused,
+     "E100: Memory allocation error: Unable to create page image of 48000 x 48000 pixels, more than the 268435456 "
+     "pixels that a page image may have",
+     true},
+    // A page drawn whole is one pixel wider and taller.
+    {"200 inches of PDF drawn whole as G4 TIFF",
+     14400,
+     14400,
+     {"-nco", "-TIFF", "-G4"},
+     kRefused,
+     "E100: Memory allocation error: Unable to create page image of 48001 x 48001 pixels, more than the 268435456 "
+     "pixels that a page image may have",
+     true},
+    {"200 inches of PDF drawn whole as colour PNG",
+     14400,
+     14400,
+     {"-nco", "-PNG", "-c"},
+     kRefused,
+     "48001 x 48001 pixels, more than",
+     true},
+    {"34 x 44 inches of PDF drawn whole as G4 TIFF", 2448, 3168, {"-nco", "-TIFF", "-G4"}, 0, nullptr, true},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -72,7 +112,8 @@ constexpr long kRefusedPeakKilobytes = 256 * 1024;
 TEST_P(PageSize, IsDrawnOrRefusedInTheSameWordsOnEveryRoad) {
     const Case& c = GetParam();
     const Converter converter;
-    const ProcessResult result = converter.convert(pageOfSize(c.width, c.height), c.options);
+    const ProcessResult result = c.pdf ? converter.convert(pdfPageOfSize(c.width, c.height), c.options, "input.pdf")
+                                       : converter.convert(pageOfSize(c.width, c.height), c.options);
     EXPECT_EQ(result.status, c.status) << result.out << result.err;
     if (c.told) {
         EXPECT_TRUE(toldOnce(result, c.told)) << result.out << result.err;

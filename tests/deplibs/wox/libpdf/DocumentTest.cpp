@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/Fonts.h"
@@ -256,6 +258,39 @@ TEST_F(PdfDocument, DrawsAPaletteImageThroughItsMask) {
                 EndsWith(std::string("\0\0\xFF\xFF\xFF\xFF", 6)));
     image.height = 2;
     EXPECT_THROW(addImage(file, image), Error);
+}
+
+// PDF allows 200 inches a side in default units. A larger page is given in a user unit of several points, its box,
+// content and links with it, so that a reader shows it at its size; one of 200 inches needs none.
+TEST_F(PdfDocument, GivesAPageOver200InchesInAUserUnit) {
+    const struct {
+        double width;
+        int unit;
+    } cases[] = {{14400, 1}, {20000, 2}, {50000, 5}};
+    for (const auto& [width, unit] : cases) {
+        SCOPED_TRACE(width);
+        open();
+        page_.width = width;
+        page_.height = 12000;
+        page_.links.push_back({{100, 200, 300, 400}, "http://a.example/", false});
+        finishWithPage("corner");
+
+        const std::string qdf = dir_ / "qdf.pdf";
+        outputOf({"qpdf", "--qdf", "--object-streams=disable", path_, qdf});
+        const std::string pdf = test::readFile(qdf);
+        const auto list = [&](std::initializer_list<double> values) {
+            std::string text = "[\n";
+            for (const double value : values) text += "    " + std::to_string(std::lround(value / unit)) + "\n";
+            return text + "  ]";
+        };
+        EXPECT_THAT(pdf, HasSubstr("/MediaBox " + list({0, 0, width, 12000})));
+        EXPECT_THAT(pdf, HasSubstr("/Rect " + list({100, 200, 300, 400})));
+        EXPECT_EQ(pdf.find("/UserUnit " + std::to_string(unit)) != std::string::npos, unit > 1);
+        EXPECT_THAT(outputOf({"pdfinfo", path_}), ContainsRegex(unit > 1 ? "PDF version: +1.6" : "PDF version: +1.4"));
+        // The text drawn 20 points in lies as many units in as the unit divides.
+        EXPECT_THAT(outputOf({"pdftotext", "-bbox", path_, "-"}),
+                    HasSubstr("xMin=\"" + std::to_string(20.0 / unit) + "\""));
+    }
 }
 
 }  // namespace
