@@ -165,13 +165,18 @@ sub logicalOrder {
     return $logical;
 }
 
-# Where an upright text begins and ends along its line, in pels of the page; nothing where its box is not known.
+# Where a text begins and ends along its line, in pels of the page, for a text that reads along the page's edges:
+# its box, read in the way the text reads. Nothing where the box is not known.
 sub extentOf {
-    my ($text) = @_;
+    my ($text, $angle) = @_;
     my $box = $text->getBoundaryBox();
     my $units = $text->getResolution();
-    return () if !$units || $box->{right} <= $box->{left};
-    return ($box->{left} * $resolution / $units, $box->{right} * $resolution / $units);
+    return () if !$units || $box->{right} <= $box->{left} || $box->{bottom} <= $box->{top};
+    my ($from, $to) = $angle == 0 ? ($box->{left}, $box->{right})
+                    : $angle == 90 ? (-$box->{bottom}, -$box->{top})
+                    : $angle == 180 ? (-$box->{right}, -$box->{left})
+                    : $angle == 270 ? ($box->{top}, $box->{bottom}) : return ();
+    return ($from * $resolution / $units, $to * $resolution / $units);
 }
 
 # The size of a text in points: its own, else that of its font, as graphics text has it.
@@ -201,10 +206,11 @@ sub writeText {
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 80%%", $angle) : '';
     my $colour = sprintf("#%06X", $text->getColor());
     my $font = fontOf($text);
-    my $baseline = px($y);
-    my ($from, $to) = $angle ? () : extentOf($text);
+    # The line is a row of the page for text that reads across it, a column for text that reads up or down it.
+    my $baseline = $angle % 180 ? px($text->getXPos()) : px($y);
+    my ($from, $to) = extentOf($text, $angle);
     if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{baseline} eq $baseline
-        && $openSpan->{font} eq $font && $openSpan->{colour} eq $colour) {
+        && $openSpan->{turn} eq $turn && $openSpan->{font} eq $font && $openSpan->{colour} eq $colour) {
         my $em = ($size < $openSpan->{size} ? $size : $openSpan->{size}) / 72 * $resolution;
         if ($from - $openSpan->{to} <= $em * 0.1 && $openSpan->{to} - $from <= $em / 3) {
             $openSpan->{characters} .= $characters;

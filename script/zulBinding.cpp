@@ -14,8 +14,18 @@
 
 namespace {
 
-// Only its address matters: it tells our marks from any other magic.
-MGVTBL markTable = {};
+// When a reference is freed, its object need no longer be kept in the registry for it.
+int releaseMark(pTHX_ SV* referent, MAGIC* mark) {
+    woxScriptReferences::release(INT2PTR(const void*, SvIVX(referent)), static_cast<uint32_t>(mark->mg_len));
+    return 0;
+}
+
+// Its address tells our marks from any other magic.
+MGVTBL markTable = [] {
+    MGVTBL table{};
+    table.svt_free = releaseMark;
+    return table;
+}();
 
 struct Bound {
     const zulPackage* package;

@@ -428,6 +428,16 @@ void woxAFPTextWriter::setTextColor(const woxTextObject& text, wox::afp::Text& o
 // the pen would stand past its end by more than half the tolerance begins a text of its own at its place. Not where
 // the pen stands short of that place, as it does after narrower letters: there the character would run past its end
 // all the same, and only open a gap within the word before it.
+// A kerning may set a character back from where the one before it ends, by more than the tolerance. Where the
+// printer's pen, after narrower letters, stands short of the character all the same, the character goes on the word:
+// at its own place it would stand off from the word by the width that the narrower letters lost.
+bool woxAFPTextWriter::isWhereTheWordGoesOn(uint16_t inlineRotation, _woxFloatPoint at, const WordEnd& end) {
+    const float along = aheadOf(inlineRotation, at, end.next);
+    const float across = inlineRotation % 180 == 0 ? at.y - end.next.y : at.x - end.next.x;
+    if (std::abs(across) > end.tolerance) return false;
+    return std::abs(along) <= end.tolerance || (along < 0 && aheadOf(inlineRotation, end.printed, at) <= 0);
+}
+
 void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _woxFloatPoint next, float printed,
                                  float tolerance) {
     // Of the tolerance. Readers part words where a tenth of the size stays clear, and the narrowest word gaps are
@@ -444,7 +454,7 @@ void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _
                end.underscore == character.getUnderScore() && end.overstrike == character.getOverStrike() &&
                end.overstrikeCharacter == character.getOverStrikeCharacter() &&
                end.increment == character.getInterCharacterIncrement() &&
-               std::abs(at.x - end.next.x) <= end.tolerance && std::abs(at.y - end.next.y) <= end.tolerance &&
+               isWhereTheWordGoesOn(inlineRotation, at, end) &&
                (aheadOf(inlineRotation, end.printed, at) <= 0 ||
                 aheadOf(inlineRotation, pastCharacter(inlineRotation, end.printed.x, end.printed.y, printed), next) <=
                     end.tolerance * kPenRunsAhead);

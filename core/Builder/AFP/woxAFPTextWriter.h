@@ -116,6 +116,7 @@ private:
         float tolerance = 0;
     };
     std::optional<WordEnd> wordEnd_;
+    static bool isWhereTheWordGoesOn(uint16_t inlineRotation, _woxFloatPoint at, const WordEnd& end);
     /// By the coded font or character set name of an output font.
     std::unordered_map<std::string, std::string> standardFaces_;
     /// The reasons, each followed by the font's name, of the runs told of as unwritten.

@@ -12,6 +12,7 @@
 #include "core/Builder/ASCII/woxTextGrid.h"
 #include "core/Builder/woxContainerFontAdvances.h"
 #include "core/Builder/woxPassiveVisitor.h"
+#include "core/Builder/woxWordSpacing.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 
 /// Writes pages as plain text: the runs are dropped into a grid of cells the size of the page's smallest font.
@@ -122,7 +123,6 @@ private:
     int64_t row_ = 0;
     int64_t lastBaseline_ = 0;
     int64_t baselineTolerance_ = 0;  ///< Runs whose baselines are closer share a row.
-    bool onPage_ = false;            ///< The run placed last starts within the page.
 
     /// Where the previous horizontal run ends on the page and in the grid, when its fonts tell its width.
     /// A word that a PDF producer cut into several strings continues there instead of at the cell of its own
@@ -138,12 +138,7 @@ private:
     std::optional<RunEnd> runEnd_;
     woxContainerFontAdvances containerFonts_;
 
-    /// The baseline of the upright runs placed last, and the least character spacing among them, in page units.
-    struct LineSpacing {
-        float y = 0;
-        float letterSpacing = 0;
-    };
-    std::optional<LineSpacing> lineSpacing_;
+    woxWordSpacing wordSpacing_;
     bool continueRun_ = false;
     /// The run starts after the previous one on its line, apart from it by a word's gap: it keeps a blank before it.
     bool followsRun_ = false;

@@ -129,7 +129,7 @@ void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
 
 void woxASCIIVisitor::layOutGrid(woxPage& page) {
     runEnd_.reset();
-    lineSpacing_.reset();
+    wordSpacing_.reset();
     const PageMeasures measures = measure(page);
     const int64_t scale = std::max<int64_t>(1, roundedQuotient(measures.resolution, kBaseResolution));
     baselineTolerance_ = measures.width / 100 / scale;
@@ -303,22 +303,11 @@ float woxASCIIVisitor::emOf(const woxTextObject& text) const {
            static_cast<float>(coordinateSystem_->getResolution()) / kTenthsOfAPointPerInch;
 }
 
-// Some producers shift the glyphs of a string apart by its character spacing where the string holds the end of one
-// word and the start of the next. Letter spacing for its own sake is shared by the line, so only spacing wider than
-// the least of the line's runs parts words.
 bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
                                        float letterSpacing) {
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const float tolerance = static_cast<float>(std::max<int64_t>(1, baselineTolerance_));
-    if (!lineSpacing_ || std::abs(start.y - lineSpacing_->y) >= tolerance) {
-        lineSpacing_ = LineSpacing{.y = start.y, .letterSpacing = letterSpacing};
-        return false;
-    }
-    const float lineLetterSpacing = lineSpacing_->letterSpacing;
-    lineSpacing_->letterSpacing = std::min(lineLetterSpacing, letterSpacing);
-    // Glyphs that stand closer than a word gap do not part words, however tight a string before them on the line.
-    const float em = emOf(text);
-    return em > 0 && std::min(letterSpacing, letterSpacing - lineLetterSpacing) >= kWordGapInEms * em;
+    return wordSpacing_.partsWords(start, letterSpacing, emOf(text), tolerance);
 }
 
 // Each glyph follows the previous run, as a word would, and keeps one blank cell before the next, or as many as the
@@ -404,7 +393,7 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
     if (const auto previous = entry->second.runs.find(row); previous != entry->second.runs.end()) {
         column = turnedColumn(previous->second, text, along.x, em, column);
     }
-    const woxTextGrid::Place place = grid.nearestFit({column, row, woxOrientation::Deg0}, letters.size());
+    const woxTextGrid::Place place{column, row, woxOrientation::Deg0};
     if (!letters.empty() && grid.write(letters, place)) {
         const float extent = runExtent(text);
         entry->second.runs[place.row] = {.first = place.column,
@@ -458,9 +447,13 @@ void woxASCIIVisitor::calculateXYLoc(int x, int y) {
         column_ = column;
         row_ = row;
     }
-    // The cells round a position at the foot of the page to a row below the last: the run belongs in that one.
-    onPage_ = x >= 0 && y >= 0 && static_cast<float>(x) <= pageExtent_.x && static_cast<float>(y) <= pageExtent_.y;
-    if (onPage_ && !informationMode_ && grid_.rows() > 0) row_ = std::clamp<int64_t>(row_, 0, grid_.rows() - 1);
+    // The cells round a position at an edge of the page to a cell beyond the grid: the run belongs in the last one.
+    const bool onPage =
+        x >= 0 && y >= 0 && static_cast<float>(x) <= pageExtent_.x && static_cast<float>(y) <= pageExtent_.y;
+    if (onPage && !informationMode_ && grid_.rows() > 0) {
+        row_ = std::clamp<int64_t>(row_, 0, grid_.rows() - 1);
+        column_ = std::max<int64_t>(column_, 0);
+    }
 }
 
 void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation orientation) {
@@ -476,12 +469,13 @@ void woxASCIIVisitor::writeTextToBuffer(std::string_view text, woxOrientation or
     if (wordEnd_ && row_ == wordEnd_->row) {
         column_ = std::clamp(column_, wordEnd_->column + 1, wordEnd_->column + std::max<int64_t>(1, wordEnd_->spaces));
     }
-    woxTextGrid::Place place{column_, row_, orientation};
-    // A run at the end of the last row would pass the end of the grid: it ends there instead.
-    if (onPage_ && !informationMode_) place = grid_.nearestFit(place, text.size());
-    column_ = place.column;
-    row_ = place.row;
+    // A run that meets text placed before it would fill only the blanks of that text and mix the letters of both: it
+    // starts after it instead, unless it prints the same letters over them, as a bold made by printing twice does.
+    if (!informationMode_ && orientation == woxOrientation::Deg0) {
+        column_ = grid_.columnClearOfText({column_, row_, orientation}, text);
+    }
     endColumn_ = column_ + static_cast<int64_t>(text.size());
+    const woxTextGrid::Place place{column_, row_, orientation};
     if (!(informationMode_ ? grid_.mark(text.size(), place) : grid_.write(text, place))) textOverlaps_ = true;
     textPlaced_ = true;
 }

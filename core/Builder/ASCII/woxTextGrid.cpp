@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 
@@ -24,7 +25,7 @@ void woxTextGrid::reset(int64_t columns, int64_t rows) {
     if (rows > 0 && columns > kMaxCells / rows) {
         throwMessage(ErrorId::MemoryAllocation, "The page is too large for ASCII output");
     }
-    columns_ = columns;
+    pageColumns_ = columns_ = columns;
     rows_ = rows;
     cells_.assign(columns * rows, kBlank);
 }
@@ -43,16 +44,46 @@ woxTextGrid::Path woxTextGrid::pathOf(size_t length, const Place& place) const {
     }
 }
 
-woxTextGrid::Place woxTextGrid::nearestFit(Place place, size_t length) const {
-    const auto count = static_cast<int64_t>(length);
-    const int64_t size = std::ssize(cells_);
-    if (place.orientation != woxOrientation::Deg0 || size == 0 || count > size) return place;
-    place.row = std::clamp<int64_t>(place.row, 0, rows_ - 1);
-    const int64_t start = std::clamp<int64_t>(columns_ * place.row + place.column, 0, size - count);
-    return {start % columns_, start / columns_, place.orientation};
+bool woxTextGrid::fitsRow(size_t length, const Place& place) {
+    const int64_t end = place.column + static_cast<int64_t>(length);
+    if (place.row < 0 || place.row >= rows_ || place.column < 0) return false;
+    if (end <= columns_) return true;
+    if (end > kMaxCells / rows_) return false;
+    std::string wider(end * rows_, kBlank);
+    for (int64_t row = 0; row < rows_; ++row) {
+        std::copy_n(cells_.begin() + row * columns_, columns_, wider.begin() + row * end);
+    }
+    cells_ = std::move(wider);
+    columns_ = end;
+    return true;
+}
+
+int64_t woxTextGrid::columnClearOfText(const Place& place, std::string_view text) const {
+    if (place.row < 0 || place.row >= rows_ || place.column < 0) return place.column;
+    const std::string_view row = std::string_view(cells_).substr(place.row * columns_, columns_);
+    const auto taken = [&](int64_t column) { return column < columns_ && row[column] != kBlank; };
+    const auto length = std::ssize(text);
+    // A bold or a shadow that prints a run twice, a little apart.
+    bool overprints = true;
+    for (int64_t i = 0; i < length && overprints; ++i) {
+        overprints = !taken(place.column + i) || text[i] == kBlank || row[place.column + i] == text[i];
+    }
+    if (overprints) return place.column;
+    // Beyond the row's end there is no text.
+    int64_t column = place.column;
+    while (column < columns_) {
+        const int64_t end = std::min(column + length, columns_);
+        int64_t cell = column;
+        while (cell < end && !taken(cell)) ++cell;
+        if (cell == end) break;
+        while (taken(cell)) ++cell;
+        column = cell + 1;
+    }
+    return column;
 }
 
 bool woxTextGrid::write(std::string_view text, const Place& place) {
+    if (place.orientation == woxOrientation::Deg0 && !fitsRow(text.size(), place)) return false;
     auto [fits, cell, step] = pathOf(text.size(), place);
     if (!fits) return false;
 

@@ -8,7 +8,8 @@
 
 /// The character cells of one page of ASCII output.
 ///
-/// Only the grid as a whole has edges: a run that passes the end of its row goes on in the next one.
+/// A horizontal run that passes the end of its row widens the grid, rather than going on in the next row among the
+/// letters of another line. For the marks of the information mode only the grid as a whole has edges.
 class woxTextGrid {
 public:
     /// Where a run starts, and which way it reads, counter-clockwise.
@@ -25,14 +26,15 @@ public:
 
     /// Makes it blank. Raises E100 for more cells than any page could use.
     void reset(int64_t columns, int64_t rows);
-    int64_t columns() const { return columns_; }
+    /// The columns it was made with, which widening does not change.
+    int64_t columns() const { return pageColumns_; }
     int64_t rows() const { return rows_; }
 
     /// A horizontal run yields to what is there, a vertical one replaces it. False for a run that does not fit.
     bool write(std::string_view text, const Place& place);
-    /// The place nearest to `place` where a horizontal run of `length` cells fits: in the last row for a place below
-    /// it, and back from the end of the grid for a run that would pass it. Any other place stays.
-    Place nearestFit(Place place, size_t length) const;
+    /// The column from which a horizontal run meets no other text of its row: `place`'s own where it meets none or
+    /// only prints the same letters over it, else the second column past the text that it would run into.
+    int64_t columnClearOfText(const Place& place, std::string_view text) const;
     /// Only marks the cells of a run. False, too, when it meets a cell that is marked already.
     bool mark(size_t length, const Place& place);
 
@@ -48,8 +50,11 @@ private:
     };
 
     Path pathOf(size_t length, const Place& place) const;
+    /// Whether a horizontal run of `length` cells fits into its row, once the grid is widened for it.
+    bool fitsRow(size_t length, const Place& place);
 
-    int64_t columns_ = 0;
+    int64_t pageColumns_ = 0;
+    int64_t columns_ = 0;  ///< Of each row in `cells_`.
     int64_t rows_ = 0;
     std::string cells_;
 };

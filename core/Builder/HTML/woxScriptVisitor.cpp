@@ -153,6 +153,7 @@ int woxScriptVisitor::initializeDoc(woxDocument* document) {
 
 void woxScriptVisitor::initializePage(woxPage* page) {
     ++pageNumber_;
+    wordSpacing_.reset();
     woxVisitor::initializePage(page);
     logResult("initializePage", factory_ ? factory_->initializePage(page) : 0);
 }
@@ -240,12 +241,45 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     // The script reads the letters that the single-byte text lacks, such as Greek of UTF-16 text, as Unicode, and
     // the letters of each ligature.
     std::vector<int> characters = lostCharactersOf(*text);
-    // The text holds only the first letter of a ligature.
-    if (characters.empty() && text->hasLetters()) characters = text->getSpelledUnicodeText();
+    if (std::vector<int> spaced = spacedCharacters(*text, characters); !spaced.empty()) {
+        characters = std::move(spaced);
+    } else if (characters.empty() && text->hasLetters()) {
+        // The text holds only the first letter of a ligature.
+        characters = text->getSpelledUnicodeText();
+    }
     const ScriptCharacters given(*text, characters);
     measureContainerFontRun(*text, coordinateSystem_->getNativePos());
     const ScriptAngle turned(*text);
     return callAt(*text, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeText, "writeText");
+}
+
+std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, const std::vector<int>& characters) {
+    constexpr float kDecipointsPerInch = 720, kPointsPerInch = 72;
+    const float increment = text.getInterCharacterIncrement();
+    if (text.getIAxisRot() != 0 || std::fmod(text.getRotation(), 360.0F) != 0 ||
+        increment == woxTextObject::kIncrementNotSet) {
+        return {};
+    }
+    const auto resolution = static_cast<float>(coordinateSystem_->getResolution());
+    const float em = static_cast<float>(std::max(0, text.getCurrentFontHeight())) * resolution / kDecipointsPerInch;
+    const bool apart = wordSpacing_.partsWords(coordinateSystem_->getNativePos(), increment * text.scaleTo(resolution),
+                                               em, std::max(1.0F, resolution / kPointsPerInch));
+    const std::span<const int> own = characters.empty() ? text.getUnicodeText() : std::span<const int>(characters);
+    if (!apart || own.size() < 2) return {};
+    // Each glyph keeps its letters, a ligature all of them.
+    const bool spelled = characters.empty() && text.hasLetters();
+    std::vector<int> spaced;
+    for (size_t glyph = 0; glyph < own.size(); ++glyph) {
+        const bool blank = own[glyph] == ' ';
+        if (glyph > 0 && !blank && spaced.back() != ' ') spaced.push_back(' ');
+        const std::u32string_view letters = spelled ? text.getLetters(glyph) : std::u32string_view();
+        if (letters.empty()) {
+            spaced.push_back(own[glyph]);
+        } else {
+            spaced.insert(spaced.end(), letters.begin(), letters.end());
+        }
+    }
+    return spaced;
 }
 
 void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoint at) {

@@ -5,6 +5,7 @@
 
 #include "core/Builder/woxContainerFontAdvances.h"
 #include "core/Builder/woxVisitor.h"
+#include "core/Builder/woxWordSpacing.h"
 
 class woxVisitorMethodsFactory;
 
@@ -89,6 +90,10 @@ private:
     /// box of its advances at a place, so that the script can join the runs of a word that a producer places glyph by
     /// glyph.
     void measureContainerFontRun(woxTextObject& text, _woxFloatPoint at);
+    /// The characters of a run whose character spacing parts its glyphs by a word's gap, with a blank between each two
+    /// of them, so that the script keeps its words apart; empty for any other run. `characters` are those that the
+    /// script is to have, or empty for the run's own.
+    std::vector<int> spacedCharacters(const woxTextObject& text, const std::vector<int>& characters);
     /// Counts a picture that the script could not save as left out, and names it.
     static void reportUnsaved(const char* kind, const char* name, const char* reason);
     /// A GOCA line reaches the script as the rule it is when it runs along an axis.
@@ -101,6 +106,7 @@ private:
 
     woxVisitorMethodsFactory* factory_ = nullptr;
     woxContainerFontAdvances containerFonts_;
+    woxWordSpacing wordSpacing_;
     bool initialized_ = false;
     int pageNumber_ = 0;  ///< Within the run, for the warnings.
     /// The kinds of object of the page that no callback has, with their numbers, in the order they came.

@@ -37,8 +37,12 @@ using Kind = woxPDFTagging::Kind;
 int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     if (!text || !pageOpen_) return 0;
     // The image of a page's part draws the text in it; where its font allows, it stays searchable over the image.
+    // Invisible text adds nothing to the image, and is written as it is elsewhere.
     const bool overImage = isRasterised(*text);
-    if (overImage && (text->isSuppressed() || text->isRemoved() || !woxPDFPage::isKeptOverPageImage(*text))) return 0;
+    if (overImage && !isInvisibleInputText(*text) &&
+        (text->isSuppressed() || text->isRemoved() || !woxPDFPage::isKeptOverPageImage(*text))) {
+        return 0;
+    }
     moveAbsolutePosition(text);
     // The invisible text of PDF input, such as the words that recognition laid over a scanned page, is written
     // invisible too, so that searching and copying still find it; other suppressed text is left out.

@@ -211,11 +211,13 @@ public:
     /// Whether character sets can be drawn through it: it was found, or its code points come from a shipped file of
     /// this very code page and not from a stand-in. A print file often includes its character sets and leaves out
     /// the code page.
-    bool servesCharacterSets() const {
+    bool servesCharacterSets() const { return isFound() || !isStandIn(); }
+    /// Whether its code points come from the built-in table or from the file of another code page, which stands in
+    /// for this one: the characters in which the two differ come out wrong.
+    bool isStandIn() const {
         using enum woxMapFileLocation;
         const woxMapFileLocation location = getMapFileLocation();
-        return isFound() ||
-               (getMapFileName() && location != MappingDefDefault && location != IniDefault && location != Fallback);
+        return !getMapFileName() || location == MappingDefDefault || location == IniDefault || location == Fallback;
     }
     /// Whether the registry has loaded it.
     bool isMappingDefFilled() const { return mappingDefFilled_; }

@@ -109,6 +109,8 @@ void woxDataParser::loadCodePage() {
     codePage_.setCodePagePath(settings().getCodePagePath());
     codePage_.setCPGID(codePageName_ ? cpgidOf(codePageName_.get()).c_str() : nullptr);
     codePage_.mapCodePage(false, settings());
+    // The characters in which the stand-in differs from the spool's code page come out wrong.
+    if (codePage_.isStandIn()) incUnsupportedObjectCount();
 }
 
 int woxDataParser::open() {

@@ -557,7 +557,9 @@ void woxIPSPathConverter::drawRectangle(GfxState* state, bool filled, bool horiz
 }
 
 void woxIPSPathConverter::drawFilledRectangle(GfxState* state, bool filled, bool horizontal, const Corners& c) {
-    const double lw = state->getTransformedLineWidth();
+    // A stroke reaches half the pen beyond its path; a fill covers its path alone, so that the bars of a bar code
+    // keep the gaps between them.
+    const double lw = filled ? 0 : state->getTransformedLineWidth();
     const auto extend = [lw](double v) { return v > lw ? v + lw : v + lw / 4; };
     const double dx = static_cast<double>(c.x3 - c.x4), dy = static_cast<double>(c.y1 - c.y4);
     double width = 0, length = 0;
@@ -569,6 +571,7 @@ void woxIPSPathConverter::drawFilledRectangle(GfxState* state, bool filled, bool
         length = -extend(dy);
     }
     if (width == 0) width = 1;
+    if (filled && length == 0) length = 1;
     const long half = static_cast<long>(lw / 2);
     woxColorSpace space{};
     unsigned long color = 0;

@@ -343,6 +343,7 @@ void woxIPSTextRuns::addTextObject(const Run& run, const RunFont& font, const wo
     object->setGlyphNamesExist(text.glyphNamesExist);
     object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
     object->setFontBBox(std::span<const double, 4>(run.font->getFontBBox(), 4));
+    if (run.invisible) warnOfInvisibleTextLeftOut(text);
     woxTextObject* added = object.get();
     device_.pdfPage_->addObject(std::move(object));
     device_.drewInsideClip(ControlFlag::OnlyImages);

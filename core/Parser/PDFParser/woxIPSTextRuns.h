@@ -156,6 +156,9 @@ private:
     void warnOfCharactersLeftOut(GfxFont* font);
     /// Whether the font's text is first found lost, which then counts once for the exit status.
     bool countFirstLossOf(GfxFont* font);
+    /// Once for each input, on output that leaves invisible text out: its words are lost, which counts for the exit
+    /// status.
+    void warnOfInvisibleTextLeftOut(const RunText& text);
     /// The names of the glyphs of the string's CIDs in the model font's file: 0, or -1 without file or names.
     int getCharNameFromCIDFont(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
                                std::vector<std::string>& names);
@@ -177,4 +180,5 @@ private:
     std::unordered_set<std::string> fontsWithoutUnicode_;
     /// Identifiers of the fonts whose text was drawn as an image or left out, each said once.
     std::unordered_set<std::string> fontsNotWritten_;
+    bool invisibleTextLeftOut_ = false;
 };

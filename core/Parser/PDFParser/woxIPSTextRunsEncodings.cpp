@@ -5,6 +5,7 @@
 #include <CharCodeToUnicode.h>
 #include <GfxFont.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ namespace {
 using de::tarn::ips::FONT_TYPE;
 
 constexpr float kPointsPerInch = 72;
+constexpr int kNoBreakSpace = 0xA0;
 
 /// The letters of each character of the string, of which the Unicode text has the first; none at all when no
 /// character has several.
@@ -284,6 +286,26 @@ void woxIPSTextRuns::warnOfCharactersLeftOut(GfxFont* font) {
                    "Warning! The font %s names glyphs that have no Unicode value: the text leaves their characters "
                    "out",
                    woxIPSFontSetup::fontNameOf(font).c_str());
+}
+
+void woxIPSTextRuns::warnOfInvisibleTextLeftOut(const RunText& text) {
+    // PDF output keeps such text searchable and ASCII output writes it; page images show it as the page does.
+    const OutputFormat format = ini_.getOutputFormat();
+    if (invisibleTextLeftOut_ || !ini_.isCodedOutput() ||
+        (format != OutputFormat::AFP && format != OutputFormat::HTML)) {
+        return;
+    }
+    const auto isLetter = [](int character) { return character > ' ' && character != kNoBreakSpace; };
+    const bool letters =
+        text.unicode.empty()
+            ? std::ranges::any_of(text.text, [](char c) { return static_cast<unsigned char>(c) > ' '; })
+            : std::ranges::any_of(text.unicode, isLetter);
+    if (!letters) return;
+    invisibleTextLeftOut_ = true;
+    ++device_.unsupportedObjects_;
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! The PDF holds invisible text, such as the words that recognition lays over a scanned "
+                   "page, which this output leaves out: searching and copying will not find them");
 }
 
 bool woxIPSTextRuns::doesEncodingFileExist(const char* codePage) {

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
@@ -90,6 +92,10 @@ Object catalogEntry(XRef* xref, const char* key) {
     return catalog.isDict() ? catalog.dictLookup(key) : Object(objNull);
 }
 
+long long refKey(Ref ref) {
+    return (static_cast<long long>(ref.num) << 32) | static_cast<uint32_t>(ref.gen);
+}
+
 /// A destination as a catalog's /Dests or its name tree holds it: an explicit destination, or a dictionary that gives
 /// one as /D.
 std::unique_ptr<LinkDest> destinationOf(const Object& value) {
@@ -132,18 +138,39 @@ std::optional<woxPDFDestination> woxPDFDocumentParser::targetOf(const woxPDFActi
 
 int woxPDFDocumentParser::pageOf(const woxPDFDestination& destination) {
     if (!destination.pageIsRef) return destination.pageNum;
-    if (pageNumbers_.empty() && pdfDoc_) {
-        Catalog* catalog = pdfDoc_->getCatalog();
-        for (int page = 1; catalog && page <= pdfDoc_->getNumPages(); ++page) {
-            if (const Ref* ref = catalog->getPageRef(page)) {
-                pageNumbers_.try_emplace((static_cast<long long>(ref->num) << 32) | static_cast<uint32_t>(ref->gen),
-                                         page);
-            }
+    if (pageNumbers_.empty() && pdfDoc_) numberPages();
+    const auto found = pageNumbers_.find(refKey(destination.pageRef));
+    return found == pageNumbers_.end() ? 0 : found->second;
+}
+
+// The library tells the reference of a page only by making the page and every page before it, and holds what it made
+// until the document closes; the page tree tells it at the cost of its dictionaries. The pages are counted in the
+// library's order, up to the count it gives the document.
+void woxPDFDocumentParser::numberPages() {
+    XRef* xref = pdfDoc_->getXRef();
+    const int count = pdfDoc_->getNumPages();
+    // The kids of each node on the way down, and the next one to look at.
+    std::vector<std::pair<Object, int>> path;
+    std::unordered_set<int> nodesSeen;
+    Object root = catalogEntry(xref, "Pages");
+    if (root.isDict()) path.emplace_back(root.dictLookup("Kids"), 0);
+    int number = 0;
+    while (!path.empty() && number < count) {
+        auto& [kids, next] = path.back();
+        if (!kids.isArray() || next >= kids.arrayGetLength()) {
+            path.pop_back();
+            continue;
+        }
+        const Object& kidRef = kids.arrayGetNF(next++);
+        if (!kidRef.isRef()) continue;
+        Object kid = kidRef.fetch(xref);
+        if (!kid.isDict()) continue;
+        if (kid.isDict("Page") || !kid.getDict()->hasKey("Kids")) {
+            pageNumbers_.try_emplace(refKey(kidRef.getRef()), ++number);
+        } else if (nodesSeen.insert(kidRef.getRefNum()).second) {
+            path.emplace_back(kid.dictLookup("Kids"), 0);
         }
     }
-    const Ref ref = destination.pageRef;
-    const auto found = pageNumbers_.find((static_cast<long long>(ref.num) << 32) | static_cast<uint32_t>(ref.gen));
-    return found == pageNumbers_.end() ? 0 : found->second;
 }
 
 std::unique_ptr<woxPDFAction> woxPDFDocumentParser::actionOf(const OutlineItem& item) const {

@@ -2,6 +2,7 @@
 
 #include <Catalog.h>
 #include <ErrorCodes.h>
+#include <FileSpec.h>
 #include <PDFDoc.h>
 #include <Stream.h>
 #include <XRef.h>
@@ -24,6 +25,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFFileEnd.h"
+#include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
@@ -250,8 +252,10 @@ void woxPDFDocumentParser::checkFileEnd() {
 }
 
 void woxPDFDocumentParser::readOutlinesAndInformation() {
+    libraryPages_ = std::make_unique<woxPDFLibraryPages>(*pdfDoc_);
     processOutlines();
     processDocOpenAction();
+    checkEmbeddedFiles();
     docInfo_.processInfo(*pdfDoc_);
     docInfo_.processMetaDataStream(*pdfDoc_);
     checkLibraryError("PDFDoc->processMetaDataStream()");
@@ -263,6 +267,19 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
     }
 }
 
+// The outputs have no place for the files a PDF carries, such as the XML of an electronic invoice beside its pages.
+void woxPDFDocumentParser::checkEmbeddedFiles() {
+    Catalog* catalog = pdfDoc_->getCatalog();
+    const int files = catalog ? catalog->numEmbeddedFiles() : 0;
+    if (files <= 0) return;
+    incUnsupportedObjectCount();
+    const std::unique_ptr<FileSpec> first = catalog->embeddedFile(0);
+    const GooString* name = first && first->isOk() ? first->getFileName() : nullptr;
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! The PDF carries %d embedded file(s), such as \"%s\", which the output leaves out", files,
+                   name ? name->c_str() : "");
+}
+
 void woxPDFDocumentParser::createPageParser() {
     device_ = std::make_unique<woxIPSOutputDev>(getSettings());
     device_->setLogStreamReference(getLogStream());
@@ -271,6 +288,7 @@ void woxPDFDocumentParser::createPageParser() {
     pageParser_->setOutputDeviceReference(device_.get());
     pageParser_->setDocumentReference(pdfDoc_.get());
     pageParser_->setSFMethodsFactory(getSFMethodsFactory());
+    pageParser_->setLibraryPages(libraryPages_.get());
 }
 
 std::unique_ptr<PDFDoc> woxPDFDocumentParser::openDocument() {
@@ -314,6 +332,7 @@ void woxPDFDocumentParser::finalize() {
     document_.reset();
     pageParser_.reset();
     device_.reset();
+    libraryPages_.reset();
     destNameTree_.reset();
     pdfDoc_.reset();
     pageNumbers_.clear();

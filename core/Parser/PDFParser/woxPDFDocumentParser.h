@@ -28,6 +28,7 @@ class XPDFErrorHandlerScope;
 class woxDocument;
 class woxPage;
 class woxIPSOutputDev;
+class woxPDFLibraryPages;
 class woxPDFPage;
 class woxPDFPageParser;
 class woxString;
@@ -113,6 +114,8 @@ private:
     void checkFileEnd();
     /// Turns the outline into tags and the information into properties. Raises E231 for a dynamic XFA form.
     void readOutlinesAndInformation();
+    /// Warns of and counts the files embedded in the document, which no output carries.
+    void checkEmbeddedFiles();
     void createPageParser();
     /// Null for an input of a kind that holds no PDF.
     std::unique_ptr<PDFDoc> openDocument();
@@ -145,6 +148,8 @@ private:
     void logOutlineItem(const OutlineItem& item, const woxPDFAction* action, const UnicodeMap* map);
     /// 0 when the destination names no page of this document.
     int pageOf(const woxPDFDestination& destination);
+    /// Fills `pageNumbers_` from the page tree.
+    void numberPages();
     /// The destination of a GoTo action, explicit or named; none for other actions and unknown names.
     std::optional<woxPDFDestination> targetOf(const woxPDFAction* action) const;
     /// The destination that the document names so, in its /Dests or its name tree; null for a name it lacks.
@@ -154,6 +159,8 @@ private:
     long documentCount_ = 0;
     std::unique_ptr<XPDFErrorHandlerScope> errorHandler_;
     std::unique_ptr<PDFDoc> pdfDoc_;
+    /// Lets go of the library's pages that the model no longer holds.
+    std::unique_ptr<woxPDFLibraryPages> libraryPages_;
     std::unique_ptr<woxIPSOutputDev> device_;
     /// The information entries and the metadata of `pdfDoc_`.
     woxPDFDocInfo docInfo_;

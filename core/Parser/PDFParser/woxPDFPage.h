@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Base/woxGeometry.h"
@@ -53,6 +54,8 @@ public:
     /// The document the page comes from, for rendering it again. Not owned.
     PDFDoc* getPDFDocumentRef() const { return pdfDocumentRef_; }
     void setPDFDocumentRef(PDFDoc* document) { pdfDocumentRef_ = document; }
+    /// Keeps what the document holds of this page for drawing it again, while the page lives.
+    void holdLibraryPage(std::shared_ptr<void> lease) { libraryPage_ = std::move(lease); }
     /// Degrees.
     int getPageRotation() const { return pageRotation_; }
     void setPageRotation(int degrees) { pageRotation_ = degrees; }
@@ -195,6 +198,7 @@ private:
 
     const woxIni& settings_;
     PDFDoc* pdfDocumentRef_ = nullptr;
+    std::shared_ptr<void> libraryPage_;
     /// What is gathered while one raster block is evaluated; absent when not logging.
     std::optional<std::string> logText_;
     woxLogStream* logStream_ = nullptr;

@@ -11,6 +11,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 
 woxPDFPageParser::Resolution woxPDFPageParser::renderingResolution(long pageNumber) const {
@@ -45,6 +46,7 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
     if (!document_ || !device_ || pageNumber < 1) return nullptr;
     auto page = std::make_unique<woxPDFPage>(settings_, 72, 595, 842);
     page->setParseId(pageNumber);
+    if (libraryPages_) page->holdLibraryPage(libraryPages_->lease(static_cast<int>(pageNumber)));
     page->setResolution(static_cast<uint16_t>(settings_.getIPSPageResolution()));
     device_->setDocumentReference(document_);
     device_->setPageReference(page.get());
@@ -64,6 +66,7 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
     document_->displayPages(device_, static_cast<int>(pageNumber), static_cast<int>(pageNumber), resolution.horizontal,
                             resolution.vertical, 0, false, true, false, abortCheck, device_, drawsAnnotation, device_);
     device_->setPageReference(nullptr);
+    if (libraryPages_) libraryPages_->releaseUnleasedBefore(static_cast<int>(pageNumber));
     try {
         device_->failure().rethrowPending();
     } catch (woxException*) {

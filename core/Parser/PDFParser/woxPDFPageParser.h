@@ -7,6 +7,7 @@
 class PDFDoc;
 class woxIni;
 class woxIPSOutputDev;
+class woxPDFLibraryPages;
 class woxPDFPage;
 class woxSFMethodsFactory;
 
@@ -31,6 +32,9 @@ public:
     /// Kept for the caller.
     woxSFMethodsFactory* getSFMethodsFactory() const { return scriptFactory_; }
     void setSFMethodsFactory(woxSFMethodsFactory* factory) { scriptFactory_ = factory; }
+    /// Where each page made takes the lease of the library's page it is drawn from; without it the library keeps
+    /// every page.
+    void setLibraryPages(woxPDFLibraryPages* pages) { libraryPages_ = pages; }
 
     /// Pages count from 1. Null without a document or for a number below 1. The library's messages are not looked
     /// at: the caller tests the document parser's error state afterwards.
@@ -45,4 +49,5 @@ private:
     PDFDoc* document_ = nullptr;
     woxIPSOutputDev* device_ = nullptr;
     woxSFMethodsFactory* scriptFactory_ = nullptr;
+    woxPDFLibraryPages* libraryPages_ = nullptr;
 };

@@ -297,6 +297,7 @@ private:
     void pagePositionInformationTriplet();
     void objectAreaMeasurementUnitsTriplet();
     void objectAreaSizeTriplet();
+    uint16_t extentOf(uint32_t field);
     void colorSpecificationTriplet();
     void colorValue(std::span<const uint8_t, 4> componentBits);
     void mediaEjectControlTriplet();
@@ -334,6 +335,7 @@ private:
     FQNType lastNameType_ = FQNType::None;
     uint8_t descriptorPosition_ = 0;
     uint8_t sizeType_ = 0;
+    bool negativeExtentTold_ = false;
     uint8_t colorPercentage_ = 0;
     uint8_t shadingPercentage_ = 0;
     woxNullableText resourceExtension_;

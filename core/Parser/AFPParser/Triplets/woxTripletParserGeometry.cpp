@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/woxSFIBlock/woxStructuredField.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 
@@ -105,13 +106,30 @@ void woxTripletParser::objectAreaSizeTriplet() {
         log("Warning! Illegal Size Type: 0x%x in Object Area Size Triplet", sizeType_);
         return;
     }
-    // Only the low two bytes of each extent count.
-    data_.skip(1);
-    const uint16_t x = data_.u16();
-    data_.skip(1);
-    const uint16_t y = data_.u16();
+    const uint32_t x = extentOf(data_.u24());
+    const uint32_t y = extentOf(data_.u24());
     found_.objectSize = {x, y};
     log("Object area size: %u by %u", x, y);
+}
+
+uint16_t woxTripletParser::extentOf(uint32_t field) {
+    // Some producers write an extent that an axis turned the other way made negative, in two's complement. Taken by
+    // its low bytes, -3 is an area some 270 inches long. Its size is taken, and the run says that the object may not
+    // stand where it was meant to.
+    constexpr uint32_t kSign = 0x800000, kWhole = 0x1000000;
+    if (field & kSign) {
+        field = kWhole - field;
+        if (!negativeExtentTold_) {
+            warnLineAndLog(LogFlag::General,
+                           "Warning! An object area of negative extent (-%u) is taken as %u: its object may not stand "
+                           "where it was meant to",
+                           field, field);
+        }
+        negativeExtentTold_ = true;
+        theResources().countUndrawnObject();
+    }
+    // Only the low two bytes of each extent count.
+    return static_cast<uint16_t>(field);
 }
 
 // ---- Colour

@@ -482,11 +482,14 @@ tt_os2__table woxTTFParser::readOS2Table() {
     os2.sTypoLineGap = reader.s16();
     os2.usWinAscent = reader.u16();
     os2.usWinDescent = reader.u16();
-    if (os2.version >= 1) {
+    // Some producers of PDF subsets write the table of version 0 under a later version number; the fields that such
+    // a table lacks stay 0.
+    constexpr size_t kVersion1Fields = 8, kVersion2Fields = 10;
+    if (os2.version >= 1 && reader.remaining() >= kVersion1Fields) {
         os2.ulCodePageRange1 = reader.u32();
         os2.ulCodePageRange2 = reader.u32();
     }
-    if (os2.version >= 2) {
+    if (os2.version >= 2 && reader.remaining() >= kVersion2Fields) {
         os2.sxHeight = reader.s16();
         os2.sCapHeight = reader.s16();
         os2.usDefaultChar = reader.u16();

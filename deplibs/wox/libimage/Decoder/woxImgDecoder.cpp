@@ -61,6 +61,7 @@ void woxImgDecoder::initialize() {
     info_.reset();
     colorTable_.clear();
     dib_.reset();
+    group3Bits_.reset();
     maskInfo_.reset();
     maskDib_.reset();
     decodeResults_.reset();
@@ -151,9 +152,15 @@ _woxImgDIB& woxImgDecoder::createDIB(const tagBITMAPINFOHEADER& header) {
     imgTrace(kClass, "createDIB");
     const tagBITMAPINFOHEADER wanted = header;  // It may lie in the bitmap that makes room for the new one.
     dib_.reset();
+    group3Bits_.reset();
     const WOXIMG_PHOTOMETRIC photometric = info_ ? info_->photometric : WOXIMG_PHOTOMETRIC::WhiteIsZero;
     dib_ = woxImgDIBUtils::allocateDIB(wanted, colorTable_, photometric, "woxImgDecoder::createDIB()");
     return *dib_;
+}
+
+std::optional<uint64_t> woxImgDecoder::getGroup3Bits() const {
+    if (!group3Bits_ || group3Bits_->bitmap != dib_.get() || group3Bits_->rows != dib_->height()) return std::nullopt;
+    return group3Bits_->bits;
 }
 
 void woxImgDecoder::logImageInfo() const {

@@ -88,6 +88,9 @@ public:
     _woxImgDIB* getDIBBuffer();
     /// Hands the bitmap over, for a caller that is done with the decoder.
     woxImgDIBPtr takeDIB() { return std::move(dib_); }
+    /// What the runs of the bitmap's rows take at least in one-dimensional Group 3 codes (`woxImgGroup3Bits`), where
+    /// the decoder counted it on the way; nothing otherwise, or once the bitmap has changed.
+    std::optional<uint64_t> getGroup3Bits() const;
     unsigned long getDIBDataLength() const;
 
     void setName(const char* name) { name_ = name; }
@@ -124,6 +127,13 @@ protected:
     std::optional<_woxImgInfo> info_;
     woxImgPalette colorTable_;
     woxImgDIBPtr dib_;
+    /// Of the bitmap that `dib_` held when the count was set, at the height it had.
+    struct Group3Bits {
+        const _woxImgDIB* bitmap;
+        int rows;
+        uint64_t bits;
+    };
+    std::optional<Group3Bits> group3Bits_;
     std::optional<_woxImgInfo> maskInfo_;
     woxImgDIBPtr maskDib_;
     const woxImgParams* parameters_ = nullptr;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "deplibs/wox/libimage/General/woxImgGroup3Bits.h"
 #include "deplibs/wox/libioca/General/woxFaxCodes.h"
 
 namespace {
@@ -211,13 +212,16 @@ private:
 }  // namespace
 
 bool decodeG4Strip(woxByteSpan data, bool leastSignificantBitFirst, uint32_t width, uint32_t rows,
-                   std::span<uint8_t> pixels) {
+                   std::span<uint8_t> pixels, uint64_t* group3Bits, uint64_t enough) {
     const uint64_t rowSize = (uint64_t{width} + 7) / 8;
     if (width == 0 || rowSize * rows > pixels.size()) return false;
     StreamBits bits(data, leastSignificantBitFirst);
     ChangeList above(width);
     ChangeList changes(width);
     RowWords words(width);
+    // The row before the first is white.
+    uint64_t rowBits = woxImgGroup3Bits::ofRun(false, width);
+    const auto counting = [&] { return group3Bits && *group3Bits < enough; };
     for (uint32_t y = 0; y < rows; ++y) {
         const std::span<uint8_t> row = pixels.subspan(y * rowSize, rowSize);
         // A vertical code of 0 for each change above and for the end is a row like the one above: blank rows and
@@ -228,10 +232,15 @@ bool decodeG4Strip(woxByteSpan data, bool leastSignificantBitFirst, uint32_t wid
             } else {
                 std::memcpy(row.data(), row.data() - rowSize, rowSize);
             }
+            if (counting()) *group3Bits += rowBits;
             continue;
         }
         if (!readRow(bits, width, above, changes)) return false;
         words.fill(changes, row);
+        if (counting()) {
+            rowBits = woxImgGroup3Bits::ofRow(changes.at.data(), changes.count, width);
+            *group3Bits += rowBits;
+        }
         std::swap(above, changes);
     }
     return true;

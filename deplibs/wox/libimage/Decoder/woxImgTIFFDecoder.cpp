@@ -192,6 +192,7 @@ void woxImgTIFFDecoder::setPageNumber(int page) {
     info_.reset();
     colorTable_.clear();
     dib_.reset();
+    group3Bits_.reset();
     maskDib_.reset();
     pageNumber_ = page;
     readHeader();

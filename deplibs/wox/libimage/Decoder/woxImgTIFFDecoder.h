@@ -90,6 +90,8 @@ private:
         uint32_t rowCount;
         std::span<uint8_t> pixels;
         std::span<uint8_t> mask;
+        /// Where the Group 3 run bits of the rows are added up, until a strip is read in another way.
+        std::optional<uint64_t>* group3Bits = nullptr;
     };
 
     /// How far `readNextLine` has come.
@@ -150,7 +152,7 @@ private:
     bool readStrip(const Strip& strip, const char* routine, const char* call);
     /// Decodes a well-formed Group 4 strip into `stored` without libtiff, which is much slower at it, and makes what
     /// lies past its rows `blank`. Anything else gives false with `stored` partly written, for libtiff to decode.
-    bool decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank) const;
+    bool decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank, uint64_t& group3Bits) const;
     /// Tells the partial image handler of JPEG data that ran out at row `endedAt` of the page, inside the strip.
     void tellOfCutJPEGData(const Strip& strip, int64_t endedAt) const;
     [[noreturn]] void failStrip(const char* reason);

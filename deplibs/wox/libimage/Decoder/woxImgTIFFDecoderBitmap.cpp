@@ -139,8 +139,11 @@ void woxImgTIFFDecoder::decodeStrips() {
         failAllocation("woxImgTIFFDecoder::decode()");
     }
 
+    // Counted as the rows are decoded, the bits tell a best-match search that Group 3 cannot win before it codes.
+    std::optional<uint64_t> group3Bits = page_.bitsPerPixel == 1 ? std::optional<uint64_t>(0) : std::nullopt;
     for (uint32_t row = 0; row < static_cast<uint32_t>(page_.height); row += rowsPerStrip_) {
         Strip strip = stripAt(row, "decode()->TIFFComputeStrip(1) ");
+        strip.group3Bits = &group3Bits;
         const auto rowsOf = [&strip](_woxImgDIB& bitmap) {
             return bitmap.pixels().subspan(strip.firstRow * bitmap.rowLength(), strip.rowCount * bitmap.rowLength());
         };
@@ -148,6 +151,7 @@ void woxImgTIFFDecoder::decodeStrips() {
         if (maskDib_) strip.mask = rowsOf(*maskDib_);
         decodeStrip(strip);
     }
+    if (group3Bits) group3Bits_ = Group3Bits{&dib, dib.height(), *group3Bits};
 }
 
 woxImgTIFFDecoder::Strip woxImgTIFFDecoder::stripAt(uint32_t firstRow, const char* call) const {
@@ -158,7 +162,10 @@ woxImgTIFFDecoder::Strip woxImgTIFFDecoder::stripAt(uint32_t firstRow, const cha
 void woxImgTIFFDecoder::decodeStrip(const Strip& strip) {
     imgTrace(kClass, "decodeStrip");
     imgLogDebug("\t\tStrip Number=>%u", strip.number);
-    if (needsYCbCrConversion(page_)) return decodeYCbCrArea(0, strip.firstRow, page_.width, strip.pixels);
+    if (needsYCbCrConversion(page_)) {
+        if (strip.group3Bits) strip.group3Bits->reset();
+        return decodeYCbCrArea(0, strip.firstRow, page_.width, strip.pixels);
+    }
 
     const woxImgTIFFPixelLayout layout = pixelLayout(page_.width);
     switch (layout.colors()) {
@@ -205,7 +212,16 @@ bool woxImgTIFFDecoder::readStrip(const Strip& strip, const char* routine, const
     };
     TIFFTakeJPEGDataEnd();
     const bool read = readRows(layout, strip.pixels, strip.mask, allocateStrip, [&](std::span<uint8_t> stored) {
-        if (decodeG4Quickly(strip, stored, layout.blankByte())) return static_cast<tmsize_t>(stored.size());
+        uint64_t group3Bits = 0;
+        if (decodeG4Quickly(strip, stored, layout.blankByte(), group3Bits)) {
+            if (strip.group3Bits && *strip.group3Bits && layout.keepsRows()) {
+                **strip.group3Bits += group3Bits;
+            } else if (strip.group3Bits) {
+                strip.group3Bits->reset();
+            }
+            return static_cast<tmsize_t>(stored.size());
+        }
+        if (strip.group3Bits) strip.group3Bits->reset();
         std::ranges::fill(stored, layout.blankByte());
         return checked(call, decodeCompletely([&] {
                            return TIFFReadEncodedStrip(handle(), strip.number, stored.data(), std::ssize(stored));
@@ -228,7 +244,8 @@ void woxImgTIFFDecoder::tellOfCutJPEGData(const Strip& strip, int64_t endedAt) c
     }
 }
 
-bool woxImgTIFFDecoder::decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank) const {
+bool woxImgTIFFDecoder::decodeG4Quickly(const Strip& strip, std::span<uint8_t> stored, uint8_t blank,
+                                        uint64_t& group3Bits) const {
     if (page_.compression != WOXIMG_COMPRESSION::G4 || page_.bitsPerPixel != 1 || page_.samplesPerPixel != 1 ||
         page_.extraSamples != 0 || page_.width <= 0) {
         return false;
@@ -238,12 +255,15 @@ bool woxImgTIFFDecoder::decodeG4Quickly(const Strip& strip, std::span<uint8_t> s
     if (size == 0 || size > 4 * uint64_t{stored.size()} + 4096 || woxImgErrorHandler::getCurrentException()) {
         return false;
     }
+    // A Group 3 coding larger than the Group 4 data loses to them in a best-match search, so counting stops there;
+    // a count that stopped still tells no more than the truth.
+    const uint64_t enoughGroup3Bits = 8 * (size + 1);
     woxBytes data(size);
     if (TIFFReadRawStrip(handle(), strip.number, data.data(), std::ssize(data)) != std::ssize(data)) {
         // libtiff meets the same fault again, and reports it in its own words.
         woxImgErrorHandler::resetCurrentException();
     } else if (decodeG4Strip(data, page_.fillOrder == WOXIMG_FILLORDER::LsbFirst, static_cast<uint32_t>(page_.width),
-                             strip.rowCount, stored)) {
+                             strip.rowCount, stored, &group3Bits, enoughGroup3Bits)) {
         const uint64_t decoded = bytesPerRow(static_cast<uint64_t>(page_.width), 1) * strip.rowCount;
         std::fill(stored.begin() + static_cast<std::ptrdiff_t>(decoded), stored.end(), blank);
         return true;

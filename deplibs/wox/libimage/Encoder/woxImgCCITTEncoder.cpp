@@ -9,6 +9,7 @@
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgRowWidening.h"
 #include "deplibs/wox/libimage/General/woxImgErrorHandler.h"
+#include "deplibs/wox/libimage/General/woxImgGroup3Bits.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFIOStreamProcessor.h"
 #include "deplibs/wox/libioca/General/woxFaxCodes.h"
@@ -19,41 +20,21 @@ constexpr const char* kClass = "woxImgCCITTEncoder";
 constexpr const char* kName = "CCITT";
 constexpr uint8_t kWhite = 0x00;
 
-/// The code bits of every run, looked up for those that take at most one make-up code.
-class RunBits {
-public:
-    RunBits() {
-        for (const bool black : {false, true}) {
-            for (uint32_t run = 0; run < kTabled; ++run) {
-                bits_[black][run] = static_cast<uint8_t>(zioca::runCodeBits(black, run));
-            }
-        }
-    }
-
-    uint32_t operator()(bool black, size_t run) const {
-        return run < kTabled ? bits_[black][run] : zioca::runCodeBits(black, static_cast<uint32_t>(run));
-    }
-
-private:
-    static constexpr uint32_t kTabled = 2624;
-    std::array<std::array<uint8_t, kTabled>, 2> bits_;
-};
-
 /// The code bits of a row's runs.
-uint64_t rowCodeBits(woxByteSpan row, size_t width, const RunBits& runBits) {
+uint64_t rowCodeBits(woxByteSpan row, size_t width) {
     uint64_t bits = 0;
     bool black = false;
     size_t runStart = 0;
     forEachChangeWord(row, width, [&](size_t first, uint64_t changes) {
         while (changes != 0) {
             const size_t offset = static_cast<size_t>(std::countl_zero(changes));
-            bits += runBits(black, first + offset - runStart);
+            bits += woxImgGroup3Bits::ofRun(black, first + offset - runStart);
             runStart = first + offset;
             black = !black;
             changes &= ~(uint64_t{1} << (63 - offset));
         }
     });
-    return bits + runBits(black, width - runStart);
+    return bits + woxImgGroup3Bits::ofRun(black, width - runStart);
 }
 
 /// Whether the one-dimensional Group 3 coding of the rows takes `size` bytes or more, judged by their runs alone,
@@ -64,12 +45,10 @@ bool group3ReachesSize(const _woxImgDIB& dib, unsigned height, uint64_t size) {
     const uint64_t limit = size * 8;
     const size_t width = static_cast<size_t>(std::max(dib.width(), 0));
     const unsigned rows = std::min(static_cast<unsigned>(std::max(dib.height(), 0)), height);
-    static const RunBits runBits;
     uint64_t bits = 0;
     uint64_t rowBits = 0;
     for (unsigned y = 0; y < rows && bits < limit; ++y) {
-        if (y == 0 || !std::ranges::equal(dib.row(y), dib.row(y - 1)))
-            rowBits = rowCodeBits(dib.row(y), width, runBits);
+        if (y == 0 || !std::ranges::equal(dib.row(y), dib.row(y - 1))) rowBits = rowCodeBits(dib.row(y), width);
         bits += rowBits;
     }
     return bits >= limit;

@@ -332,6 +332,9 @@ private:
     static uint64_t sizeLimit(const woxImgEncoding& best, const std::optional<KeptSource>& kept, size_t index);
     /// Nothing when the encoding was given up.
     std::optional<woxImgEncoding> encodeCandidate(WOXIMG_ENCODETYPE type, uint64_t sizeLimit);
+    /// Whether the Group 3 coding of the decoded bitmap would be given up at `sizeLimit`, told by the run bits that
+    /// the decoder counted, which are at most what the encoder would count; false tells nothing.
+    bool group3ReachesLimit(uint64_t sizeLimit) const;
     woxImgEncoding sourceAsCandidate(WOXIMG_ENCODETYPE type, const _woxImgInfo& decoded, woxBytes data);
     bool canKeepSourceData(int decodedDepth);
     bool wantsResize() const;

@@ -174,7 +174,14 @@ woxImgEncoding woxImgProcessor::sourceAsCandidate(WOXIMG_ENCODETYPE type, const 
     return {type, std::move(data), decoded, true};
 }
 
+bool woxImgProcessor::group3ReachesLimit(uint64_t sizeLimit) const {
+    if (sizeLimit == kNoSizeLimit || sizeLimit > UINT64_MAX / 8 || wantsResize() || wantsFlip()) return false;
+    const std::optional<uint64_t> bits = decoder_->getGroup3Bits();
+    return bits && *bits >= sizeLimit * 8;
+}
+
 std::optional<woxImgEncoding> woxImgProcessor::encodeCandidate(WOXIMG_ENCODETYPE type, uint64_t sizeLimit) {
+    if (type == CcittG3 && group3ReachesLimit(sizeLimit)) return std::nullopt;
     // The bare data of TiffLzw is smaller than the file that the TIFF encoder writes, so the file has no limit.
     if (sizeLimit != kNoSizeLimit && type != TiffLzw) {
         woxImgEncoding candidate = encodeToMemory(type, sizeLimit);

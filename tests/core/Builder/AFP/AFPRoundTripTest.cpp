@@ -1385,17 +1385,24 @@ using namespace test;
 /// whose ligatures ff, fi and fl have codes of their own beyond 0xFF and Unicode's ligature characters in the
 /// ToUnicode map. AFP output writes it in the narrower Helvetica of its settings: as one string, or glyph by glyph, as
 /// browsers place them.
-std::string serifLigatureLine(bool byGlyph) {
-    const std::map<std::string, int> advances = {{"O", 787}, {"a", 596},  {"c", 560},  {"e", 592}, {"i", 320},
-                                                 {"l", 320}, {"o", 602},  {"r", 478},  {"s", 513}, {"w", 856},
-                                                 {" ", 318}, {"ff", 710}, {"fi", 640}, {"fl", 640}};
+/// A glyph of the line, and how far a kerning sets it back, in thousandths of the em.
+struct SerifGlyph {
+    std::string glyph;
+    int kern = 0;
+};
+
+std::string serifLigatureLine(bool byGlyph,
+                              const std::vector<SerifGlyph>& glyphs = {
+                                  {"O"}, {"ff"}, {"i"},  {"c"}, {"e"}, {" "}, {"a"},  {"ff"}, {"a"}, {"i"}, {"r"},
+                                  {"s"}, {" "},  {"fi"}, {"l"}, {"e"}, {" "}, {"fl"}, {"o"},  {"w"}, {"s"}}) {
+    const std::map<std::string, int> advances = {
+        {"O", 787}, {"a", 596}, {"c", 560}, {"e", 592},  {"i", 320}, {"l", 320},  {"o", 602},  {"r", 478},
+        {"s", 513}, {"w", 856}, {" ", 318}, {"M", 1024}, {".", 318}, {"ff", 710}, {"fi", 640}, {"fl", 640}};
     const std::map<std::string, int> ligatureCodes = {{"ff", 0x0CF2}, {"fi", 0x0CF3}, {"fl", 0x0CF4}};
     const auto codeOf = [&](const std::string& glyph) {
         const auto ligature = ligatureCodes.find(glyph);
         return ligature != ligatureCodes.end() ? ligature->second : static_cast<unsigned char>(glyph[0]);
     };
-    const std::vector<std::string> glyphs = {"O", "ff", "i",  "c", "e", " ", "a",  "ff", "a", "i", "r",
-                                             "s", " ",  "fi", "l", "e", " ", "fl", "o",  "w", "s"};
     const auto hex = [](int code) {
         char text[5];
         std::snprintf(text, sizeof text, "%04X", code);
@@ -1403,12 +1410,13 @@ std::string serifLigatureLine(bool byGlyph) {
     };
     std::string content, string;
     double x = 72;
-    for (const std::string& glyph : glyphs) {
+    for (const auto& [glyph, kern] : glyphs) {
+        x -= kern / 100.0;
         content += "BT /F1 10 Tf " + std::to_string(x) + " 700 Td <" + hex(codeOf(glyph)) + "> Tj ET\n";
-        string += hex(codeOf(glyph));
+        string += (kern ? "> " + std::to_string(kern) + " <" : "") + hex(codeOf(glyph));
         x += advances.at(glyph) / 100.0;
     }
-    if (!byGlyph) content = "BT /F1 10 Tf 72 700 Td <" + string + "> Tj ET";
+    if (!byGlyph) content = "BT /F1 10 Tf 72 700 Td [<" + string + ">] TJ ET";
     std::string widths;
     for (const auto& [glyph, advance] : advances)
         widths += std::to_string(codeOf(glyph)) + " [" + std::to_string(advance) + "] ";
@@ -1439,6 +1447,22 @@ TEST(AFPOutputOfLigatures, KeepsTheWordsOfATwoByteFontWhole) {
         ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
         EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", reader.outputPath("line.pdf"), "-"})),
                   (std::vector<std::string>{"Office", "affairs", "file", "flows"}));
+    }
+}
+
+// Browsers set "r." closer by a kerning of the pair. Where the narrower output face has left the pen short of the
+// full stop all the same, the stop goes on the word: at its own place it would stand off from it by what the letters
+// before it lost.
+TEST(AFPOutputOfKerning, KeepsACharacterThatAKerningSetsBackOnItsWord) {
+    for (const bool byGlyph : {false, true}) {
+        SCOPED_TRACE(byGlyph ? "glyph by glyph" : "one string");
+        Converter writer, reader;
+        const std::string line =
+            serifLigatureLine(byGlyph, {{"M"}, {"r"}, {".", 110}, {" "}, {"O"}, {"ff"}, {"i"}, {"c"}, {"e"}});
+        ASSERT_EQ(writer.convert(line, {"-AFP"}, "line.pdf").status, 0);
+        ASSERT_EQ(reader.run({"-PDF", writer.outputPath("line.afp")}).status, 0);
+        EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", reader.outputPath("line.pdf"), "-"})),
+                  (std::vector<std::string>{"Mr.", "Office"}));
     }
 }
 

@@ -76,19 +76,36 @@ constexpr std::string_view kLostLetter = "Warning! The code page has no characte
 TEST(ASCIIOutput, PutsRunsIntoTheCellsOfTheirPositions) {
     const std::string first =
         afp::page("P1", afp::text("Hello", 100, 100) +
-                            // Near enough to the baseline above to share its row, where it fills only the blank cells.
+                            // Printed over it again, as a bold, it shows once.
+                            afp::text("Hello", 101, 101) +
+                            // Near enough to the baseline above to share its row, but other letters: after them.
                             afp::text("XXXXXXX", 100, 110) +
-                            // Starts in the last column and goes on in the next row.
+                            // Starts in the last column and goes on beyond it.
                             afp::text("ABCDEFGH", 1900, 300) + afp::text("Last", 480, 840) +
                             // Across the run above, which keeps its letters: it reads along a row after them.
                             downwardText("A-B", 200, 1000));
     const std::string second = afp::page("P2", afp::text("Two", 240, 100));
 
     // Every second blank row in a run of them becomes an empty line, but none stands above the first text.
-    const std::string expected = at(4, "HelloXX") + emptyLines(2) + at(79, "A") + at(0, "BCDEFGH") + emptyLines(5) +
+    const std::string expected = at(4, "Hello XXXXXXX") + emptyLines(2) + at(79, "ABCDEFGH") + emptyLines(6) +
                                  at(20, "Last") + emptyLines(22) + at(8, "A-B") + "- Page 1 - \n" + at(10, "Two") +
                                  emptyLines(31) + "- Page 2 - \n";
     EXPECT_EQ(asText(afp::document(first + second)), expected);
+}
+
+// The cells are the size of the common text, so a line in a smaller size takes a cell for each of its letters, twice
+// its own width: the string beside it starts after it rather than among its letters.
+TEST(ASCIIOutput, StartsARunThatMeetsOtherTextAfterIt) {
+    const std::string content =
+        "BT /F1 10 Tf 72 720 Td (Body text in the common size sets the cells of the grid.) Tj 0 -12 Td (Another line "
+        "of body text in the same size.) Tj ET BT /F1 5 Tf 72 690 Td (for the last quarter of the year) Tj ET "
+        "BT /F1 10 Tf 150 690 Td (Interest 4.25) Tj ET";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    Converter converter;
+    ASSERT_EQ(converter.convert(pdf.text(), {"-ASCII"}, "input.pdf").status, 0);
+    EXPECT_THAT(readFile(converter.onlyOutput()),
+                testing::HasSubstr(" for the last quarter of the year Interest 4.25\n"));
 }
 
 // The cells are 24 units wide, so a space of 3 units would not reach the next cell, and neither would the double
@@ -169,13 +186,13 @@ TEST(ASCIIOutput, ShowsTheTextOfAnOverlay) {
 }
 
 // The page's 2806 units are 66 rows and 34 units over, so a baseline in the last 63 units rounds to a row below the
-// grid; and a run at the end of the last row has no row below to go on in. Both are kept in that row, where a run
-// beyond the page is not.
+// grid: it is kept in the last row, where a run beyond the page is not. A run that passes the end of a row, here the
+// last one, goes on beyond it.
 TEST(ASCIIOutput, KeepsTheTextAtTheFootOfThePage) {
     const std::string page = afp::page("P1", afp::text("Top", 100, 100) + afp::text("Bottom", 100, 2790) +
                                                  afp::text("Total due", 1900, 2800) + afp::text("Beyond", 100, 2900));
     const std::string text = asText(afp::document(page));
-    EXPECT_THAT(text, testing::EndsWith("\n" + at(4, "Bottom" + std::string(61, ' ') + "Total due") + "- Page 1 - \n"));
+    EXPECT_THAT(text, testing::EndsWith("\n" + at(4, "Bottom" + std::string(69, ' ') + "Total due") + "- Page 1 - \n"));
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("Beyond")));
 }
 
@@ -423,9 +440,10 @@ std::string lineDataIni() {
 }
 
 // A long record makes the page set its lines in a small font, and so closer together than rows of the default
-// height: each line keeps a row of its own all the same.
+// height: each line keeps a row of its own all the same. The grid has a column for each character of the longest
+// record, but the script sets the lines in from the edge: the longest still ends on its own row.
 TEST(ASCIIOutput, KeepsEachLineOfLineDataInARowOfItsOwnWhateverTheLongestRecord) {
-    for (const size_t longest : {10, 200}) {
+    for (const size_t longest : {10, 127}) {
         SCOPED_TRACE(longest);
         const std::string spool = "1PAGE ONE\n\n LINE AFTER AN EMPTY RECORD\n LINE WITH ITS OWN ROW\n LAST " +
                                   std::string(longest, 'X') + "\n";
@@ -437,7 +455,7 @@ TEST(ASCIIOutput, KeepsEachLineOfLineDataInARowOfItsOwnWhateverTheLongestRecord)
         ASSERT_GE(lines.size(), 4U);
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
                   (std::vector<std::string>{"PAGE ONE", "LINE AFTER AN EMPTY RECORD", "LINE WITH ITS OWN ROW"}));
-        EXPECT_THAT(lines[3], testing::StartsWith("LAST XXXXXXXXXX"));
+        EXPECT_EQ(lines[3], "LAST " + std::string(longest, 'X'));
     }
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 /// Lines of 12-point Helvetica: "Speex" with each letter a string of its own at the advances of the face, as
 /// Ghostscript writes it, then "World" kerned within the word, two words that a move of a quarter of the size parts,
-/// "Version" with its first letter kerned closely, "SMALL" in small capitals and "mc" squared.
+/// "Version" with its first letter kerned closely, "SMALL" in small capitals, "mc" squared, a word space made of
+/// character spacing and a letter-spaced heading.
 std::string piecesOfWords() {
     const std::map<char, int> advances = {{'S', 667}, {'p', 556}, {'e', 556}, {'x', 500}};
     std::string content;
@@ -34,7 +35,12 @@ std::string piecesOfWords() {
     content += "BT /F1 12 Tf 72 640 Td [(V) 150 (ersion)] TJ ET\n";
     // Small capitals as a browser makes them of smaller capitals, and a superscript, which is raised off the line.
     content +=
-        "BT /F1 12 Tf 72 620 Td (S) Tj /F1 9.6 Tf (MALL) Tj ET\nBT /F1 12 Tf 72 600 Td (mc) Tj /F1 7 Tf 5 Ts (2) Tj ET";
+        "BT /F1 12 Tf 72 620 Td (S) Tj /F1 9.6 Tf (MALL) Tj ET\nBT /F1 12 Tf 72 600 Td (mc) Tj /F1 7 Tf 5 Ts (2) Tj "
+        "ET\n";
+    // The space between two words as Ghostscript writes it at times, by the character spacing of the string that
+    // holds the last letter of one and the first of the next; and a heading whose letters all stand apart.
+    content += "BT /F1 12 Tf 72 580 Td (a fee of fiv) Tj 55.368 0 Td 3.6 Tc (ee) Tj 0 Tc 16.944 0 Td (uros) Tj ET\n";
+    content += "BT /F1 12 Tf 2 Tc 72 560 Td (SPACED) Tj 70 0 Td (OUT) Tj ET";
     PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     return pdf.text();
@@ -62,7 +68,22 @@ std::string htmlOf(const std::string& pdf, int mostStatus = 0) {
 // word; a move that parts two words begins a span of its own.
 TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
     EXPECT_EQ(spansOf(htmlOf(piecesOfWords())),
-              (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version", "SMALL", "mc", "2"}));
+              (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version", "SMALL", "mc", "2",
+                                        "a fee of five euros", "SPACED", "OUT"}));
+}
+
+// The same kerned line read up, down and upside down: its words are as whole as upright.
+TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpanWhicheverWayItReads) {
+    std::string content;
+    for (const char* turn : {"0 1 -1 0 400 100", "0 -1 1 0 100 700", "-1 0 0 -1 500 500"}) {
+        content += std::string("q ") + turn +
+                   " cm BT /F1 12 Tf 72 100 Td [(T) 80 (ransfer) -250 (movements) -250 (Wo) 60 (rd)] TJ ET Q\n";
+    }
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::vector<std::string> expected;
+    for (int turn = 0; turn < 3; ++turn) expected.insert(expected.end(), {"Transfer", "movements", "Word"});
+    EXPECT_EQ(spansOf(htmlOf(pdf.text())), expected);
 }
 
 // The sample sets every glyph of its TrueType font, which an object container holds, with a move of its own: the

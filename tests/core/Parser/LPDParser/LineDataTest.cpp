@@ -313,6 +313,16 @@ TEST(LineDataText, ACodePageNamedWithLeadingZerosIsReadFromTheFileOfItsNumber) {
     }
 }
 
+// Code page 1208 is UTF-8, which is not shipped: code page 500 stands in and turns every character of the spool.
+TEST(LineDataText, ACodePageThatIsNotShippedEndsWithTheStatusOfIgnoredObjects) {
+    test::Converter converter;
+    const std::string ini = converter.dir.write("lines.ini", iniFor("ASA,1208,LF"));
+    const test::ProcessResult result = converter.convert("1Price 12.50\n", {"-if:" + ini}, "report.txt");
+    EXPECT_EQ(result.status, 2) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, HasSubstr("Warning! Unable to load codepage 1208.cp, using"));
+    EXPECT_EQ(convertedPages(converter).size(), 1U);
+}
+
 // A descriptor too short to hold itself, one that claims more than the input holds, as in a cut file, or one that
 // the file cuts would lose records without a word. The message says where the fault is.
 TEST(LineDataFailures, ADescriptorTooShortOrCutShortEndsTheInputWithAnError) {

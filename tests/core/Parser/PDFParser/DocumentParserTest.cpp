@@ -295,6 +295,24 @@ TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
     }
 }
 
+// An electronic invoice carries its XML as a file beside its pages; no output has a place for it, so the run says so.
+TEST_F(DocumentParser, CountsTheFilesThatThePDFCarries) {
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "a file embedded" : "none");
+        test::PdfText pdf;
+        pdf.add(std::string("<< /Type /Catalog /Pages 2 0 R ") +
+                (embedded ? "/Names << /EmbeddedFiles << /Names [(factur-x.xml) 4 0 R] >> >> " : "") + ">>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+        pdf.add("<< /Type /Filespec /F (factur-x.xml) /UF (factur-x.xml) /EF << /F 5 0 R >> >>");
+        pdf.addStream("/Type /EmbeddedFile /Subtype /text#2Fxml", "<Invoice/>");
+        const std::string path = dir / "invoice.pdf";
+        std::ofstream(path, std::ios::binary) << pdf.text();
+        parser.reset();
+        EXPECT_EQ(open(path).getUnsupportedObjectCount(), embedded ? 1 : 0);
+    }
+}
+
 // An open action that only shows a page of the document leaves nothing out; one that does something else is not done.
 TEST_F(DocumentParser, CountsAnOpenActionOnlyWhereItDoesMoreThanShowAPage) {
     const struct {
@@ -484,14 +502,15 @@ TEST_F(DocumentParser, DrawsAxisPathsAsRulesAndOtherPathsAsAreas) {
     EXPECT_FLOAT_EQ(line->getLineWidth(), 20);
     EXPECT_FLOAT_EQ(line->getLineLength(), 3000);
 
-    // The filled rectangle: one rule from its top left corner, growing upward, widened by the pen.
+    // The filled rectangle: one rule from its top left corner, growing upward, as large as the rectangle: the pen
+    // draws only strokes.
     ASSERT_EQ(objects[1]->getType(), GraphObjectType::Line);
     const auto* box = static_cast<woxLineObject*>(objects[1]);
     EXPECT_TRUE(box->isILine());
-    EXPECT_FLOAT_EQ(box->getAbsolutePos().x, 1000 - 10);
-    EXPECT_FLOAT_EQ(box->getAbsolutePos().y, 6920 + 10);
-    EXPECT_FLOAT_EQ(box->getLineLength(), 2000 + 20);
-    EXPECT_FLOAT_EQ(box->getLineWidth(), -(100 + 20));
+    EXPECT_FLOAT_EQ(box->getAbsolutePos().x, 1000);
+    EXPECT_FLOAT_EQ(box->getAbsolutePos().y, 6920);
+    EXPECT_FLOAT_EQ(box->getLineLength(), 2000);
+    EXPECT_FLOAT_EQ(box->getLineWidth(), -100);
 
     // The diagonal: an outlined area holding one GOCA line between the brackets of its subpath.
     ASSERT_EQ(objects[2]->getType(), GraphObjectType::Area);

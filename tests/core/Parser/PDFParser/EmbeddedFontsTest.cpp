@@ -23,11 +23,16 @@
 namespace {
 
 using ::testing::AllOf;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
 constexpr const char* kPDFRoads[] = {"-PDF", "-c", "-PDFA"};
+
+/// An error from E100 to E199 as the console tells it. The console also shows the made-up names of temporary
+/// folders, which may hold "E1".
+constexpr const char* kErrorE1 = "E1[0-9][0-9]: ";
 
 /// A program of the faces laid beside the program, which no font of the pages below is named after.
 std::string extFont(const std::string& name) {
@@ -200,7 +205,7 @@ TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHe
             const test::Converter converter;
             const ConvertedPage page = convertAndCompare(converter, input, road);
             ASSERT_EQ(page.result.status, 0) << page.said;
-            EXPECT_THAT(page.said, Not(HasSubstr("E1")));
+            EXPECT_THAT(page.said, Not(ContainsRegex(kErrorE1)));
             EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
             EXPECT_THAT(page.fonts, HasSubstr("Type 1"));
             EXPECT_THAT(test::fontsNotEmbedded(converter.onlyOutput()), IsEmpty());
@@ -242,7 +247,7 @@ TEST(EmbeddedFonts, ATrueTypeProgramWithTheHeaderTrueIsEmbeddedAgain) {
         afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         ASSERT_EQ(page.result.status, 0) << page.said;
-        EXPECT_THAT(page.said, Not(HasSubstr("E1")));
+        EXPECT_THAT(page.said, Not(ContainsRegex(kErrorE1)));
         EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
         EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
         EXPECT_LT(page.differing, 60);
@@ -335,6 +340,20 @@ TEST(EmbeddedFonts, ATrueTypeProgramWhoseMetricsLackTheLastSideBearingsIsEmbedde
             bigEndianAt(program, bigEndianAt(program, tableRecord(program, "maxp") + 8) + 2) & 0xFFFF;
         putBigEndian(program, bigEndianAt(program, tableRecord(program, "hhea") + 8) + 34, glyphs - 1, 2);
         putBigEndian(program, tableRecord(program, "hmtx") + 12, 4 * (glyphs - 1), 4);
+    });
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(ContainsRegex(kErrorE1)));
+        EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+        EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+    });
+}
+
+// The subsets of some PHP producers hold the 78 bytes of an OS/2 table of version 0 under a later version number.
+TEST(EmbeddedFonts, ATrueTypeProgramWhoseOS2TableIsShorterThanItsVersionIsEmbeddedAgain) {
+    const std::string input = pageWithChangedTrueType([](std::string& program) {
+        constexpr uint32_t kVersion0Size = 78;
+        putBigEndian(program, tableRecord(program, "OS/2") + 12, kVersion0Size, 4);
     });
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
         ASSERT_EQ(page.result.status, 0) << page.said;

@@ -23,19 +23,33 @@ std::string scannedStatement() {
         .text();
 }
 
+/// The same page as recognition lays its words over a scan that lay a little askew: each line turned by its slant,
+/// in a form of its own.
+std::string askewScannedStatement() {
+    test::PdfText pdf = test::PdfText::letterPage(
+        "/Font << /F1 5 0 R >> /XObject << /OCR 6 0 R >>",
+        "0.8 g 60 600 300 80 re f /OCR Do BT 0 g 0 Tr /F1 14 Tf 72 500 Td (Visible words) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add(test::pdfStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>",
+                            "BT 3 Tr /F1 14 Tf .999968 -0.008 .008 .999968 72 640 Tm (Balance due 42.00) Tj ET"));
+    return pdf.text();
+}
+
 TEST(InvisibleText, StaysSearchableAndUnseenOnEveryPDFRoad) {
-    const std::string input = scannedStatement();
-    const test::TempDir dir;
-    const test::GreyPage original(test::greyPdfPageOf(dir.write("original.pdf", input)));
-    for (const char* road : {"-PDF", "-c", "-PDFA", "-PDFUA"}) {
-        SCOPED_TRACE(road);
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(input, {road}, "scanned.pdf");
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const std::string pdf = converter.onlyOutput();
-        EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}),
-                    AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Visible")));
-        EXPECT_EQ(test::differingSquares(test::GreyPage(test::greyPdfPageOf(pdf)), original), 0);
+    for (const bool askew : {false, true}) {
+        const std::string input = askew ? askewScannedStatement() : scannedStatement();
+        const test::TempDir dir;
+        const test::GreyPage original(test::greyPdfPageOf(dir.write("original.pdf", input)));
+        for (const char* road : {"-PDF", "-c", "-PDFA", "-PDFUA"}) {
+            SCOPED_TRACE(std::string(road) + (askew ? " askew" : ""));
+            const test::Converter converter;
+            const test::ProcessResult result = converter.convert(input, {road}, "scanned.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const std::string pdf = converter.onlyOutput();
+            EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}),
+                        AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Visible")));
+            EXPECT_EQ(test::differingSquares(test::GreyPage(test::greyPdfPageOf(pdf)), original), 0);
+        }
     }
 }
 
@@ -45,6 +59,21 @@ TEST(InvisibleText, IsWrittenToTheTextFile) {
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_THAT(test::readFile(converter.onlyOutput()),
                 AllOf(HasSubstr("Balance due 42.00"), HasSubstr("Visible words")));
+}
+
+// AFP and HTML output have no invisible text; page images show it as the page does, which is not at all.
+TEST(InvisibleText, IsSaidToBeLeftOutOnlyWhereTheOutputLeavesItOut) {
+    const struct {
+        const char* road;
+        bool leftOut;
+    } cases[] = {{"-AFP", true}, {"-HTML", true}, {"-PNG", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(scannedStatement(), {c.road}, "scanned.pdf");
+        EXPECT_EQ(result.status, c.leftOut ? 2 : 0) << result.out << result.err;
+        EXPECT_EQ(test::toldOnce(result, "invisible text"), c.leftOut) << result.out << result.err;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 
@@ -49,6 +50,40 @@ std::string pdfStatements(int pages) {
         pdf.add(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
             "/Contents 4 0 R >>");
+    }
+    return pdf.text();
+}
+
+/// The same with private data of their producer on the pages, as layout programs leave it: one object that each
+/// page's dictionary names. A road that keeps what the PDF library made of each page keeps a copy of the data for
+/// each, though the file holds it once. Each statement has its bookmark, whose target the library tells by making
+/// every page before the first is drawn.
+std::string pdfStatementsWithPrivateData(int pages) {
+    std::string data;
+    for (int value = 0; value < 4000; ++value) data += std::to_string(value % 1000) + " ";
+    const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R "; };
+    constexpr int kOutlines = 6;
+    const int firstPage = kOutlines + 1 + pages;
+    std::string kids;
+    for (int number = 0; number < pages; ++number) kids += ref(firstPage + number);
+    PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R /Outlines" + ref(kOutlines) + ">>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.addStream("", "BT /F1 10 Tf 40 700 Td (" + statementLine(1) + ") Tj ET");
+    pdf.add("<< /Layout << /LastModified (D:20261230) /Private [" + data + "] >> >>");
+    pdf.add("<< /Type /Outlines /First" + ref(kOutlines + 1) + "/Last" + ref(kOutlines + pages) + "/Count " +
+            std::to_string(pages) + " >>");
+    for (int number = 0; number < pages; ++number) {
+        const int item = kOutlines + 1 + number;
+        pdf.add("<< /Title (Statement " + std::to_string(number + 1) + ") /Parent" + ref(kOutlines) +
+                (number > 0 ? "/Prev" + ref(item - 1) : "") + (number + 1 < pages ? "/Next" + ref(item + 1) : "") +
+                "/Dest [" + ref(firstPage + number) + "/Fit] >>");
+    }
+    for (int number = 0; number < pages; ++number) {
+        pdf.add(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+            "/Contents 4 0 R /PieceInfo 5 0 R >>");
     }
     return pdf.text();
 }
@@ -150,6 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Road{"LineDataToAFP", lineDataStatements, "input.txt", {"-AFP"}, lineDataSettings},
                     Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
                     Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
+                    Road{"PDFWithPrivateDataOnEachPageToPDF", pdfStatementsWithPrivateData, "input.pdf", {"-PDF"}},
+                    Road{"PDFWithPrivateDataOnEachPageToAFP", pdfStatementsWithPrivateData, "input.pdf", {"-AFP"}},
+                    Road{"PDFWithPrivateDataOnEachPageToRenderedTIFF",
+                         pdfStatementsWithPrivateData,
+                         "input.pdf",
+                         {"-TIFF", "-G4", "-pr:100", "-nco"}},
                     // Drawn by the PDF library. Short pages keep small the multi-page TIFF file, whose pages wait
                     // in memory up to a budget of megabytes.
                     Road{"PDFWithAFontOnEachPageToRenderedTIFF",
@@ -157,6 +198,56 @@ INSTANTIATE_TEST_SUITE_P(
                          "input.pdf",
                          {"-TIFF", "-G4", "-pr:100", "-nco"}}),
     [](const auto& road) { return std::string(road.param.name); });
+
+/// Three pages, each with a black square of its own place, and a form field on each where `form` is set.
+std::string pdfOfThreeSquares(bool form) {
+    PdfText pdf;
+    pdf.add(std::string("<< /Type /Catalog /Pages 2 0 R ") +
+            (form ? "/AcroForm << /Fields [9 0 R 10 0 R 11 0 R] >> " : "") + ">>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+    for (int page = 0; page < 3; ++page) {
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(6 + page) + " 0 R" +
+                (form ? " /Annots [" + std::to_string(9 + page) + " 0 R]" : "") + " >>");
+    }
+    for (int page = 0; page < 3; ++page)
+        pdf.addStream("", "0 g " + std::to_string(50 + 180 * page) + " 300 100 100 re f");
+    for (int page = 0; page < 3; ++page) {
+        pdf.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (field" + std::to_string(page) +
+                ") /Rect [50 600 150 620] /P " + std::to_string(3 + page) + " 0 R >>");
+    }
+    return pdf.text();
+}
+
+// What the PDF library made of a page goes once the page is written: a page that waits to be written, to the end of
+// the input or because the document has a form, is drawn from it as the PDF shows it.
+TEST(HeldPages, AreDrawnAsThePDFShowsThemWhenWrittenLate) {
+    const struct {
+        const char* name;
+        bool form;
+        const char* settings;
+    } cases[] = {
+        {"written at the end of the input", false, "ImmediatePageWrite=off\n"},
+        {"of a document with a form", true, ""},
+    };
+    for (const auto& [name, form, settings] : cases) {
+        SCOPED_TRACE(name);
+        Converter converter;
+        const std::string bin = programPath("");
+        const std::string ini =
+            converter.dir.write("held.ini", "[Settings]\n" + std::string(settings) + "CpPath=" + bin +
+                                                "afpcp\nExtFontPath=" + bin + "extfont\n");
+        const ProcessResult result =
+            converter.convert(pdfOfThreeSquares(form), {"-if:" + ini, "-TIFF", "-G4", "-pr:72", "-nco"}, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        for (int page = 0; page < 3; ++page) {
+            const GreyPage drawn = greyPictureOf(converter.onlyOutput() + "[" + std::to_string(page) + "]");
+            for (int square = 0; square < 3; ++square) {
+                EXPECT_EQ(drawn.isInk(100 + 180 * square, 792 - 350), square == page)
+                    << "page " << page << ", square " << square;
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace test

@@ -276,7 +276,8 @@ TEST_P(Samples, ConvertWithNoErrorOrWarningAndInSilenceWhenQuiet) {
     for (const char* format : {"-PDF", "-PDFA", "-PDFUA", "-TIFF"}) {
         const test::ProcessResult told = converter.run({format, sample});
         EXPECT_EQ(told.status, 0) << format;
-        EXPECT_THAT(told.err, Not(HasSubstr("E0"))) << format;
+        // As the console tells an error: the paths that it shows may hold "E0".
+        EXPECT_THAT(told.err, Not(testing::ContainsRegex("E0[0-9][0-9]: "))) << format;
         EXPECT_THAT(told.err, Not(HasSubstr("Warning"))) << format;
 
         const test::ProcessResult quiet = converter.run({format, "-q", sample});

@@ -1,5 +1,7 @@
 #include "tests/core/Parser/AFPParser/Triplets/TripletTestSupport.h"
 
+#include "core/DataStructures/Resources/woxGlobalRes.h"
+
 using namespace test;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
@@ -83,6 +85,31 @@ TEST_F(GeometryTriplets, TakesTheObjectSizeOnlyFromExtents) {
     EXPECT_EQ(parser.getSizeType(), 2);
     EXPECT_EQ(parser.getObjectSize().cx, 2);
     EXPECT_EQ(parser.getObjectSize().cy, 0x200);
+}
+
+// FOP writes the extent of an area whose axis it turned as a negative number: -3 is not some 270 inches.
+TEST_F(GeometryTriplets, TakesANegativeExtentByItsSizeAndSaysThatItsObjectMayStandAmiss) {
+    const struct {
+        const char* extents;
+        tagSIZE size;
+        int undrawn;
+    } cases[] = {
+        {"000010 000020", {16, 32}, 0},
+        {"FFFFFD 000020", {3, 32}, 1},
+        {"000080 FFFF80", {128, 128}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extents);
+        parse(triplet(TripletId::ObjectAreaSize, hex("02") + hex(c.extents)));
+        EXPECT_EQ(parser.getObjectSize(), c.size);
+        EXPECT_EQ(theResources().getUndrawnObjectCount(), c.undrawn);
+    }
+    parse(triplet(TripletId::ObjectAreaSize, hex("02 FFFFFE FFFFFE")));
+    EXPECT_EQ(theResources().getUndrawnObjectCount(), 4);
+    const std::string told = console.take();
+    EXPECT_THAT(told, HasSubstr("Warning! An object area of negative extent (-3) is taken as 3: its object may not "
+                                "stand where it was meant to\n"));
+    EXPECT_EQ(told.find("Warning!"), told.rfind("Warning!")) << "told once";
 }
 
 TEST_F(GeometryTriplets, StoresPlacementValuesEvenWhenTheyAreIllegal) {

@@ -120,6 +120,30 @@ TEST_F(TrueType, RaisesAnErrorForZeroUnitsPerEm) {
     EXPECT_TRUE(parse(path, false));
 }
 
+// PDF subsets of some producers hold the 78 bytes of OS/2 version 0 under the number of a later version.
+TEST_F(TrueType, ReadsAnOS2TableShorterThanItsVersionAsFarAsItGoes) {
+    std::string font = readFile(kFonts + "liberation/LiberationSans-Bold.ttf");
+    const size_t tables = loadBigEndian<uint16_t>(reinterpret_cast<const uint8_t*>(&font[4]));
+    size_t entry = 0;
+    for (size_t i = 0; i < tables; ++i) {
+        if (font.compare(12 + 16 * i, 4, "OS/2") == 0) entry = 12 + 16 * i;
+    }
+    ASSERT_NE(entry, 0U);
+    for (const int length : {78, 86, 95, 96}) {
+        SCOPED_TRACE(length);
+        font.replace(entry + 12, 4, u32(length));
+        const auto parsed = parse(dir.write("short.ttf", font));
+        ASSERT_TRUE(parsed && parsed->getOS2Table());
+        const tt_os2__table& os2 = *parsed->getOS2Table();
+        EXPECT_EQ(os2.version, 3);
+        EXPECT_EQ(os2.usWeightClass, 700);
+        EXPECT_NE(os2.usWinAscent, 0);
+        EXPECT_EQ(os2.ulCodePageRange1 != 0, length >= 86);
+        EXPECT_EQ(os2.sCapHeight != 0, length >= 96);
+        EXPECT_TRUE(parsed->isBold());
+    }
+}
+
 /// The font without the named tables, as producers of PDF embed their subsets.
 std::string withoutTables(const std::string& font, std::initializer_list<std::string_view> dropped) {
     const auto at = [&](size_t offset, int size) {

@@ -9,6 +9,7 @@
 #include "deplibs/wox/libimage/Decoder/woxImgG4Decoding.h"
 #include "deplibs/wox/libimage/Encoder/woxImgG4Coder.h"
 #include "deplibs/wox/libimage/General/woxImgTIFFClient.h"
+#include "deplibs/wox/libioca/General/woxFaxCodes.h"
 #include "tests/deplibs/wox/libimage/Tiff/TiffFixture.h"
 
 namespace {
@@ -141,10 +142,31 @@ protected:
     }
 
     /// Our pixels, where we decode the data.
-    static std::optional<woxBytes> ours(woxByteSpan data, bool leastSignificantFirst, uint32_t width, uint32_t rows) {
+    static std::optional<woxBytes> ours(woxByteSpan data, bool leastSignificantFirst, uint32_t width, uint32_t rows,
+                                        uint64_t* group3Bits = nullptr, uint64_t enough = UINT64_MAX) {
         woxBytes pixels(rows * ((width + 7) / 8), 0x5A);
-        if (!decodeG4Strip(data, leastSignificantFirst, width, rows, pixels)) return std::nullopt;
+        if (!decodeG4Strip(data, leastSignificantFirst, width, rows, pixels, group3Bits, enough)) return std::nullopt;
         return pixels;
+    }
+
+    /// The code bits of the runs of one-dimensional Group 3 rows, counted pixel by pixel.
+    static uint64_t group3RunBits(woxByteSpan pixels, uint32_t width) {
+        const size_t rowSize = (width + 7) / 8;
+        uint64_t bits = 0;
+        for (size_t start = 0; start < pixels.size(); start += rowSize) {
+            bool black = false;
+            uint32_t run = 0;
+            for (uint32_t x = 0; x < width; ++x) {
+                if (((pixels[start + x / 8] >> (7 - x % 8) & 1) != 0) != black) {
+                    bits += zioca::runCodeBits(black, run);
+                    black = !black;
+                    run = 0;
+                }
+                ++run;
+            }
+            bits += zioca::runCodeBits(black, run);
+        }
+        return bits;
     }
 };
 
@@ -161,10 +183,42 @@ TEST_F(G4Decoding, DecodesOtherProducersStripsAsLibtiffDoes) {
         uint32_t width = 0;
         bool leastSignificantFirst = false;
         for (const Strip& strip : stripsOf(file, width, leastSignificantFirst)) {
-            const std::optional<woxBytes> pixels = ours(strip.data, leastSignificantFirst, width, strip.rows);
+            uint64_t group3Bits = 0;
+            const std::optional<woxBytes> pixels =
+                ours(strip.data, leastSignificantFirst, width, strip.rows, &group3Bits);
             ASSERT_TRUE(pixels) << file;
             EXPECT_TRUE(*pixels == strip.pixels) << file;
+            EXPECT_EQ(group3Bits, group3RunBits(strip.pixels, width)) << file;
         }
+    }
+}
+
+TEST_F(G4Decoding, CountsTheGroup3CodeBitsOfTheRowsOnTheWay) {
+    // Rows that start black, rows like the one above (the first like the white row before it) and long runs.
+    std::mt19937 random(4);
+    const auto noise = [&](int, int y) { return y % 5 != 0 && std::bernoulli_distribution(0.2)(random); };
+    const auto bars = [](int x, int y) { return y > 0 && (x < 3000 || (x > 3100 && x < 4990)) && (y / 4) % 2 == 0; };
+    const struct {
+        const char* name;
+        uint32_t width;
+        Rows rows;
+    } cases[] = {
+        {"noise", 301, rowsOf(301, 40, noise)},
+        {"bars", 5000, rowsOf(5000, 30, bars)},
+    };
+    for (const auto& [name, width, rows] : cases) {
+        const auto height = static_cast<uint32_t>(rows.size());
+        uint64_t bits = 0;
+        const std::optional<woxBytes> pixels = ours(libtiffStrip(width, rows), false, width, height, &bits);
+        ASSERT_TRUE(pixels) << name;
+        const uint64_t all = group3RunBits(*pixels, width);
+        EXPECT_EQ(bits, all) << name;
+
+        // Asked for no more than half, it stops soon after.
+        uint64_t half = 0;
+        ASSERT_TRUE(ours(libtiffStrip(width, rows), false, width, height, &half, all / 2)) << name;
+        EXPECT_GE(half, all / 2) << name;
+        EXPECT_LT(half, all) << name;
     }
 }
 
