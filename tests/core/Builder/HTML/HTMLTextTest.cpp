@@ -86,6 +86,16 @@ TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpanWhicheverWayItReads) 
     EXPECT_EQ(spansOf(htmlOf(pdf.text())), expected);
 }
 
+// A character set that the file does not hold, Helvetica by its name, 10-point: the strings are measured by the face's
+// advances, so a word kerned into two strings is one span and a quarter of the size keeps two words apart.
+TEST(HTMLOutputOfText, MeasuresTheStringsOfACharacterSetNotAtHandByItsFace) {
+    const std::string texts = afp::text("movements", 100, 200) + afp::text("Wo", 281, 200) + afp::text("rd", 331, 200);
+    const Converter converter;
+    const ProcessResult result = converter.convert(afp::document(afp::page("P1", texts)), {"-HTML"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))), (std::vector<std::string>{"movements", "Word"}));
+}
+
 // The sample sets every glyph of its TrueType font, which an object container holds, with a move of its own: the
 // spans are its words all the same, as its twin has them.
 TEST(HTMLOutputOfText, WritesTheWordsOfGlyphsOfAContainerFontPlacedOneByOne) {
