@@ -56,6 +56,15 @@ TEST(GraphicsTextRoad, LettersSetOneByOneInAGraphicsObjectReadAsTheirWords) {
     EXPECT_THAT(words, testing::ElementsAre("Jan", "Feb"));
 }
 
+/// A page with a graphics object of five inches square an inch from its top left corner, that draws the orders.
+std::string pageOfGraphics(const std::string& orders) {
+    const std::string graphics = enclosed(
+        FieldId::BeginGraphicsObject, "G1",
+        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(1200, 240, 240)) +
+            field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) + field(FieldId::GraphicsData, orders));
+    return afp::document(afp::page("P1", graphics));
+}
+
 /// A page whose graphics object sets one letter at each quarter turn of the character angle, an inch apart.
 std::string lettersAtEachQuarterTurn() {
     const std::vector<std::pair<int, int>> directions = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
@@ -66,11 +75,7 @@ std::string lettersAtEachQuarterTurn() {
         const std::string data = number(120 + static_cast<int>(i) * 240, 2) + number(240, 2) + ebcdic("F");
         orders += u8(0xC3) + u8(data.size()) + data;
     }
-    const std::string graphics = enclosed(
-        FieldId::BeginGraphicsObject, "G1",
-        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(1200, 240, 240)) +
-            field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) + field(FieldId::GraphicsData, orders));
-    return afp::document(afp::page("P1", graphics));
+    return pageOfGraphics(orders);
 }
 
 // Each letter stands upright on its turned baseline in PDF output as in page images: none is flattened to nothing or
@@ -99,11 +104,7 @@ std::string lettersAlong(int x, int y) {
     const std::string data = number(300, 2) + number(300, 2) + ebcdic("FFFFFFFFFF");
     const std::string orders =
         u8(0x38) + u8(1) + hex("34 04") + number(x, 2) + number(y, 2) + u8(0xC3) + u8(data.size()) + data;
-    const std::string graphics = enclosed(
-        FieldId::BeginGraphicsObject, "G1",
-        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(1200, 240, 240)) +
-            field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) + field(FieldId::GraphicsData, orders));
-    return afp::document(afp::page("P1", graphics));
+    return pageOfGraphics(orders);
 }
 
 // Letters set along a curve each take the angle of their own vector, off the axes too, in PDF output as in page
