@@ -97,7 +97,7 @@ private:
     float afpRunAdvance(const woxTextObject& text);
     /// Text turned against the rows of the page keeps its words: each turn has a grid of its own whose rows run
     /// along the text's lines, and its lines follow the page's upright text.
-    void placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start);
+    void placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start, float offAxis);
     void appendTurnedText(std::string& text, int blankRowLimit) const;
 
     void openOutput();
@@ -123,6 +123,20 @@ private:
     int64_t row_ = 0;
     int64_t lastBaseline_ = 0;
     int64_t baselineTolerance_ = 0;  ///< Runs whose baselines are closer share a row.
+
+    /// The start of the previous run of a grid, in the grid's own frame, how far its line is turned off the grid's
+    /// rows, counter-clockwise in degrees, and its row. The words of a page scanned a little askew, each placed on its
+    /// own, rise or fall along their line across a row's edge: a word on the line of the one before keeps its row.
+    struct AskewRun {
+        _woxFloatPoint start{};
+        float offAxis = 0;
+        int64_t row = 0;
+    };
+    /// Whether a run at `start`, turned `offAxis` off the rows, lies further along the askew line of `before`.
+    bool continuesAskewLine(const std::optional<AskewRun>& before, _woxFloatPoint start, float offAxis) const;
+    std::optional<AskewRun> askewRun_;
+    /// The run is on the askew line of the one before: it keeps that one's baseline.
+    bool onAskewLine_ = false;
 
     /// Where the previous horizontal run ends on the page and in the grid, when its fonts tell its width.
     /// A word that a PDF producer cut into several strings continues there instead of at the cell of its own
@@ -168,6 +182,7 @@ private:
     struct TurnedText {
         woxTextGrid grid;
         std::map<int64_t, TurnedRun> runs;
+        std::optional<AskewRun> askewRun;
     };
     std::map<woxOrientation, TurnedText> turnedText_;
     /// The column where a turned run goes on the row whose last run is `before`; `start` is where it starts along the

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -33,6 +35,9 @@ constexpr int kDefaultBlankRowLimit = 5;
 constexpr char kOutputCodePage[] = "Windows-1252";
 // A space is a fifth of the size or more, even in narrow fonts; a kerning or a change of tracking is far less.
 constexpr float kWordGapInEms = 0.1F;
+// Runs turned less than this off a right angle lie along it; runs turned alike within it lie along one line.
+constexpr float kAskewDegrees = 0.05F;
+constexpr float kRightAngle = 90;
 
 int64_t roundedQuotient(double dividend, double divisor) {
     return saturatingCast<int64_t>(woxUtils::round(dividend / divisor));
@@ -95,6 +100,11 @@ woxOrientation onRotatedPage(woxOrientation text, int pageRotation) {
     return static_cast<woxOrientation>(degrees == 0 ? pageRotation : (degrees - pageRotation + 360) % 360);
 }
 
+/// How far text turned counter-clockwise by `degrees` lies off the nearest right angle.
+float offRightAngle(float degrees) {
+    return degrees - kRightAngle * std::round(degrees / kRightAngle);
+}
+
 /// The text spells a ligature of PDF input out, so it can have more letters than the run has glyphs.
 size_t glyphCount(const woxTextObject& text) {
     const size_t letters = std::string_view(orEmpty(text.getText())).size();
@@ -142,6 +152,7 @@ void woxASCIIVisitor::layOutGrid(woxPage& page) {
 int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     if (!text) return 0;
     moveAbsolutePosition(text);
+    const float offAxis = offRightAngle(text->getRotation());
     text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
     if ((text->isSuppressed() && !isInvisibleInputText(*text)) || text->isRemoved()) {
         logLine(LogFlag::Font, "\n\tText: %s: %s", orEmpty(text->getText()),
@@ -153,6 +164,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
 
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
+    const bool turned = orientation != woxOrientation::Deg0 && !informationMode_;
+    onAskewLine_ = !turned && continuesAskewLine(askewRun_, start, offAxis);
     continueRun_ = continuesPreviousRun(*text, orientation);
     followsRun_ = !continueRun_ && followsPreviousRun(orientation);
     const bool continues = continueRun_;
@@ -161,8 +174,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
                                ? 0
                                : saturatingCast<int>(increment * text->scaleTo(coordinateSystem_->getResolution()));
     const float letterSpacing = text->getInterCharacterIncrement() * text->scaleTo(coordinateSystem_->getResolution());
-    if (orientation != woxOrientation::Deg0 && !informationMode_) {
-        placeTurnedRun(*text, shown, start);
+    if (turned) {
+        placeTurnedRun(*text, shown, start, offAxis);
     } else if (setsLettersApart(*text, orientation, start, letterSpacing)) {
         placeLetters(*text, shown, letterSpacing, orientation);
     } else if (spaceWidth == 0) {
@@ -179,6 +192,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     }
     continueRun_ = false;
     followsRun_ = false;
+    if (!turned) askewRun_ = AskewRun{.start = start, .offAxis = offAxis, .row = row_};
+    onAskewLine_ = false;
     rememberRunEnd(*text, orientation, start);
     return 0;
 }
@@ -221,7 +236,8 @@ std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
 bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrientation orientation) const {
     if (!runEnd_ || orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
-    if (std::abs(start.y - runEnd_->y) >= static_cast<float>(std::max<int64_t>(1, baselineTolerance_))) return false;
+    if (!onAskewLine_ && std::abs(start.y - runEnd_->y) >= static_cast<float>(std::max<int64_t>(1, baselineTolerance_)))
+        return false;
     const float gap = start.x - runEnd_->x;
     const float halfCell = static_cast<float>(cellWidth_) / 2;
     if (gap <= -halfCell || gap >= halfCell) return false;
@@ -233,7 +249,8 @@ bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrienta
 bool woxASCIIVisitor::followsPreviousRun(woxOrientation orientation) const {
     if (!runEnd_ || orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
-    return std::abs(start.y - runEnd_->y) < static_cast<float>(std::max<int64_t>(1, baselineTolerance_)) &&
+    return (onAskewLine_ ||
+            std::abs(start.y - runEnd_->y) < static_cast<float>(std::max<int64_t>(1, baselineTolerance_))) &&
            start.x > runEnd_->x;
 }
 
@@ -349,7 +366,8 @@ void woxASCIIVisitor::placePiece(std::string_view piece, woxOrientation orientat
 
 // The run's own frame: columns along its inline direction and rows along the way its lines follow each other, so
 // that a run reads left to right whichever way it is turned on the page.
-void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start) {
+void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start,
+                                     float offAxis) {
     const woxOrientation turn = getTextOrientation(&text);
     const bool sideways = turn == woxOrientation::Deg90 || turn == woxOrientation::Deg270;
     const float width = sideways ? pageExtent_.y : pageExtent_.x;
@@ -366,8 +384,9 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
     woxTextGrid& grid = entry->second.grid;
     if (added)
         grid.reset(saturatingCast<int64_t>(width) / cellWidth_ + 1, saturatingCast<int64_t>(height) / cellHeight_ + 1);
-    const int64_t row =
-        std::clamp<int64_t>(roundedQuotient(along.y, static_cast<double>(cellHeight_)), 0, grid.rows() - 1);
+    int64_t row = std::clamp<int64_t>(roundedQuotient(along.y, static_cast<double>(cellHeight_)), 0, grid.rows() - 1);
+    if (continuesAskewLine(entry->second.askewRun, along, offAxis)) row = entry->second.askewRun->row;
+    entry->second.askewRun = AskewRun{.start = along, .offAxis = offAxis, .row = row};
     int64_t column =
         std::clamp<int64_t>(roundedQuotient(along.x, static_cast<double>(cellWidth_)), 0, grid.columns() - 1);
     const float em = emOf(text);
@@ -385,6 +404,16 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
         textPlaced_ = true;
     }
     coordinateSystem_->incrementIValue(static_cast<float>(calculateStringWidth(glyphCount(text), text.getIAxisRot())));
+}
+
+// Rows grow downwards, so a line turned counter-clockwise rises by the tangent of its turn for each unit along it.
+bool woxASCIIVisitor::continuesAskewLine(const std::optional<AskewRun>& before, _woxFloatPoint start,
+                                         float offAxis) const {
+    if (!before || std::abs(offAxis) < kAskewDegrees || std::abs(offAxis - before->offAxis) >= kAskewDegrees)
+        return false;
+    const float along = start.x - before->start.x;
+    const float onLine = before->start.y - along * std::tan(offAxis * std::numbers::pi_v<float> / (2 * kRightAngle));
+    return along > 0 && std::abs(start.y - onLine) < static_cast<float>(cellHeight_) / 2;
 }
 
 // As on an upright line: a run that starts where the one before it ends, give or take a kerning, goes on in its word,
@@ -414,7 +443,7 @@ void woxASCIIVisitor::appendTurnedText(std::string& text, int blankRowLimit) con
 }
 
 void woxASCIIVisitor::calculateXYLoc(int x, int y) {
-    if (lastBaseline_ == 0 || std::abs(lastBaseline_ - y) >= baselineTolerance_) lastBaseline_ = y;
+    if (!onAskewLine_ && (lastBaseline_ == 0 || std::abs(lastBaseline_ - y) >= baselineTolerance_)) lastBaseline_ = y;
     const int64_t column = std::max<int64_t>(1, roundedQuotient(x, static_cast<double>(cellWidth_)));
     const int64_t row = roundedQuotient(static_cast<double>(lastBaseline_), static_cast<double>(cellHeight_));
 

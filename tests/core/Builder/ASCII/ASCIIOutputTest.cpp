@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -174,6 +176,42 @@ TEST(ASCIIOutput, KeepsTheWordsOfTurnedTextSetOneGlyphToAString) {
         const ProcessResult result = converter.convert(labelGlyphByGlyph(turn), {"-ASCII"}, "input.pdf");
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_THAT(readFile(converter.onlyOutput()), testing::HasSubstr(" Margin note\n"));
+    }
+}
+
+/// Three lines of words in 10-point Helvetica, each word placed by a text matrix of its own, as the invisible text of
+/// a scanned page is, 60 points apart along lines 14 points apart, all turned `degrees` counter-clockwise about
+/// (300, 400).
+std::string wordsTurnedBy(double degrees, const std::vector<std::string>& lines) {
+    const double angle = degrees * std::numbers::pi / 180, cos = std::cos(angle), sin = std::sin(angle);
+    std::string content;
+    for (size_t row = 0; row < lines.size(); ++row) {
+        std::istringstream split(lines[row]);
+        double along = 0;
+        const double across = -14.0 * static_cast<double>(row);
+        for (std::string word; split >> word; along += 60) {
+            const double x = 300 + cos * along - sin * across, y = 400 + sin * along + cos * across;
+            content += "BT /F1 10 Tf " + std::to_string(cos) + " " + std::to_string(sin) + " " + std::to_string(-sin) +
+                       " " + std::to_string(cos) + " " + std::to_string(x) + " " + std::to_string(y) + " Tm (" + word +
+                       ") Tj ET\n";
+        }
+    }
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return pdf.text();
+}
+
+// A word further along a line turned a little rises or falls by a fraction of a point, and so may round to the row
+// beside that of the words before it: it stays on their row, on an upright page and on a turned one alike.
+TEST(ASCIIOutput, KeepsTheWordsOfALineTurnedALittleOffARightAngleInOneRow) {
+    const std::vector<std::string> lines{"alpha beta gamma", "delta epsilon zeta", "eta theta iota"};
+    for (const double degrees : {0.7, 90.7, 180.7, 270.7}) {
+        SCOPED_TRACE(degrees);
+        Converter converter;
+        const ProcessResult result = converter.convert(wordsTurnedBy(degrees, lines), {"-ASCII"}, "input.pdf");
+        EXPECT_EQ(result.status, 0) << result.err;
+        const std::string text = readFile(converter.onlyOutput());
+        EXPECT_EQ(linesOfWords(text), lines) << text;
     }
 }
 
