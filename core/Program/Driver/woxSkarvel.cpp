@@ -109,7 +109,10 @@ long woxSkarvel::finalize() {
     outputFilePath_.reset();
 
     const std::string outputFileName = getOutputFileName();
-    if (fileCreationMode_ == OPFileMode::DOC_MERGE && visitor_) finishMergedOutput();
+    if (fileCreationMode_ == OPFileMode::DOC_MERGE && visitor_) {
+        finishMergedOutput();
+        endVisitorScript();
+    }
     if (!theIni().isZULServer()) {
         if (theIni().isStatisticOn()) writeStatistics(outputFileName.c_str());
         if (protocol_) endProtocol();
@@ -158,10 +161,13 @@ void woxSkarvel::clear() {
     indexFilename_.reset();
     resourceFilename_.reset();
 
-    if (fileCreationMode_ != OPFileMode::DOC_MERGE) setVisitor(nullptr);
+    // A merge's visitor carries the merged output into the next input, and with it the visitor script that it calls.
+    const bool keepsVisitor = fileCreationMode_ == OPFileMode::DOC_MERGE && visitor_;
+    if (!keepsVisitor) setVisitor(nullptr);
     disposeOfParser();
     checkoutStream_.reset();
-    endScripts();
+    endDocumentScript();
+    if (!keepsVisitor) endVisitorScript();
     indexWriter_.reset();
 
     woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();

@@ -265,7 +265,9 @@ private:
     void startDocumentScript();
     void endDocumentInScript(woxDocument& document);
     std::unique_ptr<woxVisitor> createHTMLEngine();
-    void endScripts();
+    void endDocumentScript();
+    /// Only once no visitor calls it any more: a merge's visitor calls it until the end of the run.
+    void endVisitorScript();
 
     void enterSubDirectory();
     void beginProtocolLine();

@@ -67,9 +67,12 @@ std::unique_ptr<woxVisitor> woxSkarvel::createHTMLEngine() {
     return engine;
 }
 
-void woxSkarvel::endScripts() {
+void woxSkarvel::endDocumentScript() {
     if (woxSFMethodsFactory* script = std::exchange(sfMethodsFactory_, nullptr)) script->finalize();
-    if (woxVisitorMethodsFactory* script = std::exchange(visitorMethodsFactory_, nullptr)) script->finalize();
     sfExecutor_.reset();
+}
+
+void woxSkarvel::endVisitorScript() {
+    if (woxVisitorMethodsFactory* script = std::exchange(visitorMethodsFactory_, nullptr)) script->finalize();
     visitorExecutor_.reset();
 }
