@@ -85,8 +85,8 @@ std::string htmlText(const std::string& file) {
 }
 
 const Output kOutputs[] = {
-    {"-PDF", ".pdf", pdfPages, pdfText},    {"-AFP", ".afp", afpPages, nullptr},
-    {"-TIFF", ".tif", tiffPages, nullptr},  {"-ASCII", ".txt", nullptr, plainText},
+    {"-PDF", ".pdf", pdfPages, pdfText},     {"-AFP", ".afp", afpPages, nullptr},
+    {"-TIFF", ".tif", tiffPages, nullptr},   {"-ASCII", ".txt", nullptr, plainText},
     {"-HTML", ".html", htmlPages, htmlText},
 };
 
@@ -126,7 +126,8 @@ TEST_P(MergedInputs, KeepEveryPageOfEachInputInTheOneFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, MergedInputs, ::testing::Combine(::testing::ValuesIn(kMerges), ::testing::ValuesIn(kOutputs)),
+INSTANTIATE_TEST_SUITE_P(All, MergedInputs,
+                         ::testing::Combine(::testing::ValuesIn(kMerges), ::testing::ValuesIn(kOutputs)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_to_" +
                                     (std::get<1>(info.param).option + 1);
