@@ -84,7 +84,7 @@ sub colour {
     return sprintf("#%06X", $object->getColor());
 }
 
-# Once for each input, with the run's settings and the converter; once for the run in the DOC_MERGE mode.
+# Once for each input, with the run's settings and the converter.
 sub initialize {
     ($config) = @_;
     $unitBase = lc($config->getAttribute('ScriptUnitBase') // '');
@@ -92,14 +92,14 @@ sub initialize {
     return 0;
 }
 
-# In the ALL mode every document of the input goes on in the one file, which ends with the input, and in the DOC_MERGE
-# mode every document of the run in the file of the first, which ends with the run; in the other modes a file ends
+# In the ALL mode every document of the input goes on in the one file, which ends with the input, and in the
+# DOC_MERGE mode every document of every input, in the file that ends with the run; in the other modes a file ends
 # with its document.
 sub initializeDoc {
     my ($document) = @_;
     $inDocument = 1;
     my $path = ($config->getOutputFilePath() // '') . ($document->getOutputFilename() // 'output.html');
-    return 0 if $html && ($openPath eq $path || fileCreationMode() eq 'DOC_MERGE');
+    return 0 if $html && ($openPath eq $path || uc($config->getAttribute('FileCreationMode') // '') eq 'DOC_MERGE');
     my @finished = finish();
     return @finished if $finished[0] < 0;
     # Written under a temporary name beside its own, the file gets its name only when it is complete; a link or a
@@ -287,13 +287,9 @@ sub finalizePage {
     return 0;
 }
 
-sub fileCreationMode {
-    return uc($config->getAttribute('FileCreationMode') // '');
-}
-
 sub finalizeDoc {
     $inDocument = 0;
-    return 0 if fileCreationMode() eq 'ALL' || fileCreationMode() eq 'DOC_MERGE';
+    return 0 if uc($config->getAttribute('FileCreationMode') // '') =~ /^(?:ALL|DOC_MERGE)$/;
     return finish();
 }
 
@@ -310,7 +306,7 @@ sub finish {
     return (-1, "Unable to write $openPath: $error");
 }
 
-# At the end of the input, or of the run in the DOC_MERGE mode. An input that ends within a document has failed: its file is not finished but removed, so
+# At the end of the input. An input that ends within a document has failed: its file is not finished but removed, so
 # that no file under the output's name looks whole without the pages that were lost.
 sub finalize {
     return finish() unless $inDocument && $html;

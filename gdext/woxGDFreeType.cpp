@@ -298,11 +298,11 @@ void drawThresholded(gdImagePtr image, int index, const FT_Bitmap& bitmap, int p
     const auto pixel = static_cast<unsigned char>(index);
     for (unsigned row = window.firstRow; row < window.endRow; ++row) {
         const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        unsigned char* out = image->pixels[penY + static_cast<int>(row)] + penX;
+        unsigned char* out = image->pixels[penY + static_cast<int>(row)];
         for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
             const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (line[column >> 3] & (0x80 >> (column & 7))) != 0
                                                                     : inked[line[column]];
-            if (on) out[column] = pixel;
+            if (on) out[penX + static_cast<int>(column)] = pixel;
         }
     }
 }

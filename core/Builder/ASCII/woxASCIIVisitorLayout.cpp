@@ -5,7 +5,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
-#include "core/Builder/PDF/woxPDFFonts.h"
+#include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
@@ -99,25 +99,6 @@ woxOrientation onRotatedPage(woxOrientation text, int pageRotation) {
 size_t glyphCount(const woxTextObject& text) {
     const size_t letters = std::string_view(orEmpty(text.getText())).size();
     return text.hasLetters() ? std::min(letters, text.getUnicodeText().size()) : letters;
-}
-
-/// How far a run in a font whose glyphs the input does not hold moves the position on, in its own units: by the widths
-/// of the standard font that the other outputs draw it in, at the size that its name or its map gives. 0 where the
-/// size is not known or the face lacks a character.
-float standardFontAdvance(const woxTextObject& text, size_t glyphs) {
-    constexpr float kThousandthsPerEm = 1000, kDecipointsPerInch = 720;
-    const woxAFPFont* font = text.getAfpFont();
-    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font ? font->getHeight() : 0;
-    if (height <= 0) return 0;
-    const std::string face = woxPDFFonts::standardFontFor(font);
-    const float em = static_cast<float>(height) * static_cast<float>(text.getUnitsPerInch()) / kDecipointsPerInch;
-    float width = 0;
-    for (const char code : std::string_view(orEmpty(text.getText()))) {
-        const std::optional<double> advance = zpdf::standardFontWidth(face, static_cast<uint8_t>(code));
-        if (!advance) return 0;
-        width += static_cast<float>(*advance) / kThousandthsPerEm * em;
-    }
-    return width > 0 ? width + text.getInterCharacterIncrement() * static_cast<float>(glyphs) : 0;
 }
 
 }  // namespace
@@ -288,7 +269,7 @@ float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
     woxCodePage* codePage = text.getMappedFont() ? text.getMappedFont()->getMappedCodePage() : nullptr;
     const auto resolution = static_cast<float>(ini_->getIPSPageResolution());
     _BBox extent;
-    if (!characterSet->isFound()) return standardFontAdvance(text, glyphCount(text));
+    if (!characterSet->isFound()) return woxStandardFontAdvance(text, glyphCount(text));
     if (!codePage || text.getCodePointLength() != 1 || resolution <= 0 ||
         text.getBBoxUsingRasterFont(characterSet, codePage, text.getOrgBytes(), &extent) != 1) {
         return 0;

@@ -10,6 +10,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
+#include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxAnnotationObject.h"
@@ -284,25 +285,42 @@ std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, c
 
 void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoint at) {
     constexpr float kDecipointsPerInch = 720;
-    const woxAFPFont* font = text.getAfpFont();
+    woxAFPFont* font = text.getAfpFont();
+    if (!font) return;
     // The own box of an upright run in a Type 3 font covers the font's box at each glyph, well past where a glyph
-    // ends; a turned run keeps it.
-    const bool type3 = font && font->isType3() && std::fmod(text.getRotation(), 360.0F) == 0;
-    if (!font || !(font->isDataObject() || type3)) return;
+    // ends; a turned run keeps it. That of a run in a character set that the input does not hold is measured in a
+    // font file like it, whose glyphs reach past their advances: the run has the advances of the face that the other
+    // outputs draw it in.
+    const bool type3 = font->isType3() && std::fmod(text.getRotation(), 360.0F) == 0;
+    const woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
+    const bool standIn = !font->isDataObject() && !font->isType3() && !characterSet->isFound() &&
+                         text.getTextWidthUsingFontWidthInfo() <= 0;
+    if (!(font->isDataObject() || type3 || standIn)) return;
     // The box is the one that the script would be given at the run's place on the page.
     const woxScopeExit restore([&text, kept = text.getAbsolutePos()] { text.setAbsolutePos(kept); });
     text.setAbsolutePos(at);
-    if (!type3 && text.getBBox()) return;
-    const float width =
-        type3 ? text.getTextWidthUsingFontWidthInfo() * text.getHScaleFactor() : containerFonts_.widthOf(text, log_);
-    if (width <= 0) return;
+    if (font->isDataObject() && text.getBBox()) return;
     const auto glyphs = static_cast<float>(std::string_view(orEmpty(text.getText())).size());
-    const float scale = text.scaleTo(coordinateSystem_->getResolution());
-    const float advance = (width + text.getInterCharacterIncrement() * glyphs) * scale;
+    float advance = 0;
+    if (standIn) {
+        advance = woxStandardFontAdvance(text, static_cast<size_t>(glyphs));
+    } else if (const float width = type3 ? text.getTextWidthUsingFontWidthInfo() * text.getHScaleFactor()
+                                         : containerFonts_.widthOf(text, log_);
+               width > 0) {
+        advance = width + text.getInterCharacterIncrement() * glyphs;
+    }
+    if (advance <= 0) return;
+    advance *= text.scaleTo(coordinateSystem_->getResolution());
     const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font->getHeight();
     const float em =
         static_cast<float>(height) * static_cast<float>(coordinateSystem_->getResolution()) / kDecipointsPerInch;
-    text.setBBox({at.x, at.y - em}, {at.x + advance, at.y});
+    // From the baseline the letters stand towards the page's top when upright, towards its right when they read down.
+    switch (text.getIAxisRot()) {
+    case 90: return text.setBBox({at.x, at.y}, {at.x + em, at.y + advance});
+    case 180: return text.setBBox({at.x - advance, at.y}, {at.x, at.y + em});
+    case 270: return text.setBBox({at.x - em, at.y - advance}, {at.x, at.y});
+    default: return text.setBBox({at.x, at.y - em}, {at.x + advance, at.y});
+    }
 }
 
 int woxScriptVisitor::writeLineObject(woxLineObject* line) {

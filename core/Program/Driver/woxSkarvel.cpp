@@ -109,10 +109,8 @@ long woxSkarvel::finalize() {
     outputFilePath_.reset();
 
     const std::string outputFileName = getOutputFileName();
-    if (fileCreationMode_ == OPFileMode::DOC_MERGE && visitor_) {
-        finishMergedOutput();
-        endVisitorScript();
-    }
+    if (fileCreationMode_ == OPFileMode::DOC_MERGE && visitor_) finishMergedOutput();
+    endScripts();
     if (!theIni().isZULServer()) {
         if (theIni().isStatisticOn()) writeStatistics(outputFileName.c_str());
         if (protocol_) endProtocol();
@@ -161,13 +159,10 @@ void woxSkarvel::clear() {
     indexFilename_.reset();
     resourceFilename_.reset();
 
-    // A merge's visitor carries the merged output into the next input, and with it the visitor script that it calls.
-    const bool keepsVisitor = fileCreationMode_ == OPFileMode::DOC_MERGE && visitor_;
-    if (!keepsVisitor) setVisitor(nullptr);
+    if (fileCreationMode_ != OPFileMode::DOC_MERGE) setVisitor(nullptr);
     disposeOfParser();
     checkoutStream_.reset();
-    endDocumentScript();
-    if (!keepsVisitor) endVisitorScript();
+    endScripts(visitor_ != nullptr);
     indexWriter_.reset();
 
     woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();

@@ -86,6 +86,31 @@ TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpanWhicheverWayItReads) 
     EXPECT_EQ(spansOf(htmlOf(pdf.text())), expected);
 }
 
+// A character set that the file does not hold, Helvetica by its name, 10-point: the strings are measured by the face's
+// advances, so a word kerned into two strings is one span and a quarter of the size keeps two words apart.
+TEST(HTMLOutputOfText, MeasuresTheStringsOfACharacterSetNotAtHandByItsFace) {
+    const std::string texts = afp::text("movements", 100, 200) + afp::text("Wo", 281, 200) + afp::text("rd", 331, 200);
+    const Converter converter;
+    const ProcessResult result = converter.convert(afp::document(afp::page("P1", texts)), {"-HTML"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))), (std::vector<std::string>{"movements", "Word"}));
+}
+
+// A merge keeps its one output and its script to the end of the run: the pages of every input are in the file.
+TEST(HTMLOutputOfText, MergesThePagesOfEveryInputIntoOneFile) {
+    const Converter converter;
+    const ProcessResult result =
+        converter.run({"-of:HTML", "-DOC_MERGE", samplePath("letter.afp"), samplePath("letter.afp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string html = readFile(converter.onlyOutput());
+    size_t pages = 0;
+    for (size_t at = html.find("class=\"page\""); at != std::string::npos; at = html.find("class=\"page\"", at + 1)) {
+        ++pages;
+    }
+    EXPECT_EQ(pages, 4U);
+    EXPECT_THAT(html, testing::EndsWith("</html>\n"));
+}
+
 // The sample sets every glyph of its TrueType font, which an object container holds, with a move of its own: the
 // spans are its words all the same, as its twin has them.
 TEST(HTMLOutputOfText, WritesTheWordsOfGlyphsOfAContainerFontPlacedOneByOne) {

@@ -10,7 +10,9 @@
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxMMDPage.h"
+#include "core/DataStructures/Resources/woxFORMDEF.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxMediumMap.h"
 #include "core/DataStructures/Resources/woxResPageDef.h"
 #include "core/DataStructures/Streams/woxBufferStream.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -217,6 +219,30 @@ TEST_F(MMDDataParser, ReadsEveryRecordFormatAlike) {
         ASSERT_EQ(documents.size(), 1u) << static_cast<int>(c.format);
         EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100 | Two@100,200"))
             << static_cast<int>(c.format);
+    }
+}
+
+// A form definition is given that holds M1 and not M2: the pages after Invoke Medium Map M2 lack its set-up.
+TEST_F(MMDDataParser, AnInvokedMediumMapThatTheFormDefinitionLacksCountsAsMissing) {
+    for (const auto& [mediumMap, missing] : {std::pair{"M1", 0}, {"M2", 1}}) {
+        SCOPED_TRACE(mediumMap);
+        woxGlobalDSPool::destroy();
+        theIni().setQuiet("on");
+        theIni().setImmediatePageWrite("off");
+        usePageDefinition(dataMap("DM1", column(3)));
+        useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+        auto form = std::make_unique<woxFORMDEF>("F1ONE");
+        form->setFound(true);
+        theResources().add(std::move(form));
+        auto map = std::make_unique<woxMediumMap>("M1");
+        map->setFound(true);
+        theResources().add(std::move(map));
+
+        const auto documents = parse("1One\n" + field(FieldId::InvokeMediumMap, name(mediumMap)) + "\n Two\n");
+        ASSERT_EQ(documents.size(), 1u);
+        // The invocation begins a page.
+        EXPECT_THAT(pagesOf(*documents[0]), ::testing::ElementsAre("One@100,100", "Two@100,200"));
+        EXPECT_EQ(theResources().getMissingIncludeCount(), missing);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ namespace {
 using ::testing::HasSubstr;
 
 struct Sample {
-    const char* file;
+    const char* file;  ///< A sample, or two joined by '+' into a spool of their documents.
     int pages;
     const char* phrase;  ///< Of this sample alone among those merged.
 };
@@ -29,6 +30,7 @@ struct Sample {
 constexpr Sample kStatements{"statements.afp", 6, "AC27611"};
 constexpr Sample kTurned{"rotated.pdf", 1, "Turned 90"};
 constexpr Sample kLetter{"letter.pdf", 2, "Invoice contract premium"};
+constexpr Sample kSpool{"rotated.afp+letter.afp", 3, "Invoice contract premium"};
 
 struct Merge {
     const char* name;
@@ -39,6 +41,8 @@ const Merge kMerges[] = {
     {"AFP_then_PDF", {kStatements, kTurned}},
     {"PDF_then_AFP", {kTurned, kStatements}},
     {"three_inputs", {kLetter, kStatements, kTurned}},
+    // The second input's document is named as the first of the spool, which must not lose its file to it.
+    {"spool_then_AFP", {kSpool, kStatements}},
 };
 
 /// An output, and how many pages and what text a file of it holds.
@@ -98,7 +102,15 @@ TEST_P(MergedInputs, KeepEveryPageOfEachInputInTheOneFile) {
     std::vector<std::string> arguments = {output.option, "-DOC_MERGE"};
     int pages = 0;
     for (const Sample& input : merge.inputs) {
-        arguments.push_back(test::samplePath(input.file));
+        const std::string_view file = input.file;
+        if (const size_t join = file.find('+'); join != std::string_view::npos) {
+            const std::string spool = converter.dir / "spool.afp";
+            std::ofstream(spool) << test::readFile(test::samplePath(file.substr(0, join)))
+                                 << test::readFile(test::samplePath(file.substr(join + 1)));
+            arguments.push_back(spool);
+        } else {
+            arguments.push_back(test::samplePath(file));
+        }
         pages += input.pages;
     }
     const test::ProcessResult result = converter.run(arguments);
