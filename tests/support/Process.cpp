@@ -2,19 +2,31 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "tests/support/Paths.h"
 
 namespace test {
 
+namespace {
+
+// A program started from this process carries this process's resident size over into its own peak, since the kernel
+// keeps the high-water mark of the memory that it replaces at exec. GNU time starts the program from a small
+// process of its own and tells the program's peak alone.
+constexpr const char* kTime = "/usr/bin/time";
+constexpr std::string_view kCannotRun = "/usr/bin/time: cannot run ";
+
+}  // namespace
+
 ProcessResult run(const std::vector<std::string>& command, std::string_view input) {
     const TempDir dir;
     const std::string in = dir.write("in", input), out = dir.write("out", ""), err = dir.write("err", "");
+    const std::string peak = dir.write("peak", "");
 
     posix_spawn_file_actions_t redirections;
     posix_spawn_file_actions_init(&redirections);
@@ -22,18 +34,23 @@ ProcessResult run(const std::vector<std::string>& command, std::string_view inpu
     posix_spawn_file_actions_addopen(&redirections, STDOUT_FILENO, out.c_str(), O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&redirections, STDERR_FILENO, err.c_str(), O_WRONLY, 0);
 
+    std::vector<std::string> timed = {kTime, "-q", "-f", "%M", "-o", peak};
+    timed.insert(timed.end(), command.begin(), command.end());
     std::vector<char*> arguments;
-    for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+    for (const std::string& word : timed) arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
 
     pid_t child = 0;
-    const int failure = posix_spawnp(&child, arguments[0], &redirections, nullptr, arguments.data(), environ);
+    const int failure = posix_spawn(&child, kTime, &redirections, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&redirections);
     int state = 0;
-    rusage usage{};
-    if (failure || wait4(child, &state, 0, &usage) < 0) throw std::runtime_error("cannot run " + command.front());
-    return {WIFEXITED(state) ? WEXITSTATUS(state) : 128 + WTERMSIG(state), readFile(out), readFile(err),
-            usage.ru_maxrss};
+    if (failure || waitpid(child, &state, 0) < 0) throw std::runtime_error("cannot run " + command.front());
+    ProcessResult result{WIFEXITED(state) ? WEXITSTATUS(state) : 128 + WTERMSIG(state), readFile(out), readFile(err)};
+    if (result.status == 127 && result.err.starts_with(kCannotRun)) {
+        throw std::runtime_error("cannot run " + command.front());
+    }
+    result.peakKilobytes = std::atol(readFile(peak).c_str());
+    return result;
 }
 
 std::string outputOf(const std::vector<std::string>& command, std::string_view input) {

@@ -121,6 +121,28 @@ void expectLikeRendering(const std::string& pdf, const std::vector<std::vector<s
     }
 }
 
+/// Converts the PDF by each road at our resolution and compares the box of its ink with that of poppler's rendering,
+/// side by side within the tolerance in pixels.
+void expectInkBoxLikeRendering(const std::string& pdf, const std::vector<std::vector<std::string>>& roads,
+                               int tolerance) {
+    Converter reference;
+    const std::string rendered = reference.dir / "reference";
+    outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
+              reference.dir.write("page.pdf", pdf), rendered});
+    const std::vector<int> expected = inkBoxOf(rendered + ".pgm");
+    ASSERT_EQ(expected.size(), 4U);
+    for (std::vector<std::string> road : roads) {
+        SCOPED_TRACE(road.back());
+        road.push_back("-pr:" + std::to_string(kDotsPerInch));
+        Converter converter;
+        const ProcessResult result = converter.convert(pdf, road, "page.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
+        const std::vector<int> drawn = inkBoxOf(converter.onlyOutput());
+        ASSERT_EQ(drawn.size(), 4U);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], tolerance) << i;
+    }
+}
+
 TEST(RasterPaths, PageImagesOfAPdfPageFillItsPathsAndDrawItsCurvesAndDashesAtTheirWidth) {
     expectLikeRendering(PdfText::letterPage("", kShapes).text(),
                         {{"-TIFF:G4"}, {"-TIFF:LZW"}, {"-TIFF:PACK"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 500);
@@ -247,23 +269,7 @@ TEST(RasterPaths, TextUnderAMirroringTextMatrixIsDrawnMirrored) {
                                 "BT /F1 72 Tf " + std::string(matrix) + " Tm (FLPJ) Tj ET")
                 .text();
         expectLikeRendering(pdf, {{"-PDF"}}, 40);
-
-        Converter reference;
-        const std::string rendered = reference.dir / "reference";
-        outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
-                  reference.dir.write("page.pdf", pdf), rendered});
-        const std::vector<int> expected = inkBoxOf(rendered + ".pgm");
-        ASSERT_EQ(expected.size(), 4U);
-        for (std::vector<std::string> road : {std::vector<std::string>{"-PNG"}, {"-TIFF:G4"}, {"-PNG", "-nco"}}) {
-            SCOPED_TRACE(road.back());
-            road.push_back("-pr:" + std::to_string(kDotsPerInch));
-            Converter converter;
-            const ProcessResult result = converter.convert(pdf, road, "page.pdf");
-            ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
-            const std::vector<int> drawn = inkBoxOf(converter.onlyOutput());
-            ASSERT_EQ(drawn.size(), 4U);
-            for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], 6) << i;
-        }
+        expectInkBoxLikeRendering(pdf, {{"-PNG"}, {"-TIFF:G4"}, {"-PNG", "-nco"}}, 6);
     }
 }
 
@@ -421,17 +427,7 @@ TEST(RasterPaths, TextOfAPdfPageAtAnAngleRunsAlongThatAngle) {
                 "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
                 std::string("BT /F1 40 Tf ") + spacing + " 0.866 0.5 -0.5 0.866 100 300 Tm (IIIIIIIIIIII) Tj ET")
                 .text();
-        Converter converter;
-        const std::string rendered = converter.dir / "reference";
-        outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
-                  converter.dir.write("reference.pdf", pdf), rendered});
-        const ProcessResult result =
-            converter.convert(pdf, {"-PNG", "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
-        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
-        const std::vector<int> expected = inkBoxOf(rendered + ".pgm"), drawn = inkBoxOf(converter.onlyOutput());
-        ASSERT_EQ(expected.size(), 4U);
-        ASSERT_EQ(drawn.size(), 4U);
-        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], 5) << i;
+        expectInkBoxLikeRendering(pdf, {{"-PNG"}}, 5);
     }
 }
 
@@ -450,17 +446,7 @@ TEST(RasterPaths, TextStretchedOrNarrowedAlongItsBaselineIsDrawnSo) {
         SCOPED_TRACE(name);
         const std::string pdf =
             PdfText::letterPage("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>", text).text();
-        Converter converter;
-        const std::string rendered = converter.dir / "reference";
-        outputOf({"pdftoppm", "-gray", "-r", std::to_string(kDotsPerInch), "-singlefile",
-                  converter.dir.write("reference.pdf", pdf), rendered});
-        const ProcessResult result =
-            converter.convert(pdf, {"-PNG", "-pr:" + std::to_string(kDotsPerInch)}, "page.pdf");
-        ASSERT_EQ(result.status, 0) << result.out << result.err << converter.logs();
-        const std::vector<int> expected = inkBoxOf(rendered + ".pgm"), drawn = inkBoxOf(converter.onlyOutput());
-        ASSERT_EQ(expected.size(), 4U);
-        ASSERT_EQ(drawn.size(), 4U);
-        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], expected[i], 4) << i;
+        expectInkBoxLikeRendering(pdf, {{"-PNG"}}, 4);
     }
 }
 

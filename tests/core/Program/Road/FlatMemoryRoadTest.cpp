@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -174,6 +175,17 @@ TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
     const long longRun = peakOf(300);
     ASSERT_GT(shortRun, 0);
     EXPECT_LT(longRun, shortRun + shortRun / 4) << "30 pages: " << shortRun << " KB, 300 pages: " << longRun << " KB";
+}
+
+// A program started from a test carries none of the test's own memory into the peak it is measured by.
+TEST(PeakMemory, IsThatOfTheProgramAloneHoweverMuchTheTestHolds) {
+    constexpr size_t kHeld = size_t{128} << 20;
+    const std::vector<char> held(kHeld, 1);
+    const ProcessResult result = run({"true"});
+    ASSERT_EQ(result.status, 0);
+    EXPECT_GT(result.peakKilobytes, 0);
+    EXPECT_LT(result.peakKilobytes, 16 * 1024) << "with " << (kHeld >> 20) << " MB held by the test";
+    EXPECT_EQ(held.back(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
