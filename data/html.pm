@@ -92,8 +92,9 @@ sub initialize {
     return 0;
 }
 
-# In the ALL mode every document of the input goes on in the one file, which ends with the input; in the other modes
-# a file ends with its document.
+# In the ALL mode every document of the input goes on in the one file, which ends with the input, and in the
+# DOC_MERGE mode every document of every input, in the file that ends with the run; in the other modes a file ends
+# with its document.
 sub initializeDoc {
     my ($document) = @_;
     $inDocument = 1;
@@ -288,7 +289,7 @@ sub finalizePage {
 
 sub finalizeDoc {
     $inDocument = 0;
-    return 0 if uc($config->getAttribute('FileCreationMode') // '') eq 'ALL';
+    return 0 if uc($config->getAttribute('FileCreationMode') // '') =~ /^(?:ALL|DOC_MERGE)$/;
     return finish();
 }
 

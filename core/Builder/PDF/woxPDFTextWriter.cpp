@@ -112,8 +112,9 @@ TextAxes axesOf(const woxTextObject& text, bool invisible) {
     if (graphics || along.x * down.y - along.y * down.x == 0) down = {along.y, -along.x};
     // Glyphs mirrored across the baseline hang from it on the other side.
     if (text.mirrorsGlyphs()) down = {-down.x, -down.y};
-    // Text at a slant is drawn by an image of its part of the page; the invisible text over it takes its slant.
-    if (const double slant = text.getRotation(); invisible && std::fmod(slant, 90) != 0) {
+    // Text at a slant is drawn by an image of its part of the page; the invisible text over it takes its slant. The
+    // letters of a graphics object set along a curve are drawn at theirs.
+    if (const double slant = text.getRotation(); (invisible || graphics) && std::fmod(slant, 90) != 0) {
         const double radians = slant * std::numbers::pi / 180;
         along = {std::cos(radians), std::sin(radians)};
         down = {std::sin(radians), -std::cos(radians)};

@@ -110,6 +110,7 @@ long woxSkarvel::finalize() {
 
     const std::string outputFileName = getOutputFileName();
     if (fileCreationMode_ == OPFileMode::DOC_MERGE && visitor_) finishMergedOutput();
+    endScripts();
     if (!theIni().isZULServer()) {
         if (theIni().isStatisticOn()) writeStatistics(outputFileName.c_str());
         if (protocol_) endProtocol();
@@ -161,7 +162,7 @@ void woxSkarvel::clear() {
     if (fileCreationMode_ != OPFileMode::DOC_MERGE) setVisitor(nullptr);
     disposeOfParser();
     checkoutStream_.reset();
-    endScripts();
+    endScripts(visitor_ != nullptr);
     indexWriter_.reset();
 
     woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();

@@ -265,7 +265,9 @@ private:
     void startDocumentScript();
     void endDocumentInScript(woxDocument& document);
     std::unique_ptr<woxVisitor> createHTMLEngine();
-    void endScripts();
+    /// Ends the scripts of the input; that of the output too, unless `keepOutputScript`: the engine of a merge, which
+    /// outlives its inputs, writes through it until the run ends.
+    void endScripts(bool keepOutputScript = false);
 
     void enterSubDirectory();
     void beginProtocolLine();

@@ -67,9 +67,10 @@ std::unique_ptr<woxVisitor> woxSkarvel::createHTMLEngine() {
     return engine;
 }
 
-void woxSkarvel::endScripts() {
+void woxSkarvel::endScripts(bool keepOutputScript) {
     if (woxSFMethodsFactory* script = std::exchange(sfMethodsFactory_, nullptr)) script->finalize();
-    if (woxVisitorMethodsFactory* script = std::exchange(visitorMethodsFactory_, nullptr)) script->finalize();
     sfExecutor_.reset();
+    if (keepOutputScript) return;
+    if (woxVisitorMethodsFactory* script = std::exchange(visitorMethodsFactory_, nullptr)) script->finalize();
     visitorExecutor_.reset();
 }

@@ -7,12 +7,19 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,11 +127,41 @@ void woxPendingFile::discard() {
 
 namespace {
 
-// A handler may neither lock nor allocate, so the list is a table of slots that are filled and emptied atomically.
-// A run holds few unfinished files at a time; one that finds the table full is only not removed by a signal.
-constexpr size_t kSlots = 4096;
-std::array<std::atomic<char*>, kSlots> slots{};
-std::atomic<size_t> slotsInUse{0};  ///< No slot at or beyond this one has been filled.
+// A handler may neither lock nor allocate, so what it walks is a table of slots that are filled and emptied
+// atomically. The table grows outside the handler by blocks, each twice the size of all before it, which are never
+// moved or freed: a handler that comes in while a block is added sees either the table before or after. Adding and
+// forgetting go through an index by name under a lock, which the handler never takes.
+constexpr size_t kFirstBlockSlots = 4096;
+constexpr size_t kMostBlocks = 24;
+using Slot = std::atomic<char*>;
+constinit std::array<Slot, kFirstBlockSlots> firstBlock{};
+constinit std::array<std::atomic<Slot*>, kMostBlocks> blocks{firstBlock.data()};
+constinit std::atomic<size_t> slotsInUse{0};  ///< No slot at or beyond this one has been filled.
+
+constexpr size_t blockSlots(size_t block) {
+    return kFirstBlockSlots << block;
+}
+
+/// The slot of that number, counted over the blocks in order; the block must be there.
+Slot& slotAt(size_t number) noexcept {
+    const size_t block = static_cast<size_t>(std::bit_width(number / kFirstBlockSlots + 1)) - 1;
+    return blocks[block].load()[number - (blockSlots(block) - kFirstBlockSlots)];
+}
+
+/// The names on the list and the free slots below `slotsInUse`, kept outside the table for the callers only.
+struct Index {
+    std::mutex lock;
+    std::unordered_multimap<std::string_view, size_t> slotsByName;
+    std::vector<size_t> freeSlots;
+    size_t capacity = kFirstBlockSlots;
+    size_t blockCount = 1;
+    size_t diskChecks = 0;
+};
+
+Index& theIndex() {
+    static Index* const index = new Index;  // lives on while exit handlers and signals may still use the list
+    return *index;
+}
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kDeepestDirectory = 16;
@@ -233,30 +270,59 @@ extern "C" void removeAndStop(int signal) {
 
 namespace {
 
-bool takeSlot(char* path) {
-    for (size_t slot = 0; slot < kSlots; ++slot) {
-        char* empty = nullptr;
-        if (slots[slot].compare_exchange_strong(empty, path)) {
-            size_t inUse = slotsInUse.load();
-            while (inUse <= slot && !slotsInUse.compare_exchange_weak(inUse, slot + 1)) continue;
-            return true;
-        }
+/// Called from destructors too, so it does not throw: a slot that cannot be noted as free is not used again.
+void freeSlot(Index& index, size_t slot, char* held) noexcept {
+    slotAt(slot).store(nullptr);
+    std::free(held);
+    try {
+        index.freeSlots.push_back(slot);
+    } catch (const std::bad_alloc&) {
     }
-    return false;
 }
 
-/// Temporary files that were kept are removed by their users, who need not say so; their slots are taken back when
-/// the table is full.
-void forgetRemovedFiles() {
+/// Temporary files that were kept are removed by their users, who need not say so: their slots are taken back when
+/// the table is full. Gives the number of slots freed.
+size_t forgetRemovedFiles(Index& index) {
+    size_t freed = 0;
     const size_t inUse = slotsInUse.load();
     for (size_t slot = 0; slot < inUse; ++slot) {
+        char* held = slotAt(slot).load();
+        if (!held) continue;
         struct stat status {};
-        char* held = slots[slot].load();
-        if (held && lstat(held, &status) != 0 && errno == ENOENT &&
-            slots[slot].compare_exchange_strong(held, nullptr)) {
-            std::free(held);
+        ++index.diskChecks;
+        if (lstat(held, &status) == 0 || errno != ENOENT) continue;
+        const auto [first, last] = index.slotsByName.equal_range(held);
+        for (auto entry = first; entry != last; ++entry) {
+            if (entry->second == slot) {
+                index.slotsByName.erase(entry);
+                break;
+            }
         }
+        freeSlot(index, slot, held);
+        ++freed;
     }
+    return freed;
+}
+
+/// Adds a block when less than half of a full table could be taken back, so that the checks on disk cost no more
+/// than a few for each name that is added.
+bool makeRoom(Index& index) {
+    if (forgetRemovedFiles(index) >= index.capacity / 2) return true;
+    if (index.blockCount == kMostBlocks) return !index.freeSlots.empty();
+    auto* block = new (std::nothrow) Slot[blockSlots(index.blockCount)]();
+    if (!block) return !index.freeSlots.empty();
+    blocks[index.blockCount].store(block);
+    index.capacity += blockSlots(index.blockCount++);
+    return true;
+}
+
+size_t takeSlot(Index& index) {
+    if (!index.freeSlots.empty()) {
+        const size_t slot = index.freeSlots.back();
+        index.freeSlots.pop_back();
+        return slot;
+    }
+    return slotsInUse.load();
 }
 
 }  // namespace
@@ -274,21 +340,38 @@ woxUnfinished::Hold::~Hold() {
 
 void woxUnfinished::add(const std::string& path) {
     const int error = errno;
-    char* copy = strdup(path.c_str());
-    if (copy && !takeSlot(copy)) {
-        forgetRemovedFiles();
-        if (!takeSlot(copy)) std::free(copy);
+    Index& index = theIndex();
+    const std::lock_guard locked(index.lock);
+    // Without memory the file is only not removed by a signal, as before a table that could grow.
+    std::unique_ptr<char, decltype(&std::free)> copy(strdup(path.c_str()), &std::free);
+    try {
+        if (copy && (!index.freeSlots.empty() || slotsInUse.load() < index.capacity || makeRoom(index))) {
+            const size_t slot = takeSlot(index);
+            index.slotsByName.emplace(copy.get(), slot);
+            // The name is in its slot before the handler is told to look that far.
+            slotAt(slot).store(copy.release());
+            if (slot >= slotsInUse.load()) slotsInUse.store(slot + 1);
+        }
+    } catch (const std::bad_alloc&) {
     }
     errno = error;
 }
 
 void woxUnfinished::forget(const std::string& path) {
     if (path.empty()) return;
-    const size_t inUse = slotsInUse.load();
-    for (size_t slot = 0; slot < inUse; ++slot) {
-        char* held = slots[slot].load();
-        if (held && path == held && slots[slot].compare_exchange_strong(held, nullptr)) return std::free(held);
-    }
+    Index& index = theIndex();
+    const std::lock_guard locked(index.lock);
+    const auto entry = index.slotsByName.find(path);
+    if (entry == index.slotsByName.end()) return;
+    const size_t slot = entry->second;
+    index.slotsByName.erase(entry);
+    freeSlot(index, slot, slotAt(slot).load());
+}
+
+size_t woxUnfinished::diskChecks() {
+    Index& index = theIndex();
+    const std::lock_guard locked(index.lock);
+    return index.diskChecks;
 }
 
 void woxUnfinished::addPartsOf(const std::string& directory) {
@@ -313,7 +396,7 @@ void woxUnfinished::removeAll() noexcept {
     const size_t inUse = slotsInUse.load();
     for (size_t slot = 0; slot < inUse; ++slot) {
         // The entry stays: a handler may not free it, and its owner takes it off as ever.
-        if (const char* path = slots[slot].load()) removeEntry(AT_FDCWD, path, 0);
+        if (const char* path = slotAt(slot).load()) removeEntry(AT_FDCWD, path, 0);
     }
 }
 

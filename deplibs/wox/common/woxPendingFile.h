@@ -45,7 +45,7 @@ private:
 };
 
 /// The files and directories that a stopped run must not leave behind: outputs not yet complete and temporary
-/// files. The list is changed without locks, so that a signal handler may walk it.
+/// files. The list holds any number of them, and a signal handler may walk it while it changes.
 namespace woxUnfinished {
 
 /// Holds the stop signals back while it lives: a file that is made and then put on the list is not left behind by a
@@ -65,6 +65,9 @@ private:
 void add(const std::string& path);
 /// Takes it off again, when it has been removed or has become a finished file.
 void forget(const std::string& path);
+/// How often the list has looked on disk for names whose files their users removed without saying so. It grows no
+/// faster than the names added, however many the list holds.
+size_t diskChecks();
 /// Puts a directory on the list in which others, a script above all, write unfinished files of this process under
 /// the names ".NAME.PID.part" or ".NAME.PID-N.part": those are removed, the directory and all else in it stay.
 void addPartsOf(const std::string& directory);

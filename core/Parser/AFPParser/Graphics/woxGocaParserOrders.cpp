@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxUtils.h"
@@ -144,7 +146,9 @@ int woxGocaParser::angleOfVector(int x, int y) {
     if (x == 0 && y > 0) return 90;
     if (y == 0 && x < 0) return 180;
     if (x == 0 && y < 0) return 270;
-    return 0;
+    // Letters set along a curve each take the angle of their own vector.
+    const long degrees = std::lround(std::atan2(y, x) * 180 / std::numbers::pi);
+    return static_cast<int>((degrees + 360) % 360);
 }
 
 uint8_t woxGocaParser::mapPatternSymbol(uint8_t value) {

@@ -96,6 +96,21 @@ TEST(HTMLOutputOfText, MeasuresTheStringsOfACharacterSetNotAtHandByItsFace) {
     EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))), (std::vector<std::string>{"movements", "Word"}));
 }
 
+// A merge keeps its one output and its script to the end of the run: the pages of every input are in the file.
+TEST(HTMLOutputOfText, MergesThePagesOfEveryInputIntoOneFile) {
+    const Converter converter;
+    const ProcessResult result =
+        converter.run({"-of:HTML", "-DOC_MERGE", samplePath("letter.afp"), samplePath("letter.afp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string html = readFile(converter.onlyOutput());
+    size_t pages = 0;
+    for (size_t at = html.find("class=\"page\""); at != std::string::npos; at = html.find("class=\"page\"", at + 1)) {
+        ++pages;
+    }
+    EXPECT_EQ(pages, 4U);
+    EXPECT_THAT(html, testing::EndsWith("</html>\n"));
+}
+
 // The sample sets every glyph of its TrueType font, which an object container holds, with a move of its own: the
 // spans are its words all the same, as its twin has them.
 TEST(HTMLOutputOfText, WritesTheWordsOfGlyphsOfAContainerFontPlacedOneByOne) {

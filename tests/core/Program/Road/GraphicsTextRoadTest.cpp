@@ -6,6 +6,7 @@
 #include <cmath>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,15 @@ TEST(GraphicsTextRoad, LettersSetOneByOneInAGraphicsObjectReadAsTheirWords) {
     EXPECT_THAT(words, testing::ElementsAre("Jan", "Feb"));
 }
 
+/// A page with a graphics object of five inches square an inch from its top left corner, that draws the orders.
+std::string pageOfGraphics(const std::string& orders) {
+    const std::string graphics = enclosed(
+        FieldId::BeginGraphicsObject, "G1",
+        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(1200, 240, 240)) +
+            field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) + field(FieldId::GraphicsData, orders));
+    return afp::document(afp::page("P1", graphics));
+}
+
 /// A page whose graphics object sets one letter at each quarter turn of the character angle, an inch apart.
 std::string lettersAtEachQuarterTurn() {
     const std::vector<std::pair<int, int>> directions = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
@@ -65,11 +75,7 @@ std::string lettersAtEachQuarterTurn() {
         const std::string data = number(120 + static_cast<int>(i) * 240, 2) + number(240, 2) + ebcdic("F");
         orders += u8(0xC3) + u8(data.size()) + data;
     }
-    const std::string graphics = enclosed(
-        FieldId::BeginGraphicsObject, "G1",
-        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(1200, 240, 240)) +
-            field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) + field(FieldId::GraphicsData, orders));
-    return afp::document(afp::page("P1", graphics));
+    return pageOfGraphics(orders);
 }
 
 // Each letter stands upright on its turned baseline in PDF output as in page images: none is flattened to nothing or
@@ -91,6 +97,44 @@ TEST(GraphicsTextRoad, LettersTurnedByTheCharacterAngleAreDrawnInPdfOutputAsInPa
         EXPECT_GT(inInch(inkedSquares(rendered, 240)), 0);
     }
     EXPECT_LE(differingSquares(rendered, drawn), 4);
+}
+
+/// A page whose graphics object sets one string of letters along the direction (x, y) of the character angle.
+std::string lettersAlong(int x, int y) {
+    const std::string data = number(300, 2) + number(300, 2) + ebcdic("FFFFFFFFFF");
+    const std::string orders =
+        u8(0x38) + u8(1) + hex("34 04") + number(x, 2) + number(y, 2) + u8(0xC3) + u8(data.size()) + data;
+    return pageOfGraphics(orders);
+}
+
+// Letters set along a curve each take the angle of their own vector, off the axes too, in PDF output as in page
+// images, rather than all run straight.
+TEST(GraphicsTextRoad, LettersAtAnAngleOffTheAxesRunAlongIt) {
+    const struct {
+        int x, y;
+        double rise;  ///< The height of the string's ink to its width.
+    } cases[] = {{1, 1, 1}, {2, -1, 0.5}, {-1, 3, 3}};
+    for (const auto& [x, y, rise] : cases) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        const std::string afp = lettersAlong(x, y);
+        Converter pdf;
+        ASSERT_EQ(pdf.convert(afp, {"-PDF"}).status, 0);
+        const std::string rendered = pdf.dir / "rendered";
+        outputOf({"pdftoppm", "-gray", "-r", "240", "-singlefile", pdf.onlyOutput(), rendered});
+        Converter png;
+        ASSERT_EQ(png.convert(afp, {"-PNG", "-pr:240"}).status, 0);
+        for (const std::string& picture : {rendered + ".pgm", png.onlyOutput()}) {
+            std::istringstream box(
+                outputOf({"convert", picture, "-threshold", "50%", "-negate", "-format", "%w %h", "-trim", "info:"}));
+            double width = 0, height = 0;
+            box >> width >> height;
+            ASSERT_GT(width, 0) << picture;
+            // The glyphs' own height stands out of the line at a slant and widens it.
+            EXPECT_NEAR(height / width, rise, rise * 0.35) << picture;
+        }
+        const GreyPage drawn = greyPictureOf(png.onlyOutput());
+        EXPECT_LE(differingSquares(GreyPage(readFile(rendered + ".pgm")), drawn), inkedSquares(drawn).size() / 5);
+    }
 }
 
 }  // namespace

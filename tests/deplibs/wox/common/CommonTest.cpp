@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -143,4 +146,51 @@ TEST(Unfinished, RemovesFilesAndWholeDirectoriesButNothingForgotten) {
     woxUnfinished::removeAll();
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"kept", "scripted"}));
     EXPECT_EQ(namesIn(dir / "scripted"), (std::vector<std::string>{".page.html.1" + process + ".part", "page.html"}));
+}
+
+namespace {
+
+// More files than a run of the list's first size holds, as a long spool parks.
+constexpr int kManyFiles = 4096 + 1904;
+
+std::vector<std::string> writeMany(const test::TempDir& dir) {
+    std::vector<std::string> paths;
+    for (int number = 0; number < kManyFiles; ++number) {
+        paths.push_back(dir.write("page_" + std::to_string(number) + ".afp", "x"));
+    }
+    return paths;
+}
+
+}  // namespace
+
+TEST(Unfinished, LooksOnDiskNoMoreOftenThanNamesAreAdded) {
+    const test::TempDir dir;
+    const std::vector<std::string> paths = writeMany(dir);
+    const size_t before = woxUnfinished::diskChecks();
+    for (const std::string& path : paths) woxUnfinished::add(path);
+    EXPECT_LE(woxUnfinished::diskChecks() - before, 2 * paths.size());
+    for (const std::string& path : paths) woxUnfinished::forget(path);
+}
+
+TEST(Unfinished, AStoppedRunLeavesNothingHoweverManyFilesItHeld) {
+    const test::TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::vector<std::string> paths = writeMany(dir);
+        for (const std::string& path : paths) woxUnfinished::add(path);
+        // Forgotten files are finished ones and stay; their slots are used again.
+        for (size_t at = 0; at < paths.size(); at += 1000) woxUnfinished::forget(paths[at]);
+        woxUnfinished::add(dir.write("late.afp", "x"));
+        woxUnfinished::removeOnStopSignals();
+        raise(SIGTERM);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    std::vector<std::string> kept;
+    for (int number = 0; number < kManyFiles; number += 1000) kept.push_back("page_" + std::to_string(number) + ".afp");
+    std::ranges::sort(kept);
+    EXPECT_EQ(namesIn(dir.path()), kept);
 }

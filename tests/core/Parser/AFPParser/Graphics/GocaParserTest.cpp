@@ -321,7 +321,8 @@ TEST_F(GocaParserTest, MapsPatternSymbolsAndAngles) {
     EXPECT_EQ(parser().getDrawingState().charAngle, 270);
     parse(graphics(graphicsData(fixed(0x28, 0x00) + order(0x34, point(3, 4)))));
     EXPECT_EQ(parser().getDrawingState().patternSymbol, 16);
-    EXPECT_EQ(parser().getDrawingState().charAngle, 0);
+    // Off the axes, as letters set along a curve are, the vector keeps its own angle.
+    EXPECT_EQ(parser().getDrawingState().charAngle, 53);
 }
 
 TEST_F(GocaParserTest, AStringWithoutFontIsTranslatedFromEbcdicAndLeavesThePositionAlone) {
