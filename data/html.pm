@@ -99,7 +99,7 @@ sub initializeDoc {
     my ($document) = @_;
     $inDocument = 1;
     my $path = ($config->getOutputFilePath() // '') . ($document->getOutputFilename() // 'output.html');
-    return 0 if $html && $openPath eq $path;
+    return 0 if $html && ($openPath eq $path || uc($config->getAttribute('FileCreationMode') // '') eq 'DOC_MERGE');
     my @finished = finish();
     return @finished if $finished[0] < 0;
     # Written under a temporary name beside its own, the file gets its name only when it is complete; a link or a

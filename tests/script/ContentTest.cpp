@@ -373,7 +373,7 @@ TEST_F(Content, TheShippedScriptWritesEachPageAsHtml) {
 TEST_F(Content, TheShippedScriptKeepsEveryDocumentOfASpoolInEachMode) {
     const std::string spool =
         test::readFile(test::samplePath("statements.afp")) + test::readFile(test::samplePath("letter.afp"));
-    for (const auto& [mode, files] : {std::pair{"-ALL", 1}, {"-DOC", 2}, {"-PAGE", 8}, {"-DOC_MERGE", 2}}) {
+    for (const auto& [mode, files] : {std::pair{"-ALL", 1}, {"-DOC", 2}, {"-PAGE", 8}, {"-DOC_MERGE", 1}}) {
         SCOPED_TRACE(mode);
         test::Converter spooled;
         const test::ProcessResult result = spooled.convert(spool, {"-HTML", "-q", mode}, "spool.afp");

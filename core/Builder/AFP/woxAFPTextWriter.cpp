@@ -445,6 +445,14 @@ void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _
     constexpr float kPenRunsAhead = 0.5f;
     const float fontSize = character.getFont() ? character.getFont()->getSize() : 0;
     const auto inlineRotation = static_cast<uint16_t>(character.getOrientation().inlineDegrees);
+    const float shift = shiftOf(inlineRotation, at, tolerance);
+    if (shift != 0) {
+        advance(inlineRotation, shift, at.x, at.y);
+        advance(inlineRotation, shift, next.x, next.y);
+        const auto [x, y] = placedByInline(inlineRotation, at.x, at.y, context_.page.width, context_.page.height);
+        character.setAbsXPosition(x);
+        character.setAbsYPosition(y);
+    }
     const auto sameAs = [&](const WordEnd& end) {
         // One output font serves an outline font at every size.
         return printAlike(end.font, character.getFont()) && end.fontSize == fontSize &&
@@ -474,7 +482,32 @@ void woxAFPTextWriter::putInWord(wox::afp::Text& character, _woxFloatPoint at, _
                        .increment = character.getInterCharacterIncrement(),
                        .next = next,
                        .printed = pastCharacter(inlineRotation, pen.x, pen.y, printed),
-                       .tolerance = tolerance};
+                       .tolerance = tolerance,
+                       .shift = shift};
+}
+
+// A wider output font lets the pen run past a word's end into the gap before the next word, which a kerning or a
+// move rather than a space makes, and a reader then takes the two for one: "CaféZürich". So a word after a gap that
+// the printer would leave narrower than readers part words by starts further on, by as much as it takes, and its
+// characters that follow at their places in the input go with it.
+float woxAFPTextWriter::shiftOf(uint16_t inlineRotation, _woxFloatPoint at, float tolerance) const {
+    // Readers part words where a tenth of the size stays clear; a little more keeps them apart, and the words near
+    // their places.
+    constexpr float kClearGap = 1.25f;
+    if (!wordEnd_ || tolerance < 0 || wordEnd_->inlineDegrees != static_cast<int16_t>(inlineRotation)) return 0;
+    const WordEnd& end = *wordEnd_;
+    _woxFloatPoint carried = at;
+    advance(inlineRotation, end.shift, carried.x, carried.y);
+    const float across = inlineRotation % 180 == 0 ? carried.y - end.next.y : carried.x - end.next.x;
+    if (std::abs(across) > end.tolerance) return 0;
+    if (isWhereTheWordGoesOn(inlineRotation, carried, end)) return end.shift;
+    const float gap = aheadOf(inlineRotation, carried, end.next);
+    if (gap <= end.tolerance) return 0;
+    const float clear = aheadOf(inlineRotation, at, end.printed);
+    const float wanted = std::min(gap, kClearGap * end.tolerance);
+    // The placement drops the fraction of a unit.
+    constexpr float kWholeUnit = 1;
+    return clear < wanted ? wanted - clear + kWholeUnit : 0;
 }
 
 const std::string& woxAFPTextWriter::standardFaceOf(woxAFPFont& font) {

@@ -114,9 +114,12 @@ private:
         _woxFloatPoint next{};
         _woxFloatPoint printed{};  ///< Where the printer's pen stands after the character.
         float tolerance = 0;
+        float shift = 0;  ///< How far the word stands on from its place in the input.
     };
     std::optional<WordEnd> wordEnd_;
     static bool isWhereTheWordGoesOn(uint16_t inlineRotation, _woxFloatPoint at, const WordEnd& end);
+    /// How far on from its place in the input a character at `at` goes.
+    float shiftOf(uint16_t inlineRotation, _woxFloatPoint at, float tolerance) const;
     /// By the coded font or character set name of an output font.
     std::unordered_map<std::string, std::string> standardFaces_;
     /// The reasons, each followed by the font's name, of the runs told of as unwritten.

@@ -147,7 +147,7 @@ int woxScriptVisitor::initializeDoc(woxDocument* document) {
     // The script writes its files there, each under a temporary name until it is complete.
     if (ini_) woxUnfinished::addPartsOf(orEmpty(ini_->getOutputFilePath()));
     const int result = factory_ ? factory_->initializeDoc(document) : 0;
-    if (result >= 0) initialized_ = true;
+    if (result >= 0) initialized_ = documentOpen_ = true;
     logResult("initializeDoc", result);
     return result;
 }
@@ -207,8 +207,8 @@ void woxScriptVisitor::reportLeftOut() {
 }
 
 void woxScriptVisitor::finalizeDoc() {
-    if (!initialized_) return;
-    initialized_ = false;
+    if (!documentOpen_) return;
+    documentOpen_ = false;
     logResult("finalizeDoc", factory_ ? factory_->finalizeDoc() : 0);
     woxVisitor::finalizeDoc();
 }

@@ -29,6 +29,9 @@ public:
     void setCoordinateSystemAxisOrigin() override;
     void finalizePage() override;
     void finalizeDoc() override;
+    /// The output stays started from the script's start of its first document to here, as the driver asks when it
+    /// reports the output and keeps later outputs of the run from taking its name.
+    void cleanup() override { initialized_ = false; }
 
     /// Every resource reaches the script object by object.
     int writeObjectReference(woxIncludedRes*, bool) override { return kExpandResource; }
@@ -59,7 +62,6 @@ public:
     void writeWatermark() override {}
     void writeIndex(woxDocument*) override {}
     void writeAttachments(woxDocument*) override {}
-    void cleanup() override {}
     void writePageUsedResource(woxRes*) override {}
     void writeLineListObject(woxLineListObject*) override {}
     void addCurvePoint(float, float, bool) override {}
@@ -108,7 +110,8 @@ private:
     woxContainerFontAdvances containerFonts_;
     woxWordSpacing wordSpacing_;
     bool initialized_ = false;
-    int pageNumber_ = 0;  ///< Within the run, for the warnings.
+    bool documentOpen_ = false;  ///< Between the script's start and end of a document.
+    int pageNumber_ = 0;         ///< Within the run, for the warnings.
     /// The kinds of object of the page that no callback has, with their numbers, in the order they came.
     std::vector<std::pair<const char*, int>> leftOut_;
 };

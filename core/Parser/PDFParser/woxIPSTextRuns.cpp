@@ -193,6 +193,14 @@ double horizontalScaleOf(GfxState* state) {
     return state->getHorizScaling() * stretch;
 }
 
+/// The inline axis, clockwise, of text turned counter-clockwise by the rotation: that of the nearest right angle, so
+/// that the words of a page scanned a little askew run along their lines and not across them.
+uint16_t inlineAxisOf(float rotation) {
+    constexpr int kRightAngle = 90, kTurn = 360;
+    const int nearest = static_cast<int>(std::lround(rotation / kRightAngle)) * kRightAngle % kTurn;
+    return static_cast<uint16_t>((kTurn - nearest) % kTurn);
+}
+
 /// The advance of the font's space in device units; 0 when the font has no space.
 double spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, double pointSize, int resolution) {
     const char space[2] = {identityEncoding ? '\0' : ' ', ' '};
@@ -369,14 +377,9 @@ std::unique_ptr<woxTextObject> woxIPSTextRuns::newTextObject(const Run& run, con
     object->setForeColor(static_cast<long>(run.color));
     object->setFGColorSpace(run.space);
     const float rotation = run.rotation;
-    if (rotation >= 0 && rotation < 90) {
-        object->setIAxisRot(0), object->setBAxisRot(90);
-    } else if (rotation >= 90 && rotation < 180) {
-        object->setIAxisRot(270), object->setBAxisRot(0);
-    } else if (rotation >= 180 && rotation < 270) {
-        object->setIAxisRot(180), object->setBAxisRot(270);
-    } else if (rotation >= 270 && rotation < 360) {
-        object->setIAxisRot(90), object->setBAxisRot(180);
+    if (rotation >= 0 && rotation < 360) {
+        const uint16_t inlineAxis = inlineAxisOf(rotation);
+        object->setIAxisRot(inlineAxis), object->setBAxisRot((inlineAxis + 90) % 360);
     }
     object->setRotation(rotation, woxGraphicObject::rotation::CounterClockwise);
     object->setVariableSpaceIncrement(static_cast<float>(spacing.word));

@@ -1319,6 +1319,36 @@ TEST_F(AFPRoundTrip, KeepsWordsApartThatAKerningOrAMoveSetsApartWhereAWiderFaceD
     keepsEachWordInItsPlace(timesLines(), 8);
 }
 
+// A TJ array parts words by a quarter of an em after a letter that the input's face sets far narrower than the
+// Helvetica of AFP output, as an italic "é" is: the printer's pen would run on past the gap, and readers of the print
+// file would take "CaféZürich" for one word.
+TEST_F(AFPRoundTrip, KeepsAWordGapThatTheWiderFaceOfALetterBeforeItWouldClose) {
+    std::map<char, int> widths = afmAdvances(readFile(programPath("extfont/NimbusRoman-Regular.afm")));
+    std::string widthArray;
+    for (int code = 32; code < 256; ++code) {
+        const auto found = widths.find(static_cast<char>(code));
+        widthArray += std::to_string(code == 0xE9 ? 300 : found != widths.end() ? found->second : 500) + " ";
+    }
+    PdfText pdf = PdfText::letterPage(
+        "/Font << /F1 5 0 R >>",
+        "BT /F1 10 Tf 72 700 Td [(Card)-250(payment)-250(Caf\\351)-250(Z\\374rich)-250(office)] TJ ET\n");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRomNo9L-Regu /FirstChar 32 /LastChar 255 /Widths [" +
+        widthArray + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusRomNo9L-Regu /Flags 34 /FontBBox [-168 -281 1000 924] "
+        "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile 7 0 R >>");
+    pdf.add(type1Stream(readFile(programPath("extfont/NimbusRoman-Regular.t1"))));
+    const std::string original = converter.dir.write("cafe.pdf", pdf.text());
+    const std::vector<std::string> words{"Café", "Card", "Zürich", "office", "payment"};
+    ASSERT_EQ(sortedWordsOf(outputOf({"pdftotext", "-enc", "UTF-8", original, "-"})), words);
+
+    Converter writer;
+    ASSERT_EQ(writer.run({"-AFP", original}).status, 0);
+    ASSERT_EQ(reader.run({"-PDF", writer.outputPath("cafe.afp")}).status, 0);
+    EXPECT_EQ(sortedWordsOf(outputOf({"pdftotext", "-enc", "UTF-8", reader.outputPath("cafe.pdf"), "-"})), words);
+}
+
 }  // namespace
 
 namespace {

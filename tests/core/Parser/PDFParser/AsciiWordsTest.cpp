@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,34 @@ TEST(AsciiWords, StayApartWhereTheCharacterSpacingOfAStringPartsThem) {
     const test::ProcessResult result = converter.run({"-ASCII", pdf});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(test::linesOfWords(test::readFile(converter.onlyOutput())), lines);
+}
+
+// Words of a scanned page, each a string of its own, lie along lines a little off the axes of the page, turned either
+// way. They read along their lines, not down the columns that the words of a table make.
+TEST(AsciiWords, ReadAlongLinesTurnedALittleOffARightAngle) {
+    const std::vector<std::string> lines{"alpha beta gamma", "delta epsilon zeta", "eta theta iota"};
+    for (const char* degrees : {"-0.7", "90.7", "269.3"}) {
+        SCOPED_TRACE(degrees);
+        std::string postScript =
+            std::string("%!PS\n/Helvetica findfont 10 scalefont setfont 300 400 translate ") + degrees + " rotate\n";
+        for (size_t row = 0; row < lines.size(); ++row) {
+            std::istringstream split(lines[row]);
+            int column = 0;
+            for (std::string word; split >> word; column += 60) {
+                postScript += std::to_string(column) + " " + std::to_string(-14 * static_cast<int>(row)) + " moveto (" +
+                              word + ") show\n";
+            }
+        }
+        postScript += "showpage\n";
+        const test::Converter converter;
+        const std::string pdf = converter.dir / "askew.pdf";
+        const test::ProcessResult made = test::run({"ps2pdf", converter.dir.write("askew.ps", postScript), pdf});
+        ASSERT_EQ(made.status, 0) << made.err;
+
+        const test::ProcessResult result = converter.run({"-ASCII", pdf});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(test::linesOfWords(test::readFile(converter.onlyOutput())), lines);
+    }
 }
 
 /// PDF output of the same PDFs: every font, the bare CFF programs that cairo and Ghostscript embed among them, is

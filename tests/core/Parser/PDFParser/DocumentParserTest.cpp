@@ -400,6 +400,37 @@ TEST_F(DocumentParser, TurnsShownStringsIntoPlacedTextRuns) {
     EXPECT_EQ(opened().getUnsupportedObjectCount(), 0);
 }
 
+TEST_F(DocumentParser, GivesTextTurnedNearlyARightAngleTheAxesOfThatAngle) {
+    theIni().setIPSPageResolution(720);
+    theIni().setOutputFormat(OutputFormat::ASCII);
+    // A page scanned a little askew: its words keep their slant, and read along the axes they nearly lie on.
+    struct Case {
+        const char* degrees;
+        uint16_t inlineAxis;
+    };
+    const Case cases[] = {{"0.7", 0},     {"-0.7", 0},    {"44", 0},     {"89.3", 270}, {"90.7", 270},
+                          {"179.3", 180}, {"180.7", 180}, {"269.3", 90}, {"270.7", 90}, {"316", 0}};
+    for (const auto& [degrees, inlineAxis] : cases) {
+        SCOPED_TRACE(degrees);
+        const std::unique_ptr<woxDocument> document =
+            parsedPS(std::string("askew") + degrees + ".pdf",
+                     std::string("<< /AutoRotatePages /None >> setdistillerparams /Helvetica findfont 12 scalefont "
+                                 "setfont 300 400 translate ") +
+                         degrees + " rotate 0 0 moveto (Askew) show showpage");
+        ASSERT_TRUE(document);
+        auto* page = dynamic_cast<woxPDFPage*>(firstPage(*document));
+        ASSERT_TRUE(page && page->getObjectList());
+        const woxGraphicObject* text = nullptr;
+        for (const woxGraphicObject* object : *page->getObjectList()) {
+            if (object->getType() == GraphObjectType::Text) text = object;
+        }
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->getIAxisRot(), inlineAxis);
+        EXPECT_EQ(text->getBAxisRot(), (inlineAxis + 90) % 360);
+        EXPECT_NEAR(text->getRotation(), std::fmod(std::stof(degrees) + 360, 360), 0.01);
+    }
+}
+
 /// The box of the first word of a page as pdftotext sees it, in points from the top left of the shown page.
 struct WordBox {
     double xMin, yMin, xMax, yMax;

@@ -267,7 +267,8 @@ TEST(Program, ConvertsTwoInputsWithBarCodesInOneRun) {
 
 // Output files are named after their input, and the document ids start again with each one.
 TEST(Program, NeverReplacesAnOutputOfTheSameRun) {
-    for (const auto& [format, mode] : {std::pair{"-PDF", "-ALL"}, std::pair{"-ASCII", "-DOC_INDEX"}}) {
+    for (const auto& [format, mode] :
+         {std::pair{"-PDF", "-ALL"}, std::pair{"-ASCII", "-DOC_INDEX"}, std::pair{"-HTML", "-ALL"}}) {
         SCOPED_TRACE(std::string(format) + mode);
         test::Converter converter;
         std::filesystem::create_directories(converter.dir / "a");
@@ -282,9 +283,23 @@ TEST(Program, NeverReplacesAnOutputOfTheSameRun) {
         const std::string first = converter.outputPath(converter.outputs().front());
         if (std::string(format) == "-PDF") {
             EXPECT_EQ(pageCount(first), 2);
-        } else {
+        } else if (std::string(format) == "-ASCII") {
             EXPECT_THAT(test::readFile(first), AllOf(HasSubstr("- Page 2 - "), Not(HasSubstr("AC27611"))));
+        } else {
+            EXPECT_THAT(test::readFile(first), AllOf(HasSubstr("Annual notice"), Not(HasSubstr("AC27611"))));
         }
+    }
+}
+
+// The script of HTML output writes its files itself; the protocol knows them as written all the same.
+TEST(Program, ReportsTheDocumentsOfHTMLOutputAsWritten) {
+    for (const char* mode : {"-ALL", "-DOC", "-DOC_MERGE"}) {
+        SCOPED_TRACE(mode);
+        test::Converter converter;
+        const test::ProcessResult result =
+            converter.run({"-HTML", "-p", mode, test::samplePath("letter.afp"), test::samplePath("statements.afp")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(documentLines(converter), std::vector<std::string>(2, "Ok"));
     }
 }
 
