@@ -37,6 +37,9 @@ constexpr char kOutputCodePage[] = "Windows-1252";
 constexpr float kWordGapInEms = 0.1F;
 // Runs turned less than this off a right angle lie along it; runs turned alike within it lie along one line.
 constexpr float kAskewDegrees = 0.05F;
+// A scan is seldom set further askew than this; a stamp or a label turned further is turned on purpose, and its
+// rows follow its runs' own places as before.
+constexpr float kMostAskewDegrees = 5;
 constexpr float kRightAngle = 90;
 
 int64_t roundedQuotient(double dividend, double divisor) {
@@ -409,7 +412,8 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
 // Rows grow downwards, so a line turned counter-clockwise rises by the tangent of its turn for each unit along it.
 bool woxASCIIVisitor::continuesAskewLine(const std::optional<AskewRun>& before, _woxFloatPoint start,
                                          float offAxis) const {
-    if (!before || std::abs(offAxis) < kAskewDegrees || std::abs(offAxis - before->offAxis) >= kAskewDegrees)
+    if (!before || std::abs(offAxis) < kAskewDegrees || std::abs(offAxis) > kMostAskewDegrees ||
+        std::abs(offAxis - before->offAxis) >= kAskewDegrees)
         return false;
     const float along = start.x - before->start.x;
     const float onLine = before->start.y - along * std::tan(offAxis * std::numbers::pi_v<float> / (2 * kRightAngle));

@@ -205,7 +205,7 @@ std::string wordsTurnedBy(double degrees, const std::vector<std::string>& lines)
 // beside that of the words before it: it stays on their row, on an upright page and on a turned one alike.
 TEST(ASCIIOutput, KeepsTheWordsOfALineTurnedALittleOffARightAngleInOneRow) {
     const std::vector<std::string> lines{"alpha beta gamma", "delta epsilon zeta", "eta theta iota"};
-    for (const double degrees : {0.7, 90.7, 180.7, 270.7}) {
+    for (const double degrees : {0.7, 89.3, 90.7, 180.7, 270.7, 359.3}) {
         SCOPED_TRACE(degrees);
         Converter converter;
         const ProcessResult result = converter.convert(wordsTurnedBy(degrees, lines), {"-ASCII"}, "input.pdf");
