@@ -126,4 +126,19 @@ std::vector<std::string> sortedWordsOf(const std::string& text) {
     return words;
 }
 
+std::vector<std::string> spansOf(const std::string& html) {
+    static const std::regex kSpan("<span[^>]*>([^<]*)</span>");
+    std::vector<std::string> spans;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), kSpan); it != std::sregex_iterator(); ++it) {
+        spans.push_back((*it)[1]);
+    }
+    return spans;
+}
+
+std::vector<std::string> sortedWordsOfSpans(const std::string& html) {
+    std::string lines;
+    for (const std::string& span : spansOf(html)) lines += span + "\n";
+    return sortedWordsOf(lines);
+}
+
 }  // namespace test

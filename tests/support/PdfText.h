@@ -50,6 +50,12 @@ std::vector<std::pair<std::string, std::array<double, 4>>> boxedWords(const std:
 /// The words of a text that a PDF or ASCII output reads as, sorted, leaving out the page footers of ASCII output.
 std::vector<std::string> sortedWordsOf(const std::string& text);
 
+/// The text of each span of an HTML page, in the order of the file.
+std::vector<std::string> spansOf(const std::string& html);
+
+/// The words of the spans of an HTML page, sorted as `sortedWordsOf` sorts those of a text.
+std::vector<std::string> sortedWordsOfSpans(const std::string& html);
+
 /// The non-blank lines of such a text, each as its words with one blank between them, leaving out the page footers.
 std::vector<std::string> linesOfWords(const std::string& text);
 

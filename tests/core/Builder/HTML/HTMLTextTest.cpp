@@ -46,16 +46,6 @@ std::string piecesOfWords() {
     return pdf.text();
 }
 
-/// The text of each span, in the order of the file.
-std::vector<std::string> spansOf(const std::string& html) {
-    static const std::regex kSpan("<span[^>]*>([^<]*)</span>");
-    std::vector<std::string> spans;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), kSpan); it != std::sregex_iterator(); ++it) {
-        spans.push_back((*it)[1]);
-    }
-    return spans;
-}
-
 /// The page that HTML output writes of the PDF, from a run that ends with at most the given status.
 std::string htmlOf(const std::string& pdf, int mostStatus = 0) {
     const Converter converter;
@@ -116,9 +106,8 @@ TEST(HTMLOutputOfText, MergesThePagesOfEveryInputIntoOneFile) {
 TEST(HTMLOutputOfText, WritesTheWordsOfGlyphsOfAContainerFontPlacedOneByOne) {
     const Converter converter;
     ASSERT_LE(converter.run({"-HTML", samplePath("truetype.afp")}).status, 2);
-    std::string spans;
-    for (const std::string& span : spansOf(readFile(converter.outputPath("truetype.html")))) spans += span + "\n";
-    EXPECT_EQ(sortedWordsOf(spans), sortedWordsOf(outputOf({"pdftotext", samplePath("truetype.pdf"), "-"})));
+    EXPECT_EQ(sortedWordsOfSpans(readFile(converter.outputPath("truetype.html"))),
+              sortedWordsOf(outputOf({"pdftotext", samplePath("truetype.pdf"), "-"})));
 }
 
 /// Ligatures of Helvetica, one character of the file for two or three letters: by glyph name alone (F1), and by a

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,13 +60,7 @@ std::vector<std::string> htmlWordsOf(const test::Converter& converter) {
         if (name.ends_with(".html")) pages.push_back(name);
     }
     if (pages.size() != 1) return {};
-    const std::string page = test::readFile(converter.outputPath(pages.front()));
-    static const std::regex kSpan("<span[^>]*>([^<]*)</span>");
-    std::string spans;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), kSpan); it != std::sregex_iterator(); ++it) {
-        spans += (*it)[1].str() + "\n";
-    }
-    return test::sortedWordsOf(spans);
+    return test::sortedWordsOfSpans(test::readFile(converter.outputPath(pages.front())));
 }
 
 // PDF output keeps the words searchable as invisible text over the image. AFP output keeps the words that are not

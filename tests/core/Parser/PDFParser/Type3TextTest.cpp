@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,17 +61,6 @@ std::string pageWithType3GlyphStrings(bool browser) {
     return pdf.text();
 }
 
-/// The words of a text, or of the spans of an HTML page.
-std::vector<std::string> wordsOf(const std::string& output, bool html) {
-    if (!html) return test::sortedWordsOf(output);
-    static const std::regex kSpan("<span[^>]*>([^<]*)</span>");
-    std::string spans;
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), kSpan); it != std::sregex_iterator(); ++it) {
-        spans += (*it)[1].str() + "\n";
-    }
-    return test::sortedWordsOf(spans);
-}
-
 // The strings go on one another where the font's widths end each, and make the words of the line, in ASCII output
 // and in the spans of HTML output, whichever way up the page and the font are drawn.
 TEST(Type3Text, OfAGlyphToEachStringMakesTheWordsOfTheLine) {
@@ -87,7 +75,8 @@ TEST(Type3Text, OfAGlyphToEachStringMakesTheWordsOfTheLine) {
             const test::ProcessResult result = output.run({road, pdf});
             const bool html = std::string_view(road) == "-HTML";
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            EXPECT_EQ(wordsOf(test::readFile(output.onlyOutput()), html),
+            const std::string text = test::readFile(output.onlyOutput());
+            EXPECT_EQ(html ? test::sortedWordsOfSpans(text) : test::sortedWordsOf(text),
                       (std::vector<std::string>{"Plain", "Synthesised", "bold", "words"}));
         }
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
+#include "tests/support/PdfText.h"
 
 namespace test {
 namespace {
@@ -49,11 +49,7 @@ TEST(GraphicsTextRoad, LettersSetOneByOneInAGraphicsObjectReadAsTheirWords) {
     const Converter converter;
     const ProcessResult result = converter.convert(labelsOfAChart(), {"-HTML"});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    const std::string html = readFile(converter.outputPath("input.html"));
-    std::vector<std::string> words;
-    static const std::regex kSpanText("<span[^>]*>([^<]*)</span>");
-    for (std::sregex_iterator it(html.begin(), html.end(), kSpanText), end; it != end; ++it) words.push_back((*it)[1]);
-    EXPECT_THAT(words, testing::ElementsAre("Jan", "Feb"));
+    EXPECT_THAT(spansOf(readFile(converter.outputPath("input.html"))), testing::ElementsAre("Jan", "Feb"));
 }
 
 /// A page with a graphics object of five inches square an inch from its top left corner, that draws the orders.
