@@ -223,7 +223,7 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
         if (!total) total = GlyphSize{0, glyph->ascender, glyph->descender};
         total->ascender = std::max(total->ascender, glyph->ascender);
         total->descender = std::max(total->descender, glyph->descender);
-        if (spaceIncrement_ != 0 && (isUnicodeSpace(index) || codes[index] == ' ')) {
+        if (spaceIncrement() != 0 && (isUnicodeSpace(index) || codes[index] == ' ')) {
             ++spaces;
         } else {
             total->width += glyph->width;
@@ -233,7 +233,7 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
     const float scale = hasRelativeMetrics(*font) ? emSize(fontHeight_, resolution) / kRelativeUnitsPerEm : pelSize;
     const GlyphSize size = total.value_or(GlyphSize());
     const float increments =
-        spaces * spaceIncrement_ + (static_cast<float>(codes.size()) - spaces) * characterIncrement_;
+        spaces * spaceIncrement() + (static_cast<float>(codes.size()) - spaces) * characterIncrement_;
     *extent = {{0, -size.ascender * scale}, {size.width * scale + increments, size.descender * scale}};
     logExtent(*extent);
     return 1;
@@ -269,7 +269,7 @@ int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage
     // way the page turns it.
     const auto spaces = std::count(codes.begin(), codes.end() - 1, uint8_t{' '});
     const double spacing = static_cast<double>(characterIncrement_) * static_cast<double>(codes.size() - 1) +
-                           static_cast<double>(spaceIncrement_) * static_cast<double>(spaces);
+                           static_cast<double>(spaceIncrement()) * static_cast<double>(spaces);
     if (const double along = std::hypot(toPage.a, toPage.b); spacing > 0 && along > 0) {
         widenAlong(across, spacing * toPage.a / along);
         widenAlong(down, spacing * toPage.b / along);
