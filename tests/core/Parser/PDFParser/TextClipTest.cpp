@@ -92,9 +92,11 @@ TEST_F(TextClipObjects, BracketWhatIsPaintedUntilTheStateBeforeTheTextIsRestored
         std::vector<std::string> kinds;
     };
     const Case cases[] = {
-        {"clip only", "q BT 7 Tr /F1 20 Tf 20 100 Td (Clip) Tj ET 0 0 200 200 re f Q 0 0 200 200 re f",
+        {"clip only",
+         "q BT 7 Tr /F1 20 Tf 20 100 Td (Clip) Tj ET 0 0 200 200 re f Q 0 0 200 200 re f",
          {"unseen text", "glyphs(", "fill", ")", "fill"}},
-        {"fill and clip", "q BT 4 Tr /F1 20 Tf 20 100 Td (Clip) Tj ET 0 0 200 200 re f Q",
+        {"fill and clip",
+         "q BT 4 Tr /F1 20 Tf 20 100 Td (Clip) Tj ET 0 0 200 200 re f Q",
          {"text", "glyphs(", "fill", ")"}},
         {"two strings of one text object make one clip",
          "q BT 7 Tr /F1 20 Tf 20 100 Td (Clip) Tj 0 -30 Td (Two) Tj ET 0 0 200 200 re f Q",
