@@ -179,40 +179,49 @@ Encryption::Encryption(const Security& security, std::string_view fileId) {
         throw Error("No cipher has a key of " + std::to_string(security.keyBits) + " bits: give 256, 128 or 40");
     }
     if (security.keyBits == 256) {
-        cipher_ = Cipher::AES256;
-        const uint32_t permissions = permissionsOf(security, kRevision6PermissionBits);
-        const std::string user = security.userPassword.substr(0, kLongestPassword);
-        const std::string owner = (security.ownerPassword.empty() ? security.userPassword : security.ownerPassword)
-                                      .substr(0, kLongestPassword);
-        key_ = randomBytes(kAES256Key);
-        const std::string zeroIV(kAESBlock, '\0');
-
-        const std::string userSalts = randomBytes(2 * kSaltSize);
-        const std::string userEntry = hardenedHash(user, userSalts.substr(0, kSaltSize), {}) + userSalts;
-        const std::string userKey =
-            aes(EVP_aes_256_cbc(), hardenedHash(user, userSalts.substr(kSaltSize), {}), zeroIV, key_, false);
-        const std::string ownerSalts = randomBytes(2 * kSaltSize);
-        const std::string ownerEntry = hardenedHash(owner, ownerSalts.substr(0, kSaltSize), userEntry) + ownerSalts;
-        const std::string ownerKey =
-            aes(EVP_aes_256_cbc(), hardenedHash(owner, ownerSalts.substr(kSaltSize), userEntry), zeroIV, key_, false);
-        // The permissions again, sealed with the key so that a changed /P is found out.
-        const std::string sealed = littleEndian(permissions, 4) + std::string(4, '\xFF') + "Tadb" + randomBytes(4);
-        dictionary_.setName("Filter", "Standard")
-            .set("V", 5)
-            .set("R", 6)
-            .set("Length", kAES256Key * 8)
-            .set("CF", cryptFilter("AESV3", kAES256Key))
-            .setName("StmF", "StdCF")
-            .setName("StrF", "StdCF")
-            .set("O", Value::clearBytes(ownerEntry))
-            .set("U", Value::clearBytes(userEntry))
-            .set("OE", Value::clearBytes(ownerKey))
-            .set("UE", Value::clearBytes(userKey))
-            .set("Perms", Value::clearBytes(aes(EVP_aes_256_ecb(), key_, {}, sealed, false)))
-            .set("P", static_cast<int32_t>(permissions));
-        return;
+        setUpRevision6(security);
+    } else {
+        setUpRevision2Or4(security, fileId);
     }
+}
 
+// The file's key is random; each password unlocks a copy of it.
+void Encryption::setUpRevision6(const Security& security) {
+    cipher_ = Cipher::AES256;
+    const uint32_t permissions = permissionsOf(security, kRevision6PermissionBits);
+    const std::string user = security.userPassword.substr(0, kLongestPassword);
+    const std::string owner =
+        (security.ownerPassword.empty() ? security.userPassword : security.ownerPassword).substr(0, kLongestPassword);
+    key_ = randomBytes(kAES256Key);
+    const std::string zeroIV(kAESBlock, '\0');
+
+    const std::string userSalts = randomBytes(2 * kSaltSize);
+    const std::string userEntry = hardenedHash(user, userSalts.substr(0, kSaltSize), {}) + userSalts;
+    const std::string userKey =
+        aes(EVP_aes_256_cbc(), hardenedHash(user, userSalts.substr(kSaltSize), {}), zeroIV, key_, false);
+    const std::string ownerSalts = randomBytes(2 * kSaltSize);
+    const std::string ownerEntry = hardenedHash(owner, ownerSalts.substr(0, kSaltSize), userEntry) + ownerSalts;
+    const std::string ownerKey =
+        aes(EVP_aes_256_cbc(), hardenedHash(owner, ownerSalts.substr(kSaltSize), userEntry), zeroIV, key_, false);
+    // The permissions again, sealed with the key so that a changed /P is found out.
+    const std::string sealed = littleEndian(permissions, 4) + std::string(4, '\xFF') + "Tadb" + randomBytes(4);
+    dictionary_.setName("Filter", "Standard")
+        .set("V", 5)
+        .set("R", 6)
+        .set("Length", kAES256Key * 8)
+        .set("CF", cryptFilter("AESV3", kAES256Key))
+        .setName("StmF", "StdCF")
+        .setName("StrF", "StdCF")
+        .set("O", Value::clearBytes(ownerEntry))
+        .set("U", Value::clearBytes(userEntry))
+        .set("OE", Value::clearBytes(ownerKey))
+        .set("UE", Value::clearBytes(userKey))
+        .set("Perms", Value::clearBytes(aes(EVP_aes_256_ecb(), key_, {}, sealed, false)))
+        .set("P", static_cast<int32_t>(permissions));
+}
+
+// The file's key comes from the user password and the file's identifier, through MD5.
+void Encryption::setUpRevision2Or4(const Security& security, std::string_view fileId) {
     const Revision& revision = security.keyBits == 128 ? kRevision4 : kRevision2;
     cipher_ = security.keyBits == 128 ? Cipher::AES128 : Cipher::RC4;
     const uint32_t permissions = permissionsOf(security, revision.permissionBits);

@@ -41,7 +41,10 @@ public:
 private:
     enum class Cipher { RC4, AES128, AES256 };
 
-    Cipher cipher_;
+    void setUpRevision6(const Security& security);
+    void setUpRevision2Or4(const Security& security, std::string_view fileId);
+
+    Cipher cipher_ = Cipher::AES256;
     std::string key_;
     Dict dictionary_;
 };
