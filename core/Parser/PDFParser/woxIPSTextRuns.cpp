@@ -46,8 +46,10 @@ constexpr float kPointsPerInch = 72;
 /// The width of a space that word spacing leaves none: a text object reads an increment of 0 as none given, and would
 /// set the space as wide as the font has it.
 constexpr double kNoSpaceWidth = 1e-6;
-/// The text render mode that neither fills nor strokes nor clips.
+/// The text render mode that neither fills nor strokes nor clips; the mode that only clips is this one and the clip.
 constexpr int kInvisibleRender = 3;
+/// The modes from this one on add the text to the clip.
+constexpr int kFirstClippingRender = 4;
 /// What the render modes paint, by the mode modulo 4 short of the modes that paint nothing; those of 4 and more also
 /// clip.
 constexpr woxIPSOutputDev::Paint kRenderPaints[] = {woxIPSOutputDev::Paint::Fill, woxIPSOutputDev::Paint::Stroke,
@@ -282,6 +284,9 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
     woxPDFContentLoss::noteMissingGlyphs(run.font, *s, blankGlyphsOf(run.font));
     RunText text = textOfRun(run.font, font.afpFont, shown, run.encodingName);
     const RunSpacing spacing = spacingOf(run);
+    if (run.clips) {
+        if (const std::optional<_BBox> box = deviceBoxOf(state, run.font, shown)) device_.clip_.addTextToClip(*box);
+    }
 
     if (!run.handled) {
         // Coded output cannot write such text, so it draws the string's place on the page as an image.
@@ -311,7 +316,8 @@ woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
     run.height = heightOf(run.pointSize);
     run.rotation = getTextRotation(state);
     const int render = state->getRender();
-    run.invisible = render == kInvisibleRender ||
+    run.clips = render >= kFirstClippingRender;
+    run.invisible = render % 4 == kInvisibleRender ||
                     (render >= 0 && render % 4 < 3 && !device_.drawsMark(state, kRenderPaints[render % 4]));
     // The rise lifts superscripts off the baseline.
     double riseX = 0, riseY = 0;

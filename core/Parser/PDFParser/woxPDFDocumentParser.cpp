@@ -28,6 +28,7 @@
 #include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
+#include "core/Parser/PDFParser/woxPDFPageTree.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
 #include "deplibs/wox/common/woxText.h"
 #include "gdext/woxGDFreeType.h"
@@ -212,6 +213,7 @@ void woxPDFDocumentParser::loadDocument() {
 
     setPageCount(pdfDoc_->getNumPages());
     checkLibraryError("PDFDoc->getNumPages()");
+    if (getPageCount() == 0) checkPageCount();
     // A file cut short or without its page tree opens with no page, and would convert to nothing as if that were
     // all of it.
     if (getPageCount() == 0 && !hasPageTree(*pdfDoc_)) {
@@ -219,6 +221,16 @@ void woxPDFDocumentParser::loadDocument() {
         throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
     }
     checkFileEnd();
+}
+
+bool woxPDFDocumentParser::checkPageCount() {
+    const int held = countPagesInTree(*pdfDoc_);
+    if (!readPagesOfTree(*pdfDoc_, held)) return false;
+    setPageCount(pdfDoc_->getNumPages());
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! The /Count of the PDF's page tree is wrong: all %d page(s) that the tree holds are read",
+                   held);
+    return true;
 }
 
 // A file cut short in its last update opens as the revision before it, and one cut short in its body as what the

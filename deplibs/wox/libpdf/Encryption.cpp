@@ -117,7 +117,7 @@ std::string Encryption::encryptStrings(Ref object, std::string_view notation) co
         while (notation[++i] != ')') {
             const bool escaped = notation[i] == '\\';
             i += escaped;
-            bytes += escaped && notation[i] == 'r' ? '\r' : notation[i];
+            bytes += !escaped ? notation[i] : notation[i] == 'r' ? '\r' : notation[i] == 'n' ? '\n' : notation[i];
         }
         result += Value::clearBytes(encrypt(object, bytes)).notation();
     }

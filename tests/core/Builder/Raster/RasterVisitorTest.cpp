@@ -417,6 +417,56 @@ TEST_F(RasterCharacterSet, WithoutARecordOfItsCharactersTheTextFails) {
     visitor.cleanup();
 }
 
+/// A character set of 300 pels to the inch whose one glyph is a grid of strokes one pel wide, four pels apart: six
+/// stems and six bars, each at another offset from the pixels of a page of 200 or 240 dpi.
+class FinerCharacterSet : public RasterOutput {
+protected:
+    FinerCharacterSet() {
+        theIni().setFormatType("PNG");
+        std::vector<std::string> grid;
+        for (int row = 0; row <= 20; ++row) grid.push_back(row % 4 ? "#...#...#...#...#...#" : std::string(21, '#'));
+        test::AfpFontBuilder font = test::AfpFontBuilder::raster("C0H20000", {{"LA020000", 24, grid, "A"}});
+        font.resolution = 300;
+        load(font);
+    }
+
+    /// The most separate runs of ink on one row, and on one column, of the text drawn at the resolution.
+    std::pair<size_t, size_t> strokesAt(int resolution) {
+        theIni().setPageResolution(resolution);
+        auto made = run("\xC1", "A");
+        made->setIAbsolute(true);
+        made->setBAbsolute(true);
+        made->setAbsolutePos(240, 480);
+        made->setIAxisRot(0);
+        made->setBAxisRot(90);
+        made->setCurrentFontHeight(100);
+        made->fillCodePageUsedChar();
+        woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
+        const Ink ink = inkOf(writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(made.get()); }));
+        const auto runs = [](const std::string& line) {
+            size_t count = 0;
+            for (size_t i = 0; i < line.size(); ++i) count += line[i] == '#' && (i == 0 || line[i - 1] != '#');
+            return count;
+        };
+        size_t acrossRows = 0, acrossColumns = 0;
+        for (const std::string& row : ink.rows) acrossRows = std::max(acrossRows, runs(row));
+        for (size_t x = 0; !ink.rows.empty() && x < ink.rows.front().size(); ++x) {
+            std::string column;
+            for (const std::string& row : ink.rows) column += row[x];
+            acrossColumns = std::max(acrossColumns, runs(column));
+        }
+        return {acrossRows, acrossColumns};
+    }
+};
+
+// Sampled one pixel to a cell, a glyph drawn smaller than its bitmap loses every stroke that falls between the
+// samples: the stem of an i or an l, the bar of an f or a T.
+TEST_F(FinerCharacterSet, KeepsEveryStrokeOneCellWideWhenDrawnBelowItsResolution) {
+    for (const int resolution : {200, 240, 300}) {
+        EXPECT_EQ(strokesAt(resolution), std::make_pair(size_t{6}, size_t{6})) << resolution;
+    }
+}
+
 /// Each way of drawing AFP text places its characters by the text's spacing, as the other outputs do.
 class RasterSpacing : public RasterOutput {
 protected:

@@ -260,6 +260,48 @@ TEST_F(PdfDocument, DrawsAPaletteImageThroughItsMask) {
     EXPECT_THROW(addImage(file, image), Error);
 }
 
+// A reader takes an end of line inside a literal string for one line feed, so a palette keeps its carriage returns and
+// line feeds only where they are escaped; Ghostscript loses bytes of one written otherwise.
+TEST_F(PdfDocument, KeepsEveryByteOfAPaletteForAReaderThatReadsStringsByTheRule) {
+    for (bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+        Options options;
+        options.compress = false;
+        if (encrypted) options.security = Security{"boss", "clerk", 128, 4};
+        File& file = open(options).file();
+        // Each pixel shows its own entry: greys that run up, with ends of line of every kind among them.
+        woxBytes greys(256), pixels(256);
+        for (int i = 0; i < 256; ++i) greys[i] = pixels[i] = static_cast<uint8_t>(i);
+        for (int i : {0x40, 0x41, 0x42, 0x50, 0x53}) greys[i] = '\n';
+        for (int i : {0x51, 0x52, 0x60}) greys[i] = '\r';
+        Image image;
+        image.width = 256;
+        image.height = 1;
+        image.bitsPerComponent = 8;
+        image.palette = greys;
+        image.data = pixels;
+        page_.width = 256;
+        page_.height = 1;
+        page_.content.drawImage(addImage(file, image), Matrix::scaling(256, 1));
+        finishWithPage("");
+
+        // Encrypted strings are written in hex; qpdf decrypts them, and writes them anew in its own way.
+        const std::string readable = dir_ / "readable.pdf";
+        if (encrypted) outputOf({"qpdf", "--password=clerk", "--decrypt", path_, readable});
+        const test::ProcessResult drawn = test::run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pgmraw", "-r72",
+                                                     "-sOutputFile=-", encrypted ? readable : path_});
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        // It tells of a palette short of its entries.
+        EXPECT_EQ(drawn.err, "");
+        // It draws indexed greys a step darker at times, but each one where it belongs.
+        ASSERT_GE(drawn.out.size(), pixels.size());
+        const std::string_view row = std::string_view(drawn.out).substr(drawn.out.size() - pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            EXPECT_NEAR(static_cast<uint8_t>(row[i]), greys[i], 1) << "pixel " << i;
+        }
+    }
+}
+
 // PDF allows 200 inches a side in default units. A larger page is given in a user unit of several points, its box,
 // content and links with it, so that a reader shows it at its size; one of 200 inches needs none.
 TEST_F(PdfDocument, GivesAPageOver200InchesInAUserUnit) {
