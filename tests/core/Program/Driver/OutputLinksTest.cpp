@@ -27,6 +27,7 @@ const Road kRoads[] = {
     {"PNG pages", "letter.afp", {"-PNG", kFixedPageNames}},
     {"JPEG pages", "letter.afp", {"-JPEG", kFixedPageNames}},
     {"ASCII", "statements.afp", {"-ASCII"}},
+    {"HTML with its pictures", "images.afp", {"-HTML"}},
     {"XML indexes", "statements.afp", {"-DOC_INDEX:xml", kFixedDocumentNames}},
     {"CSV indexes", "statements.afp", {"-DOC_INDEX:csv", kFixedDocumentNames}},
 };
