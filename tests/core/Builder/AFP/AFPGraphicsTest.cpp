@@ -82,17 +82,17 @@ TEST(AFPGraphics, StrokesThatFollowOneAnotherShareAGraphicsObjectUntilSomethingE
         std::string content;
         size_t objects;
     } cases[] = {
-        {"the four sides of a cell", clippedStroke(100, 300, 700) + clippedStroke(100, 300, 690) +
-                                         clippedStroke(100, 300, 680) + clippedStroke(100, 300, 670),
+        {"the four sides of a cell",
+         clippedStroke(100, 300, 700) + clippedStroke(100, 300, 690) + clippedStroke(100, 300, 680) +
+             clippedStroke(100, 300, 670),
          1},
-        {"in other colours and widths", clippedStroke(100, 300, 700, "1 0 0 RG 2 w") +
-                                            clippedStroke(100, 300, 690, "0 0 1 RG 1 w") +
-                                            clippedStroke(100, 300, 680, "0 0 1 RG 1 w"),
+        {"in other colours and widths",
+         clippedStroke(100, 300, 700, "1 0 0 RG 2 w") + clippedStroke(100, 300, 690, "0 0 1 RG 1 w") +
+             clippedStroke(100, 300, 680, "0 0 1 RG 1 w"),
          1},
         {"a text between", clippedStroke(100, 300, 700) + text + clippedStroke(100, 300, 690), 2},
         // A graphics object begins with the default width, which no order of an object that set one gives back.
-        {"a hairline after a wide one", clippedStroke(100, 300, 700, "2 w") + clippedStroke(100, 300, 690, "0 w"),
-         2},
+        {"a hairline after a wide one", clippedStroke(100, 300, 700, "2 w") + clippedStroke(100, 300, 690, "0 w"), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
