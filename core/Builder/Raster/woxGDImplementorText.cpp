@@ -610,7 +610,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
 
 int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
                                                float height, int glyphX, int glyphY, int glyphWidth, int glyphHeight,
-                                               bool mirrored, woxFontRepresentation* representation, long* outColour) {
+                                               bool mirrored, bool backwards, woxFontRepresentation* representation,
+                                               long* outColour) {
     if (!text || !representation || !image_) return -1;
     auto* handle = dynamic_cast<woxGDImageHandle*>(representation->getImageHandle());
     if (!handle || !handle->getHandle()) return -1;
@@ -636,7 +637,7 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
     // The glyph's own up runs down the page for upright and upside-down text and across it for turned text: a mirror
     // reverses the cell along it.
     const bool upright = rotation % 180 == 0;
-    const bool reverseRows = mirrored && upright, reverseColumns = mirrored && !upright;
+    const bool reverseRows = mirrored && upright, reverseColumns = (mirrored && !upright) != (backwards && upright);
     // The glyph image is bilevel: set pixels take the text colour, the others leave the page as it is.
     const double stepX = static_cast<double>(sw) / std::max(dw, 1), stepY = static_cast<double>(sh) / std::max(dh, 1);
     for (int row = 0; row < dh; ++row) {

@@ -55,7 +55,8 @@ void widenAlong(CellSide& side, double shift) {
 }
 
 /// The box in glyph space that a run of a Type 3 font covers: the glyph's box set at each pen position, the pen
-/// moving by each glyph's advance. A code without metrics advances by the width of the box.
+/// moving by each glyph's advance. A code without metrics advances by the width of the box. The advance is the one
+/// that the glyph's procedure gave, in glyph space: the width of the metrics is fitted to the size of an image glyph.
 woxTextObject::FontBox boxOfRun(const woxAFPFont& font, const woxCodePage& codePage, woxByteSpan codes,
                                 const woxTextObject::FontBox& glyph) {
     const woxFontMetrics* metrics = font.getIPFontRepresentation()->getFontMetrics();
@@ -65,7 +66,7 @@ woxTextObject::FontBox boxOfRun(const woxAFPFont& font, const woxCodePage& codeP
         last = std::max(last, pen);
         const char* name = codePage.getCharName(codes[index]);
         const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(name ? metrics->getCharMetrics(name) : nullptr);
-        pen += type3 ? static_cast<double>(type3->getWidth()) : glyph[2] - glyph[0];
+        pen += type3 ? type3->getCharmetrics()[0] : glyph[2] - glyph[0];
     }
     return {glyph[0] + first, glyph[1], glyph[2] + last, glyph[3]};
 }
