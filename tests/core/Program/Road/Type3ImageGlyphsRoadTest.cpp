@@ -181,5 +181,29 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     }
 }
 
+// The code page that a Type 3 font of a form gets is named after the form and the font, "T11008.A" for form 1008:
+// no code page file of an AFP id stands behind it.
+TEST(Type3ImageGlyphsRoad, AFontDrawnInAFormOfAFourDigitNumberIsLookedUpInNoCodePageFile) {
+    const std::string glyph =
+        pdfStream("", "100 0 0 0 80 80 d1 q 80 0 0 80 0 0 cm BI /W 16 /H 16 /IM true /D [1 0] ID " + shapeOf(0, false) +
+                          "\nEI Q");
+    PdfText pdf = PdfText::letterPage("/XObject << /X1 1008 0 R >>", "/X1 Do");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 0.01 0 0] /FontBBox [0 0 100 100] /FirstChar 65 "
+        "/LastChar 65 /Widths [100] /Encoding << /Type /Encoding /Differences [65 /a65] >> /CharProcs << /a65 6 0 "
+        "R >> /Resources << >> >>");
+    pdf.add(glyph);
+    while (pdf.next() < 1008) pdf.add("null");
+    pdf.add(pdfStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /T 5 0 R >> >>",
+                      "BT /T 48 Tf 72 600 Td (AAA) Tj ET"));
+    for (const char* output : {"-PDF", "-AFP"}) {
+        SCOPED_TRACE(output);
+        Converter converter;
+        const ProcessResult result = converter.convert(pdf.text(), {output}, "input.pdf");
+        EXPECT_THAT(result.err, testing::Not(testing::HasSubstr("Unable to load codepage"))) << result.err;
+        EXPECT_THAT(result.out, testing::Not(testing::HasSubstr("Unable to load codepage"))) << result.out;
+    }
+}
+
 }  // namespace
 }  // namespace test
