@@ -41,6 +41,8 @@ enum class Painting { InlineMaskInverted, InlineMask, InlineMaskAfterD0, MaskXOb
 struct Font {
     const char* name;
     Painting painting;
+    /// Some producers give a box of zeros.
+    const char* box = "0 0 100 100";
 };
 
 /// The procedure of each glyph, and the images that the procedures draw.
@@ -98,11 +100,10 @@ std::string pageShowing(const Font& font, bool mirrored) {
     for (size_t i = 0; i < procedures.images.size(); ++i) {
         images += "/G" + std::to_string(i) + " " + std::to_string(firstImage + static_cast<int>(i)) + " 0 R ";
     }
-    pdf.add(
-        "<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 0.01 0 0] /FontBBox [0 0 100 100] /FirstChar 65 "
-        "/LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 /a65 /a66 /a67] >> "
-        "/CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << /XObject << " +
-        images + ">> >> >>");
+    pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 0.01 0 0] /FontBBox [" + std::string(font.box) +
+            "] /FirstChar 65 /LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 /a65 "
+            "/a66 /a67] >> /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << /XObject << " +
+            images + ">> >> >>");
     for (const std::string& procedure : procedures.streams) pdf.add(pdfStream("", procedure));
     for (const std::string& image : procedures.images) pdf.add(image);
     return pdf.text();
@@ -154,7 +155,7 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     const Font fonts[] = {
         {"F1", Painting::InlineMaskInverted},  {"F1", Painting::InlineMask},
         {"F1", Painting::InlineMaskAfterD0},   {"F1", Painting::MaskXObject},
-        {"F1", Painting::BilevelImageXObject},
+        {"F1", Painting::BilevelImageXObject}, {"F1", Painting::InlineMaskInverted, "0 0 0 0"},
     };
     const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
                           {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
@@ -162,7 +163,7 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     for (const Font& font : fonts) {
         for (bool mirrored : {false, true}) {
             SCOPED_TRACE(std::string(font.name) + " painting " + std::to_string(static_cast<int>(font.painting)) +
-                         (mirrored ? ", mirrored" : ""));
+                         " in [" + font.box + "]" + (mirrored ? ", mirrored" : ""));
             Converter source;
             const std::string input = pageShowing(font, mirrored);
             writeFile(source.dir / "input.pdf", input);
