@@ -182,6 +182,37 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     }
 }
 
+// A font named as an AFP character set and code page joined, whose glyph units are its bitmaps' pels, as a
+// conversion from AFP writes it: AFP output and page images build the character set from its glyphs, and no output
+// stands another font in for it where the resources hold no such character set.
+TEST(Type3ImageGlyphsRoad, AFontNamedAsAnAFPCharacterSetShowsItsOwnGlyphs) {
+    PdfText pdf = PdfText::letterPage("/Font << /C0H200A0_T1V10500 5 0 R >>",
+                                      "BT /C0H200A0_T1V10500 1 Tf 72 600 Td (ABCABC) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 20 16] /FontMatrix [2.4 0 0 2.4 0 0] /CharProcs << /a65 6 "
+        "0 R /a66 7 0 R /a67 8 0 R >> /Encoding << /Type /Encoding /Differences [65 /a65 /a66 /a67] >> "
+        "/FirstChar 65 /LastChar 67 /Widths [20 20 20] /Resources << >> >>");
+    for (int glyph = 0; glyph < 3; ++glyph) {
+        pdf.add(pdfStream("", "20 0 0 0 16 16 d1 q 16 0 0 16 0 0 cm BI /IM true /W 16 /H 16 /D [1 0] ID " +
+                                  shapeOf(glyph, false) + "\nEI Q"));
+    }
+    const std::string input = pdf.text();
+    Converter source;
+    writeFile(source.dir / "input.pdf", input);
+    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+    ASSERT_GT(inkedSquares(wanted).size(), 60u);
+    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
+                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 0},
+                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        ASSERT_EQ(result.status, road.status) << result.out << result.err;
+        EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+    }
+}
+
 // The code page that a Type 3 font of a form gets is named after the form and the font, "T11008.A" for form 1008:
 // no code page file of an AFP id stands behind it.
 TEST(Type3ImageGlyphsRoad, AFontDrawnInAFormOfAFourDigitNumberIsLookedUpInNoCodePageFile) {
