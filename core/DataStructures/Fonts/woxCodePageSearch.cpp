@@ -29,9 +29,9 @@ std::string woxCodePage::cpgidFromName(std::string_view name) {
     constexpr size_t kDigitCount = 4;
 
     const bool endsInSS = name.size() >= kResNameLength && (name.substr(6, 2) == "SS" || name.substr(6, 2) == "ss");
-    // A name of AFP holds no blank but those that pad it; the names that PDF input gives the code pages of its Type 3
-    // fonts ("T1    5A", "T1  123A") hold the font's number, and no id.
-    if (name.substr(0, name.find_last_not_of(' ') + 1).find(' ') != std::string_view::npos) return {};
+    // A name of AFP holds no blank but those that pad it, and no point; the names that PDF input gives the code pages
+    // of its Type 3 fonts ("T1    5A", "T1  123A", "T11008.A" in a form) hold the font's number, and no id.
+    if (name.substr(0, name.find_last_not_of(' ') + 1).find_first_of(" .") != std::string_view::npos) return {};
     const std::string_view digits = name.substr(std::min<size_t>(endsInSS ? 2 : 4, name.size()), kDigitCount);
     return std::string(digits.substr(std::min(digits.find_first_not_of('0'), digits.size())));
 }

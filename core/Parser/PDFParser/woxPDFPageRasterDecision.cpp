@@ -19,6 +19,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
@@ -218,7 +219,12 @@ bool woxPDFPage::isKeptOverPageImage(const woxTextObject& text) {
 
 bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
     const char* name = font.getAfpFontName();
-    if (isConvertedType3Name(name)) return false;
+    // Such a font stands for an AFP character set: AFP output and page images build one from its glyphs, but PDF
+    // output can show the text in it only from the character set of the resources, and else only as an image.
+    if (isConvertedType3Name(name) &&
+        (!isPDFOutput(settings_.getOutputFormat()) || theResources().hasCharSetFile(std::string(name, 8).c_str()))) {
+        return false;
+    }
     const auto* representation = static_cast<const woxType3FontRepresentation*>(font.getIPFontRepresentation());
     return (name && *name) || representation->hasVectorGlyph();
 }

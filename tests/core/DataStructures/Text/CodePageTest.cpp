@@ -93,7 +93,8 @@ TEST_F(CodePage, TakesTheBestFileThatIsLeft) {
 
 TEST_F(CodePage, ReadsAnIdFromAName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"T1000500", "500"}, {"T1V105SS", "V105"}, {"T1GIG500", "G500"}, {"T1000000", ""}, {"T1", ""}};
+        {"T1000500", "500"}, {"T1V105SS", "V105"}, {"T1GIG500", "G500"}, {"T1000000", ""},
+        {"T1", ""},          {"T1  123A", ""},     {"T11008.A", ""}};
     for (const auto& [name, id] : cases) EXPECT_EQ(woxCodePage::cpgidFromName(name), id);
 }
 
