@@ -772,7 +772,7 @@ private:
         woxNullableText text;
         std::string ownerPassword;
         std::string userPassword;
-        int keyLength = 40;
+        int keyLength = 256;
         PDFPermission permissions = PDFPermission::Reserved;
     };
 
@@ -825,6 +825,7 @@ private:
     void validateASCIIOutput();
     bool validateTIFFOutput();
     void validatePDFAOutput();
+    void validatePDFSecurity() const;
     void parseInputResolutions();
 
     woxNullableText attributeText_;

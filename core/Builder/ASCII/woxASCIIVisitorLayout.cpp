@@ -32,6 +32,8 @@ constexpr int kLineDataResolution = 72;
 constexpr int kDefaultFontWidth = 100;
 constexpr int kDefaultFontHeight = 120;
 constexpr int kDefaultBlankRowLimit = 5;
+// Rows of a page whose lines lie fewer apart cannot tell its line pitch.
+constexpr int64_t kNearestLines = 2;
 constexpr char kOutputCodePage[] = "Windows-1252";
 // A space is a fifth of the size or more, even in narrow fonts; a kerning or a change of tracking is far less.
 constexpr float kWordGapInEms = 0.1F;
@@ -62,6 +64,7 @@ struct PageMeasures {
     int fontWidth = 0;
     int fontHeight = 0;
     int recordLength = 0;
+    bool lineData = false;
 };
 
 /// A page of line data sets its font on each run, sized to fit the page's longest record, and leaves its media
@@ -88,7 +91,8 @@ PageMeasures measure(woxPage& page) {
                           .resolution = media.getResolution() > 0 ? media.getResolution() : defaultResolution,
                           .fontWidth = media.getMinFontWidth(),
                           .fontHeight = media.getMinFontHeight(),
-                          .recordLength = lineDataPage ? lineDataPage->getMaxRecordLength() : 0};
+                          .recordLength = lineDataPage ? lineDataPage->getMaxRecordLength() : 0,
+                          .lineData = lineDataPage != nullptr};
     if (lineDataPage && measures.fontHeight == woxMedia::kNoFontSize)
         measures.fontHeight = smallestRunFontHeight(media);
     if (const auto* rasterPage = dynamic_cast<woxRasterPage*>(&page)) {
@@ -127,6 +131,7 @@ void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
 void woxASCIIVisitor::layOutGrid(woxPage& page) {
     runEnd_.reset();
     wordSpacing_.reset();
+    linesAtPitch_ = false;
     const PageMeasures measures = measure(page);
     const int64_t scale = std::max<int64_t>(1, roundedQuotient(measures.resolution, kBaseResolution));
     baselineTolerance_ = measures.width / 100 / scale;
@@ -146,9 +151,15 @@ void woxASCIIVisitor::layOutGrid(woxPage& page) {
     } else {
         columns = isPageSideways() ? measures.height / cellHeight_ : measures.width / cellWidth_;
     }
+    // The carriage control of line data spaces its lines by whole lines: the rows hold them at their baselines, so
+    // that the blank lines between them can be counted in line pitches.
+    linesAtPitch_ = measures.lineData && ini_->getMaxRow() <= 0 && pageRotation_ == 0;
     int64_t rows = ini_->getMaxRow();
     if (rows > 0) {
         cellHeight_ = std::max<int64_t>(1, measures.height / rows);
+    } else if (linesAtPitch_) {
+        cellHeight_ = scale;
+        rows = measures.height / cellHeight_ + 1;
     } else {
         rows = isPageSideways() ? measures.width / cellWidth_ : measures.height / cellHeight_;
     }
@@ -517,7 +528,9 @@ std::string woxASCIIVisitor::optimizePageBuffer() {
     const int blankRowLimit = maxRows > 0 ? static_cast<int>(roundedQuotient(maxRows, 100)) : kDefaultBlankRowLimit;
 
     std::string text;
-    const woxTextGrid::Extent extent = grid_.appendLines(text, blankRowLimit);
+    woxTextGrid::Extent extent;
+    if (!linesAtPitch_ || !grid_.appendLinesAtPitch(text, kNearestLines * cellHeight_, extent))
+        extent = grid_.appendLines(text, blankRowLimit);
     appendTurnedText(text, blankRowLimit);
     if (!ini_->isCustomer(switches::kTimbrell)) text += formatText("- Page %d - \n", currentPageNo_);
 

@@ -223,6 +223,100 @@ void warnOfMissingGlyphs(const std::string& fontFile, std::u32string_view charac
 
 }  // namespace
 
+namespace {
+
+/// Lightness of a page colour, 0 to 255, as the grey of bilevel output has it.
+uint8_t lightnessOf(gdImageStruct* page, int colour) {
+    return static_cast<uint8_t>(
+        (299 * gdImageRed(page, colour) + 587 * gdImageGreen(page, colour) + 114 * gdImageBlue(page, colour)) / 1000);
+}
+
+/// How much lighter a pixel must become to count as drawn by a white text; blending at the edges of its glyphs gives
+/// less.
+constexpr int kLitByText = 16;
+/// Pixels darker than this beside a white text are a shade that the dither would break into dots.
+constexpr int kShade = 230;
+
+}  // namespace
+
+void woxGDImplementor::beginText(const woxTextObject& text) {
+    beforeText_.reset();
+    if (!image_ || !drawsSolidText()) return;
+    const auto value = static_cast<unsigned long>(text.getForeColor());
+    const unsigned long rgb = text.getFGColorSpace() == woxColorSpace::CMYK
+                                  ? woxColor::CMYK2RGB(value)
+                                  : woxUtils::toRGB(*ini_, text.getFGColorSpace(), value);
+    if (textInkOf(rgb) != kWhiteRGB) return;
+
+    gdImageStruct* page = image_.get();
+    PageArea area{0, 0, gdImageSX(page), gdImageSY(page), {}};
+    area.white = pageColour(woxColorSpace::RGB, kWhiteRGB);
+    area.black = pageColour(woxColorSpace::RGB, kBlackRGB);
+    // Rows around the baseline of a text that reads across the page, columns around that of one that reads up or
+    // down it; the whole page for one at another angle.
+    const _woxFloatPoint start = mapPoint(coordinates_->getNativePos());
+    const double em = pointSizeOf(text, text.getAfpFont()) * std::max(1, ini_->getPageResolution()) / 72.0;
+    const int reach = static_cast<int>(std::ceil(2 * em)) + 2;
+    const auto around = [reach](double at, int size, int& from, int& extent) {
+        from = std::clamp(static_cast<int>(at) - reach, 0, size);
+        extent = std::clamp(static_cast<int>(at) + reach, 0, size) - from;
+    };
+    if (std::fmod(text.getRotation(), 90.0F) == 0) {
+        if (static_cast<int>(text.getIAxisRot()) % 180 == 0) {
+            around(start.y, gdImageSY(page), area.top, area.height);
+        } else {
+            around(start.x, gdImageSX(page), area.left, area.width);
+        }
+    }
+    area.lightness.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            area.lightness[static_cast<size_t>(y) * static_cast<size_t>(area.width) + static_cast<size_t>(x)] =
+                lightnessOf(page, gdImageGetPixel(page, area.left + x, area.top + y));
+        }
+    }
+    beforeText_ = std::move(area);
+}
+
+void woxGDImplementor::endText() {
+    if (!beforeText_ || !image_) return;
+    const PageArea area = std::move(*beforeText_);
+    beforeText_.reset();
+    gdImageStruct* page = image_.get();
+    const auto at = [&area](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(area.width) + static_cast<size_t>(x);
+    };
+    std::vector<uint8_t> now(area.lightness.size()), lit(area.lightness.size());
+    bool drawn = false;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            now[at(x, y)] = lightnessOf(page, gdImageGetPixel(page, area.left + x, area.top + y));
+            lit[at(x, y)] = now[at(x, y)] >= area.lightness[at(x, y)] + kLitByText;
+            drawn = drawn || lit[at(x, y)];
+        }
+    }
+    if (!drawn) return;
+    const auto besideLit = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < area.width && ny < area.height && lit[at(nx, ny)]) return true;
+            }
+        }
+        return false;
+    };
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            // The blended edges of the glyphs are letter as well, which a dither would break into dots.
+            if (lit[at(x, y)]) {
+                gdImageSetPixel(page, area.left + x, area.top + y, area.white);
+            } else if (now[at(x, y)] < kShade && besideLit(x, y)) {
+                gdImageSetPixel(page, area.left + x, area.top + y, area.black);
+            }
+        }
+    }
+}
+
 int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
     const auto value = static_cast<unsigned long>(text.getForeColor());
     const unsigned long rgb = text.getFGColorSpace() == woxColorSpace::CMYK

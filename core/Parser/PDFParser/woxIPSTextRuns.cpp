@@ -4,6 +4,7 @@
 #include <GfxFont.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
+#include <goo/GooString.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Base/woxDiagnostics.h"
@@ -127,6 +129,32 @@ std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownS
     }
     if (box.max.x <= box.min.x || box.max.y <= box.min.y) return std::nullopt;
     return box;
+}
+
+/// The bytes of a string of a simple font without its codes that draw nothing: a code for which the font names no
+/// glyph, gives no character and no width, as the codes 0 that some producers put between the letters of text of one
+/// byte, shows nothing and moves nothing on the page. Nothing where every code draws. An embedded TrueType program
+/// may draw a glyph for a code without a name, and keeps each.
+std::optional<std::string> withoutCodesOfNoGlyph(GfxFont* font, const woxShownString& shown) {
+    if (!font || font->isCIDFont() || font->getType() == fontType3) return std::nullopt;
+    const bool trueType = font->getType() == fontTrueType || font->getType() == fontTrueTypeOT;
+    Ref embedded{};
+    if (trueType && font->getEmbeddedFontID(&embedded)) return std::nullopt;
+    auto* simple = static_cast<Gfx8BitFont*>(font);
+    const uint32_t* unicodes = shown.getUnicodes();
+    const std::string& bytes = shown.bytes();
+    const auto drawsNothing = [&](size_t index) {
+        const auto code = static_cast<unsigned char>(bytes[index]);
+        const char* name = simple->getCharName(code);
+        return (!name || std::string_view(name) == ".notdef") && simple->getWidth(code) == 0 &&
+               (!unicodes || static_cast<int>(index) >= shown.getCodePointsCount() || unicodes[index] == 0);
+    };
+    std::string kept;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (!drawsNothing(i)) kept += bytes[i];
+    }
+    if (kept.size() == bytes.size()) return std::nullopt;
+    return kept;
 }
 
 /// An area without a path that stands for content an output must rasterise, in the fill colour.
@@ -272,6 +300,11 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
     // The library's string is constant; the device works on its own record of it.
     woxShownString shown;
     shown.record(state, s);
+    if (const std::optional<std::string> drawn = withoutCodesOfNoGlyph(state->getFont().get(), shown)) {
+        if (drawn->empty()) return;
+        const GooString kept(*drawn);
+        shown.record(state, &kept);
+    }
     const Run run = runOf(state);
     RunFont font;
     if (run.handled) {

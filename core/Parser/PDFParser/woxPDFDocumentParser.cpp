@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFormats.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
@@ -268,6 +269,7 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
     processOutlines();
     processDocOpenAction();
     checkEmbeddedFiles();
+    checkForm();
     docInfo_.processInfo(*pdfDoc_);
     docInfo_.processMetaDataStream(*pdfDoc_);
     checkLibraryError("PDFDoc->processMetaDataStream()");
@@ -290,6 +292,25 @@ void woxPDFDocumentParser::checkEmbeddedFiles() {
     warnLineAndLog(LogFlag::InputWarnings,
                    "Warning! The PDF carries %d embedded file(s), such as \"%s\", which the output leaves out", files,
                    name ? name->c_str() : "");
+}
+
+// The library draws the fields of an interactive form as they look, but no output keeps a form that can be filled in.
+// A page image drawn whole is a picture of the page, and has no place for what a field does, as for a link.
+void woxPDFDocumentParser::checkForm() {
+    Catalog* catalog = pdfDoc_->getCatalog();
+    if (!catalog || catalog->getFormType() == Catalog::NoForm) return;
+    const woxIni& ini = getSettings();
+    if (!ini.isCodedOutput() && isRasterOutput(ini.getOutputFormat())) return;
+    const Object* form = catalog->getAcroForm();
+    if (!form || !form->isDict()) return;
+    const Object fields = form->dictLookup("Fields");
+    const int count = fields.isArray() ? fields.arrayGetLength() : 0;
+    if (count <= 0) return;
+    incUnsupportedObjectCount();
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! The PDF holds an interactive form of %d field(s), which the output leaves out: the fields "
+                   "are drawn as they look, but cannot be filled in",
+                   count);
 }
 
 void woxPDFDocumentParser::createPageParser() {

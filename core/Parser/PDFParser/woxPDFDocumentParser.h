@@ -120,6 +120,8 @@ private:
     void readOutlinesAndInformation();
     /// Warns of and counts the files embedded in the document, which no output carries.
     void checkEmbeddedFiles();
+    /// Warns of and counts an interactive form, which the outputs do not keep.
+    void checkForm();
     void createPageParser();
     /// Null for an input of a kind that holds no PDF.
     std::unique_ptr<PDFDoc> openDocument();

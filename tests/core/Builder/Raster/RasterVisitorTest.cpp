@@ -286,6 +286,72 @@ TEST_F(RasterOutput, BilevelPagesDrawThinColouredLinesSolidAndKeepTheShadeOfWide
     std::filesystem::remove(path);
 }
 
+// A white letter on a mid-tone band, as a table's blue heading has it, would stand on the band's half-and-half
+// dither, among dots as thin as its strokes: it is knocked out whole and edged in black where it meets the band.
+TEST_F(RasterOutput, WhiteTextOnAShadedBandOfABilevelPageStaysReadable) {
+    theIni().setOutputFormat("TIFF");
+    theIni().setFormatType("G4");
+    theIni().setPageResolution(200);
+    characterSet->setCharSetFound(false);  // drawn in the substitute font
+    // Whether each pixel of the page is black, row by row.
+    const auto pageOf = [&](bool onBand) {
+        woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
+        woxLineObject band({240, 480}, 72, 960, 0, true);
+        band.setIAbsolute(true);
+        band.setBAbsolute(true);
+        band.setFGColorSpace(woxColorSpace::RGB);
+        band.setForeColor(0x4F81BD);
+        auto text = placedRun(300, 534);
+        text->setCurrentFontHeight(100);
+        if (onBand) {
+            text->setFGColorSpace(woxColorSpace::SOCA);
+            text->setForeColor(woxOCAColor::White);
+        }
+        const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
+            if (onBand) v.writeLineObject(&band);
+            v.writeTextObject(text.get());
+        });
+        std::istringstream in(test::outputOf({"convert", path + "[0]", "-compress", "none", "pbm:-"}));
+        std::filesystem::remove(path);
+        std::string magic;
+        int width = 0, height = 0;
+        in >> magic >> width >> height;
+        std::vector<std::vector<bool>> black(static_cast<size_t>(height),
+                                             std::vector<bool>(static_cast<size_t>(width)));
+        for (auto& row : black) {
+            for (size_t x = 0; x < row.size(); ++x) {
+                int bit = 0;
+                in >> bit;
+                row[x] = bit != 0;
+            }
+        }
+        return black;
+    };
+    // Where the letters are: the ink of the same text drawn black on white.
+    const auto letters = pageOf(false), onBand = pageOf(true);
+    ASSERT_EQ(letters.size(), onBand.size());
+    int letterPixels = 0, knockedOut = 0, edgePixels = 0, edgedBlack = 0;
+    for (size_t y = 1; y + 1 < letters.size(); ++y) {
+        for (size_t x = 1; x + 1 < letters[y].size(); ++x) {
+            if (letters[y][x]) {
+                ++letterPixels;
+                knockedOut += !onBand[y][x];
+                continue;
+            }
+            bool beside = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) beside = beside || letters[y + dy][x + dx];
+            }
+            if (!beside) continue;
+            ++edgePixels;
+            edgedBlack += onBand[y][x];
+        }
+    }
+    ASSERT_GT(letterPixels, 100);
+    EXPECT_GT(knockedOut, letterPixels * 9 / 10);
+    EXPECT_GT(edgedBlack, edgePixels * 3 / 4);
+}
+
 /// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
 TEST_F(RasterOutput, AnOutlineFontConvertedAgainForNewGlyphsDrawsThemFromTheNewFile) {
     // The second run adds a glyph after the font was converted for the first, so the font is converted again to the

@@ -26,6 +26,7 @@ const Road kRoads[] = {
     {"TIFF", "statements.afp", {"-TIFF", "-G4"}},
     {"PNG pages", "letter.afp", {"-PNG", kFixedPageNames}},
     {"JPEG pages", "letter.afp", {"-JPEG", kFixedPageNames}},
+    {"GIF pages", "letter.afp", {"-GIF", kFixedPageNames}},
     {"ASCII", "statements.afp", {"-ASCII"}},
     {"XML indexes", "statements.afp", {"-DOC_INDEX:xml", kFixedDocumentNames}},
     {"CSV indexes", "statements.afp", {"-DOC_INDEX:csv", kFixedDocumentNames}},
