@@ -215,6 +215,7 @@ int woxAFPGraphicsWriter::beginAreaObject(woxAreaObject* area) {
     clipArea_ = area;
     context_.inArea = true;
     goca_ = &graphicsFor(*area);
+    context_.drawnAfterGraphics.areasBounded = area->getBBox() != nullptr;
     ordersBeforeArea_ = goca_->getOrderCount();
     const std::pair<woxColorSpace, long> color{area->getFGColorSpace(), area->getForeColor()};
     if (drawn_.color != color) addGOCAColorOrder(color.first, color.second);

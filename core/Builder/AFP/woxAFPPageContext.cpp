@@ -30,7 +30,9 @@ void woxAFPPageContext::dropPageAndThrow(const char* message) {
 }
 
 void woxAFPPageContext::drawsText(woxGraphicObject& text) {
-    const _BBox* box = text.getBBox();
+    if (drawnAfterGraphics.unbounded || !afpPage || !afpPage->getOpenGraphicObject()) return;
+    // Measuring the text is of use only to areas whose own boxes are known.
+    const _BBox* box = drawnAfterGraphics.areasBounded ? text.getBBox() : nullptr;
     if (!box) {
         drawnAfterGraphics.unbounded = true;
         return;

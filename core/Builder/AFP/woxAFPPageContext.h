@@ -55,13 +55,14 @@ struct woxAFPPageContext {
     /// The text and rules that the page took after its last graphics object, in output units. An area that comes
     /// later joins that object, beneath them, only where it keeps clear of them.
     struct DrawnAfterGraphics {
-        std::optional<_BBox> box;  ///< around all of them
-        bool unbounded = false;    ///< one whose extent is not known
+        std::optional<_BBox> box;   ///< around all of them
+        bool unbounded = false;     ///< one whose extent is not known
+        bool areasBounded = false;  ///< the last area in the graphics object knew its box
     } drawnAfterGraphics;
 
     woxCoordinateSystem& coordinates() const { return *coordinateSystem; }
-    /// The text is drawn on the page: its box, widened for ink beyond its advances, joins what came after the
-    /// graphics object.
+    /// The text is drawn on the page: its box, widened for ink beyond its advances, joins what came after the open
+    /// graphics object; a text without a box leaves that unbounded.
     void drawsText(woxGraphicObject& text);
     bool isRasterized() const { return rasterArea || inRasterBlock; }
     bool wantsGeneral() const;
