@@ -51,18 +51,18 @@ constexpr int kWindowWidth = 900, kWindowHeight = 600;
 /// Runs headless Chromium on a file with a profile of its own, as a user's browser would open it.
 ProcessResult browse(const std::string& html, const std::vector<std::string>& what) {
     const TempDir profile;
-    std::vector<std::string> command = {"chromium",
-                                        "--headless",
-                                        "--disable-gpu",
-                                        "--disable-quic",
-                                        "--no-first-run",
-                                        "--disable-background-networking",
-                                        "--disable-component-update",
-                                        "--disable-sync",
-                                        "--hide-scrollbars",
-                                        "--user-data-dir=" + profile.path(),
-                                        "--window-size=" + std::to_string(kWindowWidth) + "," +
-                                            std::to_string(kWindowHeight)};
+    std::vector<std::string> command = {
+        "chromium",
+        "--headless",
+        "--disable-gpu",
+        "--disable-quic",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--hide-scrollbars",
+        "--user-data-dir=" + profile.path(),
+        "--window-size=" + std::to_string(kWindowWidth) + "," + std::to_string(kWindowHeight)};
     if (geteuid() == 0) command.emplace_back("--no-sandbox");
     command.insert(command.end(), what.begin(), what.end());
     command.push_back("file://" + html);
@@ -122,8 +122,8 @@ struct Screenshot {
 
     bool inked(int x, int y) const {
         return x >= 0 && y >= 0 && x < width && y < height &&
-               static_cast<uint8_t>(pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                           static_cast<size_t>(x)]) < 160;
+               static_cast<uint8_t>(
+                   pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]) < 160;
     }
     /// Whether the column holds ink anywhere between the rows.
     bool columnInked(int x, int top, int bottom) const {
@@ -175,11 +175,13 @@ std::string separateWords() {
     std::string widths;
     for (char letter = ' '; letter <= 'z'; ++letter) widths += std::to_string(advance(letter)) + " ";
     PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
-    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /ArialNarrow-Bold /Encoding /WinAnsiEncoding /FirstChar 32 "
-            "/LastChar 122 /Widths [" +
-            widths + "] /FontDescriptor 6 0 R >>");
-    pdf.add("<< /Type /FontDescriptor /FontName /ArialNarrow-Bold /Flags 32 /FontBBox [-100 -210 900 930] "
-            "/ItalicAngle 0 /Ascent 930 /Descent -210 /CapHeight 716 /StemV 140 >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ArialNarrow-Bold /Encoding /WinAnsiEncoding /FirstChar 32 "
+        "/LastChar 122 /Widths [" +
+        widths + "] /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ArialNarrow-Bold /Flags 32 /FontBBox [-100 -210 900 930] "
+        "/ItalicAngle 0 /Ascent 930 /Descent -210 /CapHeight 716 /StemV 140 >>");
     return pdf.text();
 }
 
@@ -202,8 +204,7 @@ TEST(HTMLOutputInABrowser, KeepsTheWordsOfALineApartWhereThePageHasThem) {
         EXPECT_LT(word.right, next.left - 1);
         // The ink of the screenshot parts them too: some column between their middles is blank along the line.
         bool parted = false;
-        for (int x = static_cast<int>((word.left + word.right) / 2); !parted && x < (next.left + next.right) / 2;
-             ++x) {
+        for (int x = static_cast<int>((word.left + word.right) / 2); !parted && x < (next.left + next.right) / 2; ++x) {
             parted = !shot.columnInked(x, static_cast<int>(word.top) + 2, static_cast<int>(word.bottom) - 2);
         }
         EXPECT_TRUE(parted);

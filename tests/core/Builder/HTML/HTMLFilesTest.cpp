@@ -31,8 +31,9 @@ std::string pdfInGerman() {
     PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R /Lang (de-DE) >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
-            ">> >> >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        ">> >> >>");
     pdf.addStream("", "BT /F1 12 Tf 72 700 Td (Guten Tag) Tj ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     return pdf.text();
@@ -60,8 +61,8 @@ TEST(HTMLOutputFiles, StateTheLanguageThatTaggedPDFOutputStates) {
         taggedOptions.emplace_back("-PDFUA");
         ASSERT_EQ(html.convert(input, htmlOptions, file).status, 0);
         ASSERT_LE(tagged.convert(input, taggedOptions, file).status, 2);
-        const std::string catalog = outputOf(
-            {"qpdf", "--qdf", "--object-streams=disable", tagged.outputPath(stem + ".pdf"), "-"});
+        const std::string catalog =
+            outputOf({"qpdf", "--qdf", "--object-streams=disable", tagged.outputPath(stem + ".pdf"), "-"});
         const std::string language = firstMatch(catalog, "/Lang \\(([^)]*)\\)");
         EXPECT_EQ(language, expected ? expected : language);
         EXPECT_NE(language, "(none)");
