@@ -22,6 +22,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 
 namespace {
@@ -67,11 +68,12 @@ bool isTextOfType3Paths(const woxGraphicObject* object) {
 struct IntBox {
     int left, top, right, bottom;
 
+    /// A coordinate beyond the range of int, as a page may give one, takes the range's nearer end.
     explicit IntBox(const _BBox& box)
-        : left(static_cast<int>(box.min.x)),
-          top(static_cast<int>(box.min.y)),
-          right(static_cast<int>(box.max.x)),
-          bottom(static_cast<int>(box.max.y)) {}
+        : left(saturatingCast<int>(box.min.x)),
+          top(saturatingCast<int>(box.min.y)),
+          right(saturatingCast<int>(box.max.x)),
+          bottom(saturatingCast<int>(box.max.y)) {}
 
     bool contains(const IntBox& inner) const {
         return left <= inner.left && inner.right <= right && top <= inner.top && inner.bottom <= bottom;
@@ -433,7 +435,7 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
         logStream_->log("\n\tClipContentBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f", c.min.x, c.min.y, c.max.x, c.max.y);
     }
 
-    if (static_cast<int>(path.max.x - path.min.x) < 1 || static_cast<int>(path.max.y - path.min.y) < 1) {
+    if (path.max.x - path.min.x < 1 || path.max.y - path.min.y < 1) {
         note("\n\tClip Area width or height is zero. Rasterization not done.");
         return false;
     }
@@ -448,7 +450,7 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
     }
     const IntBox p(path), inner(c);
     if (clipHoldsContent(path, inner, clipTolerance(), devTest ? logStream_ : nullptr)) return false;
-    if (static_cast<int>(c.max.x - c.min.x) < 1 || static_cast<int>(c.max.y - c.min.y) < 1) {
+    if (c.max.x - c.min.x < 1 || c.max.y - c.min.y < 1) {
         note("\n\tClip Area Content width or height is zero. Rasterization not done.");
         return false;
     }
