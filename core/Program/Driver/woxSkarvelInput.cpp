@@ -157,7 +157,13 @@ _woxFileFormat woxSkarvel::settleInputFormat(const Source& source) const {
     const Format detected = fromBuffer      ? woxUtils::getFileFormat(ini, source.buffer)
                             : source.stream ? woxUtils::getFileFormat(ini, source.stream)
                                             : woxUtils::getFileFormat(ini, getInputFilename());
-    const Format format = verifyAndGetInputFormat(detected, fromBuffer ? "BufferInput" : getInputFilename());
+    const char* name = fromBuffer ? "BufferInput" : getInputFilename();
+    // Nothing to recognise is not an unknown format.
+    const bool empty = fromBuffer      ? source.buffer.empty()
+                       : source.stream ? source.stream->getData().empty() && source.stream->getDataLen() == 0
+                                       : woxUtils::isFile(name) && woxUtils::getFileSize(name) == 0;
+    if (detected == Format::Unknown && empty) throwMessage(ErrorId::FileEmpty, name);
+    const Format format = verifyAndGetInputFormat(detected, name);
 
     if (format == Format::ASCII) throwMessage(ErrorId::FormatNotBuiltIn, "ASCII", "input format");
     if (format == Format::LPD && !ini.getSFTSectionName()) throwMessage(ErrorId::InvalidSpoolFileType);

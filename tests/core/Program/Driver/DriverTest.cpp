@@ -69,6 +69,8 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"a missing input", {"nosuchfile.afp"}, 233},
         {"an output format this build leaves out", {"-PCX", letter}, 244},
         {"data of no known format", {"junk.bin"}, 210},
+        {"an empty input", {"empty.afp"}, 184},
+        {"an output format that does not exist", {"-of:DOCX", letter}, 255},
         {"an output directory that cannot take files", {"-op:/proc", "-PDF", letter}, 181},
         {"an output directory that does not exist", {"-op:missing/directory", "-PDF", letter}, 153},
         {"a page range beyond the input", {"-pp:100-200", letter}, 243},
@@ -80,6 +82,7 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         SCOPED_TRACE(expected.what);
         test::Converter converter;
         converter.dir.write("junk.bin", std::string(300, '\x7f'));
+        converter.dir.write("empty.afp", "");
         converter.dir.write("adir/letter.afp", "");
         test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
                         converter.dir / "locked.pdf"});
@@ -100,17 +103,20 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
 
 TEST(Program, SaysWhatAnInputThatFailsLacks) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"adir"}, "Error! Input file (adir) is a directory."},
+        {{"adir"}, "E023: Input file (adir is a directory) not found."},
+        {{"empty.afp"}, "E072: File (./empty.afp) is empty."},
         {{"-pp:5-9", test::samplePath("letter.afp")}, "No page of " + test::samplePath("letter.afp") + " was selected"},
         {{"locked.pdf"}, "-ps:"},
     };
     for (const auto& [arguments, said] : cases) {
         test::Converter converter;
         converter.dir.write("adir/letter.afp", "");
+        converter.dir.write("empty.afp", "");
         test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
                         converter.dir / "locked.pdf"});
         const test::ProcessResult result = converter.run(arguments);
         EXPECT_THAT(result.err, HasSubstr(said)) << arguments.front();
+        EXPECT_THAT(result.err, Not(HasSubstr("Error! Input file"))) << "a second message";
         EXPECT_THAT(converter.outputs(), testing::IsEmpty());
     }
     test::Converter converter;
@@ -148,6 +154,15 @@ TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
     EXPECT_THAT(result.err, Not(HasSubstr("Warning")));
     EXPECT_THAT(test::filesIn(converter.dir / "reports"), testing::SizeIs(1));
     EXPECT_THAT(test::filesIn(converter.dir.path()), Not(testing::Contains(testing::StartsWith("error_"))));
+}
+
+// Logging that was asked for and cannot be done fails the run as an output file that cannot be written does.
+TEST(Program, ALogThatCannotBeWrittenFailsTheRun) {
+    test::Converter converter;
+    const test::ProcessResult result = converter.run({"-q", "-l", "-lp:/proc", test::samplePath("letter.afp")});
+    EXPECT_EQ(result.status, 181);
+    EXPECT_THAT(result.err, HasSubstr("E075: Unable to write data into the stream: File /proc/letter.afp_"));
+    EXPECT_THAT(converter.outputs(), testing::IsEmpty());
 }
 
 // Quiet mode keeps the warnings about refused values and drops the banner, whose first line break ended them.
