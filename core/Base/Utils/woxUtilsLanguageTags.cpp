@@ -13,8 +13,8 @@ namespace {
 
 // The tags that the registry keeps from before the grammar, and that do not follow it.
 constexpr std::array<std::string_view, 17> kIrregularTags = {
-    "en-GB-oed", "i-ami",     "i-bnn",      "i-default",  "i-enochian", "i-hak",      "i-klingon", "i-lux", "i-mingo",
-    "i-navajo",  "i-pwn",     "i-tao",      "i-tay",      "i-tsu",      "sgn-BE-FR",  "sgn-BE-NL", "sgn-CH-DE",
+    "en-GB-oed", "i-ami", "i-bnn", "i-default", "i-enochian", "i-hak",     "i-klingon", "i-lux",     "i-mingo",
+    "i-navajo",  "i-pwn", "i-tao", "i-tay",     "i-tsu",      "sgn-BE-FR", "sgn-BE-NL", "sgn-CH-DE",
 };
 
 bool isAlpha(char c) {

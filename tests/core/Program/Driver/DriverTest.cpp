@@ -132,6 +132,11 @@ TEST(Program, ReadsStandardInputOfAnyFormatItTellsFromTheData) {
         EXPECT_EQ(result.status, 0) << sample << result.err;
         EXPECT_THAT(test::readFile(converter.onlyOutput()), HasSubstr("Second page")) << sample;
     }
+    // Nothing at all is said to be so, not taken for data of no known format.
+    test::Converter nothing;
+    const test::ProcessResult empty = nothing.run({"-si", "-ASCII"}, "");
+    EXPECT_EQ(empty.status, 184);
+    EXPECT_THAT(empty.err, HasSubstr("E072: File (stdin) is empty."));
     // An image, which its library reads from memory.
     test::Converter images;
     const std::string png = images.dir / "letter.png";
