@@ -25,11 +25,15 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-/// The library reports a file that it repairs as an internal error, and a font that it cannot create as a syntax
-/// error before it substitutes another; the system counts the first as a warning and the second as a failure.
+/// The library reports a file that it repairs, and an inline image operator out of its place in a content stream
+/// (after image data that ends early or late), as internal errors, and a font that it cannot create as a syntax error
+/// before it substitutes another; the system counts the first two as warnings and the last as a failure.
 ErrorCategory adjustedCategory(ErrorCategory category, std::string_view message) {
     if (category == errInternal && startsWith(message, "xref num ") &&
         message.find(" not found but needed, try to reconstruct") != std::string_view::npos) {
+        return errSyntaxError;
+    }
+    if (category == errInternal && (message == "Got 'ID' operator" || message == "Got 'EI' operator")) {
         return errSyntaxError;
     }
     if (startsWith(message, "Couldn't find a font for") || startsWith(message, "Couldn't create a font for")) {

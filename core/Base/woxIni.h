@@ -778,7 +778,7 @@ private:
         woxNullableText text;
         std::string ownerPassword;
         std::string userPassword;
-        int keyLength = 40;
+        int keyLength = 256;
         PDFPermission permissions = PDFPermission::Reserved;
     };
 
@@ -833,6 +833,7 @@ private:
     void validatePreview();
     bool validateTIFFOutput();
     void validatePDFAOutput();
+    void validatePDFSecurity() const;
     void parseInputResolutions();
 
     woxNullableText attributeText_;

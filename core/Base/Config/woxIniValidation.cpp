@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "core/Base/Config/woxPDFOutConfig.h"
@@ -29,6 +32,7 @@ bool woxIni::validateSelf() {
     bool usable = validateOutputFormat() && validateStandardOutput();
     validatePreview();
     if (isPDFAOutput()) validatePDFAOutput();
+    validatePDFSecurity();
 
     resolveOSMacro();
     evaluateOutputSizeFromOutputScaleMacro();
@@ -210,6 +214,21 @@ bool woxIni::validateTIFFOutput() {
         printConsole("Error! Unknown Tiff sub format type (%d). Aborting...\n", static_cast<int>(formatType_));
     }
     return false;
+}
+
+// Each key length has its cipher: 256 AES-256, 128 AES-128, and 40 RC4, which is asked for by name only.
+void woxIni::validatePDFSecurity() const {
+    constexpr int kKeyLengths[] = {256, 128, 40};
+    constexpr int kWeakKeyLength = 40;
+    if (!security_.text || !isPDFOutput(outputFormat_)) return;
+    if (std::ranges::find(kKeyLengths, security_.keyLength) == std::end(kKeyLengths)) {
+        throwMessage(ErrorId::InvalidParameter, "Settings", "PDFSecurity", std::to_string(security_.keyLength).c_str());
+    }
+    if (security_.keyLength == kWeakKeyLength) {
+        printUnlessQuiet(
+            "Warning! PDF Security key length 40 encrypts with RC4 and a 40-bit key, which is weak and broken in "
+            "hours: give 128 or 256 for AES.\n");
+    }
 }
 
 void woxIni::validatePDFAOutput() {

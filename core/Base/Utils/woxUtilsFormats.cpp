@@ -69,7 +69,13 @@ _woxFileFormat woxUtils::getFileFormat(const woxIni& settings, woxByteSpan data)
     if (isAfp(data)) return Format::AFP;
     if (asText(data).starts_with("%PDF-")) return Format::PDF;
     const Format image = imageFormat(data);
-    return image != Format::Unknown ? image : markupFormat(data);
+    if (image != Format::Unknown) return image;
+    const Format markup = markupFormat(data);
+    if (markup != Format::Unknown) return markup;
+    // Readers open a PDF whose header follows other bytes within the first kilobyte, as mail gateways and
+    // spoolers leave them.
+    if (asText(data).substr(0, kFormatWindow).find("%PDF-") != std::string_view::npos) return Format::PDF;
+    return Format::Unknown;
 }
 
 const char* woxUtils::getFileFormatAsString(_woxFileFormat format) {

@@ -289,6 +289,15 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
         theResources().getFontResource(identifier.c_str(), fontName, baseName.c_str(), bold, italic, 0, true);
     if (!afpFont || hasFontFile(afpFont)) return;
 
+    // A form that uses a font of the page, or of another form, has a model font of its own for it: the program is
+    // written once and its glyph ids read once, whatever the number of forms.
+    if (const auto written = programFiles_.find({embeddedId.num, embeddedId.gen}); written != programFiles_.end()) {
+        createFontResourceWithFile(afpFont, written->second, false);
+        afpFont->setFontEmbeded(true);
+        readAndStoreGID(font, afpFont->getFontResource(), written->second.c_str(), font->getType());
+        setFontTypeInIPSFont(afpFont->getFontResource(), font->getType());
+        return;
+    }
     Object program = xref->fetch(embeddedId);
     if (!program.isStream()) {
         if (device_.logsInfo()) {
@@ -310,6 +319,7 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
         throwMessage(ErrorId::StreamWriteFailed, path, std::strerror(writeError));
     }
     createFontResourceWithFile(afpFont, path, !ini_.isDevTest());
+    programFiles_.emplace(std::pair{embeddedId.num, embeddedId.gen}, path);
     afpFont->setFontEmbeded(true);
     readAndStoreGID(font, afpFont->getFontResource(), path.c_str(), font->getType());
     setFontTypeInIPSFont(afpFont->getFontResource(), font->getType());
@@ -454,6 +464,15 @@ bool woxIPSFontSetup::logsGlyphIdWarnings() const {
 }
 
 std::vector<int> woxIPSFontSetup::getGIDFromFont(GfxFont* font, const char* path, GfxFontType type, FontFile file) {
+    // The ids depend on the font object, for its encoding, and on the file alone.
+    const GlyphIdsKey key{path, fontNumber(*font->getID()), font->getID()->gen, type};
+    if (const auto known = glyphIds_.find(key); known != glyphIds_.end()) return known->second;
+    std::vector<int> gids = readGIDFromFont(font, path, type, file);
+    glyphIds_.emplace(key, gids);
+    return gids;
+}
+
+std::vector<int> woxIPSFontSetup::readGIDFromFont(GfxFont* font, const char* path, GfxFontType type, FontFile file) {
     switch (type) {
     case fontType1:
     case fontType1C:

@@ -14,6 +14,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -86,6 +87,7 @@ private:
                          FontFile file = FontFile::OfOneFont);
     /// The glyph id of each code, or of each CID; empty when the file cannot give them.
     std::vector<int> getGIDFromFont(GfxFont* font, const char* path, GfxFontType type, FontFile file);
+    std::vector<int> readGIDFromFont(GfxFont* font, const char* path, GfxFontType type, FontFile file);
     static std::vector<int> getGIDFromType1Font(GfxFont* font, const char* path);
     std::vector<int> getGIDFromTrueTypeFont(GfxFont* font, const char* path, FontFile file);
     std::vector<int> getGIDFromCIDFont(GfxFont* font, const char* path);
@@ -113,4 +115,10 @@ private:
     /// The shared TrueType files read so far, null for one that did not load. The fonts of every document of a
     /// spool that "mapping.def" sends to one file would otherwise read and parse it each.
     std::map<std::string, std::unique_ptr<FoFiTrueType>, std::less<>> sharedTrueTypeFiles_;
+    /// The temporary file of each embedded font program written in this input, by the program's object.
+    std::map<std::pair<int, int>, std::string> programFiles_;
+    /// The file, the font object by its number and generation, and the font's type.
+    using GlyphIdsKey = std::tuple<std::string, int, int, GfxFontType>;
+    /// The glyph ids read of each font file for each font object.
+    std::map<GlyphIdsKey, std::vector<int>> glyphIds_;
 };

@@ -332,7 +332,7 @@ std::string woxIPSOutputDev::getXObjectResourceName(const Object* ref) const {
 void woxIPSOutputDev::saveState(GfxState* state) {
     failure_.guard([&] {
         savedSoftMasks_.push_back(softMask_);
-        clip_.logSavedState(state);
+        clip_.saveState(state);
     });
 }
 
@@ -386,6 +386,12 @@ void woxIPSOutputDev::updateWordSpace(GfxState* state) {
 void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
     failure_.guard([&] {
         if (!drawsSoftMask()) text_->drawString(state, s);
+    });
+}
+
+void woxIPSOutputDev::endTextObject(GfxState* state) {
+    failure_.guard([&] {
+        if (!drawsSoftMask()) clip_.endTextObject(state, paths_);
     });
 }
 

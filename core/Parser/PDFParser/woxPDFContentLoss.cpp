@@ -23,6 +23,8 @@ constexpr std::string_view kLossMessages[] = {
     " in flate stream",                     // compressed data that breaks off or is damaged
     "End of file inside ",                  // a content stream that ends inside an array or dictionary
     "Unterminated string",                  //
+    "Got 'ID' operator",                    // an inline image whose data ends early or late
+    "Got 'EI' operator",                    //
     " in CCITTFax stream",                  // damaged image data
     " in JBIG2 ",                           //
     "Bad LZW stream",                       //

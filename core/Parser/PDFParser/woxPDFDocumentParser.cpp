@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFormats.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
@@ -28,6 +29,7 @@
 #include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
+#include "core/Parser/PDFParser/woxPDFPageTree.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
 #include "deplibs/wox/common/woxText.h"
 #include "gdext/woxGDFreeType.h"
@@ -212,6 +214,7 @@ void woxPDFDocumentParser::loadDocument() {
 
     setPageCount(pdfDoc_->getNumPages());
     checkLibraryError("PDFDoc->getNumPages()");
+    if (getPageCount() == 0) checkPageCount();
     // A file cut short or without its page tree opens with no page, and would convert to nothing as if that were
     // all of it.
     if (getPageCount() == 0 && !hasPageTree(*pdfDoc_)) {
@@ -219,6 +222,16 @@ void woxPDFDocumentParser::loadDocument() {
         throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
     }
     checkFileEnd();
+}
+
+bool woxPDFDocumentParser::checkPageCount() {
+    const int held = countPagesInTree(*pdfDoc_);
+    if (!readPagesOfTree(*pdfDoc_, held)) return false;
+    setPageCount(pdfDoc_->getNumPages());
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! The /Count of the PDF's page tree is wrong: all %d page(s) that the tree holds are read",
+                   held);
+    return true;
 }
 
 // A file cut short in its last update opens as the revision before it, and one cut short in its body as what the
@@ -256,6 +269,7 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
     processOutlines();
     processDocOpenAction();
     checkEmbeddedFiles();
+    checkForm();
     docInfo_.processInfo(*pdfDoc_);
     docInfo_.processMetaDataStream(*pdfDoc_);
     checkLibraryError("PDFDoc->processMetaDataStream()");
@@ -278,6 +292,25 @@ void woxPDFDocumentParser::checkEmbeddedFiles() {
     warnLineAndLog(LogFlag::InputWarnings,
                    "Warning! The PDF carries %d embedded file(s), such as \"%s\", which the output leaves out", files,
                    name ? name->c_str() : "");
+}
+
+// The library draws the fields of an interactive form as they look, but no output keeps a form that can be filled in.
+// A page image drawn whole is a picture of the page, and has no place for what a field does, as for a link.
+void woxPDFDocumentParser::checkForm() {
+    Catalog* catalog = pdfDoc_->getCatalog();
+    if (!catalog || catalog->getFormType() == Catalog::NoForm) return;
+    const woxIni& ini = getSettings();
+    if (!ini.isCodedOutput() && isRasterOutput(ini.getOutputFormat())) return;
+    const Object* form = catalog->getAcroForm();
+    if (!form || !form->isDict()) return;
+    const Object fields = form->dictLookup("Fields");
+    const int count = fields.isArray() ? fields.arrayGetLength() : 0;
+    if (count <= 0) return;
+    incUnsupportedObjectCount();
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! The PDF holds an interactive form of %d field(s), which the output leaves out: the fields "
+                   "are drawn as they look, but cannot be filled in",
+                   count);
 }
 
 void woxPDFDocumentParser::createPageParser() {

@@ -110,12 +110,18 @@ private:
     void startLibrary();
     /// Raises E231 for a document that the library cannot open.
     void loadDocument();
+    /// Reads every page that the page tree holds where its /Count says fewer, and says so. Answers whether there are
+    /// more pages to read. A damaged file may have its table rebuilt by the walk, so it comes where the pages counted
+    /// run out: at the start where there are none, after the last one otherwise.
+    bool checkPageCount();
     /// Warns of and counts a file whose end is lost, which the library opens without a word.
     void checkFileEnd();
     /// Turns the outline into tags and the information into properties. Raises E231 for a dynamic XFA form.
     void readOutlinesAndInformation();
     /// Warns of and counts the files embedded in the document, which no output carries.
     void checkEmbeddedFiles();
+    /// Warns of and counts an interactive form, which the outputs do not keep.
+    void checkForm();
     void createPageParser();
     /// Null for an input of a kind that holds no PDF.
     std::unique_ptr<PDFDoc> openDocument();
@@ -130,6 +136,8 @@ private:
     /// A `woxPageDisposition::Result`, or -1 for a null page.
     int addSFPage(woxDocument& document, std::unique_ptr<woxPDFPage> page);
     void releaseRasterData(woxPDFPage& page) const;
+    /// Mends, warns of and counts a page whose crop box has no area; false for a page that has no box to draw in.
+    bool checkPageBox(long pageNumber);
     /// Warns of and counts a page that the library could not draw, so that the run does not report success.
     void checkPageDrawn(long pageNumber, const woxPDFPage* page, unsigned warningsBefore);
     /// Warns once in the input, and counts each page, where coded output draws text of the page in an image of the

@@ -1,5 +1,6 @@
 #include <Catalog.h>
 #include <PDFDoc.h>
+#include <Page.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -277,7 +278,7 @@ int woxPDFDocumentParser::addSFPage(woxDocument& document, std::unique_ptr<woxPD
 
 std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     if (!pageParser_ || pageNumber <= 0) return nullptr;
-    if (pageNumber > getPageCount()) throwMessage(InfoId::EndOfSpool, getFileName());
+    if (pageNumber > getPageCount() && !checkPageCount()) throwMessage(InfoId::EndOfSpool, getFileName());
 
     const woxIni& ini = getSettings();
     const int startPage = ini.getStartPageId();
@@ -294,8 +295,10 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     }
     if (skipped) return nullptr;
 
+    // What the library says while it makes the page belongs to the page.
     const unsigned warningsBefore = warningCount;
     const woxPDFContentLoss losses;
+    if (!checkPageBox(pageNumber)) return nullptr;
     std::unique_ptr<woxPDFPage> page = pageParser_->parse(pageNumber);
     if (device_) setUnsupportedObjectCount(getUnsupportedObjectCount() + device_->takeUnsupportedObjectCount());
     if (errorState.triggered) {
@@ -311,6 +314,44 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
         checkTextKept(pageNumber, *page);
     }
     return page;
+}
+
+namespace {
+
+/// Whether a box of the page, in points, makes a page at least one unit wide and high at the resolution.
+bool hasArea(const PDFRectangle& box, double resolution) {
+    const double units = resolution / 72.0;
+    return (box.x2 - box.x1) * units >= 1.0 && (box.y2 - box.y1) * units >= 1.0;
+}
+
+}  // namespace
+
+// The library draws a page in its crop box, clipped to its media box. Where the two do not overlap, or the crop box has
+// no area, the page has no size, and no output can make a page of it: the page is drawn in its media box instead, as
+// readers show it, or left out where that too has no area.
+bool woxPDFDocumentParser::checkPageBox(long pageNumber) {
+    Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
+    Page* page = catalog ? catalog->getPage(static_cast<int>(pageNumber)) : nullptr;
+    if (!page) return true;
+    const auto resolution = static_cast<double>(getSettings().getIPSPageResolution());
+    const PDFRectangle& crop = *page->getCropBox();
+    const PDFRectangle& media = *page->getMediaBox();
+    if (hasArea(crop, resolution)) return true;
+    incUnsupportedObjectCount();
+    if (!hasArea(media, resolution)) {
+        warnLineAndLog(LogFlag::InputWarnings,
+                       "Warning! Page %ld of the PDF is left out: neither its crop box [%g %g %g %g] nor its media box "
+                       "[%g %g %g %g] has an area",
+                       pageNumber, crop.x1, crop.y1, crop.x2, crop.y2, media.x1, media.y1, media.x2, media.y2);
+        return false;
+    }
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! Page %ld of the PDF is drawn in its media box [%g %g %g %g]: its crop box [%g %g %g %g] "
+                   "within it has no area",
+                   pageNumber, media.x1, media.y1, media.x2, media.y2, crop.x1, crop.y1, crop.x2, crop.y2);
+    // The page's attributes belong to the library's page, which every later drawing of the page reads again.
+    const_cast<PDFRectangle&>(crop) = media;
+    return true;
 }
 
 // The library reports a page it cannot read, or a content stream it cannot decode, only as a warning, and draws

@@ -369,7 +369,7 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
 
 bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip) {
     const woxAreaObject* area = clip.getClipObject();
-    if (!area || !isUprightRectangle(*area)) return false;
+    if (!area || clip.clipsToGlyphs() || !isUprightRectangle(*area)) return false;
     const _BBox path = clipPathBox(*area);
     for (ObjectNode* node = first; node && node != end; node = node->getNextNodePtr()) {
         woxGraphicObject* object = node->getInfo();
@@ -430,6 +430,11 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
     if (static_cast<int>(path.max.x - path.min.x) < 1 || static_cast<int>(path.max.y - path.min.y) < 1) {
         note("\n\tClip Area width or height is zero. Rasterization not done.");
         return false;
+    }
+    if (clip->clipsToGlyphs()) {
+        // Only the rasteriser draws what shows through the glyphs.
+        note("\n\tClip path is the outlines of text. Rasterized.");
+        return true;
     }
     if (area->getFillType() == woxAreaObject::eFillType::NonZeroWinding && area->getSubPathCount() > 1) {
         note("\n\tClip path is rasterized since Subpathcount is greater than one");

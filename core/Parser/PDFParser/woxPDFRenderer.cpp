@@ -13,6 +13,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxException.h"
 #include "core/Base/woxIni.h"
+#include "core/Parser/PDFParser/woxPDFPageTree.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "pdfext/woxXPDFParams.h"
 #include "pdfext/xpdfLibrary.h"
@@ -160,6 +161,7 @@ int woxPDFRenderer::open(const char* fileName) {
         takeLibraryError();
         return -4;
     }
+    readPagesOfTree(*pdfDoc_, countPagesInTree(*pdfDoc_));
     pageCount_ = getPageCount();
     return 0;
 }
@@ -181,6 +183,7 @@ int woxPDFRenderer::open(const unsigned char* buffer, unsigned long length) {
         takeLibraryError();
         return -3;
     }
+    readPagesOfTree(*pdfDoc_, countPagesInTree(*pdfDoc_));
     pageCount_ = getPageCount();
     return 0;
 }

@@ -50,8 +50,18 @@ bool isBMP(woxByteSpan data) {
     return data.size() >= kFileHeaderSize && (hasAt(data, 0, "BM") || hasAt(data, 0, "IC") || hasAt(data, 0, "PT"));
 }
 
+// The maker's byte X'0A' alone is a line feed, which begins many a text: the version, encoding and depth that follow
+// it tell the two apart.
 bool isPCX(woxByteSpan data) {
-    return hasAt(data, 0, "\x0A");
+    constexpr uint8_t kMaker = 0x0A;
+    constexpr std::string_view kVersions = "\x00\x02\x03\x04\x05"sv;
+    constexpr std::string_view kEncodings = "\x00\x01"sv;
+    constexpr std::string_view kDepths = "\x01\x02\x04\x08"sv;
+    const auto isOneOf = [](uint8_t value, std::string_view values) {
+        return values.find(static_cast<char>(value)) != std::string_view::npos;
+    };
+    return data.size() >= 4 && data[0] == kMaker && isOneOf(data[1], kVersions) && isOneOf(data[2], kEncodings) &&
+           isOneOf(data[3], kDepths);
 }
 
 bool isPNG(woxByteSpan data) {

@@ -13,7 +13,9 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 class Validation : public SettingsTest {
 protected:
@@ -148,6 +150,35 @@ TEST_F(Validation, RefusesWhatCannotBeWritten) {
         EXPECT_THAT(refusalOf({{"FilenamePattern", pattern.c_str()}}),
                     HasSubstr("Section: Settings, Parameter Name: FilenamePattern, Value: <" + pattern + ">"));
     }
+}
+
+// A key length is a choice of cipher: one that none has is refused, not replaced, and the weak one is named so.
+TEST_F(Validation, TakesOnlyTheKeyLengthsOfACipherForPDFSecurity) {
+    const struct {
+        const char* security;
+        const char* refusal;
+        bool warned;
+    } cases[] = {
+        {"o,u", "", false},
+        {"o,u,256", "", false},
+        {"o,u,128,1|3", "", false},
+        {"o,u,40", "", true},
+        {"o,u,64", "Section: Settings, Parameter Name: PDFSecurity, Value: <64>", false},
+        {"o,u,1024", "Value: <1024>", false},
+        {"o,u,strong", "Value: <0>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.security);
+        const std::string refusal = refusalOf({{"OutputFormat", "PDF"}, {"PDFSecurity", c.security}});
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(refusal, "");
+        } else {
+            EXPECT_THAT(refusal, AllOf(HasSubstr("E048"), HasSubstr(c.refusal), Not(HasSubstr("o,u"))));
+        }
+        EXPECT_EQ(console.take().find("RC4 and a 40-bit key, which is weak") != std::string::npos, c.warned);
+    }
+    // Other outputs take the passwords for PDF input alone.
+    EXPECT_EQ(refusalOf({{"OutputFormat", "AFP"}, {"PDFSecurity", "o,u,64"}}), "");
 }
 
 TEST_F(Validation, ASecondOneAfterRebasingChangesNothing) {

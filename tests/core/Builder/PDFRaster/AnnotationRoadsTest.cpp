@@ -57,4 +57,45 @@ TEST(AnnotationRoads, PageImagesDrawThemAndEndZeroWhereCodedRoadsEndTwo) {
     }
 }
 
+/// A letter page with an interactive form of three text fields, whose appearances are black boxes.
+std::string formPage() {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R] >> >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R 6 0 R 7 0 R] >>");
+    pdf.addStream("", "0 g 72 72 10 10 re f");
+    for (int field = 0; field < 3; ++field) {
+        pdf.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (field" + std::to_string(field) + ") /Rect [100 " +
+                std::to_string(600 - 100 * field) + " 300 " + std::to_string(650 - 100 * field) +
+                "] /P 3 0 R /AP << /N 8 0 R >> >>");
+    }
+    pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 50]", "0 g 0 0 200 50 re f");
+    return pdf.text();
+}
+
+// The fields are drawn as they look, but no output keeps a form that can be filled in: the run must not pass for one
+// that kept everything. A page image drawn whole is only a picture of the page, as it is for a link.
+TEST(AnnotationRoads, AFormIsToldWhereTheOutputLosesIt) {
+    const std::string told = "The PDF holds an interactive form of 3 field(s), which the output leaves out";
+    const struct {
+        std::vector<std::string> options;
+        int status;
+    } roads[] = {
+        {{"-PDF", "-c"}, 2},
+        {{"-PDF", "-nco"}, 2},
+        {{"-AFP", "-c"}, 2},
+        {{"-TIFF", "-G4", "-pr:72"}, 2},
+        {{"-TIFF", "-G4", "-nco", "-pr:72"}, 0},
+    };
+    for (const auto& [options, status] : roads) {
+        SCOPED_TRACE(options.front() + " " + options[1]);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(formPage(), options, "form.pdf");
+        EXPECT_EQ(result.status, status) << result.out << result.err;
+        EXPECT_EQ(test::toldOnce(result, told), status != 0) << result.out << result.err;
+        // Each field shows its appearance: for the last, a black box from y 342 to 392 of the page at 72 dpi.
+        if (options.front() == "-TIFF") EXPECT_TRUE(test::greyPictureOf(converter.onlyOutput()).isInk(200, 367));
+    }
+}
+
 }  // namespace

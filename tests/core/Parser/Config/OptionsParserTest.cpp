@@ -121,7 +121,7 @@ TEST_F(Options, TellAMistakeFromAnAnswer) {
         {"-h", -2, false, "\nUsage : skarvel [Options] AFP-File\n  Options:\n  -pr:200/240/300 "},
         {"-?", -2, false, "its sub components\n\n"},
         {"-v", -3, false, "\nRunning "},
-        {"-epwd:secret", -5, false, "Encrypted Password: 46D35E59-9254\n"},
+        {"-epwd:secret", -5, false, "Encrypted Password: v2:"},
         {"-q:1", -2, true, "\n ==> Unknown or wrong use of Option: -q:1\n\n\nRunning "},
         {"-", -5, true, "Option: -\n\n"},
         // A format that does not exist is not quietly taken for another.

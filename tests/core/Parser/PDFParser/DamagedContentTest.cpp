@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
@@ -83,6 +85,9 @@ TEST_F(DamagedContent, CountsAPageThatLostSomeOfItsContent) {
         {"XObject missing", page("", kKept + "/X1 Do", kHelvetica, "/XObject << /X1 9 0 R >>"), 1},
         {"compressed content cut short", page("/Filter /FlateDecode", compressed.substr(0, compressed.size() / 2)), 1},
         {"content ends inside an array", page("", kKept + "BT /F1 24 Tf [(Lost) 10 (more"), 1},
+        // The library calls these internal errors, and stopped the page and the run at them.
+        {"stray ID operator", page("", kKept + "ID " + kLost), 1},
+        {"stray EI operator", page("", kKept + "EI " + kLost), 1},
     };
     for (const auto& [name, pdf, leftOut] : cases) {
         SCOPED_TRACE(name);
@@ -174,6 +179,15 @@ TEST(DamagedImages, EndWithAWarningOnEveryRoad) {
     }
 }
 
+// An inline image operator out of its place ended the run with E231, and the pages already written were removed.
+TEST(StrayInlineImageOperators, EndWithAWarningOnEveryRoad) {
+    for (const char* stray : {"ID", "EI"}) {
+        SCOPED_TRACE(stray);
+        expectOnEveryRoad(page("", kKept + stray + " " + kLost), 2,
+                          (std::string("Got '") + stray + "' operator").c_str());
+    }
+}
+
 /// A page that shows the codes given in a Type 3 font whose code 65 draws as the procedure given and whose code 66 has
 /// no procedure at all.
 std::string type3Page(const std::string& procedure, const std::string& codes) {
@@ -253,6 +267,150 @@ TEST_F(DamagedContent, RefusesADocumentWhosePageTreeIsLost) {
     empty.add("<< /Type /Catalog /Pages 2 0 R >>");
     empty.add("<< /Type /Pages /Kids [] /Count 0 >>");
     EXPECT_EQ(open(empty.text()).getPageCount(), 0);
+}
+
+/// A page tree whose root holds the given kids and counts as given, with pages of a word each as objects 3 on.
+std::string treeOf(const std::vector<const char*>& words, const std::string& count, const std::string& moreKids = "") {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (size_t i = 0; i < words.size(); ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
+    pdf.add("<< /Type /Pages /Kids [" + kids + moreKids + "] /Count " + count + " >>");
+    const int font = 3 + 2 * static_cast<int>(words.size());
+    for (const char* word : words) {
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(pdf.next() + 1) +
+                " 0 R /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >> >>");
+        pdf.addStream("", std::string("BT /F1 24 Tf 72 700 Td (") + word + ") Tj ET");
+    }
+    pdf.add(kHelvetica);
+    return pdf.text();
+}
+
+// The library believes the root's /Count: one that no file can hold opens a document of no page, and one too small
+// ends it early, so the run would convert part of the file, or nothing, and pass.
+TEST_F(DamagedContent, ReadsEveryPageThatThePageTreeHolds) {
+    const std::vector<const char*> words = {"One", "Two", "Three", "Four", "Five", "Six"};
+    for (const char* count : {"6", "0", "-1", "3", "65536", "999999", "2147483647", "4294967295", "(six)"}) {
+        SCOPED_TRACE(count);
+        woxPDFDocumentParser& opened = open(treeOf(words, count));
+        EXPECT_EQ(parseAll(opened), 6);
+        EXPECT_EQ(opened.getUnsupportedObjectCount(), 0);
+        EXPECT_EQ(console.take().find("/Count of the PDF's page tree is wrong") != std::string::npos,
+                  std::string(count) != "6");
+    }
+    // A kid that leads back to the root is passed over as the library passes over it; one that the tree names twice
+    // is a page twice.
+    EXPECT_EQ(parseAll(open(treeOf(words, "0", "2 0 R"))), 6);
+    EXPECT_EQ(parseAll(open(treeOf(words, "0", "3 0 R"))), 7);
+    // The pages the tree says it has and lacks stay counted as lost.
+    EXPECT_EQ(open(treeOf(words, "8")).getPageCount(), 8);
+}
+
+/// The pages of the outputs of a run: of a PDF as qpdf counts them, of AFP its Begin Page fields, of TIFF its
+/// directories, and one for each PNG file.
+size_t pagesOut(const test::Converter& converter) {
+    size_t pages = 0;
+    for (const std::string& name : converter.outputs()) {
+        const std::string path = converter.outputPath(name);
+        if (name.ends_with(".pdf")) {
+            pages += std::stoul(test::outputOf({"qpdf", "--show-npages", path}));
+        } else if (name.ends_with(".afp")) {
+            pages += test::dataOf(test::walkAfp(test::readFile(path)), FieldId::BeginPage).size();
+        } else if (name.ends_with(".tif")) {
+            const std::string info = test::outputOf({"tiffinfo", path});
+            for (size_t at = info.find("TIFF Directory"); at != std::string::npos;
+                 at = info.find("TIFF Directory", at + 1)) {
+                ++pages;
+            }
+        } else {
+            ++pages;
+        }
+    }
+    return pages;
+}
+
+// As a user damages a file with sed: every road reads the six pages of the statements twin.
+TEST(WrongPageCount, ConvertsEveryPageOnEveryRoad) {
+    std::string pdf = test::readFile(test::samplePath("statements.pdf"));
+    pdf.replace(pdf.find("/Count 6"), 8, "/Count 0");
+    for (const std::vector<std::string>& road : kRoads) {
+        SCOPED_TRACE(road.front() + " " + road.back());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf, road, "statements.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_EQ(pagesOut(converter), 6U) << test::filesIn(converter.dir / "out").size();
+    }
+}
+
+/// Three letter pages that show their numbers, the second with the boxes given in place of its media box.
+std::string threePages(const std::string& secondBoxes) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 5 0 R 7 0 R] /Count 3 >>");
+    for (const char* word : {"One", "Two", "Three"}) {
+        const std::string boxes = std::string(word) == "Two" ? secondBoxes : "/MediaBox [0 0 612 792]";
+        pdf.add("<< /Type /Page /Parent 2 0 R " + boxes + " /Contents " + std::to_string(pdf.next() + 1) +
+                " 0 R /Resources << /Font << /F1 9 0 R >> >> >>");
+        pdf.addStream("", std::string("BT /F1 24 Tf 72 700 Td (") + word + ") Tj ET");
+    }
+    pdf.add(kHelvetica);
+    return pdf.text();
+}
+
+// A page of no size ended the run, and the pages converted before it were lost with it.
+TEST(PageBoxWithoutArea, CostsThePageAndNotTheRun) {
+    const struct {
+        const char* name;
+        std::string boxes;
+        size_t pages;
+        const char* told;
+    } cases[] = {
+        {"crop box of no width", "/MediaBox [0 0 612 792] /CropBox [100 100 100 500]", 3, "drawn in its media box"},
+        {"crop box of no height", "/MediaBox [0 0 612 792] /CropBox [100 100 400 100]", 3, "drawn in its media box"},
+        {"crop box off the media box", "/MediaBox [0 0 612 792] /CropBox [700 100 800 500]", 3,
+         "drawn in its media box"},
+        {"crop box a hundredth of a point wide", "/MediaBox [0 0 612 792] /CropBox [100 100 100.01 500]", 3,
+         "drawn in its media box"},
+        {"media box of no height", "/MediaBox [0 0 612 0]", 2, "Page 2 of the PDF is left out"},
+        {"sound boxes", "/MediaBox [0 0 612 792] /CropBox [100 100 400 500]", 3, nullptr},
+    };
+    for (const auto& [name, boxes, pages, told] : cases) {
+        for (const std::vector<std::string>& road : kRoads) {
+            SCOPED_TRACE(std::string(name) + ", " + road.front() + " " + road.back());
+            const test::Converter converter;
+            const test::ProcessResult result = converter.convert(threePages(boxes), road, "boxes.pdf");
+            EXPECT_EQ(result.status, told ? 2 : 0) << result.out << result.err;
+            EXPECT_EQ(pagesOut(converter), pages);
+            if (told) EXPECT_TRUE(test::toldOnce(result, told)) << result.out << result.err;
+        }
+    }
+}
+
+// Readers open a PDF whose header follows other bytes, such as the lines a mail gateway puts before it.
+TEST(BytesBeforeTheHeader, DoNotHideThePdfOnAnyRoad) {
+    const std::string pdf = "Received: from gateway\r\n\r\n" + threePages("/MediaBox [0 0 612 792]");
+    for (const std::vector<std::string>& road : kRoads) {
+        SCOPED_TRACE(road.front() + " " + road.back());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf, road, "mailed.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_EQ(pagesOut(converter), 3U);
+    }
+}
+
+// A tree that names one subtree many times over holds an astronomical number of pages in a few objects.
+TEST_F(DamagedContent, CountsTheTreeOfASharedSubtreeQuickly) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 3 0 R 3 0 R 3 0 R] /Count 0 >>");
+    for (int level = 3; level < 40; ++level) {
+        const std::string next = std::to_string(level + 1) + " 0 R ";
+        pdf.add("<< /Type /Pages /Kids [" + next + next + next + next + "] >>");
+    }
+    pdf.add("<< /Type /Pages /Kids [] >>");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(open(pdf.text()).getPageCount(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 /// A letter page that shows the word in object 4 with Helvetica in object 5, its content padded to `size` bytes.

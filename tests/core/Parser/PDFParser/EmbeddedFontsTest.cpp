@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
+#include "tests/support/PdfText.h"
 
 // The font programs that other producers embed in their PDF files, on the roads that write PDF.
 
@@ -266,6 +268,56 @@ std::string pageWithUnusableProgram() {
         afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
 }
 
+// Each form that uses a font has a model font of its own for it. Writing the program out and reading its glyph ids
+// again for each form took minutes for a page of some hundred forms that share one font.
+TEST(EmbeddedFonts, AProgramThatManyFormsShareIsSetUpOnce) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    constexpr int kForms = 2000;
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    std::string forms;
+    std::string content;
+    for (int form = 0; form < kForms; ++form) {
+        forms += "/Fm" + std::to_string(form) + " " + std::to_string(7 + form) + " 0 R ";
+        content += "/Fm" + std::to_string(form) + " Do ";
+    }
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /XObject << " + forms +
+            ">> >> >>");
+    pdf.addStream("", content);
+    std::string widths;
+    for (int code = 32; code <= 126; ++code) widths += " 500";
+    pdf.add(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+LiberationSerif-Italic /FirstChar 32 /LastChar 126 "
+        "/Widths [" +
+        widths + " ] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+LiberationSerif-Italic /Flags 32 /FontBBox [0 -200 1000 900] "
+        "/ItalicAngle -12 /Ascent 890 /Descent -216 /CapHeight 650 /StemV 80 /FontFile2 " +
+        std::to_string(7 + kForms) + " 0 R >>");
+    for (int form = 0; form < kForms; ++form) {
+        pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>",
+                      "BT /F1 4 Tf " + std::to_string(10 + form % 40 * 15) + " " + std::to_string(10 + form / 40 * 15) +
+                          " Td (Quill) Tj ET");
+    }
+    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    for (const char* road : {"-c", "-ASCII"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const auto started = std::chrono::steady_clock::now();
+        const test::ProcessResult result = converter.convert(pdf.text(), {road}, "forms.pdf");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        std::string text = road == std::string("-c") ? test::outputOf({"pdftotext", converter.onlyOutput(), "-"})
+                                                     : test::readFile(converter.onlyOutput());
+        // The widths of the font dictionary are not the program's, so pdftotext may see gaps inside the words.
+        std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        size_t shown = 0;
+        for (size_t at = text.find("Quill"); at != std::string::npos; at = text.find("Quill", at + 1)) ++shown;
+        EXPECT_EQ(shown, static_cast<size_t>(kForms));
+    }
+}
+
 TEST(EmbeddedFonts, AProgramThatCannotBeUsedIsReplacedWithAWarningThatNamesIt) {
     const std::string input = pageWithUnusableProgram();
     onEveryPDFRoad(input, [&](const ConvertedPage& page) {
@@ -361,6 +413,62 @@ TEST(EmbeddedFonts, ATrueTypeProgramWhoseOS2TableIsShorterThanItsVersionIsEmbedd
         EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
         EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
     });
+}
+
+constexpr uint32_t kUnknownPlatform = 9;
+
+/// The place in the program of the cmap subtable of the platform and encoding.
+size_t cmapSubtable(const std::string& program, uint16_t platform, uint16_t encoding) {
+    const size_t cmap = bigEndianAt(program, tableRecord(program, "cmap") + 8);
+    const size_t count = bigEndianAt(program, cmap) & 0xFFFF;
+    for (size_t record = cmap + 4; record < cmap + 4 + 8 * count; record += 8) {
+        if (bigEndianAt(program, record) == (uint32_t{platform} << 16 | encoding)) {
+            return cmap + bigEndianAt(program, record + 4);
+        }
+    }
+    throw std::runtime_error("no such cmap subtable");
+}
+
+// Subsets of other producers that the readers of PDF files draw, damage and all: a post table of a version that none
+// knows, a directory that lists a table beyond the data, a Macintosh cmap whose count reaches past its subtable, and a
+// name table that counts more names than it holds.
+TEST(EmbeddedFonts, ATrueTypeProgramThatReadersDrawDespiteItsDamageIsEmbeddedAgain) {
+    struct Case {
+        const char* name;
+        void (*change)(std::string& program);
+    };
+    const Case cases[] = {
+        {"post version",
+         [](std::string& program) {
+             putBigEndian(program, bigEndianAt(program, tableRecord(program, "post") + 8), 0x03000000, 4);
+         }},
+        {"table beyond the data",
+         [](std::string& program) { putBigEndian(program, tableRecord(program, "FFTM") + 8, 0x7FFFFF00, 4); }},
+        {"cmap count",
+         [](std::string& program) {
+             // The Macintosh subtable alone, as such subsets have it.
+             const size_t cmap = bigEndianAt(program, tableRecord(program, "cmap") + 8);
+             const size_t mac = cmapSubtable(program, 1, 0);
+             for (size_t record = cmap + 4; record < cmap + 4 + 8 * (bigEndianAt(program, cmap) & 0xFFFF);
+                  record += 8) {
+                 if (bigEndianAt(program, record) >> 16 != 1) putBigEndian(program, record, kUnknownPlatform, 2);
+             }
+             putBigEndian(program, mac + 8, 0xFFFF, 2);
+         }},
+        {"name count",
+         [](std::string& program) {
+             putBigEndian(program, bigEndianAt(program, tableRecord(program, "name") + 8) + 2, 0xFFFF, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onEveryPDFRoad(pageWithChangedTrueType(c.change), [&](const ConvertedPage& page) {
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.said, Not(ContainsRegex(kErrorE1)));
+            EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+            EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+        });
+    }
 }
 
 // A program whose names can be read but whose glyphs cannot is found out only as its font is made: the file must

@@ -69,6 +69,7 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"a missing input", {"nosuchfile.afp"}, 233},
         {"an output format this build leaves out", {"-PCX", letter}, 244},
         {"data of no known format", {"junk.bin"}, 210},
+        {"text that begins with a blank line", {"notes.txt"}, 210},
         {"an empty input", {"empty.afp"}, 184},
         {"an output format that does not exist", {"-of:DOCX", letter}, 255},
         {"an output directory that cannot take files", {"-op:/proc", "-PDF", letter}, 181},
@@ -82,6 +83,7 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         SCOPED_TRACE(expected.what);
         test::Converter converter;
         converter.dir.write("junk.bin", std::string(300, '\x7f'));
+        converter.dir.write("notes.txt", "\nhello\n");
         converter.dir.write("empty.afp", "");
         converter.dir.write("adir/letter.afp", "");
         test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),

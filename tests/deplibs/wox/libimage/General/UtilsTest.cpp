@@ -29,7 +29,11 @@ TEST(ImageUtils, DetectsTypesWithoutReadingPastTheData) {
         {"GIF8", Gif},
         {"BM" + std::string(12, 0), Bmp},
         {"BM", Unknown},
-        {"\n", Pcx},
+        {"\x0A\x05\x01\x08"s, Pcx},
+        {"\x0A\x00\x00\x01"s, Pcx},
+        {"\n", Unknown},
+        {"\nDear customer,\n", Unknown},
+        {"\x0A\x05\x01\x03"s, Unknown},
         {"\x89png\r\n\x1A\n", Png},
         {"", Unknown},
     };
