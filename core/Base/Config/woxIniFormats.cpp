@@ -128,5 +128,11 @@ void woxIni::setOPFileCreationMode(const char* text) {
         fileCreationMode_ = mode;
         fileCreationModeGiven_ = true;
         if (mode == DOC_COLD) coldFormat_ = COLDFormat::Perl;
+        return;
+    }
+    // A mode that is not known would split the output otherwise than asked, without a word.
+    if (text) {
+        printUnlessQuiet("Warning! Invalid File Creation Mode (%s), Using %s\n", text,
+                         fileCreationModeName(fileCreationMode_));
     }
 }

@@ -305,6 +305,8 @@ TEST_F(Keys, AnUnknownFormatOrLevelWarnsOfTheOneTaken) {
          "GIF, HTML, JPEG, JPG, PDF, PNG, TIFF, TIF, XML, PDFA, PCX, PDFUA\n"},
         {"PDFALevel", "x", "B", "Warning! Invalid PDF/A Level (x), Using default Level B\n"},
         {"PDFUALevel", "A", "", "Warning! Invalid PDF/UA Level (A), Ignoring Level\n"},
+        {"FileCreationMode", "DOCS", "ALL", "Warning! Invalid File Creation Mode (DOCS), Using ALL\n"},
+        {"ColdFormat", "Python", "PERL", "Warning! Invalid COLD Format (Python), Using default Format PERL\n"},
         {"OutputLanguage", "en US", nullptr,
          "Warning! Invalid Output Language (en US), not a language tag such as en-US. Ignoring it\n"},
     };
