@@ -349,8 +349,12 @@ woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
     run.height = heightOf(run.pointSize);
     run.rotation = getTextRotation(state);
     const int render = state->getRender();
-    run.clips = render >= kFirstClippingRender;
-    run.invisible = render % 4 == kInvisibleRender ||
+    // The library shows text filled with a pattern in the mode that only clips, and paints the pattern through its
+    // glyphs: such text is seen, and drawn as text in the colour of a pattern, which the outputs rasterise.
+    const GfxColorSpace* fillSpace = state->getFillColorSpace();
+    const bool filledWithPattern = fillSpace && fillSpace->getMode() == csPattern && render == kInvisibleRender + 4;
+    run.clips = render >= kFirstClippingRender && !filledWithPattern;
+    run.invisible = (render % 4 == kInvisibleRender && !filledWithPattern) ||
                     (render >= 0 && render % 4 < 3 && !device_.drawsMark(state, kRenderPaints[render % 4]));
     // The rise lifts superscripts off the baseline.
     double riseX = 0, riseY = 0;

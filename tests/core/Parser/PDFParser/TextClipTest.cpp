@@ -105,6 +105,10 @@ TEST_F(TextClipObjects, BracketWhatIsPaintedUntilTheStateBeforeTheTextIsRestored
          "q BT 7 Tr /F1 20 Tf 20 100 Td (Clip) Tj ET q 0 0 200 200 re f Q 0 0 100 100 re f Q",
          {"unseen text", "glyphs(", "fill", "fill", ")"}},
         {"no clipping mode", "q BT /F1 20 Tf 20 100 Td (Clip) Tj ET 0 0 200 200 re f Q", {"text", "fill"}},
+        // The library shows it in the mode that only clips and paints the pattern through the glyphs itself.
+        {"text filled with a pattern is seen",
+         "/Pattern cs /P1 scn BT /F1 20 Tf 20 100 Td (Clip) Tj ET",
+         {"text", "fill"}},
         {"a clip path ends the clip of text",
          "BT 7 Tr /F1 20 Tf 20 100 Td (Clip) Tj ET 0 0 100 100 re W n 0 0 200 200 re f",
          {"unseen text", "glyphs(", ")", "clip(", "fill", ")"}},
@@ -113,7 +117,12 @@ TEST_F(TextClipObjects, BracketWhatIsPaintedUntilTheStateBeforeTheTextIsRestored
         SCOPED_TRACE(c.name);
         test::PdfPageFile file;
         const int font = file.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-        ASSERT_TRUE(parse("clip.pdf", file.text("/Font << /F1 " + std::to_string(font) + " 0 R >>", c.content)));
+        const int pattern = file.addStream(
+            "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8 /Resources << >>",
+            "0 g 0 0 4 4 re f");
+        ASSERT_TRUE(parse("clip.pdf", file.text("/Font << /F1 " + std::to_string(font) + " 0 R >> /Pattern << /P1 " +
+                                                    std::to_string(pattern) + " 0 R >>",
+                                                c.content)));
         EXPECT_EQ(kinds(), c.kinds);
     }
 }
