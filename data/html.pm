@@ -9,6 +9,7 @@
 use strict;
 use warnings;
 use Encode ();
+use Fcntl qw(O_WRONLY O_CREAT O_EXCL O_NOFOLLOW);
 
 # The packages that this script calls.
 BEGIN {
@@ -26,6 +27,7 @@ BEGIN {
 }
 
 my ($config, $unitBase, $windows1252, $inDocument, $html, $openPath, $partPath, $resolution, $pictures);
+my $parts = 0;
 
 # A position or size in the script's unit base as pels of the page.
 sub pels {
@@ -59,22 +61,22 @@ sub characters {
     return $windows1252->decode($text->getText() // '');
 }
 
-# The CSS font of a text, from the name of its typeface: the generic family that the face is closest to, and its
-# weight and slant. A browser's default face would set each run wider or narrower than the page does, and the
-# runs of a line would then overlap or part.
-my %fontOfFace;
+# The CSS font of a text: the generic family of its typeface (fixed, serif or sans, as the other outputs choose the
+# face that stands for it) and its weight and slant, from the font's own flags or the name of its face.
+my %cssOfFont;
 
 sub fontOf {
     my ($text) = @_;
     my $font = $text->getFont();
     my $face = ($font && $font->getTypefaceName()) // '';
-    return $fontOfFace{$face} //= do {
-        my $family = $face =~ /courier|mono|typewriter|consol/i ? 'monospace'
-                   : $face =~ /times|serif|roman|georgia|garamond|minion|palatino|book|cambria/i
-                     && $face !~ /sans/i ? 'serif' : 'sans-serif';
+    my $bold = ($font && $font->isBold()) || $face =~ /bold|black|heavy|semibold|demi/i ? 1 : 0;
+    my $italic = ($font && $font->isItalic()) || $face =~ /italic|oblique|kursiv/i ? 1 : 0;
+    return $cssOfFont{"$face\0$bold$italic"} //= do {
+        my $family = $face =~ /courier|gothic|prestige|ocr|proprinter|mono/i ? 'monospace'
+                   : $face =~ /times|roman|serif|garamond|century/i && $face !~ /sans/i ? 'serif' : 'sans-serif';
         my $css = "font-family:$family";
-        $css .= ';font-weight:bold' if $face =~ /bold|black|heavy|semibold|demi/i;
-        $css .= ';font-style:italic' if $face =~ /italic|oblique|kursiv/i;
+        $css .= ';font-weight:bold' if $bold;
+        $css .= ';font-style:italic' if $italic;
         $css;
     };
 }
@@ -82,6 +84,51 @@ sub fontOf {
 sub colour {
     my ($object) = @_;
     return sprintf("#%06X", $object->getColor());
+}
+
+# A file is written under a temporary name beside its own, ".NAME.PID-N.part" with at most 200 bytes of the name,
+# and gets its name only when it is complete: a run that fails leaves no file that looks whole, and a symbolic link at
+# the name is replaced, never written through. Only a name that stands for a stream (a character device or a pipe,
+# itself or through a link) is written in place: it holds no file to replace. The temporary file is made anew, so
+# that nothing planted under its name is followed either. Gives the name written and the handle, or nothing with the
+# reason in $!.
+sub createPart {
+    my ($path) = @_;
+    if (lstat $path and (-c _ or -p _ or (-l _ and stat $path and (-c _ or -p _)))) {
+        open(my $handle, '>', $path) or return;
+        return ($path, $handle);
+    }
+    my ($directory, $name) = $path =~ m{^(.*/)?([^/]*)$}s;
+    for (1 .. 1000) {
+        my $part = sprintf("%s.%s.%d-%d.part", $directory // '', substr($name, 0, 200), $$, ++$parts);
+        my $handle;
+        return ($part, $handle) if sysopen($handle, $part, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        return unless $!{EEXIST};
+    }
+    return;
+}
+
+# Gives a complete file its name. False, with the reason in $!, when it cannot; the temporary file is then removed.
+sub commitPart {
+    my ($part, $path) = @_;
+    return 1 if $part eq $path || rename($part, $path);
+    my $error = $!;
+    unlink $part;
+    $! = $error;
+    return 0;
+}
+
+# The language of a document, as tagged PDF output states it: the input's own, else the one the settings name, else
+# that of the user's locale. Only a well-formed language tag is taken.
+sub languageOf {
+    my ($document) = @_;
+    my @locale = map { my $name = $ENV{$_} // ''; $name =~ s/[.@].*//s; $name =~ tr/_/-/; $name ? $name : () }
+        qw(LC_ALL LC_MESSAGES LANG);
+    @locale = () if @locale && $locale[0] =~ /^(?:C|POSIX)$/;
+    for my $language ($document->getProperty('Language'), $config->getAttribute('OutputLanguage'), $locale[0]) {
+        return $language if defined $language && $language =~ /^[A-Za-z]{1,8}(?:-[A-Za-z0-9]{1,8})*$/;
+    }
+    return 'en';
 }
 
 # Once for each input, with the run's settings and the converter.
@@ -102,17 +149,16 @@ sub initializeDoc {
     return 0 if $html && ($openPath eq $path || uc($config->getAttribute('FileCreationMode') // '') eq 'DOC_MERGE');
     my @finished = finish();
     return @finished if $finished[0] < 0;
-    # Written under a temporary name beside its own, the file gets its name only when it is complete; a link or a
-    # device cannot be replaced and is written in place.
-    my $part = $path;
-    $part =~ s{([^/]*)$}{.$1.$$.part} unless -l $path || (-e _ && !-f _);
-    open($html, '>:utf8', $part) or return (-1, "Unable to write $path: $!");
-    ($openPath, $partPath) = ($path, $part);
+    my ($part, $handle) = createPart($path);
+    return (-1, "Unable to write $path: $!") unless $handle;
+    binmode($handle, ':utf8');
+    ($html, $openPath, $partPath) = ($handle, $path, $part);
     $pictures = 0;
     my $title = escape($document->getName() // 'Document');
+    my $language = languageOf($document);
     print $html <<"END";
 <!DOCTYPE html>
-<html>
+<html lang="$language">
 <head>
 <meta charset="utf-8">
 <title>$title</title>
@@ -151,9 +197,37 @@ sub closeSpan {
         $characters = logicalOrder($characters);
         $direction = ';direction:rtl';
     }
-    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;%s;color:%s%s%s">%s</span>\n),
-        @{$openSpan}{qw(left top size font colour turn)}, $direction, escape($characters);
+    my $width = defined $openSpan->{from} && $openSpan->{to} > $openSpan->{from}
+              ? sprintf(';--width:%.2fpx', ($openSpan->{to} - $openSpan->{from}) * 96 / $resolution) : '';
+    printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;%s;color:%s%s%s%s">%s</span>\n),
+        @{$openSpan}{qw(left top size font colour turn)}, $direction, $width, escape($characters);
     undef $openSpan;
+}
+
+# A browser sets each span in a face of its own, wider or narrower than the page's, so that the words of a line would
+# run into one another or part. Each span that knows its width on the page is drawn that wide: measured all at once,
+# then scaled along its line.
+sub fitting {
+    return <<'END';
+<script>
+(function () {
+  var spans = [], widths = [];
+  document.querySelectorAll('.page span').forEach(function (span) {
+    if (span.style.getPropertyValue('--width')) spans.push(span);
+  });
+  for (var i = 0; i < spans.length; ++i) {
+    widths.push(spans[i].style.transform ? spans[i].offsetWidth : spans[i].getBoundingClientRect().width);
+  }
+  for (var i = 0; i < spans.length; ++i) {
+    var wanted = parseFloat(spans[i].style.getPropertyValue('--width'));
+    if (!(widths[i] > 0 && wanted > 0)) continue;
+    var scale = 'scaleX(' + (wanted / widths[i]).toFixed(4) + ')';
+    spans[i].style.transform = spans[i].style.transform ? spans[i].style.transform + ' ' + scale : scale;
+    if (!spans[i].style.transformOrigin) spans[i].style.transformOrigin = '0 0';
+  }
+})();
+</script>
+END
 }
 
 # A page holds Hebrew and Arabic in the order of its glyphs from left to right. A browser reads the characters of a
@@ -221,7 +295,7 @@ sub writeText {
     }
     closeSpan();
     $openSpan = {left => px($text->getXPos()), top => $top, baseline => $baseline, size => $size, font => $font,
-                 colour => $colour, turn => $turn, characters => $characters, to => $to};
+                 colour => $colour, turn => $turn, characters => $characters, from => $from, to => $to};
     return 0;
 }
 
@@ -247,7 +321,15 @@ sub picture {
     closeSpan();
     my ($directory, $base) = $openPath =~ m{^(.*/)?([^/]*?)(?:\.html?)?$}i;
     my $name = sprintf("%s_picture%d.png", $base, ++$pictures);
-    return 0 if $object->saveAs(($directory // '') . $name, "png") < 0;
+    my $path = ($directory // '') . $name;
+    my ($part, $handle) = createPart($path);
+    return (-1, "Unable to write $path: $!") unless $handle;
+    close($handle);
+    if ($object->saveAs($part, "png") < 0) {
+        unlink $part if $part ne $path;
+        return 0;
+    }
+    return (-1, "Unable to write $path: $!") unless commitPart($part, $path);
     my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
     my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
     (my $source = $name) =~ s/([^A-Za-z0-9._~-])/sprintf("%%%02X", ord $1)/ge;
@@ -296,14 +378,16 @@ sub finalizeDoc {
 # Ends the open file, if any.
 sub finish {
     return 0 unless $html;
-    print $html "</body>\n</html>\n";
-    my $done = close($html) && ($partPath eq $openPath || rename($partPath, $openPath));
+    print $html fitting(), "</body>\n</html>\n";
+    my $closed = close($html);
     my $error = $!;
     undef $html;
-    return 0 if $done;
     # A file cut short by a full disk must not pass for a finished one.
-    unlink $partPath if $partPath ne $openPath;
-    return (-1, "Unable to write $openPath: $error");
+    unless ($closed) {
+        unlink $partPath if $partPath ne $openPath;
+        return (-1, "Unable to write $openPath: $error");
+    }
+    return commitPart($partPath, $openPath) ? 0 : (-1, "Unable to write $openPath: $!");
 }
 
 # At the end of the input. An input that ends within a document has failed: its file is not finished but removed, so

@@ -7,6 +7,7 @@
 #include "core/DataStructures/Index/woxAttributeElement.h"
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Metadata/Tag.h"
+#include "deplibs/wox/common/woxText.h"
 #include "script/zulPackages.h"
 
 using namespace zulPhase;
@@ -100,6 +101,8 @@ constexpr zulMethod kMethods[] = {
     {"getProperty", "THIS, pcPropertyNamePar", kReads,
      [](zulCall& c) {
          const char* name = c.text(1);
+         // The language that the input gives its document, which tagged output states too.
+         if (name && equalsIgnoringCase(name, "Language")) return c.returnText(document(c).getLanguage());
          c.returnText(name ? document(c).getProperty(name) : (document(c), nullptr));
      }},
     {"getMetaDataStream", "THIS", kReads, [](zulCall& c) { c.returnText(document(c).getMetaDataStream()); }},

@@ -1,6 +1,7 @@
 #include "tests/support/AfpWalker.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace test {
 
@@ -49,11 +50,9 @@ std::vector<std::string> dataOf(const std::vector<WalkedField>& fields, FieldId 
     return data;
 }
 
-std::string presentedCodePoints(const std::vector<WalkedField>& fields) {
-    constexpr uint8_t kEscape = 0x2B, kClass = 0xD3;
-    // Transparent Data, unchained and chained.
-    constexpr uint8_t kTransparent = 0xDA, kChainedTransparent = 0xDB;
-    std::string codePoints;
+std::vector<WalkedSequence> controlSequencesOf(const std::vector<WalkedField>& fields) {
+    constexpr uint8_t kEscape = 0x2B, kClass = 0xD3, kChained = 0x01;
+    std::vector<WalkedSequence> sequences;
     for (const std::string& data : dataOf(fields, FieldId::PresentationTextData)) {
         const auto byte = [&](size_t offset) { return static_cast<uint8_t>(data[offset]); };
         for (size_t at = 0; at + 1 < data.size();) {
@@ -62,12 +61,25 @@ std::string presentedCodePoints(const std::vector<WalkedField>& fields) {
             const size_t length = byte(at);
             if (length < 2 || at + length > data.size())
                 throw std::runtime_error("a control sequence of a wrong length");
-            if (byte(at + 1) == kTransparent || byte(at + 1) == kChainedTransparent) {
-                codePoints.append(data, at + 2, length - 2);
-            }
+            sequences.push_back({static_cast<uint8_t>(byte(at + 1) & ~kChained), data.substr(at + 2, length - 2)});
             at += length;
         }
     }
+    return sequences;
+}
+
+std::vector<std::string> sequencesOf(const std::vector<WalkedField>& fields, uint8_t type) {
+    std::vector<std::string> found;
+    for (WalkedSequence& sequence : controlSequencesOf(fields)) {
+        if (sequence.type == type) found.push_back(std::move(sequence.data));
+    }
+    return found;
+}
+
+std::string presentedCodePoints(const std::vector<WalkedField>& fields) {
+    constexpr uint8_t kTransparent = 0xDA;
+    std::string codePoints;
+    for (const std::string& data : sequencesOf(fields, kTransparent)) codePoints += data;
     return codePoints;
 }
 

@@ -49,6 +49,12 @@ void nameGraphics(char (&name)[32], int pageNumber, uint32_t count) {
     *out = '\0';
 }
 
+/// The pattern symbol that the orders write for the area: GOCA's own, else none.
+int patternSymbolOf(const woxAreaObject& area) {
+    const int symbol = static_cast<int>(area.getPatternSymbol());
+    return (symbol >= 1 && symbol <= 16) || symbol == 64 ? symbol : 0;
+}
+
 bool hasFlag(ControlFlag flags, ControlFlag flag) {
     return (static_cast<int32_t>(flags) & static_cast<int32_t>(flag)) != 0;
 }
@@ -76,6 +82,9 @@ void woxAFPGraphicsWriter::endPage() {
 
 void woxAFPGraphicsWriter::forgetGraphics() {
     goca_ = nullptr;
+    lastGraphics_ = nullptr;
+    drawn_ = {};
+    context_.drawnAfterGraphics = {};
     gocaCount_ = 0;
 }
 
@@ -118,20 +127,23 @@ void woxAFPGraphicsWriter::addGOCALineAtCPOrder(_woxFloatPoint /*from*/, _woxFlo
 }
 
 void woxAFPGraphicsWriter::addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::eLineType type) {
-    if (goca_) addOrder(wox::make<wox::afp::SetLineTypeOrder>(type));
+    if (!goca_) return;
+    addOrder(wox::make<wox::afp::SetLineTypeOrder>(type));
+    drawn_.lineTypeSet = type != wox::afp::SetLineTypeOrder::Default;
 }
 
 void woxAFPGraphicsWriter::addGOCAPatternSymbolOrder(const woxAreaObject& area) {
     if (!goca_) return;
     addOrder(wox::make<wox::afp::SetPatternSetOrder>(0));
-    const int symbol = static_cast<int>(area.getPatternSymbol());
-    const int written = (symbol >= 1 && symbol <= 16) || symbol == 64 ? symbol : 0;
+    const int written = patternSymbolOf(area);
+    drawn_.patternSymbol = written;
     addOrder(wox::make<wox::afp::SetPatternSymbolOrder>(
         static_cast<wox::afp::SetPatternSymbolOrder::eSymbolCodePoint>(written)));
 }
 
 void woxAFPGraphicsWriter::addGOCALineWidthOrder(float width, long unitsPerInch) {
     if (!goca_) return;
+    drawn_.lineWidth = {width, unitsPerInch};
     float factor = ini_.getGOCALineWidthFactor();
     if (factor <= 0) factor = woxIni::kDefaultGOCALineWidthFactor;
     float multiplier = width / (static_cast<float>(unitsPerInch ? unitsPerInch : 1) * factor);
@@ -151,6 +163,7 @@ void woxAFPGraphicsWriter::addGOCAColorOrder(woxColorSpace space, long value) {
     if (!goca_) return;
     const auto c = static_cast<unsigned long>(value);
     if (space == woxColorSpace::None && c == 0) return;
+    drawn_.color = {space, value};
     const bool color = ini_.isColor();
     const auto extended = [&](int oca) {
         addOrder(wox::make<wox::afp::SetExtendedColorOrder>(static_cast<wox::afp::SetExtendedColorOrder::eColor>(oca)));
@@ -201,6 +214,45 @@ int woxAFPGraphicsWriter::beginAreaObject(woxAreaObject* area) {
     }
     clipArea_ = area;
     context_.inArea = true;
+    goca_ = &graphicsFor(*area);
+    context_.drawnAfterGraphics.areasBounded = area->getBBox() != nullptr;
+    ordersBeforeArea_ = goca_->getOrderCount();
+    const std::pair<woxColorSpace, long> color{area->getFGColorSpace(), area->getForeColor()};
+    if (drawn_.color != color) addGOCAColorOrder(color.first, color.second);
+    if (drawn_.patternSymbol != patternSymbolOf(*area)) addGOCAPatternSymbolOrder(*area);
+    const std::pair<float, long> width{area->getLineWidth(), area->getUnitsPerInch()};
+    if (width.first != 0 && drawn_.lineWidth != width) addGOCALineWidthOrder(width.first, width.second);
+    if (drawn_.lineTypeSet) addGOCALineTypeOrder(wox::afp::SetLineTypeOrder::Default);
+    return 0;
+}
+
+wox::afp::GOCA& woxAFPGraphicsWriter::graphicsFor(woxAreaObject& area) {
+    wox::afp::GOCA* const open = context_.afpPage->getOpenGraphicObject();
+    // An area that leaves a colour or a line width as a new object begins cannot follow one that set it.
+    const bool defaultColor = area.getFGColorSpace() == woxColorSpace::None && area.getForeColor() == 0;
+    if (!open || open != lastGraphics_ || (defaultColor && drawn_.color) ||
+        (area.getLineWidth() == 0 && drawn_.lineWidth) || !clearOfWhatFollowsGraphics(area)) {
+        return newGraphics();
+    }
+    return *open;
+}
+
+bool woxAFPGraphicsWriter::clearOfWhatFollowsGraphics(woxAreaObject& area) const {
+    const woxAFPPageContext::DrawnAfterGraphics& drawn = context_.drawnAfterGraphics;
+    if (drawn.unbounded) return false;
+    if (!drawn.box) return true;
+    const _BBox* box = area.getBBox();
+    if (!box) return false;
+    const float s = context_.scaleOf(area);
+    const _BBox& other = *drawn.box;
+    // The box holds the path with the reach of its strokes; a unit more takes the rounding of the orders.
+    return std::max(box->min.x, box->max.x) * s + 1 < other.min.x ||
+           std::min(box->min.x, box->max.x) * s - 1 > other.max.x ||
+           std::max(box->min.y, box->max.y) * s + 1 < other.min.y ||
+           std::min(box->min.y, box->max.y) * s - 1 > other.max.y;
+}
+
+wox::afp::GOCA& woxAFPGraphicsWriter::newGraphics() {
     ++gocaCount_;
     char name[32];
     nameGraphics(name, context_.page.number, gocaCount_);
@@ -226,12 +278,11 @@ int woxAFPGraphicsWriter::beginAreaObject(woxAreaObject* area) {
                                               .sizeType = 16,
                                               .windowUnitBase = 2,
                                               .colorSpace = {}});
-    goca_ = graphics;
-    addGOCAColorOrder(area->getFGColorSpace(), area->getForeColor());
-    addGOCAPatternSymbolOrder(*area);
-    if (area->getLineWidth() != 0) addGOCALineWidthOrder(area->getLineWidth(), area->getUnitsPerInch());
     context_.afpPage->addGraphicObject(graphics);
-    return 0;
+    lastGraphics_ = graphics;
+    drawn_ = {};
+    context_.drawnAfterGraphics = {};
+    return *graphics;
 }
 
 void woxAFPGraphicsWriter::endAreaObject(woxAreaObject* area) {
@@ -250,7 +301,7 @@ void woxAFPGraphicsWriter::endAreaObject(woxAreaObject* area) {
     lastColorSpace_ = woxColorSpace::None;
     lastColorValue_ = 0;
     if (goca_ && context_.isLevelAll()) {
-        gocaOrderCount_ += goca_->getOrderCount();
+        gocaOrderCount_ += goca_->getOrderCount() - ordersBeforeArea_;
         log_.log("\n==>GOCA=%s, Order Count=%d", goca_->getName() ? goca_->getName() : "(NoName)",
                  goca_->getOrderCount());
     }

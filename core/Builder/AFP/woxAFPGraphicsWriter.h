@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "core/Base/woxColorSpace.h"
 #include "core/Base/woxGeometry.h"
@@ -25,8 +27,11 @@ class GOCA;
 /// Writes the rules, lines, curves and areas of the pages of one AFP print file.
 ///
 /// A rule along an axis is a rule of the text controls. GOCA lines, dashed lines and curves are orders of the graphics
-/// object that the area in hand opened, which spans the page; without one they are lost. Nothing is written within a
-/// rasterised area or clip, whose content the input's rasteriser draws.
+/// object of the area in hand, which spans the page; without one they are lost. The areas of a page share one graphics
+/// object, each setting only the colour, pattern and line width that differ from those the object holds: a page of
+/// thousands of strokes is then one object instead of thousands. An area joins the object only where that leaves the
+/// page as it is: across text only when it keeps clear of all the text that came after the object, and across
+/// nothing else. Nothing is written within a rasterised area or clip, whose content the input's rasteriser draws.
 class woxAFPGraphicsWriter {
 public:
     woxAFPGraphicsWriter(woxAFPPageContext& context, woxAFPColors& colors);
@@ -48,6 +53,22 @@ public:
 
 private:
     class DashedLinePen;
+
+    /// What the orders of a graphics object have set so far; nothing stands for what the object began with.
+    struct DrawingState {
+        std::optional<std::pair<woxColorSpace, long>> color;
+        std::optional<int> patternSymbol;
+        std::optional<std::pair<float, long>> lineWidth;  ///< as given, with its units per inch
+        bool lineTypeSet = false;
+    };
+
+    /// The graphics object that the area draws in: the page's open one when it can take the area, else a new one on
+    /// the page.
+    wox::afp::GOCA& graphicsFor(woxAreaObject& area);
+    /// Whether the area keeps clear of the text and rules that the page took after its last graphics object, so
+    /// that drawing it beneath them in that object leaves the page as it is.
+    bool clearOfWhatFollowsGraphics(woxAreaObject& area) const;
+    wox::afp::GOCA& newGraphics();
 
     /// A rule of no length and no width, which only moves the position.
     void writeEmptyRule(woxLineObject& line);
@@ -84,6 +105,11 @@ private:
     woxLogStream& log_;
     wox::Ref<wox::afp::LineAtCPOrder> curveOrder_;
     wox::afp::GOCA* goca_ = nullptr;  ///< the page owns it
+    /// The graphics object that `drawn_` describes, the last one made on the page; it takes more areas while the page
+    /// keeps it open.
+    wox::afp::GOCA* lastGraphics_ = nullptr;
+    DrawingState drawn_;
+    int32_t ordersBeforeArea_ = 0;
     woxColorSpace lastColorSpace_ = woxColorSpace::None;
     unsigned long lastColorValue_ = 0;
     uint32_t gocaCount_ = 0;

@@ -86,6 +86,26 @@ std::pair<int16_t, int16_t> placedByInline(uint16_t inlineRotation, float x, flo
     }
 }
 
+/// The increment of a space that a run asks for, in output units: none where its presentation text leaves the space
+/// to the font.
+float spaceIncrementOf(const woxTextObject& text, float s) {
+    const float given = text.getVariableSpaceIncrement();
+    return given == woxTextObject::kIncrementNotSet ? 0 : given * s;
+}
+
+/// The library holds the increment unsigned and reads its bits back as signed.
+uint16_t asSpaceIncrement(float increment) {
+    return static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(increment)));
+}
+
+/// Sets the adjustment between characters, which is written as a size and a direction.
+void setAdjustment(wox::afp::Text& out, float increment) {
+    constexpr uint8_t kIncrement = 0, kDecrement = 1;
+    const int64_t rounded = woxUtils::round(increment);
+    out.setInterCharacterIncrement(saturatingCast<int16_t>(rounded < 0 ? -rounded : rounded));
+    out.setDirection(rounded < 0 ? kDecrement : kIncrement);
+}
+
 void advance(uint16_t inlineRotation, float distance, float& x, float& y) {
     switch (inlineRotation) {
     case 0: x += distance; break;
@@ -567,6 +587,7 @@ int woxAFPTextWriter::writeTextObject(woxTextObject* text) {
     }
     if (font->isDataObject()) reportReplacedFont(*font);
     if (fontLog_) fontLog_->clear();
+    context_.drawsText(*text);
     writeByFidelity(*text, *font, fidelity);
     unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
     if (unnamedFont_ && log_.wants(LogFlag::Font)) logInputFontDetails(log_, text, text->getMappedFont(), font);
@@ -732,7 +753,7 @@ void woxAFPTextWriter::writeTextAsOne(const woxTextObject& text, const woxAFPFon
     const float s = context_.scaleOf(text);
     const auto x0 = static_cast<float>(woxUtils::round(text.getAbsoluteXPos() * s));
     const auto y0 = static_cast<float>(woxUtils::round(text.getAbsoluteYPos() * s));
-    const float v = text.getVariableSpaceIncrement() * s;
+    const float v = spaceIncrementOf(text, s);
     const float c = text.getInterCharacterIncrement() * s;
     const size_t count = characterCount(text, data.size(), isIdentity(font));
     const auto length = static_cast<uint16_t>(std::min(data.size(), Spelling(text).begin(count)));
@@ -748,9 +769,8 @@ void woxAFPTextWriter::writeTextAsOne(const woxTextObject& text, const woxAFPFon
         placed(text.getIAxisRot(), text.getBAxisRot(), x0, y0, context_.page.width, context_.page.height);
     out.setAbsXPosition(x);
     out.setAbsYPosition(y);
-    if (c >= 0) out.setInterCharacterIncrement(saturatingCast<int16_t>(woxUtils::round(c)));
-    // The library holds the increment unsigned and reads its bits back as signed.
-    if (v != 0) out.setVariableSpaceIncrement(static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(v))));
+    setAdjustment(out, c);
+    if (v != 0) out.setVariableSpaceIncrement(asSpaceIncrement(v));
     addText(&out);
     collectWarnings(out);
 }
@@ -764,7 +784,7 @@ void woxAFPTextWriter::writeTextByCharacter(const woxTextObject& text, woxAFPFon
     const auto ry = saturatingCast<int16_t>(static_cast<float>(text.getRelativeYPos()) * s);
     float x = static_cast<float>(woxUtils::round(text.getAbsoluteXPos() * s)) + (text.isIRelative() ? rx : 0);
     float y = static_cast<float>(woxUtils::round(text.getAbsoluteYPos() * s)) + (text.isBRelative() ? ry : 0);
-    const float v = text.getVariableSpaceIncrement() * s;
+    const float v = spaceIncrementOf(text, s);
     const float c = text.getInterCharacterIncrement() * s;
     const float p = woxAFPFontResources::pointSizeOf(font);
     const bool identity = isIdentity(font);
@@ -870,8 +890,7 @@ wox::Ref<wox::afp::Text> woxAFPTextWriter::regularText(const woxTextObject& text
         out->setRelXPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeXPos()) * s));
         out->setRelYPosition(saturatingCast<int16_t>(static_cast<float>(text.getRelativeYPos()) * s));
     }
-    out->setVariableSpaceIncrement(
-        static_cast<uint16_t>(saturatingCast<int16_t>(woxUtils::round(text.getVariableSpaceIncrement() * s))));
+    out->setVariableSpaceIncrement(asSpaceIncrement(spaceIncrementOf(text, s)));
     out->setUnderScore(text.getUnderScore());
     out->setOverStrike(text.getOverStrike());
     out->setOverStrikeCharacter(text.getOverStrikeCharacter());
@@ -890,7 +909,7 @@ void woxAFPTextWriter::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const float s = context_.scaleOf(*text);
     float x = text->getAbsoluteXPos() * s + (text->isIRelative() ? static_cast<float>(text->getRelativeXPos()) * s : 0);
     float y = text->getAbsoluteYPos() * s + (text->isBRelative() ? static_cast<float>(text->getRelativeYPos()) * s : 0);
-    const float v = text->getVariableSpaceIncrement() * s;
+    const float v = spaceIncrementOf(*text, s);
     const float c = text->getInterCharacterIncrement() * s;
     const float p = woxAFPFontResources::pointSizeOf(*font);
     const bool identity = isIdentity(*font);

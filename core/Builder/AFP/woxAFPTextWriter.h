@@ -49,6 +49,9 @@ public:
     /// `fontHeight` is the height of the font in force, for the font log.
     void logFontDetails(woxTextObject* text, woxMappedRes* mappedFont, woxAFPFont* font, bool presented,
                         int fontHeight);
+    /// A TrueType font of an object container, which the output cannot carry, stands in the output for another:
+    /// told once for each font, and counted among what the input's pages lose.
+    void reportReplacedFont(woxAFPFont& font);
 
 private:
     woxAFPFont* takeFontOf(woxTextObject& text);
@@ -71,8 +74,6 @@ private:
     const char* outputCodePageName(const woxAFPFont& font, const woxCodePage& codePage) const;
     /// The output lacks a text run: counted for the run's status, and told once for each font and reason.
     void reportUnwrittenText(const woxAFPFont& font, const char* reason);
-    /// Once for each font, and counted among what the input's pages lose.
-    void reportReplacedFont(woxAFPFont& font);
     static constexpr const char* kNoOutputFont = "the font has no AFP resources at its size";
     static constexpr const char* kNoCodePage = "the font has no code page for its Unicode text";
     void addText(wox::afp::Text* text);

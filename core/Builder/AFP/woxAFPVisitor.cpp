@@ -25,6 +25,8 @@
 #include "core/DataStructures/Content/woxAFPObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxNOP.h"
+#include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Resources/woxMappedRes.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/General/DataPool.h"
@@ -124,6 +126,12 @@ int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
 }
 
 int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
+    // An overlay goes into the resource group as the input has it, mapping its fonts itself: a TrueType font among
+    // them stays behind with its object container, and the printer sets the overlay's text in a font of its own.
+    const bool isFont = resource && resource->getMappedResType() == woxRes::ResType::Font;
+    if (auto* font = isFont ? dynamic_cast<woxAFPFont*>(resource->getMappedRes()) : nullptr;
+        font && font->isDataObject())
+        text_->reportReplacedFont(*font);
     return references_->writeIndirectObjectReference(resource);
 }
 

@@ -119,6 +119,8 @@ private:
     uint16_t pageRotation_ = 0;
     int64_t cellWidth_ = 1;
     int64_t cellHeight_ = 1;
+    /// The page is line data, whose rows are a unit high and hold its lines at their baselines.
+    bool linesAtPitch_ = false;
     int64_t column_ = 0;
     int64_t row_ = 0;
     int64_t lastBaseline_ = 0;

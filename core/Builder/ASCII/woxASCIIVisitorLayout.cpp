@@ -32,9 +32,14 @@ constexpr int kLineDataResolution = 72;
 constexpr int kDefaultFontWidth = 100;
 constexpr int kDefaultFontHeight = 120;
 constexpr int kDefaultBlankRowLimit = 5;
+// Rows of a page whose lines lie fewer apart cannot tell its line pitch.
+constexpr int64_t kNearestLines = 2;
 constexpr char kOutputCodePage[] = "Windows-1252";
 // A space is a fifth of the size or more, even in narrow fonts; a kerning or a change of tracking is far less.
 constexpr float kWordGapInEms = 0.1F;
+// A kerning pulls a glyph back under the one before it by a few hundredths of the size, a fifth at most; a string
+// printed over another to embolden it, or a glyph over a glyph as an accent is set, reaches back further.
+constexpr float kKerningInEms = 0.3F;
 // Runs turned less than this off a right angle lie along it; runs turned alike within it lie along one line.
 constexpr float kAskewDegrees = 0.05F;
 // A scan is seldom set further askew than this; a stamp or a label turned further is turned on purpose, and its
@@ -59,6 +64,7 @@ struct PageMeasures {
     int fontWidth = 0;
     int fontHeight = 0;
     int recordLength = 0;
+    bool lineData = false;
 };
 
 /// A page of line data sets its font on each run, sized to fit the page's longest record, and leaves its media
@@ -85,7 +91,8 @@ PageMeasures measure(woxPage& page) {
                           .resolution = media.getResolution() > 0 ? media.getResolution() : defaultResolution,
                           .fontWidth = media.getMinFontWidth(),
                           .fontHeight = media.getMinFontHeight(),
-                          .recordLength = lineDataPage ? lineDataPage->getMaxRecordLength() : 0};
+                          .recordLength = lineDataPage ? lineDataPage->getMaxRecordLength() : 0,
+                          .lineData = lineDataPage != nullptr};
     if (lineDataPage && measures.fontHeight == woxMedia::kNoFontSize)
         measures.fontHeight = smallestRunFontHeight(media);
     if (const auto* rasterPage = dynamic_cast<woxRasterPage*>(&page)) {
@@ -124,6 +131,7 @@ void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
 void woxASCIIVisitor::layOutGrid(woxPage& page) {
     runEnd_.reset();
     wordSpacing_.reset();
+    linesAtPitch_ = false;
     const PageMeasures measures = measure(page);
     const int64_t scale = std::max<int64_t>(1, roundedQuotient(measures.resolution, kBaseResolution));
     baselineTolerance_ = measures.width / 100 / scale;
@@ -143,9 +151,15 @@ void woxASCIIVisitor::layOutGrid(woxPage& page) {
     } else {
         columns = isPageSideways() ? measures.height / cellHeight_ : measures.width / cellWidth_;
     }
+    // The carriage control of line data spaces its lines by whole lines: the rows hold them at their baselines, so
+    // that the blank lines between them can be counted in line pitches.
+    linesAtPitch_ = measures.lineData && ini_->getMaxRow() <= 0 && pageRotation_ == 0;
     int64_t rows = ini_->getMaxRow();
     if (rows > 0) {
         cellHeight_ = std::max<int64_t>(1, measures.height / rows);
+    } else if (linesAtPitch_) {
+        cellHeight_ = scale;
+        rows = measures.height / cellHeight_ + 1;
     } else {
         rows = isPageSideways() ? measures.width / cellWidth_ : measures.height / cellHeight_;
     }
@@ -234,8 +248,9 @@ std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
 
 // A gap of more than a tenth of the size between two strings is a word space, as text is commonly read from a page: a
 // kerning within a word moves a glyph by a few hundredths of the size, the narrowest space of a font is a fifth of it
-// or more. The cells are too coarse a measure: half of one is wider than the space of a small font. Where a space of
-// the strings parts them already, such a gap only widens it, as justified lines do, and they go on as one line.
+// or more. The cells are too coarse a measure: half of one is wider than the space of a small font, and a kerning that
+// pulls a glyph back may cross into the cell before. Where a space of the strings parts them already, such a gap only
+// widens it, as justified lines do, and they go on as one line.
 bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrientation orientation) const {
     if (!runEnd_ || orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
@@ -243,9 +258,11 @@ bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrienta
         return false;
     const float gap = start.x - runEnd_->x;
     const float halfCell = static_cast<float>(cellWidth_) / 2;
+    const float em = emOf(text) > 0 && runEnd_->em > 0 ? std::min(emOf(text), runEnd_->em) : 0;
+    // A gap below nothing is no space, however the cells fall.
+    if (gap < 0 && -gap <= kKerningInEms * em) return true;
     if (gap <= -halfCell || gap >= halfCell) return false;
     if (runEnd_->endsInBlank || orEmpty(text.getText())[0] == ' ') return true;
-    const float em = emOf(text) > 0 && runEnd_->em > 0 ? std::min(emOf(text), runEnd_->em) : 0;
     return em <= 0 || gap <= kWordGapInEms * em;
 }
 
@@ -431,6 +448,8 @@ int64_t woxASCIIVisitor::turnedColumn(const TurnedRun& before, const woxTextObje
     const float halfCell = static_cast<float>(cellWidth_) / 2;
     const float wordGap = kWordGapInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : std::max(em, before.em));
     const bool blank = before.endsInBlank || orEmpty(text.getText())[0] == ' ';
+    const float kerning = kKerningInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : 0);
+    if (gap < 0 && -gap <= kerning) return before.end;
     if (gap > -halfCell && gap < halfCell && (blank || wordGap <= 0 || gap <= wordGap)) return before.end;
     return gap > 0 && column <= before.end ? before.end + 1 : column;
 }
@@ -509,7 +528,9 @@ std::string woxASCIIVisitor::optimizePageBuffer() {
     const int blankRowLimit = maxRows > 0 ? static_cast<int>(roundedQuotient(maxRows, 100)) : kDefaultBlankRowLimit;
 
     std::string text;
-    const woxTextGrid::Extent extent = grid_.appendLines(text, blankRowLimit);
+    woxTextGrid::Extent extent;
+    if (!linesAtPitch_ || !grid_.appendLinesAtPitch(text, kNearestLines * cellHeight_, extent))
+        extent = grid_.appendLines(text, blankRowLimit);
     appendTurnedText(text, blankRowLimit);
     if (!ini_->isCustomer(switches::kTimbrell)) text += formatText("- Page %d - \n", currentPageNo_);
 

@@ -1,8 +1,10 @@
 #include "core/Builder/ASCII/woxTextGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "core/Base/woxDiagnostics.h"
 
@@ -133,4 +135,44 @@ woxTextGrid::Extent woxTextGrid::appendLines(std::string& text, int blankRowLimi
         extent.longestLine = std::max(extent.longestLine, static_cast<int>(line.size()));
     }
     return extent;
+}
+
+bool woxTextGrid::appendLinesAtPitch(std::string& text, int64_t nearest, Extent& extent) const {
+    // Lines at single spacing lie a pitch apart, give or take the unit that their baselines are rounded to.
+    constexpr double kSingleSpacing = 1.5;
+    std::vector<std::pair<int64_t, std::string_view>> lines;
+    for (int64_t row = 0; row < rows_; ++row) {
+        const std::string_view line = withoutTrailingSpace(std::string_view(cells_).substr(row * columns_, columns_));
+        if (!line.empty()) lines.emplace_back(row, line);
+    }
+    int64_t least = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const int64_t gap = lines[i].first - lines[i - 1].first;
+        least = least == 0 ? gap : std::min(least, gap);
+    }
+    if (least != 0 && least < nearest) return false;
+    double spaced = 0;
+    int singles = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const int64_t gap = lines[i].first - lines[i - 1].first;
+        if (static_cast<double>(gap) < kSingleSpacing * static_cast<double>(least)) {
+            spaced += static_cast<double>(gap);
+            ++singles;
+        }
+    }
+    const double pitch = singles > 0 ? spaced / singles : 1;
+
+    extent = {};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            const auto gap = static_cast<double>(lines[i].first - lines[i - 1].first);
+            const int64_t blanks = std::max<int64_t>(0, std::llround(gap / pitch) - 1);
+            text.append(static_cast<size_t>(blanks), '\n');
+            extent.lineCount += static_cast<int>(blanks);
+        }
+        text.append(lines[i].second) += '\n';
+        ++extent.lineCount;
+        extent.longestLine = std::max(extent.longestLine, static_cast<int>(lines[i].second.size()));
+    }
+    return true;
 }

@@ -40,6 +40,10 @@ public:
 
     /// Appends the rows that are not blank, and one empty line for each stretch of more than `blankRowLimit` that are.
     Extent appendLines(std::string& text, int blankRowLimit) const;
+    /// For rows of one unit each, which hold the lines at their baselines: appends the rows that are not blank, with
+    /// an empty line for each further line pitch between two of them. Nothing, and false, where two of them are fewer
+    /// than `nearest` rows apart, too close to tell a pitch.
+    bool appendLinesAtPitch(std::string& text, int64_t nearest, Extent& extent) const;
 
 private:
     /// The cells `first`, `first + step` and so on.

@@ -1,8 +1,50 @@
 #include "core/Builder/Index/woxCSVRecord.h"
 
+#include <cctype>
+
+namespace {
+
+constexpr std::string_view kNeedsQuotes = "\",;\t\r\n|";
+constexpr std::string_view kFormulaStarts = "=+-@";
+
+bool isNumber(std::string_view value) {
+    size_t at = value.find_first_not_of("+-");
+    if (at != 1) return false;
+    bool digits = false;
+    for (; at < value.size(); ++at) {
+        const char c = value[at];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits = true;
+        } else if (c != '.' && c != ',') {
+            return false;
+        }
+    }
+    return digits;
+}
+
+std::string asField(std::string_view value, bool quotedByTemplate) {
+    const bool formula =
+        value.size() > 1 && kFormulaStarts.find(value.front()) != std::string_view::npos && !isNumber(value);
+    const bool quoted = !quotedByTemplate && (formula || value.find_first_of(kNeedsQuotes) != std::string_view::npos);
+    std::string field = quoted ? "\"" : "";
+    if (formula) field += '\'';
+    for (const char c : value) {
+        if (c == '"') field += '"';
+        field += c;
+    }
+    if (quoted) field += '"';
+    return field;
+}
+
+}  // namespace
+
 void woxCSVRecord::set(std::string_view keyword, std::string value) {
     const size_t position = pattern_.find(keyword);
-    if (position != std::string::npos) replacements_[position] = {keyword.size(), std::move(value)};
+    if (position == std::string::npos) return;
+    const size_t end = position + keyword.size();
+    const bool quotedByTemplate =
+        position > 0 && pattern_[position - 1] == '"' && end < pattern_.size() && pattern_[end] == '"';
+    replacements_[position] = {keyword.size(), asField(value, quotedByTemplate)};
 }
 
 std::string woxCSVRecord::text() const {

@@ -7,7 +7,11 @@
 #include <utility>
 
 /// A line of a CSV index: the configured template, and the values that stand in for its keywords.
-/// Keywords are sought in the template alone, so a value may hold anything.
+/// Keywords are sought in the template alone, so a value may hold anything. Each value stands as one field, quoted
+/// as RFC 4180 says when it holds a quotation mark, a line break or a character that templates separate fields with,
+/// so that no value can shift the columns. A value that a spreadsheet would take for a formula (one that begins with
+/// "=", "+", "-" or "@" and is no number) begins with an apostrophe. A keyword that the template already quotes gets
+/// its value's quotation marks doubled only.
 class woxCSVRecord {
 public:
     static constexpr std::string_view kFileName = "FILE_NAME";

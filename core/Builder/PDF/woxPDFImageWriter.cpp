@@ -398,11 +398,10 @@ void woxPDFImageWriter::describeColors(const Picture& picture, zpdf::Image& pdf,
         // only black-is-zero data must be turned round.
         const WOXIMG_PHOTOMETRIC turned = pdf.coding == zpdf::Image::Coding::CCITT ? WOXIMG_PHOTOMETRIC::BlackIsZero
                                                                                    : WOXIMG_PHOTOMETRIC::WhiteIsZero;
+        // A stencil paints where its sample reads as 0, as a grey picture shows black there: both read their
+        // samples alike.
         pdf.inverted = bits == 1 && info.photometric == turned;
-        if (picture.isStencil && bits == 1) {
-            pdf.isStencil = true;
-            pdf.inverted = !pdf.inverted;
-        }
+        pdf.isStencil = picture.isStencil && bits == 1;
     }
 }
 

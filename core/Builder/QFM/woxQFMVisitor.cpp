@@ -19,7 +19,7 @@ constexpr size_t kShortName = 8;
 
 }  // namespace
 
-woxQFMVisitor::woxQFMVisitor(woxIni& settings) : ini_(settings), file_(nullptr, &std::fclose) {}
+woxQFMVisitor::woxQFMVisitor(woxIni& settings) : ini_(settings) {}
 
 woxQFMVisitor::~woxQFMVisitor() = default;
 
@@ -34,7 +34,7 @@ int woxQFMVisitor::open(const char* name) {
     if (!path.empty() && !path.ends_with('/')) path += '/';
     path += fileName + ".qfm";
 
-    file_.reset(std::fopen(path.c_str(), "wb"));
+    file_ = woxPendingFile::create(path);
     if (!file_) {
         const char* reason = std::strerror(errno);
         warnAndLogAs(LogFlag::Font, "Error! Unable to open QFM file %s: %s\n", "Error! Unable to open QFM file %s: %s",
@@ -42,27 +42,28 @@ int woxQFMVisitor::open(const char* name) {
         return NotCreated;
     }
     path_ = std::move(path);
+    inPlace_ = file_->temporaryPath().empty();
     return Opened;
 }
 
 int woxQFMVisitor::close() {
     if (!file_) return -1;
-    const bool closed = std::fclose(file_.release()) == 0;
-    if (!closed) fail(std::strerror(errno));
+    if (!file_->commit()) fail(std::strerror(errno));
+    file_.reset();
     path_.clear();
     return 0;
 }
 
 void woxQFMVisitor::fail(const char* reason) {
     const std::string path = std::exchange(path_, {});
-    if (file_) std::fclose(file_.release());
-    // Half a file would be read back with wrong widths.
-    woxUtils::deleteFile(path.c_str());
+    file_.reset();
+    // Half a file would be read back with wrong widths; one under its temporary name went with it.
+    if (inPlace_) woxUtils::deleteFile(path.c_str());
     throwMessage(ErrorId::StreamWriteFailed, path, reason);
 }
 
 void woxQFMVisitor::writeBytes(const void* bytes, size_t size) {
-    if (std::fwrite(bytes, 1, size, file_.get()) != size) fail(std::strerror(errno));
+    if (std::fwrite(bytes, 1, size, file_->file()) != size) fail(std::strerror(errno));
 }
 
 int woxQFMVisitor::write(const woxTarnFontMetric* metric) {

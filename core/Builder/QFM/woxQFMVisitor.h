@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cstdio>
-#include <memory>
+#include <cstddef>
+#include <optional>
 #include <string>
+
+#include "deplibs/wox/common/woxPendingFile.h"
 
 class woxIni;
 class woxTarnFontMetric;
@@ -30,7 +32,7 @@ public:
     /// A name of up to 8 characters with '?' as its second one is written with '0' there. A name that holds '/' is
     /// refused.
     int open(const char* name);
-    /// Throws E075 when a write or the close fails, and then removes the file.
+    /// Throws E075 when a write or the close fails; the file is then not made, or removed when written in place.
     int write(const woxTarnFontMetric* metric);
     /// -1 when nothing is open.
     int close();
@@ -40,6 +42,7 @@ private:
     void writeBytes(const void* bytes, size_t size);
 
     woxIni& ini_;
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
+    std::optional<woxPendingFile> file_;  ///< Gets its name when it is closed whole.
     std::string path_;
+    bool inPlace_ = false;  ///< Written straight into a device or pipe at the name.
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,7 +44,7 @@ public:
     void setCoordinateSystemAxisOrigin(woxCoordinateSystem* system) override;
 
     int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width, float height,
-                                 int glyphX, int glyphY, int glyphWidth, int glyphHeight, bool mirrored,
+                                 int glyphX, int glyphY, int glyphWidth, int glyphHeight, bool mirrored, bool backwards,
                                  woxFontRepresentation* representation, long* outColour) override;
     float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes, int count,
                     int spaceCode, long* outColour, bool useFontEncoding) override;
@@ -126,6 +128,10 @@ public:
     static woxGDImagePtr rotateImage(gdImageStruct* source, int x, int y, int width, int height, unsigned short angle);
 
     gdImageStruct* getPageImage() const { return image_.get(); }
+    /// White text on a dithered page is edged in black on every pixel beside it that holds a shade, so that its
+    /// letters stay whole and readable among the dots of the dither.
+    void beginText(const woxTextObject& text) override;
+    void endText() override;
     int setLinePattern(int colour, LineType type, const int* dashes, int dashCount);
     void drawImage(gdImageStruct* source, float width, float height, float x, float y, unsigned short angle);
     void writeArc(woxColorSpace space, unsigned long colour, LineType type, _woxFloatPoint p1, _woxFloatPoint p2,
@@ -189,6 +195,14 @@ private:
     void reportColour(long* outColour, int colour) const;
     /// Replaces the page image by a fresh one of its kind; false when none could be made.
     woxGDImagePtr newImageLike(int width, int height) const;
+
+    /// The lightness of the pixels of the rows or columns that a white text may cover, before it is drawn.
+    struct PageArea {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<uint8_t> lightness;
+        int white = 0, black = 0;  ///< of the page
+    };
+    std::optional<PageArea> beforeText_;
 
     woxGDImagePtr image_;
     int black_ = 0;

@@ -223,6 +223,100 @@ void warnOfMissingGlyphs(const std::string& fontFile, std::u32string_view charac
 
 }  // namespace
 
+namespace {
+
+/// Lightness of a page colour, 0 to 255, as the grey of bilevel output has it.
+uint8_t lightnessOf(gdImageStruct* page, int colour) {
+    return static_cast<uint8_t>(
+        (299 * gdImageRed(page, colour) + 587 * gdImageGreen(page, colour) + 114 * gdImageBlue(page, colour)) / 1000);
+}
+
+/// How much lighter a pixel must become to count as drawn by a white text; blending at the edges of its glyphs gives
+/// less.
+constexpr int kLitByText = 16;
+/// Pixels darker than this beside a white text are a shade that the dither would break into dots.
+constexpr int kShade = 230;
+
+}  // namespace
+
+void woxGDImplementor::beginText(const woxTextObject& text) {
+    beforeText_.reset();
+    if (!image_ || !drawsSolidText()) return;
+    const auto value = static_cast<unsigned long>(text.getForeColor());
+    const unsigned long rgb = text.getFGColorSpace() == woxColorSpace::CMYK
+                                  ? woxColor::CMYK2RGB(value)
+                                  : woxUtils::toRGB(*ini_, text.getFGColorSpace(), value);
+    if (textInkOf(rgb) != kWhiteRGB) return;
+
+    gdImageStruct* page = image_.get();
+    PageArea area{0, 0, gdImageSX(page), gdImageSY(page), {}};
+    area.white = pageColour(woxColorSpace::RGB, kWhiteRGB);
+    area.black = pageColour(woxColorSpace::RGB, kBlackRGB);
+    // Rows around the baseline of a text that reads across the page, columns around that of one that reads up or
+    // down it; the whole page for one at another angle.
+    const _woxFloatPoint start = mapPoint(coordinates_->getNativePos());
+    const double em = pointSizeOf(text, text.getAfpFont()) * std::max(1, ini_->getPageResolution()) / 72.0;
+    const int reach = static_cast<int>(std::ceil(2 * em)) + 2;
+    const auto around = [reach](double at, int size, int& from, int& extent) {
+        from = std::clamp(static_cast<int>(at) - reach, 0, size);
+        extent = std::clamp(static_cast<int>(at) + reach, 0, size) - from;
+    };
+    if (std::fmod(text.getRotation(), 90.0F) == 0) {
+        if (static_cast<int>(text.getIAxisRot()) % 180 == 0) {
+            around(start.y, gdImageSY(page), area.top, area.height);
+        } else {
+            around(start.x, gdImageSX(page), area.left, area.width);
+        }
+    }
+    area.lightness.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            area.lightness[static_cast<size_t>(y) * static_cast<size_t>(area.width) + static_cast<size_t>(x)] =
+                lightnessOf(page, gdImageGetPixel(page, area.left + x, area.top + y));
+        }
+    }
+    beforeText_ = std::move(area);
+}
+
+void woxGDImplementor::endText() {
+    if (!beforeText_ || !image_) return;
+    const PageArea area = std::move(*beforeText_);
+    beforeText_.reset();
+    gdImageStruct* page = image_.get();
+    const auto at = [&area](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(area.width) + static_cast<size_t>(x);
+    };
+    std::vector<uint8_t> now(area.lightness.size()), lit(area.lightness.size());
+    bool drawn = false;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            now[at(x, y)] = lightnessOf(page, gdImageGetPixel(page, area.left + x, area.top + y));
+            lit[at(x, y)] = now[at(x, y)] >= area.lightness[at(x, y)] + kLitByText;
+            drawn = drawn || lit[at(x, y)];
+        }
+    }
+    if (!drawn) return;
+    const auto besideLit = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < area.width && ny < area.height && lit[at(nx, ny)]) return true;
+            }
+        }
+        return false;
+    };
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            // The blended edges of the glyphs are letter as well, which a dither would break into dots.
+            if (lit[at(x, y)]) {
+                gdImageSetPixel(page, area.left + x, area.top + y, area.white);
+            } else if (now[at(x, y)] < kShade && besideLit(x, y)) {
+                gdImageSetPixel(page, area.left + x, area.top + y, area.black);
+            }
+        }
+    }
+}
+
 int woxGDImplementor::resolveTextColour(const woxTextObject& text) const {
     const auto value = static_cast<unsigned long>(text.getForeColor());
     const unsigned long rgb = text.getFGColorSpace() == woxColorSpace::CMYK
@@ -566,6 +660,67 @@ double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& s
     return extra.total();
 }
 
+namespace {
+
+/// The cells of one row or column of a glyph that one pixel of the page draws from: [first, last).
+struct CellSpan {
+    int first = 0, last = 1;
+};
+
+/// For each of `pixels` pixels, the cells of a row of `cells` that it draws from. A glyph drawn smaller than its
+/// bitmap gives each pixel the cells whose centres fall in it, so that a stroke one cell wide, the stem of an i or
+/// an l, lands in a pixel however the cells and pixels line up; a glyph drawn larger gives each pixel the cell under
+/// it. `reversed` counts the cells from the other end, as a mirrored glyph has them.
+std::vector<CellSpan> cellSpans(int cells, int pixels, bool reversed) {
+    std::vector<CellSpan> spans(static_cast<size_t>(std::max(pixels, 0)));
+    if (cells <= 0 || pixels <= 0) return spans;
+    const double pixelsPerCell = static_cast<double>(pixels) / cells, cellsPerPixel = 1 / pixelsPerCell;
+    int cell = 0;
+    for (int pixel = 0; pixel < pixels; ++pixel) {
+        CellSpan& span = spans[static_cast<size_t>(pixel)];
+        span.first = cell;
+        while (cell < cells && std::min(pixels - 1, static_cast<int>((cell + 0.5) * pixelsPerCell)) <= pixel) ++cell;
+        span.last = cell;
+        if (span.first == span.last) {
+            span.first = std::min(cells - 1, static_cast<int>(pixel * cellsPerPixel));
+            span.last = span.first + 1;
+        }
+        if (reversed) span = {cells - span.last, cells - span.first};
+    }
+    return spans;
+}
+
+/// The set cells of a glyph's cell in a bilevel glyph image, read once.
+class GlyphCell {
+public:
+    GlyphCell(gdImageStruct& image, int x, int y, int width, int height)
+        : width_(std::max(width, 0)), set_(static_cast<size_t>(width_) * static_cast<size_t>(std::max(height, 0))) {
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const int index = gdImageGetPixel(&image, x + column, y + row);
+                set_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)] =
+                    image.trueColor ? gdTrueColorGetRed(index) < 128
+                                    : image.red[index] < 128 && image.green[index] < 128;
+            }
+        }
+    }
+
+    bool anySet(CellSpan columns, CellSpan rows) const {
+        for (int row = rows.first; row < rows.last; ++row) {
+            const auto begin = set_.begin() + static_cast<ptrdiff_t>(row) * width_;
+            if (std::any_of(begin + columns.first, begin + columns.last, [](unsigned char set) { return set != 0; }))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int width_;
+    std::vector<unsigned char> set_;
+};
+
+}  // namespace
+
 float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* outColour) {
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
     const int colour = resolveTextColour(*text);
@@ -610,7 +765,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
 
 int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
                                                float height, int glyphX, int glyphY, int glyphWidth, int glyphHeight,
-                                               bool mirrored, woxFontRepresentation* representation, long* outColour) {
+                                               bool mirrored, bool backwards, woxFontRepresentation* representation,
+                                               long* outColour) {
     if (!text || !representation || !image_) return -1;
     auto* handle = dynamic_cast<woxGDImageHandle*>(representation->getImageHandle());
     if (!handle || !handle->getHandle()) return -1;
@@ -636,23 +792,19 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
     // The glyph's own up runs down the page for upright and upside-down text and across it for turned text: a mirror
     // reverses the cell along it.
     const bool upright = rotation % 180 == 0;
-    const bool reverseRows = mirrored && upright, reverseColumns = mirrored && !upright;
+    const bool reverseRows = mirrored && upright, reverseColumns = (mirrored && !upright) != (backwards && upright);
+    const GlyphCell cell(*source, sx, sy, sw, sh);
+    const std::vector<CellSpan> columns = cellSpans(sw, dw, reverseColumns), rows = cellSpans(sh, dh, reverseRows);
     // The glyph image is bilevel: set pixels take the text colour, the others leave the page as it is.
-    const double stepX = static_cast<double>(sw) / std::max(dw, 1), stepY = static_cast<double>(sh) / std::max(dh, 1);
     for (int row = 0; row < dh; ++row) {
         const int py = dy + row;
         if (py < 0 || py >= gdImageSY(image_.get())) continue;
-        const int cellRow = std::min(sh - 1, static_cast<int>(row * stepY));
-        const int gy = sy + (reverseRows ? sh - 1 - cellRow : cellRow);
         for (int column = 0; column < dw; ++column) {
             const int px = dx + column;
             if (px < 0 || px >= gdImageSX(image_.get())) continue;
-            const int cellColumn = std::min(sw - 1, static_cast<int>(column * stepX));
-            const int gx = sx + (reverseColumns ? sw - 1 - cellColumn : cellColumn);
-            const int index = gdImageGetPixel(source, gx, gy);
-            const bool set = source->trueColor ? (gdTrueColorGetRed(index) < 128)
-                                               : (source->red[index] < 128 && source->green[index] < 128);
-            if (set) gdImageSetPixel(image_.get(), px, py, foreground);
+            if (cell.anySet(columns[static_cast<size_t>(column)], rows[static_cast<size_t>(row)])) {
+                gdImageSetPixel(image_.get(), px, py, foreground);
+            }
         }
     }
     if (rotation == 0) reportColour(outColour, foreground);

@@ -22,6 +22,7 @@
 #include "core/DataStructures/Resources/woxMappedRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/Builder/woxFontConverter.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
@@ -70,6 +71,8 @@ int woxRasterVisitor::writeTextObject(woxTextObject* text) {
     }
     if (isTextSuppresed(text)) return 0;
 
+    implementor_->beginText(*text);
+    const woxScopeExit drawn([this] { implementor_->endText(); });
     const woxAFPFont* font = text->getAfpFont();
     const FONT_TYPE type = font ? font->getFontType() : FONT_TYPE::NotSet;
     // A TrueType font of an object container is drawn from its own file, as the fonts of PDF input are.

@@ -56,6 +56,10 @@ public:
     int32_t getColorDepth() const { return colorDepth_; }
     /// Keeps the greatest depth it is given.
     void setColorDepth(int32_t bitsPerPixel) { colorDepth_ = std::max(colorDepth_, bitsPerPixel); }
+    /// A clip to the outlines of the glyphs of text: its area holds only the boxes of the text, and what shows
+    /// through the glyphs is drawn by the rasteriser.
+    bool clipsToGlyphs() const { return clipsToGlyphs_; }
+    void setClipsToGlyphs(bool glyphs) { clipsToGlyphs_ = glyphs; }
 
 private:
     std::unique_ptr<woxAreaObject> clipPath_;
@@ -66,6 +70,7 @@ private:
     GraphObjectType contentType_ = GraphObjectType::Undetermined;
     bool socaColor_ = false;
     bool uniqueColor_ = false;
+    bool clipsToGlyphs_ = false;
 };
 
 /// Closes what a `woxBeginControlObject` opened.

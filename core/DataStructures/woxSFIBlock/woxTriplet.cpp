@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-const std::array<TripletId, 47> woxTriplet::abyTripletIDs = {
+const std::array<TripletId, 48> woxTriplet::abyTripletIDs = {
     TripletId::CodedGraphicCharacterSetGlobalId,
     TripletId::FullyQualifiedName,
     TripletId::MappingOption,
@@ -44,6 +44,7 @@ const std::array<TripletId, 47> woxTriplet::abyTripletIDs = {
     TripletId::ExtensionFont,
     TripletId::PresentationSpaceResetMixing,
     TripletId::PresentationSpaceMixingRules,
+    TripletId::UniversalDateAndTimeStamp,
     TripletId::AttributeQualifier,
     TripletId::PagePositionInformation,
     TripletId::ParameterValue,

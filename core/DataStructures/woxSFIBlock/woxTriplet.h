@@ -11,7 +11,7 @@
 class woxTriplet : public woxRecordData {
 public:
     /// The identifiers that `isValidTriplet()` accepts.
-    static const std::array<TripletId, 47> abyTripletIDs;
+    static const std::array<TripletId, 48> abyTripletIDs;
 
     woxTriplet() : woxRecordData(Kind::Triplet) {}
     /// A copy of the triplet that stands at the start of `raw`, as far as its bytes are there.

@@ -1,5 +1,6 @@
 #include "core/Parser/PDFParser/woxIPSClip.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/Base/woxIni.h"
@@ -17,6 +18,9 @@ void woxIPSClip::startPage(GfxState* state) {
     // Objects of the page before stay with it; nothing of a clip is carried over.
     clipBeginObject_ = nullptr;
     clipAreaOpen_ = false;
+    savedStates_ = 0;
+    textClipDepth_ = -1;
+    textToClip_.clear();
 }
 
 void woxIPSClip::begin(GfxState* state, woxAreaObject::eFillType fillType, woxIPSPathConverter& paths) {
@@ -102,7 +106,75 @@ void woxIPSClip::boundByClipBox(GfxState* state, woxBeginControlObject& begin, w
     begin.setBBox(min, max);
 }
 
+void woxIPSClip::addTextToClip(const _BBox& box) {
+    textToClip_.push_back(box);
+}
+
+void woxIPSClip::endTextObject(GfxState* state, woxIPSPathConverter& paths) {
+    if (textToClip_.empty()) return;
+    const std::vector<_BBox> boxes = std::exchange(textToClip_, {});
+    woxPDFPage* page = device_.getPageReference();
+    chkAndEndClipping();
+    if (device_.logsInfo()) device_.getLogStreamReference()->log("Begin clip: text\r\n");
+    if (!state || !page) return;
+    clipAreaOpen_ = true;
+    textClipDepth_ = savedStates_;
+    if (settings_.isCustomer("NoClipping")) return;
+
+    // The area holds the box of each string, in device space, which a state without transformation gives as is.
+    // The copy takes a path of its own, which it may then clear.
+    std::unique_ptr<GfxState> outlines(state->copy(true));
+    outlines->setCTM(1, 0, 0, 1, 0, 0);
+    outlines->clearPath();
+    _BBox all = boxes.front();
+    for (const _BBox& box : boxes) {
+        outlines->moveTo(box.min.x, box.min.y);
+        outlines->lineTo(box.max.x, box.min.y);
+        outlines->lineTo(box.max.x, box.max.y);
+        outlines->lineTo(box.min.x, box.max.y);
+        outlines->closePath();
+        all.min.x = std::min(all.min.x, box.min.x), all.min.y = std::min(all.min.y, box.min.y);
+        all.max.x = std::max(all.max.x, box.max.x), all.max.y = std::max(all.max.y, box.max.y);
+    }
+    const uint16_t resolution = page->getResolution();
+    woxBeginControlObject& begin = addBeginObject(resolution);
+    begin.setClipsToGlyphs(true);
+    auto areaOwned = std::make_unique<woxAreaObject>();
+    woxAreaObject* area = areaOwned.get();
+    begin.setClipObject(std::move(areaOwned));
+    area->setFillType(woxAreaObject::eFillType::NonZeroWinding);
+    area->setDrawBoundary(false);
+    area->setPatternSymbol(PatternSymbolType::SOLID_FILL);
+    area->setFGColorSpace(woxGraphicObject::woxColorSpace::RGB);
+    area->setForeColor(static_cast<long>(kWhiteRGB));
+    area->setUnitsPerInch(resolution);
+    area->setSubPathCount(outlines->getPath()->getNumSubpaths());
+    const woxIPSPathConverter::PathShape shape =
+        paths.convertSubpaths(outlines.get(), area,
+                              {woxAreaObject::eFillType::NonZeroWinding, 0, woxGraphicObject::woxColorSpace::RGB,
+                               static_cast<long>(kWhiteRGB), false, 0},
+                              nullptr);
+    area->setPathRectangle(shape.rectangles);
+    area->setPathHLine(shape.horizontal);
+    area->setPathVLine(shape.vertical);
+    area->setTotalPoints(shape.totalPoints);
+    state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
+    boundBy(all, begin, *area);
+}
+
+void woxIPSClip::boundBy(const _BBox& box, woxBeginControlObject& begin, woxAreaObject& area) {
+    const _woxFloatPoint min{std::max(box.min.x, static_cast<float>(clipBox_[0])),
+                             std::max(box.min.y, static_cast<float>(clipBox_[1]))};
+    const _woxFloatPoint max{std::max(min.x, std::min(box.max.x, static_cast<float>(clipBox_[2]))),
+                             std::max(min.y, std::min(box.max.y, static_cast<float>(clipBox_[3])))};
+    area.setMinPoint(min);
+    area.setMaxPoint(max);
+    area.setAbsolutePos(min);
+    begin.setBBox(min, max);
+}
+
 void woxIPSClip::chkAndEndClipping() {
+    textClipDepth_ = -1;
     if (!clipBeginObject_ && !clipAreaOpen_) return;
     if (device_.logsInfo()) device_.getLogStreamReference()->log("End clip\r\n");
     clipAreaOpen_ = false;
@@ -118,7 +190,8 @@ void woxIPSClip::chkAndEndClipping() {
     clipBeginObject_ = nullptr;
 }
 
-void woxIPSClip::logSavedState(GfxState* state) const {
+void woxIPSClip::saveState(GfxState* state) {
+    ++savedStates_;
     woxLogStream* log = device_.getLogStreamReference();
     if (!state || !settings_.isDevTest() || !log) return;
     double box[4];
@@ -127,7 +200,12 @@ void woxIPSClip::logSavedState(GfxState* state) const {
 }
 
 void woxIPSClip::restoreState(GfxState* state) {
-    if (clipBeginObject_ || clipAreaOpen_) {
+    if (savedStates_ > 0) --savedStates_;
+    if (textClipDepth_ > savedStates_) {
+        // The state that the text clipped is gone.
+        chkAndEndClipping();
+        state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
+    } else if (clipBeginObject_ || clipAreaOpen_) {
         std::array<double, 4> box{};
         state->getClipBBox(&box[0], &box[1], &box[2], &box[3]);
         if (box != clipBox_) {

@@ -3,6 +3,7 @@
 #include <GfxState.h>
 
 #include <array>
+#include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
@@ -28,10 +29,17 @@ public:
     void renderClipPath(GfxState* state, woxAreaObject::eFillType fillType, woxIPSPathConverter& paths);
     /// Ends the open clip, if any, by an end control object.
     void chkAndEndClipping();
-    /// A diagnostic for developers: the clip box of the state being saved.
-    void logSavedState(GfxState* state) const;
-    /// The clip in force ends with the state that set it, which shows in a changed clip box.
+    /// Counts the state being saved; for developers, logs its clip box.
+    void saveState(GfxState* state);
+    /// The clip in force ends with the state that set it, which shows in a changed clip box, or, for a clip to
+    /// text, in the restore of a state saved before it.
     void restoreState(GfxState* state);
+
+    /// The device box of a string shown in a render mode that clips: it joins the clip that the text object makes.
+    void addTextToClip(const _BBox& box);
+    /// The end of a text object: the text shown in it in a clipping mode, if any, becomes the clip in force. The
+    /// library keeps no clip of text in the state, so the clip holds until a state saved before it is restored.
+    void endTextObject(GfxState* state, woxIPSPathConverter& paths);
     /// Tells the open clip that something of these kinds is drawn inside it.
     void drewInsideClip(ControlFlag flags);
     /// Whether a begin control object of a clip is on the page and not yet ended.
@@ -42,6 +50,8 @@ private:
     woxBeginControlObject& addBeginObject(uint16_t resolution);
     /// Bounds the clip's area by the state's clip box, which the library has intersected with the new path.
     void boundByClipBox(GfxState* state, woxBeginControlObject& begin, woxAreaObject& area);
+    /// Bounds the clip's area by the box given, and the clip box of the state.
+    void boundBy(const _BBox& box, woxBeginControlObject& begin, woxAreaObject& area);
 
     woxIPSOutputDev& device_;
     const woxIni& settings_;
@@ -49,4 +59,10 @@ private:
     /// The begin object of the clip in force, owned by the page; null while none is open.
     woxBeginControlObject* clipBeginObject_ = nullptr;
     std::array<double, 4> clipBox_{};
+    /// The states saved and not yet restored on the page.
+    int savedStates_ = 0;
+    /// The count of saved states when the open clip to text began; -1 while no such clip is open.
+    int textClipDepth_ = -1;
+    /// The boxes of the strings of the text object being shown that clip.
+    std::vector<_BBox> textToClip_;
 };

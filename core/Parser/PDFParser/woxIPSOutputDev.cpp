@@ -335,7 +335,7 @@ void woxIPSOutputDev::saveState(GfxState* state) {
     failure_.guard([&] {
         if (stateDepth_.save()) woxPDFContentLoss::noteLoss(deepStatesLoss());
         savedSoftMasks_.push_back(softMask_);
-        clip_.logSavedState(state);
+        clip_.saveState(state);
     });
 }
 
@@ -390,6 +390,12 @@ void woxIPSOutputDev::updateWordSpace(GfxState* state) {
 void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
     failure_.guard([&] {
         if (!drawsSoftMask()) text_->drawString(state, s);
+    });
+}
+
+void woxIPSOutputDev::endTextObject(GfxState* state) {
+    failure_.guard([&] {
+        if (!drawsSoftMask()) clip_.endTextObject(state, paths_);
     });
 }
 

@@ -132,7 +132,8 @@ public:
     void drawString(GfxState* state, const GooString* s) override;
     void beginActualText(GfxState* state, const GooString* text) override;
     void endActualText(GfxState* state) override;
-    void endTextObject(GfxState* /*state*/) override {}
+    /// Text shown in a render mode that clips becomes the clip in force at the end of its text object.
+    void endTextObject(GfxState* state) override;
 
     // ---- Paths
 

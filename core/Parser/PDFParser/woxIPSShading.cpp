@@ -319,20 +319,27 @@ void woxIPSShading::tilingPatternFill(GfxState* state, Gfx* gfx, GfxTilingPatter
 
 void woxIPSShading::rasteriseTiling(GfxState* state, GfxTilingPattern* pattern, const Tiling& tiling,
                                     const Cell& cell) {
-    // The tiled region's corners: the cell moved by the first and by the last-but-one tile offsets, each side in
-    // whole units where it begins with the first tile. All four count, since a turned pattern turns the region too.
+    // The tiled region: the cells of the first and of the last tile in each direction and all between, in pattern
+    // space, whose corners the pattern's matrix and the state take to the device, turned as the pattern may be. The
+    // device counts y down, so the corner of a cell's box nearest the origin is not where its tile begins.
+    const double* bbox = pattern->getBBox();
+    const double left = tiling.x0 * tiling.xStep + bbox[0], right = (tiling.x1 - 1) * tiling.xStep + bbox[2];
+    const double bottom = tiling.y0 * tiling.yStep + bbox[1], top = (tiling.y1 - 1) * tiling.yStep + bbox[3];
+    const double* mat = tiling.mat;
     _woxFloatPoint min{}, max{};
     bool found = false;
-    for (const int ix : {tiling.x0, tiling.x1}) {
-        for (const int iy : {tiling.y0, tiling.y1}) {
-            const _woxFloatPoint whole = tileCorner(state, tiling, cell, ix, iy, true);
-            const _woxFloatPoint exact = tileCorner(state, tiling, cell, ix, iy, false);
-            const _woxFloatPoint corner{ix == tiling.x0 ? whole.x : exact.x, iy == tiling.y0 ? whole.y : exact.y};
+    for (const double x : {left, right}) {
+        for (const double y : {bottom, top}) {
+            double dx = 0, dy = 0;
+            state->transform(mat[0] * x + mat[2] * y + mat[4], mat[1] * x + mat[3] * y + mat[5], &dx, &dy);
+            const _woxFloatPoint corner = toFloat(dx, dy);
             min = found ? _woxFloatPoint{std::min(min.x, corner.x), std::min(min.y, corner.y)} : corner;
             max = found ? _woxFloatPoint{std::max(max.x, corner.x), std::max(max.y, corner.y)} : corner;
             found = true;
         }
     }
+    min = toFloat(std::floor(min.x), std::floor(min.y));
+    max = toFloat(std::ceil(max.x), std::ceil(max.y));
     if (logsInfo()) {
         device_.getLogStreamReference()->log("TilePatternArea> TL:(%.2f, %.2f), BR:(%.2f, %.2f) \r\n", min.x, min.y,
                                              max.x, max.y);

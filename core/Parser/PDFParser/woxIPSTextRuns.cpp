@@ -4,6 +4,7 @@
 #include <GfxFont.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
+#include <goo/GooString.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Base/woxDiagnostics.h"
@@ -46,8 +48,10 @@ constexpr float kPointsPerInch = 72;
 /// The width of a space that word spacing leaves none: a text object reads an increment of 0 as none given, and would
 /// set the space as wide as the font has it.
 constexpr double kNoSpaceWidth = 1e-6;
-/// The text render mode that neither fills nor strokes nor clips.
+/// The text render mode that neither fills nor strokes nor clips; the mode that only clips is this one and the clip.
 constexpr int kInvisibleRender = 3;
+/// The modes from this one on add the text to the clip.
+constexpr int kFirstClippingRender = 4;
 /// What the render modes paint, by the mode modulo 4 short of the modes that paint nothing; those of 4 and more also
 /// clip.
 constexpr woxIPSOutputDev::Paint kRenderPaints[] = {woxIPSOutputDev::Paint::Fill, woxIPSOutputDev::Paint::Stroke,
@@ -125,6 +129,32 @@ std::optional<_BBox> deviceBoxOf(GfxState* state, GfxFont* font, const woxShownS
     }
     if (box.max.x <= box.min.x || box.max.y <= box.min.y) return std::nullopt;
     return box;
+}
+
+/// The bytes of a string of a simple font without its codes that draw nothing: a code for which the font names no
+/// glyph, gives no character and no width, as the codes 0 that some producers put between the letters of text of one
+/// byte, shows nothing and moves nothing on the page. Nothing where every code draws. An embedded TrueType program
+/// may draw a glyph for a code without a name, and keeps each.
+std::optional<std::string> withoutCodesOfNoGlyph(GfxFont* font, const woxShownString& shown) {
+    if (!font || font->isCIDFont() || font->getType() == fontType3) return std::nullopt;
+    const bool trueType = font->getType() == fontTrueType || font->getType() == fontTrueTypeOT;
+    Ref embedded{};
+    if (trueType && font->getEmbeddedFontID(&embedded)) return std::nullopt;
+    auto* simple = static_cast<Gfx8BitFont*>(font);
+    const uint32_t* unicodes = shown.getUnicodes();
+    const std::string& bytes = shown.bytes();
+    const auto drawsNothing = [&](size_t index) {
+        const auto code = static_cast<unsigned char>(bytes[index]);
+        const char* name = simple->getCharName(code);
+        return (!name || std::string_view(name) == ".notdef") && simple->getWidth(code) == 0 &&
+               (!unicodes || static_cast<int>(index) >= shown.getCodePointsCount() || unicodes[index] == 0);
+    };
+    std::string kept;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (!drawsNothing(i)) kept += bytes[i];
+    }
+    if (kept.size() == bytes.size()) return std::nullopt;
+    return kept;
 }
 
 /// An area without a path that stands for content an output must rasterise, in the fill colour.
@@ -270,6 +300,11 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
     // The library's string is constant; the device works on its own record of it.
     woxShownString shown;
     shown.record(state, s);
+    if (const std::optional<std::string> drawn = withoutCodesOfNoGlyph(state->getFont().get(), shown)) {
+        if (drawn->empty()) return;
+        const GooString kept(*drawn);
+        shown.record(state, &kept);
+    }
     const Run run = runOf(state);
     RunFont font;
     if (run.handled) {
@@ -282,6 +317,9 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
     woxPDFContentLoss::noteMissingGlyphs(run.font, *s, blankGlyphsOf(run.font));
     RunText text = textOfRun(run.font, font.afpFont, shown, run.encodingName);
     const RunSpacing spacing = spacingOf(run);
+    if (run.clips) {
+        if (const std::optional<_BBox> box = deviceBoxOf(state, run.font, shown)) device_.clip_.addTextToClip(*box);
+    }
 
     if (!run.handled) {
         // Coded output cannot write such text, so it draws the string's place on the page as an image.
@@ -311,7 +349,12 @@ woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
     run.height = heightOf(run.pointSize);
     run.rotation = getTextRotation(state);
     const int render = state->getRender();
-    run.invisible = render == kInvisibleRender ||
+    // The library shows text filled with a pattern in the mode that only clips, and paints the pattern through its
+    // glyphs: such text is seen, and drawn as text in the colour of a pattern, which the outputs rasterise.
+    const GfxColorSpace* fillSpace = state->getFillColorSpace();
+    const bool filledWithPattern = fillSpace && fillSpace->getMode() == csPattern && render == kInvisibleRender + 4;
+    run.clips = render >= kFirstClippingRender && !filledWithPattern;
+    run.invisible = (render % 4 == kInvisibleRender && !filledWithPattern) ||
                     (render >= 0 && render % 4 < 3 && !device_.drawsMark(state, kRenderPaints[render % 4]));
     // The rise lifts superscripts off the baseline.
     double riseX = 0, riseY = 0;

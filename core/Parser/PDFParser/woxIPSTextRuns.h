@@ -68,6 +68,8 @@ private:
         int height = 0;
         float rotation = 0;
         bool invisible = false;
+        /// Whether the render mode adds the text to the clip.
+        bool clips = false;
         double x = 0, y = 0;
     };
     /// The AFP font of a text run, and the id of its PDF font on the page.

@@ -19,6 +19,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxChecked.h"
@@ -220,7 +221,12 @@ bool woxPDFPage::isKeptOverPageImage(const woxTextObject& text) {
 
 bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
     const char* name = font.getAfpFontName();
-    if (isConvertedType3Name(name)) return false;
+    // Such a font stands for an AFP character set: AFP output and page images build one from its glyphs, but PDF
+    // output can show the text in it only from the character set of the resources, and else only as an image.
+    if (isConvertedType3Name(name) &&
+        (!isPDFOutput(settings_.getOutputFormat()) || theResources().hasCharSetFile(std::string(name, 8).c_str()))) {
+        return false;
+    }
     const auto* representation = static_cast<const woxType3FontRepresentation*>(font.getIPFontRepresentation());
     return (name && *name) || representation->hasVectorGlyph();
 }
@@ -371,7 +377,7 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
 
 bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip) {
     const woxAreaObject* area = clip.getClipObject();
-    if (!area || !isUprightRectangle(*area)) return false;
+    if (!area || clip.clipsToGlyphs() || !isUprightRectangle(*area)) return false;
     const _BBox path = clipPathBox(*area);
     for (ObjectNode* node = first; node && node != end; node = node->getNextNodePtr()) {
         woxGraphicObject* object = node->getInfo();
@@ -432,6 +438,11 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
     if (path.max.x - path.min.x < 1 || path.max.y - path.min.y < 1) {
         note("\n\tClip Area width or height is zero. Rasterization not done.");
         return false;
+    }
+    if (clip->clipsToGlyphs()) {
+        // Only the rasteriser draws what shows through the glyphs.
+        note("\n\tClip path is the outlines of text. Rasterized.");
+        return true;
     }
     if (area->getFillType() == woxAreaObject::eFillType::NonZeroWinding && area->getSubPathCount() > 1) {
         note("\n\tClip path is rasterized since Subpathcount is greater than one");

@@ -8,6 +8,7 @@
 // content is stored with Flate alone is drawn from the content inflated in one call, which the library then reads from
 // memory. The settings and the log stream are the caller's and must outlive the device.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -81,6 +82,10 @@ protected:
 
 private:
     bool logsInfo() const;
+    /// A white character on a page drawn black and white stands on the screen that shades what lies under it, among
+    /// dots as thin as its strokes: it is drawn whole by `draw`, at the text space point, and edged in black where it
+    /// meets a shade.
+    void drawEdgedWhiteChar(GfxState* state, const std::function<void()>& draw, double x, double y);
     /// Whether `height` rows of `width` samples of `bitsPerPixel` may be drawn; see above.
     bool admitsSamples(Object* ref, int width, int height, int bitsPerPixel);
 

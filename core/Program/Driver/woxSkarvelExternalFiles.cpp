@@ -139,11 +139,15 @@ void woxSkarvel::readExternalFile(ExternalFile kind, woxDocumentParser& parser, 
         return;
     case ExternalFile::PageDef: return usePageDef(name);
     case ExternalFile::ResourceGroup: readResourceGroup(name, stream); break;
-    case ExternalFile::FormDef:
+    case ExternalFile::FormDef: {
         if (modcaParser) modcaParser->setFormDefParsed(true);
-        registerFormDef(readFormDef(name, stream));
+        std::unique_ptr<woxRes> formDef = readFormDef(name, stream);
         if (modcaParser) modcaParser->setFormDefParsed(false);
+        // The pages are set up with the default form instead of the one the user named.
+        if (!formDef) theResources().countMissingInclude();
+        registerFormDef(std::move(formDef));
         break;
+    }
     }
     theResources().setResCount(theResources().getCount());
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "core/Program/Driver/woxFrontEnd.h"
 #include "core/Program/SDK/woxSDKKernel.h"
 #include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 
 _zul_DocumentWriter zulDocumentWriterHandler = nullptr;
@@ -35,14 +37,12 @@ struct {
 /// 0 or the system's error number. A file that could not be completed is removed.
 int writeWholeFile(const std::string& path, woxByteSpan content) {
     if (std::error_code missing; std::filesystem::equivalent(path, pmsInputFileName.view(), missing)) return EEXIST;
-    woxFileHandle file(std::fopen(path.c_str(), "wb"));
+    std::optional<woxPendingFile> file = woxPendingFile::create(path);
     if (!file) return errno;
 
-    const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
-    if (written && std::fclose(file.release()) == 0) return 0;
-    const int error = errno;
-    std::remove(path.c_str());
-    return error;
+    const bool written = std::fwrite(content.data(), 1, content.size(), file->file()) == content.size();
+    if (written && file->commit()) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 bool store(const std::string& path, woxByteSpan content, const char* what) {
@@ -105,7 +105,15 @@ void forgetWrittenDocuments() {
 
 int invokeDocumentWriterCallback(_zul_DocumentObject* document) {
     if (!zulDocumentWriterHandler) zulDocumentWriterHandler = _defaultDocumentWriterMem;
-    if (zulDocumentWriterHandler != _defaultDocumentWriterMem || !document) return zulDocumentWriterHandler(document);
+    if (zulDocumentWriterHandler != _defaultDocumentWriterMem || !document) {
+        // A document that the caller could not keep is lost, and the run must not end as if it had been kept.
+        const int result = zulDocumentWriterHandler(document);
+        if (result < 0) {
+            throwMessage(ErrorId::StreamWriteFailed, document && document->name ? document->name : "",
+                         formatText("the document writer failed (result %d)", result).c_str());
+        }
+        return result;
+    }
 
     if (storeDocument(*document) < 0) {
         throwMessage(ErrorId::FileOpenFailed, lastFailure.path, std::strerror(lastFailure.error));

@@ -202,6 +202,7 @@ enum class TripletId : uint8_t {
     ExtensionFont = 0x6D,
     PresentationSpaceResetMixing = 0x70,
     PresentationSpaceMixingRules = 0x71,
+    UniversalDateAndTimeStamp = 0x72,
     PageCountControl = 0x7C,
     MarginDefinition = 0x7F,
     AttributeQualifier = 0x80,

@@ -41,18 +41,46 @@ int openFlagsOf(const char* mode) {
     return (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 }
 
+bool isStream(const struct stat& status) {
+    return S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode);
+}
+
+bool leadsToStream(const std::string& path, const struct stat& status) {
+    struct stat target {};
+    return isStream(status) || (S_ISLNK(status.st_mode) && stat(path.c_str(), &target) == 0 && isStream(target));
+}
+
+/// Opens the stream at that name for writing. Nothing, with the reason in `errno`, when it cannot be opened; nothing
+/// with `replace` set when what is there now is no stream (a link changed since it was looked at).
+woxFileHandle openStream(const std::string& path, const char* mode, bool& replace) {
+    const int descriptor = open(path.c_str(), (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    replace = fstat(descriptor, &status) == 0 && !isStream(status);
+    woxFileHandle file(replace ? nullptr : fdopen(descriptor, mode));
+    if (!file) {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
 }  // namespace
 
 std::optional<woxPendingFile> woxPendingFile::create(const std::string& path, const char* mode) {
     struct stat status {};
     const bool exists = lstat(path.c_str(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode)) {
-        woxFileHandle file(std::fopen(path.c_str(), mode));
-        if (!file) return std::nullopt;
-        return woxPendingFile(path, {}, std::move(file));
+    if (exists && leadsToStream(path, status)) {
+        bool replace = false;
+        woxFileHandle file = openStream(path, mode, replace);
+        if (file) return woxPendingFile(path, {}, std::move(file));
+        if (!replace) return std::nullopt;
+        status = {};
     }
-    // A file that is replaced keeps its permissions.
-    const mode_t permissions = exists ? status.st_mode & 07777 : 0666;
+    // A file that is replaced keeps its permissions; a link gives way to a file of our own.
+    const bool keepsPermissions = exists && S_ISREG(status.st_mode);
+    const mode_t permissions = keepsPermissions ? status.st_mode & 07777 : 0666;
     const woxUnfinished::Hold held;
     for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
         std::string temporary = temporaryNameFor(path, nextNumber++);
@@ -61,7 +89,7 @@ std::optional<woxPendingFile> woxPendingFile::create(const std::string& path, co
             if (errno == EEXIST) continue;
             return std::nullopt;
         }
-        if (exists) static_cast<void>(fchmod(descriptor, permissions));
+        if (keepsPermissions) static_cast<void>(fchmod(descriptor, permissions));
         woxFileHandle file(fdopen(descriptor, mode));
         if (!file) {
             const int error = errno;

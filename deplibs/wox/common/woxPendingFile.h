@@ -12,8 +12,9 @@
 /// whole new one. The temporary name starts with a dot and ends in ".part". Until the file is complete it is on the
 /// list of unfinished files (`woxUnfinished`), which a stopped program removes.
 ///
-/// A name that stands for something other than a regular file (a device, a pipe, a symbolic link) is written in
-/// place: it cannot be replaced, and is not ours to remove.
+/// A symbolic link at the name is replaced, never followed: whoever may write into an output directory must not
+/// make a run write a file elsewhere. Only a name that stands for a stream (a character device or a pipe, itself or
+/// through a link) is written in place: it holds no file to replace, and is not ours to remove.
 class woxPendingFile {
 public:
     /// Opens the temporary file with the C mode ("wb", "wb+"); nothing, with the reason in `errno`, on failure.

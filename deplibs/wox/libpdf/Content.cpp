@@ -14,6 +14,18 @@ namespace {
 
 constexpr char kFont = 'F', kImage = 'I', kPattern = 'P';
 
+/// Positions are written in thousandths of a point.
+constexpr double kPlaces = 1000;
+/// The thousandths that `formatReal` writes of a position, which it rounds half away from zero and bounds.
+int64_t toPlace(double position) {
+    constexpr double kLargest = 2e9;
+    return std::llround(std::isnan(position) ? 0 : std::clamp(position, -kLargest, kLargest) * kPlaces);
+}
+
+double toPoints(int64_t place) {
+    return static_cast<double>(place) / kPlaces;
+}
+
 template <typename T>
 bool change(T& current, const std::type_identity_t<T>& wanted) {
     return std::exchange(current, wanted) != wanted;
@@ -33,6 +45,7 @@ void setResources(Dict& resources, std::string_view key, char kind, std::vector<
 void Content::save() {
     leaveText();
     brackets_.emplace_back(state_);
+    state_.mayMoveOrigin = true;
     put({}, "q");
 }
 
@@ -42,7 +55,10 @@ void Content::restore() {
 
 void Content::transform(const Matrix& matrix) {
     leaveText();
-    putMatrix(matrix, "cm");
+    putMatrix(fromOrigin(matrix), "cm");
+    // What follows is in the space of the matrix, from its origin.
+    state_.origin = {};
+    state_.mayMoveOrigin = false;
 }
 
 void Content::setFillColor(const Color& color) {
@@ -99,20 +115,26 @@ void Content::setDash(std::span<const double> lengths, double phase) {
 }
 
 void Content::moveTo(Point p) {
-    leaveText();
+    beginPath(p);
+    p = fromOrigin(p);
     put({p.x, p.y}, "m");
 }
 
 void Content::lineTo(Point p) {
+    p = fromOrigin(p);
     put({p.x, p.y}, "l");
 }
 
 void Content::curveTo(Point control1, Point control2, Point end) {
+    control1 = fromOrigin(control1);
+    control2 = fromOrigin(control2);
+    end = fromOrigin(end);
     put({control1.x, control1.y, control2.x, control2.y, end.x, end.y}, "c");
 }
 
 void Content::rectangle(Point corner, double width, double height) {
-    leaveText();
+    beginPath(corner);
+    corner = fromOrigin(corner);
     put({corner.x, corner.y, width, height}, "re");
 }
 
@@ -121,22 +143,27 @@ void Content::closePath() {
 }
 
 void Content::stroke() {
+    endPathObject();
     put({}, "S");
 }
 
 void Content::fill(FillRule rule) {
+    endPathObject();
     put({}, rule == FillRule::EvenOdd ? "f*" : "f");
 }
 
 void Content::fillAndStroke(FillRule rule) {
+    endPathObject();
     put({}, rule == FillRule::EvenOdd ? "B*" : "B");
 }
 
 void Content::clip(FillRule rule) {
+    endPathObject();
     put({}, rule == FillRule::EvenOdd ? "W* n" : "W n");
 }
 
 void Content::endPath() {
+    endPathObject();
     put({}, "n");
 }
 
@@ -170,7 +197,7 @@ void Content::setTextRender(TextRender render) {
 
 void Content::setTextMatrix(const Matrix& matrix) {
     enterText();
-    putMatrix(matrix, "Tm");
+    putMatrix(fromOrigin(matrix), "Tm");
 }
 
 void Content::showText(std::string_view codes) {
@@ -243,6 +270,26 @@ void Content::clear() {
     *this = Content();
     operators_ = std::move(memory);
     operators_.clear();
+}
+
+void Content::beginPath(Point p) {
+    leaveText();
+    if (std::exchange(inPath_, true) || !std::exchange(state_.mayMoveOrigin, false)) return;
+    Place& origin = state_.origin;
+    const Place at{toPlace(p.x), toPlace(p.y)};
+    if (at.x == origin.x && at.y == origin.y) return;
+    operators_ += "1 0 0 1 ";
+    put({toPoints(at.x - origin.x), toPoints(at.y - origin.y)}, "cm");
+    origin = at;
+}
+
+Point Content::fromOrigin(Point p) const {
+    return {toPoints(toPlace(p.x) - state_.origin.x), toPoints(toPlace(p.y) - state_.origin.y)};
+}
+
+Matrix Content::fromOrigin(const Matrix& matrix) const {
+    const Point translation = fromOrigin(Point{matrix.e, matrix.f});
+    return {matrix.a, matrix.b, matrix.c, matrix.d, translation.x, translation.y};
 }
 
 void Content::put(std::initializer_list<double> operands, std::string_view op, int decimals) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -21,6 +22,12 @@ enum class TextRender { Fill = 0, Invisible = 3 };
 ///
 /// It opens and closes text objects by itself and drops settings that change nothing, so callers simply set all
 /// that an object needs. Settings come before the path that they paint.
+///
+/// Callers give every position on the page. Within a saved state the operators carry them from where the state's
+/// first path begins: a translation moves the origin there, and what follows is written from it in the thousandths
+/// of a point that the operators carry, so that it stands where the same numbers from the page's corner would place
+/// it. Forms repeat their shapes, each in a state of its own with its clip, in many places; shapes written from where
+/// they stand compress several times better. Restoring the state restores the origin.
 class Content {
 public:
     void save();
@@ -80,7 +87,15 @@ public:
     void clear();
 
 private:
+    /// A position in the thousandths of a point that the operators carry.
+    struct Place {
+        int64_t x = 0;
+        int64_t y = 0;
+    };
+
     struct State {
+        Place origin;                ///< where the operators' positions are counted from, on the caller's page
+        bool mayMoveOrigin = false;  ///< in a saved state whose origin no path or transformation has set
         std::optional<Color> fillColor = Color();  ///< Nothing for a pattern.
         Color strokeColor;
         double lineWidth = 1;
@@ -97,6 +112,14 @@ private:
     /// A saved state, or nothing for marked content.
     using Bracket = std::optional<State>;
 
+    /// A path begins at `p`: the first of a saved state moves the origin there.
+    void beginPath(Point p);
+    void endPathObject() { inPath_ = false; }
+    /// A position of the caller's page as the operators write it, from the origin.
+    Point fromOrigin(Point p) const;
+    /// The matrix with its translation from the origin.
+    Matrix fromOrigin(const Matrix& matrix) const;
+
     void put(std::initializer_list<double> operands, std::string_view op, int decimals = 3);
     void putOperands(std::initializer_list<double> operands, int decimals);
     void putMatrix(const Matrix& matrix, std::string_view op);
@@ -110,6 +133,7 @@ private:
     State state_;
     std::vector<Bracket> brackets_;
     bool inText_ = false;
+    bool inPath_ = false;
     std::vector<Ref> fonts_, images_, patterns_;
 };
 

@@ -1,6 +1,7 @@
 #include "deplibs/wox/libpdf/Document.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -33,11 +34,16 @@ double userUnitOf(const Page& page) {
 
 enum AnnotationFlag : uint32_t { kInvisible = 1, kHidden = 2, kPrint = 4, kNoView = 32, kLocked = 128 };
 
-Version headerVersionFor(const Options& options) {
-    if (options.version) return *options.version;
+Version featureVersionFor(const Options& options) {
     if (options.pdfA) return options.pdfA->part == 1 ? Version::v1_4 : Version::v1_7;
     if (options.pdfUA || options.signature) return Version::v1_7;
     return options.pageMode == PageMode::UseAttachments ? Version::v1_6 : Version::v1_4;
+}
+
+Version headerVersionFor(const Options& options) {
+    if (options.version) return *options.version;
+    const Version features = featureVersionFor(options);
+    return options.security ? std::max(features, Encryption::versionFor(*options.security)) : features;
 }
 
 /// An address may hold only printable ASCII.
@@ -168,6 +174,11 @@ void Document::finish() {
     setPresentation(catalog);
     setConformance(catalog);
     setSignature(catalog);
+    if (options_.security) {
+        if (std::optional<Dict> extensions = Encryption::extensionsFor(*options_.security)) {
+            catalog.set("Extensions", *extensions);
+        }
+    }
     // The header has long left, but the catalogue can overrule it.
     if (!options_.version && file_.requiredVersion() > headerVersion_) {
         catalog.setName("Version", formatText("1.%d", toNumber(file_.requiredVersion())));

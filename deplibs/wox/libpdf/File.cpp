@@ -112,13 +112,12 @@ Ref File::addStream(Dict entries, std::string_view data) {
 Ref File::addEncodedStream(Dict entries, std::string_view data) {
     const Ref object = reserve();
     beginObject(object);
-    appendValue(object, entries.set("Length", data.size()));
+    // AES adds a vector and padding: the length is that of the bytes as they stand in the file.
+    const std::string encrypted = encryption_ ? encryption_->encrypt(object, data) : std::string();
+    const std::string_view stored = encryption_ ? std::string_view(encrypted) : data;
+    appendValue(object, entries.set("Length", stored.size()));
     pending_ += "\nstream\n";
-    if (encryption_) {
-        pending_ += encryption_->encrypt(object, data);
-    } else {
-        pending_ += data;
-    }
+    pending_ += stored;
     pending_ += "\nendstream";
     endObject();
     return object;

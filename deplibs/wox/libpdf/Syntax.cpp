@@ -111,9 +111,11 @@ void appendName(std::string& out, std::string_view name) {
 
 void appendString(std::string& out, std::string_view bytes) {
     out += '(';
+    // A reader takes an end of line in a string for one line feed, whatever it was: binary data keep theirs only
+    // when escaped.
     for (char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\' || c == '\r') out += '\\';
-        out += c == '\r' ? 'r' : c;
+        if (c == '(' || c == ')' || c == '\\' || c == '\r' || c == '\n') out += '\\';
+        out += c == '\r' ? 'r' : c == '\n' ? 'n' : c;
     }
     out += ')';
 }

@@ -21,7 +21,7 @@ constexpr size_t kRealRoom = 20;
 /// Writes a number as `appendReal` does and gives the end of what it wrote.
 char* formatReal(char* at, double value, int decimals = 3);
 void appendName(std::string& out, std::string_view name);
-/// In parentheses, with every parenthesis inside escaped.
+/// In parentheses, with every parenthesis, backslash and end of line inside escaped.
 void appendString(std::string& out, std::string_view bytes);
 void appendHex(std::string& out, std::string_view bytes);
 

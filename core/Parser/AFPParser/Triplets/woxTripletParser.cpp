@@ -84,6 +84,7 @@ const woxTripletParser::Reader* woxTripletParser::commonReaderFor(TripletId id) 
         {ObjectAreaMeasurementUnits, M::MeasurementUnits, &P::objectAreaMeasurementUnitsTriplet},
         {ObjectAreaSize, M::ObjectAreaSize, &P::objectAreaSizeTriplet},
         {ObjectDateAndTimeStamp, M::TimeStamp, &P::objectDateAndTimeStampTriplet},
+        {UniversalDateAndTimeStamp, M::None, &P::universalDateAndTimeStampTriplet},
         {Comment, M::Comment, &P::commentTriplet},
         {ResourceObjectInclude, M::ResourceObjectInclude, &P::resourceObjectIncludeTriplet},
         {PresentationSpaceResetMixing, M::Mixing, &P::presentationSpaceResetMixingTriplet},
@@ -134,7 +135,9 @@ void woxTripletParser::runReader(const Reader& reader, TripletMask& mandatory, T
     const bool expected = hasAny(mandatory | optional, reader.bits);
     mandatory &= ~reader.bits;
     (this->*reader.read)();
-    if (!expected) warnUnexpectedTriplet();
+    // A comment or a time stamp changes nothing in what a field means, wherever it stands.
+    const bool informsOnly = reader.id == TripletId::Comment || reader.id == TripletId::UniversalDateAndTimeStamp;
+    if (!expected && !informsOnly) warnUnexpectedTriplet();
 }
 
 void woxTripletParser::warnIllegalTriplet() const {

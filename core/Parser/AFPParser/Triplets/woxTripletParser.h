@@ -320,6 +320,7 @@ private:
     void commentTriplet();
     void extensionFontTriplet();
     void objectDateAndTimeStampTriplet();
+    void universalDateAndTimeStampTriplet();
     void objectDateAndTimeStampTriplet_Foca();
     bool stampType(const char* nameOfRetiredType);
     void logTimeStamp(bool inFont);

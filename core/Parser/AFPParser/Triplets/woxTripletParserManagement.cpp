@@ -127,6 +127,10 @@ void woxTripletParser::objectDateAndTimeStampTriplet() {
     if (stampType("retired time stamp type")) logTimeStamp(false);
 }
 
+void woxTripletParser::universalDateAndTimeStampTriplet() {
+    log("Universal Date and Time Stamp");
+}
+
 void woxTripletParser::objectDateAndTimeStampTriplet_Foca() {
     validateIDAndLength(TripletId::ObjectDateAndTimeStamp, 17, "Object Date and Time Stamp");
     log("Object Date and Time Stamp (FOCA)");

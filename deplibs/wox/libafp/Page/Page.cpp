@@ -79,6 +79,7 @@ void Page::addPTXNoOperation(NoOperation* comment) {
 
 void Page::addImage(Image* image) {
     text_.reset();
+    graphics_.reset();
     if (accepts(image, "addImage", "image")) addImage2(image);
 }
 
@@ -86,11 +87,13 @@ void Page::addGraphicObject(GOCA* graphics) {
     if (!accepts(graphics, "addGraphicObject", "Graphics Object")) return;
     text_.reset();
     addChild(graphics);
+    graphics_ = graphics;
 }
 
 void Page::includeObject(IncludeObject* include) {
     if (!accepts(include, "IncludeObject", "include Object")) return;
     text_.reset();
+    graphics_.reset();
     if (const char* objection = outputProfile().isIS2() ? interchangeObjection(*include) : nullptr) {
         _ao_logWarning(objection);
         return;
@@ -100,7 +103,9 @@ void Page::includeObject(IncludeObject* include) {
 }
 
 void Page::addNoOperation(NoOperation* comment) {
-    if (accepts(comment, "addNoOperation", "no operation")) addChild(comment);
+    if (!accepts(comment, "addNoOperation", "no operation")) return;
+    graphics_.reset();
+    addChild(comment);
 }
 
 void Page::addTaglogicalElement(TagLogicalElement* element) {
@@ -108,6 +113,7 @@ void Page::addTaglogicalElement(TagLogicalElement* element) {
     if (outputProfile().isIS2()) {
         _ao_logWarning("Tag Logical Element(TLE) not allowed for MODCA-IS2 AFP Compliance. Ignoring the TLE");
     } else {
+        graphics_.reset();
         addChild(element);
     }
 }
@@ -115,7 +121,10 @@ void Page::addTaglogicalElement(TagLogicalElement* element) {
 void Page::addStructuredField(StructuredField* field, Position position) {
     if (!field || !accepts(field, "addStructuredField", "structured field")) return;
     // The field may paint, so text that follows it must not be drawn before it.
-    if (position == Position::Back) text_.reset();
+    if (position == Position::Back) {
+        text_.reset();
+        graphics_.reset();
+    }
     placeChild(field, position);
 }
 

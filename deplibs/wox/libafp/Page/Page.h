@@ -13,7 +13,9 @@ class IncludeObject;
 class PresentationText;
 
 /// A MO:DCA page, written once. Its content stands in the order added. Texts and rules in a row share one
-/// presentation text object, which anything else that draws closes. Null arguments are ignored.
+/// presentation text object, which anything else that draws closes. A graphics object stays open to more orders
+/// until anything but text and rules is added after it: orders added to it then draw beneath those, and only its
+/// writer can tell whether that changes the page. Null arguments are ignored.
 class Page : public wox::Page {
 public:
     Page(const char* name, const Descriptor::Measures& page, const Descriptor::Measures& text);
@@ -23,6 +25,8 @@ public:
     ActiveEnvironmentGroup* getActiveEnvironmentGroup() const { return environment_; }
     /// The open one, or null.
     PresentationText* getPresentationText() const { return text_; }
+    /// The graphics object added last while no more than text and rules followed it; null otherwise.
+    GOCA* getOpenGraphicObject() const { return graphics_; }
 
     // These take what they need from the item at once, so it may be changed and added again.
     void addText(wox::Text* text) override;
@@ -40,7 +44,10 @@ public:
     /// IS/2 takes none.
     void addTaglogicalElement(TagLogicalElement* element);
     void addStructuredField(StructuredField* field, Position position);
-    void addSFIList(SFIList* fields) { addChild(fields); }
+    void addSFIList(SFIList* fields) {
+        graphics_.reset();
+        addChild(fields);
+    }
 
     int initialize() override;
     int finalize() override;
@@ -52,6 +59,7 @@ private:
 
     Ref<ActiveEnvironmentGroup> environment_;
     Ref<PresentationText> text_;
+    Ref<GOCA> graphics_;
     bool hasText_ = false;
     bool written_ = false;
 };

@@ -128,7 +128,10 @@ cmap6 woxTTFCMapParser::readCmap6(woxTTFReader& reader, uint32_t length) {
     if (length < 4) raiseTrueTypeError(reader.fontName(), "Invalid CMAP Sub Table");
     cmap6 map;
     map.firstCode = reader.u16();
-    map.glyphIdArray = readShorts(reader, reader.u16());
+    // Producers cut the array short of its count; the codes beyond what the subtable holds have no glyph.
+    constexpr int64_t kHeader = 10;
+    const size_t count = reader.u16();
+    map.glyphIdArray = readShorts(reader, std::min(count, trailingEntries(reader, int64_t{length} - kHeader)));
     return map;
 }
 

@@ -436,11 +436,21 @@ void woxTTFParser::readTableDirectory() {
     woxTTFReader reader = font_;
     reader.seek(0);
     directory_ = woxTTFUtils::readTableDirectory(reader);
+    const auto beyondTheEnd = [&](const sfnt_table& table) {
+        return uint64_t{table.offset} + table.length > font_.bytes().size();
+    };
     for (const sfnt_table& table : directory_.tables) {
-        if (uint64_t{table.offset} + table.length > font_.bytes().size()) {
-            raise(formatText("Table %s lies beyond the end of the file", table.tag.data()));
+        if (!beyondTheEnd(table)) continue;
+        // A program that a PDF embeds is read as its readers read it: a directory entry beyond the data, which
+        // producers leave behind when they drop tables, is none, and only a table that is needed and missing fails.
+        if (!embeddedInPDF_) raise(formatText("Table %s lies beyond the end of the file", table.tag.data()));
+        if (logWants(LogFlag::Detail)) {
+            getLogStream()->logInfo("Warning! A table of the directory lies beyond the end of the font. Name:%s",
+                                    orEmpty(getName()));
         }
     }
+    std::erase_if(directory_.tables, beyondTheEnd);
+    directory_.numTables = static_cast<uint16_t>(directory_.tables.size());
     if (!tracing()) return;
     getLogStream()->log("\n\t\tTable Information");
     for (size_t i = 0; i < directory_.tables.size(); ++i) {
@@ -677,6 +687,18 @@ tt_post_table woxTTFParser::readPostTable() {
     case kPostOwnNames:
     case kPostNoNames: break;
     default:
+        // The glyphs of a program that a PDF embeds are reached by its codes, not by these names: its readers draw
+        // it whatever the version says.
+        if (embeddedInPDF_) {
+            if (logWants(LogFlag::Detail)) {
+                getLogStream()->logInfo(
+                    "Warning! Unknown Post Table Version: 0x%08X, read as one without names. "
+                    "File Name:%s",
+                    post.version, orEmpty(getName()));
+            }
+            post.version = kPostNoNames;
+            break;
+        }
         if (logWants(LogFlag::Detail)) {
             getLogStream()->logInfo("Error! Unknown Post Table Version: 0x%08X. File Name:%s", post.version,
                                     orEmpty(getName()));
@@ -751,9 +773,12 @@ std::string woxTTFParser::rawValue(uint16_t bufferLength, uint16_t platformID, u
     if (const uint16_t format = reader.u16(); format != 0 && logWants(LogFlag::Detail)) {
         getLogStream()->logInfo("Warning! Expecting Zero. Unexpected value:%d.", format);
     }
-    const uint16_t count = reader.u16();
+    constexpr uint64_t kRecordSize = 12;
+    uint16_t count = reader.u16();
     const uint16_t stringOffset = reader.u16();
-    reader.requireRecords(count, 12);
+    // The names of a program that a PDF embeds may be missing, and so may those that its table cannot hold.
+    if (embeddedInPDF_) count = static_cast<uint16_t>(std::min<uint64_t>(count, reader.remaining() / kRecordSize));
+    reader.requireRecords(count, kRecordSize);
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t platform = reader.u16(), encoding = reader.u16(), language = reader.u16(), name = reader.u16();
         uint16_t length = reader.u16();

@@ -81,7 +81,7 @@ TEST(Run, EndsWithAFailingStatusOnlyForAMistake) {
         EXPECT_EQ(converter.run({answer}).status, 0) << answer;
     }
     const test::ProcessResult encrypted = converter.run({"-epwd:secret"});
-    EXPECT_THAT(encrypted.out + encrypted.err, HasSubstr("Encrypted Password: 46D35E59-9254"));
+    EXPECT_THAT(encrypted.out + encrypted.err, HasSubstr("Encrypted Password: v2:"));
     const std::string input = test::readFile(test::samplePath("letter.afp"));
     for (const std::vector<std::string>& mistake : {std::vector<std::string>{"-nosuchoption"}, {"-TIFF", "-HUFFMAN"}}) {
         const test::ProcessResult result = converter.convert(input, mistake);

@@ -628,6 +628,44 @@ TEST_F(AFPRoundTrip, KeepsTheCodePointsOfTextInTheCodePageOfItsFont) {
     EXPECT_EQ(presentedCodePoints(toAFP(document(page))), codePoints);
 }
 
+/// A title set 2 units closer than its font sets it, with spaces as wide as the font's own (SVI X'FFFF'), and a line
+/// after it at the font's spacing again.
+std::string spacedTitlePage() {
+    const std::string title = ebcdic("A TITLE OF FOUR"), line = ebcdic("AND THE WORDS AFTER IT");
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(100) + hex("04D3") + u16(200) +
+                                  hex("04C5 FFFF 05C3 0002 01") + u8(title.size() + 2) + hex("DB") + title +
+                                  hex("05C3 0000 00 04C7") + u16(100) + hex("04D3") + u16(300) + u8(line.size() + 2) +
+                                  hex("DA") + line;
+    const std::string run =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return document(enclosed(FieldId::BeginPage, "P1", environment() + run));
+}
+
+TEST_F(AFPRoundTrip, KeepsTheFontsSpaceAndANegativeAdjustmentBetweenCharacters) {
+    const std::string input = spacedTitlePage();
+    Converter direct;
+    ASSERT_EQ(direct.convert(input, {"-PDF"}).status, 0);
+    const auto expected = boxedWords(direct.onlyOutput());
+    ASSERT_EQ(expected.size(), 9u);
+
+    const auto fields = toAFP(input);
+    for (const std::string& increment : sequencesOf(fields, 0xC4)) EXPECT_EQ(increment, hex("FFFF"));
+    const auto adjustments = sequencesOf(fields, 0xC2);
+    ASSERT_EQ(adjustments.size(), 2u);
+    EXPECT_GT(adjustments[0].substr(0, 2), hex("0000"));
+    EXPECT_EQ(adjustments[0].substr(2), hex("01")) << "the decrement";
+    EXPECT_EQ(adjustments[1], hex("0000 00"));
+
+    backToPDF();
+    const auto read = boxedWords(pdf);
+    ASSERT_EQ(read.size(), expected.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].first, expected[i].first);
+        EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
+        EXPECT_NEAR(read[i].second[2], expected[i].second[2], 0.5) << read[i].first;
+    }
+}
+
 TEST_F(AFPRoundTrip, LeavesOutTheImagesThatAreNoLargerThanTheSkipSize) {
     // The sample has four images of 403 by 301 pels.
     ASSERT_EQ(converter.run({"-AFP", "-ll:1", "-sis:403,301", samplePath("images.afp")}).status, 0);

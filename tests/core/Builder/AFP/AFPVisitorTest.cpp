@@ -200,6 +200,49 @@ TEST_F(AFPOutput, WritesEveryCharacterOfATwoByteRunByItsWidths) {
     EXPECT_EQ(test::presentedCodePoints(fields).size(), 4u);
 }
 
+// Presentation text that leaves the space to the font (SVI X'FFFF') must not set one of 32,767 units instead.
+TEST_F(AFPOutput, LeavesTheSpaceToTheFontWhereTheInputDoesInEveryWriter) {
+    const struct {
+        const char* fidelity;
+        bool widths;
+    } cases[] = {{"Text", false}, {"Char", true}, {"OChar", false}, {"OChar", true}};
+    for (const auto& [fidelity, widths] : cases) {
+        SCOPED_TRACE(std::string(fidelity) + (widths ? " with widths" : ""));
+        theIni().setTextPresentationFidelity(fidelity);
+        woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};
+        woxAFPFont font("C0TEST00", "T1TEST00");
+        font.setHeight(100);
+        font.setPhysicalFileName(100, nullptr, "C0TEST00", "T1TEST00", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 tagWOX_PHYSICAL_FONT_FILE_NAME::Origin::Mapped);
+        if (widths) {
+            auto header = std::make_unique<de::tarn::ips::FontHeader>();
+            header->setWidthExcept({de::tarn::ips::_WidthExcept{0, 0xFF, 1}});
+            header->setWidthArrayExists(true);
+            font.setFontResource(std::make_unique<de::tarn::ips::FontResource>());
+            font.getFontResource()->setHeader(std::move(header));
+        }
+        woxTextObject run{theIni()};
+        run.setAfpFont(&font);
+        run.setText("AB CD");
+        run.setTextLen(5);
+        run.setOrgBytes(woxBytes{'A', 'B', ' ', 'C', 'D'});
+        run.setUnitsPerInch(240);
+        run.setAbsolutePos(100, 200);
+        run.setIAbsolute(true);
+        run.setBAbsolute(true);
+        run.setIAxisRot(0);
+        run.setBAxisRot(90);
+        run.setVariableSpaceIncrement(woxTextObject::kIncrementNotSet);
+        const auto fields = write(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(&run); });
+        ASSERT_EQ(test::presentedCodePoints(fields).size(), widths ? 4u : 5u);
+        for (const std::string& increment : test::sequencesOf(fields, 0xC4)) EXPECT_EQ(increment, test::hex("FFFF"));
+        // Within an inch of the start, as the five characters of ten points are.
+        for (const std::string& move : test::sequencesOf(fields, 0xC6)) {
+            EXPECT_LT(static_cast<uint8_t>(move[0]) << 8 | static_cast<uint8_t>(move[1]), 2 * 1440);
+        }
+    }
+}
+
 // A raster font has glyphs of one size: text of another that it has no resources for is not written, but told of.
 TEST_F(AFPOutput, TellsOfTextInARasterFontThatHasNoResourcesAtItsSize) {
     woxAFPVisitor visitor{theIni(), woxStatistic::outputCounts()};

@@ -497,4 +497,27 @@ TEST(ASCIIOutput, KeepsEachLineOfLineDataInARowOfItsOwnWhateverTheLongestRecord)
     }
 }
 
+// A double or triple space of the carriage control leaves one or two blank lines, as on paper; an overprint of the same
+// letters leaves the line as it was. Lines set closer than a point apart, as a page of long records sets them, too.
+TEST(ASCIIOutput, KeepsTheBlankLinesThatTheCarriageControlOfLineDataLeaves) {
+    for (const size_t longest : {10, 120}) {
+        SCOPED_TRACE(longest);
+        const std::string spool =
+            "1FIRST\n SECOND\n0FOURTH\n-LAST " + std::string(longest, 'X') + "\n EIGHTH\n+EIGHTH\n NINTH\n";
+        Converter converter;
+        const std::string ini = converter.dir.write("lines.ini", lineDataIni());
+        const ProcessResult result = converter.convert(spool, {"-if:" + ini}, "report.txt");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        std::vector<std::string> lines;
+        std::istringstream text(readFile(converter.onlyOutput()));
+        for (std::string line; std::getline(text, line) && !line.starts_with("- Page");) {
+            const size_t first = line.find_first_not_of(' ');
+            lines.push_back(first == std::string::npos ? ""
+                                                       : line.substr(first, line.find_last_not_of(' ') - first + 1));
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{"FIRST", "SECOND", "", "FOURTH", "", "",
+                                                   "LAST " + std::string(longest, 'X'), "EIGHTH", "NINTH"}));
+    }
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@
 #include "tests/support/Process.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 class IndexWriters : public test::PoolTest {
 protected:
@@ -98,7 +102,43 @@ TEST_F(IndexWriters, SinglePageCsvGivesEachPageItsOwnFile) {
 
     EXPECT_EQ(fileBy<woxSPCSVIndexImplementor>(),
               "PAGE_GROUP_NAME;PAGE_NAME;FILE_NAME;FILE_SIZE;PAGE_COUNT;INDEX\r\n"
-              "G;;;0;3;g=0\r\n;P1;one,1.pdf;3;1;a=1\r\n;P2;FILE_NAME;0;1;b=2\r\n;P3;three.pdf;0;1;c=3\r\n");
+              "G;;;0;3;g=0\r\n;P1;\"one,1.pdf\";3;1;a=1\r\n;P2;FILE_NAME;0;1;b=2\r\n;P3;three.pdf;0;1;c=3\r\n");
+}
+
+// An index value must shift no column for any CSV reader, and no spreadsheet may take one for a formula.
+TEST_F(IndexWriters, CsvQuotesEveryValueThatCouldLeaveItsField) {
+    const struct {
+        const char* value;
+        const char* field;
+    } cases[] = {
+        {"=1+1,\"", "\"k==1+1,\"\"\""},
+        {"Smith; John", "\"k=Smith; John\""},
+        {"two\r\nlines", "\"k=two\r\nlines\""},
+        {"-12.50", "k=-12.50"},
+        {"plain", "k=plain"},
+    };
+    theIni().setIndexRecordStructure("PAGE_NAME;INDEX;FILE_TYPE");
+    for (const auto& c : cases) addPage("P").addIndex("k", c.value);
+    addPage("@SUM(A1)").addIndex("k", "v");
+    const std::string csv = fileBy<woxCSVIndexImplementor>();
+    for (const auto& c : cases) EXPECT_THAT(csv, HasSubstr(";" + std::string(c.field) + ";PDF\r\n")) << c.value;
+    EXPECT_THAT(csv, HasSubstr("\r\n\"'@SUM(A1)\";k=v;PDF\r\n"));
+
+    // Python's reader, as a spreadsheet would, finds three columns in every row and each value whole.
+    const std::string rows =
+        test::outputOf({"python3", "-c",
+                        "import csv, io, sys\n"
+                        "for row in list(csv.reader(io.StringIO(sys.stdin.read(), newline=''), delimiter=';'))[1:]:\n"
+                        "    print(len(row), row[0], row[1].replace('\\r\\n', ' '))"},
+                       csv);
+    EXPECT_EQ(rows, "3 P k==1+1,\"\n3 P k=Smith; John\n3 P k=two lines\n3 P k=-12.50\n3 P k=plain\n3 '@SUM(A1) k=v\n");
+}
+
+// A template that quotes a keyword itself keeps its quotation marks: only those of the value are doubled.
+TEST_F(IndexWriters, CsvDoesNotQuoteAKeywordTwice) {
+    theIni().setIndexRecordStructure("FILE_TYPE,\"PAGE_NAME\",\"INDEX\",PAGE_COUNT");
+    addPage("P").addIndex("k", "say \"hi\", then go");
+    EXPECT_THAT(fileBy<woxCSVIndexImplementor>(), HasSubstr("\r\nPDF,\"P\",\"k=say \"\"hi\"\", then go\",1\r\n"));
 }
 
 TEST_F(IndexWriters, XmlGivesEveryTextBackUnchanged) {

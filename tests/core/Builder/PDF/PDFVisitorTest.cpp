@@ -439,8 +439,10 @@ TEST_F(PDFOutput, EncryptsWithTheKeyLengthAndPermissionsOfTheSettings) {
         const char* setting;
         const char* revision;
     };
-    for (const Case& c : {Case{"owner,user,40,1|3", "R = 2"}, Case{"owner,user,128,1|3", "R = 3"}}) {
+    for (const Case& c : {Case{"owner,user,40,1|3", "R = 2"}, Case{"owner,user,128,1|3", "R = 4"},
+                          Case{"owner,user,256,1|3", "R = 6"}, Case{"owner,user,,1|3", "R = 6"}}) {
         SCOPED_TRACE(c.setting);
+        theIni().resetPDFSecurity();
         theIni().loadPDFSecurityOptions(c.setting);
         woxPDFVisitor visitor{theIni(), woxStatistic::outputCounts()};
         auto text = placedRun(240, 480);

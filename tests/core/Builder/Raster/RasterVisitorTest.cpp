@@ -286,6 +286,72 @@ TEST_F(RasterOutput, BilevelPagesDrawThinColouredLinesSolidAndKeepTheShadeOfWide
     std::filesystem::remove(path);
 }
 
+// A white letter on a mid-tone band, as a table's blue heading has it, would stand on the band's half-and-half
+// dither, among dots as thin as its strokes: it is knocked out whole and edged in black where it meets the band.
+TEST_F(RasterOutput, WhiteTextOnAShadedBandOfABilevelPageStaysReadable) {
+    theIni().setOutputFormat("TIFF");
+    theIni().setFormatType("G4");
+    theIni().setPageResolution(200);
+    characterSet->setCharSetFound(false);  // drawn in the substitute font
+    // Whether each pixel of the page is black, row by row.
+    const auto pageOf = [&](bool onBand) {
+        woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
+        woxLineObject band({240, 480}, 72, 960, 0, true);
+        band.setIAbsolute(true);
+        band.setBAbsolute(true);
+        band.setFGColorSpace(woxColorSpace::RGB);
+        band.setForeColor(0x4F81BD);
+        auto text = placedRun(300, 534);
+        text->setCurrentFontHeight(100);
+        if (onBand) {
+            text->setFGColorSpace(woxColorSpace::SOCA);
+            text->setForeColor(woxOCAColor::White);
+        }
+        const std::string path = writePages(visitor, 1, [&](woxVisitor& v) {
+            if (onBand) v.writeLineObject(&band);
+            v.writeTextObject(text.get());
+        });
+        std::istringstream in(test::outputOf({"convert", path + "[0]", "-compress", "none", "pbm:-"}));
+        std::filesystem::remove(path);
+        std::string magic;
+        int width = 0, height = 0;
+        in >> magic >> width >> height;
+        std::vector<std::vector<bool>> black(static_cast<size_t>(height),
+                                             std::vector<bool>(static_cast<size_t>(width)));
+        for (auto& row : black) {
+            for (size_t x = 0; x < row.size(); ++x) {
+                int bit = 0;
+                in >> bit;
+                row[x] = bit != 0;
+            }
+        }
+        return black;
+    };
+    // Where the letters are: the ink of the same text drawn black on white.
+    const auto letters = pageOf(false), onBand = pageOf(true);
+    ASSERT_EQ(letters.size(), onBand.size());
+    int letterPixels = 0, knockedOut = 0, edgePixels = 0, edgedBlack = 0;
+    for (size_t y = 1; y + 1 < letters.size(); ++y) {
+        for (size_t x = 1; x + 1 < letters[y].size(); ++x) {
+            if (letters[y][x]) {
+                ++letterPixels;
+                knockedOut += !onBand[y][x];
+                continue;
+            }
+            bool beside = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) beside = beside || letters[y + dy][x + dx];
+            }
+            if (!beside) continue;
+            ++edgePixels;
+            edgedBlack += onBand[y][x];
+        }
+    }
+    ASSERT_GT(letterPixels, 100);
+    EXPECT_GT(knockedOut, letterPixels * 9 / 10);
+    EXPECT_GT(edgedBlack, edgePixels * 3 / 4);
+}
+
 /// The black pixels of an image, as rows of '#' and '.' around the smallest box that holds them, and its corner.
 TEST_F(RasterOutput, AnOutlineFontConvertedAgainForNewGlyphsDrawsThemFromTheNewFile) {
     // The second run adds a glyph after the font was converted for the first, so the font is converted again to the
@@ -415,6 +481,56 @@ TEST_F(RasterCharacterSet, WithoutARecordOfItsCharactersTheTextFails) {
     EXPECT_THAT(test::messageThrownBy([&] { visitor.writeTextObject(made.get()); }), HasSubstr("E095"));
     visitor.setExceptionProcess(true);
     visitor.cleanup();
+}
+
+/// A character set of 300 pels to the inch whose one glyph is a grid of strokes one pel wide, four pels apart: six
+/// stems and six bars, each at another offset from the pixels of a page of 200 or 240 dpi.
+class FinerCharacterSet : public RasterOutput {
+protected:
+    FinerCharacterSet() {
+        theIni().setFormatType("PNG");
+        std::vector<std::string> grid;
+        for (int row = 0; row <= 20; ++row) grid.push_back(row % 4 ? "#...#...#...#...#...#" : std::string(21, '#'));
+        test::AfpFontBuilder font = test::AfpFontBuilder::raster("C0H20000", {{"LA020000", 24, grid, "A"}});
+        font.resolution = 300;
+        load(font);
+    }
+
+    /// The most separate runs of ink on one row, and on one column, of the text drawn at the resolution.
+    std::pair<size_t, size_t> strokesAt(int resolution) {
+        theIni().setPageResolution(resolution);
+        auto made = run("\xC1", "A");
+        made->setIAbsolute(true);
+        made->setBAbsolute(true);
+        made->setAbsolutePos(240, 480);
+        made->setIAxisRot(0);
+        made->setBAxisRot(90);
+        made->setCurrentFontHeight(100);
+        made->fillCodePageUsedChar();
+        woxRasterVisitor visitor{theIni(), woxStatistic::outputCounts()};
+        const Ink ink = inkOf(writePages(visitor, 1, [&](woxVisitor& v) { v.writeTextObject(made.get()); }));
+        const auto runs = [](const std::string& line) {
+            size_t count = 0;
+            for (size_t i = 0; i < line.size(); ++i) count += line[i] == '#' && (i == 0 || line[i - 1] != '#');
+            return count;
+        };
+        size_t acrossRows = 0, acrossColumns = 0;
+        for (const std::string& row : ink.rows) acrossRows = std::max(acrossRows, runs(row));
+        for (size_t x = 0; !ink.rows.empty() && x < ink.rows.front().size(); ++x) {
+            std::string column;
+            for (const std::string& row : ink.rows) column += row[x];
+            acrossColumns = std::max(acrossColumns, runs(column));
+        }
+        return {acrossRows, acrossColumns};
+    }
+};
+
+// Sampled one pixel to a cell, a glyph drawn smaller than its bitmap loses every stroke that falls between the
+// samples: the stem of an i or an l, the bar of an f or a T.
+TEST_F(FinerCharacterSet, KeepsEveryStrokeOneCellWideWhenDrawnBelowItsResolution) {
+    for (const int resolution : {200, 240, 300}) {
+        EXPECT_EQ(strokesAt(resolution), std::make_pair(size_t{6}, size_t{6})) << resolution;
+    }
 }
 
 /// Each way of drawing AFP text places its characters by the text's spacing, as the other outputs do.

@@ -172,6 +172,17 @@ TEST_F(FontMetric, AFailedWriteRaisesE075AndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "C0FULL.qfm")));
 }
 
+// The metric directory may be shared: a link planted at a metric's name leads nowhere.
+TEST_F(FontMetric, ReplacesALinkAtItsNameAndLeavesWhatItLeadsToAlone) {
+    const test::TempDir elsewhere;
+    const std::string victim = elsewhere.write("victim", "precious");
+    std::filesystem::create_symlink(victim, dir / "C0H200A0.qfm");
+    ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10500").get(), nullptr, theIni()), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "C0H200A0.qfm"));
+    EXPECT_EQ(test::readFile(victim), "precious");
+    EXPECT_NE(woxQFMParser(theIni()).parse("C0H200A0"), nullptr);
+}
+
 TEST_F(FontMetric, ReaderRefusesFilesThatAreShorterThanTheyClaim) {
     ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10500").get(), nullptr, theIni()), 0);
     ASSERT_EQ(font.checkAndWriteQFM("C0H200A0", codePage("T1V10037").get(), nullptr, theIni()), 0);

@@ -41,7 +41,8 @@ TEST_F(FormatDetection, JudgesByTheFirstBytes) {
         {"<xml> <HTML>", "html"},
         {"text <XML>", "xml"},
         {"<?xml version", ""},
-        {"\n<html>", "pcx"},
+        {"\n<html>", "html"},
+        {hex("0A 05 01 08") + "<html>", "pcx"},
         {std::string(1020, ' ') + "<html>", ""},
         {"a" + hex("00") + "<html>", ""},
     };

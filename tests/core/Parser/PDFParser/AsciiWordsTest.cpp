@@ -145,6 +145,28 @@ TEST(AsciiWords, StayApartWhereTheCharacterSpacingOfAStringPartsThem) {
     EXPECT_EQ(test::linesOfWords(test::readFile(converter.onlyOutput())), lines);
 }
 
+// A kerning pulls a glyph back under the one before it, by a few hundredths of the size: the word goes on, however
+// the cells of the grid fall. A gap of a space's width parts two words.
+TEST(AsciiWords, StayWholeWhereAKerningPullsAGlyphBack) {
+    struct Case {
+        const char* shown;
+        const char* line;
+    };
+    const Case cases[] = {{"[(T)87(e)11(xt1)] TJ", "Text1"},
+                          {"[(W)80(A)60(VE)] TJ", "WAVE"},
+                          {"[(TA)120(SK INFORMA)110(TION)] TJ", "TASK INFORMATION"},
+                          {"[(two)-280(words)] TJ", "two words"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const test::Converter converter;
+        const std::string pdf =
+            test::PdfText::helveticaLetterPage("F1", std::string("BT /F1 18 Tf 72 700 Td ") + c.shown + " ET").text();
+        const test::ProcessResult result = converter.convert(pdf, {"-ASCII"}, "kerned.pdf");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(test::linesOfWords(test::readFile(converter.onlyOutput())), std::vector<std::string>{c.line});
+    }
+}
+
 // Words of a scanned page, each a string of its own, lie along lines a little off the axes of the page, turned either
 // way. They read along their lines, not down the columns that the words of a table make.
 TEST(AsciiWords, ReadAlongLinesTurnedALittleOffARightAngle) {

@@ -415,6 +415,62 @@ TEST(EmbeddedFonts, ATrueTypeProgramWhoseOS2TableIsShorterThanItsVersionIsEmbedd
     });
 }
 
+constexpr uint32_t kUnknownPlatform = 9;
+
+/// The place in the program of the cmap subtable of the platform and encoding.
+size_t cmapSubtable(const std::string& program, uint16_t platform, uint16_t encoding) {
+    const size_t cmap = bigEndianAt(program, tableRecord(program, "cmap") + 8);
+    const size_t count = bigEndianAt(program, cmap) & 0xFFFF;
+    for (size_t record = cmap + 4; record < cmap + 4 + 8 * count; record += 8) {
+        if (bigEndianAt(program, record) == (uint32_t{platform} << 16 | encoding)) {
+            return cmap + bigEndianAt(program, record + 4);
+        }
+    }
+    throw std::runtime_error("no such cmap subtable");
+}
+
+// Subsets of other producers that the readers of PDF files draw, damage and all: a post table of a version that none
+// knows, a directory that lists a table beyond the data, a Macintosh cmap whose count reaches past its subtable, and a
+// name table that counts more names than it holds.
+TEST(EmbeddedFonts, ATrueTypeProgramThatReadersDrawDespiteItsDamageIsEmbeddedAgain) {
+    struct Case {
+        const char* name;
+        void (*change)(std::string& program);
+    };
+    const Case cases[] = {
+        {"post version",
+         [](std::string& program) {
+             putBigEndian(program, bigEndianAt(program, tableRecord(program, "post") + 8), 0x03000000, 4);
+         }},
+        {"table beyond the data",
+         [](std::string& program) { putBigEndian(program, tableRecord(program, "FFTM") + 8, 0x7FFFFF00, 4); }},
+        {"cmap count",
+         [](std::string& program) {
+             // The Macintosh subtable alone, as such subsets have it.
+             const size_t cmap = bigEndianAt(program, tableRecord(program, "cmap") + 8);
+             const size_t mac = cmapSubtable(program, 1, 0);
+             for (size_t record = cmap + 4; record < cmap + 4 + 8 * (bigEndianAt(program, cmap) & 0xFFFF);
+                  record += 8) {
+                 if (bigEndianAt(program, record) >> 16 != 1) putBigEndian(program, record, kUnknownPlatform, 2);
+             }
+             putBigEndian(program, mac + 8, 0xFFFF, 2);
+         }},
+        {"name count",
+         [](std::string& program) {
+             putBigEndian(program, bigEndianAt(program, tableRecord(program, "name") + 8) + 2, 0xFFFF, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onEveryPDFRoad(pageWithChangedTrueType(c.change), [&](const ConvertedPage& page) {
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.said, Not(ContainsRegex(kErrorE1)));
+            EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+            EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+        });
+    }
+}
+
 // A program whose names can be read but whose glyphs cannot is found out only as its font is made: the file must
 // still be written whole, in the standard font that stands in.
 TEST(EmbeddedFonts, ATrueTypeProgramFoundUnusableWhileItsFontIsMadeLeavesTheFileWhole) {

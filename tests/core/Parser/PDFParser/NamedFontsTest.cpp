@@ -337,3 +337,30 @@ TEST(NamedFonts, KeepEachGlyphWhereTheInputPlacesItInTheFaceThatTheMappingGives)
 }
 
 }  // namespace
+
+namespace {
+
+// Producers that write text of two bytes in a font of one put a code 0 before each letter. The font names no glyph
+// for it and gives it no width, so the page shows nothing there: no character stands in for it on any road.
+TEST(NamedFonts, ACodeThatNamesNoGlyphShowsNothingOnTheRoadsOfText) {
+    const std::string input =
+        test::PdfText::helveticaLetterPage("F1", "BT /F1 20 Tf 72 700 Td (\\000D\\000E\\000F) Tj ET").text();
+    for (const char* road : {"-PDF", "-AFP", "-ASCII", "-HTML"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, {road}, "codes.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        std::string output = converter.onlyOutput();
+        if (std::string_view(road) == "-AFP") {
+            std::filesystem::create_directories(converter.dir / "back");
+            ASSERT_EQ(converter.run({"-PDF", "-op:" + converter.dir / "back", output}).status, 0);
+            output = converter.dir / "back/codes.pdf";
+        }
+        const std::string text = std::string_view(road) == "-HTML" ? test::spansOf(test::readFile(output)).at(0)
+                                 : output.ends_with(".pdf")        ? test::outputOf({"pdftotext", output, "-"})
+                                                                   : test::readFile(output);
+        EXPECT_EQ(test::sortedWordsOf(text), std::vector<std::string>{"DEF"});
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 
 namespace {
 
@@ -121,6 +124,76 @@ TEST_F(Shadings, SmallTilingCellsMakeOneAreaOverTheTiledRegion) {
         EXPECT_EQ(areas[0]->getFGColorSpace(), woxGraphicObject::woxColorSpace::Pattern);
         // The tiles' own content is not drawn.
         EXPECT_EQ(countOf(GraphObjectType::Line), 0);
+    }
+}
+
+TEST_F(Shadings, TheAreaOfSmallTilingCellsHoldsWhatTheTilesPaint) {
+    // A row of cells 8 points high over a rule 2 points high, and a cell moved off the origin, as dotted rules and
+    // tables of drawing programs have them: the area must hold the rule, which the tiles paint only where it is.
+    struct Case {
+        const char* name;
+        const char* pattern;
+        const char* fill;
+        _BBox painted;  ///< Counted down from the top of the page, 200 points high.
+    };
+    const Case cases[] = {
+        {"one row", "/BBox [0 0 8 8] /XStep 8 /YStep 8", "20 100 60 2 re f", {{20, 98}, {80, 100}}},
+        {"moved cell",
+         "/BBox [0 0 8 8] /XStep 8 /YStep 8 /Matrix [1 0 0 1 3 5]",
+         "20 100 60 2 re f",
+         {{20, 98}, {80, 100}}},
+        {"stroked rule",
+         "/BBox [0 0 8 8] /XStep 8 /YStep 8",
+         "/Pattern CS /P1 SCN 1 w 20 150 m 90 150 l S",
+         {{20, 49.5F}, {90, 50.5F}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfPageFile file;
+        file.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /Resources << >> " + std::string(c.pattern),
+                       "0 g 0 0 8 4 re f");
+        ASSERT_TRUE(
+            parse("row.pdf", file.text("/Pattern << /P1 5 0 R >>", std::string("/Pattern cs /P1 scn ") + c.fill)));
+        const std::vector<woxAreaObject*> areas = rasterisedAreas();
+        ASSERT_EQ(areas.size(), 1U);
+        EXPECT_LE(areas[0]->getMinPoint().x, c.painted.min.x);
+        EXPECT_LE(areas[0]->getMinPoint().y, c.painted.min.y);
+        EXPECT_GE(areas[0]->getMaxPoint().x, c.painted.max.x);
+        EXPECT_GE(areas[0]->getMaxPoint().y, c.painted.max.y);
+        // No more than the tiles that reach the painted box: a cell beyond it on every side.
+        EXPECT_GE(areas[0]->getMinPoint().x, c.painted.min.x - 8);
+        EXPECT_GE(areas[0]->getMinPoint().y, c.painted.min.y - 8);
+        EXPECT_LE(areas[0]->getMaxPoint().x, c.painted.max.x + 8);
+        EXPECT_LE(areas[0]->getMaxPoint().y, c.painted.max.y + 8);
+    }
+}
+
+// A rule stroked with a pattern of black cells, one row of tiles high, as a spreadsheet program draws the rules of
+// its tables: every coded road shows it where the page has it.
+TEST(TilingPatterns, ARuleStrokedWithAPatternShowsOnEveryCodedRoad) {
+    PdfPageFile file;
+    file.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /Resources << >> /BBox [0 0 8 8] /XStep 8 /YStep 8",
+                   "0 g 0 0 8 8 re f");
+    const std::string input =
+        file.text("/Pattern << /P1 5 0 R >>", "/Pattern CS /P1 SCN 2 w 20 150 m 180 150 l S 0 g 20 60 160 2 re f");
+    const test::TempDir dir;
+    const test::GreyPage original = test::greyPdfPageOf(dir.write("input.pdf", input));
+    ASSERT_FALSE(test::inkedSquares(original).empty());
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4", "-pr:72"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "rule.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        std::string output = converter.onlyOutput();
+        if (road.front() == "-AFP") {
+            std::filesystem::create_directories(converter.dir / "back");
+            ASSERT_EQ(converter.run({"-PDF", "-op:" + converter.dir / "back", output}).status, 0);
+            output = converter.dir / "back/rule.pdf";
+        }
+        const test::GreyPage page =
+            output.ends_with(".pdf") ? test::greyPdfPageOf(output) : test::greyPictureOf(output);
+        EXPECT_EQ(test::lostSquares(original, page), 0);
     }
 }
 

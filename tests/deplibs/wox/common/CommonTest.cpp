@@ -112,7 +112,45 @@ TEST(PendingFile, GetsItsNameOnlyWhenComplete) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"new.pdf", "out.pdf"}));
 }
 
-TEST(PendingFile, WritesALinkOrADeviceInPlaceAndTellsWhyItFailed) {
+// Whoever may write into an output directory must not make a run write a file elsewhere.
+TEST(PendingFile, ReplacesALinkAtItsNameAndLeavesWhatItLeadsToAlone) {
+    const test::TempDir dir, elsewhere;
+    const std::string victim = elsewhere.write("victim", "precious");
+    elsewhere.write("folder/kept", "kept");
+    const struct {
+        const char* what;
+        std::string target;
+    } cases[] = {
+        {"a file", victim},
+        {"a file that is not there", elsewhere / "planted"},
+        {"a directory", elsewhere / "folder"},
+    };
+    for (const auto& link : cases) {
+        SCOPED_TRACE(link.what);
+        const std::string path = dir / "out.pdf";
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(link.target, path);
+
+        std::optional<woxPendingFile> failed = woxPendingFile::create(path);
+        ASSERT_TRUE(failed);
+        std::fputs("half", failed->file());
+        failed->discard();
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+
+        std::optional<woxPendingFile> file = woxPendingFile::create(path);
+        ASSERT_TRUE(file);
+        std::fputs("whole", file->file());
+        ASSERT_TRUE(file->commit());
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(test::readFile(path), "whole");
+        EXPECT_EQ(test::readFile(victim), "precious");
+        EXPECT_EQ(test::readFile(elsewhere / "folder/kept"), "kept");
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "planted"));
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.pdf"});
+    }
+}
+
+TEST(PendingFile, WritesADeviceInPlaceAndTellsWhyItFailed) {
     const test::TempDir dir;
     std::filesystem::create_symlink("/dev/full", dir / "full.pdf");
     std::optional<woxPendingFile> full = woxPendingFile::create(dir / "full.pdf");

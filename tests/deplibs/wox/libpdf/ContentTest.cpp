@@ -48,5 +48,51 @@ TEST(PdfContent, ARestoredStateHasTheDashOfItsSave) {
     EXPECT_EQ(content.finish(), "q\n[3 2]0 d\nQ\n[3 2]0 d\n");
 }
 
+TEST(PdfContent, WritesTheShapesOfASavedStateFromWhereTheFirstBegins) {
+    Content content;
+    content.moveTo({56.6924, 708.383});  // outside any saved state: from the page's corner
+    content.lineTo({177.164, 708.383});
+    content.stroke();
+    content.save();
+    content.moveTo({56.6924, 708.383});
+    content.lineTo({56.0916, 708.9834});  // rounded as from the corner: 56.092 708.983
+    content.closePath();
+    content.clip();
+    content.rectangle({177.1644, 692.383}, 2, -3);  // a second path keeps the origin however far it begins
+    content.fill();
+    content.setTextMatrix(Matrix::translation(59.292, 712));
+    content.showText("a");
+    content.save();  // a nested state moves on from the outer origin
+    content.moveTo({60, 700});
+    content.endPath();
+    content.restore();
+    content.moveTo({57, 709});
+    content.stroke();
+    content.restore();
+    content.moveTo({1, 2});  // restored: from the corner again
+    content.stroke();
+    EXPECT_EQ(content.finish(),
+              "56.692 708.383 m\n177.164 708.383 l\nS\n"
+              "q\n1 0 0 1 56.692 708.383 cm\n0 0 m\n-0.6 0.6 l\nh\nW n\n120.472 -16 2 -3 re\nf\n"
+              "BT\n1 0 0 1 2.6 3.617 Tm\n(a)Tj\nET\n"
+              "q\n1 0 0 1 3.308 -8.383 cm\n0 0 m\nn\nQ\n0.308 0.617 m\nS\nQ\n1 2 m\nS\n");
+}
+
+TEST(PdfContent, PlacesImagesAndTransformationsOfASavedStateFromItsOrigin) {
+    Content content;
+    content.save();
+    content.moveTo({100, 200});
+    content.endPath();
+    content.drawImage(Ref{7}, Matrix{50, 0, 0, 20, 110, 220});
+    content.transform(Matrix{0, 1, -1, 0, 300, 400});  // its space has the origin where the matrix puts it
+    content.moveTo({5, 6});
+    content.stroke();
+    content.restore();
+    EXPECT_EQ(content.finish(),
+              "q\n1 0 0 1 100 200 cm\n0 0 m\nn\n"
+              "q\n50 0 0 20 10 20 cm\n/I7 Do\nQ\n"
+              "0 1 -1 0 200 200 cm\n5 6 m\nS\nQ\n");
+}
+
 }  // namespace
 }  // namespace zpdf

@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/Fonts.h"
@@ -22,6 +25,7 @@ using testing::ContainsRegex;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
 
 class PdfDocument : public testing::Test {
 protected:
@@ -125,21 +129,78 @@ TEST_F(PdfDocument, ReportsAFullDisk) {
     EXPECT_THROW(finishWithPage("lost"), OutputError);
 }
 
-TEST_F(PdfDocument, EncryptsStreamsAndStringsWithEitherKeyLength) {
-    for (const auto& [bits, revision] : {std::pair{40, "R = 2"}, std::pair{128, "R = 3"}}) {
+TEST_F(PdfDocument, EncryptsStreamsAndStringsWithTheCipherOfEachKeyLength) {
+    const struct {
+        int bits;
+        const char* revision;
+        const char* method;
+        const char* version;
+    } cases[] = {
+        {40, "R = 2", nullptr, "%PDF-1.4"},
+        {128, "R = 4", "AESv2", "%PDF-1.6"},
+        {256, "R = 6", "AESv3", "%PDF-1.7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
         Options options;
         options.compress = false;
-        options.security = Security{"boss", "clerk", bits, 4};
+        options.security = Security{"boss", "clerk", c.bits, 4};
         open(options).metadata().title = "Secret (title\\";
         finishWithPage("Secret text");
 
-        EXPECT_THAT(test::readFile(path_), Not(HasSubstr("Secret")));
+        const std::string file = test::readFile(path_);
+        EXPECT_THAT(file, AllOf(Not(HasSubstr("Secret")), StartsWith(c.version)));
         EXPECT_NE(test::run({"qpdf", "--check", path_}).status, 0);
-        EXPECT_THAT(outputOf({"qpdf", "--show-encryption", "--password=boss", path_}),
-                    AllOf(HasSubstr(revision), HasSubstr("is owner password"), HasSubstr("low resolution: allowed"),
-                          HasSubstr("modify anything: not allowed")));
+        EXPECT_THAT(outputOf({"qpdf", "--check", "--password=clerk", path_}), HasSubstr("No syntax or stream"));
+        const std::string shown = outputOf({"qpdf", "--show-encryption", "--password=boss", path_});
+        EXPECT_THAT(shown, AllOf(HasSubstr(c.revision), HasSubstr("is owner password"),
+                                 HasSubstr("low resolution: allowed"), HasSubstr("modify anything: not allowed")));
+        // The oldest revision has no crypt filters, whose methods qpdf names.
+        if (c.method) {
+            EXPECT_THAT(shown, AllOf(HasSubstr("stream encryption method: " + std::string(c.method)),
+                                     HasSubstr("string encryption method: " + std::string(c.method))));
+        }
+        EXPECT_THAT(outputOf({"qpdf", "--show-encryption", "--password=clerk", path_}), HasSubstr("is user password"));
+        EXPECT_THAT(outputOf({"qpdf", "--show-encryption", "--password=guess", path_}),
+                    HasSubstr("Incorrect password supplied"));
+        EXPECT_NE(test::run({"pdftotext", path_, "-"}).status, 0);
         EXPECT_THAT(outputOf({"pdftotext", "-upw", "clerk", path_, "-"}), HasSubstr("Secret text"));
         EXPECT_THAT(outputOf({"pdfinfo", "-upw", "clerk", path_}), HasSubstr("Secret (title\\"));
+        // MuPDF spaces the letters of the test's font apart, so only a piece of a word is looked for.
+        EXPECT_THAT(outputOf({"mutool", "draw", "-p", "clerk", "-F", "txt", path_}), HasSubstr("Secr"));
+        EXPECT_NE(test::run({"mutool", "draw", "-p", "guess", "-F", "txt", path_}).status, 0);
+    }
+}
+
+// Each string of an AES file has a vector of its own: equal texts give unequal cipher texts in one file and in two.
+TEST_F(PdfDocument, GivesEveryAESStringAVectorOfItsOwn) {
+    std::vector<std::string> encrypted;
+    for (int run = 0; run < 2; ++run) {
+        Options options;
+        options.compress = false;
+        options.security = Security{"boss", "clerk", 256, 4};
+        Metadata& metadata = open(options).metadata();
+        metadata.title = metadata.author = "Same";
+        finishWithPage("");
+        const std::string file = test::readFile(path_);
+        for (const char* key : {"/Title <", "/Author <"}) {
+            const size_t start = file.find(key);
+            ASSERT_NE(start, std::string::npos) << key;
+            encrypted.push_back(file.substr(start + std::strlen(key), file.find('>', start) - start));
+        }
+        EXPECT_THAT(outputOf({"pdfinfo", "-upw", "clerk", path_}),
+                    AllOf(ContainsRegex("Title: +Same"), ContainsRegex("Author: +Same")));
+    }
+    std::ranges::sort(encrypted);
+    EXPECT_EQ(std::ranges::unique(encrypted).begin(), encrypted.end());
+}
+
+TEST_F(PdfDocument, RefusesAKeyLengthThatNoCipherHas) {
+    for (const int bits : {0, 64, 129, 512}) {
+        SCOPED_TRACE(bits);
+        Options options;
+        options.security = Security{"boss", "clerk", bits, 4};
+        EXPECT_THROW(open(options), Error);
     }
 }
 
@@ -154,11 +215,15 @@ TEST_F(PdfDocument, SignsTheWholeFile) {
 
     options.signature->password = "right";
     options.compress = false;
-    open(options);
-    finishWithPage(std::string(100'000, 'x'));
-    outputOf({"qpdf", "--check", path_});
-    EXPECT_THAT(test::run({"pdfsig", "-nocert", path_}).out,
-                AllOf(HasSubstr("Signature is Valid"), HasSubstr("SHA-512"), HasSubstr("Total document signed")));
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "in the clear");
+        if (encrypted) options.security = Security{"boss", "", 256, 4};
+        open(options);
+        finishWithPage(std::string(100'000, 'x'));
+        outputOf({"qpdf", "--check", path_});
+        EXPECT_THAT(test::run({"pdfsig", "-nocert", path_}).out,
+                    AllOf(HasSubstr("Signature is Valid"), HasSubstr("SHA-512"), HasSubstr("Total document signed")));
+    }
 }
 
 TEST_F(PdfDocument, KeepsAttachmentsOfTheSameNameApart) {
@@ -258,6 +323,48 @@ TEST_F(PdfDocument, DrawsAPaletteImageThroughItsMask) {
                 EndsWith(std::string("\0\0\xFF\xFF\xFF\xFF", 6)));
     image.height = 2;
     EXPECT_THROW(addImage(file, image), Error);
+}
+
+// A reader takes an end of line inside a literal string for one line feed, so a palette keeps its carriage returns and
+// line feeds only where they are escaped; Ghostscript loses bytes of one written otherwise.
+TEST_F(PdfDocument, KeepsEveryByteOfAPaletteForAReaderThatReadsStringsByTheRule) {
+    for (bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+        Options options;
+        options.compress = false;
+        if (encrypted) options.security = Security{"boss", "clerk", 128, 4};
+        File& file = open(options).file();
+        // Each pixel shows its own entry: greys that run up, with ends of line of every kind among them.
+        woxBytes greys(256), pixels(256);
+        for (int i = 0; i < 256; ++i) greys[i] = pixels[i] = static_cast<uint8_t>(i);
+        for (int i : {0x40, 0x41, 0x42, 0x50, 0x53}) greys[i] = '\n';
+        for (int i : {0x51, 0x52, 0x60}) greys[i] = '\r';
+        Image image;
+        image.width = 256;
+        image.height = 1;
+        image.bitsPerComponent = 8;
+        image.palette = greys;
+        image.data = pixels;
+        page_.width = 256;
+        page_.height = 1;
+        page_.content.drawImage(addImage(file, image), Matrix::scaling(256, 1));
+        finishWithPage("");
+
+        // Encrypted strings are written in hex; qpdf decrypts them, and writes them anew in its own way.
+        const std::string readable = dir_ / "readable.pdf";
+        if (encrypted) outputOf({"qpdf", "--password=clerk", "--decrypt", path_, readable});
+        const test::ProcessResult drawn = test::run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pgmraw", "-r72",
+                                                     "-sOutputFile=-", encrypted ? readable : path_});
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        // It tells of a palette short of its entries.
+        EXPECT_EQ(drawn.err, "");
+        // It draws indexed greys a step darker at times, but each one where it belongs.
+        ASSERT_GE(drawn.out.size(), pixels.size());
+        const std::string_view row = std::string_view(drawn.out).substr(drawn.out.size() - pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            EXPECT_NEAR(static_cast<uint8_t>(row[i]), greys[i], 1) << "pixel " << i;
+        }
+    }
 }
 
 // PDF allows 200 inches a side in default units. A larger page is given in a user unit of several points, its box,

@@ -122,10 +122,8 @@ std::string trueTypeResource() {
                         triplet(TripletId::FullyQualifiedName, hex("01 00") + utf16(kEmbeddedFace)));
 }
 
-/// A page that maps the font as local font 1 and writes the words, "Hello" unless told, in it, in UTF-16. Without the
-/// font itself, the file only names its face.
-std::string trueTypePage(std::string_view moreTriplets, std::string_view face = kEmbeddedFace, bool withFont = true,
-                         const std::string& words = utf16("Hello")) {
+/// The environment of a page or overlay that maps the font as local font 1, and the words in it, in UTF-16.
+std::string trueTypeContent(std::string_view moreTriplets, std::string_view face, const std::string& words) {
     std::string group = utf16Ccsid() + triplet(TripletId::FullyQualifiedName, hex("DE 00") + utf16(face)) +
                         triplet(TripletId::FullyQualifiedName, hex("BE 00 01")) + trueTypeClassification() +
                         triplet(TripletId::DataObjectFontDescriptor, hex("00 20 00F0 0000 0000 0003 0001 0000"));
@@ -134,10 +132,15 @@ std::string trueTypePage(std::string_view moreTriplets, std::string_view face = 
         afp::environment(afp::pageDescriptor() + field(FieldId::MapDataResource, u16(group.size() + 2) + group));
     const std::string sequences =
         hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DA") + words;
-    const std::string text =
-        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return environment + enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+/// A page that writes the words, "Hello" unless told, in the font. Without the font itself, the file only names its
+/// face.
+std::string trueTypePage(std::string_view moreTriplets, std::string_view face = kEmbeddedFace, bool withFont = true,
+                         const std::string& words = utf16("Hello")) {
     return (withFont ? afp::resourceGroup(trueTypeResource()) : std::string()) +
-           afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+           afp::document(enclosed(FieldId::BeginPage, "P1", trueTypeContent(moreTriplets, face, words)));
 }
 
 TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGives) {
@@ -171,6 +174,21 @@ TEST(IncludedFonts, AfpOutputNamesTheTrueTypeFontOfAContainerThatItReplaces) {
         "Warning! The TrueType font Serif Embedded of an object container is not written to AFP output; a standard "
         "font stands in for it";
     // Once in the run, however many runs the font has.
+    EXPECT_THAT(console, HasSubstr(warning));
+    EXPECT_EQ(console.find(warning), console.rfind(warning));
+}
+
+// The overlay goes into the resource group as the input has it, still naming the font, which is not carried along.
+TEST(IncludedFonts, AfpOutputNamesTheTrueTypeFontOfAnOverlayThatItLeavesOut) {
+    const std::string overlay = enclosed(FieldId::BeginOverlay, "O1", trueTypeContent("", kEmbeddedFace, utf16("Hi")));
+    const std::string include = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0));
+    const std::string input = afp::resourceGroup(trueTypeResource() + overlay) +
+                              afp::document(afp::page("P1", afp::text("WORD") + include + include));
+    Converter afp;
+    const ProcessResult result = afp.convert(input, {"-AFP"});
+    EXPECT_EQ(result.status, 2);
+    const std::string console = result.out + result.err;
+    const std::string warning = "Warning! The TrueType font Serif Embedded of an object container is not written";
     EXPECT_THAT(console, HasSubstr(warning));
     EXPECT_EQ(console.find(warning), console.rfind(warning));
 }

@@ -621,6 +621,26 @@ TEST(MediumMapInvocation, OfAMapThatAGivenFormDefinitionLacksEndsWithTheStatusOf
     }
 }
 
+// The pages of a form definition that the user names and that is nowhere are set up with the default form instead.
+TEST(FormDefinitionOfTheSettings, ThatIsFoundNowhereEndsWithTheStatusOfIgnoredObjects) {
+    const struct {
+        const char* what;
+        const char* file;
+        int status;
+    } cases[] = {{"in its folder", "F1ONE", 0}, {"nowhere", "F1TWO", 2}};
+    for (const auto& [what, file, status] : cases) {
+        SCOPED_TRACE(what);
+        Converter converter;
+        fs::create_directories(converter.dir / "forms");
+        converter.dir.write(std::string("forms/") + file, formWithOneMap());
+        const ProcessResult result = converter.convert(afp::document(afp::page("P1", afp::text("FIRST"))),
+                                                       {"-PDF", "-fd:F1ONE", "-fdp:" + converter.dir / "forms"});
+        EXPECT_EQ(result.status, status) << result.err;
+        EXPECT_EQ((result.out + result.err).find("E058: Resource (F1ONE) not found") != std::string::npos, status == 2);
+        EXPECT_THAT(outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("FIRST"));
+    }
+}
+
 TEST_F(Resources, AMediumMapIsMissingWhereTheSettingsNameAFormDefinitionForIt) {
     EXPECT_EQ(theResources().getMediumMap("M2"), nullptr);
     EXPECT_EQ(theResources().getMissingIncludeCount(), 0) << "no form definition is given";

@@ -115,7 +115,7 @@ TEST_F(MapCodedFontGroup, ReportsWhatItCannotUse) {
 }
 
 TEST_F(MapCodedFontGroup, SkipsUnknownTripletsAndLeavesTheNextGroupWhole) {
-    const std::string first = triplet(0x72, hex("0102")) + triplet(TripletId::MappingOption, u8(0)) + localId(5, 1);
+    const std::string first = triplet(0xF0, hex("0102")) + triplet(TripletId::MappingOption, u8(0)) + localId(5, 1);
     const std::string second = qualifiedName(0x86, "C0H40000") + localId(5, 2);
 
     EXPECT_EQ(readGroup(first + second, first.size(), &entry), "");
@@ -175,7 +175,7 @@ TEST_F(MapDataResourceGroup, RequiresANameAndForAnObjectItsClassification) {
 }
 
 TEST_F(MapDataResourceGroup, SkipsUnknownTripletsAndEndsAtItsLength) {
-    const std::string first = triplet(0x72, hex("00")) + triplet(TripletId::MappingOption, u8(0)) +
+    const std::string first = triplet(0xF0, hex("00")) + triplet(TripletId::MappingOption, u8(0)) +
                               qualifiedName(0xDE, "TTF1") +
                               triplet(TripletId::DataObjectFontDescriptor, hex("40 20 00F0 0000 2D00 0003 0001 0000"));
     const std::string next = qualifiedName(0x84, "NEXT");

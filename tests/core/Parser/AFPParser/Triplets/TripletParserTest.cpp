@@ -67,8 +67,20 @@ TEST_F(TripletParser, AppliesAnUnexpectedTripletAfterWarning) {
     EXPECT_THAT(console.take(), HasSubstr("Warning! Unexpected Triplet: 0x4\n"));
 }
 
+// Producers put a comment or a time stamp on nearly every field; neither is worth a warning, wherever it stands.
+TEST_F(TripletParser, ReadsCommentsAndTimeStampsQuietlyInAnyField) {
+    const std::string remarks = triplet(TripletId::Comment, ebcdic("made by hand")) +
+                                triplet(TripletId::UniversalDateAndTimeStamp, hex("00 07EA 0C1E 0B0A 05 00 0000"));
+    for (const FieldId id : {FieldId::BeginDocument, FieldId::BeginPage, FieldId::BeginPresentationText}) {
+        EXPECT_EQ(parseError(remarks + qualifiedName(0x01, "AFTER"), M::Name, M::None, id), "");
+        EXPECT_STREQ(parser.getReplaceFirstGID(), "AFTER");
+        EXPECT_TRUE(parser.getInvalidTripletData().empty());
+    }
+    EXPECT_EQ(console.take(), "");
+}
+
 TEST_F(TripletParser, SkipsATripletOfUnknownIdAndKeepsTheNamesBehindIt) {
-    EXPECT_EQ(parseError(triplet(0x72, hex("0102")) + triplet(0x9A, hex("03")) + qualifiedName(0x01, "AFTER"),
+    EXPECT_EQ(parseError(triplet(0xF0, hex("0102")) + triplet(0x9A, hex("03")) + qualifiedName(0x01, "AFTER"),
                          M::Name | M::MeasurementUnits),
               "");
 
@@ -76,7 +88,7 @@ TEST_F(TripletParser, SkipsATripletOfUnknownIdAndKeepsTheNamesBehindIt) {
     // The unknown one may have been the missing one.
     EXPECT_EQ(mandatory, M::MeasurementUnits);
     EXPECT_EQ(std::string(asText(parser.getInvalidTripletData())), hex("03"));
-    EXPECT_THAT(console.take(), HasSubstr("Invalid Triplet (0x72) to process in woxTripletParser::parse()\n"));
+    EXPECT_THAT(console.take(), HasSubstr("Invalid Triplet (0xf0) to process in woxTripletParser::parse()\n"));
 }
 
 TEST_F(TripletParser, StopsWithoutE009AtAMalformedTriplet) {
@@ -115,7 +127,7 @@ TEST_F(TripletParser, StartsEachCallAfreshButForTheValuesItKeeps) {
     parser.setResExt("tif");
     parse(triplet(TripletId::MappingOption, u8(0x10)) + triplet(TripletId::DescriptorPosition, u8(1)) +
           triplet(TripletId::ObjectAreaSize, hex("01 000010 000010")) + qualifiedName(0x8D, "MM1") +
-          triplet(0x72, hex("00")));
+          triplet(0xF0, hex("00")));
     parse("");
 
     EXPECT_EQ(parser.getMappingOption(), woxTripletParser::kNotGiven);
@@ -136,7 +148,7 @@ TEST_F(TripletParser, ReportsALengthOutsideTheRangeAndReadsAllTheSame) {
 TEST_F(RepeatingGroup, EndsAtItsLengthWhateverItHolds) {
     const std::string next = qualifiedName(0x01, "NEXT");
     const std::string cases[] = {
-        triplet(0x72, hex("0102")) + qualifiedName(0x01, "G1"),
+        triplet(0xF0, hex("0102")) + qualifiedName(0x01, "G1"),
         triplet(TripletId::DataObjectFontDescriptor, std::string(14, '\0')) + qualifiedName(0x01, "G1"),
         qualifiedName(0x01, "G1") + triplet(0x83, hex("0102")),
     };
@@ -159,7 +171,7 @@ TEST_F(RepeatingGroup, RaisesE009UnlessAnUnknownTripletMayBeTheMissingOne) {
     const std::string group = qualifiedName(0x01, "OVL1");
     EXPECT_EQ(readGroup(group, group.size(), M::Name | M::ResourceLocalId), kMissingTriplet);
 
-    const std::string withUnknown = triplet(0x72, hex("01")) + group;
+    const std::string withUnknown = triplet(0xF0, hex("01")) + group;
     EXPECT_EQ(readGroup(withUnknown, withUnknown.size(), M::Name | M::ResourceLocalId), "");
     EXPECT_THAT(console.take(), HasSubstr("Invalid Triplet to process in woxTripletParser::repeatedTriplets()\n"));
 }

@@ -237,7 +237,10 @@ TEST_F(CharacterMap, RefusesMissingAndUnknownSubtablesAndCountsBeyondTheFile) {
     EXPECT_EQ(lookUp(hex("000C 0001 00000010 00000000 00000000"), 0x30), 0xFFFF);
     EXPECT_EQ(lookUp(hex("000E 0000 00000010 00000000"), 0x30), 0xFFFF);
     EXPECT_THAT(messageThrownBy([&] { lookUp(hex("000C 0000 00000010 00000000 7FFFFFFF"), 0x30); }), HasSubstr("E120"));
-    EXPECT_THAT(messageThrownBy([&] { lookUp(hex("0006 000E 0000 0030 0100 0011"), 0x30); }), HasSubstr("E120"));
+    // A format 6 array cut short of its count, as some producers write it, gives the glyphs it holds and none beyond.
+    const std::string shortFormat6 = hex("0006 000E 0000 0030 0100 0011");
+    EXPECT_EQ(lookUp(shortFormat6, 0x30), 0x11);
+    EXPECT_EQ(lookUp(shortFormat6, 0x31), 0);
 }
 
 }  // namespace
