@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +21,7 @@
 #include "core/Program/Reports/woxProtocol.h"
 #include "core/Program/Reports/woxStatistic.h"
 #include "core/Program/SDK/woxDocumentWriter.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"
@@ -54,9 +58,17 @@ bool woxSkarvel::finishOutput(woxDocument* indexedDocument) {
         indexedDocument->writeIndex(visitor_.get());
         indexedDocument->writeAttachments(visitor_.get());
     }
-    cleanupAndPreview();
-    if (indexedDocument) indexedDocument->setOutputFileSize(woxUtils::getFileSize(fileName.c_str()));
-    if (indexWriter_ && complete) writeIndexFile(fileName.c_str());
+    {
+        // An index file gets its name after the output that it describes, and with it.
+        std::optional<woxPendingSet> indexed;
+        if (indexedDocument) indexed.emplace();
+        cleanupAndPreview();
+        if (indexedDocument) indexedDocument->setOutputFileSize(woxUtils::getFileSize(fileName.c_str()));
+        if (indexWriter_ && complete) writeIndexFile(fileName.c_str());
+        if (indexed && !indexed->commit()) {
+            throwMessage(ErrorId::StreamWriteFailed, fileName.c_str(), std::strerror(errno));
+        }
+    }
     indexWriter_.reset();
 
     if (!complete || !isSDKMemoryRun()) return false;

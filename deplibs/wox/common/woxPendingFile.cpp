@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -208,11 +209,15 @@ bool woxPendingSet::commit(const std::string& mainPath) {
     openSet = outer_;
     open_ = false;
     std::vector<woxPendingFile> files = std::move(files_);
-    if (files.empty()) return true;
     std::ranges::stable_partition(files, [&](const woxPendingFile& file) { return file.path() != mainPath; });
+    if (outer_) {
+        std::ranges::move(files, std::back_inserter(outer_->files_));
+        return true;
+    }
+    if (files.empty()) return true;
     const DirectoryLock locked(directoryOf(files.back().path()));
     const woxUnfinished::Hold held;
-    if (files.size() > 1 && files.back().path() == mainPath) unlink(mainPath.c_str());
+    for (size_t later = 1; later < files.size(); ++later) unlink(files[later].path().c_str());
     for (woxPendingFile& file : files) {
         if (file.rename()) continue;
         const int reason = errno;
@@ -221,6 +226,15 @@ bool woxPendingSet::commit(const std::string& mainPath) {
         return false;
     }
     return true;
+}
+
+std::string woxPendingSet::whereIs(const std::string& path) {
+    for (const woxPendingSet* set = openSet; set; set = set->outer_) {
+        for (const woxPendingFile& file : set->files_) {
+            if (file.path() == path) return file.temporaryPath();
+        }
+    }
+    return path;
 }
 
 namespace {

@@ -54,16 +54,18 @@ private:
     woxFileHandle file_;
 };
 
-/// Files that belong together, as a print file and the resource file beside it, or a page and its pictures, which
-/// get their names as one: a reader of the names never finds one file of a set beside one of another, whichever
-/// runs of those names write them at once.
+/// Files that belong together, as a print file and the resource file beside it, a page and its pictures, or a
+/// document and its index file, which get their names as one: a reader of the names never finds one file of a set
+/// beside one of another, whichever runs of those names write them at once.
 ///
-/// While the set is open on a thread, every `woxPendingFile` that is committed there closes and waits in the set.
-/// `commit` then gives the companions their names and the main file its name last, and before the first rename it
-/// removes the earlier main file: until the set is complete no main file is there to be read with the new companions,
-/// and a run that is killed in between leaves companions without their main file, never a mixed set. Runs that name
-/// sets in one directory take turns: each holds a lock on the directory from the first rename to the last. The stop
-/// signals wait until the set is complete. A set that closes uncommitted removes its files.
+/// While the set is open on a thread, every `woxPendingFile` that is committed there closes and waits in the set, and
+/// a set opened within it joins it when committed. `commit` then names the files in the order they came, the main
+/// file last, and before the first rename it removes the earlier files of every name but the first: each file appears
+/// only once all those it comes after are there, so that no main file is there to be read with the companions of
+/// another run, and a run that is killed in between leaves companions without their main file, never a mixed set.
+/// Runs that name sets in one directory take turns: each holds a lock on the directory of the last file from the
+/// first rename to the last. The stop signals wait until the set is complete. A set that closes uncommitted removes
+/// its files.
 class woxPendingSet {
 public:
     woxPendingSet();
@@ -71,9 +73,12 @@ public:
     woxPendingSet& operator=(const woxPendingSet&) = delete;
     ~woxPendingSet();
 
-    /// Gives the files their names, that of `mainPath` last, and closes the set. False, with the reason in `errno`,
-    /// when a rename failed: the files not yet named are then removed.
-    [[nodiscard]] bool commit(const std::string& mainPath);
+    /// Gives the files their names, that of `mainPath` last, and closes the set; within another set, hands them to
+    /// that one in that order. False, with the reason in `errno`, when a rename failed: the files not yet named are
+    /// then removed.
+    [[nodiscard]] bool commit(const std::string& mainPath = {});
+    /// Where the bytes of a file of that name are while it waits in an open set of this thread; else the name.
+    static std::string whereIs(const std::string& path);
 
 private:
     friend class woxPendingFile;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,8 @@ namespace {
 using namespace test;
 using namespace test::afp;
 
-/// Which of the two runs, A or B, wrote a file; nothing when the file is not there. `ofB` is the same file as run B
-/// alone wrote it.
+/// Which of the two runs, A or B, wrote a file, or a mark of the run that two files of one run share; nothing when
+/// the file is not there. `ofB` is the same file as run B alone wrote it.
 using RunOf = std::function<std::optional<char>(const std::string& path, const std::string& ofB)>;
 
 struct PairedRoad {
@@ -32,12 +34,16 @@ struct PairedRoad {
     RunOf runOfCompanion;
 };
 
-/// A page that shows the run's letter and a page segment named after it, in which a square of a size of its own.
+/// A page that shows the run's letter and a page segment named after it, in which a square of a size of its own, in
+/// a page group that an index tells by the letter.
 std::string inputOfRun(char run) {
-    const std::string segmentName = std::string("S1RUN") + run;
+    const std::string letter = std::string("RUN") + run;
+    const std::string segmentName = "S1" + letter;
     const std::string segment = enclosed(FieldId::BeginPageSegment, segmentName, imSquare(run == 'A' ? 32 : 96));
     const std::string include = field(FieldId::IncludePageSegment, name(segmentName) + u24(480) + u24(960));
-    return resourceGroup(segment) + document(page("P1", text(std::string("RUN") + run) + include));
+    const std::string tag = field(FieldId::TagLogicalElement, triplet(0x02, u8(0x0B) + u8(0) + ebcdic("Account")) +
+                                                                  triplet(0x36, u16(0) + ebcdic(letter)));
+    return resourceGroup(segment) + document(pageGroup("G1", tag + page("P1", text(letter) + include)));
 }
 
 std::optional<std::string> contentOf(const std::string& path) {
@@ -71,6 +77,20 @@ std::optional<uint32_t> pictureWidth(const std::string& path) {
     return byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
 }
 
+/// An index and the output that it describes are told by size: the size that the index states, and the output's.
+std::optional<char> runByStatedSize(const std::string& path, const std::string&) {
+    static const std::regex kSize(R"re(<Index [^>]*Size="(\d+)")re");
+    const std::optional<std::string> index = contentOf(path);
+    if (!index) return std::nullopt;
+    std::smatch size;
+    return std::regex_search(*index, size, kSize) ? static_cast<char>(std::stoul(size[1]) % 251) : '?';
+}
+
+std::optional<char> runBySize(const std::string& path, const std::string&) {
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    return static_cast<char>(std::filesystem::file_size(path) % 251);
+}
+
 /// The run whose square a picture shows, by its width: run B's square is three times as wide as run A's.
 std::optional<char> runByPictureWidth(const std::string& path, const std::string& ofB) {
     if (!std::filesystem::exists(path)) return std::nullopt;
@@ -82,6 +102,19 @@ std::optional<char> runByPictureWidth(const std::string& path, const std::string
 const PairedRoad kRoads[] = {
     {"AFP with its resource file", {"-AFP"}, "spool.afp", {"spool.rgp"}, runBySegmentName, runBySegmentName},
     {"HTML with its picture", {"-HTML"}, "spool.html", {"spool_picture1.png"}, runByWord, runByPictureWidth},
+    // The index comes last: its reader finds the document through it.
+    {"PDF with its index",
+     {"-PDF", "-DOC_INDEX:xml", "-fnpt:\"%s.%ld\",SPOOLNAME,DOCID"},
+     "spool.1.xml",
+     {"spool.1.pdf"},
+     runByStatedSize,
+     runBySize},
+    {"AFP with its index",
+     {"-AFP", "-DOC_INDEX:xml", "-fnpt:\"%s.%ld\",SPOOLNAME,DOCID"},
+     "spool.1.xml",
+     {"spool.1.afp"},
+     runByStatedSize,
+     runBySize},
 };
 
 /// Describes what a reader finds in the directory: the run of each file, and whether they come from one run. The main
@@ -97,8 +130,13 @@ const PairedRoad kRoads[] = {
     for (const char* companion : road.companions) {
         const std::optional<char> run = road.runOfCompanion(directory / companion, ofB / companion);
         if (run != main) {
-            return ::testing::AssertionFailure() << road.main << " of run " << *main << " beside " << companion
-                                                 << " of run " << (run ? std::string(1, *run) : "none");
+            const auto label = [](std::optional<char> mark) {
+                return !mark                 ? std::string("none")
+                       : std::isupper(*mark) ? std::string(1, *mark)
+                                             : std::to_string(static_cast<unsigned char>(*mark));
+            };
+            return ::testing::AssertionFailure()
+                   << road.main << " of run " << label(main) << " beside " << companion << " of run " << label(run);
         }
     }
     return ::testing::AssertionSuccess();
@@ -120,23 +158,26 @@ TEST(SameNameRuns, NeverLeaveAnOutputBesideTheCompanionOfAnotherRun) {
         ASSERT_TRUE(isOneRunsSet(road, converter.dir / "out", false));
 
         std::string endings;
-        for (const char* name : road.companions) endings += std::string(" ") + std::filesystem::path(name).extension().string();
+        for (const char* name : road.companions)
+            endings += std::string(" ") + std::filesystem::path(name).extension().string();
         endings += " " + std::filesystem::path(road.main).extension().string();
         std::string options;
-        for (const std::string& option : road.options) options += " " + option;
+        for (const std::string& option : road.options) options += " '" + option + "'";
         const std::string convert = "\"$0\"" + options + " -op:\"$PWD/out/\" -lp:\"$PWD/log/\"";
         const std::string script =
             "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
-            "PAUSE_AFTER_RENAME=\"$PWD/hold\" PAUSE_AFTER_RENAME_TO=\"" + endings + "\" LD_PRELOAD=\"$1\" " + convert +
+            "PAUSE_AFTER_RENAME=\"$PWD/hold\" PAUSE_AFTER_RENAME_TO=\"" +
+            endings + "\" LD_PRELOAD=\"$1\" " + convert +
             " inA/spool.afp >/dev/null 2>&1 & a=$!\n"
             "i=0; while [ ! -e hold.paused ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n"
             "cp -r out seen\n" +
-            "(" + convert + " inB/spool.afp >/dev/null 2>&1; echo $? > statusB) &\n"
+            "(" + convert +
+            " inB/spool.afp >/dev/null 2>&1; echo $? > statusB) &\n"
             // Run B ends at once unless it waits for run A, which it then does as long as A is held.
             "i=0; while [ ! -e statusB ] && [ $i -lt 300 ]; do sleep 0.01; i=$((i+1)); done\n"
             "touch hold.go; wait $a; echo $? > statusA; wait\n";
-        const ProcessResult ran = run({"env", "-C", converter.dir.path(), "sh", "-c", script,
-                                       programPath("skarvel"), PAUSE_AFTER_RENAME_LIBRARY});
+        const ProcessResult ran = run({"env", "-C", converter.dir.path(), "sh", "-c", script, programPath("skarvel"),
+                                       PAUSE_AFTER_RENAME_LIBRARY});
         ASSERT_EQ(ran.status, 0) << ran.err;
         ASSERT_TRUE(std::filesystem::exists(converter.dir / "hold.paused")) << "run A made no rename to hold at";
         EXPECT_EQ(readFile(converter.dir / "statusA"), "0\n");
