@@ -186,8 +186,15 @@ void woxSkarvel::finalizeRequestProcess() {
 void woxSkarvel::endInput() {
     woxIni& ini = theIni();
     processInitialized_ = false;
+    // In the ALL mode the input's one print file and the resource file of the run get their names together.
+    std::optional<woxPendingSet> printFileAndResources;
+    const std::string printFile = getOutputFileName();
+    if (fileCreationMode_ == ALL && sharesResourceGroup()) printFileAndResources.emplace();
     if (visitor_) finishOpenOutput();
     if (fileCreationMode_ != DOC_MERGE && sharesResourceGroup()) writeAFPResourceSpool();
+    if (printFileAndResources && !printFileAndResources->commit(printFile)) {
+        throwMessage(ErrorId::StreamWriteFailed, printFile, std::strerror(errno));
+    }
     takeEndTime();
     if (inputFormat_ == _woxFileFormat::AFP) forgetFormDefPageOffset();
 

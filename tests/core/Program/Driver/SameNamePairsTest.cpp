@@ -101,6 +101,12 @@ std::optional<char> runByPictureWidth(const std::string& path, const std::string
 
 const PairedRoad kRoads[] = {
     {"AFP with its resource file", {"-AFP"}, "spool.afp", {"spool.rgp"}, runBySegmentName, runBySegmentName},
+    {"AFP with the resource file of the run",
+     {"-AFP", "-rgp:1"},
+     "spool.afp",
+     {"spool.rgp"},
+     runBySegmentName,
+     runBySegmentName},
     {"HTML with its picture", {"-HTML"}, "spool.html", {"spool_picture1.png"}, runByWord, runByPictureWidth},
     // The index comes last: its reader finds the document through it.
     {"PDF with its index",
