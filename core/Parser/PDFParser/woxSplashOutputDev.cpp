@@ -4,11 +4,16 @@
 #include <GfxState.h>
 #include <PDFDoc.h>
 #include <splash/Splash.h>
+#include <splash/SplashBitmap.h>
 #include <splash/SplashPattern.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -16,6 +21,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
@@ -48,6 +54,51 @@ bool drawsBlackAlready(GfxState& state, Splash& splash) {
     return colToByte(fill) == 0 && colToByte(stroke) == 0 && isBlack(splash.getFillPattern()) &&
            isBlack(splash.getStrokePattern());
 }
+
+/// The pixels of a box of a bilevel page, black or not, read and written as one.
+class BilevelArea {
+public:
+    BilevelArea(SplashBitmap& bitmap, int left, int top, int right, int bottom)
+        : bitmap_(bitmap),
+          left_(std::clamp(left, 0, bitmap.getWidth())),
+          top_(std::clamp(top, 0, bitmap.getHeight())),
+          width_(std::clamp(right, 0, bitmap.getWidth()) - left_),
+          height_(std::clamp(bottom, 0, bitmap.getHeight()) - top_) {}
+
+    int width() const { return std::max(width_, 0); }
+    int height() const { return std::max(height_, 0); }
+
+    std::vector<bool> read() const {
+        std::vector<bool> black(static_cast<size_t>(width()) * static_cast<size_t>(height()));
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x) black[at(x, y)] = isBlack(left_ + x, top_ + y);
+        }
+        return black;
+    }
+    void write(const std::vector<bool>& black) {
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x) setBlack(left_ + x, top_ + y, black[at(x, y)]);
+        }
+    }
+    size_t at(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width()) + x; }
+
+private:
+    unsigned char* row(int y) const { return bitmap_.getDataPtr() + static_cast<ptrdiff_t>(y) * bitmap_.getRowSize(); }
+    bool isBlack(int x, int y) const {
+        return bitmap_.getMode() == splashModeMono1 ? !(row(y)[x >> 3] & (0x80 >> (x & 7))) : row(y)[x] < 128;
+    }
+    void setBlack(int x, int y, bool black) {
+        if (bitmap_.getMode() == splashModeMono1) {
+            const auto bit = static_cast<unsigned char>(0x80 >> (x & 7));
+            row(y)[x >> 3] = static_cast<unsigned char>(black ? row(y)[x >> 3] & ~bit : row(y)[x >> 3] | bit);
+        } else {
+            row(y)[x] = black ? 0 : 255;
+        }
+    }
+
+    SplashBitmap& bitmap_;
+    int left_, top_, width_, height_;
+};
 
 /// Where the word first stands in the name, whatever its case; npos where it does not.
 size_t offsetIgnoringCase(const std::string& name, const char* word) {
@@ -91,6 +142,26 @@ bool woxSplashOutputDev::tellStandIn(GfxFont& font, const char* /*report*/) {
     return true;
 }
 
+void woxSplashOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
+    stateDepth_.beginPage();
+    woxSplashOutputDevBase::startPage(pageNum, state, xref);
+}
+
+void woxSplashOutputDev::saveState(GfxState* state) {
+    if (stateDepth_.save()) woxPDFContentLoss::noteLoss(deepStatesLoss());
+    woxSplashOutputDevBase::saveState(state);
+}
+
+void woxSplashOutputDev::restoreState(GfxState* state) {
+    stateDepth_.restore();
+    woxSplashOutputDevBase::restoreState(state);
+}
+
+bool woxSplashOutputDev::abortCheck(void* device) {
+    auto* splash = static_cast<woxSplashOutputDev*>(device);
+    return splash->failure().failed() || splash->nestsTooDeep();
+}
+
 bool woxSplashOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,
                                         int sliceX, int sliceY, int sliceW, int sliceH, bool printing,
                                         bool (*abortCheck)(void*), void* abortCheckData,
@@ -130,8 +201,71 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
             woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
             return;
         }
+        if (colToByte(gray) == 255 && state->getRender() == 0 && getBitmap()) {
+            return drawEdgedWhiteChar(
+                state,
+                [&] { woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen); },
+                x - originX, y - originY);
+        }
     }
     woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+}
+
+void woxSplashOutputDev::drawEdgedWhiteChar(GfxState* state, const std::function<void()>& draw, double x, double y) {
+    double deviceX = 0, deviceY = 0;
+    state->transform(x, y, &deviceX, &deviceY);
+    const double reach = 2 * std::fabs(state->getTransformedFontSize()) + 2;
+    BilevelArea area(*getBitmap(), static_cast<int>(deviceX - reach), static_cast<int>(deviceY - reach),
+                     static_cast<int>(deviceX + reach) + 1, static_cast<int>(deviceY + reach) + 1);
+    const std::vector<bool> before = area.read();
+    // A pixel of the glyph changes when the glyph is drawn white on it or when it is drawn black on it.
+    draw();
+    const std::vector<bool> white = area.read();
+    area.write(before);
+    {
+        const woxScopeExit restore([this, state] {
+            updateFillColor(state);
+            updateStrokeColor(state);
+        });
+        SplashColor black = {0, 0, 0, 0};
+        getSplash()->setFillPattern(new SplashSolidColor(black));
+        getSplash()->setStrokePattern(new SplashSolidColor(black));
+        draw();
+    }
+    const std::vector<bool> black = area.read();
+    std::vector<bool> glyph(before.size()), result = before;
+    for (size_t i = 0; i < before.size(); ++i) glyph[i] = white[i] != before[i] || black[i] != before[i];
+    const int width = area.width(), height = area.height();
+    // Edged where the pixels around hold a shade, a fifth of them black at least, which white paper does not.
+    const auto edged = [&](int x, int y) {
+        bool beside = false;
+        int shade = 0, around = 0;
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                const size_t at = area.at(nx, ny);
+                if (glyph[at]) {
+                    beside = beside || (std::abs(dx) <= 1 && std::abs(dy) <= 1);
+                    continue;
+                }
+                ++around;
+                shade += before[at];
+            }
+        }
+        return beside && shade * 5 >= around;
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t at = area.at(x, y);
+            if (glyph[at]) {
+                result[at] = false;
+            } else if (edged(x, y)) {
+                result[at] = true;
+            }
+        }
+    }
+    area.write(result);
 }
 
 const char* woxSplashOutputDev::getFontEncodingName(GfxFont* font) {

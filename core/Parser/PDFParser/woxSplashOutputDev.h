@@ -8,6 +8,7 @@
 // content is stored with Flate alone is drawn from the content inflated in one call, which the library then reads from
 // memory. The settings and the log stream are the caller's and must outlive the device.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "pdfext/woxPDFFontFacts.h"
 #include "pdfext/woxSplashOutputDevBase.h"
+#include "pdfext/woxStateDepth.h"
 
 class woxIni;
 class woxLogStream;
@@ -33,6 +35,13 @@ public:
     void setSolidText(bool on) { solidText_ = on; }
 
     void startDoc(PDFDoc* doc) override;
+    void startPage(int pageNum, GfxState* state, XRef* xref) override;
+    void saveState(GfxState* state) override;
+    void restoreState(GfxState* state) override;
+    /// Whether the page being drawn nested its graphics states too deep, where drawing stops.
+    bool nestsTooDeep() const { return stateDepth_.exceeded(); }
+    /// The library's abort callback for a device given as its data.
+    static bool abortCheck(void* device);
     /// Draws the page from its inflated content, and answers false so that the library does not draw it again; true
     /// leaves the page to the library.
     bool checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop, int sliceX,
@@ -73,6 +82,10 @@ protected:
 
 private:
     bool logsInfo() const;
+    /// A white character on a page drawn black and white stands on the screen that shades what lies under it, among
+    /// dots as thin as its strokes: it is drawn whole by `draw`, at the text space point, and edged in black where it
+    /// meets a shade.
+    void drawEdgedWhiteChar(GfxState* state, const std::function<void()>& draw, double x, double y);
     /// Whether `height` rows of `width` samples of `bitsPerPixel` may be drawn; see above.
     bool admitsSamples(Object* ref, int width, int height, int bitsPerPixel);
 
@@ -84,4 +97,5 @@ private:
     std::set<std::pair<int, int>> standIns_;
     SplashColorMode mode_;
     bool solidText_ = false;
+    woxStateDepth stateDepth_;
 };

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,71 @@ TEST(RasterFormats, ColouredTextOfPdfInputIsWholeOnDitheredBilevelPages) {
         EXPECT_GT(black, 500);
         EXPECT_NEAR(inkIn("200x60+60+140"), black, black / 20) << "cyan";
         EXPECT_NEAR(inkIn("200x60+60+240"), black, black / 20) << "blue";
+    }
+}
+
+/// Whether each pixel of the first page is black, row by row.
+std::vector<std::vector<bool>> blackPixelsOf(const std::string& path) {
+    std::istringstream in(outputOf({"convert", path + "[0]", "-strip", "-compress", "none", "pbm:-"}));
+    std::string magic;
+    size_t width = 0, height = 0;
+    in >> magic >> width >> height;
+    std::vector<std::vector<bool>> black(height, std::vector<bool>(width));
+    for (auto& row : black) {
+        for (size_t x = 0; x < width; ++x) {
+            int bit = 0;
+            in >> bit;
+            row[x] = bit != 0;
+        }
+    }
+    return black;
+}
+
+// White letters on a mid-tone band, as a table's blue heading has them, stood on the dither or the screen of the band,
+// among dots as thin as their strokes: they are knocked out whole and edged in black where they meet the band, by
+// the objects of the page and by the page drawn whole. White text on white paper stays as unseen as it was.
+TEST(RasterFormats, WhiteTextOnAShadedBandOfABilevelPageStaysReadable) {
+    const std::string text = "BT /F1 10 Tf 80 690 Td (Description of charges and amounts) Tj ET";
+    const auto page = [](const std::string& content) {
+        return PdfText::letterPage("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>", content)
+            .text();
+    };
+    for (const bool coded : {true, false}) {
+        SCOPED_TRACE(coded ? "coded" : "whole");
+        std::vector<std::string> options = {"-TIFF", "-G4", "-pr:200"};
+        if (!coded) options.push_back("-nco");
+        const auto drawn = [&](const std::string& content) {
+            const Converter converter;
+            const ProcessResult result = converter.convert(page(content), options, "band.pdf");
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            return blackPixelsOf(converter.onlyOutput());
+        };
+        const auto letters = drawn("0 g " + text);
+        const auto onBand = drawn("0.31 0.506 0.741 rg 72 680 400 30 re f 1 g " + text);
+        const auto onPaper = drawn("1 g " + text);
+        ASSERT_EQ(letters.size(), onBand.size());
+        int letterPixels = 0, knockedOut = 0, edgePixels = 0, edgedBlack = 0, inkOnPaper = 0;
+        for (size_t y = 1; y + 1 < letters.size(); ++y) {
+            for (size_t x = 1; x + 1 < letters[y].size(); ++x) {
+                inkOnPaper += onPaper[y][x];
+                if (letters[y][x]) {
+                    ++letterPixels;
+                    knockedOut += !onBand[y][x];
+                    continue;
+                }
+                bool beside = false;
+                for (size_t dy = 0; dy < 3; ++dy) {
+                    for (size_t dx = 0; dx < 3; ++dx) beside = beside || letters[y + dy - 1][x + dx - 1];
+                }
+                if (!beside) continue;
+                ++edgePixels;
+                edgedBlack += onBand[y][x];
+            }
+        }
+        ASSERT_GT(letterPixels, 1000);
+        EXPECT_GT(knockedOut, letterPixels * 9 / 10);
+        EXPECT_GT(edgedBlack, edgePixels * 3 / 4);
+        EXPECT_EQ(inkOnPaper, 0);
     }
 }
 

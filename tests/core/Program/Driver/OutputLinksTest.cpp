@@ -28,6 +28,7 @@ const Road kRoads[] = {
     {"JPEG pages", "letter.afp", {"-JPEG", kFixedPageNames}},
     {"GIF pages", "letter.afp", {"-GIF", kFixedPageNames}},
     {"ASCII", "statements.afp", {"-ASCII"}},
+    {"HTML with its pictures", "images.afp", {"-HTML"}},
     {"XML indexes", "statements.afp", {"-DOC_INDEX:xml", kFixedDocumentNames}},
     {"CSV indexes", "statements.afp", {"-DOC_INDEX:csv", kFixedDocumentNames}},
 };
