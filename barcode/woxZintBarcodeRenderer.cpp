@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "barcode/woxBarcodeLogger.h"
@@ -197,4 +198,14 @@ woxZintBarcodeRenderer::StepResult woxZintBarcodeRenderer::createDIB(const zint_
     woxBarcodeLogger::trace("TBL-Zint: Created raster data: ScanlineSize=%zu Length=%zu", rowLength,
                             result->data.size());
     return kDone;
+}
+
+const char* woxZintBarcodeRenderer::getZintVersion() {
+    // The library packs its version as major * 10000 + minor * 100 + release.
+    static const std::string version = [] {
+        const int packed = ZBarcode_Version();
+        return std::to_string(packed / 10000) + "." + std::to_string(packed / 100 % 100) + "." +
+               std::to_string(packed % 100);
+    }();
+    return version.c_str();
 }

@@ -12,8 +12,8 @@ public:
 
     int render(tblType type, woxByteSpan data, const woxBarcodeTypeParms* parameters, tblResult* result) override;
 
-    /// The version that the library was written for, whichever is linked.
-    static const char* getZintVersion() { return "2.6.3"; }
+    /// The version of the libzint that is linked, as "2.11.2".
+    static const char* getZintVersion();
     static bool supports(tblType type);
     static int getSymbology(tblType type, const woxBarcodeTypeParms* parameters);
     /// Sets scale and size from the parameters.

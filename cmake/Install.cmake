@@ -8,7 +8,7 @@ include(GNUInstallDirs)
 set(program_dir ${CMAKE_INSTALL_LIBDIR}/skarvel)
 install(TARGETS skarvel RUNTIME DESTINATION ${program_dir})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${program_dir})
-install(FILES ${SRGB_PROFILE} DESTINATION ${program_dir}/pdf)
+install(FILES ${SRGB_PROFILE} DESTINATION ${program_dir}/icc)
 install(FILES ${standard_font_files} DESTINATION ${program_dir}/extfont)
 
 file(RELATIVE_PATH program_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${program_dir})

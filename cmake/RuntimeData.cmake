@@ -32,7 +32,7 @@ endforeach()
 add_custom_command(
     OUTPUT runtime_data.stamp
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-    COMMAND ${CMAKE_COMMAND} -E copy ${SRGB_PROFILE} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/pdf/sRGB.icc
+    COMMAND ${CMAKE_COMMAND} -E copy ${SRGB_PROFILE} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/icc/sRGB.icc
     COMMAND ${CMAKE_COMMAND} -E copy ${standard_font_files} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/extfont/
     COMMAND ${CMAKE_COMMAND} -E touch runtime_data.stamp
     DEPENDS ${runtime_files} ${SRGB_PROFILE} ${standard_font_files}

@@ -1,5 +1,7 @@
 #include "pdfext/xpdfLibrary.h"
 
+#include <poppler-config.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -51,7 +53,7 @@ void trampoline(ErrorCategory category, Goffset position, const char* message) {
 }  // namespace
 
 const char* xpdf_getVersion() {
-    return "3.04";
+    return POPPLER_VERSION;
 }
 
 void xpdf_initializeLibrary() {

@@ -16,7 +16,7 @@ class woxXPDFParams;
 /// What a caller installs: (data, category, position or -1, message).
 using XPDFErrorHandler = void (*)(void* data, ErrorCategory category, int position, char* message);
 
-/// "3.04", which version reports and log readers expect.
+/// The version of the PDF library that is linked, as "22.12.0".
 XPDF_API const char* xpdf_getVersion();
 /// Once per process: takes away any callback, so that the library prints its messages itself again.
 XPDF_API void xpdf_initializeLibrary();

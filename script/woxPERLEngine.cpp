@@ -7,6 +7,7 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Script/woxPERLEngine.h"
+#include "core/DataStructures/Script/zulsfProcessLevel.h"
 #include "core/Program/SDK/skarvel.h"
 #include "script/zulBinding.h"
 #include "script/zulPackages.h"
@@ -222,4 +223,11 @@ int woxPERLEngine::finalize() {
     releaseOrphans();
     interpreter_ = nullptr;
     return 0;
+}
+
+const char* zulsf_getInterpreterVersion() {
+    // The interpreter is linked from the library whose headers these are.
+    static const std::string version =
+        std::to_string(PERL_REVISION) + "." + std::to_string(PERL_VERSION) + "." + std::to_string(PERL_SUBVERSION);
+    return version.c_str();
 }

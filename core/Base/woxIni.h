@@ -176,8 +176,13 @@ public:
     OutputFormat getOutputFormat() const { return outputFormat_; }
     const char* getOutputFormatAsText() const;
     const char* getDefaultOutputFormatExt() const;
+    /// A name that is no output format's gives AFP, with a warning.
     void setOutputFormat(const char* text);
     void setOutputFormat(OutputFormat format) { outputFormat_ = format; }
+    /// Whether `setOutputFormat` knows the name, which may stand in double quotes.
+    static bool isOutputFormatName(const char* text);
+    /// The names that `setOutputFormat` knows, separated by ", ".
+    static std::string outputFormatNames();
 
     /// Black-and-white images in AFP output: the one format type that is no encode type of the image library.
     static constexpr auto kFormatTypeBW = static_cast<WOXIMG_ENCODETYPE>(33);
@@ -239,7 +244,8 @@ public:
     const char* getCreator() const { return creator_.get(); }
     void setCreator(const char* text) { creator_ = setMutator(text); }
     const char* getOutputLanguage() const { return outputLanguage_.get(); }
-    void setOutputLanguage(const char* text) { outputLanguage_ = setMutator(text); }
+    /// A text that is no language tag is refused with a warning; the empty text clears the language.
+    void setOutputLanguage(const char* text);
 
     // Counts and ids of 0 or less set no limit.
     int getPageParseCount() const { return pageParseCount_; }
@@ -823,6 +829,8 @@ private:
     bool validateStandardOutput() const;
     void validateAFPOutput();
     void validateASCIIOutput();
+    void warnOfUnusedFormatType() const;
+    void validatePreview();
     bool validateTIFFOutput();
     void validatePDFAOutput();
     void validatePDFSecurity() const;
@@ -860,6 +868,7 @@ private:
     OutputFormat outputFormat_ = OutputFormat::PDF;
     WOXIMG_ENCODETYPE formatType_;
     FileCreationMode fileCreationMode_ = FileCreationMode::ALL;
+    bool fileCreationModeGiven_ = false;
     bool stdin_ = false;
     bool stdout_ = false;
     bool memoryOutputStream_ = false;

@@ -1,5 +1,7 @@
 #include "core/Base/woxLogStream.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -141,7 +143,10 @@ void woxLogStream::openLogStream() {
     } else {
         file_ = woxUtils::openFile(fullPath_.get(), 'w');
     }
-    if (!file_) printUnlessQuiet("Not able to open log file - %s\n", fullPath_.get());
+    // A log that was asked for and cannot be written fails the run, as any other file of the run that cannot.
+    if (!file_) {
+        throwMessage(woxMessage(ErrorId::StreamWriteFailed).unlogged(), fullPath_.get(), std::strerror(errno));
+    }
 }
 
 void woxLogStream::close() {
@@ -151,14 +156,17 @@ void woxLogStream::close() {
 }
 
 void woxLogStream::setOutStreamHandle(woxFileHandle file) {
-    if (file_) woxUtils::closeFile(std::move(file_));
+    if (file_) woxUtils::closeFile(std::move(file_), fullPath_.get());
     file_ = std::move(file);
 }
 
 void woxLogStream::put(std::string_view text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), file_.get()) == text.size();
     if (written && (!flushEachWrite_ || std::fflush(file_.get()) == 0)) return;
-    throwMessage(woxMessage(ErrorId::FileWriteFailed).unlogged(), fullPath_.orElse("NULL"));
+    const int error = errno;
+    // What the log holds is cut short; it takes nothing more, so the failure is told once, and only here.
+    std::fclose(file_.release());
+    throwMessage(woxMessage(ErrorId::StreamWriteFailed).unlogged(), fullPath_.orElse("NULL"), std::strerror(error));
 }
 
 void woxLogStream::writeVariableArgumentList(va_list values, const char* format) {

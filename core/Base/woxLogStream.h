@@ -55,7 +55,8 @@ WOX_FLAG_ENUM(LogFlag);
 ///
 /// The writers only ask whether there is a log at all; the caller asks `wants` first, or uses the functions of
 /// woxDiagnostics.h. A line begins with its line break and has none at its end. One formatted text is cut, with a
-/// warning, to 2047 characters. A write that fails raises `ErrorId::FileWriteFailed`.
+/// warning, to 2047 characters. A log that cannot be opened or written raises
+/// `ErrorId::StreamWriteFailed`, naming it and the reason, and takes nothing more.
 class woxLogStream {
 public:
     /// Takes level, directory and flushing from the settings.

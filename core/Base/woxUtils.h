@@ -59,6 +59,9 @@ public:
     static woxNullableText removeDelimiters(const char* text, char delimiter);
     /// Whether the text begins and ends with a double quote.
     static bool isConstantString(const char* text);
+    /// Whether the text is a well-formed language tag (BCP 47), such as "en", "de-AT" or "zh-Hant-TW". Whether its
+    /// subtags are registered is not asked.
+    static bool isLanguageTag(std::string_view text);
     /// Stores the value, which may be the field's own, without its enclosing double quotes. Null stores no text.
     static void setMutator(woxNullableText& field, const char* value);
 
@@ -170,7 +173,8 @@ public:
     /// one through a link. `path` gets the name of the file; null, with a warning, when none could be made.
     static woxFileHandle openUniqueFile(std::string_view stem, std::string_view extension, std::string& path);
     /// 0, or EOF with a warning when the close fails.
-    static int closeFile(woxFileHandle file);
+    /// Warns, naming the path when there is one, when the file cannot be closed: its last data may be lost.
+    static int closeFile(woxFileHandle file, const char* path = nullptr);
     /// Nothing when the file is empty or cannot be read whole.
     static std::optional<woxBytes> readFile(const char* path);
     /// 1 when everything was written, else -1.
@@ -225,6 +229,8 @@ public:
     static const char* getMimeType(const char* formatName);
     /// Starts the PDF viewer on the file, if it is installed, and does not wait for it.
     static void preview(const char* path);
+    /// Whether the PDF viewer that `preview` starts is installed: a program of its name on the search path.
+    static bool canPreview();
 
     // ---- EBCDIC and code pages
 

@@ -20,6 +20,11 @@ PATH=$prefix/bin:$PATH skarvel -q "$sample"
 pdf=$prefix/lib/skarvel/pdf/$(basename "$sample" .afp).pdf
 qpdf --check "$pdf" >/dev/null
 
+# PDF/A takes its colour profile from the program's data, so a user who empties the output folder loses nothing.
+rm -f "$prefix"/lib/skarvel/pdf/*
+PATH=$prefix/bin:$PATH skarvel -q -PDFA "$sample"
+pdfinfo -meta "$pdf" | grep -q '<pdfaid:part>1</pdfaid:part>'
+
 # The manual page is laid out where man finds it, and renders.
 man -l "$prefix/share/man/man1/skarvel.1" 2>/dev/null | grep -q '^EXIT STATUS'
 

@@ -8,6 +8,7 @@
 #include "pdfext/woxXPDFParams.h"
 #include "pdfext/xpdfLibrary.h"
 #include "tests/support/Paths.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ TEST_F(Library, NamesTheCategoriesAndNothingElse) {
     EXPECT_STREQ(xpdf_getErrorCategoryName(errInternal), "Internal Error");
     EXPECT_STREQ(xpdf_getErrorCategoryName(static_cast<ErrorCategory>(8)), "");
     EXPECT_STREQ(xpdf_getErrorCategoryName(static_cast<ErrorCategory>(-1)), "");
-    EXPECT_STREQ(xpdf_getVersion(), "3.04");
+    // The version of the library that is linked.
+    EXPECT_EQ(xpdf_getVersion() + std::string("\n"), test::outputOf({"pkg-config", "--modversion", "poppler"}));
 }
 
 TEST_F(Library, SwapsHandlersAndGivesTheLastOneBack) {

@@ -266,5 +266,7 @@ void woxIni::setScriptUnitBase(const char* text) {
 }
 
 void woxIni::setCOLDFormat(const char* text) {
-    coldFormat_ = valueOf(kCOLDFormats, text).value_or(COLDFormat::Perl);
+    const auto format = valueOf(kCOLDFormats, text);
+    if (text && !format) printUnlessQuiet("Warning! Invalid COLD Format (%s), Using default Format PERL\n", text);
+    coldFormat_ = format.value_or(COLDFormat::Perl);
 }

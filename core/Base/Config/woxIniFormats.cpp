@@ -1,3 +1,5 @@
+#include <string>
+
 #include "core/Base/Config/woxSettingText.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -77,9 +79,24 @@ const char* woxIni::getDefaultOutputFormatExt() const {
     return nameOf(kExtensions, outputFormat_, "");
 }
 
+bool woxIni::isOutputFormatName(const char* text) {
+    return valueOf(kOutputFormats, setMutator(text).get()).has_value();
+}
+
+std::string woxIni::outputFormatNames() {
+    std::string names;
+    for (const auto& [name, format] : kOutputFormats) names.append(names.empty() ? "" : ", ").append(name);
+    return names;
+}
+
 void woxIni::setOutputFormat(const char* text) {
-    outputFormat_ = valueOf(kOutputFormats, setMutator(text).get()).value_or(OutputFormat::AFP);
+    const auto format = valueOf(kOutputFormats, setMutator(text).get());
+    outputFormat_ = format.value_or(OutputFormat::AFP);
     if (!text) return;
+    if (!format) {
+        printConsole("Warning! Invalid Output Format (%s), Using default Format AFP. The output formats are %s\n", text,
+                     outputFormatNames().c_str());
+    }
     if (hasAny(outputFormat_, OutputFormat::GIF | OutputFormat::JPEG | OutputFormat::PNG | OutputFormat::PCX)) {
         setFormatType(getOutputFormatAsText());
     }
@@ -109,6 +126,13 @@ void woxIni::setOPFileCreationMode(const char* text) {
     for (const FileCreationMode mode : {ALL, DOC, PAGE, DOC_INDEX, DOC_COLD, DOC_MERGE}) {
         if (!isWord(text, fileCreationModeName(mode))) continue;
         fileCreationMode_ = mode;
+        fileCreationModeGiven_ = true;
         if (mode == DOC_COLD) coldFormat_ = COLDFormat::Perl;
+        return;
+    }
+    // A mode that is not known would split the output otherwise than asked, without a word.
+    if (text) {
+        printUnlessQuiet("Warning! Invalid File Creation Mode (%s), Using %s\n", text,
+                         fileCreationModeName(fileCreationMode_));
     }
 }

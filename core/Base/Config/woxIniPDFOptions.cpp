@@ -1,12 +1,14 @@
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <utility>
 
 #include "core/Base/Config/woxPDFOutConfig.h"
 #include "core/Base/Config/woxSettingText.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxString.h"
+#include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
 
 using namespace settingText;
@@ -173,7 +175,9 @@ void woxIni::setPDFDocLimits(const char* text) {
 // PDF/A and PDF/UA
 
 void woxIni::setPDFAConformanceLevel(char level) {
-    pdfaId_.conformance = std::string_view("ABU").find(upperCase(level)) != std::string_view::npos ? level : 'B';
+    const bool known = level != '\0' && std::string_view("ABU").find(upperCase(level)) != std::string_view::npos;
+    if (!known && level != '\0') printUnlessQuiet("Warning! Invalid PDF/A Level (%c), Using default Level B\n", level);
+    pdfaId_.conformance = known ? level : 'B';
 }
 
 void woxIni::setPDFAIdentifier(const char* text) {
@@ -185,7 +189,20 @@ void woxIni::setDefaultPDFAExtSchemaDefinition() {
 }
 
 void woxIni::setPDFUAConformanceLevel(char level) {
-    pdfuaId_.conformance = upperCase(level) == kPDFUALevelWithPDFA ? kPDFUALevelWithPDFA : '\0';
+    const bool known = upperCase(level) == kPDFUALevelWithPDFA;
+    if (!known && level != '\0') printUnlessQuiet("Warning! Invalid PDF/UA Level (%c), Ignoring Level\n", level);
+    pdfuaId_.conformance = known ? kPDFUALevelWithPDFA : '\0';
+}
+
+void woxIni::setOutputLanguage(const char* text) {
+    woxNullableText language = setMutator(text);
+    // Written into the file as it stands, a text that is no tag makes a PDF/UA file invalid.
+    if (!language.isNullOrEmpty() && !woxUtils::isLanguageTag(language.get())) {
+        printUnlessQuiet("Warning! Invalid Output Language (%s), not a language tag such as en-US. Ignoring it\n",
+                         language.get());
+        return;
+    }
+    outputLanguage_ = std::move(language);
 }
 
 void woxIni::setPDFUAIdentifier(const char* text) {

@@ -30,6 +30,7 @@ bool woxIni::validateSelf() {
     validateFilenamePattern();
     validateDocumentRange();
     bool usable = validateOutputFormat() && validateStandardOutput();
+    validatePreview();
     if (isPDFAOutput()) validatePDFAOutput();
     validatePDFSecurity();
 
@@ -47,8 +48,11 @@ bool woxIni::validateSelf() {
 
 void woxIni::validateLineDataMode() {
     if (inputFormat_ != _woxFileFormat::LPD || fileCreationMode_ == FileCreationMode::DOC_COLD) return;
-    printConsole("Warning! Invalid file creation mode (%s) for LPD, forcing DOC_COLD\n",
-                 fileCreationModeName(fileCreationMode_));
+    // Line data is always read so; only a mode that the user chose is worth a word.
+    if (fileCreationModeGiven_) {
+        printUnlessQuiet("Warning! Invalid file creation mode (%s) for LPD, forcing DOC_COLD\n",
+                         fileCreationModeName(fileCreationMode_));
+    }
     fileCreationMode_ = FileCreationMode::DOC_COLD;
 }
 
@@ -139,9 +143,32 @@ bool woxIni::validateOutputFormat() {
         formatType_ = EncodeType::Png;
         if (!isCustomer(switches::kUseGD)) addPrivateKey(switches::kUseGD);
         break;
+    case OutputFormat::PDF:
+    case OutputFormat::PDFA:
+    case OutputFormat::PDFUA:
+    case OutputFormat::HTML: warnOfUnusedFormatType(); break;
     default: break;
     }
     return true;
+}
+
+// These outputs take no format type; one that the user gave them would otherwise change nothing without a word.
+void woxIni::warnOfUnusedFormatType() const {
+    using enum EncodeType;
+    if (isDefault(UserSetting::FormatType)) return;
+    // These follow from an output format that an earlier option or key chose.
+    if (formatType_ == Jpeg || formatType_ == Png || formatType_ == Gif || formatType_ == Pcx || formatType_ == Bmp) {
+        return;
+    }
+    const char* name = getFormatTypeAsText();
+    printUnlessQuiet("Warning! Invalid %s format type %s. Ignoring format type.\n", getOutputFormatAsText(),
+                     name ? name : woxImgUtils::getEncodeTypeName(formatType_));
+}
+
+void woxIni::validatePreview() {
+    if (!preview_ || woxUtils::canPreview()) return;
+    printUnlessQuiet("Warning! Preview needs the viewer acroread, which is not on the search path. Setting it Off\n");
+    preview_ = false;
 }
 
 void woxIni::validateAFPOutput() {
@@ -156,6 +183,7 @@ void woxIni::validateAFPOutput() {
 }
 
 void woxIni::validateASCIIOutput() {
+    warnOfUnusedFormatType();
     if (asciiInfo_) immediatePageWrite_ = false;
     if (codedOutput_) return;
     printUnlessQuiet("Warning! Non coded output is not valid for ASCII output. Ignoring option.\n");

@@ -53,11 +53,11 @@ woxFileHandle woxUtils::openUniqueFile(std::string_view stem, std::string_view e
     return nullptr;
 }
 
-int woxUtils::closeFile(woxFileHandle file) {
+int woxUtils::closeFile(woxFileHandle file, const char* path) {
     if (!file || std::fclose(file.release()) == 0) return 0;
 
     const int error = errno;
-    warnLineAndLog(LogFlag::General, "Warning! cannot close the file ");
+    warnLineAndLog(LogFlag::General, "Warning! cannot close the file %s: %s", path ? path : "", std::strerror(error));
     errno = error;
     return EOF;
 }

@@ -4,13 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/Base/woxUtils.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -56,6 +59,19 @@ const char* woxUtils::getMimeType(const char* formatName) {
         if (areStringsEqual(entry.formatName, orEmpty(formatName))) return entry.type;
     }
     return "";
+}
+
+bool woxUtils::canPreview() {
+    const std::string_view searchPath = orEmpty(std::getenv("PATH"));
+    for (size_t start = 0; start <= searchPath.size();) {
+        const size_t colon = std::min(searchPath.find(':', start), searchPath.size());
+        // An empty entry is the current directory, as the shell takes it.
+        std::string directory(searchPath.substr(start, colon - start));
+        if (directory.empty()) directory = ".";
+        if (access((directory + "/" + kViewer).c_str(), X_OK) == 0) return true;
+        start = colon + 1;
+    }
+    return false;
 }
 
 void woxUtils::preview(const char* path) {

@@ -84,6 +84,7 @@ void woxAFPGraphicsWriter::forgetGraphics() {
     goca_ = nullptr;
     lastGraphics_ = nullptr;
     drawn_ = {};
+    context_.drawnAfterGraphics = {};
     gocaCount_ = 0;
 }
 
@@ -214,6 +215,7 @@ int woxAFPGraphicsWriter::beginAreaObject(woxAreaObject* area) {
     clipArea_ = area;
     context_.inArea = true;
     goca_ = &graphicsFor(*area);
+    context_.drawnAfterGraphics.areasBounded = area->getBBox() != nullptr;
     ordersBeforeArea_ = goca_->getOrderCount();
     const std::pair<woxColorSpace, long> color{area->getFGColorSpace(), area->getForeColor()};
     if (drawn_.color != color) addGOCAColorOrder(color.first, color.second);
@@ -224,15 +226,30 @@ int woxAFPGraphicsWriter::beginAreaObject(woxAreaObject* area) {
     return 0;
 }
 
-wox::afp::GOCA& woxAFPGraphicsWriter::graphicsFor(const woxAreaObject& area) {
+wox::afp::GOCA& woxAFPGraphicsWriter::graphicsFor(woxAreaObject& area) {
     wox::afp::GOCA* const open = context_.afpPage->getOpenGraphicObject();
     // An area that leaves a colour or a line width as a new object begins cannot follow one that set it.
     const bool defaultColor = area.getFGColorSpace() == woxColorSpace::None && area.getForeColor() == 0;
     if (!open || open != lastGraphics_ || (defaultColor && drawn_.color) ||
-        (area.getLineWidth() == 0 && drawn_.lineWidth)) {
+        (area.getLineWidth() == 0 && drawn_.lineWidth) || !clearOfWhatFollowsGraphics(area)) {
         return newGraphics();
     }
     return *open;
+}
+
+bool woxAFPGraphicsWriter::clearOfWhatFollowsGraphics(woxAreaObject& area) const {
+    const woxAFPPageContext::DrawnAfterGraphics& drawn = context_.drawnAfterGraphics;
+    if (drawn.unbounded) return false;
+    if (!drawn.box) return true;
+    const _BBox* box = area.getBBox();
+    if (!box) return false;
+    const float s = context_.scaleOf(area);
+    const _BBox& other = *drawn.box;
+    // The box holds the path with the reach of its strokes; a unit more takes the rounding of the orders.
+    return std::max(box->min.x, box->max.x) * s + 1 < other.min.x ||
+           std::min(box->min.x, box->max.x) * s - 1 > other.max.x ||
+           std::max(box->min.y, box->max.y) * s + 1 < other.min.y ||
+           std::min(box->min.y, box->max.y) * s - 1 > other.max.y;
 }
 
 wox::afp::GOCA& woxAFPGraphicsWriter::newGraphics() {
@@ -264,6 +281,7 @@ wox::afp::GOCA& woxAFPGraphicsWriter::newGraphics() {
     context_.afpPage->addGraphicObject(graphics);
     lastGraphics_ = graphics;
     drawn_ = {};
+    context_.drawnAfterGraphics = {};
     return *graphics;
 }
 

@@ -27,11 +27,11 @@ class GOCA;
 /// Writes the rules, lines, curves and areas of the pages of one AFP print file.
 ///
 /// A rule along an axis is a rule of the text controls. GOCA lines, dashed lines and curves are orders of the graphics
-/// object of the area in hand, which spans the page; without one they are lost. Areas that follow one another on the
-/// page share one graphics object, each setting only the colour, pattern and line width that differ from those the
-/// object holds: a page of thousands of strokes is then one object instead of thousands. Whatever else the page takes
-/// in between ends the object, so that everything still draws in its order. Nothing is written within a rasterised
-/// area or clip, whose content the input's rasteriser draws.
+/// object of the area in hand, which spans the page; without one they are lost. The areas of a page share one graphics
+/// object, each setting only the colour, pattern and line width that differ from those the object holds: a page of
+/// thousands of strokes is then one object instead of thousands. An area joins the object only where that leaves the
+/// page as it is: across text only when it keeps clear of all the text that came after the object, and across
+/// nothing else. Nothing is written within a rasterised area or clip, whose content the input's rasteriser draws.
 class woxAFPGraphicsWriter {
 public:
     woxAFPGraphicsWriter(woxAFPPageContext& context, woxAFPColors& colors);
@@ -64,7 +64,10 @@ private:
 
     /// The graphics object that the area draws in: the page's open one when it can take the area, else a new one on
     /// the page.
-    wox::afp::GOCA& graphicsFor(const woxAreaObject& area);
+    wox::afp::GOCA& graphicsFor(woxAreaObject& area);
+    /// Whether the area keeps clear of the text and rules that the page took after its last graphics object, so
+    /// that drawing it beneath them in that object leaves the page as it is.
+    bool clearOfWhatFollowsGraphics(woxAreaObject& area) const;
     wox::afp::GOCA& newGraphics();
 
     /// A rule of no length and no width, which only moves the position.

@@ -1,5 +1,6 @@
 #include "core/Builder/AFP/woxAFPPageContext.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/Base/woxDiagnostics.h"
@@ -28,7 +29,27 @@ void woxAFPPageContext::dropPageAndThrow(const char* message) {
     throwMessage(ErrorId::AfpLibrary, orEmpty(message));
 }
 
+void woxAFPPageContext::drawsText(woxGraphicObject& text) {
+    if (drawnAfterGraphics.unbounded || !afpPage || !afpPage->getOpenGraphicObject()) return;
+    // Measuring the text is of use only to areas whose own boxes are known.
+    const _BBox* box = drawnAfterGraphics.areasBounded ? text.getBBox() : nullptr;
+    if (!box) {
+        drawnAfterGraphics.unbounded = true;
+        return;
+    }
+    // Glyphs may reach beyond the advances and the ascent of their font: italics, accents, rounding.
+    const float s = scaleOf(text);
+    const float margin = (box->max.y - box->min.y) * s / 8 + 1;
+    const _BBox drawn{{std::min(box->min.x, box->max.x) * s - margin, std::min(box->min.y, box->max.y) * s - margin},
+                      {std::max(box->min.x, box->max.x) * s + margin, std::max(box->min.y, box->max.y) * s + margin}};
+    std::optional<_BBox>& all = drawnAfterGraphics.box;
+    all = all ? _BBox{{std::min(all->min.x, drawn.min.x), std::min(all->min.y, drawn.min.y)},
+                      {std::max(all->max.x, drawn.max.x), std::max(all->max.y, drawn.max.y)}}
+              : drawn;
+}
+
 void woxAFPPageContext::addLine(wox::afp::Line* rule) {
+    drawnAfterGraphics.unbounded = true;
     try {
         afpPage->addLine(rule);
     } catch (wox::Error* caught) {

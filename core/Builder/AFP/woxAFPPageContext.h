@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "core/Base/woxGeometry.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
 #include "core/DataStructures/Document/woxPage.h"
 
@@ -50,7 +52,18 @@ struct woxAFPPageContext {
     bool rasterArea = false;
     bool inRasterBlock = false;
 
+    /// The text and rules that the page took after its last graphics object, in output units. An area that comes
+    /// later joins that object, beneath them, only where it keeps clear of them.
+    struct DrawnAfterGraphics {
+        std::optional<_BBox> box;   ///< around all of them
+        bool unbounded = false;     ///< one whose extent is not known
+        bool areasBounded = false;  ///< the last area in the graphics object knew its box
+    } drawnAfterGraphics;
+
     woxCoordinateSystem& coordinates() const { return *coordinateSystem; }
+    /// The text is drawn on the page: its box, widened for ink beyond its advances, joins what came after the open
+    /// graphics object; a text without a box leaves that unbounded.
+    void drawsText(woxGraphicObject& text);
     bool isRasterized() const { return rasterArea || inRasterBlock; }
     bool wantsGeneral() const;
     bool isLevelAll() const;
@@ -58,6 +71,7 @@ struct woxAFPPageContext {
     float scaleOf(const woxGraphicObject& object) const;
     /// A page that the library refused is dropped whole, and the failure raised.
     [[noreturn]] void dropPageAndThrow(const char* message);
+    /// A rule is drawn after the graphics object, where nothing later may join it.
     void addLine(wox::afp::Line* rule);
     void addImage(wox::Image* image);
 

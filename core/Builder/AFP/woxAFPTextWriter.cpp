@@ -587,6 +587,7 @@ int woxAFPTextWriter::writeTextObject(woxTextObject* text) {
     }
     if (font->isDataObject()) reportReplacedFont(*font);
     if (fontLog_) fontLog_->clear();
+    context_.drawsText(*text);
     writeByFidelity(*text, *font, fidelity);
     unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
     if (unnamedFont_ && log_.wants(LogFlag::Font)) logInputFontDetails(log_, text, text->getMappedFont(), font);

@@ -20,6 +20,8 @@ void woxPDFAVisitor::prepareOptions(zpdf::Options& options) {
     zpdf::Conformance conformance;
     conformance.part = id.part > 0 ? id.part : 1;
     conformance.level = upperCase(id.conformance ? id.conformance : 'B');
+    // Universally accessible output is tagged throughout, and so meets the accessible level, which it claims.
+    if (options.pdfUA) conformance.level = 'A';
     if (id.amendmentYear > 0) conformance.amendment = formatText("%d:%d", id.amendmentNumber, id.amendmentYear);
     if (id.correctionYear > 0) conformance.corrigendum = formatText("%d:%d", id.correctionNumber, id.correctionYear);
     options.pdfA = conformance;

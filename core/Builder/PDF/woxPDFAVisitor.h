@@ -9,14 +9,14 @@ class woxRDFDescriptionIndexImplementor;
 /// Writes PDF/A: every font embedded, an sRGB output intent, and XMP metadata that agrees with the information
 /// entries and describes the documents' indexes. Such a file is never encrypted.
 ///
-/// The profile of the output intent lies in the `pdf` folder beside the settings file; without it no PDF/A is
-/// written.
+/// The profile of the output intent lies in the `icc` folder beside the settings file, with the program's other data
+/// and away from the output; without it no PDF/A is written.
 class woxPDFAVisitor : public woxPDFVisitor {
 public:
     woxPDFAVisitor(woxIni& settings, woxOutputCounts& counts);
     ~woxPDFAVisitor() override;
 
-    static constexpr char kProfileFile[] = "pdf/sRGB.icc";
+    static constexpr char kProfileFile[] = "icc/sRGB.icc";
 
 protected:
     void prepareOptions(zpdf::Options& options) override;

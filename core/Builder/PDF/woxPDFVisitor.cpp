@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -195,10 +194,7 @@ std::string localeLanguage() {
         if (name == "C" || name == "POSIX") break;
         std::string tag(name);
         std::ranges::replace(tag, '_', '-');
-        if (!tag.empty() &&
-            std::ranges::all_of(tag, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; })) {
-            return tag;
-        }
+        if (woxUtils::isLanguageTag(tag)) return tag;
     }
     return "en";
 }

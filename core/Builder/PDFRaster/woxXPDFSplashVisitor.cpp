@@ -67,7 +67,7 @@ double elapsedMilliseconds(std::clock_t start) {
 
 /// What `displayPage` and `displayPageSlice` ask before each drawing operation.
 bool abortRendering(void* device) {
-    return static_cast<woxSplashOutputDev*>(device)->failure().failed() || woxXPDFSplashVisitor::isErrorTriggered() ||
+    return woxSplashOutputDev::abortCheck(device) || woxXPDFSplashVisitor::isErrorTriggered() ||
            woxPDFRun::checkAndAbortProcessingPage(nullptr) != 0;
 }
 

@@ -44,7 +44,7 @@ public:
     void setCoordinateSystemAxisOrigin(woxCoordinateSystem* system) override;
 
     int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width, float height,
-                                 int glyphX, int glyphY, int glyphWidth, int glyphHeight, bool mirrored,
+                                 int glyphX, int glyphY, int glyphWidth, int glyphHeight, bool mirrored, bool backwards,
                                  woxFontRepresentation* representation, long* outColour) override;
     float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes, int count,
                     int spaceCode, long* outColour, bool useFontEncoding) override;

@@ -765,7 +765,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
 
 int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
                                                float height, int glyphX, int glyphY, int glyphWidth, int glyphHeight,
-                                               bool mirrored, woxFontRepresentation* representation, long* outColour) {
+                                               bool mirrored, bool backwards, woxFontRepresentation* representation,
+                                               long* outColour) {
     if (!text || !representation || !image_) return -1;
     auto* handle = dynamic_cast<woxGDImageHandle*>(representation->getImageHandle());
     if (!handle || !handle->getHandle()) return -1;
@@ -791,7 +792,7 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
     // The glyph's own up runs down the page for upright and upside-down text and across it for turned text: a mirror
     // reverses the cell along it.
     const bool upright = rotation % 180 == 0;
-    const bool reverseRows = mirrored && upright, reverseColumns = mirrored && !upright;
+    const bool reverseRows = mirrored && upright, reverseColumns = (mirrored && !upright) != (backwards && upright);
     const GlyphCell cell(*source, sx, sy, sw, sh);
     const std::vector<CellSpan> columns = cellSpans(sw, dw, reverseColumns), rows = cellSpans(sh, dh, reverseRows);
     // The glyph image is bilevel: set pixels take the text colour, the others leave the page as it is.

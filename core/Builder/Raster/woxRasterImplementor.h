@@ -97,10 +97,11 @@ public:
     virtual void endText() {}
 
     /// Draws the glyph at `glyphX`, `glyphY` of the font's glyph image into the box at `x`, `y`, turned with the text;
-    /// a `mirrored` glyph has the top and bottom of its own space exchanged, as a text matrix that mirrors it says.
+    /// a `mirrored` glyph has the top and bottom of its own space exchanged, as a text matrix that mirrors it says, and
+    /// a glyph of upright text stretched `backwards` its left and right.
     virtual int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width, float height,
                                          int glyphX, int glyphY, int glyphWidth, int glyphHeight, bool mirrored,
-                                         woxFontRepresentation* representation, long* outColour) = 0;
+                                         bool backwards, woxFontRepresentation* representation, long* outColour) = 0;
     virtual float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes,
                             int count, int spaceCode, long* outColour, bool useFontEncoding) = 0;
     virtual float writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) = 0;

@@ -220,9 +220,9 @@ void woxRasterVisitor::drawRasterGlyph(woxTextObject& text, woxAFPFont& characte
     const float bSpace = static_cast<float>(glyph.getWidth()) * run.k;
     const GlyphBox box = glyphBoxOf(run, at, start, aSpace, bSpace, m, glyph);
     const int glyphRow = m.getBMPIndex() * run.maxY;
-    const int rc =
-        implementor_->writeTextUsingRasterFont(&text, run.colour, box.x, box.y, box.w, box.h, 0, glyphRow,
-                                               glyph.getWidth(), glyph.getHeight(), false, &representation, outColour);
+    const int rc = implementor_->writeTextUsingRasterFont(&text, run.colour, box.x, box.y, box.w, box.h, 0, glyphRow,
+                                                          glyph.getWidth(), glyph.getHeight(), false, false,
+                                                          &representation, outColour);
     if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
 
     if (ini_->isDevTest()) {
@@ -270,6 +270,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     _woxFloatPoint at = start;
     long outColour = -1;
     const bool mirrored = text->mirrorsGlyphs();
+    const bool backwards = text->getHScaleFactor() < 0;
     for (const uint8_t c : text->getOrgBytes()) {
         const auto* m = dynamic_cast<const woxType3CharMetrics*>(record->charMetrics[c]);
         if (!m) continue;
@@ -278,30 +279,30 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
             logText(LogFlag::Detail, "Warning! TF=%s Character Glyph is null for character %s",
                     orEmpty(font->getFontTypeFaceName()), orEmpty(m->getId()));
             // A code that draws nothing, as a space, still moves the pen on by its advance.
-            moveToType3Glyph(rotation, mirrored, *m, s, start, at);
-            moveBeyondType3Glyph(rotation, *m, s, start, at);
+            moveToType3Glyph(rotation, mirrored, backwards, *m, s, start, at);
+            moveBeyondType3Glyph(rotation, backwards, *m, s, start, at);
             continue;
         }
         const float gw = static_cast<float>(glyph->getWidth()) * s;
         const float gh = static_cast<float>(glyph->getHeight()) * s;
         const bool across = rotation == 90 || rotation == 270;
         const float w = across ? gh : gw, h = across ? gw : gh;
-        moveToType3Glyph(rotation, mirrored, *m, s, start, at);
-        const int rc = implementor_->writeTextUsingRasterFont(text, colour, at.x, at.y, w, h, 0,
-                                                              m->getBMPIndex() * maxY, glyph->getWidth(),
-                                                              glyph->getHeight(), mirrored, representation, &outColour);
+        moveToType3Glyph(rotation, mirrored, backwards, *m, s, start, at);
+        const int rc = implementor_->writeTextUsingRasterFont(
+            text, colour, at.x, at.y, w, h, 0, m->getBMPIndex() * maxY, glyph->getWidth(), glyph->getHeight(), mirrored,
+            backwards, representation, &outColour);
         if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
         if (ini_->isDevTest()) logType3Glyph(*m, *glyph, at, w, h);
         logFontOnce(text, font);
-        moveBeyondType3Glyph(rotation, *m, s, start, at);
+        moveBeyondType3Glyph(rotation, backwards, *m, s, start, at);
     }
     if (rotation != 0) coordinateSystem_->setNativePos(at);
     if (logWants(LogFlag::General)) logOutputColour(outColour);
     endRasterText(*text, start, font->getHeight());
 }
 
-void woxRasterVisitor::moveToType3Glyph(int rotation, bool mirrored, const woxType3CharMetrics& m, float s,
-                                        _woxFloatPoint start, _woxFloatPoint& at) {
+void woxRasterVisitor::moveToType3Glyph(int rotation, bool mirrored, bool backwards, const woxType3CharMetrics& m,
+                                        float s, _woxFloatPoint start, _woxFloatPoint& at) {
     // A mirrored glyph reaches as far below its baseline as it rose above it, and the other way round.
     const float ascender = (mirrored ? m.getDescender() : m.getAscender()) * s;
     const float descender = (mirrored ? m.getAscender() : m.getDescender()) * s;
@@ -320,22 +321,27 @@ void woxRasterVisitor::moveToType3Glyph(int rotation, bool mirrored, const woxTy
         break;
     default:
         coordinateSystem_->incrementBValue(-ascender);
-        coordinateSystem_->incrementIValue(m.getASpace() * s);
+        // Backwards, the glyph lies as far to the left of the pen as it would lie to its right.
+        coordinateSystem_->incrementIValue((backwards ? -(m.getASpace() + m.getBSpace()) : m.getASpace()) * s);
         at = coordinateSystem_->getNativePos();
         break;
     }
 }
 
-void woxRasterVisitor::moveBeyondType3Glyph(int rotation, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
-                                            _woxFloatPoint& at) {
+void woxRasterVisitor::moveBeyondType3Glyph(int rotation, bool backwards, const woxType3CharMetrics& m, float s,
+                                            _woxFloatPoint start, _woxFloatPoint& at) {
     switch (rotation) {
     case 90: at.y += (m.getBSpace() + m.getCSpace()) * s; break;
     case 180: at.x -= m.getCSpace() * s; break;
     case 270: at.y -= m.getCSpace() * s; break;
     default:
         // The baseline of upright text stays where it started.
-        coordinateSystem_->incrementIValue(m.getBSpace() * s);
-        coordinateSystem_->incrementIValue(m.getCSpace() * s);
+        if (backwards) {
+            coordinateSystem_->incrementIValue(-m.getCSpace() * s);
+        } else {
+            coordinateSystem_->incrementIValue(m.getBSpace() * s);
+            coordinateSystem_->incrementIValue(m.getCSpace() * s);
+        }
         coordinateSystem_->setNativeYPos(start.y);
         at = coordinateSystem_->getNativePos();
         break;

@@ -156,7 +156,7 @@ std::string woxContainerObject::requireTempFile(const char* extension, woxByteSp
     std::optional<std::string> path = writeTempFile(extension, data);
     if (path) return std::move(*path);
     const char* reason = std::strerror(errno);
-    throwMessage(ErrorId::FileOpenFailed, std::string(orEmpty(settings_.getTempPath())) + name_.orElse(""), reason);
+    throwMessage(ErrorId::StreamWriteFailed, std::string(orEmpty(settings_.getTempPath())) + name_.orElse(""), reason);
 }
 
 void woxContainerObject::saveObjCntrDataToDisk() {

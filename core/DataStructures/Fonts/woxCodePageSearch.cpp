@@ -29,9 +29,9 @@ std::string woxCodePage::cpgidFromName(std::string_view name) {
     constexpr size_t kDigitCount = 4;
 
     const bool endsInSS = name.size() >= kResNameLength && (name.substr(6, 2) == "SS" || name.substr(6, 2) == "ss");
-    // A name of AFP holds no blank but those that pad it; the names that PDF input gives the code pages of its Type 3
-    // fonts ("T1    5A", "T1  123A") hold the font's number, and no id.
-    if (name.substr(0, name.find_last_not_of(' ') + 1).find(' ') != std::string_view::npos) return {};
+    // A name of AFP holds no blank but those that pad it, and no point; the names that PDF input gives the code pages
+    // of its Type 3 fonts ("T1    5A", "T1  123A", "T11008.A" in a form) hold the font's number, and no id.
+    if (name.substr(0, name.find_last_not_of(' ') + 1).find_first_of(" .") != std::string_view::npos) return {};
     const std::string_view digits = name.substr(std::min<size_t>(endsInSS ? 2 : 4, name.size()), kDigitCount);
     return std::string(digits.substr(std::min(digits.find_first_not_of('0'), digits.size())));
 }
@@ -52,6 +52,9 @@ bool woxCodePage::chooseMapFile(bool useDefaultEntry, const woxIni& settings) {
     // A code page resource names its own characters: a stand-in file gives only their values, and a character that
     // it cannot give is told where text uses it.
     const bool warn = table_.empty() || !isFound();
+    const char* extension = isNonStandardEncoding() ? ".def" : ".cp";
+    // The file that was looked for: the one of the id, or else the one of the name.
+    const std::string wanted = hasCPGID ? std::string(cpgid) + ".cp" : name + extension;
 
     if (tryMappingEntry(name.c_str(), false, MappingDef)) return true;
 
@@ -60,24 +63,23 @@ bool woxCodePage::chooseMapFile(bool useDefaultEntry, const woxIni& settings) {
 
     if (useDefaultEntry && tryMappingEntry(kDefaultResName, true, MappingDefDefault)) {
         if (hasCPGID && warn) {
-            printUnlessQuiet("Warning! Unable to load codepage %s.cp, using DEFAULT Codepage (%s) of Mappingdef\n",
-                             cpgid, getMapFileName());
+            printUnlessQuiet("Warning! Unable to load codepage %s, using DEFAULT Codepage (%s) of Mappingdef\n",
+                             wanted.c_str(), getMapFileName());
         }
         return true;
     }
 
-    const char* extension = isNonStandardEncoding() ? ".def" : ".cp";
     if (!name.empty() && settings_.path && tryMapFile(name + extension, kAnsi, settings_.location)) return true;
 
     if (tryConfiguredDefault(settings.getDefaultAFPCodePage())) {
         if (warn)
-            printUnlessQuiet("Warning! Unable to load codepage %s.cp, using DEFAULT Codepage (%s) of INI File\n", cpgid,
-                             getMapFileName());
+            printUnlessQuiet("Warning! Unable to load codepage %s, using DEFAULT Codepage (%s) of INI File\n",
+                             wanted.c_str(), getMapFileName());
         return true;
     }
 
     if (!tryMapFile(kFallbackFile, kAnsi, Fallback)) return false;
-    if (warn) printUnlessQuiet("Warning! Unable to load codepage %s.cp, using default Codepage 382.cp\n", cpgid);
+    if (warn) printUnlessQuiet("Warning! Unable to load codepage %s, using default Codepage 382.cp\n", wanted.c_str());
     return true;
 }
 

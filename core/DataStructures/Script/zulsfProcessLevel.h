@@ -40,6 +40,8 @@ inline void zulsf_setProcessLevel(_zulsf_ProcessLevel level) {
 
 /// The version of the scripting interface.
 const char* zulsf_getVersion();
+/// The version of the Perl that runs the scripts, as "5.36.0".
+const char* zulsf_getInterpreterVersion();
 
 /// Converts a position or size between units; a resolution of 0 stands for 240.
 double _zulsf_convertUnitBase(_zulsf_UnitBase fromUnit, uint16_t fromResolution, _zulsf_UnitBase toUnit,

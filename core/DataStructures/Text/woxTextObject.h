@@ -233,6 +233,9 @@ public:
     int getSpaceCount() const;
 
 private:
+    /// The increment of a space that measures take: none where presentation text leaves the space to the font.
+    float spaceIncrement() const { return spaceIncrement_ == kIncrementNotSet ? 0 : spaceIncrement_; }
+
     /// What only runs of PDF input have. It is kept apart so that all the others stay small.
     struct PDFState {
         static constexpr Matrix kUnset = {-1, -1, -1, -1, -1, -1};

@@ -50,7 +50,7 @@ void woxTextObject::findBBox() {
     logDevTestText("\nfindBBox=> Text:%s", getText());
     if (!font_) return;
 
-    if (length_ == 0 || (spaceIncrement_ != 0 && isBlank())) {
+    if (length_ == 0 || (spaceIncrement() != 0 && isBlank())) {
         findBBoxForBlankText();
     } else if (font_->isType3()) {
         findBBoxUsingType3Font();
@@ -65,7 +65,7 @@ int woxTextObject::findBBoxForBlankText() {
     _BBox extent;
     if (length_ > 0) {
         extent.min.y = -emSize(fontHeight_, settings_.getIPSPageResolution());
-        extent.max.x = length_ * spaceIncrement_;
+        extent.max.x = length_ * spaceIncrement();
     }
     setBBoxUsingTextPos(&extent);
     return 1;
@@ -128,8 +128,8 @@ float woxTextObject::getTextWidthUsingFontWidthInfo() const {
     double width = 0;
     for (size_t index = 0; index < count; ++index) {
         const int code = doubleByte ? loadBigEndian<uint16_t>(&bytes[2 * index]) : bytes[index];
-        if (spaceIncrement_ != 0 && (isUnicodeSpace(index) || (!doubleByte && code == ' '))) {
-            width += spaceIncrement_;
+        if (spaceIncrement() != 0 && (isUnicodeSpace(index) || (!doubleByte && code == ' '))) {
+            width += spaceIncrement();
         } else if (const double advance = header->getWidthExcept(code); advance > 0) {
             width += advance * pointSize(fontHeight_);
         } else if (!doubleByte) {
@@ -149,10 +149,10 @@ float woxTextObject::getTextWidthUsingFontHeight() const {
     constexpr float kAverageWidthPerEm = 0.8f;
 
     const float characterWidth = kAverageWidthPerEm * emSize(fontHeight_, settings_.getIPSPageResolution());
-    if (spaceIncrement_ == 0 || !hasAsciiSpaces()) return length_ * characterWidth;
+    if (spaceIncrement() == 0 || !hasAsciiSpaces()) return length_ * characterWidth;
 
     const auto visible = static_cast<float>(trimmed(orEmpty(getText()), woxString::kWhiteSpace).size());
-    return visible * characterWidth + (length_ - visible) * spaceIncrement_;
+    return visible * characterWidth + (length_ - visible) * spaceIncrement();
 }
 
 int woxTextObject::getSpaceCount() const {

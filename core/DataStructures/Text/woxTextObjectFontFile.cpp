@@ -141,7 +141,7 @@ int woxTextObject::findBBoxUsingRasterLibrary(bool rasterize, bool searchExterna
 int woxTextObject::getBBoxUsingRasterLibary(const char* fontFile, Corners& corners) const {
     if (!fontFile || !font_) return -1;
 
-    const Sample sample = spaceIncrement_ == 0 ? wholeRun(*this) : withoutSpaces(*this);
+    const Sample sample = spaceIncrement() == 0 ? wholeRun(*this) : withoutSpaces(*this);
     const bool measured = measure(*this, sample, fontFile, corners);
     if (!measured && theLog().isLevelAll()) {
         theLog().logInfo("Error while getting text width from raster library for Font : %s  Text : %s\n",
@@ -150,7 +150,7 @@ int woxTextObject::getBBoxUsingRasterLibary(const char* fontFile, Corners& corne
 
     for (const CornerIndex right : {LowerRightX, UpperRightX}) {
         if (sample.onlySpaces) corners[right] = 0;
-        corners[right] += static_cast<float>(sample.spacesLeftOut) * spaceIncrement_;
+        corners[right] += static_cast<float>(sample.spacesLeftOut) * spaceIncrement();
     }
     return measured ? 1 : 0;
 }

@@ -55,18 +55,31 @@ void widenAlong(CellSide& side, double shift) {
 }
 
 /// The box in glyph space that a run of a Type 3 font covers: the glyph's box set at each pen position, the pen
-/// moving by each glyph's advance. A code without metrics advances by the width of the box.
+/// moving by each glyph's advance. A code without metrics advances by the width of the box. The advance is the one
+/// that the glyph's procedure gave, in glyph space: the width of the metrics is fitted to the size of an image glyph.
 woxTextObject::FontBox boxOfRun(const woxAFPFont& font, const woxCodePage& codePage, woxByteSpan codes,
                                 const woxTextObject::FontBox& glyph) {
     const woxFontMetrics* metrics = font.getIPFontRepresentation()->getFontMetrics();
+    // Some producers give the font a box of zeros: the boxes of d1, each at its pen position, then tell the extent.
+    const bool boxless = glyph[2] <= glyph[0] || glyph[3] <= glyph[1];
+    std::optional<woxTextObject::FontBox> ownBoxes;
     double pen = 0, first = 0, last = 0;
     for (size_t index = 0; index < codes.size(); ++index) {
         first = std::min(first, pen);
         last = std::max(last, pen);
         const char* name = codePage.getCharName(codes[index]);
         const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(name ? metrics->getCharMetrics(name) : nullptr);
-        pen += type3 ? static_cast<double>(type3->getWidth()) : glyph[2] - glyph[0];
+        if (type3 && boxless) {
+            const auto& [wx, wy, llx, lly, urx, ury] = type3->getCharmetrics();
+            const woxTextObject::FontBox own = {pen + std::min(llx, urx), std::min(lly, ury), pen + std::max(llx, urx),
+                                                std::max(lly, ury)};
+            if (!ownBoxes) ownBoxes = own;
+            ownBoxes = woxTextObject::FontBox{std::min((*ownBoxes)[0], own[0]), std::min((*ownBoxes)[1], own[1]),
+                                              std::max((*ownBoxes)[2], own[2]), std::max((*ownBoxes)[3], own[3])};
+        }
+        pen += type3 ? type3->getCharmetrics()[0] : glyph[2] - glyph[0];
     }
+    if (ownBoxes && (*ownBoxes)[2] > (*ownBoxes)[0] && (*ownBoxes)[3] > (*ownBoxes)[1]) return *ownBoxes;
     return {glyph[0] + first, glyph[1], glyph[2] + last, glyph[3]};
 }
 
@@ -223,7 +236,7 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
         if (!total) total = GlyphSize{0, glyph->ascender, glyph->descender};
         total->ascender = std::max(total->ascender, glyph->ascender);
         total->descender = std::max(total->descender, glyph->descender);
-        if (spaceIncrement_ != 0 && (isUnicodeSpace(index) || codes[index] == ' ')) {
+        if (spaceIncrement() != 0 && (isUnicodeSpace(index) || codes[index] == ' ')) {
             ++spaces;
         } else {
             total->width += glyph->width;
@@ -233,7 +246,7 @@ int woxTextObject::getBBoxUsingRasterFont(woxAFPFont* font, woxCodePage* codePag
     const float scale = hasRelativeMetrics(*font) ? emSize(fontHeight_, resolution) / kRelativeUnitsPerEm : pelSize;
     const GlyphSize size = total.value_or(GlyphSize());
     const float increments =
-        spaces * spaceIncrement_ + (static_cast<float>(codes.size()) - spaces) * characterIncrement_;
+        spaces * spaceIncrement() + (static_cast<float>(codes.size()) - spaces) * characterIncrement_;
     *extent = {{0, -size.ascender * scale}, {size.width * scale + increments, size.descender * scale}};
     logExtent(*extent);
     return 1;
@@ -269,7 +282,7 @@ int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage
     // way the page turns it.
     const auto spaces = std::count(codes.begin(), codes.end() - 1, uint8_t{' '});
     const double spacing = static_cast<double>(characterIncrement_) * static_cast<double>(codes.size() - 1) +
-                           static_cast<double>(spaceIncrement_) * static_cast<double>(spaces);
+                           static_cast<double>(spaceIncrement()) * static_cast<double>(spaces);
     if (const double along = std::hypot(toPage.a, toPage.b); spacing > 0 && along > 0) {
         widenAlong(across, spacing * toPage.a / along);
         widenAlong(down, spacing * toPage.b / along);

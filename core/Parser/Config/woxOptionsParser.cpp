@@ -123,3 +123,9 @@ void woxOptionsParser::rejectOption(const char* text) {
     printConsole("\n ==> Unknown or wrong use of Option: -%s\n\n", text);
     usage();
 }
+
+void woxOptionsParser::refuseOutputFormat(const char* text) {
+    unknownOption_ = true;
+    printConsole("\n ==> Unknown or wrong use of Option: -%s\n ==> The output formats are %s\n\n", text,
+                 woxIni::outputFormatNames().c_str());
+}

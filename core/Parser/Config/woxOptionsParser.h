@@ -54,6 +54,7 @@ public:
 private:
     int showInformation(std::string_view flag) const;
     void rejectOption(const char* text);
+    void refuseOutputFormat(const char* text);
     void applyFrontEndDefaults();
 
     const char* programName_;

@@ -68,7 +68,6 @@ constexpr TextOption<woxIni> kTextOptions[] = {
     {"pwn", &woxIni::setPDFWinOptions},
     {"fnpt", &woxIni::setFilenamePattern},
     {"cfe", &woxIni::setCustomFileExtension},
-    {"of", &woxIni::setOutputFormat},
     {"ps", &woxIni::loadPDFSecurityOptions},
     {"pdfaid", &woxIni::setPDFAIdentifier},
     {"pdfuaid", &woxIni::setPDFUAIdentifier},
@@ -335,6 +334,13 @@ int woxOptionsParser::setAttributeOption(const char* text, int colonPosition) {
         applyNumber(*numberOption, ini_, value);
     } else if (const auto* specialOption = findOption(kSpecialOptions, name)) {
         specialOption->apply(ini_, value);
+    } else if (equalsIgnoringCase(name, "of")) {
+        // A run that writes some other format than the one asked for is no conversion at all.
+        if (!woxIni::isOutputFormatName(value)) {
+            refuseOutputFormat(text);
+            return kUnknownValuedOption;
+        }
+        ini_.setOutputFormat(value);
     } else if (equalsIgnoringCase(name, "epwd")) {
         printEncryptedPassword(value);
         return kPasswordShown;
@@ -346,7 +352,7 @@ int woxOptionsParser::setAttributeOption(const char* text, int colonPosition) {
 }
 
 std::vector<std::string_view> woxOptionsParser::valuedOptionNames() {
-    std::vector<std::string_view> names = {"epwd"};
+    std::vector<std::string_view> names = {"epwd", "of"};
     const auto add = [&names](const auto& table) {
         for (const auto& row : table) names.emplace_back(row.name);
     };

@@ -141,6 +141,7 @@ private:
 
     void loadCodePage();
     void readDelimited(_woxDataLine& line, int64_t limit, bool keepDelimiter);
+    static void skipDelimiterAfterCut(woxStream& input, uint8_t delimiter, bool pairWithLF);
     [[noreturn]] void reportReadFailure(std::unique_ptr<woxException> failure) const;
     void fillPage(woxIPSLPDPage& page);
     /// An empty record descriptor that begins a page ends the input: tells of records that it leaves unread.

@@ -103,6 +103,8 @@ void woxDataParser::readDelimited(_woxDataLine& line, int64_t limit, bool keepDe
             record.push_back(delimiter);
         }
     }
+    // A record as long as the limit whose delimiter follows it has ended: no empty record stands after it.
+    if (!delimited && recordFormat_ != RecordFormat::VAR) skipDelimiterAfterCut(input, delimiter, pairWithLF);
 
     if (recordFormat_ == RecordFormat::VAR) {
         if (!keepDelimiter && !record.empty() && record.back() == '\r') record.pop_back();
@@ -111,6 +113,15 @@ void woxDataParser::readDelimited(_woxDataLine& line, int64_t limit, bool keepDe
     if (delimited && keepDelimiter) record.push_back(0);
     line.length = std::ssize(record);
     record.push_back(0);
+}
+
+void woxDataParser::skipDelimiterAfterCut(woxStream& input, uint8_t delimiter, bool pairWithLF) {
+    if (input.getAvailableBytes() <= 0) return;
+    const woxByteSpan next = input.peek();
+    if (next.empty() || next[0] != delimiter) return;
+    if (!pairWithLF) return static_cast<void>(input.getByte());
+    if (next.size() < 2 || next[1] != '\n') return;
+    input.skipBytes(2);
 }
 
 void woxDataParser::reportReadFailure(std::unique_ptr<woxException> failure) const {

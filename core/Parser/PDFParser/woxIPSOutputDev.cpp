@@ -23,6 +23,7 @@
 #include "core/Parser/PDFParser/woxIPSFontSetup.h"
 #include "core/Parser/PDFParser/woxIPSTextRuns.h"
 #include "core/Parser/PDFParser/woxIPSType3Fonts.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
@@ -203,6 +204,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         // A page that did not end keeps what it drew through translucency told.
         if (const char* through = std::exchange(heldTranslucency_, nullptr)) countTranslucentMark(through);
         pageNumber_ = pageNum;
+        stateDepth_.beginPage();
         groups_.clear();
         endedGroupMarked_ = false;
         softMaskGroups_ = 0;
@@ -331,12 +333,14 @@ std::string woxIPSOutputDev::getXObjectResourceName(const Object* ref) const {
 
 void woxIPSOutputDev::saveState(GfxState* state) {
     failure_.guard([&] {
+        if (stateDepth_.save()) woxPDFContentLoss::noteLoss(deepStatesLoss());
         savedSoftMasks_.push_back(softMask_);
         clip_.saveState(state);
     });
 }
 
 void woxIPSOutputDev::restoreState(GfxState* state) {
+    stateDepth_.restore();
     failure_.guard([&] {
         if (!savedSoftMasks_.empty()) {
             softMask_ = savedSoftMasks_.back();

@@ -36,6 +36,7 @@
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libimage/General/woxImgPixels.h"
 #include "pdfext/woxDeviceFailure.h"
+#include "pdfext/woxStateDepth.h"
 
 class Annot;
 class Gfx;
@@ -73,6 +74,8 @@ public:
     woxSFMethodsFactory* getSFMethodsFactory() const { return sfMethodsFactory_; }
 
     woxDeviceFailure& failure() { return failure_; }
+    /// Whether the page being drawn nested its graphics states too deep, where drawing stops.
+    bool nestsTooDeep() const { return stateDepth_.exceeded(); }
     /// The objects met since the last call that the device could not convert.
     int takeUnsupportedObjectCount() { return std::exchange(unsupportedObjects_, 0); }
     /// The object number of the form being drawn; 0 outside forms.
@@ -238,6 +241,7 @@ private:
     bool softMask_ = false;
     std::vector<bool> savedSoftMasks_;
     woxDeviceFailure failure_;
+    woxStateDepth stateDepth_;
     woxIPSPageContents contents_;
 
     /// The resource dictionaries of the page and of the forms being drawn, innermost last; null for a form without.

@@ -269,8 +269,15 @@ void woxIPSType3Fonts::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont,
     scaleMetrics(*metrics, mf);
     setSpaceGlyph(*font, *metrics, spaceGlyphOf(*metrics, representation->getFirstUsedChar()));
     const double* box = pdfFont->getFontBBox();
-    metrics->setMaximumXBoundary(static_cast<int>(woxUtils::round((box[2] - box[0]) * mf)));
-    metrics->setMaximumYBoundary(static_cast<int>(woxUtils::round((box[3] - box[1]) * mf)));
+    // The cells hold the glyphs' bitmaps whole, also where the font gives a smaller box, or one of zeros.
+    int widest = 0, highest = 0;
+    for (const auto& glyph : metrics->getFontGlyphArr()) {
+        if (!glyph) continue;
+        widest = std::max(widest, static_cast<int>(glyph->getWidth()));
+        highest = std::max(highest, static_cast<int>(glyph->getHeight()));
+    }
+    metrics->setMaximumXBoundary(std::max(widest, static_cast<int>(woxUtils::round((box[2] - box[0]) * mf))));
+    metrics->setMaximumYBoundary(std::max(highest, static_cast<int>(woxUtils::round((box[3] - box[1]) * mf))));
     metrics->setMinimumXBoundary(0);
     metrics->setMinimumYBoundary(0);
 }

@@ -11,6 +11,7 @@
 #include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/woxDocumentParser.h"
+#include "pdfext/woxStateDepth.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ bool tellsOfLoss(std::string_view message) {
 }
 
 }  // namespace
+
+std::string deepStatesLoss() {
+    return "graphics states nested deeper than " + std::to_string(woxStateDepth::kMaxDepth) +
+           " levels, where drawing stops";
+}
 
 void woxPDFContentLoss::note(const char* message) {
     if (message && tellsOfLoss(message)) noteLoss(message);

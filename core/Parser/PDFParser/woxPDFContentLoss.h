@@ -10,6 +10,9 @@ class woxDocumentParser;
 /// Watches the library's messages while one page is drawn. The library only warns when it skips some of a page's
 /// content (text shown without a usable font, an XObject that is not in the file, a content stream or image whose
 /// data breaks off) and draws the rest, so without this such a page would pass for a converted one.
+/// What a page loses where it nests its graphics states too deep.
+std::string deepStatesLoss();
+
 class woxPDFContentLoss {
 public:
     /// Starts watching the first pass over a page from the messages seen so far.

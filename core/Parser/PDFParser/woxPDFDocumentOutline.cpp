@@ -17,6 +17,7 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Metadata/ContentTag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -396,11 +397,9 @@ void woxPDFDocumentParser::processDocumentProperties(PDFDoc* pdf, woxDocument* d
     // The language is the catalog's, which a file without information has as well.
     if (const Object language = catalogEntry(pdf->getXRef(), "Lang"); language.isString()) {
         const std::string text = language.getString()->toStr();
-        // A language tag is plain ASCII; anything else is no tag, and "und" or "x-unknown" state none.
+        // What is no language tag cannot be carried into a tagged output; "und" and "x-unknown" state none.
         const bool stated = !equalsIgnoringCase(text, "und") && !equalsIgnoringCase(text, "x-unknown");
-        if (stated && !text.empty() && std::ranges::all_of(text, [](char c) { return c > ' ' && c < 0x7F; })) {
-            document->setLanguage(text.c_str());
-        }
+        if (stated && woxUtils::isLanguageTag(text)) document->setLanguage(text.c_str());
     }
     // A PDF without information gets no properties at all; the driver's reports rely on it.
     const std::array<const char*, woxPDFDocInfo::kPropertyCount>* info = docInfo_.getInfoProperties();

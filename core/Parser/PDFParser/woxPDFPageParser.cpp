@@ -53,7 +53,8 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
 
     const Resolution resolution = renderingResolution(pageNumber);
     const auto abortCheck = [](void* device) {
-        return static_cast<woxIPSOutputDev*>(device)->failure().failed() ||
+        auto* ips = static_cast<woxIPSOutputDev*>(device);
+        return ips->failure().failed() || ips->nestsTooDeep() ||
                woxPDFDocumentParser::checkAndAbortProcessingPage(nullptr) != 0;
     };
     // The library asks here whether to draw each annotation.

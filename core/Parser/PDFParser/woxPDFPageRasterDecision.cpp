@@ -19,8 +19,10 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 
 namespace {
@@ -66,11 +68,12 @@ bool isTextOfType3Paths(const woxGraphicObject* object) {
 struct IntBox {
     int left, top, right, bottom;
 
+    /// A coordinate beyond the range of int, as a page may give one, takes the range's nearer end.
     explicit IntBox(const _BBox& box)
-        : left(static_cast<int>(box.min.x)),
-          top(static_cast<int>(box.min.y)),
-          right(static_cast<int>(box.max.x)),
-          bottom(static_cast<int>(box.max.y)) {}
+        : left(saturatingCast<int>(box.min.x)),
+          top(saturatingCast<int>(box.min.y)),
+          right(saturatingCast<int>(box.max.x)),
+          bottom(saturatingCast<int>(box.max.y)) {}
 
     bool contains(const IntBox& inner) const {
         return left <= inner.left && inner.right <= right && top <= inner.top && inner.bottom <= bottom;
@@ -218,7 +221,12 @@ bool woxPDFPage::isKeptOverPageImage(const woxTextObject& text) {
 
 bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
     const char* name = font.getAfpFontName();
-    if (isConvertedType3Name(name)) return false;
+    // Such a font stands for an AFP character set: AFP output and page images build one from its glyphs, but PDF
+    // output can show the text in it only from the character set of the resources, and else only as an image.
+    if (isConvertedType3Name(name) &&
+        (!isPDFOutput(settings_.getOutputFormat()) || theResources().hasCharSetFile(std::string(name, 8).c_str()))) {
+        return false;
+    }
     const auto* representation = static_cast<const woxType3FontRepresentation*>(font.getIPFontRepresentation());
     return (name && *name) || representation->hasVectorGlyph();
 }
@@ -427,7 +435,7 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
         logStream_->log("\n\tClipContentBox> TL=%0.2f, %0.2f BR=%0.2f, %0.2f", c.min.x, c.min.y, c.max.x, c.max.y);
     }
 
-    if (static_cast<int>(path.max.x - path.min.x) < 1 || static_cast<int>(path.max.y - path.min.y) < 1) {
+    if (path.max.x - path.min.x < 1 || path.max.y - path.min.y < 1) {
         note("\n\tClip Area width or height is zero. Rasterization not done.");
         return false;
     }
@@ -442,7 +450,7 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
     }
     const IntBox p(path), inner(c);
     if (clipHoldsContent(path, inner, clipTolerance(), devTest ? logStream_ : nullptr)) return false;
-    if (static_cast<int>(c.max.x - c.min.x) < 1 || static_cast<int>(c.max.y - c.min.y) < 1) {
+    if (c.max.x - c.min.x < 1 || c.max.y - c.min.y < 1) {
         note("\n\tClip Area Content width or height is zero. Rasterization not done.");
         return false;
     }

@@ -215,7 +215,7 @@ int woxPDFRenderer::renderPageAsPNG(long page, const char* pngFileName, uint16_t
     woxSplashOutputDev device(settings_, format.mode, 1, false, paper, true, true);
     device.startDoc(pdfDoc_.get());
     pdfDoc_->displayPage(&device, static_cast<int>(page), resolution, resolution, 0, false, true, false,
-                         woxDeviceFailure::abortCheck, &device.failure());
+                         woxSplashOutputDev::abortCheck, &device);
     if (device.failure().failed()) {
         takeDeviceFailure(device.failure());
         return -5;

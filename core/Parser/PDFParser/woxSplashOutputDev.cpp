@@ -21,6 +21,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
@@ -139,6 +140,26 @@ bool woxSplashOutputDev::tellStandIn(GfxFont& font, const char* /*report*/) {
                    name.c_str());
     theResources().countUndrawnObject();
     return true;
+}
+
+void woxSplashOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
+    stateDepth_.beginPage();
+    woxSplashOutputDevBase::startPage(pageNum, state, xref);
+}
+
+void woxSplashOutputDev::saveState(GfxState* state) {
+    if (stateDepth_.save()) woxPDFContentLoss::noteLoss(deepStatesLoss());
+    woxSplashOutputDevBase::saveState(state);
+}
+
+void woxSplashOutputDev::restoreState(GfxState* state) {
+    stateDepth_.restore();
+    woxSplashOutputDevBase::restoreState(state);
+}
+
+bool woxSplashOutputDev::abortCheck(void* device) {
+    auto* splash = static_cast<woxSplashOutputDev*>(device);
+    return splash->failure().failed() || splash->nestsTooDeep();
 }
 
 bool woxSplashOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,

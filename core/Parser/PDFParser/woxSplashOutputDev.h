@@ -17,6 +17,7 @@
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "pdfext/woxPDFFontFacts.h"
 #include "pdfext/woxSplashOutputDevBase.h"
+#include "pdfext/woxStateDepth.h"
 
 class woxIni;
 class woxLogStream;
@@ -34,6 +35,13 @@ public:
     void setSolidText(bool on) { solidText_ = on; }
 
     void startDoc(PDFDoc* doc) override;
+    void startPage(int pageNum, GfxState* state, XRef* xref) override;
+    void saveState(GfxState* state) override;
+    void restoreState(GfxState* state) override;
+    /// Whether the page being drawn nested its graphics states too deep, where drawing stops.
+    bool nestsTooDeep() const { return stateDepth_.exceeded(); }
+    /// The library's abort callback for a device given as its data.
+    static bool abortCheck(void* device);
     /// Draws the page from its inflated content, and answers false so that the library does not draw it again; true
     /// leaves the page to the library.
     bool checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop, int sliceX,
@@ -89,4 +97,5 @@ private:
     std::set<std::pair<int, int>> standIns_;
     SplashColorMode mode_;
     bool solidText_ = false;
+    woxStateDepth stateDepth_;
 };

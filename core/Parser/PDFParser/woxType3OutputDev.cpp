@@ -2,6 +2,7 @@
 
 #include <Stream.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -193,6 +194,8 @@ void woxType3OutputDev::createCharmetrics(GfxState* state, double wx, double wy,
         logStream_->log("%s%s%s\"cm\" operator: %f %f %f %f %f %f\r\n", kIndent, kIndent, kIndent, ctm[0], ctm[1],
                         ctm[2], ctm[3], ctm[4], ctm[5]);
     }
+    glyphOriginX_ = ctm[4];
+    glyphOriginY_ = ctm[5];
     const std::optional<int> slot = slotOfCodePoint();
     if (!slot) {
         if (logsInfo()) logStream_->log("%s%sInvalid CodePoint: %d\r\n", kIndent, kIndent, codePoint_);
@@ -379,9 +382,16 @@ void woxType3OutputDev::storeGlyph(GfxState* state, int slot, int width, int hei
     metrics_->setFontGlyphAt(static_cast<size_t>(slot), std::move(glyph));
 
     if (auto* metrics = static_cast<woxType3CharMetrics*>(metrics_->getCharMetricsArr()[slot].get())) {
-        // The image's extent in glyph units replaces the unit square of d0 and d1.
+        // The image's extent in glyph units replaces the unit square of d0 and d1, and its place the box they give:
+        // d0 gives the font's box, which the image need not fill.
         const double* ctm = state->getCTM();
+        const double left = ctm[4] - glyphOriginX_, bottom = ctm[5] - glyphOriginY_;
+        const double top = bottom + ctm[3];
         metrics->setFontGlyph(stored);
+        metrics->setASpace(static_cast<float>(std::min(left, left + ctm[0])));
+        metrics->setAscender(static_cast<float>(std::max(bottom, top)));
+        metrics->setBaselineOffset(static_cast<float>(std::max(bottom, top)));
+        metrics->setDescender(static_cast<float>(-std::min(bottom, top)));
         metrics->setBSpace(static_cast<float>(ctm[0]));
         metrics->setCSpace(metrics->getWidth() - (metrics->getBSpace() + metrics->getASpace()));
         metrics->setPresentationHeight(static_cast<float>(ctm[3]));

@@ -121,6 +121,9 @@ private:
     bool uniformCharIncrement_ = true;
     bool uniform8CharGlyphNames_ = true;
     float lastWidth_ = -1.0F;
+    /// Where the open code's glyph space begins on the device, as d0 or d1 found it.
+    double glyphOriginX_ = 0;
+    double glyphOriginY_ = 0;
     woxAFPFont* outputFont_ = nullptr;
     woxCodePage* outputCodePage_ = nullptr;
     /// Owned by the output font.

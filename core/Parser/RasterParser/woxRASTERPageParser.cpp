@@ -265,6 +265,11 @@ std::unique_ptr<woxRasterPage> woxRASTERPageParser::parse(long pageNumber, woxPa
         }
 
         _woxImgInfo info = *processor->readPageInfo(static_cast<int>(pageNumber - 1));
+        // Compressed data passes through to the outputs, which decode it only when they draw: a page whose header
+        // claims more than any bitmap may take must end here, as a decoded one does.
+        const bool tiled = info.imageType == WOXIMG_IMGTYPE::Tiff && info.tiled;
+        woxImgDIBUtils::requireBoundedSize(tiled ? info.tileWidth : info.width, tiled ? info.tileHeight : info.height,
+                                           info.bitsPerPixel);
         Scaled scaled = scale(*processor, info, pageNumber, shown);
 
         page = std::make_unique<woxRasterPage>(

@@ -27,11 +27,10 @@ void abortInput(const char* name, int status, const char* message) {
     despiteFailures([] { pmSkarvel->finalizeFileProcess(); });
 }
 
-/// An input that is no file is not found; one that is a directory is easily taken for a spool of its files.
+/// An input that is no file is not found; one that is a directory, easily taken for a spool of its files, is named so
+/// in the one message.
 [[noreturn]] void raiseInputNotFound(const char* names) {
-    for (const std::string& name : theIni().getInputFilenameList()) {
-        if (woxUtils::isDirectory(name.c_str())) printConsole("Error! Input file (%s) is a directory.\n", name.c_str());
-    }
+    if (woxUtils::isDirectory(names)) throwMessage(ErrorId::InputFileNotFound, formatText("%s is a directory", names));
     throwMessage(ErrorId::InputFileNotFound, names);
 }
 

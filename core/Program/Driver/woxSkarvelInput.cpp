@@ -11,6 +11,7 @@
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
+#include "core/DataStructures/Streams/woxFileStream.h"
 #include "core/Parser/AFPParser/Resources/woxResParser.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Program/Driver/woxFailures.h"
@@ -19,6 +20,7 @@
 #include "core/Program/Reports/woxStatistic.h"
 #include "core/Program/SDK/woxCheckoutStream.h"
 #include "deplibs/wox/common/woxAllocation.h"
+#include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 
 namespace {
@@ -151,13 +153,34 @@ int woxSkarvel::prepareInput(const Source& source) {
     return 0;
 }
 
+namespace {
+
+/// The bytes of an input come from the buffer, else from the stream, else from the file of the name.
+bool isEmptyInput(const woxByteSpan* buffer, const woxStream* stream, const char* name) {
+    if (buffer) return buffer->empty();
+    if (stream) return stream->getData().empty() && stream->getDataLen() == 0;
+    if (equalsIgnoringCase(name, woxSkarvel::kStdinName)) {
+        woxFileStream input(woxSkarvel::kStdinName);
+        input.open();
+        return input.getDataLen() == 0;
+    }
+    return woxUtils::isFile(name) && woxUtils::getFileSize(name) == 0;
+}
+
+}  // namespace
+
 _woxFileFormat woxSkarvel::settleInputFormat(const Source& source) const {
     const bool fromBuffer = source.type == woxStream::TYPE_BUFFER;
     const woxIni& ini = theIni();
     const Format detected = fromBuffer      ? woxUtils::getFileFormat(ini, source.buffer)
                             : source.stream ? woxUtils::getFileFormat(ini, source.stream)
                                             : woxUtils::getFileFormat(ini, getInputFilename());
-    const Format format = verifyAndGetInputFormat(detected, fromBuffer ? "BufferInput" : getInputFilename());
+    const char* name = fromBuffer ? "BufferInput" : getInputFilename();
+    // Nothing to recognise is not an unknown format.
+    if (detected == Format::Unknown && isEmptyInput(fromBuffer ? &source.buffer : nullptr, source.stream, name)) {
+        throwMessage(ErrorId::FileEmpty, name);
+    }
+    const Format format = verifyAndGetInputFormat(detected, name);
 
     if (format == Format::ASCII) throwMessage(ErrorId::FormatNotBuiltIn, "ASCII", "input format");
     if (format == Format::LPD && !ini.getSFTSectionName()) throwMessage(ErrorId::InvalidSpoolFileType);

@@ -1,9 +1,11 @@
 #include "core/Program/Reports/woxProcessInfo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -81,5 +83,12 @@ void woxProcessInfo::print(const char* format, ...) {
 }
 
 void woxProcessInfo::close() {
-    if (file_) woxUtils::closeFile(std::move(file_));
+    if (!file_) return;
+    const bool failed = std::ferror(file_.get()) != 0;
+    const int error = errno;
+    if (std::fclose(file_.release()) == 0 && !failed) return;
+    // A report cut short, or an empty one, would read as if the run had nothing to say.
+    if (fileName_) std::remove(fileName_.get());
+    printConsole("Warning! The report %s could not be written (%s) and is removed\n", fileName_.orElse(""),
+                 std::strerror(failed ? error : errno));
 }

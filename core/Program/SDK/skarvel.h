@@ -94,7 +94,10 @@ typedef int (*_zul_ErrorHandler)(_zul_Exception* error);
 /** Receives the statistics of a run in place of the report file. Its result is not used. */
 typedef int (*_zul_StatisticsHandler)(_zul_Statistics* statistics);
 
-/** Receives each finished document of a check-in. The record is freed after the call: copy what you keep. */
+/**
+ * Receives each finished document of a check-in. The record is freed after the call: copy what you keep. The result is
+ * 0, or a negative number when the document could not be kept: that ends the run, and parse gives -75 (E075).
+ */
 typedef int (*_zul_DocumentWriter)(_zul_DocumentObject* document);
 
 /**

@@ -105,7 +105,15 @@ void forgetWrittenDocuments() {
 
 int invokeDocumentWriterCallback(_zul_DocumentObject* document) {
     if (!zulDocumentWriterHandler) zulDocumentWriterHandler = _defaultDocumentWriterMem;
-    if (zulDocumentWriterHandler != _defaultDocumentWriterMem || !document) return zulDocumentWriterHandler(document);
+    if (zulDocumentWriterHandler != _defaultDocumentWriterMem || !document) {
+        // A document that the caller could not keep is lost, and the run must not end as if it had been kept.
+        const int result = zulDocumentWriterHandler(document);
+        if (result < 0) {
+            throwMessage(ErrorId::StreamWriteFailed, document && document->name ? document->name : "",
+                         formatText("the document writer failed (result %d)", result).c_str());
+        }
+        return result;
+    }
 
     if (storeDocument(*document) < 0) {
         throwMessage(ErrorId::FileOpenFailed, lastFailure.path, std::strerror(lastFailure.error));

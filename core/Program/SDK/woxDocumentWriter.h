@@ -16,5 +16,6 @@ int _defaultDocumentWriterMem(_zul_DocumentObject* document);
 /// Makes the default writer count the documents of each name afresh.
 void forgetWrittenDocuments();
 
-/// The result of the installed writer. Installs the default one when there is none, and raises E098 when that fails.
+/// The result of the installed writer. Installs the default one when there is none, and raises E098 when that fails;
+/// a negative result of another writer raises E075.
 int invokeDocumentWriterCallback(_zul_DocumentObject* document);

@@ -1,6 +1,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include <gd.h>
 #include <openssl/crypto.h>
 #include <ossp/uuid.h>
 
@@ -76,10 +77,10 @@ std::string componentReport() {
     return formatText("%s\n", pcVersionString) + versionLine(_zpdf_getLibraryName(), _zpdf_getVersionNumber()) +
            orEmpty(pdfComponents.get()) + versionLine("Tarn Image Library", woxImgProcessor::getVersionNr()) +
            woxImgProcessor::getSubComponentList() + versionLine("Tarn AFP Library", "1.1") +
-           versionLine("GD Library", "2.0.35") + freeTypeLine() + versionLine("Script Library", zulsf_getVersion()) +
-           versionLine("Perl", "5.8.8") + versionLine("UUID Library", uuidVersion()) +
-           versionLine("XPDF Library", xpdf_getVersion()) + barcodeLines() +
-           versionLine("OpenSSL Library", secondWord(OpenSSL_version(OPENSSL_VERSION)));
+           versionLine("GD Library", gdVersionString()) + freeTypeLine() +
+           versionLine("Script Library", zulsf_getVersion()) + versionLine("Perl", zulsf_getInterpreterVersion()) +
+           versionLine("UUID Library", uuidVersion()) + versionLine("Poppler Library", xpdf_getVersion()) +
+           barcodeLines() + versionLine("OpenSSL Library", secondWord(OpenSSL_version(OPENSSL_VERSION)));
 }
 
 }  // namespace

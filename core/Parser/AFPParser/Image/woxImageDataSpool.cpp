@@ -44,7 +44,7 @@ void woxImageDataSpool::spill(const char* name) {
         std::string attempted(*directory ? directory : woxTempFile::defaultDirectory());
         if (!attempted.ends_with('/')) attempted += '/';
         attempted.append("skarvelXXXXXX").append(suffix);
-        throwMessage(ErrorId::FileOpenFailed, attempted, std::strerror(error));
+        throwMessage(ErrorId::StreamWriteFailed, attempted, std::strerror(error));
     }
     file_.emplace(std::move(*created));
     write(memory_);

@@ -21,7 +21,7 @@ public:
     explicit woxImageDataSpool(const woxIni& settings) : settings_(settings) {}
 
     /// Appends the bytes. `name` is the image's unique name, which the file name ends with when it is a plain word.
-    /// Raises E098 when the file cannot be created and E075 when a write to it falls short.
+    /// Raises E075 when the file cannot be created or a write to it falls short.
     void append(woxByteSpan bytes, const char* name);
     /// All the bytes, in order, and forgets them. Raises E073 when the file cannot be read back.
     woxBytes take();

@@ -366,7 +366,7 @@ void woxObjectContainerParser::openSpoolFile(woxByteSpan firstData) {
     if (openType) extension = "otf";
 
     std::optional<woxTempFile> created = container().createTempFile(extension);
-    if (!created) failSpool(ErrorId::FileOpenFailed, orEmpty(settings().getTempPath()));
+    if (!created) failSpool(ErrorId::StreamWriteFailed, orEmpty(settings().getTempPath()));
     spool_.emplace(std::move(*created));
     const woxBytes held = std::exchange(data_, woxBytes());
     writeToSpool(held);

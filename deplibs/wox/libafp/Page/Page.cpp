@@ -40,7 +40,6 @@ Page::Page(const char* name, uint8_t unitBase, uint16_t units, uint16_t width, u
 }
 
 PresentationText& Page::openText() {
-    graphics_.reset();
     if (!text_) {
         text_ = make<PresentationText>(environment_->getPresentationTextDescriptor());
         addChild(text_);

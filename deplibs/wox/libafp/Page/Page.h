@@ -14,7 +14,8 @@ class PresentationText;
 
 /// A MO:DCA page, written once. Its content stands in the order added. Texts and rules in a row share one
 /// presentation text object, which anything else that draws closes. A graphics object stays open to more orders
-/// until anything else is added after it. Null arguments are ignored.
+/// until anything but text and rules is added after it: orders added to it then draw beneath those, and only its
+/// writer can tell whether that changes the page. Null arguments are ignored.
 class Page : public wox::Page {
 public:
     Page(const char* name, const Descriptor::Measures& page, const Descriptor::Measures& text);
@@ -24,8 +25,7 @@ public:
     ActiveEnvironmentGroup* getActiveEnvironmentGroup() const { return environment_; }
     /// The open one, or null.
     PresentationText* getPresentationText() const { return text_; }
-    /// The graphics object added last while nothing was added after it, whose orders would still draw in their
-    /// place; null otherwise.
+    /// The graphics object added last while no more than text and rules followed it; null otherwise.
     GOCA* getOpenGraphicObject() const { return graphics_; }
 
     // These take what they need from the item at once, so it may be changed and added again.

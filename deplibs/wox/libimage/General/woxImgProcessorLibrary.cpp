@@ -1,5 +1,12 @@
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <jpeglib.h>
+
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/Decoder/woxImgCxDecoder.h"
 #include "deplibs/wox/libimage/General/woxImgErrorHandler.h"
@@ -167,6 +174,13 @@ std::string woxImgProcessor::getSubComponentList() {
     const auto line = [](const char* component, const char* prefix, const char* version) {
         return formatText("%4s%-32s: %s%s\n", "", component, prefix, version);
     };
-    return line("Tarm IOCA Library", "V", zioca_getVersion()) + line("TIFF Library", "", TIFFGetVersion()) +
-           line("JPEG Library", "V", "6") + line("CxImage Library", "V", woxImgCxDecoder::getVersion().c_str());
+    // libtiff tells its version as "LIBTIFF, Version 4.5.0" and its copyright lines after it.
+    const std::string_view tiff = TIFFGetVersion();
+    std::string_view tiffVersion = tiff.substr(0, tiff.find('\n'));
+    tiffVersion = tiffVersion.substr(std::min(tiffVersion.rfind(' ') + 1, tiffVersion.size()));
+    const std::string jpegVersion = formatText("%d.%d", JPEG_LIB_VERSION / 10, JPEG_LIB_VERSION % 10);
+    return line("Tarn IOCA Library", "V", zioca_getVersion()) +
+           line("TIFF Library", "V", std::string(tiffVersion).c_str()) +
+           line("JPEG Library", "V", jpegVersion.c_str()) +
+           line("CxImage Library", "V", woxImgCxDecoder::getVersion().c_str());
 }

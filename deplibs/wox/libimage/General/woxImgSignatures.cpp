@@ -1,7 +1,9 @@
 #include "deplibs/wox/libimage/General/woxImgSignatures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "deplibs/wox/common/woxText.h"
@@ -45,9 +47,14 @@ bool isGIF(woxByteSpan data) {
     return hasAt(data, 0, "GIF8");
 }
 
+// Two letters begin many a text too: the size of the bitmap header after the file header tells the two apart.
 bool isBMP(woxByteSpan data) {
     constexpr size_t kFileHeaderSize = 14;
-    return data.size() >= kFileHeaderSize && (hasAt(data, 0, "BM") || hasAt(data, 0, "IC") || hasAt(data, 0, "PT"));
+    constexpr uint32_t kHeaderSizes[] = {12, 16, 40, 52, 56, 64, 108, 124};
+    if (data.size() < kFileHeaderSize + sizeof(uint32_t)) return false;
+    if (!hasAt(data, 0, "BM") && !hasAt(data, 0, "IC") && !hasAt(data, 0, "PT")) return false;
+    return std::ranges::find(kHeaderSizes, loadLittleEndian<uint32_t>(data.data() + kFileHeaderSize)) !=
+           std::end(kHeaderSizes);
 }
 
 // The maker's byte X'0A' alone is a line feed, which begins many a text: the version, encoding and depth that follow

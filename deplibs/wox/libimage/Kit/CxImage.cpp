@@ -35,7 +35,8 @@ Raster rasterOf(const _woxImgDIB& dib) {
 
 void checkSize(int64_t width, int64_t height, int bits) {
     if (width < 0 || height < 0 || width > INT_MAX || height > INT_MAX) throw SizeError();
-    if (!checkedProduct<uint32_t>(bytesPerRow(width, bits), height)) throw SizeError();
+    // A few bytes of a header may claim any size: what no image may take is refused before anything is spent.
+    if (!boundedBitmapBytes(bytesPerRow(width, bits), height)) throw SizeError();
     if (width == 0 || height == 0) throw Error("The image is empty");
 }
 

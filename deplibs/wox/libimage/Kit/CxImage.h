@@ -49,7 +49,8 @@ constexpr bool isKnownDepth(int bits) {
 /// Throws for a bitmap without pixels or of an unknown depth. Indexes without a palette are taken as greys.
 Raster rasterOf(const _woxImgDIB& dib);
 
-/// Throws unless a bitmap can have this size. Decoders call it before they compute anything from a header.
+/// Throws unless a bitmap can have this size and takes no more than kMaxBitmapBytes. Decoders call it before they
+/// compute anything from a header.
 void checkSize(int64_t width, int64_t height, int bits);
 
 /// An image of 1, 4, 8 or 24 bits that the kit has made. It lives in a library bitmap, so handing it over copies

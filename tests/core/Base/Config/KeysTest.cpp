@@ -44,10 +44,8 @@ const KeyCase kKeyCases[] = {
     {"Alias", "None", "PRESERVEBLACK"},
     {"OutputFormat", "PDF", "\"tif\"", "TIFF"},
     {"OutputFormat", "PDF", "pdfa", "PDF/A"},
-    {"OutputFormat", "PDF", "unheard of", "AFP"},
     {"InputFormat", "AFP", "pngin", "PNG"},
     {"PDFALevel", "B", "a"},
-    {"PDFALevel", "B", "x", "B"},
     {"Resolution", "240", "300"},
     {"Resolution", "240", "0", "240"},
     {"FormatType", "G4_FAX", "jpeg", "JPG"},
@@ -292,6 +290,31 @@ TEST_F(Keys, ARefusedValueWarnsAndKeepsTheSetting) {
         EXPECT_EQ(ini().setAttribute(row.key, row.value, row.fromIni), 0);
         EXPECT_EQ(console.take(), row.warning);
         EXPECT_EQ(ini().getAttribute(row.key), before) << row.key;
+    }
+}
+
+TEST_F(Keys, AnUnknownFormatOrLevelWarnsOfTheOneTaken) {
+    const struct {
+        const char* key;
+        const char* value;
+        const char* readBack;
+        const char* warning;
+    } cases[] = {
+        {"OutputFormat", "unheard of", "AFP",
+         "Warning! Invalid Output Format (unheard of), Using default Format AFP. The output formats are AFP, ASCII, "
+         "GIF, HTML, JPEG, JPG, PDF, PNG, TIFF, TIF, XML, PDFA, PCX, PDFUA\n"},
+        {"PDFALevel", "x", "B", "Warning! Invalid PDF/A Level (x), Using default Level B\n"},
+        {"PDFUALevel", "A", "", "Warning! Invalid PDF/UA Level (A), Ignoring Level\n"},
+        {"FileCreationMode", "DOCS", "ALL", "Warning! Invalid File Creation Mode (DOCS), Using ALL\n"},
+        {"ColdFormat", "Python", "PERL", "Warning! Invalid COLD Format (Python), Using default Format PERL\n"},
+        {"OutputLanguage", "en US", nullptr,
+         "Warning! Invalid Output Language (en US), not a language tag such as en-US. Ignoring it\n"},
+    };
+    for (const auto& [key, value, readBack, warning] : cases) {
+        restartWith({});
+        EXPECT_EQ(ini().setAttribute(key, value, true), 0);
+        EXPECT_EQ(console.take(), warning);
+        EXPECT_STREQ(ini().getAttribute(key), readBack) << key;
     }
 }
 

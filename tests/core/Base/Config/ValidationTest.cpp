@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <span>
 #include <string>
@@ -39,8 +41,12 @@ protected:
 };
 
 TEST_F(Validation, LineDataForcesScriptedDocuments) {
-    EXPECT_EQ(validate({{"InputFormat", "lpdin"}, {"ColdFormat", "PHP"}}),
+    // The default mode is no choice of the user's, and so no mistake to warn of.
+    EXPECT_EQ(validate({{"InputFormat", "lpdin"}, {"ColdFormat", "PHP"}}), "");
+    EXPECT_EQ(ini().getOPFileCreationMode(), FileCreationMode::DOC_COLD);
+    EXPECT_EQ(validate({{"InputFormat", "lpdin"}, {"FileCreationMode", "ALL"}}),
               "Warning! Invalid file creation mode (ALL) for LPD, forcing DOC_COLD\n");
+    EXPECT_EQ(validate({{"InputFormat", "lpdin"}, {"FileCreationMode", "DOC"}, {"QuietMode", "on"}}), "");
     EXPECT_EQ(ini().getOPFileCreationMode(), FileCreationMode::DOC_COLD);
     EXPECT_EQ(ini().getCOLDFormat(), COLDFormat::Perl);
     EXPECT_FALSE(ini().isImmediatePageWrite());
@@ -75,6 +81,43 @@ TEST_F(Validation, MendsWhatTheOutputFormatCannotDo) {
 
     EXPECT_THAT(validate({{"OutputFormat", "ASCII"}, {"CodedOutput", "off"}}), HasSubstr("Non coded output"));
     EXPECT_TRUE(ini().isCodedOutput());
+}
+
+TEST_F(Validation, WarnsOfAFormatTypeThatTheOutputDoesNotTake) {
+    const struct {
+        Settings settings;
+        const char* warning;
+    } cases[] = {
+        {{{"OutputFormat", "PDF"}, {"FormatType", "JPG"}},
+         "Warning! Invalid PDF format type JPG. Ignoring format type.\n"},
+        {{{"OutputFormat", "PDFUA"}, {"FormatType", "G4"}},
+         "Warning! Invalid PDF/UA format type G4_FAX. Ignoring format type.\n"},
+        {{{"OutputFormat", "ASCII"}, {"FormatType", "LZW"}},
+         "Warning! Invalid ASCII format type LZW. Ignoring format type.\n"},
+        {{{"OutputFormat", "TIFF"}, {"FormatType", "JPG"}}, ""},
+        {{{"OutputFormat", "PDF"}}, ""},
+        {{{"OutputFormat", "PDF"}, {"FormatType", "JPG"}, {"QuietMode", "on"}}, ""},
+        // An earlier choice of page images set the format type, not the user.
+        {{{"OutputFormat", "PNG"}, {"OutputFormat", "PDF"}}, ""},
+    };
+    for (const auto& [settings, warning] : cases) EXPECT_EQ(validate(settings), warning);
+}
+
+TEST_F(Validation, SaysThatThereIsNoViewerForAPreview) {
+    const char* searchPath = std::getenv("PATH");
+    const std::string kept = searchPath ? searchPath : "";
+    const test::TempDir bin;
+    setenv("PATH", bin.path().c_str(), 1);
+    EXPECT_EQ(validate({{"LaunchPreview", "on"}}),
+              "Warning! Preview needs the viewer acroread, which is not on the search path. Setting it Off\n");
+    EXPECT_FALSE(ini().isPreviewOn());
+
+    bin.write("acroread", "#!/bin/sh\n");
+    std::filesystem::permissions(bin / "acroread", std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(validate({{"LaunchPreview", "on"}}), "");
+    EXPECT_TRUE(ini().isPreviewOn());
+    setenv("PATH", kept.c_str(), 1);
 }
 
 TEST_F(Validation, OnlyTheCommandLineLosesOutputIntoMemory) {

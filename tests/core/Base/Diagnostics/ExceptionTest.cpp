@@ -97,7 +97,10 @@ TEST_F(Exception, AFullLogDoesNotHideTheErrorBeingRaised) {
     theIni().setPrivateKey("FlushLog");
     theLog().setLogLevel("1");
     theLog().open("/dev/full");
-    EXPECT_EQ(test::messageThrownBy([] { theLog().log("text"); }), "E069: Error while writing /dev/full file");
+    EXPECT_EQ(test::messageThrownBy([] { theLog().log("text"); }),
+              "E075: Unable to write data into the stream: File /dev/full, ErrorMsg: No space left on device");
+    // The log that failed takes nothing more, so it fails once.
+    EXPECT_NO_THROW(theLog().log("more"));
     EXPECT_EQ(test::messageThrownBy([] { throwMessage(ErrorId::InvalidAfpFile); }), "E099: Invalid AFP file.");
 }
 

@@ -48,9 +48,11 @@ TEST_F(LogStream, OpensAFileOnlyWithALevelAndADirectory) {
     theLog().setLogDirectory("");
     theLog().open("c.log");
     EXPECT_EQ(console.take(), "Not able to open log file with null path\n");
-    theLog().open((dir / "missing/d.log").c_str());
+    // A log that was asked for and cannot be written is a failure, as any file of the run that cannot be.
+    EXPECT_THAT(test::messageThrownBy([&] { theLog().open((dir / "missing/d.log").c_str()); }),
+                HasSubstr("E075: Unable to write data into the stream: File " + dir / "missing/d.log" +
+                          ", ErrorMsg: No such file or directory"));
     theLog().logInfo("lost");
-    EXPECT_THAT(console.take(), HasSubstr("Not able to open log file - " + dir / "missing/d.log"));
 }
 
 TEST_F(LogStream, IndentsLinesLikeTheLastField) {

@@ -105,10 +105,10 @@ TEST(Files, FailuresAreReported) {
     EXPECT_FALSE(woxUtils::openFile("/no/such", 'r'));
     woxFileHandle full = woxUtils::openFile("/dev/full", 'w');
     std::fputs("abc", full.get());
-    EXPECT_EQ(woxUtils::closeFile(std::move(full)), EOF);
+    EXPECT_EQ(woxUtils::closeFile(std::move(full), "/dev/full"), EOF);
     EXPECT_EQ(console.take(),
               "Warning! Unable to open file /no/such : No such file or directory (rc=2)\n"
-              "Warning! cannot close the file \n");
+              "Warning! cannot close the file /dev/full: No space left on device\n");
 }
 
 TEST(Directories, AreMadeAlongAPath) {

@@ -35,6 +35,40 @@ TEST(TextUtils, StoresAValueWithoutOnePairOfQuotes) {
     }
 }
 
+TEST(TextUtils, TellsALanguageTagFromOtherText) {
+    const struct {
+        const char* text;
+        bool tag;
+    } cases[] = {
+        {"en", true},
+        {"de-AT", true},
+        {"zh-Hant-TW", true},
+        {"es-419", true},
+        {"sl-rozaj-biske", true},
+        {"de-CH-1901", true},
+        {"zh-yue-HK", true},
+        {"en-a-bbb-x-a-ccc", true},
+        {"x-private", true},
+        {"i-klingon", true},
+        {"EN-us", true},
+        {"xx_bad!", false},
+        {"en_US", false},
+        {"", false},
+        {"e", false},
+        {"en-", false},
+        {"-en", false},
+        {"en--US", false},
+        {"en-a", false},
+        {"en-x", false},
+        {"toolonglanguage", false},
+        {"en-US-a-", false},
+        {"1en", false},
+        {"en US", false},
+        {"de-\xC3\xA4", false},
+    };
+    for (const auto& [text, tag] : cases) EXPECT_EQ(woxUtils::isLanguageTag(text), tag) << text;
+}
+
 TEST(NumberUtils, RecognisesNumbersLeniently) {
     for (const char* text : {"12", "-0.25", "-", "."}) EXPECT_TRUE(woxUtils::isInt(text)) << text;
     for (const char* text : {"1.2.3", "+1", "1e3", "", "1 ", "--1"}) EXPECT_FALSE(woxUtils::isInt(text)) << text;

@@ -75,8 +75,9 @@ struct GreyPage {
     std::string pixels;
 };
 
-TEST(AFPGraphics, StrokesThatFollowOneAnotherShareAGraphicsObjectUntilSomethingElseIsDrawn) {
-    const std::string text = "BT /F1 12 Tf 100 500 Td (Between) Tj ET ";
+TEST(AFPGraphics, StrokesShareAGraphicsObjectWhereDrawingThemBeneathTheTextBetweenLeavesThePageAsItIs) {
+    const std::string aside = "BT /F1 12 Tf 100 500 Td (Aside) Tj ET ";
+    const std::string across = "BT /F1 12 Tf 150 686 Td (Across) Tj ET ";
     const struct {
         const char* name;
         std::string content;
@@ -90,7 +91,9 @@ TEST(AFPGraphics, StrokesThatFollowOneAnotherShareAGraphicsObjectUntilSomethingE
          clippedStroke(100, 300, 700, "1 0 0 RG 2 w") + clippedStroke(100, 300, 690, "0 0 1 RG 1 w") +
              clippedStroke(100, 300, 680, "0 0 1 RG 1 w"),
          1},
-        {"a text between", clippedStroke(100, 300, 700) + text + clippedStroke(100, 300, 690), 2},
+        {"a text aside", clippedStroke(100, 300, 700) + aside + clippedStroke(100, 300, 690), 1},
+        {"a text that the next stroke crosses", clippedStroke(100, 300, 700) + across + clippedStroke(100, 300, 690),
+         2},
         // A graphics object begins with the default width, which no order of an object that set one gives back.
         {"a hairline after a wide one", clippedStroke(100, 300, 700, "2 w") + clippedStroke(100, 300, 690, "0 w"), 2},
     };
@@ -101,6 +104,18 @@ TEST(AFPGraphics, StrokesThatFollowOneAnotherShareAGraphicsObjectUntilSomethingE
         EXPECT_EQ(written.graphicsObjects, c.objects);
         EXPECT_GT(GreyPage(written.pdf).inkedAlong(100, 300, 690), 190) << "the second stroke is drawn";
     }
+}
+
+TEST(AFPGraphics, AStrokeOverAnEarlierTextStaysOverIt) {
+    // A white stroke cuts through black letters drawn before it, after a stroke that opened a graphics object.
+    const std::string content = clippedStroke(100, 300, 750) + "BT /F1 40 Tf 100 675 Td (HHHHHH) Tj ET " +
+                                clippedStroke(100, 300, 698, "1 G 2 w");
+    Converter converter, reader;
+    const Written written = throughAFP(converter, reader, helveticaPage(content));
+    const GreyPage page(written.pdf);
+    int white = 0;
+    for (int x = 105; x < 235; ++x) white += page.at(x, 698) > 200;  // through the stems, above the bars
+    EXPECT_GT(white, 120) << "the letters show through the stroke drawn over them";
 }
 
 TEST(AFPGraphics, AStrokeThatSharesAGraphicsObjectIsDrawnInItsOwnColourAndSolidAfterADashedOne) {

@@ -156,6 +156,33 @@ TEST_F(PDFAOutput, EmbedsLZWImageDataAsFlateWithTheSamePixels) {
     woxImgProcessor::finalizeLibrary();
 }
 
+TEST_F(PDFAOutput, UniversallyAccessibleOutputClaimsTheAccessibleLevelItMeets) {
+    theIni().setOutputFormat("PDFUA");
+    theIni().setPDFUAConformanceLevel('R');
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    visitor.setUniversalAccessibility(true);
+    const std::string xmp = metadataOf(writeSample(visitor));
+    EXPECT_THAT(xmp, HasSubstr("<pdfaid:conformance>A</pdfaid:conformance>"));
+    EXPECT_THAT(xmp, HasSubstr("<pdfuaid:part>1</pdfuaid:part>"));
+}
+
+// The output folder of the shipped settings lies beside them too, and its user may empty it at any time.
+TEST_F(PDFAOutput, TakesItsProfileFromTheProgramsDataNotFromTheOutputFolder) {
+    const test::TempDir install;
+    install.write("pdf/letter.pdf", "");
+    std::filesystem::remove(install / "pdf/letter.pdf");
+    theIni().setINIFilePath((install.path() + "/").c_str());
+    woxPDFAVisitor missing{theIni(), woxStatistic::outputCounts()};
+    EXPECT_THAT(test::messageThrownBy([&] { missing.initializeDoc(&document); }),
+                HasSubstr("E098: Unable to open file (" + install.path() + "/icc/sRGB.icc). Reason: PDF/A needs"));
+    missing.setExceptionProcess(true);
+    missing.cleanup();
+
+    install.write("icc/sRGB.icc", test::readFile(test::programPath("icc/sRGB.icc")));
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    EXPECT_EQ(pdfA1bFindings(writeSample(visitor)), "");
+}
+
 TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
     theIni().setINIFilePath(dir.path().c_str());
     woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};

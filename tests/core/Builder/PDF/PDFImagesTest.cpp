@@ -257,7 +257,7 @@ TEST_P(PDFColorPlanes, JoinsInkPlanesIntoOneCMYKPictureOrShowsThemAsRGB) {
 
 TEST_P(PDFColorPlanes, GivesPDFAInksAsRGB) {
     // PDF/A output states an RGB output intent, so no picture may be in CMYK. The profile lies beside the ini file.
-    std::filesystem::create_symlink(programPath("pdf"), converter.dir / "pdf");
+    std::filesystem::create_symlink(programPath("icc"), converter.dir / "icc");
     const std::string pdf = convertedPlanes(inkPlanes(1, Coding::G4), "CMYKTORGB=off", {"-c", "-PDFA"});
     expectQuarters(pdf, {"..B", "...", ".GB", "..."});
     if (!pdf.empty()) {
@@ -328,7 +328,7 @@ TEST_P(PDFColorPlanes, EmbedsTheOneBandOfAnImageInItsOwnCoding) {
     }
 
     // PDF/A forbids LZW. The profile lies beside the ini file.
-    std::filesystem::create_symlink(programPath("pdf"), converter.dir / "pdf");
+    std::filesystem::create_symlink(programPath("icc"), converter.dir / "icc");
     const std::string archive = convertedPlanes(ioca::image(picture, Coding::TiffLzw, coded(picture, Coding::TiffLzw)),
                                                 "CMYKTORGB=off", {"-c", "-PDFA"});
     ASSERT_FALSE(archive.empty());

@@ -91,9 +91,20 @@ TEST_F(CodePage, TakesTheBestFileThatIsLeft) {
     EXPECT_EQ(console.take(), "");
 }
 
+// Without an id, the warning names the file of the code page's name, which was looked for.
+TEST_F(CodePage, NamesTheFileItLookedForWhenItHasNoId) {
+    dir.write("382.cp", kSmallCodePage);
+    console.take();
+    woxCodePage codePage("T1NAMED", path.c_str());
+    codePage.mapCodePage(false, theIni());
+    EXPECT_STREQ(codePage.getMapFileName(), "382.cp");
+    EXPECT_EQ(console.take(), "Warning! Unable to load codepage T1NAMED.cp, using default Codepage 382.cp\n");
+}
+
 TEST_F(CodePage, ReadsAnIdFromAName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"T1000500", "500"}, {"T1V105SS", "V105"}, {"T1GIG500", "G500"}, {"T1000000", ""}, {"T1", ""}};
+        {"T1000500", "500"}, {"T1V105SS", "V105"}, {"T1GIG500", "G500"}, {"T1000000", ""},
+        {"T1", ""},          {"T1  123A", ""},     {"T11008.A", ""}};
     for (const auto& [name, id] : cases) EXPECT_EQ(woxCodePage::cpgidFromName(name), id);
 }
 

@@ -151,6 +151,25 @@ TEST_F(TextBox, ComesFromTheMappedCharacterSetAndThePDFWidths) {
     expectBox(text->getBBox(), {{500, 690}, {500 + (30 + 5 + 0 + 30) * 2 + 3, 700}});
 }
 
+// SVI X'FFFF' of presentation text leaves the space to the font: its width, not 65,535 units.
+TEST_F(TextBox, TakesTheFontsSpaceWhereThePresentationTextLeavesItToTheFont) {
+    theIni().setIPSPageResolution(480);
+    pdfFont.setPhysicalFileName(100, nullptr, "C0H20000", "T1V10500", nullptr, "C0H20000", "T1V10500", &codePage,
+                                characterSet, {});
+    FontHeader::Widths widths(256);
+    widths['A'] = _WidthExcept{'A', 'A', 3};
+    widths[' '] = _WidthExcept{' ', ' ', 2};
+    pdfResource().setHeader(std::make_unique<FontHeader>());
+    pdfResource().getHeader()->setFontType(FONT_TYPE::Type1);
+    pdfResource().getHeader()->setWidthExcept(widths);
+    const auto text = pdfRun("A A");
+    text->setVariableSpaceIncrement(woxTextObject::kIncrementNotSet);
+    const _BBox* box = text->getBBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->min.x, 500);
+    EXPECT_FLOAT_EQ(box->max.x, 500 + 30 + 20 + 30);
+}
+
 TEST_F(TextBox, OfAType3RunComesFromTheFontsBox) {
     pdfFont.setFontType(FONT_TYPE::Type3);
     pdfFont.setMappedCodePage(&codePage);

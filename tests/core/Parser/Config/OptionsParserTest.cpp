@@ -74,6 +74,10 @@ TEST_F(Options, SetTheirSettings) {
         {{"-sdk:checkout"}, "FilenamePattern", "\"build\""},
         {{"-sdk:zul", "-sd:3"}, "StartingDocument", "0"},
         {{"-sdk:t2p"}, "FileCreationMode", "DOC_MERGE"},
+        {{"-of:pdfua"}, "OutputFormat", "PDF/UA"},
+        {{"-PDFA:a"}, "PDFALevel", "a"},
+        {{"-olang:de-AT"}, "OutputLanguage", "de-AT"},
+        {{"-olang:zh-Hant-TW"}, "OutputLanguage", "zh-Hant-TW"},
     };
     for (const auto& [arguments, key, value] : cases) {
         SCOPED_TRACE(arguments.front());
@@ -95,6 +99,11 @@ TEST_F(Options, WarnOfValuesTheyCannotUse) {
         {{"-ed:0"}, "Warning! End Document ID Value is Zero. Option is ignored.\n"},
         {{"-pp:x"}, "Warning! Invalid parse from page value, Using default(1).\n"},
         {{"-AFP:G4"}, "Warning! Invalid AFP format type \"G4\". Ignoring format type.\n"},
+        {{"-PDFA:Z"}, "Warning! Invalid PDF/A Level (Z), Using default Level B\n"},
+        {{"-PDFUA:X"}, "Warning! Invalid PDF/UA Level (X), Ignoring Level\n"},
+        {{"-olang:xx_bad!"},
+         "Warning! Invalid Output Language (xx_bad!), not a language tag such as en-US. Ignoring it\n"},
+        {{"-q", "-PDFA:Z"}, ""},
     };
     for (const auto& [arguments, warning] : cases) {
         EXPECT_EQ(parserOf(arguments).parse(), 0);
@@ -115,6 +124,9 @@ TEST_F(Options, TellAMistakeFromAnAnswer) {
         {"-epwd:secret", -5, false, "Encrypted Password: v2:"},
         {"-q:1", -2, true, "\n ==> Unknown or wrong use of Option: -q:1\n\n\nRunning "},
         {"-", -5, true, "Option: -\n\n"},
+        // A format that does not exist is not quietly taken for another.
+        {"-of:DOCX", -2, true, "-of:DOCX\n ==> The output formats are AFP, ASCII, GIF, HTML, JPEG, JPG, PDF, PNG,"},
+        {"-of:PDF/A", -2, true, "-of:PDF/A\n"},
     };
     for (const auto& [argument, result, unknown, text] : cases) {
         SCOPED_TRACE(argument);

@@ -95,6 +95,27 @@ TEST_F(LineDataRecords, EveryFormatDelimitsAndCutsRecordsAlike) {
     }
 }
 
+// A report of 132 print positions and its carriage control fills a record of 133 bytes exactly: the line end after it
+// ends it, and is no blank line of its own.
+TEST_F(LineDataRecords, ARecordThatFillsTheRecordLengthEndsAtTheDelimiterAfterIt) {
+    const struct {
+        RecordFormat format;
+        std::string input;
+    } kCases[] = {
+        {RecordFormat::LF, "1ABCDEFG\n END\n"},
+        {RecordFormat::CR, "1ABCDEFG\r END\r"},
+        {RecordFormat::CRLF, "1ABCDEFG\r\n END\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        useRecords(c.format, 8, "ASCII");
+        woxS1PDataParser parser(theIni());
+        const Pages pages = pagesOf(parser, c.input);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_THAT(pages[0], ElementsAreArray({"1ABCDEFG"s, " END\0"s}));
+    }
+}
+
 // The records after an empty descriptor go on from the end of it; as the first record of a page, as where zeros pad
 // the input, it ends the input, and no empty page is made for it.
 TEST_F(LineDataRecords, AnEmptyDescriptorEndsThePage) {

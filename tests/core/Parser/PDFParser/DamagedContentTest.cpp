@@ -188,6 +188,29 @@ TEST(StrayInlineImageOperators, EndWithAWarningOnEveryRoad) {
     }
 }
 
+// Each graphics state saved and not restored holds a copy of the whole state, in the library and in the devices: a
+// page that nests a hundred thousand levels took more than a gigabyte on the road that draws the page whole.
+TEST(DeeplyNestedStates, StopTheDrawingAndKeepWhatCameBefore) {
+    constexpr int kLevels = 150'000;
+    std::string content = kKept;
+    for (int level = 0; level < kLevels; ++level) content += "q ";
+    content += kLost;
+    for (int level = 0; level < kLevels; ++level) content += " Q";
+    const std::string pdf = page("", content);
+    for (const std::vector<std::string>& road : kRoads) {
+        SCOPED_TRACE(road.front() + " " + road.back());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf, road, "deep.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_TRUE(test::toldOnce(result, "Page 1 of the PDF lost some of its content")) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr("graphics states nested deeper than"));
+        EXPECT_LT(result.peakKilobytes, 128 * 1024);
+        if (road.front() == "-c") {
+            EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Kept"));
+        }
+    }
+}
+
 /// A page that shows the codes given in a Type 3 font whose code 65 draws as the procedure given and whose code 66 has
 /// no procedure at all.
 std::string type3Page(const std::string& procedure, const std::string& codes) {

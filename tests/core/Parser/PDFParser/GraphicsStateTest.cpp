@@ -107,4 +107,26 @@ TEST_F(GraphicsState, FillColoursTakeTheModelSpaceOfTheirAlternate) {
     }
 }
 
+// A clip whose box reaches beyond the range of int on the page is decided as one that ends at the page's edge. Its
+// size and edges were cast to int as they were, which is undefined there: a clip that cut its fill at x = 50 passed
+// for one of no width, and was left out.
+TEST_F(GraphicsState, AClipReachingBeyondTheRangeOfIntegersIsDecidedAsOneThatEndsAtThePage) {
+    PdfPageFile file;
+    const auto decision = [&](const std::string& clip) {
+        EXPECT_TRUE(parse("clip.pdf", file.text("", "q " + clip + " W n 0 0 1 rg 10 10 80 80 re f Q")));
+        std::vector<bool> rasterised = {page->assertToBeRasterized()};
+        for (woxGraphicObject* object : objects()) rasterised.push_back(object->hasTobeRasterized());
+        return rasterised;
+    };
+    const std::string far = "196000000000000000000";
+    const std::pair<std::string, std::string> clips[] = {
+        {"-" + far + " -" + far + " 392000000000000000000 392000000000000000000 re", "-10 -10 220 220 re"},
+        {"-" + far + " 0 m 50 0 l 50 200 l -" + far + " 200 l h", "-10 0 m 50 0 l 50 200 l -10 200 l h"},
+    };
+    for (const auto& [farClip, pageClip] : clips) {
+        SCOPED_TRACE(farClip);
+        EXPECT_EQ(decision(farClip), decision(pageClip));
+    }
+}
+
 }  // namespace

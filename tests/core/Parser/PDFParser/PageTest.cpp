@@ -343,15 +343,21 @@ TEST_F(PDFPage, RasterisesTextWhoseGlyphsOrFontCannotBeWritten) {
     text.setAfpFont(&type3);
     text.setRotation(0, woxGraphicObject::rotation::CounterClockwise);
     EXPECT_FALSE(page.hasTextTobeRasterized(&text));  // no name, no vector glyphs
+    // A font named as an AFP character set stays text where the output builds the character set from its glyphs;
+    // PDF output has no such character set, unless the resources hold it.
     struct Case {
         const char* name;
         bool rasterised;
+        bool rasterisedOnPDF;
     };
-    for (const Case& test :
-         {Case{"C0ABCDEF_T1", false}, Case{"C0ABCDEF_T1234567", false}, Case{"C0ABCDEF_T12345678", true},
-          Case{"X0ABCDEF_T1", true}, Case{"C0ABCDEF_X1", true}, Case{"Wingdings", true}}) {
+    for (const Case& test : {Case{"C0ABCDEF_T1", false, true}, Case{"C0ABCDEF_T1234567", false, true},
+                             Case{"C0ABCDEF_T12345678", true, true}, Case{"X0ABCDEF_T1", true, true},
+                             Case{"C0ABCDEF_X1", true, true}, Case{"Wingdings", true, true}}) {
         type3.setAfpFontName(test.name);
+        theIni().setOutputFormat(OutputFormat::AFP);
         EXPECT_EQ(page.hasTextTobeRasterized(&text), test.rasterised) << test.name;
+        theIni().setOutputFormat(OutputFormat::PDF);
+        EXPECT_EQ(page.hasTextTobeRasterized(&text), test.rasterisedOnPDF) << test.name;
     }
 }
 

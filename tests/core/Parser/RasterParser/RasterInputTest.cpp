@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <zlib.h>
 
 #include "tests/support/Converter.h"
 
@@ -28,6 +31,40 @@ std::vector<std::string> imagesOf(const test::TempDir& dir, const std::string& p
         if (name.starts_with("img-")) images.push_back(dir / name);
     }
     return images;
+}
+
+/// The bytes of a number, least significant first.
+std::string little(uint32_t value, int bytes) {
+    std::string text;
+    for (int i = 0; i < bytes; ++i) text += static_cast<char>(value >> (8 * i) & 0xFF);
+    return text;
+}
+
+/// The bytes of a number, most significant first.
+std::string big(uint32_t value, int bytes) {
+    std::string text = little(value, bytes);
+    std::reverse(text.begin(), text.end());
+    return text;
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    const std::string typed = type + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return big(static_cast<uint32_t>(data.size()), 4) + typed + big(static_cast<uint32_t>(crc), 4);
+}
+
+/// A TIFF page of one strip whose directory claims the size given, compressed as given, with ten bytes of data.
+std::string tiffClaiming(uint32_t width, uint32_t height, uint16_t compression) {
+    const std::vector<std::pair<uint16_t, uint32_t>> entries = {{256, width},       {257, height}, {258, 1},
+                                                                {259, compression}, {262, 0},      {273, 8},
+                                                                {277, 1},           {278, height}, {279, 10}};
+    std::string file = "II*" + std::string(1, '\0') + little(18, 4) + std::string(10, '\0') + little(entries.size(), 2);
+    for (const auto& [tag, value] : entries) {
+        // Widths and heights as LONG, the rest as SHORT.
+        const bool isLong = tag == 256 || tag == 257 || tag == 273 || tag == 278 || tag == 279;
+        file += little(tag, 2) + little(isLong ? 4 : 3, 2) + little(1, 4) + little(value, 4);
+    }
+    return file + little(0, 4);
 }
 
 class RasterInput : public ::testing::Test {
@@ -347,6 +384,55 @@ TEST_F(RasterInput, AFaxWhoseRowsStandFurtherApartKeepsItsSizeOnEveryOutput) {
             ASSERT_NE(page, outputs.end());
             EXPECT_EQ(inches(run.outputPath(*page)), size);
             EXPECT_NEAR(inkOf(run.outputPath(*page)), 0.5, 0.05);
+        }
+    }
+}
+
+// A few bytes of a header can claim an image of gigabytes. Its bitmap would pass the 256 MiB that one image may take,
+// so the reader refuses it from the header, before it spends memory or time, on every reader of image files.
+TEST_F(RasterInput, AnImageWhoseHeaderClaimsTooMuchIsRefusedBeforeItIsRead) {
+    constexpr uint32_t kSide = 100'000;
+    // PNG: one-bit grey, and as many bytes of data as compression could make the rows from.
+    const std::string png = "\x89PNG\r\n\x1a\n" +
+                            pngChunk("IHDR", big(kSide, 4) + big(kSide, 4) + std::string("\x01\x00\x00\x00\x00", 5)) +
+                            pngChunk("IDAT", std::string(1'250'000, '\x5A')) + pngChunk("IEND", "");
+    const std::string gif = "GIF89a" + little(60'000, 2) + little(60'000, 2) + std::string("\x80\x00\x00", 3) +
+                            std::string(6, '\xFF') + "," + little(0, 4) + little(60'000, 2) + little(60'000, 2) +
+                            std::string("\x00\x02\x02\x44\x01\x00;", 7);
+    const std::string bmp = "BM" + little(14 + 40 + 8 + 64, 4) + little(0, 4) + little(14 + 40 + 8, 4) + little(40, 4) +
+                            little(kSide, 4) + little(kSide, 4) + little(1, 2) + little(1, 2) + std::string(24, '\0') +
+                            std::string(8 + 64, '\0');
+    const std::string pcx = std::string("\x0A\x05\x01\x01", 4) + little(0, 4) + little(59'999, 2) + little(59'999, 2) +
+                            little(300, 2) + little(300, 2) + std::string(49, '\0') + std::string("\x01", 1) +
+                            little(7'500, 2) + little(1, 2) + std::string(58, '\0') + std::string(20, '\0');
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x11\x08", 7) + big(60'000, 2) + big(60'000, 2) +
+                             std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10) +
+                             std::string("\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 14) +
+                             std::string(64, '\0') + "\xFF\xD9";
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"bomb.png", png},
+        {"bomb.gif", gif},
+        {"bomb.bmp", bmp},
+        {"bomb.pcx", pcx},
+        {"bomb.jpg", jpeg},
+        {"uncompressed.tif", tiffClaiming(kSide, kSide, 1)},
+        // Compressed data goes to the outputs undecoded, so nothing decodes it before they draw.
+        {"g4.tif", tiffClaiming(kSide, kSide, 4)},
+    };
+    for (const auto& [name, file] : cases) {
+        for (const char* road : {"-c", "-AFP"}) {
+            SCOPED_TRACE(std::string(name) + " " + road);
+            const test::Converter fresh;
+            const auto started = std::chrono::steady_clock::now();
+            const test::ProcessResult result = fresh.convert(file, {road}, name);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+            EXPECT_EQ(result.status, 256 - 13) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, ::testing::HasSubstr("TIL021"));
+            EXPECT_LT(result.peakKilobytes, 64 * 1024);
+            EXPECT_THAT(fresh.outputs(), ::testing::IsEmpty());
         }
     }
 }

@@ -70,6 +70,9 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"an output format this build leaves out", {"-PCX", letter}, 244},
         {"data of no known format", {"junk.bin"}, 210},
         {"text that begins with a blank line", {"notes.txt"}, 210},
+        {"text that begins as a bitmap does", {"bmw.txt"}, 210},
+        {"an empty input", {"empty.afp"}, 184},
+        {"an output format that does not exist", {"-of:DOCX", letter}, 255},
         {"an output directory that cannot take files", {"-op:/proc", "-PDF", letter}, 181},
         {"an output directory that does not exist", {"-op:missing/directory", "-PDF", letter}, 153},
         {"a page range beyond the input", {"-pp:100-200", letter}, 243},
@@ -82,6 +85,8 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         test::Converter converter;
         converter.dir.write("junk.bin", std::string(300, '\x7f'));
         converter.dir.write("notes.txt", "\nhello\n");
+        converter.dir.write("bmw.txt", "BMW service report of the first quarter\n");
+        converter.dir.write("empty.afp", "");
         converter.dir.write("adir/letter.afp", "");
         test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
                         converter.dir / "locked.pdf"});
@@ -102,17 +107,20 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
 
 TEST(Program, SaysWhatAnInputThatFailsLacks) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"adir"}, "Error! Input file (adir) is a directory."},
+        {{"adir"}, "E023: Input file (adir is a directory) not found."},
+        {{"empty.afp"}, "E072: File (./empty.afp) is empty."},
         {{"-pp:5-9", test::samplePath("letter.afp")}, "No page of " + test::samplePath("letter.afp") + " was selected"},
         {{"locked.pdf"}, "-ps:"},
     };
     for (const auto& [arguments, said] : cases) {
         test::Converter converter;
         converter.dir.write("adir/letter.afp", "");
+        converter.dir.write("empty.afp", "");
         test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
                         converter.dir / "locked.pdf"});
         const test::ProcessResult result = converter.run(arguments);
         EXPECT_THAT(result.err, HasSubstr(said)) << arguments.front();
+        EXPECT_THAT(result.err, Not(HasSubstr("Error! Input file"))) << "a second message";
         EXPECT_THAT(converter.outputs(), testing::IsEmpty());
     }
     test::Converter converter;
@@ -128,6 +136,11 @@ TEST(Program, ReadsStandardInputOfAnyFormatItTellsFromTheData) {
         EXPECT_EQ(result.status, 0) << sample << result.err;
         EXPECT_THAT(test::readFile(converter.onlyOutput()), HasSubstr("Second page")) << sample;
     }
+    // Nothing at all is said to be so, not taken for data of no known format.
+    test::Converter nothing;
+    const test::ProcessResult empty = nothing.run({"-si", "-ASCII"}, "");
+    EXPECT_EQ(empty.status, 184);
+    EXPECT_THAT(empty.err, HasSubstr("E072: File (stdin) is empty."));
     // An image, which its library reads from memory.
     test::Converter images;
     const std::string png = images.dir / "letter.png";
@@ -150,6 +163,15 @@ TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
     EXPECT_THAT(result.err, Not(HasSubstr("Warning")));
     EXPECT_THAT(test::filesIn(converter.dir / "reports"), testing::SizeIs(1));
     EXPECT_THAT(test::filesIn(converter.dir.path()), Not(testing::Contains(testing::StartsWith("error_"))));
+}
+
+// Logging that was asked for and cannot be done fails the run as an output file that cannot be written does.
+TEST(Program, ALogThatCannotBeWrittenFailsTheRun) {
+    test::Converter converter;
+    const test::ProcessResult result = converter.run({"-q", "-l", "-lp:/proc", test::samplePath("letter.afp")});
+    EXPECT_EQ(result.status, 181);
+    EXPECT_THAT(result.err, HasSubstr("E075: Unable to write data into the stream: File /proc/letter.afp_"));
+    EXPECT_THAT(converter.outputs(), testing::IsEmpty());
 }
 
 // Quiet mode keeps the warnings about refused values and drops the banner, whose first line break ended them.

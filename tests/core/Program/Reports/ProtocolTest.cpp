@@ -1,11 +1,15 @@
+#include <gmock/gmock.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "core/Base/woxIni.h"
+#include "core/Program/Reports/woxError.h"
 #include "core/Program/Reports/woxProtocol.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
@@ -54,6 +58,21 @@ TEST_F(Protocol, GivesEveryStartedDocumentOneCompleteLine) {
               "[00:00:05] Processing Document Id : 9,  : Ok\r\n"
               "[00:01:01] Processing Document Id : 4, last.pdf : Error\r\n"
               "\r\nV1 ended at 01:00:00 on 02 January 1970, Elapsed Time 01:00:00\r\n");
+}
+
+// A report cut short by a full disk, or left empty, would read as a run that had nothing to say.
+TEST_F(Protocol, AnErrorReportThatCannotBeWrittenIsRemovedAndNamed) {
+    woxError report;
+    report.setErrorFilePath(dir.path().c_str());
+    report.setErrorString("E075: the disk is full");
+    {
+        const test::FileSizeLimit full(0);
+        report.write();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_THAT(console.take(), testing::MatchesRegex("Warning! The report " + dir.path() +
+                                                      "/error_[0-9_]+\\.txt could not be written \\(File too large\\) "
+                                                      "and is removed\n"));
 }
 
 }  // namespace

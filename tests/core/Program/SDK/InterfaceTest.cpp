@@ -13,10 +13,12 @@
 #include "core/Program/SDK/woxCListUserData.h"
 #include "core/Program/SDK/woxSDKKernel.h"
 #include "tests/support/PoolTest.h"
+#include "tests/support/Process.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 class SDKInterface : public test::PoolTest {};
@@ -27,10 +29,31 @@ TEST_F(SDKInterface, BuildsTheComponentReportOnceFromTheVersionItStartsWith) {
     const char* report = skarvel_getVersionAll();
     EXPECT_THAT(report, StartsWith(version + "\n"));
     EXPECT_THAT(report, HasSubstr("UUID Library                        : V1.6.2\n"));
-    EXPECT_THAT(report, HasSubstr("Perl                                : V5.8.8\n"));
     EXPECT_EQ(skarvel_getVersionAll(), report);
     EXPECT_STREQ(skarvel_getBuildVersion(), "5.0.83");
     EXPECT_EQ(skarvel_getPatchReleaseAsInt(), 83);
+}
+
+// Each as the library itself, or the tool of its own package, tells it.
+TEST_F(SDKInterface, NamesTheVersionsOfTheLibrariesThatAreLinked) {
+    const std::string report = skarvel_getVersionAll();
+    const auto line = [](std::string name, const std::string& version) {
+        name.resize(36, ' ');
+        return name + ": V" + version + "\n";
+    };
+    const auto packageVersion = [](const char* package) {
+        return test::outputOf({"pkg-config", "--modversion", package});
+    };
+    const auto firstLine = [](std::string text) { return text.substr(0, text.find('\n')); };
+    EXPECT_THAT(report, HasSubstr(line("Perl", test::outputOf({"perl", "-e", "printf '%vd', $^V"}))));
+    EXPECT_THAT(report, HasSubstr(line("Poppler Library", firstLine(packageVersion("poppler")))));
+    EXPECT_THAT(report, HasSubstr(line("GD Library", firstLine(packageVersion("gdlib")))));
+    EXPECT_THAT(report, HasSubstr(line("    TIFF Library", firstLine(packageVersion("libtiff-4")))));
+    const std::string zint = test::outputOf({"dpkg-query", "-W", "-f=${Version}", "libzint-dev"});
+    EXPECT_THAT(report, HasSubstr("Zint                            : " + zint.substr(0, zint.find_first_of("-+~"))));
+    EXPECT_THAT(report, HasSubstr("    Tarn IOCA Library               : V1.8\n"));
+    // One line for each component: no copyright notices between them.
+    EXPECT_THAT(report, Not(HasSubstr("Copyright")));
 }
 
 TEST_F(SDKInterface, SetsSettingsByKeyAndRefusesUnknownKeys) {

@@ -130,6 +130,11 @@ TEST_F(SDKFromC, BuildsAllDocumentsIntoTheOneBufferWhateverTheMode) {
     EXPECT_EQ(pageCount(pdf), 6);
 }
 
+// The documents went nowhere, which must not be taken for success; the first failure ends the run.
+TEST_F(SDKFromC, FailsWhenTheDocumentWriterCannotKeepADocument) {
+    EXPECT_THAT(result.out, HasSubstr("checkin with a writer that fails: -75 after 1 documents\n"));
+}
+
 TEST_F(SDKFromC, RefusesANullListOfDocuments) {
     EXPECT_THAT(result.out, HasSubstr("checkout of no list: -1 -1\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "none.pdf"));

@@ -37,6 +37,13 @@ static int writer(_zul_DocumentObject* document) {
     return 0;
 }
 
+/* An archive that cannot take the document, as when its store is full. */
+static int failingWriter(_zul_DocumentObject* document) {
+    (void)document;
+    ++delivered;
+    return -1;
+}
+
 /* Each name is the path of an AFP file; "missing" is a document that the archive does not have. */
 static _zul_DocumentObject* reader(char* name) {
     if (strcmp(name, "missing") == 0) return NULL;
@@ -125,6 +132,11 @@ int main(int argc, char** argv) {
     delivered = 0;
     printf("checkin of an incomplete input and a whole one: %d\n",
            skarvel_Mem_Writer(&properties, &incomplete, writer));
+
+    round_ = 5;
+    delivered = 0;
+    const int failed = skarvel_Mem_Writer(&properties, &incomplete, failingWriter);
+    printf("checkin with a writer that fails: %d after %d documents\n", failed, delivered);
 
     /* Without the one-call wrapper, in the indexing mode that ends an output after each page group. */
     initCheckOut();

@@ -466,11 +466,11 @@ TEST_F(GocaParserTest, GathersImageRowsInMemoryOrInAPrivateFile) {
     }
 }
 
-TEST_F(GocaParserTest, ASpillFileThatCannotBeMadeEndsTheObjectWithE098) {
+TEST_F(GocaParserTest, ASpillFileThatCannotBeMadeEndsTheObjectWithE075) {
     theIni().setTempPath((dir / "missing").c_str());
     theIni().setImageMaxCacheSize(0.000001F);
     const std::string orders = order(0x91, hex("00 00") + u16(8) + u16(2)) + order(0x92, hex("01 02 03")) + order(0x93);
-    EXPECT_NE(messageThrownBy([&] { parse(graphics(graphicsData(orders))); }).find("E098"), std::string::npos);
+    EXPECT_NE(messageThrownBy([&] { parse(graphics(graphicsData(orders))); }).find("E075"), std::string::npos);
 }
 
 TEST_F(GocaParserTest, ACutObjectEndsWithAnErrorAndNoCrash) {

@@ -20,6 +20,7 @@
 #include "core/Parser/AFPParser/Image/woxIocaParser.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PoolTest.h"
 
 namespace {
@@ -189,12 +190,14 @@ TEST_F(ImageParserTest, CellDataBeyondTheCacheGoesThroughAPrivateFileAndComesBac
     }
 }
 
-TEST_F(ImageParserTest, ASpillFileThatCannotBeMadeRaisesE098AndLeavesNothing) {
-    theIni().setTempPath((dir / "missing").c_str());
+// A temporary file that cannot be written fails as an output file does, not as one that would replace the input.
+TEST_F(ImageParserTest, ASpillFileThatCannotBeMadeRaisesE075AndLeavesNothing) {
+    theIni().setTempPath((dir / "missing/").c_str());
     theIni().setImageMaxCacheSize(0.000001F);
-    EXPECT_NE(messageThrownBy([&] { parseIm(imImage(imDescriptor(8, 4) + raster(hex("01 02 03 04")))); }).find("E098"),
+    const std::string failure = "E075: Unable to write data into the stream: File " + dir / "missing/skarvelXXXXXX";
+    EXPECT_NE(messageThrownBy([&] { parseIm(imImage(imDescriptor(8, 4) + raster(hex("01 02 03 04")))); }).find(failure),
               std::string::npos);
-    EXPECT_NE(messageThrownBy([&] { parseIoca(ioca(pictureData(hex("01 02 03 04")))); }).find("E098"),
+    EXPECT_NE(messageThrownBy([&] { parseIoca(ioca(pictureData(hex("01 02 03 04")))); }).find(failure),
               std::string::npos);
 }
 
@@ -205,26 +208,7 @@ TEST_F(ImageParserTest, ASpillFileIsRemovedWhenTheObjectEndsEarly) {
     EXPECT_TRUE(std::filesystem::is_empty(spill));
 }
 
-/// While it lives, no file of this process may grow beyond `bytes`, and a write past that fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*signal_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST_F(ImageParserTest, ASpillFileThatFallsShortRaisesE075OrE073AndIsRemoved) {
     const std::string spill = spillInto(0.000001F);

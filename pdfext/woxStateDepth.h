@@ -1,0 +1,28 @@
+#pragma once
+
+#include <utility>
+
+/// The graphics states that a page has saved and not restored. The library keeps a whole copy of the state for each
+/// level, and a device its own part of it as well, a kilobyte a level and more: a page that saves hundreds of
+/// thousands of levels, which no producer writes, would take gigabytes. Drawing stops once a page nests deeper than
+/// `kMaxDepth`, and the page keeps what it drew before.
+class woxStateDepth {
+public:
+    static constexpr int kMaxDepth = 10'000;
+
+    void beginPage() {
+        depth_ = 0;
+        exceeded_ = false;
+    }
+    /// True the first time the page nests deeper than `kMaxDepth`.
+    bool save() { return ++depth_ > kMaxDepth && !std::exchange(exceeded_, true); }
+    void restore() {
+        if (depth_ > 0) --depth_;
+    }
+    /// Whether the page nested too deep, for the library's abort callback.
+    bool exceeded() const { return exceeded_; }
+
+private:
+    int depth_ = 0;
+    bool exceeded_ = false;
+};
