@@ -91,12 +91,15 @@ sub colour {
 # A file is written under a temporary name beside its own, ".NAME.PID-N.part" with at most 200 bytes of the name,
 # and gets its name only when it is complete: a run that fails leaves no file that looks whole, and a symbolic link at
 # the name is replaced, never written through. Only a name that stands for a stream (a character device or a pipe,
-# itself or through a link) is written in place: it holds no file to replace. The temporary file is made anew, so
+# itself or through a link) is written in place, when this user or the system put it there: it holds no file to
+# replace, and another user's link or pipe would hand the page to them. The temporary file is made anew, so
 # that nothing planted under its name is followed either. Gives the name written and the handle, or nothing with the
 # reason in $!.
 sub createPart {
     my ($path) = @_;
-    if (lstat $path and (-c _ or -p _ or (-l _ and stat $path and (-c _ or -p _)))) {
+    my @status = lstat $path;
+    my $trusted = @status && ($status[4] == $> || $status[4] == 0);
+    if ($trusted and (-c _ or -p _ or (-l _ and stat $path and (-c _ or -p _)))) {
         open(my $handle, '>', $path) or return;
         return ($path, $handle);
     }

@@ -190,7 +190,8 @@ public:
     static constexpr int kNotADirectory = -3;
     /// Creates every missing directory. 0, or with `errno` set: -1, `kPathTooLong` or `kNotADirectory`.
     static int makePath(const char* path);
-    /// Creates one directory with the permissions of its parent. 0, also when it is there and writable, or -1.
+    /// Creates one directory with the permissions of its parent. 0, also when it is there and writable, or -1. A
+    /// symbolic link at the name is replaced by the directory, never followed, as a link at an output's name is.
     static int makeDirectory(const char* path);
 
     /// All names, "." and ".." too, in the directory's own order. Nothing when it cannot be read to its end.

@@ -60,6 +60,8 @@ int woxUtils::makePath(const char* path) {
 
 int woxUtils::makeDirectory(const char* path) {
     if (!path) return -1;
+    struct stat status {};
+    if (lstat(path, &status) == 0 && S_ISLNK(status.st_mode) && unlink(path) != 0) return -1;
     if (isWritableDirectory(path)) return 0;
     return mkdir(path, getFileMode(parentOf(path).c_str()) & ALLPERMS);
 }

@@ -1,6 +1,7 @@
 #include "core/Builder/Index/woxCSVRecord.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -22,10 +23,15 @@ bool isNumber(std::string_view value) {
     return digits;
 }
 
-std::string asField(std::string_view value, bool quotedByTemplate) {
+bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string asField(std::string_view value, bool quotedByTemplate, std::string_view separators) {
     const bool formula =
         value.size() > 1 && kFormulaStarts.find(value.front()) != std::string_view::npos && !isNumber(value);
-    const bool quoted = !quotedByTemplate && (formula || value.find_first_of(kNeedsQuotes) != std::string_view::npos);
+    const bool quoted = !quotedByTemplate && (formula || value.find_first_of(kNeedsQuotes) != std::string_view::npos ||
+                                              value.find_first_of(separators) != std::string_view::npos);
     std::string field = quoted ? "\"" : "";
     if (formula) field += '\'';
     for (const char c : value) {
@@ -38,13 +44,20 @@ std::string asField(std::string_view value, bool quotedByTemplate) {
 
 }  // namespace
 
+woxCSVRecord::woxCSVRecord(std::string pattern) : pattern_(std::move(pattern)) {
+    // The keywords are words: whatever else the template holds may stand between its fields.
+    for (const char c : pattern_) {
+        if (!isWordCharacter(c) && c != '"' && separators_.find(c) == std::string::npos) separators_ += c;
+    }
+}
+
 void woxCSVRecord::set(std::string_view keyword, std::string value) {
     const size_t position = pattern_.find(keyword);
     if (position == std::string::npos) return;
     const size_t end = position + keyword.size();
     const bool quotedByTemplate =
         position > 0 && pattern_[position - 1] == '"' && end < pattern_.size() && pattern_[end] == '"';
-    replacements_[position] = {keyword.size(), asField(value, quotedByTemplate)};
+    replacements_[position] = {keyword.size(), asField(value, quotedByTemplate, separators_)};
 }
 
 std::string woxCSVRecord::text() const {

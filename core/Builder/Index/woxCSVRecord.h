@@ -8,10 +8,10 @@
 
 /// A line of a CSV index: the configured template, and the values that stand in for its keywords.
 /// Keywords are sought in the template alone, so a value may hold anything. Each value stands as one field, quoted
-/// as RFC 4180 says when it holds a quotation mark, a line break or a character that templates separate fields with,
-/// so that no value can shift the columns. A value that a spreadsheet would take for a formula (one that begins with
-/// "=", "+", "-" or "@" and is no number) begins with an apostrophe. A keyword that the template already quotes gets
-/// its value's quotation marks doubled only.
+/// as RFC 4180 says when it holds a quotation mark, a line break, a character that templates commonly separate fields
+/// with or one that this template holds beside its keywords, so that no value can shift the columns. A value that a
+/// spreadsheet would take for a formula (one that begins with "=", "+", "-" or "@" and is no number) begins with an
+/// apostrophe. A keyword that the template already quotes gets its value's quotation marks doubled only.
 class woxCSVRecord {
 public:
     static constexpr std::string_view kFileName = "FILE_NAME";
@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view kPageGroupName = "PAGE_GROUP_NAME";
     static constexpr std::string_view kIndex = "INDEX";
 
-    explicit woxCSVRecord(std::string pattern = {}) : pattern_(std::move(pattern)) {}
+    explicit woxCSVRecord(std::string pattern = {});
 
     const std::string& pattern() const { return pattern_; }
     /// For the keyword's first occurrence only. A keyword that gets no value stays in the line.
@@ -36,5 +36,6 @@ private:
     };
 
     std::string pattern_;
+    std::string separators_;                      ///< The characters of the template that are no part of a word.
     std::map<size_t, Replacement> replacements_;  // by position in the pattern
 };

@@ -49,9 +49,14 @@ bool isStream(const struct stat& status) {
     return S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode);
 }
 
+/// Whether the name is a stream, or a link to one, that this user or the system put there. A link or a pipe that
+/// another user made in a shared directory is replaced: written into, it would hand the output to that user or
+/// write it into a device of their choosing.
 bool leadsToStream(const std::string& path, const struct stat& status) {
+    const bool trusted = status.st_uid == geteuid() || status.st_uid == 0;
     struct stat target {};
-    return isStream(status) || (S_ISLNK(status.st_mode) && stat(path.c_str(), &target) == 0 && isStream(target));
+    return trusted &&
+           (isStream(status) || (S_ISLNK(status.st_mode) && stat(path.c_str(), &target) == 0 && isStream(target)));
 }
 
 /// Opens the stream at that name for writing. Nothing, with the reason in `errno`, when it cannot be opened; nothing

@@ -17,7 +17,8 @@ class woxPendingSet;
 ///
 /// A symbolic link at the name is replaced, never followed: whoever may write into an output directory must not
 /// make a run write a file elsewhere. Only a name that stands for a stream (a character device or a pipe, itself or
-/// through a link) is written in place: it holds no file to replace, and is not ours to remove.
+/// through a link) is written in place, when this user or the system put it there: it holds no file to replace, and
+/// is not ours to remove.
 class woxPendingFile {
 public:
     /// Opens the temporary file with the C mode ("wb", "wb+"); nothing, with the reason in `errno`, on failure.

@@ -134,6 +134,16 @@ TEST_F(IndexWriters, CsvQuotesEveryValueThatCouldLeaveItsField) {
     EXPECT_EQ(rows, "3 P k==1+1,\"\n3 P k=Smith; John\n3 P k=two lines\n3 P k=-12.50\n3 P k=plain\n3 '@SUM(A1) k=v\n");
 }
 
+// Templates may separate their fields with any character, not only the usual ones.
+TEST_F(IndexWriters, CsvQuotesAValueThatHoldsTheTemplatesOwnSeparator) {
+    theIni().setIndexRecordStructure("PAGE_NAME:INDEX FILE_TYPE");
+    addPage("P").addIndex("time", "12:30");
+    addPage("Q").addIndex("name", "Smith John");
+    const std::string csv = fileBy<woxCSVIndexImplementor>();
+    EXPECT_THAT(csv, HasSubstr("\r\nP:\"time=12:30\" PDF\r\n"));
+    EXPECT_THAT(csv, HasSubstr("\r\nQ:\"name=Smith John\" PDF\r\n"));
+}
+
 // A template that quotes a keyword itself keeps its quotation marks: only those of the value are doubled.
 TEST_F(IndexWriters, CsvDoesNotQuoteAKeywordTwice) {
     theIni().setIndexRecordStructure("FILE_TYPE,\"PAGE_NAME\",\"INDEX\",PAGE_COUNT");

@@ -219,6 +219,22 @@ TEST(PendingSet, NamesItsFilesTogetherAndLeavesNoneOfThemWhenItFails) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"alone.txt", "out.rgp"}));
 }
 
+// Another user's link to a device must not make the output go into it, as their pipe would hand it to them.
+TEST(PendingFile, ReplacesALinkToADeviceThatAnotherUserMade) {
+    const test::TempDir dir;
+    const std::string path = dir / "out.pdf";
+    std::filesystem::create_symlink("/dev/null", path);
+    constexpr uid_t kNobody = 65534;
+    if (lchown(path.c_str(), kNobody, kNobody) != 0) GTEST_SKIP() << "only the superuser gives a link away";
+
+    std::optional<woxPendingFile> file = woxPendingFile::create(path);
+    ASSERT_TRUE(file);
+    std::fputs("whole", file->file());
+    ASSERT_TRUE(file->commit());
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(test::readFile(path), "whole");
+}
+
 TEST(Unfinished, RemovesFilesAndWholeDirectoriesButNothingForgotten) {
     const test::TempDir dir;
     const std::string kept = dir.write("kept", "x");
