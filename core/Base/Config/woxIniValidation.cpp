@@ -154,7 +154,7 @@ bool woxIni::validateOutputFormat() {
 
 // These outputs take no format type; one that the user gave them would otherwise change nothing without a word.
 void woxIni::warnOfUnusedFormatType() const {
-    using enum EncodeType;
+    using enum WOXIMG_ENCODETYPE;
     if (isDefault(UserSetting::FormatType)) return;
     // These follow from an output format that an earlier option or key chose.
     if (formatType_ == Jpeg || formatType_ == Png || formatType_ == Gif || formatType_ == Pcx || formatType_ == Bmp) {

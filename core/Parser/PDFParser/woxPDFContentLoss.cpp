@@ -52,20 +52,23 @@ std::string deepStatesLoss() {
 }
 
 void woxPDFContentLoss::note(const char* message) {
-    if (message && tellsOfLoss(message)) noteLoss(message);
+    if (message && tellsOfLoss(message)) record(std::string(" after a library error: ") + message);
 }
 
 void woxPDFContentLoss::noteLoss(std::string what) {
+    record(": " + std::move(what));
+}
+
+void woxPDFContentLoss::record(std::string reason) {
     ++losses_;
-    lastLoss_ = std::move(what);
+    lastLoss_ = std::move(reason);
 }
 
 namespace {
 
-void warnOfLoss(long pageNumber, const std::string& loss) {
-    warnLineAndLog(LogFlag::InputWarnings,
-                   "Warning! Page %ld of the PDF lost some of its content after a library error: %s", pageNumber,
-                   loss.c_str());
+void warnOfLoss(long pageNumber, const std::string& reason) {
+    warnLineAndLog(LogFlag::InputWarnings, "Warning! Page %ld of the PDF lost some of its content%s", pageNumber,
+                   reason.c_str());
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ public:
     static void reportDrawn(unsigned since, long pageNumber);
 
 private:
+    /// Counts one loss, told with `reason`: how the warning goes on after "lost some of its content".
+    static void record(std::string reason);
+
     unsigned before_;
     static inline unsigned losses_ = 0;
     static inline std::string lastLoss_;

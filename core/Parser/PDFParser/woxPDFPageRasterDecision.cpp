@@ -21,8 +21,8 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/Parser/PDFParser/woxPDFIntBox.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
-#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 
 namespace {
@@ -65,25 +65,7 @@ bool isTextOfType3Paths(const woxGraphicObject* object) {
            static_cast<const woxType3FontRepresentation*>(representation)->hasVectorGlyph();
 }
 
-struct IntBox {
-    int left, top, right, bottom;
-
-    /// A coordinate beyond the range of int, as a page may give one, takes the range's nearer end.
-    explicit IntBox(const _BBox& box)
-        : left(saturatingCast<int>(box.min.x)),
-          top(saturatingCast<int>(box.min.y)),
-          right(saturatingCast<int>(box.max.x)),
-          bottom(saturatingCast<int>(box.max.y)) {}
-
-    bool contains(const IntBox& inner) const {
-        return left <= inner.left && inner.right <= right && top <= inner.top && inner.bottom <= bottom;
-    }
-
-    /// Edges touching count.
-    bool overlaps(const IntBox& other) const {
-        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
-    }
-};
+using IntBox = woxPDFIntBox;
 
 _BBox clipPathBox(const woxAreaObject& area) {
     return {area.getMinPoint(), area.getMaxPoint()};

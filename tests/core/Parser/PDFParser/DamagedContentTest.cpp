@@ -203,7 +203,9 @@ TEST(DeeplyNestedStates, StopTheDrawingAndKeepWhatCameBefore) {
         const test::ProcessResult result = converter.convert(pdf, road, "deep.pdf");
         EXPECT_EQ(result.status, 2) << result.out << result.err;
         EXPECT_TRUE(test::toldOnce(result, "Page 1 of the PDF lost some of its content")) << result.out << result.err;
-        EXPECT_THAT(result.out + result.err, HasSubstr("graphics states nested deeper than"));
+        EXPECT_THAT(result.out + result.err,
+                    HasSubstr("lost some of its content: graphics states nested deeper than 10000 levels"));
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr("library error")));
         EXPECT_LT(result.peakKilobytes, 128 * 1024);
         if (road.front() == "-c") {
             EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Kept"));

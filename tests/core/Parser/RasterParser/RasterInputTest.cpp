@@ -67,6 +67,29 @@ std::string tiffClaiming(uint32_t width, uint32_t height, uint16_t compression) 
     return file + little(0, 4);
 }
 
+/// An uncompressed one-bit TIFF of the pages given by width and height, each of one strip of at most 512 bytes.
+std::string tiffOfPages(const std::vector<std::pair<uint32_t, uint32_t>>& pages) {
+    std::string file = "II*" + std::string(1, '\0') + little(0, 4);
+    size_t next = 4;  // where the offset of the next directory goes
+    for (const auto& [width, height] : pages) {
+        const uint32_t bytes = std::min<uint32_t>((width + 7) / 8 * height, 512);
+        const auto strip = static_cast<uint32_t>(file.size());
+        file += std::string(bytes, '\xF0');
+        file.replace(next, 4, little(static_cast<uint32_t>(file.size()), 4));
+        const std::vector<std::pair<uint16_t, uint32_t>> entries = {{256, width}, {257, height}, {258, 1},
+                                                                    {259, 1},     {262, 0},      {273, strip},
+                                                                    {277, 1},     {278, height}, {279, bytes}};
+        file += little(static_cast<uint32_t>(entries.size()), 2);
+        for (const auto& [tag, value] : entries) {
+            const bool isLong = tag == 256 || tag == 257 || tag == 273 || tag == 278 || tag == 279;
+            file += little(tag, 2) + little(isLong ? 4 : 3, 2) + little(1, 4) + little(value, 4);
+        }
+        next = file.size();
+        file += little(0, 4);
+    }
+    return file;
+}
+
 class RasterInput : public ::testing::Test {
 protected:
     std::string make(const std::vector<std::string>& command) {
@@ -434,6 +457,21 @@ TEST_F(RasterInput, AnImageWhoseHeaderClaimsTooMuchIsRefusedBeforeItIsRead) {
             EXPECT_LT(result.peakKilobytes, 64 * 1024);
             EXPECT_THAT(fresh.outputs(), ::testing::IsEmpty());
         }
+    }
+}
+
+// One page of a multi-page file that claims too much is refused from its own directory, as a file of one page is.
+TEST_F(RasterInput, APageOfAMultiPageTiffThatClaimsTooMuchIsRefusedBeforeItIsRead) {
+    const std::string tiff = tiffOfPages({{64, 64}, {100'000, 100'000}, {64, 64}});
+    for (const char* road : {"-c", "-AFP", "-TIFF", "-PNG"}) {
+        SCOPED_TRACE(road);
+        const test::Converter fresh;
+        const auto started = std::chrono::steady_clock::now();
+        const test::ProcessResult result = fresh.convert(tiff, {road}, "pages.tif");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(result.status, 256 - 13) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, ::testing::HasSubstr("TIL021"));
+        EXPECT_LT(result.peakKilobytes, 64 * 1024);
     }
 }
 

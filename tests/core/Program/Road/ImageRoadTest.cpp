@@ -126,6 +126,12 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
          "TIL010"},
         // Described by its environment, but with no picture data at all.
         {"no image data", "", "TIL012"},
+        // A few bytes that claim a picture of 4 GiB: refused before the bitmap is taken.
+        {"a picture larger than an image may take",
+         ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(65535) + u16(65535)) +
+                       ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(8)) +
+                       ioca::imageData(std::string(64, '\0'))),
+         "TIL021"},
     };
     for (const Case& c : cases) {
         for (const char* output : kDrawingOutputs) {
@@ -135,6 +141,7 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
             const ProcessResult result = converter.convert(input, {output});
             EXPECT_EQ(result.status, 2) << result.out << result.err;
             EXPECT_THAT(result.err, AllOf(HasSubstr("Warning! Image IMG1 not drawn: "), HasSubstr(c.reason)));
+            EXPECT_LT(result.peakKilobytes, 128 * 1024);
             // Told once, in the warning.
             EXPECT_EQ(occurrences(result.err, c.reason), 1) << result.err;
             const std::string road = output;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -13,6 +15,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// The C caller, built beside this program.
 std::string clientPath() {
@@ -32,6 +35,11 @@ protected:
         std::filesystem::create_directory(dir / "out.d");
         const std::string includeSegment =
             test::field(FieldId::IncludePageSegment, test::name("S1") + test::u24(480) + test::u24(960));
+        std::ifstream sample(test::samplePath("statements.pdf"), std::ios::binary);
+        std::string miscounted{std::istreambuf_iterator<char>(sample), {}};
+        const size_t count = miscounted.find("/Count 6");
+        ASSERT_NE(count, std::string::npos);
+        dir.write("miscounted.pdf", miscounted.replace(count, 8, "/Count 0"));
         dir.write("incomplete.afp",
                   test::afp::document(test::afp::page("P1", test::afp::text("WORD") + includeSegment)));
         result = test::run({"env", "-C", dir.path(), "TMP=" + dir.path(), "timeout", "120", clientPath(),
@@ -120,6 +128,14 @@ TEST_F(SDKFromC, ChecksInWithTheStatusOfObjectsLeftOutOfAnyInput) {
     EXPECT_THAT(result.out, HasSubstr("checkin of an incomplete input and a whole one: 2\n"));
     EXPECT_THAT(test::outputOf({"pdftotext", dir / "in4_1.pdf", "-"}), HasSubstr("WORD"));
     EXPECT_THAT(test::outputOf({"pdftotext", dir / "in4_2.pdf", "-"}), HasSubstr("Annual notice"));
+}
+
+// The page tree's own count is wrong; the pages it holds are what the document has.
+TEST_F(SDKFromC, ChecksInEveryPageOfAPdfWhosePageTreeCountsWrong) {
+    EXPECT_THAT(result.out, HasSubstr("checkin of a PDF whose page tree counts 0: 0\n"));
+    ASSERT_THAT(result.out, HasSubstr("document in6_1.pdf"));
+    EXPECT_THAT(result.out, Not(HasSubstr("document in6_2.pdf")));
+    EXPECT_EQ(pageCount(dir / "in6_1.pdf"), 6);
 }
 
 // A mode that ends an output after each document would leave only the last in the buffer.

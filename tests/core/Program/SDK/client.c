@@ -138,6 +138,16 @@ int main(int argc, char** argv) {
     const int failed = skarvel_Mem_Writer(&properties, &incomplete, failingWriter);
     printf("checkin with a writer that fails: %d after %d documents\n", failed, delivered);
 
+    /* A PDF whose page tree counts no pages, though it holds six. */
+    _zul_AttributeKeyValue all = {"FileCreationMode", "ALL", NULL};
+    _zul_AttributeKeyValue pdf = {"OutputFormat", "PDF", &all};
+    _zul_AttributeKeyValue wholeProperties = {"IniPath", argv[1], &pdf};
+    _zul_NameElement miscounted = {"miscounted.pdf", NULL};
+    round_ = 6;
+    delivered = 0;
+    printf("checkin of a PDF whose page tree counts 0: %d\n",
+           skarvel_Mem_Writer(&wholeProperties, &miscounted, writer));
+
     /* Without the one-call wrapper, in the indexing mode that ends an output after each page group. */
     initCheckOut();
     setIniPath(argv[1]);
