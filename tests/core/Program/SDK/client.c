@@ -138,6 +138,14 @@ int main(int argc, char** argv) {
     const int failed = skarvel_Mem_Writer(&properties, &incomplete, failingWriter);
     printf("checkin with a writer that fails: %d after %d documents\n", failed, delivered);
 
+    /* A format that does not exist is refused, not taken for AFP. */
+    _zul_AttributeKeyValue noFormat = {"OutputFormat", "DOCX", NULL};
+    _zul_AttributeKeyValue noFormatProperties = {"IniPath", argv[1], &noFormat};
+    round_ = 6;
+    delivered = 0;
+    const int refused = skarvel_Mem_Writer(&noFormatProperties, &whole, writer);
+    printf("checkin to an unknown format: %d after %d documents\n", refused, delivered);
+
     /* Without the one-call wrapper, in the indexing mode that ends an output after each page group. */
     initCheckOut();
     setIniPath(argv[1]);
