@@ -7,8 +7,9 @@ if(SKARVEL_FUZZ)
         message(FATAL_ERROR "The fuzz targets need clang: configure with CC=clang CXX=clang++")
     endif()
     set(SKARVEL_SANITIZE ON CACHE BOOL "" FORCE)
-    # Every library gets the coverage that guides the fuzzer; only the targets link its driver.
-    add_compile_options(-fsanitize=fuzzer-no-link
+    # Every library gets the coverage that guides the fuzzer; only the targets link its driver. Optimised, the targets
+    # that convert a whole input run four to five times as many inputs as unoptimised in the same time.
+    add_compile_options(-O1 -fsanitize=fuzzer-no-link
                         "SHELL:-include ${PROJECT_SOURCE_DIR}/fuzz/compat/source_location.h")
 endif()
 

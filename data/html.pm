@@ -9,7 +9,8 @@
 use strict;
 use warnings;
 use Encode ();
-use Fcntl qw(O_WRONLY O_CREAT O_EXCL O_NOFOLLOW);
+use Fcntl qw(O_RDONLY O_WRONLY O_CREAT O_EXCL O_NOFOLLOW O_DIRECTORY LOCK_EX);
+use POSIX qw(SIGTERM SIGINT SIGHUP SIG_BLOCK SIG_SETMASK);
 
 # The packages that this script calls.
 BEGIN {
@@ -28,6 +29,7 @@ BEGIN {
 
 my ($config, $unitBase, $windows1252, $inDocument, $html, $openPath, $partPath, $resolution, $pictures);
 my $parts = 0;
+my @picturesPending;  # [temporary name, name] of the pictures of the open file
 
 # A position or size in the script's unit base as pels of the page.
 sub pels {
@@ -116,6 +118,41 @@ sub commitPart {
     unlink $part;
     $! = $error;
     return 0;
+}
+
+# Gives a page and its pictures their names as one set, so that no reader finds the page beside the pictures of
+# another run of that name. The earlier page goes first, then the pictures get their names and the page its name
+# last: a run stopped in between leaves pictures without a page, never a page with the wrong pictures. Runs that name
+# such sets in one directory take turns by a lock on it, which the converter's own outputs take too; the stop signals
+# wait until the set is complete. False, with the reason in $!, when a rename failed: what is not yet named is removed.
+sub commitSet {
+    my ($part, $path, @companions) = @_;
+    return commitPart($part, $path) unless @companions;
+    my ($directory) = $path =~ m{^(.*/)?[^/]*$}s;
+    my $lock;
+    flock($lock, LOCK_EX) if sysopen($lock, $directory // '.', O_RDONLY | O_DIRECTORY);
+    my ($stops, $before) = (POSIX::SigSet->new(SIGTERM, SIGINT, SIGHUP), POSIX::SigSet->new);
+    POSIX::sigprocmask(SIG_BLOCK, $stops, $before);
+    unlink $path if $part ne $path;
+    my $named = 1;
+    for my $file (@companions, [$part, $path]) {
+        if (!$named) {
+            unlink $file->[0] if $file->[0] ne $file->[1];
+        } elsif (!commitPart(@$file)) {
+            $named = 0;
+        }
+    }
+    my $error = $!;
+    POSIX::sigprocmask(SIG_SETMASK, $before);
+    close($lock) if $lock;
+    $! = $error;
+    return $named;
+}
+
+# Removes the pictures of a file that is not finished.
+sub discardPictures {
+    unlink map { $_->[0] ne $_->[1] ? $_->[0] : () } @picturesPending;
+    @picturesPending = ();
 }
 
 # The language of a document, as tagged PDF output states it: the input's own, else the one the settings name, else
@@ -329,7 +366,7 @@ sub picture {
         unlink $part if $part ne $path;
         return 0;
     }
-    return (-1, "Unable to write $path: $!") unless commitPart($part, $path);
+    push @picturesPending, [$part, $path];
     my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
     my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
     (my $source = $name) =~ s/([^A-Za-z0-9._~-])/sprintf("%%%02X", ord $1)/ge;
@@ -385,9 +422,12 @@ sub finish {
     # A file cut short by a full disk must not pass for a finished one.
     unless ($closed) {
         unlink $partPath if $partPath ne $openPath;
+        discardPictures();
         return (-1, "Unable to write $openPath: $error");
     }
-    return commitPart($partPath, $openPath) ? 0 : (-1, "Unable to write $openPath: $!");
+    my @companions = @picturesPending;
+    @picturesPending = ();
+    return commitSet($partPath, $openPath, @companions) ? 0 : (-1, "Unable to write $openPath: $!");
 }
 
 # At the end of the input. An input that ends within a document has failed: its file is not finished but removed, so
@@ -397,6 +437,7 @@ sub finalize {
     close($html);
     undef $html;
     unlink $partPath if $partPath ne $openPath;
+    discardPictures();
     $inDocument = 0;
     return 0;
 }

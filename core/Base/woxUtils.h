@@ -156,7 +156,8 @@ public:
     /// The directory is null or ends with '/'.
     static bool isFileExists(const char* name, const char* directory);
 
-    /// 0 for anything but a readable regular file.
+    /// 0 for anything but a readable regular file. A file that waits in an open `woxPendingSet` is measured as it
+    /// will be named.
     static long getFileSize(const char* path);
     /// The day of the last change in UTC, as "2024-03-01".
     static woxNullableText getFileDate(const char* path);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Base/woxUtils.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ bool woxUtils::isFileExists(const char* name, const char* directory) {
 }
 
 long woxUtils::getFileSize(const char* path) {
-    const auto status = statusOf(path);
+    // A file that waits to be named with the others of its set is measured where its bytes are.
+    const std::string where = path ? woxPendingSet::whereIs(path) : std::string();
+    const auto status = statusOf(path ? where.c_str() : nullptr);
     return status && isFile(status->st_mode) && isReadable(status->st_mode) ? status->st_size : 0;
 }
 

@@ -58,7 +58,7 @@ struct woxAFPPageContext {
         std::optional<_BBox> box;   ///< around all of them
         bool unbounded = false;     ///< one whose extent is not known
         bool areasBounded = false;  ///< the last area in the graphics object knew its box
-    } drawnAfterGraphics;
+    } drawnAfterGraphics{};
 
     woxCoordinateSystem& coordinates() const { return *coordinateSystem; }
     /// The text is drawn on the page: its box, widened for ink beyond its advances, joins what came after the open

@@ -66,6 +66,8 @@ public:
     void release();
     /// Removes the print file that this output wrote.
     void removeFile();
+    /// The print file's name; empty for standard output and memory.
+    const std::string& printFile() const { return printFile_; }
 
 private:
     uint16_t documentCodePageId() const;

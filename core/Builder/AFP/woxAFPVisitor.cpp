@@ -12,8 +12,10 @@
 #include "core/Builder/AFP/woxAFPTextWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -273,9 +275,19 @@ void woxAFPVisitor::releaseSpool() {
 }
 
 void woxAFPVisitor::finishSpool() {
+    // The print file and its own resource file get their names together, so that neither is found beside the other
+    // of another run of that name.
+    woxPendingSet pair;
     spool_->finalize();
     resources_->closeOwn();
+    commitPair(pair);
     spool_->handOverMemoryOutput();
+}
+
+void woxAFPVisitor::commitPair(woxPendingSet& pair) {
+    if (!pair.commit(spool_->printFile())) {
+        throwMessage(ErrorId::StreamWriteFailed, getOutputFileName(), std::strerror(errno));
+    }
 }
 
 void woxAFPVisitor::removeUnfinishedFiles() {
@@ -291,8 +303,10 @@ void woxAFPVisitor::cleanupAbortedOutput() {
     };
     const bool cut = spool_->hasFailed();
     try {
+        woxPendingSet pair;
         spool_->finalize();
         resources_->close();
+        commitPair(pair);
     } catch (...) {
         release();
         removeUnfinishedFiles();

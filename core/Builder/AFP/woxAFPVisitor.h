@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Builder/woxVisitor.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/libafp/General/Object.h"
 #include "deplibs/wox/libafp/Neutral/Drawable.h"
 
@@ -131,6 +132,8 @@ private:
     // Document structure
     void setUpLibraryLoggers();
     void finishSpool();
+    /// Names the print file and the files that belong to it, or raises the failure.
+    void commitPair(woxPendingSet& pair);
     void releaseSpool();
     /// After a failed finish: neither a cut print file nor its resource file is left behind.
     void removeUnfinishedFiles();

@@ -104,13 +104,13 @@ private:
     void writeTextUsingRF(woxTextObject* text);
     /// Draws each glyph of a Type 3 font of PDF input from its bitmap.
     void writeTextObjectUsingType3Font(woxTextObject* text);
-    /// The pen before and after a glyph of such a font, `s` page units to a font unit, turned with the text and, where
-    /// the text's matrices mirror it, with the glyph on the other side of the baseline. Upright text stretched
-    /// `backwards` runs from right to left.
+    /// The pen before and after a glyph of such a font, `s` page units to a font unit, the lengths along the line
+    /// `stretch` times as long, turned with the text and, where the text's matrices mirror it, with the glyph on the
+    /// other side of the baseline. Upright text stretched `backwards` runs from right to left.
     void moveToType3Glyph(int rotation, bool mirrored, bool backwards, const woxType3CharMetrics& m, float s,
-                          _woxFloatPoint start, _woxFloatPoint& at);
-    void moveBeyondType3Glyph(int rotation, bool backwards, const woxType3CharMetrics& m, float s, _woxFloatPoint start,
-                              _woxFloatPoint& at);
+                          float stretch, _woxFloatPoint start, _woxFloatPoint& at);
+    void moveBeyondType3Glyph(int rotation, bool backwards, const woxType3CharMetrics& m, float s, float stretch,
+                              _woxFloatPoint start, _woxFloatPoint& at);
     /// For developers: where the glyph went, and its metrics.
     static void logType3Glyph(const woxType3CharMetrics& m, const woxFontGlyph& glyph, _woxFloatPoint at, float width,
                               float height);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -271,6 +272,8 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     long outColour = -1;
     const bool mirrored = text->mirrorsGlyphs();
     const bool backwards = text->getHScaleFactor() < 0;
+    // The horizontal scaling of the text stretches its glyphs and their advances along the line, whichever way it runs.
+    const float stretch = text->getHScaleFactor() != 0 ? std::abs(text->getHScaleFactor()) : 1.0F;
     for (const uint8_t c : text->getOrgBytes()) {
         const auto* m = dynamic_cast<const woxType3CharMetrics*>(record->charMetrics[c]);
         if (!m) continue;
@@ -279,22 +282,22 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
             logText(LogFlag::Detail, "Warning! TF=%s Character Glyph is null for character %s",
                     orEmpty(font->getFontTypeFaceName()), orEmpty(m->getId()));
             // A code that draws nothing, as a space, still moves the pen on by its advance.
-            moveToType3Glyph(rotation, mirrored, backwards, *m, s, start, at);
-            moveBeyondType3Glyph(rotation, backwards, *m, s, start, at);
+            moveToType3Glyph(rotation, mirrored, backwards, *m, s, stretch, start, at);
+            moveBeyondType3Glyph(rotation, backwards, *m, s, stretch, start, at);
             continue;
         }
-        const float gw = static_cast<float>(glyph->getWidth()) * s;
+        const float gw = static_cast<float>(glyph->getWidth()) * s * stretch;
         const float gh = static_cast<float>(glyph->getHeight()) * s;
         const bool across = rotation == 90 || rotation == 270;
         const float w = across ? gh : gw, h = across ? gw : gh;
-        moveToType3Glyph(rotation, mirrored, backwards, *m, s, start, at);
+        moveToType3Glyph(rotation, mirrored, backwards, *m, s, stretch, start, at);
         const int rc = implementor_->writeTextUsingRasterFont(
             text, colour, at.x, at.y, w, h, 0, m->getBMPIndex() * maxY, glyph->getWidth(), glyph->getHeight(), mirrored,
             backwards, representation, &outColour);
         if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
         if (ini_->isDevTest()) logType3Glyph(*m, *glyph, at, w, h);
         logFontOnce(text, font);
-        moveBeyondType3Glyph(rotation, backwards, *m, s, start, at);
+        moveBeyondType3Glyph(rotation, backwards, *m, s, stretch, start, at);
     }
     if (rotation != 0) coordinateSystem_->setNativePos(at);
     if (logWants(LogFlag::General)) logOutputColour(outColour);
@@ -302,45 +305,47 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
 }
 
 void woxRasterVisitor::moveToType3Glyph(int rotation, bool mirrored, bool backwards, const woxType3CharMetrics& m,
-                                        float s, _woxFloatPoint start, _woxFloatPoint& at) {
+                                        float s, float stretch, _woxFloatPoint start, _woxFloatPoint& at) {
     // A mirrored glyph reaches as far below its baseline as it rose above it, and the other way round.
     const float ascender = (mirrored ? m.getDescender() : m.getAscender()) * s;
     const float descender = (mirrored ? m.getAscender() : m.getDescender()) * s;
+    const float along = s * stretch;
     switch (rotation) {
     case 90:
         at.x = start.x - descender;
-        at.y += m.getASpace() * s;
+        at.y += m.getASpace() * along;
         break;
     case 180:
         at.y = start.y - descender;
-        at.x -= (m.getASpace() + m.getBSpace()) * s;
+        at.x -= (m.getASpace() + m.getBSpace()) * along;
         break;
     case 270:
         at.x = start.x - ascender;
-        at.y -= (m.getASpace() + m.getBSpace()) * s;
+        at.y -= (m.getASpace() + m.getBSpace()) * along;
         break;
     default:
         coordinateSystem_->incrementBValue(-ascender);
         // Backwards, the glyph lies as far to the left of the pen as it would lie to its right.
-        coordinateSystem_->incrementIValue((backwards ? -(m.getASpace() + m.getBSpace()) : m.getASpace()) * s);
+        coordinateSystem_->incrementIValue((backwards ? -(m.getASpace() + m.getBSpace()) : m.getASpace()) * along);
         at = coordinateSystem_->getNativePos();
         break;
     }
 }
 
 void woxRasterVisitor::moveBeyondType3Glyph(int rotation, bool backwards, const woxType3CharMetrics& m, float s,
-                                            _woxFloatPoint start, _woxFloatPoint& at) {
+                                            float stretch, _woxFloatPoint start, _woxFloatPoint& at) {
+    const float along = s * stretch;
     switch (rotation) {
-    case 90: at.y += (m.getBSpace() + m.getCSpace()) * s; break;
-    case 180: at.x -= m.getCSpace() * s; break;
-    case 270: at.y -= m.getCSpace() * s; break;
+    case 90: at.y += (m.getBSpace() + m.getCSpace()) * along; break;
+    case 180: at.x -= m.getCSpace() * along; break;
+    case 270: at.y -= m.getCSpace() * along; break;
     default:
         // The baseline of upright text stays where it started.
         if (backwards) {
-            coordinateSystem_->incrementIValue(-m.getCSpace() * s);
+            coordinateSystem_->incrementIValue(-m.getCSpace() * along);
         } else {
-            coordinateSystem_->incrementIValue(m.getBSpace() * s);
-            coordinateSystem_->incrementIValue(m.getCSpace() * s);
+            coordinateSystem_->incrementIValue(m.getBSpace() * along);
+            coordinateSystem_->incrementIValue(m.getCSpace() * along);
         }
         coordinateSystem_->setNativeYPos(start.y);
         at = coordinateSystem_->getNativePos();

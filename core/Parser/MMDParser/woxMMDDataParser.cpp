@@ -115,10 +115,15 @@ void woxMMDDataParser::prepareFormatter() {
         formatter_->setCodePageRef(isASCII() ? nullptr : getCodePage());
     }
     if (activeDataMap_) return;
-    if (woxResPageDef* definition = pageDefinition()) {
-        activeDataMap_ = definition->getFirstDataMap();
-        formatter_->setActiveDataMap(activeDataMap_);
+    woxResPageDef* definition = pageDefinition();
+    if (!definition) {
+        // Nothing can place the lines: say which page definition is missing rather than fail on the first page.
+        const char* named = settings().getPageDefFile();
+        if (isNullOrEmpty(named)) throwMessage(ErrorId::InvalidParameter, "Settings", "PagedefFilename", "null");
+        throwMessage(ErrorId::RequiredResourceNotFound, named, "PageDef");
     }
+    activeDataMap_ = definition->getFirstDataMap();
+    formatter_->setActiveDataMap(activeDataMap_);
 }
 
 woxResPageDef* woxMMDDataParser::pageDefinition() {

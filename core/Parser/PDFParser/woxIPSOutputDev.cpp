@@ -214,34 +214,8 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
             if (logsInfo()) logStream_->log("\r\n");
             return;
         }
-        const auto resolution = static_cast<int>(settings_.getIPSPageResolution());
-        Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
-        if (!catalog) {
-            if (logsInfo()) logStream_->log("Document Catalog is NULL\r\n");
-            return;
-        }
-        Page* page = catalog->getPage(pageNum);
-        if (!page) {
-            if (logsInfo()) logStream_->log("Could not get page object for page: %d\r\n", pageNum);
-            return;
-        }
-        page->getDefaultCTM(pdfPage_->getDefaultCTM(), resolution, resolution, 0, false, upsideDown());
-
-        const double width = state->getPageWidth();
-        const double height = state->getPageHeight();
-        const int rotation = state->getRotate();
-        pdfPage_->setPageRotation(rotation);
-        if (logsInfo()) {
-            logStream_->log("Resolution=%d, Width=%.2f, Height=%.2f, Rotation:%d\r\n", resolution, width, height,
-                            rotation);
-        }
-        char name[64];
-        std::snprintf(name, sizeof name, "Page%04d", pageNum);
-        pdfPage_->setName(name);
-        pdfPage_->setSize(static_cast<long>(width), static_cast<long>(height));
-        pdfPage_->setResolution(static_cast<uint16_t>(resolution));
-        pdfPage_->setId(pageNum);
-        pdfPage_->setPDFDocumentRef(pdfDoc_);
+        Page* page = describePage(pageNum, *state);
+        if (!page) return;
         resourceStack_.clear();
         resourceStack_.push_back(page->getResourceDictObject()->copy());
         fonts_->chkFontsForRasterization(pageNum);
@@ -251,6 +225,51 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         text_->beginPage();
         paths_.startPage();
         clip_.startPage(state);
+    });
+}
+
+Page* woxIPSOutputDev::describePage(int pageNum, GfxState& state) {
+    const auto resolution = static_cast<int>(settings_.getIPSPageResolution());
+    Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
+    if (!catalog) {
+        if (logsInfo()) logStream_->log("Document Catalog is NULL\r\n");
+        return nullptr;
+    }
+    Page* page = catalog->getPage(pageNum);
+    if (!page) {
+        if (logsInfo()) logStream_->log("Could not get page object for page: %d\r\n", pageNum);
+        return nullptr;
+    }
+    page->getDefaultCTM(pdfPage_->getDefaultCTM(), resolution, resolution, 0, false, upsideDown());
+
+    const double width = state.getPageWidth();
+    const double height = state.getPageHeight();
+    const int rotation = state.getRotate();
+    pdfPage_->setPageRotation(rotation);
+    if (logsInfo()) {
+        logStream_->log("Resolution=%d, Width=%.2f, Height=%.2f, Rotation:%d\r\n", resolution, width, height, rotation);
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "Page%04d", pageNum);
+    pdfPage_->setName(name);
+    pdfPage_->setSize(static_cast<long>(width), static_cast<long>(height));
+    pdfPage_->setResolution(static_cast<uint16_t>(resolution));
+    pdfPage_->setId(pageNum);
+    pdfPage_->setPDFDocumentRef(pdfDoc_);
+    return page;
+}
+
+void woxIPSOutputDev::framePage(int pageNum, GfxState& state) {
+    failure_.guard([&] {
+        if (logsInfo()) logStream_->log("Begin page (%d): ", pageNum);
+        pageNumber_ = pageNum;
+        if (pageNum < 1 || !pdfPage_) {
+            if (logsInfo()) logStream_->log("\r\n");
+            return;
+        }
+        if (!describePage(pageNum, state)) return;
+        if (const auto& tags = theResources().getMetainfoTagList()) pdfPage_->setMetainfoTagList(tags);
+        if (logsInfo()) logStream_->log("End page\r\n");
     });
 }
 

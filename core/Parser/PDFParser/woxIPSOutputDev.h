@@ -102,6 +102,9 @@ public:
                         int sliceY, int sliceW, int sliceH, bool printing, bool (*abortCheck)(void*),
                         void* abortCheckData, bool (*drawsAnnotation)(Annot*, void*), void* annotationData) override;
     void startPage(int pageNum, GfxState* state, XRef* xref) override;
+    /// Gives the page what `startPage` gives it, its name, size, rotation, resolution and document, but reads none
+    /// of its content: for a page that is drawn whole from the file and needs no objects.
+    void framePage(int pageNum, GfxState& state);
     void endPage() override;
     void saveState(GfxState* state) override;
     void restoreState(GfxState* state) override;
@@ -212,6 +215,8 @@ private:
     void countTranslucentMark(const char* through);
     /// Tells the translucent marks of the page that ends, unless page images draw it whole, translucency and all.
     void settleTranslucentMarks();
+    /// Names and sizes the page being made after the library's page of the number; null where there is none.
+    Page* describePage(int pageNum, GfxState& state);
     PDFDoc* pdfDoc_ = nullptr;
     woxPDFPage* pdfPage_ = nullptr;
     woxLogStream* logStream_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "pdfext/woxDeviceFailure.h"
@@ -55,6 +56,8 @@ public:
     /// What the last successful `inflate` made: a stream, or an array of streams in the page's order. It reads from
     /// memory that this object keeps until `release` or the next `inflate`.
     Object& object() { return contents_; }
+    /// The inflated bytes of all its streams, one after the other.
+    std::span<const char> text() const { return text_; }
     /// Drops the content, but keeps the memory of a page of usual size for the next page.
     void release();
     /// Draws the page into the device as the library would, but from its content inflated here: the content between

@@ -17,6 +17,7 @@
 #include "core/Parser/PDFParser/woxIPSClip.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxChecked.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ constexpr double kNoMaximum = -999999999;
 constexpr double kRuleShareOfPage = 0.2;
 
 /// Truncation toward zero to a whole number. Rules keep 32 bits or more: at 2880 units an inch, 16 bits reach only
-/// eleven inches down the page.
+/// eleven inches down the page. A coordinate beyond the range, as a page may give one, takes its nearer end.
 long whole(double value) {
-    return static_cast<long>(value);
+    return saturatingCast<long>(value);
 }
 
 // How far beyond its path a stroke reaches, in line widths: half of one, times the diagonal of a square cap or of a
@@ -100,7 +101,7 @@ bool isConvex(const GfxSubpath& subpath) {
 
 /// The whole width of an outline rule: hairlines are drawn one unit wide.
 long outlineWidth(double lineWidth) {
-    return lineWidth > 0 && lineWidth < 1 ? 1 : static_cast<long>(lineWidth);
+    return lineWidth > 0 && lineWidth < 1 ? 1 : whole(lineWidth);
 }
 
 }  // namespace
@@ -441,7 +442,7 @@ void woxIPSPathConverter::describeSubpath(const GfxSubpath& subpath, const Subpa
 
 bool woxIPSPathConverter::isHLine(const GfxSubpath* subpath) {
     for (int i = 1; i < subpath->getNumPoints(); ++i) {
-        if (static_cast<long>(subpath->getY(i - 1)) != static_cast<long>(subpath->getY(i))) return false;
+        if (whole(subpath->getY(i - 1)) != whole(subpath->getY(i))) return false;
     }
     return true;
 }
@@ -572,7 +573,7 @@ void woxIPSPathConverter::drawFilledRectangle(GfxState* state, bool filled, bool
     }
     if (width == 0) width = 1;
     if (filled && length == 0) length = 1;
-    const long half = static_cast<long>(lw / 2);
+    const long half = whole(lw / 2);
     woxColorSpace space{};
     unsigned long color = 0;
     device_.getColorInfo(state, &space, &color, filled, false);

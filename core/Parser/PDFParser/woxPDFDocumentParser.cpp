@@ -109,6 +109,10 @@ void woxPDFDocumentParser::recordLibraryMessage(int category, int code, const ch
                      message ? message : "(null)");
     }
     if (category < 0 || category > errInternal) return;
+    if (messagesHeld) {
+        ++heldMessageCount;
+        return;
+    }
     if (message) lastMessage = message;
     if (category == errIO || category == errNotAllowed || category == errInternal) {
         if (errorState.triggered) return;

@@ -23,6 +23,7 @@ class LinkDest;
 class NameTree;
 class OutlineItem;
 class PDFDoc;
+class Page;
 class UnicodeMap;
 class XPDFErrorHandlerScope;
 class woxDocument;
@@ -77,6 +78,20 @@ public:
     static const char* getErrorMessage() { return errorState.message.c_str(); }
     static void resetErrorState();
 
+    /// While one lives, the library's messages are only counted: what a look ahead at a page hears is not the
+    /// page's to tell. Not nested.
+    class HeldMessages {
+    public:
+        HeldMessages() : before_(heldMessageCount) { messagesHeld = true; }
+        ~HeldMessages() { messagesHeld = false; }
+        HeldMessages(const HeldMessages&) = delete;
+        HeldMessages& operator=(const HeldMessages&) = delete;
+        bool heard() const { return heldMessageCount != before_; }
+
+    private:
+        unsigned before_;
+    };
+
     // ---- Document properties, outlines and the open action
 
     /// Nothing without a document, or for a PDF without information.
@@ -99,6 +114,8 @@ private:
     static ErrorState errorState;
     static inline uint64_t documentSerial = 0;
     static inline unsigned warningCount = 0;
+    static inline bool messagesHeld = false;
+    static inline unsigned heldMessageCount = 0;
     /// The last message of any category: a damaged file or a wrong password are only warnings to the library.
     static std::string lastMessage;
 
@@ -136,8 +153,10 @@ private:
     /// A `woxPageDisposition::Result`, or -1 for a null page.
     int addSFPage(woxDocument& document, std::unique_ptr<woxPDFPage> page);
     void releaseRasterData(woxPDFPage& page) const;
+    /// Whether the page is made without its objects, since nothing in the run would use them.
+    bool drawsWithoutObjects(Page& page) const;
     /// Mends, warns of and counts a page whose crop box has no area; false for a page that has no box to draw in.
-    bool checkPageBox(long pageNumber);
+    bool checkPageBox(long pageNumber, Page* page);
     /// Warns of and counts a page that the library could not draw, so that the run does not report success.
     void checkPageDrawn(long pageNumber, const woxPDFPage* page, unsigned warningsBefore);
     /// Warns once in the input, and counts each page, where coded output draws text of the page in an image of the

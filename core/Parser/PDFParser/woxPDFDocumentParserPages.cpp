@@ -165,6 +165,17 @@ void woxPDFDocumentParser::releaseRasterData(woxPDFPage& page) const {
     page.deleteObjects(_obj_category::MediumOverlays);
 }
 
+// Page images drawn whole from the file use no object of a page, unless a script sees them or the page may be one
+// image of its size, which then stands for the page; for the rest the content is not read into objects at all.
+bool woxPDFDocumentParser::drawsWithoutObjects(Page& page) const {
+    const woxIni& ini = getSettings();
+    if (ini.isCodedOutput() || !isRasterOutput(ini.getOutputFormat()) || ini.isCustomer("UseGD") ||
+        getSFMethodsFactory()) {
+        return false;
+    }
+    return !pageParser_->needsObjects(page);
+}
+
 void woxPDFDocumentParser::writeAtOnce(woxDocument& document, woxPage* page) {
     if (woxPageSink* driver = getDriver()) driver->writePage(&document, page);
 }
@@ -298,8 +309,12 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     // What the library says while it makes the page belongs to the page.
     const unsigned warningsBefore = warningCount;
     const woxPDFContentLoss losses;
-    if (!checkPageBox(pageNumber)) return nullptr;
-    std::unique_ptr<woxPDFPage> page = pageParser_->parse(pageNumber);
+    // The library looks for a page that it cannot find again each time it is asked, with its messages.
+    Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
+    Page* source = catalog ? catalog->getPage(static_cast<int>(pageNumber)) : nullptr;
+    if (!checkPageBox(pageNumber, source)) return nullptr;
+    std::unique_ptr<woxPDFPage> page = source && drawsWithoutObjects(*source) ? pageParser_->frame(pageNumber, *source)
+                                                                              : pageParser_->parse(pageNumber);
     if (device_) setUnsupportedObjectCount(getUnsupportedObjectCount() + device_->takeUnsupportedObjectCount());
     if (errorState.triggered) {
         page.reset();
@@ -329,9 +344,7 @@ bool hasArea(const PDFRectangle& box, double resolution) {
 // The library draws a page in its crop box, clipped to its media box. Where the two do not overlap, or the crop box has
 // no area, the page has no size, and no output can make a page of it: the page is drawn in its media box instead, as
 // readers show it, or left out where that too has no area.
-bool woxPDFDocumentParser::checkPageBox(long pageNumber) {
-    Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
-    Page* page = catalog ? catalog->getPage(static_cast<int>(pageNumber)) : nullptr;
+bool woxPDFDocumentParser::checkPageBox(long pageNumber, Page* page) {
     if (!page) return true;
     const auto resolution = static_cast<double>(getSettings().getIPSPageResolution());
     const PDFRectangle& crop = *page->getCropBox();

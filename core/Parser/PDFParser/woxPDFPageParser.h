@@ -4,9 +4,11 @@
 
 #include "core/Parser/PDFParser/woxPDFParser.h"
 
+class Page;
 class PDFDoc;
 class woxIni;
 class woxIPSOutputDev;
+class woxIPSPageContents;
 class woxPDFLibraryPages;
 class woxPDFPage;
 class woxSFMethodsFactory;
@@ -15,7 +17,8 @@ class woxSFMethodsFactory;
 /// given is owned; the settings must outlive it, and the pages it makes.
 class woxPDFPageParser : public woxPDFParser {
 public:
-    explicit woxPDFPageParser(const woxIni& settings) : settings_(settings) {}
+    explicit woxPDFPageParser(const woxIni& settings);
+    ~woxPDFPageParser() override;
 
     struct Resolution {
         double horizontal;
@@ -40,14 +43,26 @@ public:
     /// at: the caller tests the document parser's error state afterwards.
     std::unique_ptr<woxPDFPage> parse(long pageNumber);
 
+    /// Whether the objects of the library's page may matter to a run that draws each page whole from the file:
+    /// where the page may be one image of its size, that image stands for the page.
+    bool needsObjects(Page& page);
+    /// The page as `parse` makes it of the library's page of the number, with its name, size, rotation and
+    /// document, but without reading its content: it holds no objects.
+    std::unique_ptr<woxPDFPage> frame(long pageNumber, Page& source);
+
     /// The dots per inch at which the page is drawn: "IPSPageResolution", fitted to "ScaleToSize" when the page's
     /// size meets its condition.
     Resolution renderingResolution(long pageNumber) const;
 
 private:
+    Page* libraryPage(long pageNumber) const;
+    void rethrowDeviceFailure(long pageNumber);
+
     const woxIni& settings_;
     PDFDoc* document_ = nullptr;
     woxIPSOutputDev* device_ = nullptr;
     woxSFMethodsFactory* scriptFactory_ = nullptr;
     woxPDFLibraryPages* libraryPages_ = nullptr;
+    /// The room in which `needsObjects` reads a page's content, kept from page to page.
+    std::unique_ptr<woxIPSPageContents> contents_;
 };

@@ -493,6 +493,8 @@ bool woxPDFPage::isShadingArea(const woxGraphicObject* object) {
 
 bool woxPDFPage::isSOCAColor(woxGraphicObject* object) const {
     if (!object) return false;
+    // Glyphs drawn with paths may set colours of their own, which the text's colour does not tell.
+    if (isTextOfType3Paths(object)) return false;
     // Colour images keep their own colours.
     if (woxImageObject* image = imageOf(object)) {
         if (const _woxImgInfo* info = image->getIPImgInfo(); info && info->bitsPerPixel != 1) return false;

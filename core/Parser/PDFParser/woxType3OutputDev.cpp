@@ -94,7 +94,10 @@ void woxType3OutputDev::endType3Font(GfxFont* font) {
     if (representation_) {
         representation_->setUniformCharIncrement(uniformCharIncrement_);
         representation_->setUniform8CharGlyphName(uniform8CharGlyphNames_);
-        if (representation_->hasVectorGlyph() || isCharSetAndCodePageName(representation_->getName())) {
+        // A font named as an AFP character set stands at the resolution that its matrix gives only where its glyph
+        // units are its bitmaps' pels; else its resolution is fitted to the size drawn, as for any bitmap font.
+        if (representation_->hasVectorGlyph() ||
+            (glyphUnitsArePels_ && isCharSetAndCodePageName(representation_->getName()))) {
             const double* matrix = font->getFontMatrix();
             const double* box = font->getFontBBox();
             if (matrix[3] != 0) representation_->setFontResolution(static_cast<int>(woxUtils::round(72.0 / matrix[3])));
@@ -119,6 +122,7 @@ void woxType3OutputDev::resetFontVars() {
     uniformCharIncrement_ = true;
     uniform8CharGlyphNames_ = true;
     lastWidth_ = -1.0F;
+    glyphUnitsArePels_ = true;
     vectorGlyph_ = false;
 }
 
@@ -385,6 +389,9 @@ void woxType3OutputDev::storeGlyph(GfxState* state, int slot, int width, int hei
         // The image's extent in glyph units replaces the unit square of d0 and d1, and its place the box they give:
         // d0 gives the font's box, which the image need not fill.
         const double* ctm = state->getCTM();
+        if (woxUtils::round(std::abs(ctm[0])) != width || woxUtils::round(std::abs(ctm[3])) != height) {
+            glyphUnitsArePels_ = false;
+        }
         const double left = ctm[4] - glyphOriginX_, bottom = ctm[5] - glyphOriginY_;
         const double top = bottom + ctm[3];
         metrics->setFontGlyph(stored);

@@ -121,6 +121,8 @@ private:
     bool uniformCharIncrement_ = true;
     bool uniform8CharGlyphNames_ = true;
     float lastWidth_ = -1.0F;
+    /// Whether each glyph image so far spans one glyph space unit with each of its pels.
+    bool glyphUnitsArePels_ = true;
     /// Where the open code's glyph space begins on the device, as d0 or d1 found it.
     double glyphOriginX_ = 0;
     double glyphOriginY_ = 0;

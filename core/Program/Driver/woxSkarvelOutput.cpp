@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +21,7 @@
 #include "core/Program/Reports/woxProtocol.h"
 #include "core/Program/Reports/woxStatistic.h"
 #include "core/Program/SDK/woxDocumentWriter.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libafp/Document/Spool.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"
@@ -54,9 +58,17 @@ bool woxSkarvel::finishOutput(woxDocument* indexedDocument) {
         indexedDocument->writeIndex(visitor_.get());
         indexedDocument->writeAttachments(visitor_.get());
     }
-    cleanupAndPreview();
-    if (indexedDocument) indexedDocument->setOutputFileSize(woxUtils::getFileSize(fileName.c_str()));
-    if (indexWriter_ && complete) writeIndexFile(fileName.c_str());
+    {
+        // An index file gets its name after the output that it describes, and with it.
+        std::optional<woxPendingSet> indexed;
+        if (indexedDocument) indexed.emplace();
+        cleanupAndPreview();
+        if (indexedDocument) indexedDocument->setOutputFileSize(woxUtils::getFileSize(fileName.c_str()));
+        if (indexWriter_ && complete) writeIndexFile(fileName.c_str());
+        if (indexed && !indexed->commit()) {
+            throwMessage(ErrorId::StreamWriteFailed, fileName.c_str(), std::strerror(errno));
+        }
+    }
     indexWriter_.reset();
 
     if (!complete || !isSDKMemoryRun()) return false;
@@ -174,8 +186,15 @@ void woxSkarvel::finalizeRequestProcess() {
 void woxSkarvel::endInput() {
     woxIni& ini = theIni();
     processInitialized_ = false;
+    // In the ALL mode the input's one print file and the resource file of the run get their names together.
+    std::optional<woxPendingSet> printFileAndResources;
+    const std::string printFile = getOutputFileName();
+    if (fileCreationMode_ == ALL && sharesResourceGroup()) printFileAndResources.emplace();
     if (visitor_) finishOpenOutput();
     if (fileCreationMode_ != DOC_MERGE && sharesResourceGroup()) writeAFPResourceSpool();
+    if (printFileAndResources && !printFileAndResources->commit(printFile)) {
+        throwMessage(ErrorId::StreamWriteFailed, printFile, std::strerror(errno));
+    }
     takeEndTime();
     if (inputFormat_ == _woxFileFormat::AFP) forgetFormDefPageOffset();
 

@@ -1,10 +1,12 @@
 #include "deplibs/wox/common/woxPendingFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -28,6 +31,7 @@ constexpr size_t kKeptNameLength = 200;
 constexpr int kMostNameTries = 1000;
 
 std::atomic<unsigned> nextNumber{0};
+thread_local woxPendingSet* openSet = nullptr;
 
 std::string temporaryNameFor(const std::string& path, unsigned number) {
     const size_t slash = path.rfind('/');
@@ -93,7 +97,7 @@ std::optional<woxPendingFile> woxPendingFile::create(const std::string& path, co
         woxFileHandle file(fdopen(descriptor, mode));
         if (!file) {
             const int error = errno;
-            close(descriptor);
+            ::close(descriptor);
             unlink(temporary.c_str());
             errno = error;
             return std::nullopt;
@@ -131,14 +135,12 @@ bool woxPendingFile::commit() {
         errno = EBADF;
         return false;
     }
-    const bool failedEarlier = std::ferror(file_.get()) != 0;
-    const int error = errno;
-    const bool closed = std::fclose(file_.release()) == 0;
-    if (closed && failedEarlier) errno = error != 0 ? error : EIO;
-    if (closed && !failedEarlier &&
-        (temporaryPath_.empty() || std::rename(temporaryPath_.c_str(), path_.c_str()) == 0)) {
-        woxUnfinished::forget(std::exchange(temporaryPath_, {}));
-        return true;
+    if (close()) {
+        if (openSet && !temporaryPath_.empty()) {
+            openSet->files_.push_back(std::move(*this));
+            return true;
+        }
+        if (rename()) return true;
     }
     const int reason = errno;
     discard();
@@ -146,11 +148,93 @@ bool woxPendingFile::commit() {
     return false;
 }
 
+bool woxPendingFile::close() {
+    const bool failedEarlier = std::ferror(file_.get()) != 0;
+    const int error = errno;
+    const bool closed = std::fclose(file_.release()) == 0;
+    if (closed && failedEarlier) errno = error != 0 ? error : EIO;
+    return closed && !failedEarlier;
+}
+
+bool woxPendingFile::rename() {
+    if (!temporaryPath_.empty() && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) return false;
+    woxUnfinished::forget(std::exchange(temporaryPath_, {}));
+    return true;
+}
+
 void woxPendingFile::discard() {
     file_.reset();
     if (temporaryPath_.empty()) return;
     unlink(temporaryPath_.c_str());
     woxUnfinished::forget(std::exchange(temporaryPath_, {}));
+}
+
+namespace {
+
+/// An exclusive lock on a directory while it lives; none where the directory cannot be opened or locked, as on some
+/// network file systems, which leaves the renames as they would be without it.
+class DirectoryLock {
+public:
+    explicit DirectoryLock(const std::string& directory)
+        : descriptor_(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (descriptor_ >= 0 && flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    ~DirectoryLock() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+
+private:
+    int descriptor_;
+};
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+woxPendingSet::woxPendingSet() : outer_(openSet) {
+    openSet = this;
+}
+
+woxPendingSet::~woxPendingSet() {
+    if (open_) openSet = outer_;
+}
+
+bool woxPendingSet::commit(const std::string& mainPath) {
+    openSet = outer_;
+    open_ = false;
+    std::vector<woxPendingFile> files = std::move(files_);
+    std::ranges::stable_partition(files, [&](const woxPendingFile& file) { return file.path() != mainPath; });
+    if (outer_) {
+        std::ranges::move(files, std::back_inserter(outer_->files_));
+        return true;
+    }
+    if (files.empty()) return true;
+    const DirectoryLock locked(directoryOf(files.back().path()));
+    const woxUnfinished::Hold held;
+    for (size_t later = 1; later < files.size(); ++later) unlink(files[later].path().c_str());
+    for (woxPendingFile& file : files) {
+        if (file.rename()) continue;
+        const int reason = errno;
+        files.clear();
+        errno = reason;
+        return false;
+    }
+    return true;
+}
+
+std::string woxPendingSet::whereIs(const std::string& path) {
+    for (const woxPendingSet* set = openSet; set; set = set->outer_) {
+        for (const woxPendingFile& file : set->files_) {
+            if (file.path() == path) return file.temporaryPath();
+        }
+    }
+    return path;
 }
 
 namespace {

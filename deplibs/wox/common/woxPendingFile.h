@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "deplibs/wox/common/woxHandles.h"
+
+class woxPendingSet;
 
 /// An output file that is written under a temporary name in its own directory and renamed to its name only when it
 /// is complete, so that a run that stops, however it stops, leaves under that name either the earlier file or a
@@ -32,17 +35,56 @@ public:
     const std::string& temporaryPath() const { return temporaryPath_; }
 
     /// Closes the file and gives it its name. False, with the reason in `errno`, when a write, the close or the
-    /// rename failed: the temporary file is then removed.
+    /// rename failed: the temporary file is then removed. While a `woxPendingSet` is open on this thread, a file
+    /// that closes whole goes to that set, which names it with the others.
     [[nodiscard]] bool commit();
     /// Closes and removes the temporary file.
     void discard();
 
 private:
+    friend class woxPendingSet;
     woxPendingFile(std::string path, std::string temporaryPath, woxFileHandle file);
+    /// Closes the file and checks that every write reached it; the temporary file stays. False, with the reason in
+    /// `errno`, when it did not.
+    bool close();
+    bool rename();
 
     std::string path_;
     std::string temporaryPath_;  ///< Empty when the file is written in place.
     woxFileHandle file_;
+};
+
+/// Files that belong together, as a print file and the resource file beside it, a page and its pictures, or a
+/// document and its index file, which get their names as one: a reader of the names never finds one file of a set
+/// beside one of another, whichever runs of those names write them at once.
+///
+/// While the set is open on a thread, every `woxPendingFile` that is committed there closes and waits in the set, and
+/// a set opened within it joins it when committed. `commit` then names the files in the order they came, the main
+/// file last, and before the first rename it removes the earlier files of every name but the first: each file appears
+/// only once all those it comes after are there, so that no main file is there to be read with the companions of
+/// another run, and a run that is killed in between leaves companions without their main file, never a mixed set.
+/// Runs that name sets in one directory take turns: each holds a lock on the directory of the last file from the
+/// first rename to the last. The stop signals wait until the set is complete. A set that closes uncommitted removes
+/// its files.
+class woxPendingSet {
+public:
+    woxPendingSet();
+    woxPendingSet(const woxPendingSet&) = delete;
+    woxPendingSet& operator=(const woxPendingSet&) = delete;
+    ~woxPendingSet();
+
+    /// Gives the files their names, that of `mainPath` last, and closes the set; within another set, hands them to
+    /// that one in that order. False, with the reason in `errno`, when a rename failed: the files not yet named are
+    /// then removed.
+    [[nodiscard]] bool commit(const std::string& mainPath = {});
+    /// Where the bytes of a file of that name are while it waits in an open set of this thread; else the name.
+    static std::string whereIs(const std::string& path);
+
+private:
+    friend class woxPendingFile;
+    std::vector<woxPendingFile> files_;
+    woxPendingSet* outer_;
+    bool open_ = true;
 };
 
 /// The files and directories that a stopped run must not leave behind: outputs not yet complete and temporary

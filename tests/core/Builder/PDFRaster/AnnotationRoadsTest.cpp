@@ -94,7 +94,9 @@ TEST(AnnotationRoads, AFormIsToldWhereTheOutputLosesIt) {
         EXPECT_EQ(result.status, status) << result.out << result.err;
         EXPECT_EQ(test::toldOnce(result, told), status != 0) << result.out << result.err;
         // Each field shows its appearance: for the last, a black box from y 342 to 392 of the page at 72 dpi.
-        if (options.front() == "-TIFF") EXPECT_TRUE(test::greyPictureOf(converter.onlyOutput()).isInk(200, 367));
+        if (options.front() == "-TIFF") {
+            EXPECT_TRUE(test::greyPictureOf(converter.onlyOutput()).isInk(200, 367));
+        }
     }
 }
 

@@ -279,6 +279,27 @@ TEST_F(MMDDataParser, TextWithoutADataMapFailsTheInput) {
     }
 }
 
+// Mixed-mode data cannot be placed without a page definition: the input fails with a message that names the one
+// missing, whether none was given or the one named was found nowhere, not as though memory had run out.
+TEST_F(MMDDataParser, WithoutAPageDefinitionTheInputFailsNamingIt) {
+    struct Case {
+        const char* named;
+        const char* message;
+    };
+    for (const Case& c : {Case{nullptr,
+                               "E048: Missing or invalid value for Skarvel parameter. Section: Settings, "
+                               "Parameter Name: PagedefFilename, Value: <null>"},
+                          Case{"P1NONE", "E084: Required Resource (P1NONE) of Type (PageDef) not Found"}}) {
+        SCOPED_TRACE(c.message);
+        woxGlobalDSPool::destroy();
+        theIni().setQuiet("on");
+        theIni().setPageDefFile(c.named);
+        StubResourceSource::install();
+        useSpoolFileType(CarriageControl::ASA, RecordFormat::LF);
+        EXPECT_EQ(messageThrownBy([&] { parse("1One\n Two\n"); }), c.message);
+    }
+}
+
 // A condition that invokes a data map the page definition lacks leaves the line it matched nothing to be placed
 // with, whether the line begins a page or not: the input fails rather than end without it.
 TEST_F(MMDDataParser, AConditionThatTakesTheDataMapAwayFailsTheInput) {

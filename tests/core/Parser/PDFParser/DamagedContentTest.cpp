@@ -404,7 +404,9 @@ TEST(PageBoxWithoutArea, CostsThePageAndNotTheRun) {
             const test::ProcessResult result = converter.convert(threePages(boxes), road, "boxes.pdf");
             EXPECT_EQ(result.status, told ? 2 : 0) << result.out << result.err;
             EXPECT_EQ(pagesOut(converter), pages);
-            if (told) EXPECT_TRUE(test::toldOnce(result, told)) << result.out << result.err;
+            if (told) {
+                EXPECT_TRUE(test::toldOnce(result, told)) << result.out << result.err;
+            }
         }
     }
 }

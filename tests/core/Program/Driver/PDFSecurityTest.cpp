@@ -35,7 +35,9 @@ TEST(PDFSecurity, EncryptsWithAESUnlessRC4IsAskedForAndReadsItsOwnOutputBack) {
 
         const std::string shown = test::outputOf({"qpdf", "--show-encryption", "--password=clerk", pdf});
         EXPECT_THAT(shown, AllOf(HasSubstr(cipher.revision), HasSubstr("is user password")));
-        if (cipher.method) EXPECT_THAT(shown, HasSubstr("stream encryption method: " + std::string(cipher.method)));
+        if (cipher.method) {
+            EXPECT_THAT(shown, HasSubstr("stream encryption method: " + std::string(cipher.method)));
+        }
         EXPECT_THAT(test::outputOf({"qpdf", "--show-encryption", pdf}), HasSubstr("Incorrect password supplied"));
         EXPECT_THAT(test::outputOf({"qpdf", "--check", "--password=clerk", pdf}),
                     HasSubstr("No syntax or stream encoding errors"));

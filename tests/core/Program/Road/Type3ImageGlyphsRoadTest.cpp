@@ -1,5 +1,5 @@
-// Text of a PDF in a Type 3 font whose glyphs paint images, as bitmap fonts are written, through the outputs that
-// draw it.
+// Text of a PDF in a Type 3 font whose glyphs paint images, as bitmap fonts are written, or paths in colours of their
+// own, through the outputs that draw it.
 
 #include <gmock/gmock.h>
 
@@ -88,13 +88,14 @@ Procedures proceduresOf(Painting painting) {
     return made;
 }
 
-/// A letter page that shows "ABCABC" at 48 points in the font, left to right from (72, 600), or mirrored, right to
-/// left from (400, 600).
-std::string pageShowing(const Font& font, bool mirrored) {
+/// A letter page that shows "ABCABC" at 48 points in the font, scaled horizontally by `scale` percent: left to right
+/// from (72, 600), or mirrored by a negative scale, right to left from (400, 600).
+std::string pageShowing(const Font& font, int scale) {
+    const bool mirrored = scale < 0;
     const Procedures procedures = proceduresOf(font.painting);
     PdfText pdf = PdfText::letterPage("/Font << /" + std::string(font.name) + " 5 0 R >>",
-                                      "BT /" + std::string(font.name) + " 48 Tf " +
-                                          (mirrored ? "-100 Tz 400 600 Td" : "72 600 Td") + " (ABCABC) Tj ET");
+                                      "BT /" + std::string(font.name) + " 48 Tf " + std::to_string(scale) +
+                                          (mirrored ? " Tz 400 600 Td" : " Tz 72 600 Td") + " (ABCABC) Tj ET");
     const int firstProcedure = 6, firstImage = firstProcedure + 3;
     std::string images;
     for (size_t i = 0; i < procedures.images.size(); ++i) {
@@ -129,28 +130,6 @@ GreyPage drawnPage(const Converter& converter, const Road& road) {
     return greyPdfPageOf(reader.onlyOutput());
 }
 
-/// The F1 score of the ink of a page against the ink wanted, each pixel matched by ink within a pixel of it on the
-/// other page: 1 for the same look, far less for lost or misplaced glyphs.
-double inkScore(const GreyPage& drawn, const GreyPage& wanted) {
-    const auto share = [](const GreyPage& from, const GreyPage& to) {
-        long ink = 0, matched = 0;
-        for (int y = 0; y < from.height(); ++y) {
-            for (int x = 0; x < from.width(); ++x) {
-                if (!from.isInk(x, y)) continue;
-                ++ink;
-                bool near = false;
-                for (int dy = -1; dy <= 1 && !near; ++dy) {
-                    for (int dx = -1; dx <= 1 && !near; ++dx) near = to.isInk(x + dx, y + dy);
-                }
-                matched += near ? 1 : 0;
-            }
-        }
-        return ink == 0 ? 0.0 : static_cast<double>(matched) / static_cast<double>(ink);
-    };
-    const double recall = share(wanted, drawn), precision = share(drawn, wanted);
-    return recall + precision > 0 ? 2 * recall * precision / (recall + precision) : 0;
-}
-
 TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     const Font fonts[] = {
         {"F1", Painting::InlineMaskInverted},  {"F1", Painting::InlineMask},
@@ -165,7 +144,7 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
             SCOPED_TRACE(std::string(font.name) + " painting " + std::to_string(static_cast<int>(font.painting)) +
                          " in [" + font.box + "]" + (mirrored ? ", mirrored" : ""));
             Converter source;
-            const std::string input = pageShowing(font, mirrored);
+            const std::string input = pageShowing(font, mirrored ? -100 : 100);
             writeFile(source.dir / "input.pdf", input);
             const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
             // Six glyphs of about five squares of eight pixels each way.
@@ -182,27 +161,52 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     }
 }
 
-// A font named as an AFP character set and code page joined, whose glyph units are its bitmaps' pels, as a
-// conversion from AFP writes it: AFP output and page images build the character set from its glyphs, and no output
-// stands another font in for it where the resources hold no such character set.
-TEST(Type3ImageGlyphsRoad, AFontNamedAsAnAFPCharacterSetShowsItsOwnGlyphs) {
-    PdfText pdf = PdfText::letterPage("/Font << /C0H200A0_T1V10500 5 0 R >>",
-                                      "BT /C0H200A0_T1V10500 1 Tf 72 600 Td (ABCABC) Tj ET");
-    pdf.add(
-        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 20 16] /FontMatrix [2.4 0 0 2.4 0 0] /CharProcs << /a65 6 "
-        "0 R /a66 7 0 R /a67 8 0 R >> /Encoding << /Type /Encoding /Differences [65 /a65 /a66 /a67] >> "
-        "/FirstChar 65 /LastChar 67 /Widths [20 20 20] /Resources << >> >>");
-    for (int glyph = 0; glyph < 3; ++glyph) {
-        pdf.add(pdfStream("", "20 0 0 0 16 16 d1 q 16 0 0 16 0 0 cm BI /IM true /W 16 /H 16 /D [1 0] ID " +
-                                  shapeOf(glyph, false) + "\nEI Q"));
+// Page images stretch the glyphs of a text scaled horizontally, and their advances, by the amount of the scale,
+// mirrored or not.
+TEST(Type3ImageGlyphsRoad, PageImagesStretchGlyphsByTheHorizontalScale) {
+    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
+                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    for (int scale : {-50, 50, -150, 150}) {
+        SCOPED_TRACE(std::to_string(scale) + " Tz");
+        const std::string input = pageShowing({"F1", Painting::InlineMaskInverted}, scale);
+        Converter source;
+        writeFile(source.dir / "input.pdf", input);
+        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+        ASSERT_GT(inkedSquares(wanted).size(), 30u);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            ASSERT_EQ(result.status, road.status) << result.out << result.err;
+            // Glyphs drawn at the width of an unscaled text cover a span half again or twice as long: 0.6 or less.
+            EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.85);
+        }
     }
+}
+
+// Glyphs that set their own colours, one of them showing text in a second Type 3 font, as a text in a colour of its
+// own would: the page image of such text keeps every colour the glyphs paint, in colour and in grey.
+TEST(Type3ImageGlyphsRoad, GlyphsPaintedInColoursOfTheirOwnKeepThem) {
+    PdfText pdf = PdfText::letterPage("/Font << /A 5 0 R >>", "BT /A 48 Tf 72 600 Td (ab) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 0.01 0 0] /FontBBox [0 0 100 100] /FirstChar 97 "
+        "/LastChar 98 /Widths [100 100] /Encoding << /Type /Encoding /Differences [97 /square /wedge] >> "
+        "/CharProcs << /square 6 0 R /wedge 7 0 R >> /Resources << /Font << /B 8 0 R >> >> >>");
+    pdf.add(pdfStream("", "100 0 d0 1 0 0 rg 0 0 80 80 re f BT /B 1 Tf 0 0 1 rg (c) Tj ET"));
+    pdf.add(pdfStream("", "100 0 d0 0 0 1 RG 8 w 10 10 m 40 70 l 70 10 l s"));
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [10 0 0 10 0 0] /FontBBox [0 0 4 4] /FirstChar 99 /LastChar 99 "
+        "/Widths [4] /Encoding << /Type /Encoding /Differences [99 /bar] >> /CharProcs << /bar 9 0 R >> "
+        "/Resources << >> >>");
+    pdf.add(pdfStream("", "4 0 d0 0 0.5 0 rg 1 8 2 2 re f"));
     const std::string input = pdf.text();
     Converter source;
     writeFile(source.dir / "input.pdf", input);
     const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-    ASSERT_GT(inkedSquares(wanted).size(), 60u);
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
-                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 0},
+    ASSERT_GT(inkedSquares(wanted).size(), 40u);
+    const Road roads[] = {{"PDF in colour", {"-PDF", "-c"}, Road::ReadBack::Pdf, 0},
+                          {"PDF in grey", {"-PDF"}, Road::ReadBack::Pdf, 0},
+                          {"AFP in colour, read back", {"-AFP", "-c"}, Road::ReadBack::Afp, 0},
                           {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -210,6 +214,54 @@ TEST(Type3ImageGlyphsRoad, AFontNamedAsAnAFPCharacterSetShowsItsOwnGlyphs) {
         const ProcessResult result = converter.convert(input, road.options, "input.pdf");
         ASSERT_EQ(result.status, road.status) << result.out << result.err;
         EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+    }
+}
+
+// A font named as an AFP character set and code page joined, as a conversion from AFP writes it with glyph units of
+// its bitmaps' pels, or as other producers write it with units of their own: AFP output and page images show its own
+// glyphs at the size drawn, and no output stands another font in for it where the resources hold no such character
+// set.
+TEST(Type3ImageGlyphsRoad, AFontNamedAsAnAFPCharacterSetShowsItsOwnGlyphs) {
+    struct Units {
+        const char* name;
+        const char* matrix;
+        const char* size;
+        int advance;
+        int square;  ///< the glyph units over which a glyph's 16 samples are drawn
+    };
+    const Units unitsOfFonts[] = {{"pels at 30 per inch", "2.4", "1", 20, 16},
+                                  {"hundredths of the em", "0.01", "48", 100, 80}};
+    for (const Units& units : unitsOfFonts) {
+        const std::string advance = std::to_string(units.advance), square = std::to_string(units.square);
+        PdfText pdf =
+            PdfText::letterPage("/Font << /C0H200A0_T1V10500 5 0 R >>",
+                                "BT /C0H200A0_T1V10500 " + std::string(units.size) + " Tf 72 600 Td (ABCABC) Tj ET");
+        pdf.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 " + advance + " " + square + "] /FontMatrix [" +
+                units.matrix + " 0 0 " + units.matrix +
+                " 0 0] /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Encoding << /Type /Encoding /Differences "
+                "[65 /a65 /a66 /a67] >> /FirstChar 65 /LastChar 67 /Widths [" +
+                advance + " " + advance + " " + advance + "] /Resources << >> >>");
+        for (int glyph = 0; glyph < 3; ++glyph) {
+            pdf.add(pdfStream("", advance + " 0 0 0 " + square + " " + square + " d1 q " + square + " 0 0 " + square +
+                                      " 0 0 cm BI /IM true /W 16 /H 16 /D [1 0] ID " + shapeOf(glyph, false) +
+                                      "\nEI Q"));
+        }
+        SCOPED_TRACE(units.name);
+        const std::string input = pdf.text();
+        Converter source;
+        writeFile(source.dir / "input.pdf", input);
+        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+        ASSERT_GT(inkedSquares(wanted).size(), 60u);
+        const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
+                              {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 0},
+                              {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            ASSERT_EQ(result.status, road.status) << result.out << result.err;
+            EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+        }
     }
 }
 

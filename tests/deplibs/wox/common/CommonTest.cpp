@@ -165,6 +165,60 @@ TEST(PendingFile, WritesADeviceInPlaceAndTellsWhyItFailed) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"full.pdf"});
 }
 
+namespace {
+
+/// Writes a file of that name whole and commits it, which within an open set hands it to the set.
+void commitWhole(const std::string& path, const char* text) {
+    std::optional<woxPendingFile> file = woxPendingFile::create(path);
+    ASSERT_TRUE(file);
+    std::fputs(text, file->file());
+    ASSERT_TRUE(file->commit());
+}
+
+}  // namespace
+
+// A print file and its resource file, or a page and its pictures, are found together or not at all.
+TEST(PendingSet, NamesItsFilesTogetherAndLeavesNoneOfThemWhenItFails) {
+    const test::TempDir dir;
+    const std::string main = dir.write("out.afp", "earlier"), companion = dir.write("out.rgp", "earlier");
+    {
+        woxPendingSet set;
+        commitWhole(companion, "new");
+        commitWhole(main, "new");
+        EXPECT_EQ(test::readFile(main), "earlier");
+        EXPECT_EQ(test::readFile(companion), "earlier");
+    }
+    // Uncommitted, the set leaves the earlier files and none of its own.
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"out.afp", "out.rgp"}));
+    EXPECT_EQ(test::readFile(main), "earlier");
+    {
+        woxPendingSet set;
+        commitWhole(main, "new");
+        commitWhole(companion, "new");
+        ASSERT_TRUE(set.commit(main));
+    }
+    EXPECT_EQ(test::readFile(main), "new");
+    EXPECT_EQ(test::readFile(companion), "new");
+    // A file committed after the set is closed gets its name at once.
+    commitWhole(dir / "alone.txt", "alone");
+    EXPECT_EQ(test::readFile(dir / "alone.txt"), "alone");
+
+    // A companion that cannot get its name: the main file is not named either, and no temporary file stays.
+    std::filesystem::remove(companion);
+    std::filesystem::create_directories(dir / "out.rgp/held");
+    woxPendingSet set;
+    commitWhole(main, "newer");
+    {
+        std::optional<woxPendingFile> file = woxPendingFile::create(companion);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->commit());
+    }
+    EXPECT_FALSE(set.commit(main));
+    EXPECT_NE(errno, 0);
+    EXPECT_FALSE(std::filesystem::exists(main));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"alone.txt", "out.rgp"}));
+}
+
 TEST(Unfinished, RemovesFilesAndWholeDirectoriesButNothingForgotten) {
     const test::TempDir dir;
     const std::string kept = dir.write("kept", "x");
