@@ -13,6 +13,15 @@ struct ProcessResult {
     long peakKilobytes = 0;  ///< The most memory the program held resident at once.
 };
 
+/// A bound on a run's peak memory, allowing for the shadow memory that the address sanitizer keeps of its own.
+constexpr long peakBoundKilobytes(long kilobytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    return kilobytes + 512 * 1024;
+#else
+    return kilobytes;
+#endif
+}
+
 /// Runs a program from the search path, without a shell, and waits for it.
 ProcessResult run(const std::vector<std::string>& command, std::string_view input = {});
 

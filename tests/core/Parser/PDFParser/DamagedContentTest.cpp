@@ -206,7 +206,7 @@ TEST(DeeplyNestedStates, StopTheDrawingAndKeepWhatCameBefore) {
         EXPECT_THAT(result.out + result.err,
                     HasSubstr("lost some of its content: graphics states nested deeper than 10000 levels"));
         EXPECT_THAT(result.out + result.err, Not(HasSubstr("library error")));
-        EXPECT_LT(result.peakKilobytes, 128 * 1024);
+        EXPECT_LT(result.peakKilobytes, test::peakBoundKilobytes(128 * 1024));
         if (road.front() == "-c") {
             EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Kept"));
         }

@@ -454,7 +454,7 @@ TEST_F(RasterInput, AnImageWhoseHeaderClaimsTooMuchIsRefusedBeforeItIsRead) {
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
             EXPECT_EQ(result.status, 256 - 13) << result.out << result.err;
             EXPECT_THAT(result.out + result.err, ::testing::HasSubstr("TIL021"));
-            EXPECT_LT(result.peakKilobytes, 64 * 1024);
+            EXPECT_LT(result.peakKilobytes, test::peakBoundKilobytes(64 * 1024));
             EXPECT_THAT(fresh.outputs(), ::testing::IsEmpty());
         }
     }
@@ -471,7 +471,7 @@ TEST_F(RasterInput, APageOfAMultiPageTiffThatClaimsTooMuchIsRefusedBeforeItIsRea
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
         EXPECT_EQ(result.status, 256 - 13) << result.out << result.err;
         EXPECT_THAT(result.out + result.err, ::testing::HasSubstr("TIL021"));
-        EXPECT_LT(result.peakKilobytes, 64 * 1024);
+        EXPECT_LT(result.peakKilobytes, test::peakBoundKilobytes(64 * 1024));
     }
 }
 

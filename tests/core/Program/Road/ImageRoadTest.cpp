@@ -141,7 +141,7 @@ TEST(ImageRoad, AnImageThatCannotBeDecodedIsNamedAndTheOtherPagesAreConverted) {
             const ProcessResult result = converter.convert(input, {output});
             EXPECT_EQ(result.status, 2) << result.out << result.err;
             EXPECT_THAT(result.err, AllOf(HasSubstr("Warning! Image IMG1 not drawn: "), HasSubstr(c.reason)));
-            EXPECT_LT(result.peakKilobytes, 128 * 1024);
+            EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(128 * 1024));
             // Told once, in the warning.
             EXPECT_EQ(occurrences(result.err, c.reason), 1) << result.err;
             const std::string road = output;
