@@ -176,9 +176,12 @@ public:
     OutputFormat getOutputFormat() const { return outputFormat_; }
     const char* getOutputFormatAsText() const;
     const char* getDefaultOutputFormatExt() const;
-    /// A name that is no output format's gives AFP, with a warning.
+    /// A name that is no output format's gives AFP and is kept, so that validation refuses the run.
     void setOutputFormat(const char* text);
-    void setOutputFormat(OutputFormat format) { outputFormat_ = format; }
+    void setOutputFormat(OutputFormat format) {
+        outputFormat_ = format;
+        unknownOutputFormat_.clear();
+    }
     /// Whether `setOutputFormat` knows the name, which may stand in double quotes.
     static bool isOutputFormatName(const char* text);
     /// The names that `setOutputFormat` knows, separated by ", ".
@@ -825,6 +828,7 @@ private:
     void validateFileCreationMode();
     void validateFilenamePattern();
     void validateDocumentRange();
+    bool validateKnownOutputFormat() const;
     bool validateOutputFormat();
     bool validateStandardOutput() const;
     void validateAFPOutput();
@@ -866,6 +870,7 @@ private:
 
     _woxFileFormat inputFormat_ = _woxFileFormat::AFP;
     OutputFormat outputFormat_ = OutputFormat::PDF;
+    std::string unknownOutputFormat_;  // the name last given when it was no format's
     WOXIMG_ENCODETYPE formatType_;
     FileCreationMode fileCreationMode_ = FileCreationMode::ALL;
     bool fileCreationModeGiven_ = false;

@@ -262,7 +262,13 @@ void woxIni::setScriptWriter(const char* text) {
 
 void woxIni::setScriptUnitBase(const char* text) {
     scriptUnitBase_ = setMutator(text);
-    zulsf_setUnitBase(valueOf(kScriptUnits, scriptUnitBase_.get()).value_or(_zulsf_UnitBase::Pels));
+    const auto unit = valueOf(kScriptUnits, scriptUnitBase_.get());
+    // Positions of a script in a unit that was misspelt would be taken as pixels without a word.
+    if (!unit && scriptUnitBase_ && !isWord(scriptUnitBase_.get(), "Pixel")) {
+        printUnlessQuiet("Warning! Invalid Script Unit Base (%s), Using default Unit Base Pixel\n",
+                         scriptUnitBase_.get());
+    }
+    zulsf_setUnitBase(unit.value_or(_zulsf_UnitBase::Pels));
 }
 
 void woxIni::setCOLDFormat(const char* text) {

@@ -92,11 +92,8 @@ std::string woxIni::outputFormatNames() {
 void woxIni::setOutputFormat(const char* text) {
     const auto format = valueOf(kOutputFormats, setMutator(text).get());
     outputFormat_ = format.value_or(OutputFormat::AFP);
+    unknownOutputFormat_ = text && !format ? text : "";
     if (!text) return;
-    if (!format) {
-        printConsole("Warning! Invalid Output Format (%s), Using default Format AFP. The output formats are %s\n", text,
-                     outputFormatNames().c_str());
-    }
     if (hasAny(outputFormat_, OutputFormat::GIF | OutputFormat::JPEG | OutputFormat::PNG | OutputFormat::PCX)) {
         setFormatType(getOutputFormatAsText());
     }

@@ -29,7 +29,7 @@ bool woxIni::validateSelf() {
     validateFileCreationMode();
     validateFilenamePattern();
     validateDocumentRange();
-    bool usable = validateOutputFormat() && validateStandardOutput();
+    bool usable = validateKnownOutputFormat() && validateOutputFormat() && validateStandardOutput();
     validatePreview();
     if (isPDFAOutput()) validatePDFAOutput();
     validatePDFSecurity();
@@ -127,6 +127,14 @@ bool woxIni::validateStandardOutput() const {
         "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
         "output can. Aborting...\n",
         orEmpty(getOutputFormatAsText()));
+    return false;
+}
+
+// A format name from the ini file, a profile or the SDK that is no format's must not turn into AFP output.
+bool woxIni::validateKnownOutputFormat() const {
+    if (unknownOutputFormat_.empty()) return true;
+    printConsole("Error! Unknown Output Format (%s): the output formats are %s. Aborting...\n",
+                 unknownOutputFormat_.c_str(), outputFormatNames().c_str());
     return false;
 }
 

@@ -19,6 +19,8 @@ struct Accessors {
     const char* (Config::*get)() const;
 };
 
+constexpr const char* kPageModes[] = {"UseNone", "UseOutlines", "UseThumbs", "UseAttachments"};
+
 constexpr Named<Accessors> kKeys[] = {
     {"Sign", {&Config::setSign, &Config::getSignAsText}},
     {"SignPassword", {&Config::setSignEncryptedPassword, &Config::getSignEncryptedPassword}},
@@ -119,6 +121,13 @@ void woxPDFOutConfig::setVersion(const char* text) {
 }
 
 bool woxPDFOutConfig::validateSelf(const char* iniDirectory) {
+    // A viewer opens an unknown page mode as UseNone; a misspelt one must not pass unnoticed.
+    if (pageMode_ &&
+        !std::ranges::any_of(kPageModes, [&](const char* name) { return equalsIgnoringCase(pageMode_.get(), name); })) {
+        logLine(LogFlag::General, "Warning! Invalid Page Mode (%s), Using default Page Mode UseNone", pageMode_.get());
+        if (!quiet_)
+            printConsole("Warning! Invalid Page Mode (%s), Using default Page Mode UseNone\n", pageMode_.get());
+    }
     if (sign_) validateSigning();
     if (attachments_ && !attachmentList_) buildAttachmentList(iniDirectory);
     validateVersion();

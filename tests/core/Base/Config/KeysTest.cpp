@@ -300,13 +300,14 @@ TEST_F(Keys, AnUnknownFormatOrLevelWarnsOfTheOneTaken) {
         const char* readBack;
         const char* warning;
     } cases[] = {
-        {"OutputFormat", "unheard of", "AFP",
-         "Warning! Invalid Output Format (unheard of), Using default Format AFP. The output formats are AFP, ASCII, "
-         "GIF, HTML, JPEG, JPG, PDF, PNG, TIFF, TIF, XML, PDFA, PCX, PDFUA\n"},
+        // Refused when the settings are validated, not taken for AFP.
+        {"OutputFormat", "unheard of", "AFP", ""},
         {"PDFALevel", "x", "B", "Warning! Invalid PDF/A Level (x), Using default Level B\n"},
         {"PDFUALevel", "A", "", "Warning! Invalid PDF/UA Level (A), Ignoring Level\n"},
         {"FileCreationMode", "DOCS", "ALL", "Warning! Invalid File Creation Mode (DOCS), Using ALL\n"},
         {"ColdFormat", "Python", "PERL", "Warning! Invalid COLD Format (Python), Using default Format PERL\n"},
+        {"ScriptUnitBase", "cm", "cm", "Warning! Invalid Script Unit Base (cm), Using default Unit Base Pixel\n"},
+        {"ScriptUnitBase", "PIXEL", "PIXEL", ""},
         {"OutputLanguage", "en US", nullptr,
          "Warning! Invalid Output Language (en US), not a language tag such as en-US. Ignoring it\n"},
     };

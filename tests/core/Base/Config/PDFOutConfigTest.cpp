@@ -50,6 +50,23 @@ TEST_F(PDFOutConfig, ReadsAttachmentKeysOnlyWhereKeysStand) {
     EXPECT_EQ(console.take(), "Warning! Invalid entry (at filename:b) on attachments list\n");
 }
 
+TEST_F(PDFOutConfig, WarnsOfAPageModeAViewerDoesNotKnow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"useoutlines", ""},
+        {"UseAttachments", ""},
+        {"UseNone", ""},
+        {"Outlines", "Warning! Invalid Page Mode (Outlines), Using default Page Mode UseNone\n"},
+    };
+    for (const auto& [mode, warning] : cases) {
+        config.setPageMode(mode);
+        EXPECT_EQ(refusal(), "");
+        EXPECT_EQ(console.take(), warning) << mode;
+    }
+    config.setQuiet(true);
+    EXPECT_EQ(refusal(), "");
+    EXPECT_EQ(console.take(), "");
+}
+
 TEST_F(PDFOutConfig, AttachmentsMustBeReadableAtEveryValidation) {
     config.setAttachments("{filename:a.txt},{filename:@remote}");
     for (int round = 0; round < 2; ++round) {

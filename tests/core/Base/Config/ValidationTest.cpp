@@ -53,6 +53,22 @@ TEST_F(Validation, LineDataForcesScriptedDocuments) {
     EXPECT_STREQ(ini().buildFilename(0, 7, "B", "A").get(), "A_B.7");
 }
 
+TEST_F(Validation, RefusesAnOutputFormatThatDoesNotExist) {
+    for (const char* name : {"DOCX", "PDF/A", "\"TXT\""}) {
+        EXPECT_THAT(validate({{"OutputFormat", name}}, false),
+                    HasSubstr("Error! Unknown Output Format (" + std::string(name) +
+                              "): the output formats are AFP, ASCII, GIF, HTML, JPEG, JPG, PDF, PNG, TIFF, TIF, XML, "
+                              "PDFA, PCX, PDFUA. Aborting...\n"));
+    }
+    // A later choice of a format, as a command-line option makes, replaces the wrong one.
+    restartWith({{"OutputFormat", "DOCX"}, {"QuietMode", "on"}});
+    ini().setOutputFormat("PDF");
+    EXPECT_TRUE(ini().validateSelf());
+    restartWith({{"OutputFormat", "DOCX"}});
+    ini().setOutputFormat(OutputFormat::ASCII);
+    EXPECT_TRUE(ini().validateSelf());
+}
+
 TEST_F(Validation, PageImagesGetOneFileEach) {
     EXPECT_EQ(validate({{"OutputFormat", "PNG"}, {"FileCreationMode", "DOC"}}), "");
     EXPECT_TRUE(ini().isCustomer(switches::kUseGD));

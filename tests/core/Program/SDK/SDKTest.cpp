@@ -151,6 +151,11 @@ TEST_F(SDKFromC, FailsWhenTheDocumentWriterCannotKeepADocument) {
     EXPECT_THAT(result.out, HasSubstr("checkin with a writer that fails: -75 after 1 documents\n"));
 }
 
+TEST_F(SDKFromC, RefusesAnOutputFormatThatDoesNotExist) {
+    EXPECT_THAT(result.out, HasSubstr("checkin to an unknown format: -1 after 0 documents\n"));
+    EXPECT_THAT(result.err, HasSubstr("Error! Unknown Output Format (DOCX)"));
+}
+
 TEST_F(SDKFromC, RefusesANullListOfDocuments) {
     EXPECT_THAT(result.out, HasSubstr("checkout of no list: -1 -1\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "none.pdf"));

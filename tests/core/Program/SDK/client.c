@@ -148,6 +148,14 @@ int main(int argc, char** argv) {
     printf("checkin of a PDF whose page tree counts 0: %d\n",
            skarvel_Mem_Writer(&wholeProperties, &miscounted, writer));
 
+    /* A format that does not exist is refused, not taken for AFP. */
+    _zul_AttributeKeyValue noFormat = {"OutputFormat", "DOCX", NULL};
+    _zul_AttributeKeyValue noFormatProperties = {"IniPath", argv[1], &noFormat};
+    round_ = 7;
+    delivered = 0;
+    const int refused = skarvel_Mem_Writer(&noFormatProperties, &whole, writer);
+    printf("checkin to an unknown format: %d after %d documents\n", refused, delivered);
+
     /* Without the one-call wrapper, in the indexing mode that ends an output after each page group. */
     initCheckOut();
     setIniPath(argv[1]);
