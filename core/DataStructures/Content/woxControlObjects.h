@@ -60,6 +60,10 @@ public:
     /// through the glyphs is drawn by the rasteriser.
     bool clipsToGlyphs() const { return clipsToGlyphs_; }
     void setClipsToGlyphs(bool glyphs) { clipsToGlyphs_ = glyphs; }
+    /// Objects inside the clip reach beyond its rectangle and are marked to be rasterised cut to it, while the clip
+    /// itself is not: an output that cannot clip must still not draw them whole.
+    bool cutsReachingContent() const { return cutsReachingContent_; }
+    void setCutsReachingContent(bool cuts) { cutsReachingContent_ = cuts; }
 
 private:
     std::unique_ptr<woxAreaObject> clipPath_;
@@ -71,6 +75,7 @@ private:
     bool socaColor_ = false;
     bool uniqueColor_ = false;
     bool clipsToGlyphs_ = false;
+    bool cutsReachingContent_ = false;
 };
 
 /// Closes what a `woxBeginControlObject` opened.

@@ -146,7 +146,10 @@ bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
     for (woxGraphicObject* object : *objects) {
         if (!object || object->isSuppressed()) continue;
         if (isShadingArea(object) || isRenderedRegion(object)) return true;
-        if (isClipArea(object) && object->hasTobeRasterized()) return true;
+        if (isClipArea(object) &&
+            (object->hasTobeRasterized() || static_cast<const woxBeginControlObject*>(object)->cutsReachingContent())) {
+            return true;
+        }
         if (imageOf(object) && object->hasTobeRasterized()) return true;
         if (isTextOfType3Paths(object)) return true;
     }
@@ -370,6 +373,7 @@ bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end
         const _BBox* box = object->getBBox();
         if (!box || clipHoldsContent(path, IntBox(*box), clipTolerance(), nullptr)) continue;
         object->setRasterize(true);
+        clip.setCutsReachingContent(true);
         // Only what lies inside the clip shows, so that is all its raster block need hold: a shading cut to a
         // small box may spread over the whole page. A text keeps the box that its font gives it.
         if (object->getType() != GraphObjectType::Text) {

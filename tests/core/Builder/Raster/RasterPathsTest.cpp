@@ -196,6 +196,26 @@ TEST(RasterPaths, APdfPageWithAClipOrAShadingIsDrawnWholeInPageImages) {
     expectLikeRendering(pdf.text(), {{"-TIFF:LZW"}, {"-TIFF:JPG"}, {"-PNG"}, {"-JPEG"}, {"-GIF"}}, 200);
 }
 
+// A rectangular clip with content that reaches beyond it: as the clip operator may stand before its path or after
+// it, with either fill rule, over a fill or a wide stroke. Only what lies inside the clip may ink a page image.
+TEST(RasterPaths, ContentReachingBeyondARectangularClipIsCutToItOnEveryRoad) {
+    const std::string clip = "100 300 m 500 300 l 500 600 l 100 600 l h";
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"clip before its path", "W " + clip + " n 0 g 50 250 500 400 re f"},
+        {"even-odd clip before its path", "W* " + clip + " n 0 g 50 250 500 400 re f"},
+        {"clip after its path", "q " + clip + " W n 0 g 50 250 500 400 re f Q"},
+        {"clip before its path, stroked", "W " + clip + " n 0 G 40 w 50 250 m 550 650 l 50 650 l S"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        expectLikeRendering(PdfText::letterPage("", test.content).text(), {{"-TIFF:G4"}, {"-PNG"}, {"-PDF"}, {"-AFP"}},
+                            150);
+    }
+}
+
 TEST(RasterPaths, ASoftMaskedImageShowsWhatLiesBeneathItsClearPixels) {
     // A black square and a small one, and over both an image of which only the middle is opaque.
     const std::string clearRim = std::string(2 * 8, '\0');
