@@ -46,7 +46,7 @@ woxPDFPageParser::Resolution woxPDFPageParser::renderingResolution(long pageNumb
     return result;
 }
 
-std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
+std::unique_ptr<woxPDFPage> woxPDFPageParser::startPage(long pageNumber) {
     if (!document_ || !device_ || pageNumber < 1) return nullptr;
     auto page = std::make_unique<woxPDFPage>(settings_, 72, 595, 842);
     page->setParseId(pageNumber);
@@ -54,6 +54,12 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
     page->setResolution(static_cast<uint16_t>(settings_.getIPSPageResolution()));
     device_->setDocumentReference(document_);
     device_->setPageReference(page.get());
+    return page;
+}
+
+std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
+    std::unique_ptr<woxPDFPage> page = startPage(pageNumber);
+    if (!page) return nullptr;
 
     const Resolution resolution = renderingResolution(pageNumber);
     const auto abortCheck = [](void* device) {
@@ -96,13 +102,8 @@ bool woxPDFPageParser::needsObjects(Page& page) {
 }
 
 std::unique_ptr<woxPDFPage> woxPDFPageParser::frame(long pageNumber, Page& source) {
-    if (!document_ || !device_ || pageNumber < 1) return nullptr;
-    auto page = std::make_unique<woxPDFPage>(settings_, 72, 595, 842);
-    page->setParseId(pageNumber);
-    if (libraryPages_) page->holdLibraryPage(libraryPages_->lease(static_cast<int>(pageNumber)));
-    page->setResolution(static_cast<uint16_t>(settings_.getIPSPageResolution()));
-    device_->setDocumentReference(document_);
-    device_->setPageReference(page.get());
+    std::unique_ptr<woxPDFPage> page = startPage(pageNumber);
+    if (!page) return nullptr;
 
     // The drawing state that the library would begin the page with: the crop box, turned by the page's rotation.
     const Resolution resolution = renderingResolution(pageNumber);

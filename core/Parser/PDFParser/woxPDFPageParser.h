@@ -55,6 +55,8 @@ public:
     Resolution renderingResolution(long pageNumber) const;
 
 private:
+    /// The page of that number, empty, in the device's hands; nothing without a document or for a number below 1.
+    std::unique_ptr<woxPDFPage> startPage(long pageNumber);
     Page* libraryPage(long pageNumber) const;
     void rethrowDeviceFailure(long pageNumber);
 

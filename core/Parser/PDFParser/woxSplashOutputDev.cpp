@@ -190,15 +190,9 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
         GfxGray gray = 0;
         state->getFillGray(&gray);
         if (colToByte(gray) != 255 && !drawsBlackAlready(*state, *getSplash())) {
-            // Black for this character alone; the state's own colours come back after it.
-            const woxScopeExit restore([this, state] {
-                updateFillColor(state);
-                updateStrokeColor(state);
+            drawInBlack(state, [&] {
+                woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
             });
-            SplashColor black = {0, 0, 0, 0};
-            getSplash()->setFillPattern(new SplashSolidColor(black));
-            getSplash()->setStrokePattern(new SplashSolidColor(black));
-            woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
             return;
         }
         if (colToByte(gray) == 255 && state->getRender() == 0 && getBitmap()) {
@@ -209,6 +203,18 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
         }
     }
     woxSplashOutputDevBase::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+}
+
+void woxSplashOutputDev::drawInBlack(GfxState* state, const std::function<void()>& draw) {
+    // Black for this drawing alone; the state's own colours come back after it.
+    const woxScopeExit restore([this, state] {
+        updateFillColor(state);
+        updateStrokeColor(state);
+    });
+    SplashColor black = {0, 0, 0, 0};
+    getSplash()->setFillPattern(new SplashSolidColor(black));
+    getSplash()->setStrokePattern(new SplashSolidColor(black));
+    draw();
 }
 
 void woxSplashOutputDev::drawEdgedWhiteChar(GfxState* state, const std::function<void()>& draw, double x, double y) {
@@ -222,16 +228,7 @@ void woxSplashOutputDev::drawEdgedWhiteChar(GfxState* state, const std::function
     draw();
     const std::vector<bool> white = area.read();
     area.write(before);
-    {
-        const woxScopeExit restore([this, state] {
-            updateFillColor(state);
-            updateStrokeColor(state);
-        });
-        SplashColor black = {0, 0, 0, 0};
-        getSplash()->setFillPattern(new SplashSolidColor(black));
-        getSplash()->setStrokePattern(new SplashSolidColor(black));
-        draw();
-    }
+    drawInBlack(state, draw);
     const std::vector<bool> black = area.read();
     std::vector<bool> glyph(before.size()), result = before;
     for (size_t i = 0; i < before.size(); ++i) glyph[i] = white[i] != before[i] || black[i] != before[i];

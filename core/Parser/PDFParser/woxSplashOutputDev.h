@@ -85,6 +85,7 @@ private:
     /// A white character on a page drawn black and white stands on the screen that shades what lies under it, among
     /// dots as thin as its strokes: it is drawn whole by `draw`, at the text space point, and edged in black where it
     /// meets a shade.
+    void drawInBlack(GfxState* state, const std::function<void()>& draw);
     void drawEdgedWhiteChar(GfxState* state, const std::function<void()>& draw, double x, double y);
     /// Whether `height` rows of `width` samples of `bitsPerPixel` may be drawn; see above.
     bool admitsSamples(Object* ref, int width, int height, int bitsPerPixel);
