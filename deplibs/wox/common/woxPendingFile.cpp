@@ -53,7 +53,7 @@ bool isStream(const struct stat& status) {
 /// another user made in a shared directory is replaced: written into, it would hand the output to that user or
 /// write it into a device of their choosing.
 bool leadsToStream(const std::string& path, const struct stat& status) {
-    const bool trusted = status.st_uid == geteuid() || status.st_uid == 0;
+    const bool trusted = woxPendingFile::isTrustedOwner(status.st_uid, geteuid());
     struct stat target {};
     return trusted &&
            (isStream(status) || (S_ISLNK(status.st_mode) && stat(path.c_str(), &target) == 0 && isStream(target)));
@@ -531,4 +531,8 @@ void woxUnfinished::removeOnStopSignals() {
         }
         sigaction(signal, &action, nullptr);
     }
+}
+
+bool woxPendingFile::isTrustedOwner(uid_t owner, uid_t user) {
+    return owner == user || owner == 0;
 }

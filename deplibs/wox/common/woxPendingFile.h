@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -23,6 +25,9 @@ class woxPendingFile {
 public:
     /// Opens the temporary file with the C mode ("wb", "wb+"); nothing, with the reason in `errno`, on failure.
     static std::optional<woxPendingFile> create(const std::string& path, const char* mode = "wb");
+    /// Whether a stream, or a link to one, that `owner` put at an output's name is written into by `user`: only
+    /// one of their own or of the system's; another user's is replaced.
+    static bool isTrustedOwner(uid_t owner, uid_t user);
 
     woxPendingFile(woxPendingFile&& other) noexcept;
     woxPendingFile& operator=(woxPendingFile&& other) noexcept;

@@ -76,18 +76,23 @@ TEST(OutputLinks, ToADeviceAreReplacedWhenAnotherUserMadeThem) {
         arguments.push_back(test::samplePath(road.input));
         ASSERT_EQ(converter.run(arguments).status, 0);
         const std::vector<std::string> names = converter.outputs();
+        // Only the superuser can give a link away; anyone else's stays their own and is written into, as /dev/null.
+        bool givenAway = true;
         for (const std::string& name : names) {
             const std::string path = converter.outputPath(name);
             std::filesystem::remove(path);
             std::filesystem::create_symlink("/dev/null", path);
-            if (lchown(path.c_str(), kNobody, kNobody) != 0) GTEST_SKIP() << "only the superuser gives a link away";
+            givenAway = lchown(path.c_str(), kNobody, kNobody) == 0 && givenAway;
         }
         const test::ProcessResult result = converter.run(arguments);
         EXPECT_EQ(result.status, 0) << result.err;
         for (const std::string& name : names) {
             SCOPED_TRACE(name);
-            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(converter.outputPath(name))));
-            EXPECT_GT(std::filesystem::file_size(converter.outputPath(name)), 0u);
+            const std::filesystem::path output = converter.outputPath(name);
+            EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status(output)), givenAway);
+            if (givenAway) {
+                EXPECT_GT(std::filesystem::file_size(output), 0u);
+            }
         }
     }
 }

@@ -224,15 +224,21 @@ TEST(PendingFile, ReplacesALinkToADeviceThatAnotherUserMade) {
     const test::TempDir dir;
     const std::string path = dir / "out.pdf";
     std::filesystem::create_symlink("/dev/null", path);
-    constexpr uid_t kNobody = 65534;
-    if (lchown(path.c_str(), kNobody, kNobody) != 0) GTEST_SKIP() << "only the superuser gives a link away";
+    constexpr uid_t kNobody = 65534, kClerk = 1000;
+    EXPECT_FALSE(woxPendingFile::isTrustedOwner(kNobody, kClerk));
+    EXPECT_TRUE(woxPendingFile::isTrustedOwner(kClerk, kClerk));
+    EXPECT_TRUE(woxPendingFile::isTrustedOwner(0, kClerk));
+    // Only the superuser can give a link away; as anyone else, the link stays the user's own and is written into.
+    const bool givenAway = lchown(path.c_str(), kNobody, kNobody) == 0;
 
     std::optional<woxPendingFile> file = woxPendingFile::create(path);
     ASSERT_TRUE(file);
     std::fputs("whole", file->file());
     ASSERT_TRUE(file->commit());
-    EXPECT_FALSE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(test::readFile(path), "whole");
+    EXPECT_EQ(std::filesystem::is_symlink(path), !givenAway);
+    if (givenAway) {
+        EXPECT_EQ(test::readFile(path), "whole");
+    }
 }
 
 TEST(Unfinished, RemovesFilesAndWholeDirectoriesButNothingForgotten) {
