@@ -450,6 +450,8 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
         errno = 0;
         std::optional<woxBytes> program = path ? woxUtils::readFile(path) : std::nullopt;
         if (!program) throw UnusableProgram{formatText("%s: %s", orEmpty(path), std::strerror(errno))};
+        // Readers draw the first face of a collection, which a PDF may embed whole.
+        if (std::optional<woxBytes> face = woxPDFFontProgram::firstFaceOf(*program)) program = std::move(face);
         const ProgramKind programKind = woxPDFFontProgram::kindOf(*program);
         if (programKind == ProgramKind::Unknown) {
             throw UnusableProgram{"it is no Type 1, CFF, TrueType or OpenType program"};

@@ -663,6 +663,52 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatI
     });
 }
 
+/// A TrueType collection of the programs, in their order: the header, the offset of each face's directory, and each
+/// program whole, its tables' offsets moved to where it now lies.
+std::string collectionOf(const std::vector<std::string>& programs) {
+    const auto put32 = [](std::string& to, size_t at, uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) to[at + byte] = static_cast<char>(value >> (24 - 8 * byte));
+    };
+    const auto get32 = [](const std::string& from, size_t at) {
+        uint32_t value = 0;
+        for (int byte = 0; byte < 4; ++byte) value = value << 8 | static_cast<unsigned char>(from[at + byte]);
+        return value;
+    };
+    std::string collection("ttcf\0\1\0\0", 8);
+    collection.resize(12 + 4 * programs.size());
+    put32(collection, 8, static_cast<uint32_t>(programs.size()));
+    for (size_t face = 0; face < programs.size(); ++face) {
+        std::string program = programs[face];
+        const auto start = static_cast<uint32_t>(collection.size());
+        put32(collection, 12 + 4 * face, start);
+        const size_t tables = static_cast<unsigned char>(program[4]) << 8 | static_cast<unsigned char>(program[5]);
+        for (size_t table = 0; table < tables; ++table) {
+            put32(program, 12 + 16 * table + 8, get32(program, 12 + 16 * table + 8) + start);
+        }
+        collection += program;
+    }
+    return collection;
+}
+
+TEST(EmbeddedFonts, ACIDFontWhoseProgramIsACollectionShowsTheGlyphsOfItsFirstFace) {
+    // The second face would show upright glyphs of other widths.
+    const std::string program =
+        collectionOf({extFont("LiberationSerif-Italic.ttf"), extFont("LiberationSans-Regular.ttf")});
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), true);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(HasSubstr("cannot be used")));
+        EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+        EXPECT_LT(page.differing, 60);
+        EXPECT_EQ(page.pdfaFindings, "");
+    });
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPageImageRoad(input,
+                         [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 15); });
+}
+
 TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     const std::string program = extFont("LiberationSerif-Italic.ttf");
     const std::string input =
