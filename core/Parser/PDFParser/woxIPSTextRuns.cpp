@@ -465,7 +465,11 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
         if (mustPrepareForRasterization(typeface, parsed, bold, italic, height, run.space, run.color)) {
             fonts_.chkAndProcessFontForRasterization(&font, afpFont);
         }
-        if (afpFont) markOutlineFont(*afpFont, font, bold, italic);
+        if (afpFont) {
+            markOutlineFont(*afpFont, font, bold, italic);
+            const GooString* collection = font.isCIDFont() ? static_cast<GfxCIDFont&>(font).getCollection() : nullptr;
+            if (collection) afpFont->setCharacterCollection(collection->toStr(), fonts_.factsOf(&font).supplement);
+        }
     }
     tagWOX_PDFFONT* pdfFont = device_.pdfPage_->getPDFFont(key.c_str(), static_cast<float>(roundedSize));
     if (!pdfFont) pdfFont = device_.pdfPage_->createPDFFont(key.c_str(), static_cast<float>(roundedSize), afpFont);
