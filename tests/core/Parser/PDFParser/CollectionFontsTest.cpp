@@ -56,9 +56,10 @@ public:
         const char* previous = std::getenv("FONTCONFIG_FILE");
         if (previous) previous_ = previous;
         const std::string file =
-            dir.write("latin.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/liberation"
-                                    "</dir><cachedir>" +
-                                        dir / "cache" + "</cachedir></fontconfig>\n");
+            dir.write("latin.conf",
+                      "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/liberation"
+                      "</dir><cachedir>" +
+                          dir / "cache" + "</cachedir></fontconfig>\n");
         setenv("FONTCONFIG_FILE", file.c_str(), 1);
     }
     ~LatinFacesOnly() {
@@ -88,7 +89,7 @@ TEST(CollectionFonts, ShowTheirCharactersAsTheInputDoesOnEveryRoad) {
             std::vector<std::string> road;
             int status;  ///< 2 where the characters become part of an image and their words are lost.
         } roads[] = {
-            {{"-PDF"}, identity ? 0 : 2},  {{"-c"}, identity ? 0 : 2}, {{"-PDFA"}, identity ? 0 : 2},
+            {{"-PDF"}, identity ? 0 : 2},    {{"-c"}, identity ? 0 : 2}, {{"-PDFA"}, identity ? 0 : 2},
             {{"-TIFF", "-G4", "-pr:72"}, 0}, {{"-PNG", "-pr:72"}, 0},
         };
         for (const auto& [road, status] : roads) {

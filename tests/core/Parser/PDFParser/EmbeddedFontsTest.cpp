@@ -764,6 +764,20 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
     EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
 }
 
+TEST(EmbeddedFonts, ACIDFontOfOnlyADefaultWidthSpacesItsGlyphsByItOnPageImages) {
+    // Glyphs of about half an em, a full em apart: at their own advances the lines would end half way.
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false);
+    ASSERT_THAT(input, HasSubstr("/DW 1000"));
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPageImageRoad(input, [&](const test::GreyPage& image) {
+        EXPECT_LT(test::lostSquares(original, image), 4);
+        EXPECT_LT(test::differingSquares(original, image), 15);
+    });
+}
+
 TEST(EmbeddedFonts, ACodeThatTheWidthsOfAFontOfOneByteCodesLeaveOutDoesNotMoveThePenBackInEveryOutput) {
     // The widths give "l" none: the PDF's missing width, 0, sets the l's of a word on one place, as a viewer does.
     // An advance of -1 would draw each letter after one back over those before, and the line would end short.
