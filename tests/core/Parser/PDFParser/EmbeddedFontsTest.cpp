@@ -646,6 +646,27 @@ std::string withoutGlyphNames(std::string trueType) {
     throw std::runtime_error("no post table");
 }
 
+TEST(EmbeddedFonts, ADamagedCFFProgramOfACIDFontInAnEncodingOfItsCollectionCostsNoMoreThanItsText) {
+    // The library steps over a first byte that is not the CFF version, as some producers put a blank there.
+    test::PdfPageFile pdf;
+    const int program = pdf.addStream("/Subtype /CIDFontType0C", "a program");
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /90ms-RKSJ-H /DescendantFonts [<< /Type "
+        "/Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) "
+        "/Supplement 2 >> /FontDescriptor " +
+        descriptor(pdf, "Ryumin-Light", "/FontFile3 " + std::to_string(program) + " 0 R") + " 0 R >>] >>");
+    const std::string input =
+        pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 24 Tf 10 100 Td <8240824182428243> Tj ET");
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4"}, {"-ASCII"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "damaged.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_EQ(converter.outputs().size(), 1U);
+    }
+}
+
 TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatItHasNoUnicode) {
     const std::string program = withoutGlyphNames(extFont("LiberationSerif-Italic.ttf"));
     const std::string input =
