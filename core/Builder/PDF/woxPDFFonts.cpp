@@ -431,9 +431,9 @@ woxPDFOutputFont* woxPDFFonts::namedCIDFont(const woxTextObject& text, woxAFPFon
     std::optional<zpdf::CharacterCollection> collection = woxPDFNamedCIDFont::drawableCollectionOf(font);
     if (!collection || text.getCIDs().empty()) return nullptr;
     std::string name = orEmpty(font.getFontTypeFaceName());
-    // The composite font's name ends in that of its encoding, which the output names apart.
-    for (const std::string_view encoding : {"-Identity-H", "-Identity-V"}) {
-        if (name.ends_with(encoding)) name.resize(name.size() - encoding.size());
+    // The composite font's name ends in that of the input's encoding, which the output replaces.
+    if (const std::string encoding = "-" + std::string(orEmpty(font.getEncoding())); name.ends_with(encoding)) {
+        name.resize(name.size() - encoding.size());
     }
     const std::string key = "named|" + name + "|" + orEmpty(font.getName());
     if (woxPDFOutputFont* known = find(key)) return known;

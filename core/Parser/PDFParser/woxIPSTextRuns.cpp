@@ -39,6 +39,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
+#include "pdfext/woxCollectionFaces.h"
 
 namespace {
 
@@ -266,6 +267,10 @@ bool woxIPSTextRuns::chkFontHandled(GfxFont* font) {
         const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
         const char* name = collection ? collection->c_str() : "";
         if (equalsIgnoringCase(name, "Adobe-UCS") || equalsIgnoringCase(name, "Adobe-Identity")) return true;
+        // The library reads the character ids of a collection of Chinese, Japanese or Korean by any of its maps and
+        // gives their Unicode values; a font without a program is drawn by those ids alone.
+        Ref program;
+        if (woxCollectionFaces::languageOf(*font) && !font->getEmbeddedFontID(&program)) return true;
         return isCIDIdentityEncoding(fonts_.factsOf(font).cMapName.c_str());
     }
     default: return false;

@@ -85,28 +85,23 @@ TEST(CollectionFonts, ShowTheirCharactersAsTheInputDoesOnEveryRoad) {
         const test::GreyPage original = greyPageOf(inputPath);
         ASSERT_THAT(textOf(inputPath), HasSubstr("あいうえお"));
 
-        const struct {
-            std::vector<std::string> road;
-            int status;  ///< 2 where the characters become part of an image and their words are lost.
-        } roads[] = {
-            {{"-PDF"}, identity ? 0 : 2},    {{"-c"}, identity ? 0 : 2}, {{"-PDFA"}, identity ? 0 : 2},
-            {{"-TIFF", "-G4", "-pr:72"}, 0}, {{"-PNG", "-pr:72"}, 0},
-        };
-        for (const auto& [road, status] : roads) {
+        const std::vector<std::vector<std::string>> roads = {
+            {"-PDF"}, {"-c"}, {"-PDFA"}, {"-TIFF", "-G4", "-pr:72"}, {"-PNG", "-pr:72"}};
+        for (const std::vector<std::string>& road : roads) {
             SCOPED_TRACE(road.front());
             const test::Converter converter;
             const test::ProcessResult result = converter.convert(input, road, "japanese.pdf");
-            EXPECT_EQ(result.status, status) << result.out << result.err;
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
             ASSERT_EQ(converter.outputs().size(), 1U);
             // Boxes, or Latin glyphs, in the characters' place would match far less. PDF/A, which embeds every font,
             // draws them as an image, with their words in a layer of text over it.
             EXPECT_GE(test::inkScore(greyPageOf(converter.onlyOutput()), original), 0.95);
             const bool pdf = converter.onlyOutput().ends_with(".pdf");
-            if (pdf && identity) {
+            if (pdf) {
                 EXPECT_THAT(textOf(converter.onlyOutput()), AllOf(HasSubstr("ABC"), HasSubstr("あいうえお")));
             }
             if (road.front() == "-PDFA") EXPECT_EQ(test::pdfA1bFindings(converter.onlyOutput()), "");
-            if (road.front() == "-PDF" && identity) {
+            if (road.front() == "-PDF") {
                 // Named with its collection, so that a reader draws its characters as it did the input's.
                 const std::string fonts = test::outputOf({"pdffonts", converter.onlyOutput()});
                 EXPECT_THAT(fonts, ContainsRegex("Ryumin-Light +CID Type 0 +Identity-H +no"));
@@ -127,16 +122,19 @@ TEST(CollectionFonts, ShowTheirCharactersAsTheInputDoesOnEveryRoad) {
 }
 
 TEST(CollectionFonts, GiveTheirCharactersToTheRoadsOfTextOrSayThatTheyCannot) {
-    const std::string input = pageOfJapanese(true);
-    const test::Converter html;
-    ASSERT_EQ(html.convert(input, {"-of:HTML"}, "japanese.pdf").status, 0);
-    EXPECT_THAT(test::readFile(html.onlyOutput()), AllOf(HasSubstr(">ABC<"), HasSubstr(">あいうえお<")));
-    // Its one code page has none of them.
-    const test::Converter ascii;
-    const test::ProcessResult result = ascii.convert(input, {"-ASCII"}, "japanese.pdf");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_THAT(result.out + result.err, HasSubstr("no character U+3042"));
-    EXPECT_THAT(test::readFile(ascii.onlyOutput()), HasSubstr("ABC"));
+    for (const bool identity : {true, false}) {
+        SCOPED_TRACE(identity ? "Identity-H" : "EUC-H");
+        const std::string input = pageOfJapanese(identity);
+        const test::Converter html;
+        ASSERT_EQ(html.convert(input, {"-of:HTML"}, "japanese.pdf").status, 0);
+        EXPECT_THAT(test::readFile(html.onlyOutput()), AllOf(HasSubstr(">ABC<"), HasSubstr(">あいうえお<")));
+        // Its one code page has none of them.
+        const test::Converter ascii;
+        const test::ProcessResult result = ascii.convert(input, {"-ASCII"}, "japanese.pdf");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_THAT(result.out + result.err, HasSubstr("no character U+3042"));
+        EXPECT_THAT(test::readFile(ascii.onlyOutput()), HasSubstr("ABC"));
+    }
 }
 
 TEST(CollectionFonts, WithoutAFaceOfTheLanguageAreSaidToShowAsBoxes) {
