@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Base/woxColorSpace.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
@@ -489,16 +490,10 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     const RasterLayout& layout = composite.layout();
     const _woxFloatPoint position{static_cast<float>(std::max(static_cast<int>(placed.x), 0)),
                                   static_cast<float>(std::max(static_cast<int>(placed.y), 0))};
-    const ImageFields fields{name,
-                             placed.orientation,
-                             position,
-                             placed.presentedWidth,
-                             placed.presentedHeight,
-                             composite.dibWidth(),
-                             compositeHeight,
-                             layout.bitsPerPixel,
-                             placed.space,
-                             placed.fill};
+    const ImageFields fields{name, placed.orientation, position, placed.presentedWidth, placed.presentedHeight,
+                             composite.dibWidth(), compositeHeight, layout.bitsPerPixel,
+                             // A one-bit composite inks in black, whatever colour the state would fill with.
+                             woxColorSpace::RGB, woxRGB{}.pack()};
     auto made = newImageObject(fields, std::move(*dib));
     // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
     made->setPhotometric(layout.bitsPerPixel >= 24 ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero);

@@ -211,5 +211,55 @@ TEST(ImageMasksRoad, AnImageShowsOnlyWhereItsExplicitMaskPaints) {
     }
 }
 
+// A one-bit image has black and white of its own: the fill colour, here white over white paper, is not its ink,
+// whether it is drawn as it stands or composited with a mask over what lies beneath it.
+TEST(ImageMasksRoad, AOneBitImageInksInItsOwnColourNotTheFillColour) {
+    std::string opacities;
+    for (uint8_t row : kShape) {
+        for (int bit = 7; bit >= 0; --bit) opacities += static_cast<char>((row >> bit) & 1 ? 255 : 0);
+    }
+    const std::string mask = "/Type /XObject /Subtype /Image /Width 8 /Height 8 ";
+    struct Case {
+        const char* name;
+        std::string image;  ///< Entries of the image dictionary beyond its size and space, and its samples.
+        std::string samples;
+        std::string mask;  ///< The mask's dictionary and samples, where it has one.
+        std::string maskSamples;
+    };
+    const Case cases[] = {
+        {"alone", "", rowsOf(false), "", ""},
+        {"with a soft mask", " /SMask 5 0 R", std::string(8, '\0'),
+         mask + "/ColorSpace /DeviceGray /BitsPerComponent 8", opacities},
+        {"with an explicit mask", " /Mask 5 0 R", std::string(8, '\0'), mask + "/ImageMask true", rowsOf(true)},
+    };
+    // HTML leaves area fills out, so there the white fill colour is only set, and nothing lies beneath the image.
+    const auto pageOf = [](const Case& c, bool fillBeneath) {
+        const std::string content =
+            std::string(fillBeneath ? "1 1 1 rg 0 0 612 792 re f" : "1 1 1 rg") + " q 144 0 0 144 72 576 cm /Im0 Do Q";
+        PdfText pdf =
+            PdfText::letterPage(c.mask.empty() ? "/XObject << /Im0 5 0 R >>" : "/XObject << /Im0 6 0 R >>", content);
+        if (!c.mask.empty()) pdf.addStream(c.mask, c.maskSamples);
+        pdf.addStream(
+            "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 1" + c.image,
+            c.samples);
+        return pdf.text();
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "input.pdf", pageOf(c, true));
+        const std::string wanted = inkedSamples(greyPdfPageOf(dir / "input.pdf"), true);
+        ASSERT_THAT(wanted, testing::AllOf(testing::HasSubstr("X"), testing::HasSubstr("."))) << wanted;
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(road.name);
+            const std::string input = pageOf(c, road.readBack != Road::ReadBack::HtmlPicture);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test
