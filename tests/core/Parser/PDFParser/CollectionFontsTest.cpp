@@ -86,7 +86,8 @@ TEST(CollectionFonts, ShowTheirCharactersAsTheInputDoesOnEveryRoad) {
         ASSERT_THAT(textOf(inputPath), HasSubstr("あいうえお"));
 
         const std::vector<std::vector<std::string>> roads = {
-            {"-PDF"}, {"-c"}, {"-PDFA"}, {"-TIFF", "-G4", "-pr:72"}, {"-PNG", "-pr:72"}};
+            {"-PDF"},          {"-c"}, {"-PDFA"}, {"-TIFF", "-G4", "-pr:72"}, {"-TIFF", "-G4", "-pr:72", "-nco"},
+            {"-PNG", "-pr:72"}};
         for (const std::vector<std::string>& road : roads) {
             SCOPED_TRACE(road.front());
             const test::Converter converter;
