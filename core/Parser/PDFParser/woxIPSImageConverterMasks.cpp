@@ -314,8 +314,8 @@ public:
           width_(width) {}
 
     const RasterLayout& layout() const { return layout_; }
-    /// The width that the bitmap states: one-bit rows fill whole bytes.
-    int dibWidth() const { return layout_.raster == Raster::Mono1 ? (width_ + 7) / 8 * 8 : width_; }
+    /// The width that the bitmap states: the image's own, also where one-bit rows end inside a byte.
+    int dibWidth() const { return width_; }
     size_t rowBytes() const { return compositeRowBytes(layout_, width_); }
     size_t paletteBytes() const { return static_cast<size_t>(layout_.paletteEntries) * 4; }
 
