@@ -29,11 +29,11 @@ bool isBlack(int x, int y) {
     return x == kWidth - 1 || (x + 2 * y) % 4 == 0;
 }
 
-/// The samples, by rows, as '#' for black and '.' for white.
-std::string picture() {
+/// The samples, by rows, as '#' for black and '.' for white; the first `cut` columns, off the page, as white.
+std::string picture(int cut = 0) {
     std::string shown;
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) shown += isBlack(x, y) ? '#' : '.';
+        for (int x = 0; x < kWidth; ++x) shown += x >= cut && isBlack(x, y) ? '#' : '.';
         shown += '\n';
     }
     return shown;
@@ -92,10 +92,10 @@ const char* nameOf(Kind kind) {
 }
 
 /// A letter page that draws the image, in dark blue where it is a stencil, as an image of the resources or one
-/// written in the content.
-std::string pageDrawing(const Coding& coding, Kind kind, bool inlineImage) {
+/// written in the content, with its left edge at `left` points.
+std::string pageDrawing(const Coding& coding, Kind kind, bool inlineImage, int left = kCorner) {
     const std::string place = "q 0 0 0.4 rg " + std::to_string(kSide * kWidth) + " 0 0 " +
-                              std::to_string(kSide * kHeight) + " " + std::to_string(kCorner) + " " +
+                              std::to_string(kSide * kHeight) + " " + std::to_string(left) + " " +
                               std::to_string(792 - kCorner - kSide * kHeight) + " cm ";
     const std::string size =
         " " + std::to_string(kWidth) + " /" + (inlineImage ? "H " : "Height ") + std::to_string(kHeight);
@@ -104,8 +104,8 @@ std::string pageDrawing(const Coding& coding, Kind kind, bool inlineImage) {
                                 : inlineImage         ? " /CS /G /BPC " + bits
                                                       : " /ColorSpace /DeviceGray /BitsPerComponent " + bits;
     if (inlineImage) {
-        return PdfText::letterPage("", place + "BI /W" + size + samples + coding.filter + " ID " + coding.data +
-                                           "\nEI Q")
+        return PdfText::letterPage("",
+                                   place + "BI /W" + size + samples + coding.filter + " ID " + coding.data + "\nEI Q")
             .text();
     }
     PdfText pdf = PdfText::letterPage("/XObject << /I0 5 0 R >>", place + "/I0 Do Q");
@@ -118,13 +118,13 @@ std::string pageDrawing(const Coding& coding, Kind kind, bool inlineImage) {
     return pdf.text();
 }
 
-/// The samples as a page shows them, read at their centres: on a page at 72 pixels to the inch, or in a picture of
-/// the image alone.
-std::string shownSamples(const GreyPage& page, bool wholePage) {
+/// The samples as a page shows them, read at their centres: on a page at 72 pixels to the inch, where the image's
+/// left edge is at `left`, or in a picture of the image alone.
+std::string shownSamples(const GreyPage& page, bool wholePage, int left = kCorner) {
     std::string shown;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const bool ink = wholePage ? page.isInk(kCorner + kSide * x + kSide / 2, kCorner + kSide * y + kSide / 2)
+            const bool ink = wholePage ? page.isInk(left + kSide * x + kSide / 2, kCorner + kSide * y + kSide / 2)
                                        : page.isInk((2 * x + 1) * page.width() / (2 * kWidth),
                                                     (2 * y + 1) * page.height() / (2 * kHeight));
             shown += ink ? '#' : '.';
@@ -142,10 +142,10 @@ struct Road {
     const char* settings = "";
 };
 
-std::string shownBy(const Converter& converter, Road::ReadBack readBack) {
+std::string shownBy(const Converter& converter, Road::ReadBack readBack, int left = kCorner) {
     switch (readBack) {
-    case Road::ReadBack::Pdf: return shownSamples(greyPdfPageOf(converter.onlyOutput()), true);
-    case Road::ReadBack::Picture: return shownSamples(greyPictureOf(converter.onlyOutput()), true);
+    case Road::ReadBack::Pdf: return shownSamples(greyPdfPageOf(converter.onlyOutput()), true, left);
+    case Road::ReadBack::Picture: return shownSamples(greyPictureOf(converter.onlyOutput()), true, left);
     case Road::ReadBack::HtmlPicture:
         for (const std::string& file : converter.outputs()) {
             if (file.ends_with(".png")) return shownSamples(greyPictureOf(converter.outputPath(file)), false);
@@ -159,15 +159,24 @@ std::string shownBy(const Converter& converter, Road::ReadBack readBack) {
     Converter reader;
     const ProcessResult read = reader.run(arguments);
     if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return shownSamples(greyPdfPageOf(reader.onlyOutput()), true);
+    return shownSamples(greyPdfPageOf(reader.onlyOutput()), true, left);
+}
+
+const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
+                       {"PDF by fixed rules", {"-PDF"}, Road::ReadBack::Pdf, "ImageProcessFlags=off"},
+                       {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
+                       {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
+                       {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
+
+ProcessResult convertOn(const Road& road, const std::string& input, const Converter& converter) {
+    std::vector<std::string> options = road.options;
+    if (*road.settings) {
+        options.push_back("-if:" + converter.dir.write("run.ini", std::string("[Settings]\n") + road.settings));
+    }
+    return converter.convert(input, options, "input.pdf");
 }
 
 TEST(OddWidthImagesRoad, EveryDepthCodingAndKindShowsItsSamplesWhereTheInputShowsThem) {
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
-                          {"PDF by fixed rules", {"-PDF"}, Road::ReadBack::Pdf, "ImageProcessFlags=off"},
-                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
-                          {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
     TempDir dir;
     for (const Coding& coding : codings(dir)) {
         for (Kind kind : {Kind::Image, Kind::Stencil, Kind::SoftMasked}) {
@@ -178,18 +187,38 @@ TEST(OddWidthImagesRoad, EveryDepthCodingAndKindShowsItsSamplesWhereTheInputShow
                 const std::string input = pageDrawing(coding, kind, inlineImage);
                 writeFile(dir / "input.pdf", input);
                 ASSERT_EQ(shownSamples(greyPdfPageOf(dir / "input.pdf"), true), picture());
-                for (const Road& road : roads) {
+                for (const Road& road : kRoads) {
                     SCOPED_TRACE(road.name);
-                    Converter converter;
-                    std::vector<std::string> options = road.options;
-                    if (*road.settings) {
-                        options.push_back("-if:" + converter.dir.write("run.ini", std::string("[Settings]\n") +
-                                                                                      road.settings));
-                    }
-                    const ProcessResult result = converter.convert(input, options, "input.pdf");
+                    const Converter converter;
+                    const ProcessResult result = convertOn(road, input, converter);
                     ASSERT_EQ(result.status, 0) << result.out << result.err;
                     EXPECT_EQ(shownBy(converter, road.readBack), picture());
                 }
+            }
+        }
+    }
+}
+
+// The part of an image left of the page is cut off before the outputs see it: what remains keeps its own width.
+TEST(OddWidthImagesRoad, AnImageCutAtTheLeftEdgeOfThePageShowsTheRestOfItsSamplesInPlace) {
+    // Two samples off the page leave eleven, which end inside a byte at one bit a sample and at four.
+    constexpr int kCut = 2;
+    constexpr int kLeft = -kCut * kSide;
+    for (int bits : {1, 4}) {
+        for (bool inlineImage : {false, true}) {
+            SCOPED_TRACE(std::to_string(bits) + (inlineImage ? " bits, inline" : " bits, XObject"));
+            const std::string input = pageDrawing({"rows", bits, "", rowsOf(bits)}, Kind::Image, inlineImage, kLeft);
+            TempDir dir;
+            writeFile(dir / "input.pdf", input);
+            ASSERT_EQ(shownSamples(greyPdfPageOf(dir / "input.pdf"), true, kLeft), picture(kCut));
+            for (const Road& road : kRoads) {
+                // A picture file of the image alone does not show where the page cuts it.
+                if (road.readBack == Road::ReadBack::HtmlPicture) continue;
+                SCOPED_TRACE(road.name);
+                const Converter converter;
+                const ProcessResult result = convertOn(road, input, converter);
+                ASSERT_EQ(result.status, 0) << result.out << result.err;
+                EXPECT_EQ(shownBy(converter, road.readBack, kLeft), picture(kCut));
             }
         }
     }
