@@ -500,6 +500,7 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
                              placed.fill};
     auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
+    image->setInterpolated(pdfimage::interpolatesOf(dict));
     // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
     const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);

@@ -472,6 +472,7 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
                              placed.space,
                              placed.fill};
     auto made = newImageObject(fields, std::move(*dib));
+    made->setInterpolated(pdfimage::interpolatesOf(dict));
     // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
     made->setPhotometric(layout.bitsPerPixel >= 24 ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero);
     // The composite is not what the encoded bytes show, and no output would apply the mask to them.
