@@ -34,8 +34,9 @@ std::string withImage(const std::string& dict, const std::string& data, const st
 
 std::vector<Drawn> drawings() {
     const std::string ramp = "/Width 6 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8";
-    const std::string opaque = "/Type /XObject /Subtype /Image /Width 6 /Height 2 /ColorSpace /DeviceGray "
-                               "/BitsPerComponent 8";
+    const std::string opaque =
+        "/Type /XObject /Subtype /Image /Width 6 /Height 2 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8";
     return {
         {"an image", withImage(ramp + " /Interpolate true", kRows), true},
         {"an image in the content",

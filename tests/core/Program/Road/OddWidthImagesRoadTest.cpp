@@ -17,44 +17,49 @@
 namespace test {
 namespace {
 
-/// A width that leaves pad bits at one, two and four bits a sample.
-constexpr int kWidth = 13;
 constexpr int kHeight = 5;
 /// Each sample is drawn as a square of this many points, an inch from the top left corner of the page.
 constexpr int kSide = 10;
 constexpr int kCorner = 72;
 
-/// Diagonal stripes and a black last column, so that a column squeezed or shifted by a fraction of the width shows.
-bool isBlack(int x, int y) {
-    return x == kWidth - 1 || (x + 2 * y) % 4 == 0;
-}
+/// The samples of an image: diagonal stripes and a black last column, so that a column squeezed or shifted by a
+/// fraction of the width shows.
+struct Shape {
+    int width;
 
-/// The samples, by rows, as '#' for black and '.' for white; the first `cut` columns, off the page, as white.
-std::string picture(int cut = 0) {
-    std::string shown;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) shown += x >= cut && isBlack(x, y) ? '#' : '.';
-        shown += '\n';
-    }
-    return shown;
-}
+    bool isBlack(int x, int y) const { return x == width - 1 || (x + 2 * y) % 4 == 0; }
 
-/// Rows of samples of `bits` each, padded to whole bytes: 0 for black and the highest value for white, or, with
-/// `setForBlack`, a set bit for black as a PBM file has it.
-std::string rowsOf(int bits, bool setForBlack = false) {
-    std::string rows;
-    const int white = (1 << bits) - 1;
-    for (int y = 0; y < kHeight; ++y) {
-        std::string row((kWidth * bits + 7) / 8, '\0');
-        for (int x = 0; x < kWidth; ++x) {
-            const int sample = isBlack(x, y) == setForBlack ? white : 0;
-            const int bit = x * bits;
-            row[bit / 8] = static_cast<char>(row[bit / 8] | sample << (8 - bits - bit % 8));
+    /// By rows, as '#' for black and '.' for white; the first `cut` columns, off the page, as white.
+    std::string shown(int cut = 0) const {
+        std::string shown;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < width; ++x) shown += x >= cut && isBlack(x, y) ? '#' : '.';
+            shown += '\n';
         }
-        rows += row;
+        return shown;
     }
-    return rows;
-}
+
+    /// Rows of samples of `bits` each, padded to whole bytes: 0 for black and the highest value for white, or, with
+    /// `setForBlack`, a set bit for black as a PBM file has it.
+    std::string rowsOf(int bits, bool setForBlack = false) const {
+        std::string rows;
+        const int white = (1 << bits) - 1;
+        for (int y = 0; y < kHeight; ++y) {
+            std::string row((width * bits + 7) / 8, '\0');
+            for (int x = 0; x < width; ++x) {
+                const int sample = isBlack(x, y) == setForBlack ? white : 0;
+                const int bit = x * bits;
+                row[bit / 8] = static_cast<char>(row[bit / 8] | sample << (8 - bits - bit % 8));
+            }
+            rows += row;
+        }
+        return rows;
+    }
+};
+
+/// Widths that leave pad bits at one, two and four bits a sample, and at one and two as a bar code of the PDF
+/// readers' tests has them.
+constexpr Shape kShapes[] = {{13}, {46}};
 
 struct Coding {
     std::string name;
@@ -65,18 +70,18 @@ struct Coding {
     bool inContentToo = true;
 };
 
-std::vector<Coding> codings(const TempDir& dir) {
-    const std::string g4 = groupFourOf(dir, kWidth, kHeight, rowsOf(1, true));
-    const std::string fax = "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns " + std::to_string(kWidth) +
+std::vector<Coding> codings(const TempDir& dir, const Shape& shape) {
+    const std::string g4 = groupFourOf(dir, shape.width, kHeight, shape.rowsOf(1, true));
+    const std::string fax = "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns " + std::to_string(shape.width) +
                             " /Rows " + std::to_string(kHeight) + " >>";
     std::vector<Coding> all;
     for (int bits : {1, 2, 4}) {
         const std::string depth = std::to_string(bits) + " bit";
-        all.push_back({depth + " rows", bits, "", rowsOf(bits)});
-        all.push_back({depth + " Flate", bits, "/Filter /FlateDecode", deflated(rowsOf(bits))});
+        all.push_back({depth + " rows", bits, "", shape.rowsOf(bits)});
+        all.push_back({depth + " Flate", bits, "/Filter /FlateDecode", deflated(shape.rowsOf(bits))});
     }
     all.push_back({"1 bit G4", 1, fax, g4});
-    all.push_back({"1 bit JBIG2", 1, "/Filter /JBIG2Decode", jbig2Of(g4, kWidth, kHeight), false});
+    all.push_back({"1 bit JBIG2", 1, "/Filter /JBIG2Decode", jbig2Of(g4, shape.width, kHeight), false});
     return all;
 }
 
@@ -93,12 +98,12 @@ const char* nameOf(Kind kind) {
 
 /// A letter page that draws the image, in dark blue where it is a stencil, as an image of the resources or one
 /// written in the content, with its left edge at `left` points.
-std::string pageDrawing(const Coding& coding, Kind kind, bool inlineImage, int left = kCorner) {
-    const std::string place = "q 0 0 0.4 rg " + std::to_string(kSide * kWidth) + " 0 0 " +
+std::string pageDrawing(const Shape& shape, const Coding& coding, Kind kind, bool inlineImage, int left = kCorner) {
+    const std::string place = "q 0 0 0.4 rg " + std::to_string(kSide * shape.width) + " 0 0 " +
                               std::to_string(kSide * kHeight) + " " + std::to_string(left) + " " +
                               std::to_string(792 - kCorner - kSide * kHeight) + " cm ";
     const std::string size =
-        " " + std::to_string(kWidth) + " /" + (inlineImage ? "H " : "Height ") + std::to_string(kHeight);
+        " " + std::to_string(shape.width) + " /" + (inlineImage ? "H " : "Height ") + std::to_string(kHeight);
     const std::string bits = std::to_string(coding.bits) + " ";
     const std::string samples = kind == Kind::Stencil ? (inlineImage ? " /IM true " : " /ImageMask true ")
                                 : inlineImage         ? " /CS /G /BPC " + bits
@@ -113,19 +118,19 @@ std::string pageDrawing(const Coding& coding, Kind kind, bool inlineImage, int l
     pdf.addStream("/Type /XObject /Subtype /Image /Width" + size + samples + softMask + coding.filter, coding.data);
     if (kind == Kind::SoftMasked) {
         pdf.addStream("/Type /XObject /Subtype /Image /Width" + size + " /ColorSpace /DeviceGray /BitsPerComponent 8",
-                      std::string(kWidth * kHeight, '\xFF'));
+                      std::string(static_cast<size_t>(shape.width) * kHeight, '\xFF'));
     }
     return pdf.text();
 }
 
 /// The samples as a page shows them, read at their centres: on a page at 72 pixels to the inch, where the image's
 /// left edge is at `left`, or in a picture of the image alone.
-std::string shownSamples(const GreyPage& page, bool wholePage, int left = kCorner) {
+std::string shownSamples(const GreyPage& page, const Shape& shape, bool wholePage, int left = kCorner) {
     std::string shown;
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < shape.width; ++x) {
             const bool ink = wholePage ? page.isInk(left + kSide * x + kSide / 2, kCorner + kSide * y + kSide / 2)
-                                       : page.isInk((2 * x + 1) * page.width() / (2 * kWidth),
+                                       : page.isInk((2 * x + 1) * page.width() / (2 * shape.width),
                                                     (2 * y + 1) * page.height() / (2 * kHeight));
             shown += ink ? '#' : '.';
         }
@@ -142,13 +147,13 @@ struct Road {
     const char* settings = "";
 };
 
-std::string shownBy(const Converter& converter, Road::ReadBack readBack, int left = kCorner) {
+std::string shownBy(const Converter& converter, Road::ReadBack readBack, const Shape& shape, int left = kCorner) {
     switch (readBack) {
-    case Road::ReadBack::Pdf: return shownSamples(greyPdfPageOf(converter.onlyOutput()), true, left);
-    case Road::ReadBack::Picture: return shownSamples(greyPictureOf(converter.onlyOutput()), true, left);
+    case Road::ReadBack::Pdf: return shownSamples(greyPdfPageOf(converter.onlyOutput()), shape, true, left);
+    case Road::ReadBack::Picture: return shownSamples(greyPictureOf(converter.onlyOutput()), shape, true, left);
     case Road::ReadBack::HtmlPicture:
         for (const std::string& file : converter.outputs()) {
-            if (file.ends_with(".png")) return shownSamples(greyPictureOf(converter.outputPath(file)), false);
+            if (file.ends_with(".png")) return shownSamples(greyPictureOf(converter.outputPath(file)), shape, false);
         }
         throw std::runtime_error("the HTML page has no picture");
     case Road::ReadBack::Afp: break;
@@ -159,13 +164,14 @@ std::string shownBy(const Converter& converter, Road::ReadBack readBack, int lef
     Converter reader;
     const ProcessResult read = reader.run(arguments);
     if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return shownSamples(greyPdfPageOf(reader.onlyOutput()), true, left);
+    return shownSamples(greyPdfPageOf(reader.onlyOutput()), shape, true, left);
 }
 
 const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
                        {"PDF by fixed rules", {"-PDF"}, Road::ReadBack::Pdf, "ImageProcessFlags=off"},
                        {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
                        {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
+                       {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture},
                        {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
 
 ProcessResult convertOn(const Road& road, const std::string& input, const Converter& converter) {
@@ -176,23 +182,26 @@ ProcessResult convertOn(const Road& road, const std::string& input, const Conver
     return converter.convert(input, options, "input.pdf");
 }
 
-TEST(OddWidthImagesRoad, EveryDepthCodingAndKindShowsItsSamplesWhereTheInputShowsThem) {
+TEST(OddWidthImagesRoad, EveryWidthDepthCodingAndKindShowsItsSamplesWhereTheInputShowsThem) {
     TempDir dir;
-    for (const Coding& coding : codings(dir)) {
-        for (Kind kind : {Kind::Image, Kind::Stencil, Kind::SoftMasked}) {
-            if (kind == Kind::Stencil && coding.bits != 1) continue;
-            for (bool inlineImage : {false, true}) {
-                if (inlineImage && (!coding.inContentToo || kind == Kind::SoftMasked)) continue;
-                SCOPED_TRACE(coding.name + nameOf(kind) + (inlineImage ? ", inline" : ", XObject"));
-                const std::string input = pageDrawing(coding, kind, inlineImage);
-                writeFile(dir / "input.pdf", input);
-                ASSERT_EQ(shownSamples(greyPdfPageOf(dir / "input.pdf"), true), picture());
-                for (const Road& road : kRoads) {
-                    SCOPED_TRACE(road.name);
-                    const Converter converter;
-                    const ProcessResult result = convertOn(road, input, converter);
-                    ASSERT_EQ(result.status, 0) << result.out << result.err;
-                    EXPECT_EQ(shownBy(converter, road.readBack), picture());
+    for (const Shape& shape : kShapes) {
+        for (const Coding& coding : codings(dir, shape)) {
+            for (Kind kind : {Kind::Image, Kind::Stencil, Kind::SoftMasked}) {
+                if (kind == Kind::Stencil && coding.bits != 1) continue;
+                for (bool inlineImage : {false, true}) {
+                    if (inlineImage && (!coding.inContentToo || kind == Kind::SoftMasked)) continue;
+                    SCOPED_TRACE(std::to_string(shape.width) + " wide, " + coding.name + nameOf(kind) +
+                                 (inlineImage ? ", inline" : ", XObject"));
+                    const std::string input = pageDrawing(shape, coding, kind, inlineImage);
+                    writeFile(dir / "input.pdf", input);
+                    ASSERT_EQ(shownSamples(greyPdfPageOf(dir / "input.pdf"), shape, true), shape.shown());
+                    for (const Road& road : kRoads) {
+                        SCOPED_TRACE(road.name);
+                        const Converter converter;
+                        const ProcessResult result = convertOn(road, input, converter);
+                        ASSERT_EQ(result.status, 0) << result.out << result.err;
+                        EXPECT_EQ(shownBy(converter, road.readBack, shape), shape.shown());
+                    }
                 }
             }
         }
@@ -204,13 +213,15 @@ TEST(OddWidthImagesRoad, AnImageCutAtTheLeftEdgeOfThePageShowsTheRestOfItsSample
     // Two samples off the page leave eleven, which end inside a byte at one bit a sample and at four.
     constexpr int kCut = 2;
     constexpr int kLeft = -kCut * kSide;
+    const Shape& shape = kShapes[0];
     for (int bits : {1, 4}) {
         for (bool inlineImage : {false, true}) {
             SCOPED_TRACE(std::to_string(bits) + (inlineImage ? " bits, inline" : " bits, XObject"));
-            const std::string input = pageDrawing({"rows", bits, "", rowsOf(bits)}, Kind::Image, inlineImage, kLeft);
+            const std::string input =
+                pageDrawing(shape, {"rows", bits, "", shape.rowsOf(bits)}, Kind::Image, inlineImage, kLeft);
             TempDir dir;
             writeFile(dir / "input.pdf", input);
-            ASSERT_EQ(shownSamples(greyPdfPageOf(dir / "input.pdf"), true, kLeft), picture(kCut));
+            ASSERT_EQ(shownSamples(greyPdfPageOf(dir / "input.pdf"), shape, true, kLeft), shape.shown(kCut));
             for (const Road& road : kRoads) {
                 // A picture file of the image alone does not show where the page cuts it.
                 if (road.readBack == Road::ReadBack::HtmlPicture) continue;
@@ -218,7 +229,7 @@ TEST(OddWidthImagesRoad, AnImageCutAtTheLeftEdgeOfThePageShowsTheRestOfItsSample
                 const Converter converter;
                 const ProcessResult result = convertOn(road, input, converter);
                 ASSERT_EQ(result.status, 0) << result.out << result.err;
-                EXPECT_EQ(shownBy(converter, road.readBack, kLeft), picture(kCut));
+                EXPECT_EQ(shownBy(converter, road.readBack, shape, kLeft), shape.shown(kCut));
             }
         }
     }
