@@ -203,6 +203,11 @@ void stencilTable(_woxRGBQuad* palette, woxGraphicObject::woxColorSpace space, u
     palette[1].red = static_cast<uint8_t>(rgb);
 }
 
+/// A table entry as the model packs an RGB colour: red in the lowest byte.
+unsigned long packedRGB(const _woxRGBQuad& entry) {
+    return entry.red | static_cast<unsigned long>(entry.green) << 8 | static_cast<unsigned long>(entry.blue) << 16;
+}
+
 /// Turns a two-entry table that does not begin with white, unless the decode is inverted; whether it was turned.
 bool turnToWhiteFirst(_woxRGBQuad* palette, bool invert) {
     if (invert || (palette[0].blue == 255 && palette[0].green == 255 && palette[0].red == 255)) return false;
@@ -479,6 +484,9 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     }
     const Decoded decoded = decodeRows(str, objectId, colorMap, width, *bitmap);
     if (layout.kind == RowKind::Packed1) finishOneBitRows(*bitmap, complement);
+    // A stencil paints its set bits in the fill colour; a picture shows its own colour there, whatever the fill.
+    const auto [inkSpace, ink] = colorMap ? std::pair(woxColorSpace::RGB, packedRGB(bitmap->palette()[1]))
+                                          : std::pair(placed.space, placed.fill);
     if (decoded.partial && logsInfo()) {
         device_.getLogStreamReference()->logInfo(
             "Warning! PDF Page %d: Image %s: Incorrect image data found, decoded partially.",
@@ -496,8 +504,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
                              layout.width,
                              height,
                              layout.bitsPerPixel,
-                             placed.space,
-                             placed.fill};
+                             inkSpace,
+                             ink};
     auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
     image->setInterpolated(pdfimage::interpolatesOf(dict));

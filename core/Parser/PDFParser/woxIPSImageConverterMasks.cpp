@@ -461,16 +461,10 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     const RasterLayout& layout = composite.layout();
     const _woxFloatPoint position{static_cast<float>(std::max(static_cast<int>(placed.x), 0)),
                                   static_cast<float>(std::max(static_cast<int>(placed.y), 0))};
-    const ImageFields fields{name,
-                             placed.orientation,
-                             position,
-                             placed.presentedWidth,
-                             placed.presentedHeight,
-                             composite.dibWidth(),
-                             height,
-                             layout.bitsPerPixel,
-                             placed.space,
-                             placed.fill};
+    const ImageFields fields{name, placed.orientation, position, placed.presentedWidth, placed.presentedHeight,
+                             composite.dibWidth(), height, layout.bitsPerPixel,
+                             // A one-bit composite is a picture, dithered to black on white, not painted in the fill.
+                             woxColorSpace::RGB, 0};
     auto made = newImageObject(fields, std::move(*dib));
     made->setInterpolated(pdfimage::interpolatesOf(dict));
     // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
