@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Base/woxColor.h"
+#include "core/Base/woxColorSpace.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
@@ -203,9 +204,9 @@ void stencilTable(_woxRGBQuad* palette, woxGraphicObject::woxColorSpace space, u
     palette[1].red = static_cast<uint8_t>(rgb);
 }
 
-/// A table entry as the model packs an RGB colour: red in the lowest byte.
-unsigned long packedRGB(const _woxRGBQuad& entry) {
-    return entry.red | static_cast<unsigned long>(entry.green) << 8 | static_cast<unsigned long>(entry.blue) << 16;
+/// The colour of the set bits of a one-bit image, from its turned table.
+unsigned long inkOf(const _woxRGBQuad* palette) {
+    return woxRGB{palette[1].red, palette[1].green, palette[1].blue}.pack();
 }
 
 /// Turns a two-entry table that does not begin with white, unless the decode is inverted; whether it was turned.
@@ -484,9 +485,6 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     }
     const Decoded decoded = decodeRows(str, objectId, colorMap, width, *bitmap);
     if (layout.kind == RowKind::Packed1) finishOneBitRows(*bitmap, complement);
-    // A stencil paints its set bits in the fill colour; a picture shows its own colour there, whatever the fill.
-    const auto [inkSpace, ink] = colorMap ? std::pair(woxColorSpace::RGB, packedRGB(bitmap->palette()[1]))
-                                          : std::pair(placed.space, placed.fill);
     if (decoded.partial && logsInfo()) {
         device_.getLogStreamReference()->logInfo(
             "Warning! PDF Page %d: Image %s: Incorrect image data found, decoded partially.",
@@ -496,6 +494,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     writeDebugDIB(formatText("_p%d_O%d_", static_cast<int>(page->getParseId()), objectId) + safeForFileName(name),
                   bitmap->dib);
 
+    // A stencil paints in the fill colour; an image of one bit inks in the colour of its own set bits.
+    const bool ownInk = colorMap && layout.kind == RowKind::Packed1;
     const ImageFields fields{name,
                              placed.orientation,
                              {0, 0},
@@ -504,8 +504,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
                              layout.width,
                              height,
                              layout.bitsPerPixel,
-                             inkSpace,
-                             ink};
+                             ownInk ? woxColorSpace::RGB : placed.space,
+                             ownInk ? inkOf(bitmap->palette()) : placed.fill};
     auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
     image->setInterpolated(pdfimage::interpolatesOf(dict));

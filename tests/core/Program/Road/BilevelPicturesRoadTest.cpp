@@ -72,11 +72,12 @@ TEST(BilevelPicturesRoad, AOneBitPictureShowsItsBlackWhateverTheFillColour) {
 // A soft-masked picture over another object is drawn by the renderer in a block of its own, which must not take the
 // picture for a drawing in the fill colour: here white, which would leave the page blank.
 TEST(BilevelPicturesRoad, AOneBitPictureWithASoftMaskOverAFillIsDrawnInItsOwnColour) {
-    PdfText pdf = PdfText::letterPage("/XObject << /I0 5 0 R >>",
-                                      "1 1 1 rg 0 0 612 792 re f q 144 0 0 72 72 648 cm /I0 Do Q");
-    pdf.addStream("/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 1 "
-                  "/SMask 6 0 R",
-                  std::string(16, '\0'));
+    PdfText pdf =
+        PdfText::letterPage("/XObject << /I0 5 0 R >>", "1 1 1 rg 0 0 612 792 re f q 144 0 0 72 72 648 cm /I0 Do Q");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 1 "
+        "/SMask 6 0 R",
+        std::string(16, '\0'));
     std::string mask;
     for (int y = 0; y < 8; ++y) mask += std::string(8, '\xFF') + std::string(8, '\0');
     pdf.addStream("/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8",
