@@ -69,6 +69,32 @@ TEST(BilevelPicturesRoad, AOneBitPictureShowsItsBlackWhateverTheFillColour) {
     }
 }
 
+// Two colours of a table, neither of them black or white, in the picture's own samples.
+TEST(BilevelPicturesRoad, AOneBitPictureOfAColourTableShowsItsColoursInColourOutput) {
+    PdfText pdf = PdfText::letterPage("/XObject << /I0 5 0 R >>", "q 144 0 0 72 72 648 cm /I0 Do Q");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 16 /Height 8 /BitsPerComponent 1 "
+        "/ColorSpace [/Indexed /DeviceRGB 1 <0000C0 FF8000>]",
+        kRows);
+    for (const char* settings : {"", "ImageProcessFlags=off"}) {
+        SCOPED_TRACE(*settings ? "by fixed rules" : "by the best compression");
+        const Converter converter;
+        std::vector<std::string> options = {"-PDF", "-c"};
+        if (*settings)
+            options.push_back("-if:" + converter.dir.write("run.ini", std::string("[Settings]\n") + settings));
+        const ProcessResult result = converter.convert(pdf.text(), options, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        // Samples of 0 are blue, samples of 1 orange.
+        const auto near = [](int red, int green, int blue) {
+            return testing::ElementsAre(testing::AllOf(testing::Ge(red - 30), testing::Le(red + 30)),
+                                        testing::AllOf(testing::Ge(green - 30), testing::Le(green + 30)),
+                                        testing::AllOf(testing::Ge(blue - 30), testing::Le(blue + 30)));
+        };
+        EXPECT_THAT(colourAt(converter.onlyOutput(), kLeft + 4, kTop + 36), near(0, 0, 192));
+        EXPECT_THAT(colourAt(converter.onlyOutput(), kLeft + 40, kTop + 36), near(255, 128, 0));
+    }
+}
+
 // A soft-masked picture over another object is drawn by the renderer in a block of its own, which must not take the
 // picture for a drawing in the fill colour: here white, which would leave the page blank.
 TEST(BilevelPicturesRoad, AOneBitPictureWithASoftMaskOverAFillIsDrawnInItsOwnColour) {
