@@ -246,6 +246,30 @@ TEST(ShadingRoads, ARasterisedShadingCoversItsOwnRegionOnly) {
     }
 }
 
+// HTML shows the gradient as the picture of its raster block, rather than leave it out without a word.
+TEST(ShadingRoads, HtmlShowsARasterisedShadingAsAPicture) {
+    PdfPageFile file;
+    file.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [120 0 180 0] /Function << /FunctionType 2 "
+        "/Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> /Extend [true true] >>");
+    const std::string input = file.text("/Shading << /Sh1 5 0 R >>", "q 120 20 60 60 re W n /Sh1 sh Q");
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(input, {"-HTML"}, "shading.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, testing::Not(testing::HasSubstr("left out")));
+    std::vector<std::string> pictures;
+    for (const std::string& name : converter.outputs()) {
+        if (name.ends_with(".png")) pictures.push_back(name);
+    }
+    ASSERT_EQ(pictures.size(), 1U);
+    EXPECT_THAT(test::readFile(converter.outputPath("shading.html")), testing::HasSubstr(pictures[0]));
+    // The gradient runs from white at its left to black at its right, 200 pixels at 240 to the inch.
+    const test::GreyPage picture = test::greyPictureOf(converter.outputPath(pictures[0]));
+    EXPECT_NEAR(picture.width(), 200, 3);
+    EXPECT_FALSE(picture.isInk(5, picture.height() / 2));
+    EXPECT_TRUE(picture.isInk(picture.width() - 5, picture.height() / 2));
+}
+
 TEST_F(Shadings, LargeTilingCellsAreDrawnTileByTile) {
     // A cell of 1100 x 1000 device pixels: more than a million.
     PdfPageFile file;
