@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Base/woxColor.h"
+#include "core/Base/woxColorSpace.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
@@ -91,7 +92,8 @@ struct Layout {
     int planes = 1;
     size_t paletteBytes = 0;
     size_t rowBytes = 0;
-    int paddedWidth = 0;
+    /// The image's own width. Rows fill whole bytes, and the bits after the last sample are no pixels.
+    int width = 0;
     int padBits = 0;
 };
 
@@ -125,9 +127,9 @@ Layout layoutOf(GfxImageColorMap* colorMap, int width) {
     Layout l;
     const auto w = static_cast<size_t>(width);
     if (comps == 1 && bpp == 1) {
-        l = {RowKind::Packed1, 1, 1, 8, (w + 7) / 8, static_cast<int>((w + 7) / 8 * 8), width % 8 ? 8 - width % 8 : 0};
+        l = {RowKind::Packed1, 1, 1, 8, (w + 7) / 8, width, width % 8 ? 8 - width % 8 : 0};
     } else if (comps == 1 && bpp == 4) {
-        l = {RowKind::Packed4, 4, 1, 64, (w + 1) / 2, width + width % 2, width % 2 ? 4 : 0};
+        l = {RowKind::Packed4, 4, 1, 64, (w + 1) / 2, width, width % 2 ? 4 : 0};
     } else if (comps == 1 && bpp == 8) {
         l = {RowKind::Copied, 8, 1, 1024, w, width, 0};
     } else if (comps == 3 && bpp == 24 && rgbLike) {
@@ -188,7 +190,7 @@ std::optional<Bitmap> newBitmap(const Layout& layout, int height, uint16_t resol
     if (!boundedRows) return std::nullopt;
     Bitmap bitmap{layout, height, static_cast<size_t>(*boundedRows), {}};
     bitmap.dib.assign(kHeaderBytes + layout.paletteBytes + bitmap.rowsBytes, 0);
-    writeHeader(bitmap.dib.data(), layout.paddedWidth, height, layout.planes, layout.bitsPerPixel, bitmap.rowsBytes,
+    writeHeader(bitmap.dib.data(), layout.width, height, layout.planes, layout.bitsPerPixel, bitmap.rowsBytes,
                 pelsPerMetre(resolution));
     return bitmap;
 }
@@ -202,6 +204,11 @@ void stencilTable(_woxRGBQuad* palette, woxGraphicObject::woxColorSpace space, u
     palette[1].red = static_cast<uint8_t>(rgb);
 }
 
+/// The colour of the set bits of a one-bit image, from its turned table.
+unsigned long inkOf(const _woxRGBQuad* palette) {
+    return woxRGB{palette[1].red, palette[1].green, palette[1].blue}.pack();
+}
+
 /// Turns a two-entry table that does not begin with white, unless the decode is inverted; whether it was turned.
 bool turnToWhiteFirst(_woxRGBQuad* palette, bool invert) {
     if (invert || (palette[0].blue == 255 && palette[0].green == 255 && palette[0].red == 255)) return false;
@@ -211,8 +218,8 @@ bool turnToWhiteFirst(_woxRGBQuad* palette, bool invert) {
     return true;
 }
 
-/// One-bit rows as they are read, complemented where asked; the pad columns are shown as part of the padded width,
-/// so they take entry 0, the white or lighter one, whichever way the table was turned.
+/// One-bit rows as they are read, complemented where asked. The pad bits after the last sample of a row are cleared,
+/// so that a reader that takes whole bytes finds entry 0 there, the white or lighter one.
 void finishOneBitRows(Bitmap& bitmap, bool complement) {
     uint8_t* rows = bitmap.rows();
     const Layout& layout = bitmap.layout;
@@ -487,18 +494,21 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     writeDebugDIB(formatText("_p%d_O%d_", static_cast<int>(page->getParseId()), objectId) + safeForFileName(name),
                   bitmap->dib);
 
+    // A stencil paints in the fill colour; an image of one bit inks in the colour of its own set bits.
+    const bool ownInk = colorMap && layout.kind == RowKind::Packed1;
     const ImageFields fields{name,
                              placed.orientation,
                              {0, 0},
                              placed.presentedWidth,
                              placed.presentedHeight,
-                             layout.paddedWidth,
+                             layout.width,
                              height,
                              layout.bitsPerPixel,
-                             placed.space,
-                             placed.fill};
+                             ownInk ? woxColorSpace::RGB : placed.space,
+                             ownInk ? inkOf(bitmap->palette()) : placed.fill};
     auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
+    image->setInterpolated(pdfimage::interpolatesOf(dict));
     // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
     const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);
