@@ -871,7 +871,9 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
         const test::ProcessResult result = converter.convert(input, {road}, "named.pdf");
         EXPECT_EQ(result.status, std::string(road).starts_with("-PDF") || std::string(road) == "-c" ? 0 : status)
             << result.out << result.err;
-        if (converter.outputs().size() != 1) continue;
+        // An HTML page has the pictures of its raster blocks beside it.
+        const bool html = std::string(road) == "-HTML";
+        if (!html && converter.outputs().size() != 1) continue;
         std::string& text = texts[road];
         if (std::string(road) == "-AFP") {
             std::filesystem::create_directories(converter.dir / "back");
@@ -879,8 +881,8 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
                 converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
             EXPECT_EQ(back.status, 0) << back.out << back.err;
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.dir / "back/named.pdf", "-"});
-        } else if (std::string(road) == "-ASCII" || std::string(road) == "-HTML") {
-            text = test::readFile(converter.onlyOutput());
+        } else if (std::string(road) == "-ASCII" || html) {
+            text = test::readFile(html ? converter.outputEndingIn(".html") : converter.onlyOutput());
             text += result.out + result.err;
         } else {
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});
