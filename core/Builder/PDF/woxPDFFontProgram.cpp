@@ -58,4 +58,28 @@ std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program) {
     return zpdf::Rect{bounds[0], bounds[1], bounds[2], bounds[3]};
 }
 
+std::optional<woxBytes> firstFontOfCollection(woxByteSpan program) {
+    constexpr uint64_t kCollectionFirstOffset = 12, kFontHeader = 12, kTableRecord = 16;
+    if (!asText(program).starts_with("ttcf")) return std::nullopt;
+    const std::optional<uint32_t> fonts = readBigEndian<uint32_t>(program, 8);
+    const std::optional<uint32_t> font = readBigEndian<uint32_t>(program, kCollectionFirstOffset);
+    if (!fonts || *fonts == 0 || !font) return std::nullopt;
+    const std::optional<uint16_t> tables = readBigEndian<uint16_t>(program, uint64_t{*font} + 4);
+    if (!tables || !hasBytes(program, *font, kFontHeader + kTableRecord * *tables)) return std::nullopt;
+
+    // The tables of a collection lie at offsets from the start of the collection, and fonts may share them: each is
+    // copied after the new directory, on a four-byte boundary as the format asks.
+    woxBytes lone(program.begin() + *font, program.begin() + *font + kFontHeader + kTableRecord * *tables);
+    for (uint16_t table = 0; table < *tables; ++table) {
+        const uint64_t record = kFontHeader + kTableRecord * table;
+        const uint32_t offset = loadBigEndian<uint32_t>(lone.data() + record + 8);
+        const uint32_t length = loadBigEndian<uint32_t>(lone.data() + record + 12);
+        if (!hasBytes(program, offset, length)) return std::nullopt;
+        lone.resize((lone.size() + 3) & ~size_t{3});
+        storeBigEndian<4>(lone.data() + record + 8, lone.size());
+        appendBytes(lone, program.subspan(offset, length));
+    }
+    return lone;
+}
+
 }  // namespace woxPDFFontProgram

@@ -17,5 +17,8 @@ Kind kindOf(woxByteSpan program);
 std::string nameOf(woxByteSpan program);
 /// The four numbers of the program's /FontBBox, when its clear text gives them.
 std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program);
+/// The first font of a TrueType collection as a program of its own, which is the font that PDF readers draw from a
+/// collection. Nothing when the bytes are no collection, or when its first font or a table of it is not all there.
+std::optional<woxBytes> firstFontOfCollection(woxByteSpan program);
 
 }  // namespace woxPDFFontProgram

@@ -450,6 +450,9 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
         errno = 0;
         std::optional<woxBytes> program = path ? woxUtils::readFile(path) : std::nullopt;
         if (!program) throw UnusableProgram{formatText("%s: %s", orEmpty(path), std::strerror(errno))};
+        if (std::optional<woxBytes> first = woxPDFFontProgram::firstFontOfCollection(*program)) {
+            program = std::move(first);
+        }
         const ProgramKind programKind = woxPDFFontProgram::kindOf(*program);
         if (programKind == ProgramKind::Unknown) {
             throw UnusableProgram{"it is no Type 1, CFF, TrueType or OpenType program"};

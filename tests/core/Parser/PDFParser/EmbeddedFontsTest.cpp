@@ -663,6 +663,33 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatI
     });
 }
 
+/// The program as the one font of a TrueType collection, as some producers embed the fonts of a system collection.
+std::string asCollection(std::string trueType) {
+    const auto u16 = [&](size_t at) {
+        return static_cast<unsigned char>(trueType[at]) << 8 | static_cast<unsigned char>(trueType[at + 1]);
+    };
+    constexpr uint32_t kHeader = 16;
+    for (size_t table = 0; table < static_cast<size_t>(u16(4)); ++table) {
+        const size_t record = 12 + 16 * table;
+        const uint32_t offset = (static_cast<uint32_t>(u16(record + 8)) << 16 | u16(record + 10)) + kHeader;
+        for (int byte = 0; byte < 4; ++byte) trueType[record + 8 + byte] = static_cast<char>(offset >> (24 - 8 * byte));
+    }
+    return std::string("ttcf\0\1\0\0\0\0\0\1\0\0\0\x10", kHeader) + trueType;
+}
+
+TEST(EmbeddedFonts, ACIDFontWhoseProgramIsATrueTypeCollectionKeepsTheGlyphsOfItsFirstFont) {
+    const std::string program = asCollection(extFont("LiberationSerif-Italic.ttf"));
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(HasSubstr("cannot be used")));
+        EXPECT_THAT(page.fonts, AllOf(HasSubstr("CID TrueType"), Not(HasSubstr("Helvetica"))));
+        EXPECT_LT(page.differing, 60);
+        EXPECT_EQ(page.pdfaFindings, "");
+    });
+}
+
 TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     const std::string program = extFont("LiberationSerif-Italic.ttf");
     const std::string input =
