@@ -186,6 +186,11 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
         }
         return true;
     }
+    // AFP text has no way to mirror its characters, nor to set them backwards.
+    if (hasAny(settings_.getOutputFormat(), OutputFormat::AFP) &&
+        (text->mirrorsGlyphs() || text->getHScaleFactor() < 0)) {
+        return true;
+    }
     woxAFPFont* font = text->getAfpFont();
     if (!font) return false;
     const woxFontRepresentation* representation = font->getIPFontRepresentation();

@@ -721,6 +721,39 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     }
 }
 
+// A negative horizontal scale sets the text from right to left, each glyph mirrored, as readers draw it.
+TEST(EmbeddedFonts, TextOfANegativeHorizontalScaleRunsBackwardsMirroredInEveryOutput) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    test::PdfPageFile pdf;
+    const int file = pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Quill /FirstChar 32 /LastChar 126 "
+        "/Widths " +
+        afmWidths(extFont("NimbusRoman-Italic.afm")) + " /Encoding /WinAnsiEncoding /FontDescriptor " +
+        descriptor(pdf, "ABCDEF+Quill", "/FontFile2 " + std::to_string(file) + " 0 R") + " 0 R >>");
+    // The scale is of the text state, which the end of a text object keeps.
+    const std::string input = pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                                       "BT /F 30 Tf -100 Tz 180 140 Td (Paid 12) Tj ET BT 190 80 Td (Quill) Tj ET");
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    // Glyphs set forwards from the start of the line would leave its squares bare, and ink some twenty others.
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_LT(page.differingSquares, 8);
+        EXPECT_EQ(page.pdfaFindings, "");
+    });
+    onEveryPageImageRoad(input,
+                         [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 8); });
+    // AFP text cannot mirror its characters: AFP output draws such text as an image, and says that its words are lost.
+    const test::Converter converter;
+    const test::ProcessResult afp = converter.convert(input, {"-AFP"}, "backwards.pdf");
+    EXPECT_EQ(afp.status, 2) << afp.out << afp.err;
+    std::filesystem::create_directories(converter.dir / "back");
+    const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+    ASSERT_EQ(back.status, 0) << back.out << back.err;
+    EXPECT_LT(test::differingSquares(original, test::greyPdfPageOf(converter.dir / "back/backwards.pdf")), 8);
+}
+
 TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWidthInEveryOutput) {
     // The first line is of glyphs 1 to 10, which the /W array leaves at the default width of 1000.
     const std::string program = extFont("LiberationSerif-Italic.ttf");

@@ -43,6 +43,8 @@ struct Font {
     Painting painting;
     /// Some producers give a box of zeros.
     const char* box = "0 0 100 100";
+    /// Named as an AFP character set and code page, which AFP output builds again from the glyphs.
+    bool characterSet = false;
 };
 
 /// The procedure of each glyph, and the images that the procedures draw.
@@ -132,9 +134,13 @@ GreyPage drawnPage(const Converter& converter, const Road& road) {
 
 TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     const Font fonts[] = {
-        {"F1", Painting::InlineMaskInverted},  {"F1", Painting::InlineMask},
-        {"F1", Painting::InlineMaskAfterD0},   {"F1", Painting::MaskXObject},
-        {"F1", Painting::BilevelImageXObject}, {"F1", Painting::InlineMaskInverted, "0 0 0 0"},
+        {"F1", Painting::InlineMaskInverted},
+        {"F1", Painting::InlineMask},
+        {"F1", Painting::InlineMaskAfterD0},
+        {"F1", Painting::MaskXObject},
+        {"F1", Painting::BilevelImageXObject},
+        {"F1", Painting::InlineMaskInverted, "0 0 0 0"},
+        {"C0H200A0_T1V10500", Painting::InlineMaskInverted, "0 0 100 100", true},
     };
     const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
                           {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
@@ -153,7 +159,9 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
                 SCOPED_TRACE(road.name);
                 Converter converter;
                 const ProcessResult result = converter.convert(input, road.options, "input.pdf");
-                ASSERT_EQ(result.status, road.status) << result.out << result.err;
+                // Glyphs that AFP output builds a character set from are text, but mirrored ones are an image.
+                const bool text = road.readBack == Road::ReadBack::Afp && font.characterSet && !mirrored;
+                ASSERT_EQ(result.status, text ? 0 : road.status) << result.out << result.err;
                 // A run that loses glyphs, or draws them elsewhere or in another font, scores 0.6 or less.
                 EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
             }
