@@ -134,6 +134,13 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
                                         RunText& run) {
     const auto recorded = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
     run.unicode.assign(recorded.begin(), recorded.end());
+    // Some producers map the glyphs that have no character, such as the italic letters of a mathematical font, to
+    // U+0000. Such a glyph can be drawn only from the font's own program, as the text of a font without Unicode
+    // values is.
+    if (Ref program; font->getEmbeddedFontID(&program) && std::ranges::find(run.unicode, 0) != run.unicode.end()) {
+        run.glyphNamesExist = false;
+        warnOfTextWithoutUnicode(font);
+    }
     const char* codePage = "nostdencoding";
     if (fonts_.factsOf(font).customEncoding) {
         codePage = "WinAnsi";
