@@ -48,6 +48,14 @@ std::vector<std::u32string> lettersOf(const woxShownString& shown) {
     return letters;
 }
 
+/// The font as a warning names it: by its name, or by its name in the page's resources when it has none, as a
+/// Type 3 font often has not.
+std::string warnedNameOf(GfxFont* font) {
+    std::string name = woxIPSFontSetup::fontNameOf(font);
+    if (name.empty()) name = font->getTag();
+    return name;
+}
+
 }  // namespace
 
 // ---- Encodings
@@ -261,7 +269,7 @@ void woxIPSTextRuns::warnOfTextWithoutUnicode(GfxFont* font) {
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s gives its characters no Unicode values: its text keeps its glyphs, but "
                    "searching and copying may not find its characters",
-                   woxIPSFontSetup::fontNameOf(font).c_str());
+                   warnedNameOf(font).c_str());
 }
 
 void woxIPSTextRuns::warnOfTextNotWritten(GfxFont* font) {
@@ -272,7 +280,7 @@ void woxIPSTextRuns::warnOfTextNotWritten(GfxFont* font) {
     warnLineAndLog(LogFlag::Font,
                    "Warning! The text of the font %s cannot be written as text: the page shows it as an image, "
                    "and searching and copying will not find its words",
-                   woxIPSFontSetup::fontNameOf(font).c_str());
+                   warnedNameOf(font).c_str());
 }
 
 bool woxIPSTextRuns::countFirstLossOf(GfxFont* font) {
@@ -292,7 +300,7 @@ void woxIPSTextRuns::warnOfCharactersLeftOut(GfxFont* font) {
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s names glyphs that have no Unicode value: the text leaves their characters "
                    "out",
-                   woxIPSFontSetup::fontNameOf(font).c_str());
+                   warnedNameOf(font).c_str());
 }
 
 void woxIPSTextRuns::warnOfInvisibleTextLeftOut(const RunText& text) {
