@@ -225,6 +225,40 @@ TEST(Type3ImageGlyphsRoad, GlyphsPaintedInColoursOfTheirOwnKeepThem) {
     }
 }
 
+// A font drawn upside down by its matrix, as some producers of CJK pages write it, whose glyphs turn their images
+// upright again and lie outside the font's own box, which readers draw all the same: each glyph's own box of d1 holds
+// it, and every road draws it whole.
+TEST(Type3ImageGlyphsRoad, AGlyphOutsideTheBoxOfItsFontIsDrawnWhole) {
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 48 Tf 72 600 Td (ABCABC) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 -0.01 0 0] /FontBBox [0 0 100 100] /FirstChar 65 "
+        "/LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 /a65 /a66 /a67] >> "
+        "/CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
+    // The clip marks the glyphs as drawn by paths, whose text is drawn as an image of its place.
+    for (int glyph = 0; glyph < 3; ++glyph) {
+        pdf.add(pdfStream("",
+                          "100 0 0 -80 80 0 d1 q 0 -80 80 80 re W n 80 0 0 -80 0 0 cm BI /IM true /W 16 /H 16 "
+                          "/D [1 0] ID " +
+                              shapeOf(glyph, false) + "\nEI Q"));
+    }
+    const std::string input = pdf.text();
+    Converter source;
+    writeFile(source.dir / "input.pdf", input);
+    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+    ASSERT_GT(inkedSquares(wanted).size(), 60u);
+    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
+                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
+                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        ASSERT_EQ(result.status, road.status) << result.out << result.err;
+        // The image of a box below the baseline holds none of the glyphs: 0.1 or less.
+        EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+    }
+}
+
 // A font named as an AFP character set and code page joined, as a conversion from AFP writes it with glyph units of
 // its bitmaps' pels, or as other producers write it with units of their own: AFP output and page images show its own
 // glyphs at the size drawn, and no output stands another font in for it where the resources hold no such character
