@@ -147,7 +147,13 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
     // values is.
     if (Ref program; font->getEmbeddedFontID(&program) && std::ranges::find(run.unicode, 0) != run.unicode.end()) {
         run.glyphNamesExist = false;
-        warnOfTextWithoutUnicode(font);
+        // The outputs of text alone lose such characters; the others keep their glyphs.
+        const OutputFormat format = ini_.getOutputFormat();
+        if (format == OutputFormat::ASCII || format == OutputFormat::HTML) {
+            warnOfCharactersLeftOut(font);
+        } else {
+            warnOfTextWithoutUnicode(font);
+        }
     }
     const char* codePage = "nostdencoding";
     if (fonts_.factsOf(font).customEncoding) {

@@ -693,7 +693,7 @@ TEST(EmbeddedFonts, ACIDFontWhoseProgramIsATrueTypeCollectionKeepsTheGlyphsOfIts
 }
 
 // Some producers map glyphs that have no character to U+0000: AFP output, whose fonts have characters, not glyphs,
-// draws the line of such glyphs as an image of its place.
+// draws the line of such glyphs as an image of its place, and the outputs of text alone say that they leave them out.
 TEST(EmbeddedFonts, GlyphsThatTheUnicodeTableMapsToNothingAreDrawnFromTheProgramOnEveryRoad) {
     const std::string program = extFont("LiberationSerif-Italic.ttf");
     std::string toUnicode =
@@ -722,6 +722,15 @@ TEST(EmbeddedFonts, GlyphsThatTheUnicodeTableMapsToNothingAreDrawnFromTheProgram
     ASSERT_EQ(back.status, 0) << back.out << back.err;
     // The ten glyphs of the first line, lost, leave some twenty squares bare.
     EXPECT_LT(test::lostSquares(original, test::greyPdfPageOf(converter.dir / "back/nothing.pdf")), 4);
+    // The outputs of text alone have nothing to show for them, and say so.
+    for (const char* road : {"-ASCII", "-HTML"}) {
+        SCOPED_TRACE(road);
+        const test::Converter text;
+        const test::ProcessResult written = text.convert(input, {road}, "nothing.pdf");
+        EXPECT_EQ(written.status, 2) << written.out << written.err;
+        EXPECT_THAT(written.out + written.err, HasSubstr("the text leaves their characters out"));
+        EXPECT_THAT(test::readFile(text.onlyOutput()), HasSubstr("ABCDEFGHIJ"));
+    }
 }
 
 TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
