@@ -26,6 +26,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFFileEnd.h"
+#include "core/Parser/PDFParser/woxPDFFormFields.h"
 #include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
@@ -226,6 +227,7 @@ void woxPDFDocumentParser::loadDocument() {
         throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
     }
     checkFileEnd();
+    holdFormFieldParents(*pdfDoc_);
 }
 
 bool woxPDFDocumentParser::checkPageCount() {

@@ -21,6 +21,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFFormFields.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "core/Parser/woxPageDisposition.h"
@@ -313,6 +314,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
     Page* source = catalog ? catalog->getPage(static_cast<int>(pageNumber)) : nullptr;
     if (!checkPageBox(pageNumber, source)) return nullptr;
+    if (source) holdWidgetParents(*pdfDoc_, *source);
     std::unique_ptr<woxPDFPage> page = source && drawsWithoutObjects(*source) ? pageParser_->frame(pageNumber, *source)
                                                                               : pageParser_->parse(pageNumber);
     if (device_) setUnsupportedObjectCount(getUnsupportedObjectCount() + device_->takeUnsupportedObjectCount());
