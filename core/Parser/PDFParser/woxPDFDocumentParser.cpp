@@ -227,7 +227,7 @@ void woxPDFDocumentParser::loadDocument() {
         throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
     }
     checkFileEnd();
-    holdFormFieldParents(*pdfDoc_);
+    formFields_ = std::make_unique<woxPDFFormFields>(*pdfDoc_);
 }
 
 bool woxPDFDocumentParser::checkPageCount() {
