@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Base/woxIni.h"
+#include "core/Parser/PDFParser/woxPDFRenderer.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PoolTest.h"
 
 namespace {
 
@@ -220,6 +223,23 @@ TEST(FormFields, APageWhoseFieldsTheLibraryCannotSetUpInTimeIsDrawnWithoutThemAn
             }
         }
     }
+}
+
+class FormFieldsOfAContainer : public test::PoolTest {};
+
+// A PDF that AFP input holds as an object container is drawn by a renderer of its own, widgets and all.
+TEST_F(FormFieldsOfAContainer, ThousandsOfWidgetsUnderOneParentAreDrawnAtOnce) {
+    constexpr int kWidgets = 4000;
+    const std::string pdf = dir.write("form.pdf", sharedParentPages({kWidgets}, 0, true));
+    const std::string png = dir / "page.png";
+    const auto start = std::chrono::steady_clock::now();
+    woxPDFRenderer renderer(theIni());
+    renderer.setBitsPerPixel(8);
+    ASSERT_EQ(renderer.open(pdf.c_str()), 0) << renderer.getErrorMessage();
+    ASSERT_EQ(renderer.renderPageAsPNG(1, png.c_str(), 72), 0) << renderer.getErrorMessage();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), kMostSeconds);
+    EXPECT_EQ(inkedWidgets(test::greyPictureOf(png), kWidgets), kWidgets);
 }
 
 }  // namespace
