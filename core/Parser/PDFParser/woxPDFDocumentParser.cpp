@@ -227,6 +227,8 @@ void woxPDFDocumentParser::loadDocument() {
         throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
     }
     checkFileEnd();
+    // What the library says of the fields it says again when it reads them itself.
+    const HeldMessages held;
     formFields_ = std::make_unique<woxPDFFormFields>(*pdfDoc_);
 }
 

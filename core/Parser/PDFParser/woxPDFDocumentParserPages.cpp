@@ -370,7 +370,12 @@ bool woxPDFDocumentParser::checkPageBox(long pageNumber, Page* page) {
 }
 
 void woxPDFDocumentParser::checkFormSetUp(long pageNumber, Page& page) {
-    const std::string reason = formFields_->prepare(page);
+    std::string reason;
+    {
+        // What the library says of the annotations it says again when it reads them itself.
+        const HeldMessages held;
+        reason = formFields_->prepare(page);
+    }
     if (reason.empty()) return;
     incUnsupportedObjectCount();
     warnLineAndLog(LogFlag::InputWarnings,

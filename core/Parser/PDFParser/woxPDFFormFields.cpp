@@ -159,7 +159,8 @@ std::string woxPDFFormFields::prepare(Page& page) {
     if (hasForm_ && formClimb_ * kStepsPerClimb > kMostSteps) {
         readNoAnnotations(document_, page);
         if (count == 0) return {};
-        return "the fields of its form nest too deep for the PDF library to set the form up in reasonable time";
+        return "its form has too many fields, or they nest too deep, for the PDF library to set it up in reasonable "
+               "time";
     }
     int64_t pageWidgets = 0, pageClimb = 0;
     for (int i = 0; i < count; ++i) {

@@ -2,17 +2,17 @@
 
 // The library reads an object anew from the file each time it is asked for one. The fields of an interactive form
 // look up what they inherit (their type, flags, appearance) in their parents, so that a parent of many kids, whose
-// /Kids array names them all, would be read again for every lookup of every kid: a form of a few thousand widgets
-// under one parent kept the library busy for minutes before the page was drawn. The parents are kept as read, which
-// turns that into one reading each. The library keeps an object it holds in the entry of its cross-reference table
-// and answers every later request for it with the same dictionary; it does so for objects it changes, and a field's
-// parent is only read, so what it answers is what the file holds.
+// /Kids array names them all, would be read again for every lookup of every kid: a form of 4,000 widgets under one
+// parent kept the library busy for half a minute before the page was drawn, a time that grows with their square.
+// The parents are kept as read, which turns that into one reading each. The library keeps an object it holds in the
+// entry of its cross-reference table and answers every later request for it with the same dictionary; it does so for
+// objects it changes, and a field's parent is only read, so what it answers is what the file holds.
 //
 // What is left of the library's work grows with the product of two counts: it looks each widget of a page up among
 // all the widgets of the form, one by one, and it walks every field up to the top of its tree, copying the way it
 // came, for each thing the field inherits. Both are counted here before the library starts, so that a page whose
 // annotations it cannot set up in reasonable time is drawn without them and the run goes on, where it would have
-// taken hours.
+// taken minutes for each such page.
 
 #include <cstdint>
 #include <string>
@@ -34,9 +34,6 @@ public:
     /// the form for it; the answer then says why, and is empty otherwise. A page whose annotations the library has
     /// read already is left as it is.
     std::string prepare(Page& page);
-
-    /// The widgets that the form holds.
-    int64_t widgets() const { return widgets_; }
 
 private:
     /// The depth of the field that `ref` names, its top field being 1, once it and its parents are kept.
