@@ -374,6 +374,7 @@ void woxPDFDocumentParser::finalize() {
     pageParser_.reset();
     device_.reset();
     libraryPages_.reset();
+    formFields_.reset();
     destNameTree_.reset();
     pdfDoc_.reset();
     pageNumbers_.clear();
