@@ -211,6 +211,8 @@ public:
     // above the baseline. Results are 1 for measured, 0 for nothing to measure and negative for not measurable.
 
     int findBBoxForBlankText();
+    /// For a font that PDF input names by a Chinese, Japanese or Korean collection without a program.
+    int findBBoxOfNamedCollection();
     int findBBoxUsingType3Font();
     int findBBoxUsingAFPFont();
     /// -1 without a font file, -2 when the raster library cannot measure with it.

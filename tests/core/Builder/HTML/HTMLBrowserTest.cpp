@@ -15,6 +15,7 @@
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
@@ -256,6 +257,90 @@ TEST(HTMLOutputInABrowser, SetsEachWordInTheFamilyWeightAndSlantOfItsFont) {
         EXPECT_EQ(spans.front().weight, font.weight);
         EXPECT_EQ(spans.front().style, font.style);
     }
+}
+
+/// The page of an HTML output as the browser draws it, set at the window's top left corner, as an 8-bit PGM text of
+/// `width` by `height` pixels.
+std::string pageShotOf(const std::string& html, int width, int height) {
+    std::string page = readFile(html);
+    const size_t head = page.find("</head>");
+    EXPECT_NE(head, std::string::npos);
+    page.insert(head, "<style>body { padding: 0 } .page { margin: 0 }</style>\n");
+    const std::string copy = html + ".shot.html", png = html + ".png";
+    writeFile(copy, page);
+    const ProcessResult result = browse(copy, {"--screenshot=" + png});
+    EXPECT_EQ(result.status, 0) << result.err;
+    return outputOf({"convert", png, "-crop", std::to_string(width) + "x" + std::to_string(height) + "+0+0", "+repage",
+                     "-colorspace", "Gray", "-depth", "8", "pgm:-"});
+}
+
+/// The rows from `top` to `bottom` of an 8-bit PGM text, taken `shift` rows lower, white beyond its edges.
+GreyPage rowsOf(const std::string& pgm, int top, int bottom, int shift = 0) {
+    const GreyPage page(pgm);
+    const auto width = static_cast<size_t>(page.width());
+    const std::string pixels = pgm.substr(pgm.size() - width * static_cast<size_t>(page.height()));
+    std::string rows(width * static_cast<size_t>(bottom - top), '\xff');
+    for (int y = top; y < bottom; ++y) {
+        if (y + shift < 0 || y + shift >= page.height()) continue;
+        std::copy_n(pixels.begin() + static_cast<long>((y + shift) * width), width,
+                    rows.begin() + static_cast<long>((y - top) * width));
+    }
+    return GreyPage("P5\n" + std::to_string(width) + " " + std::to_string(bottom - top) + "\n255\n" + rows);
+}
+
+/// The best ink score of the rows of a drawing against those of the drawing wanted, taken up to `reach` rows lower
+/// or higher: the browser sets a line in its own face, whose baseline may stand a few pixels from the page's.
+double bestInkScoreOfRows(const std::string& drawn, const std::string& wanted, int top, int bottom, int reach) {
+    double best = 0;
+    for (int shift = -reach; shift <= reach; ++shift) {
+        best = std::max(best, inkScore(rowsOf(drawn, top, bottom, shift), rowsOf(wanted, top, bottom)));
+    }
+    return best;
+}
+
+/// あいうえお in a Japanese font that the page names without a program, coded in EUC-H, and words inside a clip
+/// that a shading fills and that cuts them, which the picture of that part of the page shows.
+std::string japaneseAndShadedWords() {
+    PdfText pdf =
+        PdfText::letterPage("/Font << /J 5 0 R /H 8 0 R >> /Shading << /Sh 9 0 R >>",
+                            "BT /J 24 Tf 72 720 Td <A4A2A4A4A4A6A4A8A4AA> Tj ET q 72 560 150 120 re W n /Sh sh "
+                            "BT /H 28 Tf 0.9 0.1 0.1 rg 90 610 Td (Shaded words) Tj ET Q");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light-EUC-H /Encoding /EUC-H /DescendantFonts [6 0 R] >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << /Registry (Adobe) /Ordering "
+        "(Japan1) /Supplement 2 >> /DW 1000 /W [231 632 500] /FontDescriptor 7 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 6 /FontBBox [-170 -331 1024 903] /ItalicAngle 0 "
+        "/Ascent 723 /Descent -241 /CapHeight 709 /StemV 69 >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [72 0 372 0] /Function << /FunctionType 2 /Domain [0 1] "
+        "/C0 [1 1 0.6] /C1 [0.4 0.6 1] /N 1 >> /Extend [true true] >>");
+    return pdf.text();
+}
+
+// A word that the picture of its part of the page shows was also written as text beneath it, where the browser's
+// face reached out of the picture, and the picture of the Japanese word, measured in no face of its language, was
+// cut and lay lower than the word: each word is drawn once, as the PDF library draws the page, and stays text.
+TEST(HTMLOutputInABrowser, DrawsOnceTheWordsThatAPictureOfThePageHolds) {
+    const Converter converter;
+    const std::string input = japaneseAndShadedWords();
+    const ProcessResult result = converter.convert(input, {"-HTML", "-c"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+    EXPECT_THAT(spansOf(readFile(html)), testing::IsSupersetOf({"あいうえお", "Shaded words"}));
+
+    constexpr int kWidth = 816, kHeight = 560;
+    const std::string inputPath = converter.dir / "input.pdf";
+    writeFile(inputPath, input);
+    const std::string wanted = outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
+                                         std::to_string(kWidth), "-H", std::to_string(kHeight), inputPath});
+    const std::string shot = pageShotOf(html, kWidth, kHeight);
+    // The Japanese word, in the browser's face, and the shaded words, in the picture of their part of the page, cut
+    // where the clip ends.
+    EXPECT_GE(bestInkScoreOfRows(shot, wanted, 60, 140, 16), 0.9);
+    EXPECT_GE(bestInkScoreOfRows(shot, wanted, 140, 330, 1), 0.95);
 }
 
 }  // namespace
