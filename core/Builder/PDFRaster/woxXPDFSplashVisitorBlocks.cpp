@@ -22,6 +22,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
@@ -115,7 +116,7 @@ std::array<uint8_t, 3> targetColourOf(unsigned long color, int sourceBits, bool 
 /// The length of a run of pixels from `start` that ends within `limit`. The development log tells of a run cut short,
 /// in the words of `message`: the limit, the start, the length asked for and the one given.
 int lengthWithin(int limit, int start, int length, bool devTest, const char* message) {
-    if (start + length <= limit) return length;
+    if (length <= limit - start) return length;
     if (devTest) logDevTestText(message, limit, start, length, limit - start);
     return limit - start;
 }
@@ -125,12 +126,13 @@ int lengthWithin(int limit, int start, int length, bool devTest, const char* mes
 /// no pixels.
 std::optional<PixelCut> cutOf(const woxSplashPageBitmap& bitmap, _woxFloatPoint topLeft, _woxFloatPoint bottomRight,
                               _woxFloatPoint origin, bool devTest) {
-    PixelCut cut{static_cast<int>(woxUtils::round(topLeft.x - origin.x)),
-                 static_cast<int>(woxUtils::round(topLeft.y - origin.y)),
-                 static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x)) + 1,
-                 static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y)) + 1};
-    if (cut.x < 0) cut.width += std::exchange(cut.x, 0);
-    if (cut.y < 0) cut.height += std::exchange(cut.y, 0);
+    const auto pixels = [](double value) { return saturatingCast<int>(woxUtils::round(value)); };
+    const auto extent = [](double span) { return saturatingCast<int>(woxUtils::round(span) + 1); };
+    PixelCut cut{pixels(topLeft.x - origin.x), pixels(topLeft.y - origin.y), extent(bottomRight.x - topLeft.x),
+                 extent(bottomRight.y - topLeft.y)};
+    // In 64 bits, since a block far before the bitmap may also be far wider than it.
+    if (cut.x < 0) cut.width = saturatingCast<int>(int64_t{cut.width} + std::exchange(cut.x, 0));
+    if (cut.y < 0) cut.height = saturatingCast<int>(int64_t{cut.height} + std::exchange(cut.y, 0));
     cut.width = lengthWithin(bitmap.width, cut.x, cut.width, devTest,
                              "\n\tDestination width exceeds Splash BMP width. SrcWidth=%d, StartXPos=%d, "
                              "OrgDestWd=%d, ModifiedWidth=%d");
