@@ -16,7 +16,8 @@ using test::PdfPageFile;
 
 /// 2 x 2 grey pixels, black at the top left and the bottom right.
 const std::string kChecker("\x00\xff\xff\x00", 4);
-const std::string kImage = "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8";
+const std::string kImage =
+    "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8";
 
 /// A number of `digits` digits, as a file may write one: "1" and zeros.
 std::string huge(int digits) {
