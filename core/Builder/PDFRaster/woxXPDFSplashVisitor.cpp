@@ -225,7 +225,7 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
         bottomRight = {bottomRight.x * scale, bottomRight.y * scale};
         const int width = saturatingCast<int>(woxUtils::round(bottomRight.x - topLeft.x) + 1);
         const int height = saturatingCast<int>(woxUtils::round(bottomRight.y - topLeft.y) + 1);
-        const int left = saturatingCast<int>(topLeft.x), top = saturatingCast<int>(topLeft.y);
+        const int left = firstPixelOf(topLeft.x), top = firstPixelOf(topLeft.y);
 
         const bool devTest = ini_->isDevTest();
         const std::clock_t start = std::clock();
@@ -255,6 +255,12 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
         }
         return bitmap;
     });
+}
+
+_woxFloatPoint woxXPDFSplashVisitor::sliceOrigin(woxPage* page, _woxFloatPoint topLeft) const {
+    const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
+    return {static_cast<float>(firstPixelOf(topLeft.x * scale)) / scale,
+            static_cast<float>(firstPixelOf(topLeft.y * scale)) / scale};
 }
 
 SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev* device, int id) {

@@ -75,7 +75,7 @@ TEST(Type3Text, OfAGlyphToEachStringMakesTheWordsOfTheLine) {
             const test::ProcessResult result = output.run({road, pdf});
             const bool html = std::string_view(road) == "-HTML";
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            const std::string text = test::readFile(output.onlyOutput());
+            const std::string text = test::readFile(html ? output.outputEndingIn(".html") : output.onlyOutput());
             EXPECT_EQ(html ? test::sortedWordsOfSpans(text) : test::sortedWordsOf(text),
                       (std::vector<std::string>{"Plain", "Synthesised", "bold", "words"}));
         }
