@@ -7,9 +7,17 @@
 #include "core/Base/woxException.h"
 #include "core/Base/woxMessageCatalogue.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "pdfext/xpdfLibrary.h"
 
 namespace pdfraster {
+
+/// Whether the page draws marks through a soft mask. The library draws bilevel bitmaps without any transparency, so
+/// such a page is drawn in grey and made bilevel afterwards.
+inline bool drawsThroughSoftMasks(woxPage* page) {
+    const auto* pdf = dynamic_cast<const woxPDFPage*>(page);
+    return pdf && pdf->hasSoftMaskedMarks();
+}
 
 /// E231 with the library's code and message, and the place of the call.
 [[noreturn]] inline void throwLibraryError(int code, const std::string& message, const char* location) {
