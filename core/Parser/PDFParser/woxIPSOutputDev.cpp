@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFormats.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Metadata/Tag.h"
@@ -42,6 +43,13 @@ unsigned long packRGB(const GfxRGB& rgb) {
 /// Page images of PDF input, which draw a page whole through the renderer where they cannot draw an object of it.
 bool drawsPagesWhole(const woxIni& settings) {
     return settings.isCodedOutput() && isRasterOutput(settings.getOutputFormat());
+}
+
+/// Outputs of PDF input that show a mark seen through a soft mask as a rendering of its place shows it: in a raster
+/// block, or in the page drawn whole. The others draw it opaque.
+bool showsSoftMasks(const woxIni& settings) {
+    const OutputFormat format = settings.getOutputFormat();
+    return settings.isCodedOutput() && (format == OutputFormat::AFP || isPDFOutput(format) || isRasterOutput(format));
 }
 
 /// The log's name of each colour space whose colours are taken as RGB.
@@ -143,7 +151,7 @@ bool woxIPSOutputDev::drawsMark(GfxState* state, Paint paint) {
     const double fill = paint == Paint::Stroke ? 0 : state->getFillOpacity();
     const double stroke = paint == Paint::Fill ? 0 : state->getStrokeOpacity();
     if (std::max(fill, stroke) <= 0) return false;
-    if (softMask_) {
+    if (softMask_ && showsSoftMasks(settings_)) {
         // The objects of this mark are yet to come.
         softMaskedMarks_ = true;
         beforeSoftMaskedMarks_ = lastObject();
@@ -356,7 +364,7 @@ void woxIPSOutputDev::paintTransparencyGroup(GfxState* state, const double* /*bb
     // opacity, soft mask and blend mode of the state around it; only now are they known.
     failure_.guard([&] {
         if (!state || !std::exchange(endedGroupMarked_, false)) return;
-        if (softMask_ && !drawsSoftMask()) {
+        if (softMask_ && !drawsSoftMask() && showsSoftMasks(settings_)) {
             rasterizeObjectsAfter(beforeEndedGroup_);
         } else {
             tellTranslucency(state->getFillOpacity(), state->getBlendMode());

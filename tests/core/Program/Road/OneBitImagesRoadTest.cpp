@@ -45,7 +45,8 @@ bool mostlyInk(const GreyPage& page, int x, int y) {
 std::string inkedSamples(const GreyPage& page) {
     std::string inked;
     for (int row = 0; row < kSamples; ++row) {
-        for (int column = 0; column < kSamples; ++column) inked += mostlyInk(page, 81 + 18 * column, 81 + 18 * row) ? 'X' : '.';
+        for (int column = 0; column < kSamples; ++column)
+            inked += mostlyInk(page, 81 + 18 * column, 81 + 18 * row) ? 'X' : '.';
         inked += '\n';
     }
     return inked;

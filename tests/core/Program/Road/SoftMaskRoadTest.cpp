@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Converter.h"
@@ -77,6 +78,29 @@ TEST(SoftMaskRoad, AFillSeenThroughALuminosityMaskShowsOnlyWhereTheMaskIsLight) 
             const GreyPage shown = shownPage(converter, road.readBack);
             EXPECT_GE(inkScore(shown, wanted), 0.95);
         }
+    }
+}
+
+// An output that has no rendering of the page draws the image opaque, and says so.
+TEST(SoftMaskRoad, AnImageSeenThroughAMaskIsToldWhereTheOutputDrawsItOpaque) {
+    const std::string resources =
+        "/ExtGState << /Masked << /SMask << /Type /Mask /S /Luminosity /BC [0] /G 5 0 R >> >> >> "
+        "/XObject << /Im 6 0 R >>";
+    PdfText pdf = PdfText::letterPage(resources, "/Masked gs q 400 0 0 400 50 200 cm /Im Do Q");
+    pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS /DeviceGray >>",
+                  "1 g 100 300 200 200 re f");
+    pdf.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                  std::string("\x00\x40\x40\x00", 4));
+    constexpr const char* kWarning = "draws marks through a soft mask, which the output draws opaque";
+    for (const auto& [options, told] : {std::pair<std::vector<std::string>, bool>{{"-HTML"}, true},
+                                        {{"-PDF"}, false},
+                                        {{"-AFP"}, false},
+                                        {{"-TIFF", "-G4", "-pr:72"}, false}}) {
+        SCOPED_TRACE(options.front());
+        Converter converter;
+        const ProcessResult result = converter.convert(pdf.text(), options, "input.pdf");
+        EXPECT_EQ(result.status, told ? 2 : 0) << result.out << result.err;
+        EXPECT_EQ(toldOnce(result, kWarning), told) << result.out << result.err;
     }
 }
 
