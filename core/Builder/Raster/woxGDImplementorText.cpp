@@ -98,10 +98,11 @@ double pointSizeOf(const woxTextObject& text, const woxAFPFont* font) {
     return height <= 0 ? 10.0 : height / 10.0;
 }
 
-/// How much wider than their natural width the glyphs of a text are drawn, as a PDF page may ask.
+/// How much wider than their natural width the glyphs of a text are drawn, as a PDF page may ask; below 0 they are
+/// mirrored and set backwards.
 double stretchOf(const woxTextObject& text) {
     const float stretch = text.getHScaleFactor();
-    return stretch > 0 ? stretch : 1;
+    return stretch != 0 ? stretch : 1;
 }
 
 /// Counter-clockwise, in radians. The rotation of text is its inline axis, clockwise, but that of text of PDF input
@@ -526,7 +527,7 @@ bool hasEncodingTable(const woxAFPFont& font) {
 const FontHeader* widthExceptionsOf(const woxAFPFont& font) {
     const auto* resource = font.getFontResource();
     const FontHeader* header = resource ? resource->getHeader() : nullptr;
-    return header && header->getWidthExceptCount() > 0 ? header : nullptr;
+    return header && header->givesWidths() ? header : nullptr;
 }
 
 /// The development log's line for each glyph drawn by itself: which of the spacings placed it.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -75,13 +76,16 @@ void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
     if (!extent || !font_) return;
 
     const auto* header = headerOf(*font_);
-    float width = header && header->getWidthExceptCount() > 0 ? getTextWidthUsingFontWidthInfo() : 0;
+    float width = header && header->givesWidths() ? getTextWidthUsingFontWidthInfo() : 0;
     if (width == 0) width = extent->max.x - extent->min.x;
     width = width * horizontalScale_ + characterIncrement_ * static_cast<float>(length_ - 1);
 
     const auto [x, y] = getAbsolutePos();
     _BBox box;
     evaluateBBox(x, y, width, extent->max.y - extent->min.y, getRotation(), extent, &box.min, &box.max);
+    // A negative horizontal scale sets the text backwards from its position.
+    if (box.min.x > box.max.x) std::swap(box.min.x, box.max.x);
+    if (box.min.y > box.max.y) std::swap(box.min.y, box.max.y);
     setBBox(&box);
 
     if (!theLog().isLevelAll()) return;

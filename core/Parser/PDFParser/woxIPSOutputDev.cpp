@@ -49,7 +49,8 @@ bool drawsPagesWhole(const woxIni& settings) {
 /// block, or in the page drawn whole. The others draw it opaque.
 bool showsSoftMasks(const woxIni& settings) {
     const OutputFormat format = settings.getOutputFormat();
-    return settings.isCodedOutput() && (format == OutputFormat::AFP || isPDFOutput(format) || isRasterOutput(format));
+    return settings.isCodedOutput() && (format == OutputFormat::AFP || format == OutputFormat::HTML ||
+                                        isPDFOutput(format) || isRasterOutput(format));
 }
 
 /// The log's name of each colour space whose colours are taken as RGB.

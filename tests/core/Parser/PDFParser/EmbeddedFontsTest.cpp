@@ -561,8 +561,10 @@ TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance)
 /// stand in the place of either.
 std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey, const std::string& program,
                           const std::string& fileDict, bool programWidths, bool vertical = false,
-                          const std::string& widths = {}) {
+                          const std::string& widths = {}, const std::string& toUnicode = {}) {
     test::PdfPageFile pdf;
+    const std::string unicodeEntry =
+        toUnicode.empty() ? "" : " /ToUnicode " + std::to_string(pdf.addStream("", toUnicode)) + " 0 R";
     const std::string file = std::to_string(pdf.addStream(fileDict, program));
     std::vector<int> used;
     for (int glyph = 1; glyph <= 10; ++glyph) used.insert(used.end(), {glyph, glyph + 35});
@@ -576,7 +578,7 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
                 descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
     const int font =
         pdf.add(std::string("<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-") +
-                (vertical ? "V" : "H") + " /DescendantFonts [" + glyphs + " 0 R] >>");
+                (vertical ? "V" : "H") + " /DescendantFonts [" + glyphs + " 0 R]" + unicodeEntry + " >>");
     std::string first, second;
     for (int glyph = 1; glyph <= 10; ++glyph) {
         first += formatText("%04X", glyph);
@@ -646,6 +648,27 @@ std::string withoutGlyphNames(std::string trueType) {
     throw std::runtime_error("no post table");
 }
 
+TEST(EmbeddedFonts, ADamagedCFFProgramOfACIDFontInAnEncodingOfItsCollectionCostsNoMoreThanItsText) {
+    // The library steps over a first byte that is not the CFF version, as some producers put a blank there.
+    test::PdfPageFile pdf;
+    const int program = pdf.addStream("/Subtype /CIDFontType0C", "a program");
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /90ms-RKSJ-H /DescendantFonts [<< /Type "
+        "/Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) "
+        "/Supplement 2 >> /FontDescriptor " +
+        descriptor(pdf, "Ryumin-Light", "/FontFile3 " + std::to_string(program) + " 0 R") + " 0 R >>] >>");
+    const std::string input =
+        pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 24 Tf 10 100 Td <8240824182428243> Tj ET");
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4"}, {"-ASCII"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "damaged.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_EQ(converter.outputs().size(), 1U);
+    }
+}
+
 TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatItHasNoUnicode) {
     const std::string program = withoutGlyphNames(extFont("LiberationSerif-Italic.ttf"));
     const std::string input =
@@ -661,6 +684,94 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatI
         // may space them otherwise.
         EXPECT_EQ(withoutSpaces(page.text), withoutSpaces(page.inputText));
     });
+}
+
+/// A TrueType collection of the programs, in their order: the header, the offset of each face's directory, and each
+/// program whole, its tables' offsets moved to where it now lies.
+std::string collectionOf(const std::vector<std::string>& programs) {
+    const auto put32 = [](std::string& to, size_t at, uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) to[at + byte] = static_cast<char>(value >> (24 - 8 * byte));
+    };
+    const auto get32 = [](const std::string& from, size_t at) {
+        uint32_t value = 0;
+        for (int byte = 0; byte < 4; ++byte) value = value << 8 | static_cast<unsigned char>(from[at + byte]);
+        return value;
+    };
+    std::string collection("ttcf\0\1\0\0", 8);
+    collection.resize(12 + 4 * programs.size());
+    put32(collection, 8, static_cast<uint32_t>(programs.size()));
+    for (size_t face = 0; face < programs.size(); ++face) {
+        std::string program = programs[face];
+        const auto start = static_cast<uint32_t>(collection.size());
+        put32(collection, 12 + 4 * face, start);
+        const size_t tables = static_cast<unsigned char>(program[4]) << 8 | static_cast<unsigned char>(program[5]);
+        for (size_t table = 0; table < tables; ++table) {
+            put32(program, 12 + 16 * table + 8, get32(program, 12 + 16 * table + 8) + start);
+        }
+        collection += program;
+    }
+    return collection;
+}
+
+TEST(EmbeddedFonts, ACIDFontWhoseProgramIsACollectionShowsTheGlyphsOfItsFirstFace) {
+    // The second face would show upright glyphs of other widths.
+    const std::string program =
+        collectionOf({extFont("LiberationSerif-Italic.ttf"), extFont("LiberationSans-Regular.ttf")});
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), true);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(HasSubstr("cannot be used")));
+        EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+        EXPECT_LT(page.differing, 60);
+        EXPECT_EQ(page.pdfaFindings, "");
+    });
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPageImageRoad(input,
+                         [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 15); });
+}
+
+// Some producers map glyphs that have no character to U+0000: AFP output, whose fonts have characters, not glyphs,
+// draws the line of such glyphs as an image of its place, and the outputs of text alone say that they leave them out.
+TEST(EmbeddedFonts, GlyphsThatTheUnicodeTableMapsToNothingAreDrawnFromTheProgramOnEveryRoad) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    std::string toUnicode =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Adobe-Identity-UCS def /CMapType 2 "
+        "def 1 begincodespacerange <0000> <FFFF> endcodespacerange 20 beginbfchar\n";
+    for (int glyph = 1; glyph <= 10; ++glyph) {
+        toUnicode += formatText("<%04X> <0000>\n<%04X> <%04X>\n", glyph, glyph + 35, 'A' + glyph - 1);
+    }
+    toUnicode += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    const std::string input = pageInCIDFont("CIDFontType2", "FontFile2", program,
+                                            "/Length1 " + std::to_string(program.size()), true, false, {}, toUnicode);
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_LT(page.differingSquares, 8);
+        EXPECT_THAT(page.text, HasSubstr("ABCDEFGHIJ"));
+    });
+    onEveryPageImageRoad(input,
+                         [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 8); });
+    const test::Converter converter;
+    const test::ProcessResult afp = converter.convert(input, {"-AFP"}, "nothing.pdf");
+    EXPECT_EQ(afp.status, 0) << afp.out << afp.err;
+    std::filesystem::create_directories(converter.dir / "back");
+    const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+    ASSERT_EQ(back.status, 0) << back.out << back.err;
+    // The ten glyphs of the first line, lost, leave some twenty squares bare.
+    EXPECT_LT(test::lostSquares(original, test::greyPdfPageOf(converter.dir / "back/nothing.pdf")), 4);
+    // The outputs of text alone have nothing to show for them, and say so.
+    for (const char* road : {"-ASCII", "-HTML"}) {
+        SCOPED_TRACE(road);
+        const test::Converter text;
+        const test::ProcessResult written = text.convert(input, {road}, "nothing.pdf");
+        EXPECT_EQ(written.status, 2) << written.out << written.err;
+        EXPECT_THAT(written.out + written.err, HasSubstr("the text leaves their characters out"));
+        EXPECT_THAT(test::readFile(text.outputEndingIn(road == std::string("-HTML") ? ".html" : ".txt")),
+                    HasSubstr("ABCDEFGHIJ"));
+    }
 }
 
 TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
@@ -694,6 +805,41 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     }
 }
 
+// A negative horizontal scale sets the text from right to left, each glyph mirrored, as readers draw it.
+TEST(EmbeddedFonts, TextOfANegativeHorizontalScaleRunsBackwardsMirroredInEveryOutput) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    test::PdfPageFile pdf;
+    const int file = pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Quill /FirstChar 32 /LastChar 126 "
+        "/Widths " +
+        afmWidths(extFont("NimbusRoman-Italic.afm")) + " /Encoding /WinAnsiEncoding /FontDescriptor " +
+        descriptor(pdf, "ABCDEF+Quill", "/FontFile2 " + std::to_string(file) + " 0 R") + " 0 R >>");
+    // The scale is of the text state, which the end of a text object keeps.
+    const std::string input = pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                                       "BT /F 30 Tf -100 Tz 180 140 Td (Paid 12) Tj ET BT 190 80 Td (Quill) Tj ET");
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    // Glyphs set forwards from the start of the line would leave its squares bare, and ink some twenty others.
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_LT(page.differingSquares, 8);
+        EXPECT_EQ(page.pdfaFindings, "");
+    });
+    onEveryPageImageRoad(input,
+                         [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 8); });
+    // AFP text cannot mirror its characters: AFP output draws such text as an image, and says that its words are lost.
+    const test::Converter converter;
+    const test::ProcessResult afp = converter.convert(input, {"-AFP"}, "backwards.pdf");
+    EXPECT_EQ(afp.status, 2) << afp.out << afp.err;
+    std::filesystem::create_directories(converter.dir / "back");
+    const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+    ASSERT_EQ(back.status, 0) << back.out << back.err;
+    // The image is placed on the pels of 240 dpi that it was cut from, so its edges fall otherwise than the glyphs'
+    // at 72 dpi; text set forwards inks some twenty other squares.
+    EXPECT_LT(test::differingSquares(original, test::greyPdfPageOf(converter.dir / "back/backwards.pdf")), 12);
+}
+
 TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWidthInEveryOutput) {
     // The first line is of glyphs 1 to 10, which the /W array leaves at the default width of 1000.
     const std::string program = extFont("LiberationSerif-Italic.ttf");
@@ -716,6 +862,20 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
     ASSERT_EQ(back.status, 0) << back.out << back.err;
     const std::string images = test::outputOf({"pdfimages", "-list", converter.dir / "back/widths.pdf"});
     EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
+}
+
+TEST(EmbeddedFonts, ACIDFontOfOnlyADefaultWidthSpacesItsGlyphsByItOnPageImages) {
+    // Glyphs of about half an em, a full em apart: at their own advances the lines would end half way.
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false);
+    ASSERT_THAT(input, HasSubstr("/DW 1000"));
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPageImageRoad(input, [&](const test::GreyPage& image) {
+        EXPECT_LT(test::lostSquares(original, image), 4);
+        EXPECT_LT(test::differingSquares(original, image), 15);
+    });
 }
 
 TEST(EmbeddedFonts, ACodeThatTheWidthsOfAFontOfOneByteCodesLeaveOutDoesNotMoveThePenBackInEveryOutput) {
@@ -790,7 +950,9 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
         const test::ProcessResult result = converter.convert(input, {road}, "named.pdf");
         EXPECT_EQ(result.status, std::string(road).starts_with("-PDF") || std::string(road) == "-c" ? 0 : status)
             << result.out << result.err;
-        if (converter.outputs().size() != 1) continue;
+        // An HTML page has the pictures of its raster blocks beside it.
+        const bool html = std::string(road) == "-HTML";
+        if (!html && converter.outputs().size() != 1) continue;
         std::string& text = texts[road];
         if (std::string(road) == "-AFP") {
             std::filesystem::create_directories(converter.dir / "back");
@@ -798,8 +960,8 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
                 converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
             EXPECT_EQ(back.status, 0) << back.out << back.err;
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.dir / "back/named.pdf", "-"});
-        } else if (std::string(road) == "-ASCII" || std::string(road) == "-HTML") {
-            text = test::readFile(converter.onlyOutput());
+        } else if (std::string(road) == "-ASCII" || html) {
+            text = test::readFile(html ? converter.outputEndingIn(".html") : converter.onlyOutput());
             text += result.out + result.err;
         } else {
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});

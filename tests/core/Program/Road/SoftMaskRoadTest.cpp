@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/support/Converter.h"
@@ -36,13 +35,22 @@ std::string maskedFill(bool inGroup) {
 struct Road {
     const char* name;
     std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp } readBack;
+    enum class ReadBack { Pdf, Picture, Afp, HtmlPicture } readBack;
 };
 
 /// The first page of the output as a grey page at 72 pixels to the inch.
 GreyPage shownPage(const Converter& converter, Road::ReadBack readBack) {
     if (readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
     if (readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
+    if (readBack == Road::ReadBack::HtmlPicture) {
+        // The fill covers the page, so the picture of its place is the page.
+        for (const std::string& file : converter.outputs()) {
+            if (!file.ends_with(".png")) continue;
+            return GreyPage(outputOf({"convert", converter.outputPath(file), "-strip", "-resize", "612x792!",
+                                      "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+        }
+        throw std::runtime_error("the HTML page has no picture");
+    }
     std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
     const std::string resources = converter.outputPath("input.rgp");
     if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
@@ -52,11 +60,11 @@ GreyPage shownPage(const Converter& converter, Road::ReadBack readBack) {
     return greyPdfPageOf(reader.onlyOutput());
 }
 
-// HTML leaves area fills out, and says so; page images drawn whole show the mask by themselves.
 const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
                        {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
                        {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
-                       {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture}};
+                       {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture},
+                       {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
 
 TEST(SoftMaskRoad, AFillSeenThroughALuminosityMaskShowsOnlyWhereTheMaskIsLight) {
     TempDir dir;
@@ -78,29 +86,6 @@ TEST(SoftMaskRoad, AFillSeenThroughALuminosityMaskShowsOnlyWhereTheMaskIsLight) 
             const GreyPage shown = shownPage(converter, road.readBack);
             EXPECT_GE(inkScore(shown, wanted), 0.95);
         }
-    }
-}
-
-// An output that has no rendering of the page draws the image opaque, and says so.
-TEST(SoftMaskRoad, AnImageSeenThroughAMaskIsToldWhereTheOutputDrawsItOpaque) {
-    const std::string resources =
-        "/ExtGState << /Masked << /SMask << /Type /Mask /S /Luminosity /BC [0] /G 5 0 R >> >> >> "
-        "/XObject << /Im 6 0 R >>";
-    PdfText pdf = PdfText::letterPage(resources, "/Masked gs q 400 0 0 400 50 200 cm /Im Do Q");
-    pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS /DeviceGray >>",
-                  "1 g 100 300 200 200 re f");
-    pdf.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
-                  std::string("\x00\x40\x40\x00", 4));
-    constexpr const char* kWarning = "draws marks through a soft mask, which the output draws opaque";
-    for (const auto& [options, told] : {std::pair<std::vector<std::string>, bool>{{"-HTML"}, true},
-                                        {{"-PDF"}, false},
-                                        {{"-AFP"}, false},
-                                        {{"-TIFF", "-G4", "-pr:72"}, false}}) {
-        SCOPED_TRACE(options.front());
-        Converter converter;
-        const ProcessResult result = converter.convert(pdf.text(), options, "input.pdf");
-        EXPECT_EQ(result.status, told ? 2 : 0) << result.out << result.err;
-        EXPECT_EQ(toldOnce(result, kWarning), told) << result.out << result.err;
     }
 }
 
