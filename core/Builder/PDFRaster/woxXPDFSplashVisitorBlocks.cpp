@@ -41,10 +41,10 @@ double elapsedMilliseconds(std::clock_t start) {
 }
 
 /// Blocks for black and white AFP output are drawn bilevel: a grey anti-aliased hairline breaks into dots when the
-/// image is later made black and white.
-PageBMPType colourKind(const woxIni& ini) {
+/// image is later made black and white. Not those of a page that draws through soft masks, which bilevel loses.
+PageBMPType colourKind(const woxIni& ini, woxPage* page) {
     if (ini.getOutputFormat() == OutputFormat::AFP && ini.getFormatType() == woxIni::kFormatTypeBW &&
-        ini.isCodedOutput()) {
+        ini.isCodedOutput() && !pdfraster::drawsThroughSoftMasks(page)) {
         return PageBMPType::Monochrome;
     }
     return ini.isColor() ? PageBMPType::Colour : PageBMPType::Grey;
@@ -233,7 +233,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
     return withUnknownFailureAs(
         failure, "woxXPDFSplashVisitor::processAndFetchPageAsImage()", [&]() -> std::unique_ptr<ObjectList> {
             const ErrorHandlerScope handler;
-            woxSplashOutputDev* device = createSplashOutputDevice(page, colourKind(*ini_));
+            woxSplashOutputDev* device = createSplashOutputDevice(page, colourKind(*ini_, page));
             if (!device) return nullptr;
             // The blocks are cut at the rendering resolution around the page's vector objects, which "ScaleToSize"
             // does not move, so the area is rendered unscaled.
@@ -288,8 +288,9 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
                 ++id;
                 if (!block->bbox) continue;
                 const bool oneColour = block->uniqueColor && block->socaColor;
-                woxSplashOutputDev* device =
-                    createSplashOutputDevice(page, oneColour ? PageBMPType::Monochrome : colourKind(*ini_));
+                woxSplashOutputDev* device = createSplashOutputDevice(
+                    page, oneColour && !pdfraster::drawsThroughSoftMasks(page) ? PageBMPType::Monochrome
+                                                                               : colourKind(*ini_, page));
                 if (!device) break;
                 const woxSplashPageBitmap bitmap =
                     viewBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));

@@ -263,6 +263,11 @@ void woxGDImplementor::writeImage(woxColorSpace /*space*/, unsigned long /*colou
         image->setHandle(createImageHandle(info->width, info->height, info->bitsPerPixel,
                                            static_cast<int>(table.size()), table.empty() ? nullptr : table.data(),
                                            data.empty() ? nullptr : data.data(), data.size(), transparentIndex, false));
+        // The white of a one-bit image is clear, unless the image paints it.
+        auto* made = dynamic_cast<woxGDImageHandle*>(image->getHandle());
+        if (made && image->paintsWhite() && transparentIndex < 0 && !made->getHandle()->trueColor) {
+            gdImageColorTransparent(made->getHandle(), -1);
+        }
     }
     if (auto* handle = dynamic_cast<woxGDImageHandle*>(image->getHandle())) {
         drawImage(handle->getHandle(), width, height, x, y,

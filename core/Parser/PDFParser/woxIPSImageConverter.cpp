@@ -510,6 +510,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
     image->setInterpolated(pdfimage::interpolatesOf(dict));
+    // Unlike a stencil, an image of one bit covers what lies beneath it with its white too.
+    image->setPaintsWhite(ownInk);
     // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
     const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);
