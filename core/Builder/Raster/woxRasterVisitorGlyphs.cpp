@@ -270,8 +270,10 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     _woxFloatPoint at = start;
     long outColour = -1;
-    const bool mirrored = text->mirrorsGlyphs();
-    const bool backwards = text->getHScaleFactor() < 0;
+    // A negative size turns the glyphs and their advances half round, as the two mirrors together do.
+    const bool turned = text->getFontSize() < 0;
+    const bool mirrored = text->mirrorsGlyphs() != turned;
+    const bool backwards = (text->getHScaleFactor() < 0) != turned;
     // The horizontal scaling of the text stretches its glyphs and their advances along the line, whichever way it runs.
     const float stretch = text->getHScaleFactor() != 0 ? std::abs(text->getHScaleFactor()) : 1.0F;
     for (const uint8_t c : text->getOrgBytes()) {
