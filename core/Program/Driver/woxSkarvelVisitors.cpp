@@ -31,7 +31,7 @@ bool isWritable(OutputFormat format) {
 /// Coded output of PDF input that shows what must be rasterised (shadings, patterns, clipped content) as the
 /// images of the page's raster blocks, drawn in the place of those objects; without them they would be lost.
 bool drawsRasterBlocks(OutputFormat format) {
-    return format == OutputFormat::AFP || isPDFOutput(format);
+    return format == OutputFormat::AFP || format == OutputFormat::HTML || isPDFOutput(format);
 }
 
 /// Page images of PDF input, which show a page whole where they cannot draw an object of it (a clip, a shading).

@@ -663,6 +663,24 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatI
     });
 }
 
+// ASCII output writes text by its characters alone, and such text has none: its loss is said, once. HTML output
+// shows the glyphs in a picture of their part of the page, as AFP output does.
+TEST(EmbeddedFonts, ACIDFontWithoutUnicodeLosesItsTextOnlyInASCIIOutputAndSaysSo) {
+    const std::string program = withoutGlyphNames(extFont("LiberationSerif-Italic.ttf"));
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false);
+    const test::Converter ascii;
+    const test::ProcessResult result = ascii.convert(input, {"-ASCII"}, "input.pdf");
+    EXPECT_EQ(result.status, 2) << result.out << result.err;
+    EXPECT_EQ(occurrences(result.out + result.err, "Hanzi"), 1) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("keeps its glyphs")));
+
+    const test::Converter html;
+    const test::ProcessResult written = html.convert(input, {"-HTML"}, "input.pdf");
+    EXPECT_EQ(written.status, 0) << written.out << written.err;
+    EXPECT_THAT(test::readFile(html.outputPath("input.html")), HasSubstr("<img src="));
+}
+
 TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     const std::string program = extFont("LiberationSerif-Italic.ttf");
     const std::string input =
@@ -790,7 +808,8 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
         const test::ProcessResult result = converter.convert(input, {road}, "named.pdf");
         EXPECT_EQ(result.status, std::string(road).starts_with("-PDF") || std::string(road) == "-c" ? 0 : status)
             << result.out << result.err;
-        if (converter.outputs().size() != 1) continue;
+        // HTML output may show a word in a picture of its part of the page, beside the page's file.
+        if (converter.outputs().size() != 1 && std::string(road) != "-HTML") continue;
         std::string& text = texts[road];
         if (std::string(road) == "-AFP") {
             std::filesystem::create_directories(converter.dir / "back");
@@ -799,7 +818,8 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
             EXPECT_EQ(back.status, 0) << back.out << back.err;
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.dir / "back/named.pdf", "-"});
         } else if (std::string(road) == "-ASCII" || std::string(road) == "-HTML") {
-            text = test::readFile(converter.onlyOutput());
+            text = test::readFile(std::string(road) == "-HTML" ? converter.outputPath("named.html")
+                                                               : converter.onlyOutput());
             text += result.out + result.err;
         } else {
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});

@@ -61,7 +61,8 @@ TEST(TextClip, KeepsTheWordsButShowsNoneOfTheTextThatOnlyClips) {
 
     const test::Converter html;
     html.convert(input, {"-HTML"}, "clip.pdf");
-    EXPECT_THAT(test::spansOf(test::readFile(html.onlyOutput())), Not(testing::Contains(HasSubstr("ABC123"))));
+    EXPECT_THAT(test::spansOf(test::readFile(html.outputPath("clip.html"))),
+                Not(testing::Contains(HasSubstr("ABC123"))));
 }
 
 class TextClipObjects : public test::PdfPageTest {

@@ -75,7 +75,8 @@ TEST(Type3Text, OfAGlyphToEachStringMakesTheWordsOfTheLine) {
             const test::ProcessResult result = output.run({road, pdf});
             const bool html = std::string_view(road) == "-HTML";
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            const std::string text = test::readFile(output.onlyOutput());
+            // HTML output shows the glyphs in a picture of their part of the page, beside the page's file.
+            const std::string text = test::readFile(html ? output.outputPath("type3.html") : output.onlyOutput());
             EXPECT_EQ(html ? test::sortedWordsOfSpans(text) : test::sortedWordsOf(text),
                       (std::vector<std::string>{"Plain", "Synthesised", "bold", "words"}));
         }
